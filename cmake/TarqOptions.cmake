@@ -1,0 +1,18 @@
+# Compiler flags shared by every target of the project. Sanitizer flags are set
+# globally so that the library, the solver plug-in and the tests agree on the
+# layout of the records they share.
+add_library(tarq_warnings INTERFACE)
+target_compile_options(tarq_warnings INTERFACE -Wall -Wextra)
+if(TARQ_WERROR)
+  target_compile_options(tarq_warnings INTERFACE -Werror)
+endif()
+
+if(TARQ_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(TARQ_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT TARQ_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "TARQ_SANITIZE must be empty, 'address' or 'thread'")
+endif()

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building and testing libtarq needs.
+# Safe to run again: apt-get only installs what is missing.
+set -euo pipefail
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup.sh installs Debian packages and must run as root" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends \
+  g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev libbenchmark-dev \
+  libfmt-dev libyaml-cpp-dev libhowardhinnant-date-dev libeigen3-dev libarmadillo-dev \
+  coinor-libcbc-dev coinor-libclp-dev tzdata
