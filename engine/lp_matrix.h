@@ -1,0 +1,4 @@
+// LP matrix store. Least form; completed with the LP matrix store.
+#pragma once
+
+class LpMatrix {};
