@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds libtarq and runs every test: the normal build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, then the tests of state
-# shared between threads under ThreadSanitizer.
+# Builds libtarq and runs every test: the tests of state shared between
+# threads under ThreadSanitizer, the AddressSanitizer +
+# UndefinedBehaviorSanitizer build, then the normal build.
 # Usage: scripts/test.sh [--quick]   (--quick: the normal build only)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,12 +12,14 @@ run_ctest() {
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
 }
 
-"$here/scripts/build.sh"
-run_ctest "$here/build"
-
 if [ "${1:-}" != "--quick" ]; then
+  # The tests labelled "threads" all live in the core suite.
+  "$here/scripts/build.sh" --sanitize thread --target test_core
+  TSAN_OPTIONS=halt_on_error=1 run_ctest "$here/build-thread" -L threads
   "$here/scripts/build.sh" --sanitize address
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$here/build-address"
-  "$here/scripts/build.sh" --sanitize thread
-  TSAN_OPTIONS=halt_on_error=1 run_ctest "$here/build-thread" -L threads
 fi
+
+# The normal build runs last so that its summary closes the output.
+"$here/scripts/build.sh"
+run_ctest "$here/build"
