@@ -1,4 +1,51 @@
-// The time axis of a run. Least form; completed with the time resolution.
+// The time axis of a run: where the horizon starts, the unit lengths are
+// counted in, and the length of every time step.
+//
+// The system's axis is built by tarq_sys::set_time_resolution from the
+// settings' time-resolution series, whose points say from which offset on
+// which step length applies. TARQ_time_axis_from_series builds a separate
+// axis from an object's own series.
 #pragma once
 
-struct TimeResolution;
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TimeResolution {
+  std::string start_time;             // 17-digit time text of the first step's start
+  int32_t time_unit = 4;              // time-unit code of every length below (2 s .. 6 week)
+  int32_t step_count = 0;             // number of steps; equals step_lengths.size()
+  std::vector<int32_t> step_lengths;  // length of each step in time units
+  int32_t total_length = 0;           // sum of the step lengths
+  int32_t basic_interval = 0;         // largest length dividing every step; 0 until computed
+};
+
+// The basic time interval: the greatest common divisor of the step lengths,
+// found by trying the divisors of the shortest step from the largest down.
+// 0 for an axis without steps or with a step shorter than 1 unit.
+int32_t TARQ_time_step_gcd(const TimeResolution& resolution);
+
+namespace time_axis_detail {
+
+// One point of a step-length series: from this position on (units from the
+// origin of the positions) steps have this length.
+struct ChangePoint {
+  int64_t position;
+  double length;
+};
+
+// The step lengths from `from` to `to` (from < to) under ascending change
+// points. The interval up to the first point after `from` puts its short
+// step first, so that later steps end on the point; intervals between two
+// points hold whole steps only; the interval that reaches `to` puts its short
+// step last. Needs a point at or before `from` and lengths of 1 or more.
+std::vector<int32_t> steps_between(const std::vector<ChangePoint>& points, int64_t from, int64_t to);
+
+// Index of the first point whose length is not a usable step length (below 1
+// unit, not a number, or beyond the int32 range); -1 when all are usable.
+int first_unusable_length(const std::vector<ChangePoint>& points);
+
+// A start text brought to 17 characters: cut when longer, padded with '0'.
+std::string seventeen_digit_text(const std::string& text);
+
+}  // namespace time_axis_detail
