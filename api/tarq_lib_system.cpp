@@ -1,0 +1,88 @@
+#include "api/tarq_lib_system.h"
+
+#include "attributes/documentation_address.h"
+#include "attributes/type_registries.h"
+#include "core/core_object.h"
+#include "core/tarq_core_exception.h"
+
+tarq_lib_system::tarq_lib_system() : example_url_prefix(TARQ_DOCUMENTATION_BASE_ADDRESS) {
+  TARQ_lib_init_object_types(this);
+  TARQ_lib_init_data_types(this);
+}
+
+tarq_lib_system::~tarq_lib_system() = default;
+
+std::optional<size_t> tarq_lib_system::FindObjectTypeIndex(std::string_view type_name) const {
+  for (const auto& type : object_types) {
+    if (type->name == type_name) return type->id;
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> tarq_lib_system::FindAttributeTypeIndex(size_t object_type, std::string_view name) const {
+  for (const auto& attribute : attribute_types) {
+    if (attribute->object_type_index != object_type) continue;
+    if (attribute->name == name || attribute->data_func_name == name) return attribute->attribute_index;
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> tarq_lib_system::FindObjectIndex(size_t object_type, std::string_view name) {
+  const auto matches = [&](const ObjectEntry& entry) {
+    return entry.object_type == object_type && entry.name == name;
+  };
+  if (last_object_index < objects.size() && matches(*objects[last_object_index])) return last_object_index;
+  for (const auto& entry : objects) {
+    if (matches(*entry)) {
+      last_object_index = entry->index;
+      return entry->index;
+    }
+  }
+  return std::nullopt;
+}
+
+CoreObject* tarq_lib_system::FindObject(std::string_view type_name, std::string_view name) {
+  const auto type = FindObjectTypeIndex(type_name);
+  if (!type) return nullptr;
+  const auto index = FindObjectIndex(*type, name);
+  return index ? objects[*index]->object : nullptr;
+}
+
+std::optional<std::string> tarq_lib_system::GetObjectTypeName(size_t object_type) const {
+  if (object_type >= object_types.size()) return std::nullopt;
+  return object_types[object_type]->name;
+}
+
+std::optional<std::string_view> tarq_lib_system::GetAttributeDataTypeName(size_t attribute_index) const {
+  if (attribute_index >= attribute_types.size()) return std::nullopt;
+  return std::string_view(data_types[attribute_types[attribute_index]->data_type_index]);
+}
+
+bool tarq_lib_system::IsInputAttribute(size_t attribute_index) const {
+  return attribute_index < attribute_types.size() &&
+         attribute_types[attribute_index]->io_kind == ATTRIBUTE_INPUT;
+}
+
+ObjectEntry* tarq_lib_system::RegisterObject(CoreObject* object, ObjectRecord* record) {
+  const std::string_view type_name = object->type_name();
+  if (object->entry != nullptr) {
+    throw TarqCoreException("Object {:s} of type {:s} is already added", object->name, type_name);
+  }
+  const auto type = FindObjectTypeIndex(type_name);
+  if (!type) throw TarqCoreException("Object type {:s} not recognized", type_name);
+  for (const auto& entry : objects) {
+    if (entry->object_type == *type && entry->name == object->name) {
+      throw TarqCoreException("Object {:s} of type {:s} is already added", object->name, type_name);
+    }
+  }
+  auto entry = std::make_unique<ObjectEntry>();
+  entry->index = objects.size();
+  entry->object_type = *type;
+  entry->name = object->name;
+  entry->id = 0;
+  entry->record = record;
+  entry->object = object;
+  objects.push_back(std::move(entry));
+  object->entry = objects.back().get();
+  return object->entry;
+}

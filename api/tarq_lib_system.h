@@ -1,0 +1,54 @@
+// tarq_lib_system: the interface handle. It owns the registries that describe
+// what the system knows (object types, data types, attribute types, ...), the
+// list of registered objects and the state of the interface itself.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "api/object_entry.h"
+#include "attributes/attribute_descriptor.h"
+#include "attributes/object_type_descriptor.h"
+
+class CoreObject;
+struct ObjectRecord;
+
+class tarq_lib_system {
+ public:
+  // Builds every registry; an exception of any registration leaves the
+  // constructor with nothing kept.
+  tarq_lib_system();
+  ~tarq_lib_system();
+  tarq_lib_system(const tarq_lib_system&) = delete;
+  tarq_lib_system& operator=(const tarq_lib_system&) = delete;
+
+  // Lookups. Names compare byte for byte; none of them throws or prints.
+  std::optional<size_t> FindObjectTypeIndex(std::string_view type_name) const;
+  // First attribute of the object type whose name or second name equals `name`.
+  std::optional<size_t> FindAttributeTypeIndex(size_t object_type, std::string_view name) const;
+  // Tries the entry found last first.
+  std::optional<size_t> FindObjectIndex(size_t object_type, std::string_view name);
+  CoreObject* FindObject(std::string_view type_name, std::string_view name);
+  std::optional<std::string> GetObjectTypeName(size_t object_type) const;
+  std::optional<std::string_view> GetAttributeDataTypeName(size_t attribute_index) const;
+  bool IsInputAttribute(size_t attribute_index) const;
+
+  // Files an object that other code made; throws TarqCoreException when the
+  // object is filed already, the handle holds one of the same type and name,
+  // or its type is not registered.
+  ObjectEntry* RegisterObject(CoreObject* object, ObjectRecord* record);
+
+  std::vector<std::unique_ptr<ObjectTypeDescriptor>> object_types;
+  std::vector<std::string> data_types;
+  std::vector<std::unique_ptr<AttributeDescriptor>> attribute_types;
+  std::vector<std::unique_ptr<ObjectEntry>> objects;
+  size_t last_object_index = 0;
+  // For each object type, its attributes with a default text, in registration order.
+  std::unordered_map<std::string, std::vector<size_t>> default_attributes;
+  std::string example_url_prefix;
+};
