@@ -12,6 +12,7 @@
 #include "attributes/attribute_registration.h"
 #include "attributes/documentation_address.h"
 #include "core/tarq_core_exception.h"
+#include "core/time_series.h"
 
 namespace {
 
