@@ -10,7 +10,10 @@ tarq_lib_system::tarq_lib_system() : example_url_prefix(TARQ_DOCUMENTATION_BASE_
   TARQ_lib_init_data_types(this);
 }
 
-tarq_lib_system::~tarq_lib_system() = default;
+tarq_lib_system::~tarq_lib_system() {
+  // A handle deleted without TarqFree still closes its recording.
+  if (record_file != nullptr) std::fclose(record_file);
+}
 
 std::optional<size_t> tarq_lib_system::FindObjectTypeIndex(std::string_view type_name) const {
   for (const auto& type : object_types) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,9 +47,30 @@ class tarq_lib_system {
   std::vector<std::unique_ptr<ObjectTypeDescriptor>> object_types;
   std::vector<std::string> data_types;
   std::vector<std::unique_ptr<AttributeDescriptor>> attribute_types;
+  // One entry per registered object; an object's index is its position.
   std::vector<std::unique_ptr<ObjectEntry>> objects;
+  // The entry found last by FindObjectIndex, tried first by the next lookup.
   size_t last_object_index = 0;
+  // Drawing levels and slots, one per object; empty until computed.
+  std::vector<int> vertical_positions;
+  std::vector<int> horizontal_positions;
+  // The time texts given through the interface.
+  std::string start_time;
+  std::string end_time;
+  std::string time_unit;
+  std::string time_zone;
+  // The API-call recorder: calls are written to record_file while recording.
+  bool recording = false;
+  std::FILE* record_file = nullptr;
+  int record_counter = 0;
+  // The relation kinds each object type accepts.
+  std::unordered_map<std::string, std::vector<std::string>> relation_kinds;
+  // Command lines executed through the interface, in order.
+  std::vector<std::string> executed_commands;
   // For each object type, its attributes with a default text, in registration order.
   std::unordered_map<std::string, std::vector<size_t>> default_attributes;
   std::string example_url_prefix;
+  // While on, the factory also makes unit combinations and per-scenario
+  // objectives, and output attributes may be set.
+  bool online_optimization = false;
 };

@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "api/replay_recorder.h"
 #include "api/version_info.h"
 #include "include/tarq_lib_interface.h"
+#include "tests/support/temp_dir.h"
 #include "utility/tarq_utility.h"
 
 TEST(VersionInfo, SummaryJoinsTheSevenTexts) {
@@ -45,4 +49,24 @@ TEST(VersionInfo, TimeFormats) {
   EXPECT_EQ(tarq_time_format::json(), "%FT%TZ");
   EXPECT_EQ(tarq_time_format::tarq(), "%Y%m%d%H%M%S");
   EXPECT_EQ(tarq_time_format::yaml(), "%F %T");
+}
+
+TEST(VersionInfo, RecordedCallsDeclareInitialisedVariables) {
+  tarq_test::TempDir dir;
+  const std::string path = dir.file("replay.cpp");
+  tarq_lib_system lib;
+  ASSERT_TRUE(TARQ_replay_start(&lib, path));
+  int size = 0;
+  TarqGetVersionInfo(&lib, nullptr, size);
+  std::vector<char> buffer(size);
+  TarqGetVersionInfo(&lib, buffer.data(), size);
+  TARQ_replay_end(&lib, "}");
+  const std::string text = tarq_test::read_file(path);
+  EXPECT_NE(text.find("\n  int allocSize0 = 0;\n  TarqGetVersionInfo(libSys, nullptr, allocSize0);\n\n"),
+            std::string::npos);
+  EXPECT_NE(text.find(fmt::format("\n  static char versionInfo1[{0}];\n  int allocSize1 = {0};\n"
+                                  "  TarqGetVersionInfo(libSys, versionInfo1, allocSize1);\n\n",
+                                  size)),
+            std::string::npos);
+  EXPECT_EQ(lib.record_counter, 2);
 }
