@@ -30,8 +30,9 @@ inline TimeFields read_time_text(const char* text) {
 // Writes the 17-digit text into a buffer of 18 bytes; a field too wide for
 // its place (a year beyond 9999) is cut at the buffer's end.
 inline void write_time_text(const TimeFields& f, char* output) {
-  std::snprintf(output, 18, "%4d%02d%02d%02d%02d%02d%03d", f.year, f.month, f.day, f.hour, f.minute, f.second,
-                f.millisecond);
+  const int written = std::snprintf(output, 18, "%4d%02d%02d%02d%02d%02d%03d", f.year, f.month, f.day, f.hour,
+                                    f.minute, f.second, f.millisecond);
+  if (written < 0) output[0] = '\0';
 }
 
 }  // namespace tarq_time
