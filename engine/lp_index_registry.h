@@ -100,3 +100,13 @@ class LpIndexRegistry {
   std::array<std::int32_t, kLpMaxTupleLength> record_{};
   int record_wildcards_ = 0;
 };
+
+class tarq_sys;
+
+// Creates the system object's LP index registry. Least form; completed with
+// the LP index registry's system functions.
+void lp_index_init(tarq_sys* system);
+// Empties the registry (nothing without one) and sets the LP matrix element
+// count to 0 when there is a matrix. Least form; completed with the LP index
+// registry's system functions.
+void lp_index_clear(tarq_sys* system);

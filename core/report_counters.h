@@ -1,0 +1,9 @@
+// Counters that let particular messages and reports print once, or a limited
+// number of times, per system object. Each belongs to the code that prints
+// it; they start at 0 and are never reset.
+#pragma once
+
+struct ReportCounters {
+  int conversion_failures_3203 = 0;  // stops message 3203 after ten printings
+  int conversion_failures_3204 = 0;  // stops message 3204 after ten printings
+};

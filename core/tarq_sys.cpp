@@ -1,0 +1,95 @@
+#include "core/tarq_sys.h"
+
+#include "api/tarq_lib_system.h"
+#include "core/messages.h"
+#include "core/xyn.h"
+
+void SimulatorStateDeleter::operator()(SimulatorState* state) const {
+  TARQ_sim_free_state(state);
+  delete state;
+}
+
+namespace {
+
+// The six message functions handed to solver plug-ins, in slot order.
+std::unique_ptr<MessageServices> make_message_services() {
+  auto services = std::make_unique<MessageServices>();
+  services->print_mess = TARQ_mess_print_mess;
+  services->worst_status = TARQ_worst_status;
+  services->set_sever_code = TARQ_set_sever_code;
+  services->set_mess = TARQ_mess_set_mess;
+  services->flush = TARQ_mess_flush;
+  services->add_model_file = [](tarq_sys* system, const std::string& file_name) {
+    system->lp_catalogue.model_files.push_back(file_name);
+  };
+  return services;
+}
+
+std::unique_ptr<LpProblemData> make_lp_problem() { return std::make_unique<LpProblemData>(); }
+
+}  // namespace
+
+tarq_sys::tarq_sys(tarq_lib_system* handle) : CoreObject("system"), lib_system(handle), creation_clock(std::clock()) {
+  // Every step below leaves its member complete; when a later step throws,
+  // the members built so far are released in reverse order on the way out
+  // and the handle loses the registrations made here.
+  const std::size_t registered_before = lib_system != nullptr ? lib_system->objects.size() : 0;
+  try {
+    lp_problem = make_lp_problem();
+    solver_holder = std::make_unique<SolverHolder>();
+    message_services = make_message_services();
+    simulator_state.reset(new SimulatorState());
+    settings = std::make_unique<tarq_global_settings>();
+    average_objective = TARQ_make_objective("average_objective");
+    TARQ_get_scenario(this, 1);
+    lp_index_init(this);
+    TARQ_mess_init(this);
+    generators.reserve(20);
+    TARQ_init_reservoir_table(this, kObjectTableInitialSlots);
+    TARQ_init_plant_table(this, kObjectTableInitialSlots);
+    TARQ_init_gate_table(this, kObjectTableInitialSlots);
+    TARQ_init_junction_table(this, kObjectTableInitialSlots);
+    TARQ_init_junction_gate_table(this, kObjectTableInitialSlots);
+    TARQ_init_creek_intake_table(this, kObjectTableInitialSlots);
+    TARQ_init_tunnel_table(this, kObjectTableInitialSlots);
+    lp_model = std::make_unique<tarq_lp_model>(this);
+    if (lib_system != nullptr) {
+      lib_system->RegisterObject(this, nullptr);
+      lib_system->RegisterObject(settings.get(), nullptr);
+      lib_system->RegisterObject(average_objective.get(), nullptr);
+      lib_system->RegisterObject(lp_model.get(), nullptr);
+    }
+  } catch (...) {
+    if (lib_system != nullptr && lib_system->objects.size() > registered_before) {
+      lib_system->objects.resize(registered_before);
+    }
+    release_working_state();
+    throw;
+  }
+}
+
+tarq_sys::~tarq_sys() { release_working_state(); }
+
+void tarq_sys::release_working_state() noexcept {
+  TARQ_close_solver(this);
+  TARQ_release_object_tables(this);
+  named_object_lists.clear();
+  cut_input_record.reset();
+  gate_work_records.clear();
+  input_files.reset();
+  if (lp_index != nullptr) {
+    lp_index_clear(this);
+    lp_index.reset();
+  }
+  needle_comb_units.reset();
+  lp_catalogue.clear();
+  for (std::vector<double>& values : result_arrays) values.clear();
+  multi_object_restrictions.clear();
+  for (std::unique_ptr<int[]>& values : cut_input_arrays) values.reset();
+  output_channels.close_log();
+  // The remaining members go in reverse declaration order.
+}
+
+void TARQ_close_solver(tarq_sys* sys) {
+  if (sys->close_solver != nullptr) sys->close_solver(sys);
+}

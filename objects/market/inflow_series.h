@@ -1,0 +1,13 @@
+// Inflow cut information of the extended cut format. Least form; its members come with the object type's own
+// attributes and model code.
+#pragma once
+
+#include <string_view>
+
+#include "core/core_object.h"
+
+class cut_inflow_series : public CoreObject {
+ public:
+  using CoreObject::CoreObject;
+  std::string_view type_name() const override { return "inflow_series"; }
+};

@@ -1,0 +1,13 @@
+// Reserve delivery capabilities of the units of a plant. Least form; its members come with the object type's own
+// attributes and model code.
+#pragma once
+
+#include <string_view>
+
+#include "core/core_object.h"
+
+class tarq_plant_reserve_capability : public CoreObject {
+ public:
+  using CoreObject::CoreObject;
+  std::string_view type_name() const override { return "plant_reserve_capability"; }
+};

@@ -1,0 +1,13 @@
+// Wind power production. Least form; its members come with the object type's own
+// attributes and model code.
+#pragma once
+
+#include <string_view>
+
+#include "core/core_object.h"
+
+class tarq_wind : public CoreObject {
+ public:
+  using CoreObject::CoreObject;
+  std::string_view type_name() const override { return "wind"; }
+};

@@ -1,0 +1,13 @@
+// A needle combination of a generator with its own efficiency curves. Least form; its members come with the object type's own
+// attributes and model code.
+#pragma once
+
+#include <string_view>
+
+#include "core/core_object.h"
+
+class tarq_needle_comb : public CoreObject {
+ public:
+  using CoreObject::CoreObject;
+  std::string_view type_name() const override { return "needle_combination"; }
+};

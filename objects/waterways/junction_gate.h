@@ -1,0 +1,13 @@
+// A junction that can close one of its tunnels. Least form; its members come with the object type's own
+// attributes and model code.
+#pragma once
+
+#include <string_view>
+
+#include "core/core_object.h"
+
+class tarq_junction_gate : public CoreObject {
+ public:
+  using CoreObject::CoreObject;
+  std::string_view type_name() const override { return "junction_gate"; }
+};
