@@ -9,6 +9,7 @@
 
 #include "api/tarq_lib_system.h"
 #include "core/gravity.h"
+#include "core/relations.h"
 #include "core/tarq_core_exception.h"
 
 namespace {
@@ -148,6 +149,19 @@ TEST(Gravity, ProcessWideAndUnsetUntilSet) {
   EXPECT_DOUBLE_EQ(TARQ_set_gravity(9.82), 9.82);
   EXPECT_DOUBLE_EQ(TARQ_get_gravity(), 9.82);
   EXPECT_DOUBLE_EQ(other.settings->gravity, 9.81);  // the setting is per system
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemObject, SystemAndSettingsRefuseEveryConnection) {
+  tarq_sys sys(nullptr);
+  ObjectRelation to_settings(0, &sys, sys.settings.get(), RELATION_STANDARD);
+  ObjectRelation to_system(1, sys.settings.get(), &sys, RELATION_STANDARD);
+  EXPECT_FALSE(sys.connect(to_settings));
+  EXPECT_FALSE(sys.settings->connect(to_system));
+  EXPECT_FALSE(sys.average_objective->connect(to_system));
 }
 
 }  // namespace
