@@ -103,6 +103,13 @@ class tarq_sys : public CoreObject {
   std::string_view type_name() const override { return "system"; }
   bool connect(ObjectRelation& /*relation*/) override { return false; }
 
+  // Rebuilds the time axis from the settings' time-resolution series for the
+  // period from start to end (time texts). Without settings or series, or
+  // when start lies before the series' start or not before end, nothing
+  // changes; so too, with error message 3539, when a step length in use is
+  // below 1 unit or no point of the series is in force at start.
+  void set_time_resolution(const std::string& start, const std::string& end);
+
   // ---- Solver plug-in location and settings ----
   std::string dll_path;        // folder given by the host; searched first for the plug-in
   std::string found_dll_path;  // folder in which the plug-in was last found

@@ -4,6 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "core/global_settings.h"
+#include "core/messages.h"
+#include "core/tarq_sys.h"
+#include "core/time_routines.h"
+#include "core/time_series.h"
 
 namespace time_axis_detail {
 
@@ -80,4 +89,103 @@ int32_t TARQ_time_step_gcd(const TimeResolution& resolution) {
     if (std::all_of(distinct.begin(), distinct.end(), [d](int32_t length) { return length % d == 0; })) return d;
   }
   return 1;
+}
+
+// ---- Building the system's axis and an object's axis ----
+
+namespace {
+
+using time_axis_detail::ChangePoint;
+
+// Whole units from one time text to another, truncated towards zero.
+int64_t units_between(const char* from, const char* to, int unit) {
+  return static_cast<int64_t>(std::trunc(TIME_timediff(from, to, unit)));
+}
+
+// The points of a step-length series (scenario row 0), each moved by shift.
+std::vector<ChangePoint> change_points(const TimeSeries& series, int64_t shift) {
+  std::vector<ChangePoint> points;
+  points.reserve(static_cast<std::size_t>(series.point_count()));
+  for (int32_t i = 0; i < series.point_count(); ++i) {
+    points.push_back(ChangePoint{series.offset(i) + shift, series.first_row_value(i)});
+  }
+  return points;
+}
+
+// The points that shape the axis from `from` to `to`: the one in force at
+// `from` and those after it up to `to`. Empty when no point is in force.
+std::vector<ChangePoint> points_in_use(const std::vector<ChangePoint>& points, int64_t from, int64_t to) {
+  std::size_t first = 0;
+  while (first < points.size() && points[first].position <= from) ++first;
+  if (first == 0) return {};
+  std::size_t end = first;
+  while (end < points.size() && points[end].position <= to) ++end;
+  return std::vector<ChangePoint>(points.begin() + static_cast<std::ptrdiff_t>(first - 1),
+                                  points.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+// Step lengths below 1 unit would make empty steps or divide by zero, and a
+// period without a point in force has no step length at all: such a series
+// is refused with an error message and builds no axis.
+bool usable_for_axis(tarq_sys* system, const std::vector<ChangePoint>& points, const char* what) {
+  if (points.empty()) {
+    const std::string text =
+        fmt::format("{:s}: no step length is given at or before the start of the period; no time axis is built", what);
+    TARQ_mess_print_mess(system, 3539, text.c_str());
+    return false;
+  }
+  const int bad = time_axis_detail::first_unusable_length(points);
+  if (bad >= 0) {
+    const std::string text = fmt::format(
+        "{:s}: the step length {:g} from offset {:d} is not between 1 and 2147483647 time units; no time axis is built",
+        what, points[static_cast<std::size_t>(bad)].length, points[static_cast<std::size_t>(bad)].position);
+    TARQ_mess_print_mess(system, 3539, text.c_str());
+    return false;
+  }
+  return true;
+}
+
+void fill_steps(TimeResolution& axis, std::vector<int32_t> steps) {
+  int64_t total = 0;
+  for (int32_t length : steps) total += length;
+  axis.step_lengths = std::move(steps);
+  axis.step_count = static_cast<int32_t>(axis.step_lengths.size());
+  axis.total_length = static_cast<int32_t>(total);
+}
+
+}  // namespace
+
+void tarq_sys::set_time_resolution(const std::string& start, const std::string& end) {
+  if (!settings || !settings->time_resolution) return;
+  const TimeSeries& series = *settings->time_resolution;
+  const int unit = series.time_unit;
+  const int64_t from = units_between(series.start_text(), start.c_str(), unit);
+  const int64_t to = units_between(series.start_text(), end.c_str(), unit);
+  if (from < 0 || from >= to) return;
+  const std::vector<ChangePoint> points = points_in_use(change_points(series, 0), from, to);
+  if (!usable_for_axis(this, points, "Time resolution")) return;
+
+  if (!time_resolution) time_resolution = std::make_unique<TimeResolution>();
+  TimeResolution& axis = *time_resolution;
+  fill_steps(axis, time_axis_detail::steps_between(points, from, to));
+  axis.start_time = time_axis_detail::seventeen_digit_text(start);
+  axis.time_unit = unit;
+  axis.basic_interval = TARQ_time_step_gcd(axis);
+}
+
+std::unique_ptr<TimeResolution> TARQ_time_axis_from_series(tarq_sys* system, const TimeSeries* series) {
+  if (system == nullptr || series == nullptr || !system->settings) return nullptr;
+  const tarq_global_settings& settings = *system->settings;
+  const int unit = series->time_unit;
+  // Positions count from the model start; the series may start before or after it.
+  const int64_t shift = units_between(settings.start_time.c_str(), series->start_text(), unit);
+  const int64_t to = units_between(settings.start_time.c_str(), settings.end_time.c_str(), unit);
+  const std::vector<ChangePoint> points = points_in_use(change_points(*series, shift), 0, to);
+  if (!usable_for_axis(system, points, "Time axis of a step-length series")) return nullptr;
+
+  auto axis = std::make_unique<TimeResolution>();
+  fill_steps(*axis, time_axis_detail::steps_between(points, 0, to));
+  axis->start_time = time_axis_detail::seventeen_digit_text(series->start_text());
+  axis->time_unit = unit;
+  return axis;
 }

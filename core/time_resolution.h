@@ -8,8 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class tarq_sys;
+class TimeSeries;
 
 struct TimeResolution {
   std::string start_time;             // 17-digit time text of the first step's start
@@ -24,6 +28,14 @@ struct TimeResolution {
 // found by trying the divisors of the shortest step from the largest down.
 // 0 for an axis without steps or with a step shorter than 1 unit.
 int32_t TARQ_time_step_gcd(const TimeResolution& resolution);
+
+// A time axis for the model period (the settings' start to end time) built
+// from an object's own step-length series, whose points are placed relative
+// to the model start; it starts at the series' own start text and keeps a
+// basic interval of 0. The caller owns it. Null without a series or
+// settings, and null with error message 3539 when a step length in use is
+// below 1 unit or no point of the series is in force at the model start.
+std::unique_ptr<TimeResolution> TARQ_time_axis_from_series(tarq_sys* system, const TimeSeries* series);
 
 namespace time_axis_detail {
 

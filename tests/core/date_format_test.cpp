@@ -261,8 +261,11 @@ TEST(DateToday, NamedTimeMovesByHoursOrSeconds) {
     int unit = 0;
     long amount = 0;
     TIME_offset_from_env(nullptr, &unit, &amount);
+    // The amount is a truncated floating-point difference and the clock may
+    // tick between the two readings of now: one second either way.
     const std::string text = out;
-    return report(unit == 2 && (text == "20200101120000000" || text == "20200101115959000"), text);
+    const bool near = text == "20200101115959000" || text == "20200101120000000" || text == "20200101120001000";
+    return report(unit == 2 && near, text);
   });
 }
 

@@ -3,15 +3,45 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "core/global_settings.h"
+#include "core/tarq_sys.h"
 #include "core/time_resolution.h"
+#include "core/time_series.h"
 
 using time_axis_detail::ChangePoint;
 using time_axis_detail::steps_between;
 using Steps = std::vector<int32_t>;
 
 namespace {
+
+constexpr int kMinute = 3, kHour = 4;
+
+// A step-length series: from each offset on, steps of the given length.
+std::unique_ptr<TimeSeries> step_series(const char* start, int unit, const std::vector<ChangePoint>& points) {
+  auto series = std::make_unique<TimeSeries>(1, 0, 0, start, unit, 0, -1, -1, static_cast<int32_t>(points.size()),
+                                             false);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    series->set_offset(static_cast<int32_t>(i), static_cast<int32_t>(points[i].position));
+    series->set_first_row_value(static_cast<int32_t>(i), points[i].length);
+  }
+  return series;
+}
+
+// A system whose settings hold a minute series starting at midnight
+// 1 January 2024.
+class SystemAxis : public ::testing::Test {
+ protected:
+  SystemAxis() : system(nullptr) {}
+  void use_series(const std::vector<ChangePoint>& points) {
+    system.settings->time_resolution = step_series(kStart, kMinute, points);
+  }
+  static constexpr const char* kStart = "20240101000000000";
+  tarq_sys system;
+};
 
 TimeResolution axis_of(const Steps& steps) {
   TimeResolution r;
@@ -69,4 +99,104 @@ TEST(TimeStepGcd, BasicInterval) {
   EXPECT_EQ(TARQ_time_step_gcd(axis_of({60, 60, 15, 15, 5})), 5);
   EXPECT_EQ(TARQ_time_step_gcd(axis_of({7, 13})), 1);
   EXPECT_EQ(TARQ_time_step_gcd(axis_of({})), 0);
+}
+
+TEST_F(SystemAxis, BuildsStepsTotalAndBasicInterval) {
+  use_series({{0, 60}, {120, 15}});
+  system.set_time_resolution(kStart, "20240101032000000");  // 200 minutes
+  ASSERT_NE(system.time_resolution, nullptr);
+  const TimeResolution& axis = *system.time_resolution;
+  EXPECT_EQ(axis.step_lengths, (Steps{60, 60, 15, 15, 15, 15, 15, 5}));
+  EXPECT_EQ(axis.step_count, 8);
+  EXPECT_EQ(axis.total_length, 200);
+  EXPECT_EQ(axis.basic_interval, 5);
+  EXPECT_EQ(axis.time_unit, kMinute);
+  EXPECT_EQ(axis.start_time, kStart);
+}
+
+TEST_F(SystemAxis, ConstantStepWithShortFirstStep) {
+  use_series({{0, 60}});
+  system.set_time_resolution("202401010000", "20240101023000000");  // 150 minutes, a 12-character start
+  ASSERT_NE(system.time_resolution, nullptr);
+  EXPECT_EQ(system.time_resolution->step_lengths, (Steps{30, 60, 60}));
+  EXPECT_EQ(system.time_resolution->start_time, "20240101000000000");
+  EXPECT_EQ(system.time_resolution->basic_interval, 30);
+}
+
+TEST_F(SystemAxis, MiddleIntervalKeepsWholeStepsOnly) {
+  use_series({{0, 60}, {60, 30}, {160, 60}});
+  system.set_time_resolution(kStart, "20240101044000000");  // 280 minutes
+  ASSERT_NE(system.time_resolution, nullptr);
+  EXPECT_EQ(system.time_resolution->step_lengths, (Steps{60, 30, 30, 30, 60, 60}));
+  EXPECT_EQ(system.time_resolution->total_length, 270);
+}
+
+TEST_F(SystemAxis, RebuildReplacesAndRefusalsKeepTheEarlierAxis) {
+  use_series({{0, 60}});
+  system.set_time_resolution(kStart, "20240101050000000");
+  ASSERT_NE(system.time_resolution, nullptr);
+  const TimeResolution* axis = system.time_resolution.get();
+  system.set_time_resolution(kStart, "20240101020000000");  // a shorter period replaces all steps
+  EXPECT_EQ(system.time_resolution.get(), axis);
+  EXPECT_EQ(axis->step_lengths, (Steps{60, 60}));
+
+  system.set_time_resolution("20231231230000000", "20240101050000000");  // before the series' start
+  system.set_time_resolution("20240101020000000", "20240101020000000");  // start not before end
+  system.set_time_resolution("20240101030000000", "20240101020000000");
+  EXPECT_EQ(axis->step_lengths, (Steps{60, 60}));
+  EXPECT_EQ(axis->total_length, 120);
+}
+
+TEST_F(SystemAxis, StepLengthsBelowOneUnitAreRefused) {
+  use_series({{0, 60}});
+  system.set_time_resolution(kStart, "20240101020000000");
+  for (double bad : {0.5, 0.0, -60.0, 1e40}) {
+    use_series({{0, 60}, {60, bad}});
+    system.set_time_resolution(kStart, "20240101030000000");
+    EXPECT_EQ(system.time_resolution->step_lengths, (Steps{60, 60})) << bad;
+  }
+  // A bad length beyond the period is never used and does not matter.
+  use_series({{0, 60}, {600, 0}});
+  system.set_time_resolution(kStart, "20240101030000000");
+  EXPECT_EQ(system.time_resolution->step_lengths, (Steps{60, 60, 60}));
+}
+
+TEST_F(SystemAxis, NoPointInForceAtTheStartIsRefused) {
+  use_series({{30, 60}});
+  system.set_time_resolution(kStart, "20240101030000000");
+  EXPECT_EQ(system.time_resolution, nullptr);
+  use_series({});
+  system.set_time_resolution(kStart, "20240101030000000");
+  EXPECT_EQ(system.time_resolution, nullptr);
+}
+
+TEST_F(SystemAxis, NothingWithoutSettingsOrSeries) {
+  system.set_time_resolution(kStart, "20240101030000000");
+  EXPECT_EQ(system.time_resolution, nullptr);
+  system.settings.reset();
+  system.set_time_resolution(kStart, "20240101030000000");
+  EXPECT_EQ(system.time_resolution, nullptr);
+}
+
+TEST_F(SystemAxis, AxisFromAnObjectsOwnSeries) {
+  system.settings->start_time = kStart;
+  system.settings->end_time = "20240101100000000";  // 10 hours
+  // Starts 2 hours before the model: its second point lies 2 hours after the model start.
+  const auto series = step_series("202312312200", kHour, {{0, 1}, {4, 3}});
+  const std::unique_ptr<TimeResolution> axis = TARQ_time_axis_from_series(&system, series.get());
+  ASSERT_NE(axis, nullptr);
+  EXPECT_EQ(axis->step_lengths, (Steps{1, 1, 3, 3, 2}));
+  EXPECT_EQ(axis->step_count, 5);
+  EXPECT_EQ(axis->total_length, 10);
+  EXPECT_EQ(axis->start_time, "20231231220000000");
+  EXPECT_EQ(axis->time_unit, kHour);
+  EXPECT_EQ(axis->basic_interval, 0);
+
+  EXPECT_EQ(TARQ_time_axis_from_series(&system, nullptr), nullptr);
+  const auto late = step_series("20240101010000000", kHour, {{0, 1}});  // nothing in force at the model start
+  EXPECT_EQ(TARQ_time_axis_from_series(&system, late.get()), nullptr);
+  const auto zero = step_series(kStart, kHour, {{0, 0}});
+  EXPECT_EQ(TARQ_time_axis_from_series(&system, zero.get()), nullptr);
+  system.settings.reset();
+  EXPECT_EQ(TARQ_time_axis_from_series(&system, series.get()), nullptr);
 }
