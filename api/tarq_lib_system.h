@@ -15,6 +15,7 @@
 #include "api/object_entry.h"
 #include "attributes/attribute_descriptor.h"
 #include "attributes/object_type_descriptor.h"
+#include "core/message_type_descriptor.h"
 
 class CoreObject;
 struct ObjectRecord;
@@ -44,11 +45,17 @@ class tarq_lib_system {
   // or its type is not registered.
   ObjectEntry* RegisterObject(CoreObject* object, ObjectRecord* record);
 
+  // Appends one message to the catalogue (format referred to, not copied).
+  // A format byte of 0x80 or above throws std::runtime_error and adds
+  // nothing; a number registered twice is not refused.
+  void AddMessageType(int separator, int kind, int code, const char* format);
+
   std::vector<std::unique_ptr<ObjectTypeDescriptor>> object_types;
   std::vector<std::string> data_types;
   std::vector<std::unique_ptr<AttributeDescriptor>> attribute_types;
   // One entry per registered object; an object's index is its position.
   std::vector<std::unique_ptr<ObjectEntry>> objects;
+  std::vector<std::unique_ptr<MessageTypeDescriptor>> message_types;
   // The entry found last by FindObjectIndex, tried first by the next lookup.
   size_t last_object_index = 0;
   // Drawing levels and slots, one per object; empty until computed.
