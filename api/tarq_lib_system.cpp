@@ -1,11 +1,10 @@
 #include "api/tarq_lib_system.h"
 
-#include <stdexcept>
-
 #include "attributes/documentation_address.h"
 #include "attributes/type_registries.h"
 #include "core/core_object.h"
 #include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
 
 tarq_lib_system::tarq_lib_system() : example_url_prefix(TARQ_DOCUMENTATION_BASE_ADDRESS) {
   TARQ_lib_init_object_types(this);
@@ -13,6 +12,9 @@ tarq_lib_system::tarq_lib_system() : example_url_prefix(TARQ_DOCUMENTATION_BASE_
 }
 
 tarq_lib_system::~tarq_lib_system() {
+  // The model goes first, while the message catalogue still exists: closing
+  // a solver plug-in may print a numbered message.
+  core.reset();
   // A handle deleted without TarqFree still closes its recording.
   if (record_file != nullptr) std::fclose(record_file);
 }
@@ -68,6 +70,15 @@ bool tarq_lib_system::IsInputAttribute(size_t attribute_index) const {
          attribute_types[attribute_index]->io_kind == ATTRIBUTE_INPUT;
 }
 
+std::unique_ptr<TimeSeries>* tarq_lib_system::GetFlagSeriesStorage(size_t object_index, size_t attribute_index) {
+  if (object_index >= objects.size() || attribute_index >= attribute_types.size()) return nullptr;
+  const ObjectEntry* entry = objects[object_index].get();
+  const AttributeDescriptor* attribute = attribute_types[attribute_index].get();
+  if (entry == nullptr || entry->object == nullptr || attribute == nullptr) return nullptr;
+  if (attribute->object_type_index != entry->object_type) return nullptr;
+  return attribute->flag_storage(*entry->object);
+}
+
 ObjectEntry* tarq_lib_system::RegisterObject(CoreObject* object, ObjectRecord* record) {
   const std::string_view type_name = object->type_name();
   if (object->entry != nullptr) {
@@ -90,20 +101,4 @@ ObjectEntry* tarq_lib_system::RegisterObject(CoreObject* object, ObjectRecord* r
   objects.push_back(std::move(entry));
   object->entry = objects.back().get();
   return object->entry;
-}
-
-void tarq_lib_system::AddMessageType(int separator, int kind, int code, const char* format) {
-  const std::string_view text(format == nullptr ? "" : format);
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      throw std::runtime_error(fmt::format("Got ASCII code-point over 0x7F in message text for message {:d}", code));
-    }
-  }
-  auto message = std::make_unique<MessageTypeDescriptor>();
-  message->position = message_types.size();
-  message->separator = separator;
-  message->number = code;
-  message->kind = kind;
-  message->format = text;
-  message_types.push_back(std::move(message));
 }

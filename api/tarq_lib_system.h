@@ -15,10 +15,11 @@
 #include "api/object_entry.h"
 #include "attributes/attribute_descriptor.h"
 #include "attributes/object_type_descriptor.h"
-#include "core/message_type_descriptor.h"
 
 class CoreObject;
 struct ObjectRecord;
+class TimeSeries;
+class tarq_sys;
 
 class tarq_lib_system {
  public:
@@ -39,23 +40,28 @@ class tarq_lib_system {
   std::optional<std::string> GetObjectTypeName(size_t object_type) const;
   std::optional<std::string_view> GetAttributeDataTypeName(size_t attribute_index) const;
   bool IsInputAttribute(size_t attribute_index) const;
+  // The slot of the companion flag series of an attribute inside an object;
+  // null when either index is out of range, the attribute belongs to another
+  // object type or has no flag series.
+  std::unique_ptr<TimeSeries>* GetFlagSeriesStorage(size_t object_index, size_t attribute_index);
 
   // Files an object that other code made; throws TarqCoreException when the
   // object is filed already, the handle holds one of the same type and name,
   // or its type is not registered.
   ObjectEntry* RegisterObject(CoreObject* object, ObjectRecord* record);
+  // The object factory: makes an object of a registered type with its
+  // type's creator and files it. Empty when the type is not registered, has
+  // no creator or its creator's condition does not hold. Does not look for an
+  // existing object of the same type and name; its callers do.
+  std::optional<size_t> CreateObject(std::string_view type_name, std::string_view name);
 
-  // Appends one message to the catalogue (format referred to, not copied).
-  // A format byte of 0x80 or above throws std::runtime_error and adds
-  // nothing; a number registered twice is not refused.
-  void AddMessageType(int separator, int kind, int code, const char* format);
-
+  // The current model; null only while TarqFlushObjects replaces it.
+  std::unique_ptr<tarq_sys> core;
   std::vector<std::unique_ptr<ObjectTypeDescriptor>> object_types;
   std::vector<std::string> data_types;
   std::vector<std::unique_ptr<AttributeDescriptor>> attribute_types;
   // One entry per registered object; an object's index is its position.
   std::vector<std::unique_ptr<ObjectEntry>> objects;
-  std::vector<std::unique_ptr<MessageTypeDescriptor>> message_types;
   // The entry found last by FindObjectIndex, tried first by the next lookup.
   size_t last_object_index = 0;
   // Drawing levels and slots, one per object; empty until computed.

@@ -1,15 +1,72 @@
 // The public interface of libtarq. A host creates a handle with TarqInit,
-// describes a model through it, runs commands, reads results back and gives
-// the handle back with TarqFree. Misuse of the interface is thrown as a
-// TarqCoreException (a std::runtime_error); functions answering bool return
-// true for success.
+// describes a model through it (objects, relations, attributes), runs
+// commands, reads results back and gives the handle back with TarqFree.
+//
+// Conventions: functions answering bool return true for success; functions
+// answering an index return -1 for "not found or not created". Misuse of the
+// interface (unknown type ids, name conflicts, unregistered names) is thrown
+// as TarqCoreException, a std::runtime_error. Names are compared byte for
+// byte. While a handle records (TarqInit with a recording path), every call
+// is written to a replay program that repeats it.
 #pragma once
 
 #include <string_view>
 
 class tarq_lib_system;
+class tarq_sys;
 // The handle type as replay programs and hosts name it.
 using TarqSystem = tarq_lib_system;
+
+// ---------------------------------------------------------------------------
+// Creating and freeing a handle
+// ---------------------------------------------------------------------------
+
+// A new handle with a fresh model: the objects "S1" (scenario), "system",
+// "global_settings", "average_objective" and "lp_model" hold indices 0 to 4.
+TarqSystem* TarqInit();
+// The same; the pointer is not used.
+TarqSystem* TarqInit(tarq_sys* unused);
+// A new handle whose console and log output may be silenced.
+TarqSystem* TarqInit(bool silent_console, bool silent_log);
+// A new handle that records every call as a replay program into the file at
+// record_path (nothing is recorded for a null or empty path, or when the file
+// cannot be opened: message 1431).
+TarqSystem* TarqInit(const char* record_path, bool silent_console, bool silent_log);
+
+// Builds a new model (system object) for the handle. Fails with an exception
+// while the objects of the current model are still filed: use
+// TarqFlushObjects to start a new model.
+bool TarqInitPSys(TarqSystem* libSys);
+// Discards the model and every object, then builds a new model. The executed
+// commands, time texts and online-optimisation mode of the handle survive.
+bool TarqFlushObjects(TarqSystem* libSys);
+// Frees the handle (a null handle is accepted); ends a recording.
+bool TarqFree(TarqSystem* libSys);
+// Frees the handle and sets the caller's pointer to null; ends a recording.
+bool TarqDeleteLibSys(TarqSystem*& libSys);
+
+// ---------------------------------------------------------------------------
+// Objects
+// ---------------------------------------------------------------------------
+
+// Adds an object of a type (by id or by name) and returns its object index.
+// -1: nothing created (a type without creator, "unit_combination" outside
+// online-optimisation mode, "objective" unless online and named "scen...", or
+// an unregistered type name); -2: the scenario "S1", which always exists.
+// Throws "Unknown object type index: N" for a bad id and "Object name
+// conflict: ..." when an object of the type and name exists. Names of the
+// hydraulic kinds (reservoir, plant, gate, junction, junction_gate,
+// creek_intake, tunnel) hold at most 107 characters; a longer one throws.
+int TarqAddObject(TarqSystem* libSys, int object_type, const char* name);
+int TarqAddObject(TarqSystem* libSys, const char* object_type, const char* name);
+// The same, storing the host's own id in the new object's entry.
+int TarqAddObject(TarqSystem* libSys, const char* object_type, const char* name, int id);
+int TarqAddObject(TarqSystem* libSys, int object_type, const char* name, int id);
+
+// Whether an object of the type and name exists; throws for an unknown type.
+bool TarqObjectIsDefined(TarqSystem* libSys, const char* object_type, const char* name);
+// The object's index; throws for an unknown type or object.
+int TarqGetObjectIndex(TarqSystem* libSys, const char* object_type, const char* name);
 
 // ---------------------------------------------------------------------------
 // Version texts

@@ -10,4 +10,6 @@ class tarq_ac_line : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "ac_line"; }
+
+  int index = 0;  // position in its kind's list at creation
 };

@@ -10,4 +10,8 @@ class tarq_battery : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "battery"; }
+
+  int index = 0;  // position in its kind's list at creation
+  double charge_efficiency = 0.0;
+  double discharge_efficiency = 0.0;
 };

@@ -10,4 +10,6 @@ class tarq_bid_group : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "bid_group"; }
+
+  int bid_start_interval = 0;  // first bid step, -1 when none
 };

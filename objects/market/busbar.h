@@ -10,4 +10,6 @@ class tarq_busbar : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "busbar"; }
+
+  int index = 0;  // position in its kind's list at creation
 };

@@ -10,4 +10,7 @@ class tarq_contract : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "contract"; }
+
+  int index = 0;  // position in its kind's list at creation
+  double initial_trade = 0.0;  // 1e40: not given
 };

@@ -10,4 +10,6 @@ class cut_group : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "cut_group"; }
+
+  int index = 0;  // position in its kind's list at creation
 };

@@ -2,6 +2,7 @@
 // attributes and model code.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/core_object.h"
@@ -10,4 +11,8 @@ class tarq_plant_reserve_capability : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "plant_reserve_capability"; }
+
+  int index = 0;  // position in its kind's list at creation
+  std::string reserve_type_name;
+  int reserve_type = -1;  // -1 until resolved from the name, else 0-7
 };

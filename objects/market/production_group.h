@@ -10,4 +10,6 @@ class tarq_production_group : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "production_group"; }
+
+  int index = 0;  // position in its kind's list at creation
 };

@@ -10,4 +10,6 @@ class tarq_reserve_group : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "reserve_group"; }
+
+  int group_id = 0;  // position in the reserve-group list at creation
 };

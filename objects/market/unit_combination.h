@@ -12,6 +12,8 @@ class TARQ_UNIT_COMBINATION : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "unit_combination"; }
+
+  int n_units = 0;
 };
 
 }  // namespace BP

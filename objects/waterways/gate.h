@@ -6,8 +6,12 @@
 
 #include "core/core_object.h"
 
+struct ObjectRecord;
+
 class tarq_gate : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "gate"; }
+
+  ObjectRecord* record = nullptr;  // its own record in its kind's table
 };

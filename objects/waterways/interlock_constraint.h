@@ -10,4 +10,6 @@ class tarq_interlock_constraint : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "interlock_constraint"; }
+
+  int index = 0;  // position in its kind's list at creation
 };

@@ -1,0 +1,82 @@
+// Creating, renewing and freeing a handle and its model.
+#include <memory>
+#include <string>
+
+#include "api/replay_recorder.h"
+#include "api/tarq_lib_system.h"
+#include "core/messages.h"
+#include "core/tarq_sys.h"
+#include "include/tarq_lib_interface.h"
+
+namespace {
+
+// The silence switches of a new model.
+void set_silence(tarq_lib_system* lib, bool silent_console, bool silent_log) {
+  lib->core->silent_console = silent_console;
+  lib->core->silent_log = silent_log;
+}
+
+TarqSystem* make_handle(const char* record_path, bool silent_console, bool silent_log) {
+  auto lib = std::make_unique<tarq_lib_system>();
+  TarqInitPSys(lib.get());
+  set_silence(lib.get(), silent_console, silent_log);
+  lib->executed_commands.clear();
+  const std::string path = record_path == nullptr ? std::string() : std::string(record_path);
+  if (!path.empty() && !TARQ_replay_start(lib.get(), path)) {
+    TARQ_mess_print_mess(lib->core.get(), 1431, path.c_str());
+  }
+  return lib.release();
+}
+
+}  // namespace
+
+TarqSystem* TarqInit() { return make_handle(nullptr, false, false); }
+
+TarqSystem* TarqInit(tarq_sys* /*unused*/) { return make_handle(nullptr, false, false); }
+
+TarqSystem* TarqInit(bool silent_console, bool silent_log) {
+  return make_handle(nullptr, silent_console, silent_log);
+}
+
+TarqSystem* TarqInit(const char* record_path, bool silent_console, bool silent_log) {
+  return make_handle(record_path, silent_console, silent_log);
+}
+
+bool TarqInitPSys(TarqSystem* libSys) {
+  TARQ_replay_write(libSys, "  TarqInitPSys(libSys);\n");
+  ReplaySuspend suspend(libSys);
+  // A system object that fails half-way takes its registrations with it, so
+  // the handle keeps its model and entries.
+  auto fresh = std::make_unique<tarq_sys>(libSys);
+  // The new model is in place before the previous one is destroyed.
+  std::swap(libSys->core, fresh);
+  fresh.reset();
+  return true;
+}
+
+bool TarqFlushObjects(TarqSystem* libSys) {
+  TARQ_replay_write(libSys, "  TarqFlushObjects(libSys);\n");
+  ReplaySuspend suspend(libSys);
+  libSys->core.reset();
+  libSys->objects.clear();
+  // Drawing positions describe the objects that are gone.
+  libSys->vertical_positions.clear();
+  libSys->horizontal_positions.clear();
+  TarqInitPSys(libSys);
+  return true;
+}
+
+bool TarqFree(TarqSystem* libSys) {
+  if (libSys == nullptr) return true;
+  if (libSys->recording) TARQ_replay_end(libSys, "  TarqFree(libSys);\n}");
+  TarqDeleteLibSys(libSys);
+  return true;
+}
+
+bool TarqDeleteLibSys(TarqSystem*& libSys) {
+  if (libSys == nullptr) return true;
+  if (libSys->recording) TARQ_replay_end(libSys, "  TarqDeleteLibSys(libSys);\n}");
+  delete libSys;
+  libSys = nullptr;
+  return true;
+}

@@ -1,0 +1,117 @@
+// Creating, renewing and freeing a handle; the handle's lookups.
+#include <gtest/gtest.h>
+
+#include "core/tarq_sys.h"
+#include "tests/api/handle_fixture.h"
+#include "tests/support/temp_dir.h"
+
+using Filed = std::vector<std::pair<std::string, std::string>>;
+
+namespace {
+
+const Filed kBuiltIn = {{"scenario", "S1"},
+                        {"system", "system"},
+                        {"global_settings", "global_settings"},
+                        {"objective", "average_objective"},
+                        {"lp_model", "lp_model"}};
+
+}  // namespace
+
+TEST_F(HandleTest, NewHandleHoldsTheFiveBuiltInObjects) {
+  ASSERT_NE(lib->core, nullptr);
+  EXPECT_EQ(filed_objects(), kBuiltIn);
+  EXPECT_TRUE(lib->executed_commands.empty());
+  EXPECT_FALSE(lib->recording);
+  EXPECT_TRUE(lib->core->silent_console);
+  EXPECT_TRUE(lib->core->silent_log);
+  for (size_t i = 0; i < lib->objects.size(); ++i) {
+    EXPECT_EQ(lib->objects[i]->index, i);
+    EXPECT_EQ(lib->objects[i]->id, 0);
+    EXPECT_EQ(lib->objects[i]->object->entry, lib->objects[i].get());
+  }
+  EXPECT_EQ(lib->objects[1]->object, lib->core.get());
+}
+
+TEST(Lifecycle, InitFormsAndFree) {
+  tarq_sys* unused = reinterpret_cast<tarq_sys*>(0x1);  // never dereferenced
+  TarqSystem* a = TarqInit(unused);
+  TarqSystem* b = TarqInit();
+  ASSERT_NE(a->core, nullptr);
+  EXPECT_NE(a->core.get(), b->core.get());
+  EXPECT_FALSE(a->core->silent_console);
+  EXPECT_EQ(a->objects.size(), 5u);
+  EXPECT_TRUE(TarqFree(a));
+  EXPECT_TRUE(TarqDeleteLibSys(b));
+  EXPECT_EQ(b, nullptr);
+  EXPECT_TRUE(TarqFree(nullptr));
+  EXPECT_TRUE(TarqDeleteLibSys(b));
+}
+
+TEST(Lifecycle, EmptyRecordingPathRecordsNothing) {
+  tarq_test::TempDir dir;
+  tarq_test::ScopedCwd cwd(dir.path());
+  TarqSystem* lib = TarqInit("", false, true);
+  EXPECT_FALSE(lib->recording);
+  TarqFree(lib);
+  lib = TarqInit(static_cast<const char*>(nullptr), false, true);
+  EXPECT_FALSE(lib->recording);
+  TarqFree(lib);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()) ||
+              !std::filesystem::exists(dir.path() / "replay.cpp"));
+}
+
+TEST(Lifecycle, UnopenableRecordingIsReportedAndNotRecorded) {
+  TarqSystem* lib = TarqInit("no_such_folder/replay.cpp", true, true);
+  EXPECT_FALSE(lib->recording);
+  EXPECT_EQ(lib->record_file, nullptr);
+  TarqFree(lib);
+}
+
+TEST_F(HandleTest, FlushStartsAFreshModelAndKeepsTheHandleState) {
+  ASSERT_EQ(TarqAddObject(lib, "reservoir", "R1"), 5);
+  lib->executed_commands.push_back("set mipgap 0.01");
+  lib->start_time = "20260101000000000";
+  lib->time_zone = "Europe/Oslo";
+  lib->online_optimization = true;
+  lib->last_object_index = 5;
+
+  EXPECT_TRUE(TarqFlushObjects(lib));
+  EXPECT_EQ(filed_objects(), kBuiltIn);
+  EXPECT_NE(lib->core.get(), nullptr);
+  EXPECT_EQ(lib->executed_commands, std::vector<std::string>{"set mipgap 0.01"});
+  EXPECT_EQ(lib->start_time, "20260101000000000");
+  EXPECT_EQ(lib->time_zone, "Europe/Oslo");
+  EXPECT_TRUE(lib->online_optimization);
+  // The model's own state starts afresh.
+  EXPECT_FALSE(lib->core->silent_console);
+  // A lookup cache pointing past the end is ignored.
+  EXPECT_FALSE(TarqObjectIsDefined(lib, "reservoir", "R1"));
+  EXPECT_EQ(TarqAddObject(lib, "reservoir", "R1"), 5);
+}
+
+TEST_F(HandleTest, SecondDirectInitPSysFailsAndKeepsTheModel) {
+  const tarq_sys* before = lib->core.get();
+  EXPECT_EQ(thrown_text([&] { TarqInitPSys(lib); }), "Object S1 of type scenario is already added");
+  EXPECT_EQ(lib->core.get(), before);
+  EXPECT_EQ(filed_objects(), kBuiltIn);
+}
+
+TEST_F(HandleTest, LookupsCompareBytesAndCheckRanges) {
+  const int reservoir = TarqAddObject(lib, "reservoir", "R1");
+  EXPECT_EQ(lib->FindObject("reservoir", "R1"), lib->objects[static_cast<size_t>(reservoir)]->object);
+  EXPECT_EQ(lib->FindObject("Reservoir", "R1"), nullptr);
+  EXPECT_EQ(lib->FindObject("reservoir", "r1"), nullptr);
+  EXPECT_EQ(lib->FindObjectIndex(0, "R1"), 5u);
+  EXPECT_EQ(lib->last_object_index, 5u);
+  EXPECT_EQ(lib->GetObjectTypeName(0), "reservoir");
+  EXPECT_FALSE(lib->GetObjectTypeName(lib->object_types.size()));
+  EXPECT_FALSE(lib->GetAttributeDataTypeName(lib->attribute_types.size()));
+  EXPECT_FALSE(lib->IsInputAttribute(lib->attribute_types.size()));
+  EXPECT_EQ(lib->GetFlagSeriesStorage(lib->objects.size(), 0), nullptr);
+  EXPECT_EQ(lib->GetFlagSeriesStorage(0, lib->attribute_types.size()), nullptr);
+}
+
+TEST_F(HandleTest, RegisterObjectRefusesRepeats) {
+  EXPECT_EQ(thrown_text([&] { lib->RegisterObject(lib->core.get(), nullptr); }),
+            "Object system of type system is already added");
+}
