@@ -1,5 +1,7 @@
 #include "api/tarq_lib_system.h"
 
+#include <stdexcept>
+
 #include "attributes/documentation_address.h"
 #include "attributes/type_registries.h"
 #include "core/core_object.h"
@@ -101,4 +103,20 @@ ObjectEntry* tarq_lib_system::RegisterObject(CoreObject* object, ObjectRecord* r
   objects.push_back(std::move(entry));
   object->entry = objects.back().get();
   return object->entry;
+}
+
+void tarq_lib_system::AddMessageType(int separator, int kind, int code, const char* format) {
+  const std::string_view text(format == nullptr ? "" : format);
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      throw std::runtime_error(fmt::format("Got ASCII code-point over 0x7F in message text for message {:d}", code));
+    }
+  }
+  auto message = std::make_unique<MessageTypeDescriptor>();
+  message->position = message_types.size();
+  message->separator = separator;
+  message->number = code;
+  message->kind = kind;
+  message->format = text;
+  message_types.push_back(std::move(message));
 }

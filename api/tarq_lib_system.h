@@ -15,6 +15,7 @@
 #include "api/object_entry.h"
 #include "attributes/attribute_descriptor.h"
 #include "attributes/object_type_descriptor.h"
+#include "core/message_type_descriptor.h"
 
 class CoreObject;
 struct ObjectRecord;
@@ -55,6 +56,11 @@ class tarq_lib_system {
   // existing object of the same type and name; its callers do.
   std::optional<size_t> CreateObject(std::string_view type_name, std::string_view name);
 
+  // Appends one message to the catalogue (format referred to, not copied).
+  // A format byte of 0x80 or above throws std::runtime_error and adds
+  // nothing; a number registered twice is not refused.
+  void AddMessageType(int separator, int kind, int code, const char* format);
+
   // The current model; null only while TarqFlushObjects replaces it.
   std::unique_ptr<tarq_sys> core;
   std::vector<std::unique_ptr<ObjectTypeDescriptor>> object_types;
@@ -62,6 +68,7 @@ class tarq_lib_system {
   std::vector<std::unique_ptr<AttributeDescriptor>> attribute_types;
   // One entry per registered object; an object's index is its position.
   std::vector<std::unique_ptr<ObjectEntry>> objects;
+  std::vector<std::unique_ptr<MessageTypeDescriptor>> message_types;
   // The entry found last by FindObjectIndex, tried first by the next lookup.
   size_t last_object_index = 0;
   // Drawing levels and slots, one per object; empty until computed.
