@@ -1,0 +1,198 @@
+// Internal records of the solver layer: the environment, its channels and the
+// problem with the results of its last optimisation.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <ClpSimplex.hpp>
+#include <CoinMessageHandler.hpp>
+
+#include "plugins/cplex/layer/cpx_layer.h"
+
+namespace cpx_layer {
+
+enum class ChannelKind { results, warning, error, log };
+
+// Solver log destinations of one environment: the log file and the screen.
+class LogSink {
+ public:
+  ~LogSink();
+  bool open(const std::string& name, const char* mode);
+  void close();
+  const std::string& name() const { return name_; }
+  void set_screen(bool on) { screen_ = on; }
+  // True when something would be written anywhere.
+  bool active() const { return file_ != nullptr || screen_; }
+  void write(const char* text);
+  void flush();
+
+ private:
+  FILE* file_ = nullptr;
+  std::string name_;
+  bool screen_ = false;
+};
+
+}  // namespace cpx_layer
+
+struct cpxchannel {
+  cpxenv* env = nullptr;
+  cpx_layer::ChannelKind kind = cpx_layer::ChannelKind::log;
+};
+
+struct cpxenv {
+  std::map<int, int> int_params;
+  std::map<int, double> dbl_params;
+  cpxchannel channels[4];
+  cpx_layer::LogSink log;
+  volatile int* terminate = nullptr;
+
+  int int_param(int id) const;
+  double dbl_param(int id) const;
+};
+
+namespace cpx_layer {
+
+// One special ordered set of type 1.
+struct SosSet {
+  std::vector<int> members;
+  std::vector<double> weights;
+};
+
+// Results of the last optimisation of a problem.
+struct SolveResult {
+  int status = 0;
+  bool has_solution = false;  // primal values (and objective) exist
+  bool has_duals = false;     // LP duals and reduced costs exist
+  bool has_bound = false;     // MIP best bound exists
+  std::vector<double> x;
+  std::vector<double> pi;
+  std::vector<double> dj;
+  std::vector<double> row_activity;
+  double objective = 0.0;
+  double best_bound = 0.0;
+  int iterations = 0;
+};
+
+// What the conflict refiner found.
+struct ConflictResult {
+  bool found = false;
+  int status = 0;
+  std::vector<int> rows;
+  std::vector<int> row_states;
+  std::vector<int> columns;
+  std::vector<int> column_states;
+};
+
+// Passes CLP and CBC messages to the environment's solver log. CBC clones
+// handlers, so the only state is the environment pointer.
+class LogHandler : public CoinMessageHandler {
+ public:
+  explicit LogHandler(cpxenv* env);
+  CoinMessageHandler* clone() const override { return new LogHandler(*this); }
+  int print() override;
+
+ private:
+  cpxenv* env_;
+};
+// Why an optimisation was stopped from outside the solver.
+enum class StopReason { none, time_limit, terminate };
+
+// Elapsed-time limit and terminate flag of one optimisation.
+class StopWatch {
+ public:
+  explicit StopWatch(const cpxenv& env);
+  // Polled by the solvers (also from CBC's threads): records and returns a
+  // reason to stop.
+  StopReason poll();
+  StopReason reason() const { return reason_.load(); }
+  double seconds_left() const;
+
+ private:
+  std::chrono::steady_clock::time_point deadline_;
+  volatile int* terminate_;
+  std::atomic<StopReason> reason_{StopReason::none};
+};
+
+// Installs a stop handler on a model for one solve and removes it after.
+class StopGuard {
+ public:
+  StopGuard(ClpSimplex& model, StopWatch& watch);
+  ~StopGuard();
+  StopGuard(const StopGuard&) = delete;
+  StopGuard& operator=(const StopGuard&) = delete;
+
+ private:
+  ClpSimplex& model_;
+};
+
+enum class LpMethod { dual, primal, barrier, barrier_crossover, automatic };
+
+}  // namespace cpx_layer
+
+struct cpxcallbackcontext {
+  double incumbent = TARQ_LAYER_NO_INCUMBENT;
+  double bound = -TARQ_LAYER_NO_INCUMBENT;
+};
+
+struct cpxlp {
+  explicit cpxlp(cpxenv* env) : log_handler(env) {}
+  std::string name;
+  cpx_layer::LogHandler log_handler;  // outlives the model that points to it
+  ClpSimplex model;                // the program, and the warm state of the simplex
+  std::vector<std::string> col_names;  // empty when none were given
+  std::vector<std::string> row_names;
+  std::vector<char> ctype;         // empty for an LP
+  bool is_mip = false;
+  bool basis_given = false;        // a basis was copied or read since the last solve
+  bool warm = false;               // the model holds the basis of a previous solve
+  std::vector<cpx_layer::SosSet> sos;
+  CPXCALLBACKFUNC callback = nullptr;
+  void* callback_handle = nullptr;
+  CPXLONG callback_mask = 0;
+  cpx_layer::SolveResult result;
+  cpx_layer::ConflictResult conflict;
+
+  int num_cols() const { return model.numberColumns(); }
+  int num_rows() const { return model.numberRows(); }
+  std::string col_name(int j) const;
+  std::string row_name(int i) const;
+  // A new program or type invalidates results, basis and conflict.
+  void reset_results();
+};
+
+namespace cpx_layer {
+
+// Converts a bound of the CPX convention (|v| >= 1e20 infinite) to CLP's.
+double to_clp_bound(double value);
+// Error code when env or lp is null, else 0.
+int check(CPXCENVptr env, CPXCLPptr lp);
+// Applies the environment's simplex parameters to the problem's model.
+void apply_lp_params(const cpxenv& env, ClpSimplex& model);
+// Attaches the problem's log handler to a model at the environment's log level.
+void attach_log(const cpxenv& env, cpxlp& lp, ClpSimplex& model);
+// Runs one LP optimisation and stores its results; 0 when it ran.
+int solve_lp(cpxenv& env, cpxlp& lp, LpMethod method);
+// CPX status of the model's last CLP run.
+int map_clp_status(const ClpSimplex& model, LpMethod method, StopReason reason);
+// Runs one MIP optimisation and stores its results; 0 when it ran, else the
+// non-zero return of the progress callback.
+int solve_mip(cpxenv& env, cpxlp& lp);
+// Consumes the one-shot forced status of the test hook (0 when not armed).
+int take_forced_status(cpxenv& env);
+
+// LP text writer: rows selected by keep_row (all when empty); column bounds by
+// keep_lb/keep_ub (all when empty; a dropped bound is infinite).
+struct LpTextSelection {
+  std::vector<char> keep_row;
+  std::vector<char> keep_lb;
+  std::vector<char> keep_ub;
+};
+int write_lp_text(const cpxlp& lp, const std::string& filename, const LpTextSelection& selection);
+
+}  // namespace cpx_layer

@@ -1,0 +1,257 @@
+// MIP optimiser of the layer on CBC, its status mapping and the progress
+// callback.
+#include <thread>
+
+#include <CbcEventHandler.hpp>
+#include <CbcHeuristic.hpp>
+#include <CbcHeuristicFPump.hpp>
+#include <CbcHeuristicLocal.hpp>
+#include <CbcModel.hpp>
+#include <CbcSOS.hpp>
+#include <CglClique.hpp>
+#include <CglFlowCover.hpp>
+#include <CglGomory.hpp>
+#include <CglKnapsackCover.hpp>
+#include <CglMixedIntegerRounding2.hpp>
+#include <CglProbing.hpp>
+#include <OsiClpSolverInterface.hpp>
+
+#include "plugins/cplex/layer/cpx_internal.h"
+
+namespace cpx_layer {
+
+namespace {
+
+// State shared by the clones of the event handler that CBC makes.
+struct SearchState {
+  StopWatch* watch = nullptr;
+  cpxlp* lp = nullptr;
+  std::thread::id caller;
+  cpxcallbackcontext last_reported;
+  int callback_error = 0;
+};
+
+// Stops the search on the terminate flag or the elapsed-time limit and
+// reports progress to the registered callback, on the caller's thread only
+// (the callback prints through services that are not thread-safe).
+class SearchHandler : public CbcEventHandler {
+ public:
+  explicit SearchHandler(SearchState* state) : state_(state) {}
+  CbcEventHandler* clone() const override { return new SearchHandler(*this); }
+
+  CbcAction event(CbcEvent which) override {
+    if (which != node && which != solution && which != heuristicSolution && which != treeStatus) {
+      return noAction;
+    }
+    if (std::this_thread::get_id() == state_->caller && report_progress(which) != 0) return stop;
+    return state_->watch->poll() == StopReason::none ? noAction : stop;
+  }
+
+ private:
+  int report_progress(CbcEvent which) {
+    cpxlp& lp = *state_->lp;
+    if (lp.callback == nullptr || (lp.callback_mask & CPX_CALLBACKCONTEXT_GLOBAL_PROGRESS) == 0) return 0;
+    if (model_ == nullptr) return 0;
+    cpxcallbackcontext context;
+    if (model_->bestSolution() != nullptr) context.incumbent = model_->getObjValue();
+    context.bound = model_->getBestPossibleObjValue();
+    const bool changed = context.incumbent != state_->last_reported.incumbent ||
+                         context.bound != state_->last_reported.bound;
+    if (!changed && which != solution && which != heuristicSolution) return 0;
+    state_->last_reported = context;
+    state_->callback_error = lp.callback(&context, CPX_CALLBACKCONTEXT_GLOBAL_PROGRESS, lp.callback_handle);
+    return state_->callback_error;
+  }
+
+  SearchState* state_;
+};
+
+void add_cut_generators(CbcModel& cbc) {
+  CglProbing probing;
+  probing.setUsingObjective(1);
+  probing.setMaxPass(1);
+  probing.setMaxPassRoot(5);
+  probing.setMaxProbe(10);
+  probing.setMaxProbeRoot(1000);
+  probing.setMaxLook(50);
+  probing.setMaxLookRoot(500);
+  probing.setMaxElements(200);
+  probing.setRowCuts(3);
+  CglGomory gomory;
+  gomory.setLimit(300);
+  CglKnapsackCover knapsack;
+  CglClique clique;
+  clique.setStarCliqueReport(false);
+  clique.setRowCliqueReport(false);
+  CglMixedIntegerRounding2 mixed;
+  CglFlowCover flow;
+  cbc.addCutGenerator(&probing, -1, "Probing");
+  cbc.addCutGenerator(&gomory, -1, "Gomory");
+  cbc.addCutGenerator(&knapsack, -1, "Knapsack");
+  cbc.addCutGenerator(&clique, -1, "Clique");
+  cbc.addCutGenerator(&flow, -1, "FlowCover");
+  cbc.addCutGenerator(&mixed, -1, "MixedIntegerRounding2");
+}
+
+void add_heuristics(CbcModel& cbc) {
+  CbcRounding rounding(cbc);
+  cbc.addHeuristic(&rounding);
+  CbcHeuristicLocal local(cbc);
+  cbc.addHeuristic(&local);
+  CbcHeuristicFPump pump(cbc);
+  cbc.addHeuristic(&pump);
+}
+
+void load_solver(const cpxlp& lp, OsiClpSolverInterface& osi) {
+  const ClpSimplex& model = lp.model;
+  osi.loadProblem(*model.matrix(), model.columnLower(), model.columnUpper(), model.objective(), model.rowLower(),
+                  model.rowUpper());
+  osi.setObjSense(model.optimizationDirection());
+  for (size_t j = 0; j < lp.ctype.size(); ++j) {
+    const int col = static_cast<int>(j);
+    if (lp.ctype[j] == 'C') continue;
+    osi.setInteger(col);
+    if (lp.ctype[j] == 'B') {
+      osi.setColLower(col, std::max(0.0, model.columnLower()[j]));
+      osi.setColUpper(col, std::min(1.0, model.columnUpper()[j]));
+    }
+  }
+}
+
+void add_sos(const cpxlp& lp, CbcModel& cbc) {
+  std::vector<CbcObject*> objects;
+  int id = 0;
+  for (const SosSet& set : lp.sos) {
+    objects.push_back(new CbcSOS(&cbc, static_cast<int>(set.members.size()), set.members.data(),
+                                 set.weights.data(), id++, 1));
+  }
+  if (objects.empty()) return;
+  cbc.addObjects(static_cast<int>(objects.size()), objects.data());
+  for (CbcObject* object : objects) delete object;
+}
+
+int map_cbc_status(const CbcModel& cbc, StopReason reason, bool has_incumbent) {
+  if (reason == StopReason::terminate) return has_incumbent ? CPXMIP_ABORT_FEAS : CPXMIP_ABORT_INFEAS;
+  if (reason == StopReason::time_limit) return has_incumbent ? CPXMIP_TIME_LIM_FEAS : CPXMIP_TIME_LIM_INFEAS;
+  switch (cbc.secondaryStatus()) {
+    case 1:
+      return CPXMIP_INFEASIBLE;
+    case 2:
+      return CPXMIP_OPTIMAL_TOL;
+    case 3:
+      return has_incumbent ? CPXMIP_NODE_LIM_FEAS : CPXMIP_NODE_LIM_INFEAS;
+    case 4:
+      return has_incumbent ? CPXMIP_TIME_LIM_FEAS : CPXMIP_TIME_LIM_INFEAS;
+    case 5:
+      return has_incumbent ? CPXMIP_ABORT_FEAS : CPXMIP_ABORT_INFEAS;
+    case 6:
+      return CPXMIP_SOL_LIM;
+    case 7:
+      return CPXMIP_INForUNBD;
+    default:
+      break;
+  }
+  if (cbc.status() == 0) return has_incumbent ? CPXMIP_OPTIMAL : CPXMIP_INFEASIBLE;
+  return has_incumbent ? CPXMIP_FAIL_FEAS : CPXMIP_FAIL_INFEAS;
+}
+
+void set_search_params(const cpxenv& env, CbcModel& cbc, const StopWatch& watch) {
+  cbc.setAllowableFractionGap(env.dbl_param(CPX_PARAM_EPGAP));
+  cbc.setAllowableGap(env.dbl_param(CPX_PARAM_EPAGAP));
+  cbc.setIntegerTolerance(env.dbl_param(CPX_PARAM_EPINT));
+  cbc.setUseElapsedTime(true);
+  const double seconds = watch.seconds_left();
+  if (seconds < 1e9) cbc.setMaximumSeconds(seconds);
+  const int threads = env.int_param(CPX_PARAM_THREADS);
+  if (threads > 1) cbc.setNumberThreads(threads);
+  const int interval = env.int_param(CPX_PARAM_MIPINTERVAL);
+  if (interval > 0) cbc.setPrintFrequency(interval);
+}
+
+}  // namespace
+
+int solve_mip(cpxenv& env, cpxlp& lp) {
+  lp.reset_results();
+  SolveResult& r = lp.result;
+  StopWatch watch(env);
+  if (watch.poll() != StopReason::none) {
+    r.status = watch.reason() == StopReason::terminate ? CPXMIP_ABORT_INFEAS : CPXMIP_TIME_LIM_INFEAS;
+    if (int forced = take_forced_status(env)) r.status = forced;
+    return 0;
+  }
+  OsiClpSolverInterface osi;
+  load_solver(lp, osi);
+  LogHandler quiet(&env);
+  quiet.setLogLevel(0);
+  osi.passInMessageHandler(&quiet);
+  StopGuard lp_guard(*osi.getModelPtr(), watch);
+
+  CbcModel cbc(osi);
+  LogHandler search_log(&env);
+  cbc.passInMessageHandler(&search_log);
+  cbc.solver()->passInMessageHandler(&quiet);
+  cbc.setLogLevel(search_log.logLevel());
+  set_search_params(env, cbc, watch);
+  add_cut_generators(cbc);
+  add_heuristics(cbc);
+  add_sos(lp, cbc);
+  SearchState state;
+  state.watch = &watch;
+  state.lp = &lp;
+  state.caller = std::this_thread::get_id();
+  SearchHandler handler(&state);
+  cbc.passInEventHandler(&handler);
+
+  cbc.initialSolve();
+  cbc.branchAndBound();
+
+  const double* best = cbc.bestSolution();
+  const bool has_incumbent = best != nullptr;
+  r.status = map_cbc_status(cbc, watch.reason(), has_incumbent);
+  if (int forced = take_forced_status(env)) r.status = forced;
+  r.has_solution = has_incumbent;
+  if (has_incumbent) {
+    r.x.assign(best, best + lp.num_cols());
+    // From the incumbent itself: after an interrupted threaded search CBC's
+    // own objective field may still hold its "none" value.
+    r.objective = 0.0;
+    for (int j = 0; j < lp.num_cols(); ++j) r.objective += lp.model.objective()[j] * best[j];
+  }
+  r.has_bound = r.status != CPXMIP_INFEASIBLE && r.status != CPXMIP_INForUNBD;
+  r.best_bound = cbc.getBestPossibleObjValue();
+  r.iterations = cbc.getIterationCount();
+  return state.callback_error;
+}
+
+}  // namespace cpx_layer
+
+int CPXmipopt(CPXCENVptr env, CPXLPptr lp) {
+  if (int code = cpx_layer::check(env, lp)) return code;
+  if (!lp->is_mip) return cpx_layer::solve_lp(*const_cast<cpxenv*>(env), *lp, cpx_layer::LpMethod::dual);
+  return cpx_layer::solve_mip(*const_cast<cpxenv*>(env), *lp);
+}
+
+int CPXcallbacksetfunc(CPXENVptr env, CPXLPptr lp, CPXLONG contextmask, CPXCALLBACKFUNC cb, void* userhandle) {
+  if (int code = cpx_layer::check(env, lp)) return code;
+  if (cb != nullptr && contextmask != 0 && (contextmask & ~CPX_CALLBACKCONTEXT_GLOBAL_PROGRESS) != 0) {
+    return TARQ_LAYER_ERR_BAD_ARGUMENT;
+  }
+  lp->callback = contextmask != 0 ? cb : nullptr;
+  lp->callback_mask = contextmask;
+  lp->callback_handle = userhandle;
+  return 0;
+}
+
+int CPXcallbackgetinfodbl(CPXCALLBACKCONTEXTptr context, int what, double* data_p) {
+  if (context == nullptr || data_p == nullptr) return TARQ_LAYER_ERR_BAD_ARGUMENT;
+  switch (what) {
+    case CPXCALLBACKINFO_BEST_SOL:
+      *data_p = context->incumbent;
+      return 0;
+    case CPXCALLBACKINFO_BEST_BND:
+      *data_p = context->bound;
+      return 0;
+    default:
+      return TARQ_LAYER_ERR_BAD_ARGUMENT;
+  }
+}
