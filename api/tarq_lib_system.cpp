@@ -5,12 +5,14 @@
 #include "attributes/documentation_address.h"
 #include "attributes/type_registries.h"
 #include "core/core_object.h"
+#include "core/message_catalogue.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 
 tarq_lib_system::tarq_lib_system() : example_url_prefix(TARQ_DOCUMENTATION_BASE_ADDRESS) {
   TARQ_lib_init_object_types(this);
   TARQ_lib_init_data_types(this);
+  TARQ_register_messages(this);
 }
 
 tarq_lib_system::~tarq_lib_system() {

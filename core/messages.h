@@ -31,6 +31,10 @@ int TARQ_mess_vset_mess(tarq_sys* sys, int number, std::va_list args);
 // code, or 5 with message 1400 for a code outside 0-5.
 int TARQ_set_sever_code(tarq_sys* sys, int code);
 
+// Refuses an index outside the message kinds: prints message 1400 naming the
+// routine, the value and 6, makes the same message pending and returns 5.
+int TARQ_report_invalid_index(tarq_sys* sys, const char* routine, int value);
+
 // Prints the pending message if it has not been printed, then clears the
 // pending state; returns 0.
 int TARQ_mess_flush(tarq_sys* sys);

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "core/message_system_access.h"
+
 namespace {
 
 // clang-format off
@@ -65,4 +67,13 @@ int ProgressRing::read_position() const {
 int ProgressRing::write_position() const {
   std::lock_guard<std::mutex> guard(lock_);
   return write_position_;
+}
+
+void progress_push(tarq_sys* sys, int percent, std::size_t length, const char* text, int code, int severity) {
+  if (length == 0 || text == nullptr) return;
+  tarq_messages::progress_ring(sys).push(percent, std::string_view(text, length), code, severity);
+}
+
+void progress_pop(tarq_sys* sys, int& count, ProgressEntry* out) {
+  count = tarq_messages::progress_ring(sys).pop(count, out);
 }

@@ -1,0 +1,10 @@
+// Registration of the message catalogue into an interface handle.
+#include "core/message_catalogue.h"
+
+#include "api/tarq_lib_system.h"
+
+void TARQ_register_messages(tarq_lib_system* lib) {
+  for (const MessageCatalogueRow& row : message_catalogue_rows()) {
+    lib->AddMessageType(row.separator, row.kind, row.code, row.format);
+  }
+}

@@ -1,0 +1,81 @@
+// Message output: the writer through which every numbered message passes on
+// its way to the output channel of its kind, the log file (plain or XML), the
+// host's callback object, the process-wide callback lists and the progress
+// ring; and the operations with which commands switch channels and log files.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class tarq_sys;
+
+// The line drawn after messages with the separator flag.
+inline constexpr std::string_view kMessageSeparatorLine = "--------------*----------------*------------\n";
+inline constexpr std::string_view kDefaultLogName = "tarq.log";
+inline constexpr std::string_view kXmlLogName = "tarq_log.xml";
+
+// The initial channel table: slots 0 and 1 standard output, 2 to 5 standard
+// error, no log file.
+void TARQ_mess_init_channels(tarq_sys* sys);
+
+// One message write of `text` as message `number` on channel `slot` (its
+// kind), with the separator line when `separator` is set. Returns the
+// catalogue kind of the number. Opens the log file on first use, which
+// throws TarqCoreException when no log file can be opened.
+int TARQ_mess_write(tarq_sys* sys, const char* text, int number, int slot, int separator);
+
+// Opens `name` (mode "w", unbuffered) as the log file, replacing the old one
+// in every slot that held it. Nothing while the log is silenced. An empty
+// name throws; a failure prints message 3267 while another log is open and
+// throws otherwise.
+void TARQ_mess_open_log(tarq_sys* sys, std::string_view name);
+
+// Prints messages 1032 (version summary) and 1047 (current time) once per
+// system object.
+void TARQ_mess_log_header(tarq_sys* sys);
+
+// Writes the separator line for a slot (and its copy in the log file).
+void TARQ_mess_separator_line(tarq_sys* sys, int slot);
+
+// Slot 0-5 gets `file`; a slot outside is refused with message 1400 (5).
+int TARQ_mess_set_output_channel(tarq_sys* sys, int slot, std::FILE* file);
+// Slots from `first_slot` to 5 get `file`; refused like the above.
+int TARQ_mess_set_output_file(tarq_sys* sys, int first_slot, std::FILE* file);
+// Slots 1, 2 and 4 get the log file's handle.
+void TARQ_mess_diagnostics_to_log(tarq_sys* sys);
+// Slot 0-5 gets the log file's handle.
+void TARQ_mess_channel_to_log(tarq_sys* sys, int slot);
+// Slot 6 gets `file`; nothing is opened or closed. Returns 0.
+int TARQ_mess_set_log_handle(tarq_sys* sys, std::FILE* file);
+
+// The XML log's opening lines and its closing line, written to the log file
+// when one is open.
+void TARQ_mess_xml_log_begin(tarq_sys* sys);
+void TARQ_mess_xml_log_end(tarq_sys* sys);
+
+// The setting tarq_xmllog, or 0 without settings.
+int TARQ_xml_log_flag(const tarq_sys* sys);
+
+// Composes the XML element of message `number` printed as `line` and writes
+// it to the log file.
+void TARQ_mess_xml_write(tarq_sys* sys, int number, std::string_view line);
+
+// Writes one XML element: the number, the processor time since the system
+// object was built (seconds), the escaped text and, for value messages, the
+// value.
+void TARQ_mess_xml_element(std::FILE* file, int number, std::string text, bool has_value, double time_diff,
+                           double value);
+
+// The text as the XML log writes it: '&', '<', '>', '"' and '\'' become
+// entities with one blank on either side, a tab becomes a blank.
+std::string TARQ_mess_xml_escape(std::string_view text);
+
+// The part of `text` after the first occurrence of the fixed beginning of
+// `format` (everything before its first '%'). Returns 0 with an empty result
+// when the format has no '%', else 1.
+int TARQ_mess_value_text(std::string_view format, std::string_view text, std::string& result);
+
+// Whether a message is one of the result-summary messages whose XML element
+// carries a value.
+bool TARQ_mess_is_value_message(int number);
