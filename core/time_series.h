@@ -144,7 +144,61 @@ class TimeSeries {
   // and sets the time unit to minutes; other units are left alone.
   void times_to_minutes();
 
+  // ---- Interpolation and resampling onto the model's time axis ----
+  // (series_resampling.cpp)
+
+  // Linear value of `row` at time t (series unit, from the start text).
+  // Points of value 1e40 are skipped: between a given point and the next
+  // given one the line joins them, after a point without value the series is
+  // not given (1e40) until the next point. Before the first and after the
+  // last given point the line wraps over the period (with period 0 it
+  // extends the line between the first and last given points).
+  double linear_value_at(int32_t row, double t) const;
+  // The same with a cursor (kept by the caller) that makes ascending times
+  // cheap; the cursor is left at the right end of the segment found. A time
+  // before the cursor's segment starts the search again from the first
+  // point, so the results equal those of linear_value_at.
+  double linear_value_at_cursor(int32_t row, int32_t& cursor, double t) const;
+
+  // Replaces the points by one point per step start of the model axis plus
+  // one at its end, each holding the value in force at that moment (times
+  // the step length in the series unit with `rescale`); a series that
+  // starts before the model gets the points before the start as history.
+  // Afterwards: the axis' start and unit, period 0, mode hold-previous.
+  void fit_to_time_resolution(tarq_sys* model, bool rescale);
+  // Start text and unit from the axis; offsets of the first points become
+  // the step starts. Values are not touched.
+  void set_time_grid(const TimeResolution& axis);
+  // One point per model step plus one (zeros when the count changes),
+  // offsets on the step starts, mode hold-previous.
+  void zero_on_time_grid(tarq_sys* model);
+  // n points and `scenario_count` rows (one when not scenario-dependent);
+  // new values 0.
+  void reshape(int32_t n, int32_t scenario_count);
+  // Takes the model axis' start and unit, one point per step plus one, each
+  // holding the value of the old point at exactly that moment (0 if none).
+  void fill_on_time_grid(tarq_sys* model);
+  // A new series in `slot` with the source points [max(from, 0),
+  // min(to, source points)) on the model's terms; merged with `merge`.
+  static void slice(std::unique_ptr<TimeSeries>& slot, const TimeSeries& source, tarq_sys* model, int32_t from,
+                    int32_t to, bool merge);
+  // For hold-previous series: removes the points that repeat the values of
+  // the point before them in every row; a run of repeats at the end keeps
+  // one point at the old end offset.
+  void merge_equal_steps();
+  // Keeps the first point and each point at which any row (one per model
+  // scenario when scenario-dependent, else row 0) changes its value.
+  void drop_repeated_values(const tarq_sys* model);
+
  private:
+  friend void TARQ_complete_time_resolution_series(tarq_sys* model, std::unique_ptr<TimeSeries>& slot);
+
+  std::vector<std::vector<double>> fitted_rows(const TimeResolution& axis, tarq_sys* model, int32_t shift,
+                                               bool rescale) const;
+  void complete_against_axis(const tarq_sys* model, const TimeResolution& axis);
+  void rebuild_history_before(const char* model_start);
+  void drop_repeated_values_in_rows(int32_t row_count);
+
   std::vector<int32_t> history_times_;
   std::vector<double> history_values_;
   char start_text_[kStartTextSize] = {};
