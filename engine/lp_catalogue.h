@@ -19,6 +19,8 @@ struct LpEntryInfo {
   double value = 0.0;             // column value, or row dual
 };
 
+class tarq_sys;
+
 class LpCatalogue {
  public:
   // Slots are added this many beyond the number that needs them.
@@ -61,3 +63,12 @@ class LpCatalogue {
   int column_count_ = 0;
   int row_count_ = 0;
 };
+
+// ---- The system object's catalogue (member lp_catalogue) ----
+
+// Records a column (is_var 1) or row just created by the index registry.
+void lp_register_entry(tarq_sys* system, int is_var, int kind, int number, int n_indices, const int* indices);
+// Empties the catalogue and the list of LP model files.
+void lp_catalogue_clear(tarq_sys* system);
+// Stores column values and row duals, both indexed by number.
+void lp_catalogue_store_solution(tarq_sys* system, const double* column_values, const double* row_duals);

@@ -9,6 +9,8 @@
 
 class LpCatalogue;
 class LpModelView;
+class tarq_sys;
+struct TunnelNetwork;
 
 // Index of the tunnel network an index tuple refers to: the value at the
 // first position of type "tunnel network", or the network of the tunnel at
@@ -31,3 +33,11 @@ std::string lp_describe_entry(const LpCatalogue& catalogue, const LpModelView& v
 
 // Text escaped for HTML content and attribute values.
 std::string lp_html_escape(std::string_view text);
+
+// ---- The same over the system object's catalogue and model ----
+
+TunnelNetwork* lp_tuple_tunnel_network(const tarq_sys* system, const int* indices, int n_indices,
+                                       const int* dimension_types);
+void lp_describe_row(const tarq_sys* system, int row, std::string& title, std::string& text);
+std::string lp_describe_entry(const tarq_sys* system, std::FILE* file, std::string& short_name, int number,
+                              std::string_view token);

@@ -269,14 +269,3 @@ std::pair<int, int> LpIndexRegistry::node_shape(bool is_column, int kind, std::s
   return {n.capacity, n.fill};
 }
 
-// ---- The system object's registry (least form) ----
-
-#include "core/tarq_sys.h"
-
-void lp_index_init(tarq_sys* system) { system->lp_index = std::make_unique<LpIndexRegistry>(); }
-
-void lp_index_clear(tarq_sys* system) {
-  if (system->lp_index == nullptr) return;
-  system->lp_index->clear();
-  if (system->lp_matrix != nullptr) system->lp_matrix->elements = 0;
-}

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -103,10 +104,98 @@ class LpIndexRegistry {
 
 class tarq_sys;
 
-// Creates the system object's LP index registry. Least form; completed with
-// the LP index registry's system functions.
+// ---- The system object's registry ----
+//
+// Every function takes the system object first and reaches the registry
+// through its member lp_index, new columns and rows through lp_matrix, and
+// records every column and row an add or get form returns in the LP
+// catalogue. Misuse (a kind out of range, a tuple of a length the kind does
+// not take, a variadic tuple without its closing -2, an add before any
+// matrix store exists) throws TarqCoreException.
+
+// Creates the registry with every kind empty and the area count 1; resets
+// the row counters of the multi-object restrictions.
 void lp_index_init(tarq_sys* system);
-// Empties the registry (nothing without one) and sets the LP matrix element
-// count to 0 when there is a matrix. Least form; completed with the LP index
-// registry's system functions.
+// Empties every trie (nothing without a registry), sets the matrix store's
+// element count to 0 and resets the multi-object row counters.
 void lp_index_clear(tarq_sys* system);
+int lp_index_area_count(const tarq_sys* system);
+void lp_index_set_area_count(tarq_sys* system, int n);
+
+// The shared forms behind the variadic and array forms.
+int lp_index_find(const tarq_sys* system, bool is_column, int kind, std::span<const int> tuple);
+int lp_index_add(tarq_sys* system, bool is_column, int kind, std::span<const int> tuple, bool only_new);
+const std::int32_t* lp_index_query(tarq_sys* system, bool is_column, int kind, std::span<const int> pattern);
+
+namespace lp_index_detail {
+// The values before the closing -2; throws when there is none.
+std::span<const int> until_end_mark(std::span<const int> values, bool is_column, int kind);
+
+template <typename... Values>
+std::array<int, sizeof...(Values)> pack(Values... values) {
+  static_assert((std::is_integral_v<Values> && ...), "LP index values are integers");
+  return {static_cast<int>(values)...};
+}
+}  // namespace lp_index_detail
+
+// Variadic forms: the kind, then the index values one by one, ended by -2:
+// lp_index_add_row(sys, 51, t, s, u, -2).
+template <typename... Values>
+int lp_index_find_row(const tarq_sys* system, int kind, Values... values) {
+  const auto v = lp_index_detail::pack(values...);
+  return lp_index_find(system, false, kind, lp_index_detail::until_end_mark(v, false, kind));
+}
+template <typename... Values>
+int lp_index_add_row(tarq_sys* system, int kind, Values... values) {
+  const auto v = lp_index_detail::pack(values...);
+  return lp_index_add(system, false, kind, lp_index_detail::until_end_mark(v, false, kind), true);
+}
+template <typename... Values>
+int lp_index_get_row(tarq_sys* system, int kind, Values... values) {
+  const auto v = lp_index_detail::pack(values...);
+  return lp_index_add(system, false, kind, lp_index_detail::until_end_mark(v, false, kind), false);
+}
+template <typename... Values>
+int lp_index_find_var(const tarq_sys* system, int kind, Values... values) {
+  const auto v = lp_index_detail::pack(values...);
+  return lp_index_find(system, true, kind, lp_index_detail::until_end_mark(v, true, kind));
+}
+template <typename... Values>
+int lp_index_add_var(tarq_sys* system, int kind, Values... values) {
+  const auto v = lp_index_detail::pack(values...);
+  return lp_index_add(system, true, kind, lp_index_detail::until_end_mark(v, true, kind), true);
+}
+template <typename... Values>
+int lp_index_get_var(tarq_sys* system, int kind, Values... values) {
+  const auto v = lp_index_detail::pack(values...);
+  return lp_index_add(system, true, kind, lp_index_detail::until_end_mark(v, true, kind), false);
+}
+// Queries: -6 matches any value. The result count is at [-2] and the
+// wildcard count at [-1] of the returned pointer; valid until the next query.
+template <typename... Values>
+const std::int32_t* lp_index_query_vars(tarq_sys* system, int kind, Values... values) {
+  const auto v = lp_index_detail::pack(values...);
+  return lp_index_query(system, true, kind, lp_index_detail::until_end_mark(v, true, kind));
+}
+template <typename... Values>
+const std::int32_t* lp_index_query_rows(tarq_sys* system, int kind, Values... values) {
+  const auto v = lp_index_detail::pack(values...);
+  return lp_index_query(system, false, kind, lp_index_detail::until_end_mark(v, false, kind));
+}
+
+// Array forms: exactly the kind's tuple length of values.
+int lp_index_find_row_array(const tarq_sys* system, int kind, const int* values);
+int lp_index_find_var_array(const tarq_sys* system, int kind, const int* values);
+int lp_index_add_row_array(tarq_sys* system, int kind, const int* values);
+// Query array forms: a pattern of 10 values; the positions holding -2 are
+// not part of it.
+const std::int32_t* lp_index_query_vars_array(tarq_sys* system, int kind, const int pattern[10]);
+const std::int32_t* lp_index_query_rows_array(tarq_sys* system, int kind, const int pattern[10]);
+
+// Row numbers of n consecutive steps from t0 of scenario s: the reservoir's
+// storage rows (kind 0) while t is inside the horizon, then its time-delay
+// row (kind 5) at the horizon's end when with_delay_row, else -1; the
+// junction's balance rows (kind 51) inside the horizon, else -1.
+std::vector<int> lp_reservoir_balance_rows(const tarq_sys* system, int reservoir, int t0, int s, int n,
+                                           int with_delay_row);
+std::vector<int> lp_junction_balance_rows(const tarq_sys* system, int junction, int t0, int s, int n);

@@ -11,6 +11,7 @@ class LpModelView;
 class LpMatrix;
 class LpIndexRegistry;
 class LpCatalogue;
+class tarq_sys;
 
 // The index values of one dimension type and one readable text per value.
 struct LpDimensionValues {
@@ -27,6 +28,10 @@ LpDimensionValues lp_dimension_values(int code, const LpModelView& view, int mat
 // rows, and the readable index texts) from the current program.
 void lp_describe_indices(tarq_lp_model& model, const LpMatrix& matrix, LpIndexRegistry& registry,
                          const LpCatalogue& catalogue, const LpModelView& view);
+
+// The same over the system object's matrix store, registry, catalogue and
+// model; without a matrix store the program is empty.
+void lp_describe_indices(tarq_lp_model& model, tarq_sys& system);
 
 // Replaces "x" with the column values and "dual" with the row duals.
 void lp_model_set_solution(tarq_lp_model& model, int n_columns, const double* column_values, int n_rows,

@@ -134,9 +134,11 @@ struct LpSizingInput {
 // program, or the estimate. 64-bit arithmetic, saturated at the int32 range.
 void lp_matrix_size_capacities(LpMatrix& matrix, const LpSizingInput& input);
 // Sizes and empties the store for a new iteration (capacities from the last
-// packed program or from the system's model); returns 0, or the status of
-// pending message 1407 when the system has no time axis.
+// packed program or estimated from the system's model); returns 0, or the
+// kind of pending message 1407 when the system has no time axis.
 int TARQ_size_lp_matrix(LpMatrix& matrix, tarq_sys& system);
+// The sizing input of the system's model.
+LpSizingInput lp_sizing_input(const tarq_sys& system);
 // Empties every vector and set, keeping reserved memory; counts become 0.
 void lp_matrix_clear(LpMatrix& matrix);
 // Reserves the capacities set by the sizing.
@@ -149,3 +151,5 @@ void lp_matrix_pack(LpMatrix& matrix);
 // the matrix and stays valid until the next listing.
 const std::int32_t* lp_matrix_column_rows(LpMatrix& matrix, int column, int* count);
 const std::int32_t* lp_matrix_row_columns(LpMatrix& matrix, int row, int* count);
+const std::int32_t* lp_matrix_column_rows(tarq_sys& system, int column, int* count);
+const std::int32_t* lp_matrix_row_columns(tarq_sys& system, int row, int* count);

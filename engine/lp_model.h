@@ -45,10 +45,12 @@ class tarq_lp_model : public CoreObject {
   // its number in add_var_last. Throws TarqCoreException for more than 10
   // index values, a kind that is not a column kind, a tuple length the kind
   // does not take, bounds in the wrong order, or before any program exists.
+  void add_var(tarq_sys* system);
   void add_var(LpProgram program);
   // Adds or updates the row described by the add_row members and stores its
   // number in add_row_last; the same checks, plus equal non-empty variable
   // and coefficient lists (the row stays created when they differ).
+  void add_row(tarq_sys* system);
   void add_row(LpProgram program);
 
   std::int32_t sim_mode = kLpSimNormal;  // LPSimMode

@@ -1,0 +1,44 @@
+// The LP model view over a system object: object names from its tables and
+// lists, and step start texts from its time axis.
+#pragma once
+
+#include "engine/lp_model_view.h"
+
+class tarq_sys;
+
+class SystemModelView : public LpModelView {
+ public:
+  explicit SystemModelView(const tarq_sys& system) : system_(system) {}
+
+  int object_count(LpObjectList list) const override;
+  std::string object_name(LpObjectList list, int index) const override;
+  int time_steps() const override;
+  int scenarios() const override;
+  std::string step_start_text(int t) const override;
+
+  // The object classes below do not carry these members yet: every plant
+  // counts as having no generators, pumps or penstocks, generators one needle
+  // combination, cut groups no cuts, objects no ramping windows, and there
+  // are no tunnel networks.
+  int max_generators_per_plant() const override { return 0; }
+  int max_pumps_per_plant() const override { return 0; }
+  int max_units_per_plant() const override { return 0; }
+  int max_penstocks_per_plant() const override { return 0; }
+  int max_needle_combinations() const override { return 1; }
+  int cut_count() const override { return 0; }
+  std::vector<int> window_sizes() const override { return {}; }
+  std::vector<int> start_time_offsets() const override { return {}; }
+  int tunnel_network_count() const override { return 0; }
+  int tunnel_network_of_tunnel(int /*tunnel*/) const override { return -1; }
+  std::string tunnel_network_node_name(int /*network*/, int /*node*/) const override { return {}; }
+  std::string tunnel_network_first_tunnel(int /*network*/) const override { return {}; }
+  std::vector<std::string> tunnel_network_open_gates(int /*network*/, int /*state*/) const override { return {}; }
+
+ private:
+  const tarq_sys& system_;
+};
+
+// Start offset of model time step t in model time units: the sum of the
+// lengths of the steps before it (the horizon's length from the last step
+// on); 0 for t below 1 or without a time axis.
+long lp_step_offset(const tarq_sys& system, int t);
