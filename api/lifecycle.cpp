@@ -5,21 +5,17 @@
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
 #include "core/messages.h"
+#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
 
 namespace {
 
-// The silence switches of a new model.
-void set_silence(tarq_lib_system* lib, bool silent_console, bool silent_log) {
-  lib->core->silent_console = silent_console;
-  lib->core->silent_log = silent_log;
-}
-
 TarqSystem* make_handle(const char* record_path, bool silent_console, bool silent_log) {
   auto lib = std::make_unique<tarq_lib_system>();
   TarqInitPSys(lib.get());
-  set_silence(lib.get(), silent_console, silent_log);
+  TarqSetSilentConsole(lib.get(), silent_console);
+  TarqSetSilentLog(lib.get(), silent_log);
   lib->executed_commands.clear();
   const std::string path = record_path == nullptr ? std::string() : std::string(record_path);
   if (!path.empty() && !TARQ_replay_start(lib.get(), path)) {
@@ -44,6 +40,7 @@ TarqSystem* TarqInit(const char* record_path, bool silent_console, bool silent_l
 
 bool TarqInitPSys(TarqSystem* libSys) {
   TARQ_replay_write(libSys, "  TarqInitPSys(libSys);\n");
+  if (libSys == nullptr) throw TarqCoreException("The library system handle is null");
   ReplaySuspend suspend(libSys);
   // A system object that fails half-way takes its registrations with it, so
   // the handle keeps its model and entries.
@@ -56,6 +53,7 @@ bool TarqInitPSys(TarqSystem* libSys) {
 
 bool TarqFlushObjects(TarqSystem* libSys) {
   TARQ_replay_write(libSys, "  TarqFlushObjects(libSys);\n");
+  if (libSys == nullptr) throw TarqCoreException("The library system handle is null");
   ReplaySuspend suspend(libSys);
   libSys->core.reset();
   libSys->objects.clear();

@@ -13,6 +13,7 @@ const char* text_or_empty(const char* text) { return text == nullptr ? "" : text
 
 // Adds an object of a registered type id; the checks of the id form.
 int add_object(tarq_lib_system* lib, int object_type, const std::string& name) {
+  TARQ_check_handle(lib);
   if (object_type < 0 || static_cast<size_t>(object_type) >= lib->object_types.size()) {
     throw TarqCoreException("Unknown object type index: {:d}", object_type);
   }
@@ -52,6 +53,7 @@ int TarqAddObject(TarqSystem* libSys, int object_type, const char* name) {
 int TarqAddObject(TarqSystem* libSys, const char* object_type, const char* name) {
   TARQ_replay_write(libSys, "  TarqAddObject(libSys, {}, {});\n", replay_literal(object_type), replay_literal(name));
   ReplaySuspend suspend(libSys);
+  TARQ_check_handle(libSys);
   const auto type = libSys->FindObjectTypeIndex(text_or_empty(object_type));
   if (!type) return -1;
   return TarqAddObject(libSys, static_cast<int>(*type), name);
@@ -73,6 +75,7 @@ int TarqAddObject(TarqSystem* libSys, int object_type, const char* name, int id)
 bool TarqObjectIsDefined(TarqSystem* libSys, const char* object_type, const char* name) {
   TARQ_replay_write(libSys, "  TarqObjectIsDefined(libSys, {}, {});\n", replay_literal(object_type),
                     replay_literal(name));
+  TARQ_check_handle(libSys);
   const auto type = libSys->FindObjectTypeIndex(text_or_empty(object_type));
   if (!type) throw TarqCoreException("Unknown object type: \"{:s}\"", text_or_empty(object_type));
   return libSys->FindObjectIndex(*type, text_or_empty(name)).has_value();
@@ -81,6 +84,7 @@ bool TarqObjectIsDefined(TarqSystem* libSys, const char* object_type, const char
 int TarqGetObjectIndex(TarqSystem* libSys, const char* object_type, const char* name) {
   TARQ_replay_write(libSys, "  TarqGetObjectIndex(libSys, {}, {});\n", replay_literal(object_type),
                     replay_literal(name));
+  TARQ_check_handle(libSys);
   const std::string object_name = text_or_empty(name);
   const size_t type = object_type_or_throw(libSys, object_type, object_name);
   const auto index = libSys->FindObjectIndex(type, object_name);

@@ -9,6 +9,11 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 
+void TARQ_check_handle(const tarq_lib_system* lib) {
+  if (lib == nullptr) throw TarqCoreException("The library system handle is null");
+  if (lib->core == nullptr) throw TarqCoreException("The library system handle has no model");
+}
+
 tarq_lib_system::tarq_lib_system() : example_url_prefix(TARQ_DOCUMENTATION_BASE_ADDRESS) {
   TARQ_lib_init_object_types(this);
   TARQ_lib_init_data_types(this);

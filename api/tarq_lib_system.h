@@ -94,3 +94,7 @@ class tarq_lib_system {
   // objectives, and output attributes may be set.
   bool online_optimization = false;
 };
+
+// Entry points check their handle first: a null handle, or one without a
+// model, is misuse and throws TarqCoreException.
+void TARQ_check_handle(const tarq_lib_system* lib);

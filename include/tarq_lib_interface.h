@@ -45,6 +45,13 @@ bool TarqFree(TarqSystem* libSys);
 // Frees the handle and sets the caller's pointer to null; ends a recording.
 bool TarqDeleteLibSys(TarqSystem*& libSys);
 
+// Silences the console output (standard output and error) of the model.
+bool TarqSetSilentConsole(TarqSystem* libSys, bool on);
+// Silences the message log: on closes the log file and empties the setting
+// solver_log_name; off restores "cplex.log" (CPLEX) or "osi.log" (OSI) when
+// the name is empty.
+bool TarqSetSilentLog(TarqSystem* libSys, bool on);
+
 // ---------------------------------------------------------------------------
 // Objects
 // ---------------------------------------------------------------------------

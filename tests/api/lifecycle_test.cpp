@@ -115,3 +115,32 @@ TEST_F(HandleTest, RegisterObjectRefusesRepeats) {
   EXPECT_EQ(thrown_text([&] { lib->RegisterObject(lib->core.get(), nullptr); }),
             "Object system of type system is already added");
 }
+
+TEST_F(HandleTest, SilenceSwitchesOfTheModel) {
+  tarq_sys& sys = *lib->core;
+  EXPECT_TRUE(sys.silent_log);
+  EXPECT_EQ(sys.settings->solver_log_name, "");  // emptied while the log is silent
+  EXPECT_TRUE(TarqSetSilentLog(lib, false));
+  EXPECT_FALSE(sys.silent_log);
+  EXPECT_EQ(sys.settings->solver_log_name, "cplex.log");
+  sys.settings->solver_log_name = "mine.log";
+  TarqSetSilentLog(lib, false);
+  EXPECT_EQ(sys.settings->solver_log_name, "mine.log");
+  TarqSetSilentLog(lib, true);
+  sys.solver_kind = 6;
+  TarqSetSilentLog(lib, false);
+  EXPECT_EQ(sys.settings->solver_log_name, "osi.log");
+  EXPECT_TRUE(TarqSetSilentConsole(lib, false));
+  EXPECT_FALSE(sys.silent_console);
+}
+
+TEST(Lifecycle, NullHandleIsRefused) {
+  const std::string text = "The library system handle is null";
+  EXPECT_EQ(thrown_text([] { TarqInitPSys(nullptr); }), text);
+  EXPECT_EQ(thrown_text([] { TarqFlushObjects(nullptr); }), text);
+  EXPECT_EQ(thrown_text([] { TarqAddObject(nullptr, "reservoir", "R"); }), text);
+  EXPECT_EQ(thrown_text([] { TarqAddObject(nullptr, 0, "R"); }), text);
+  EXPECT_EQ(thrown_text([] { TarqObjectIsDefined(nullptr, "reservoir", "R"); }), text);
+  EXPECT_EQ(thrown_text([] { TarqGetObjectIndex(nullptr, "reservoir", "R"); }), text);
+  EXPECT_EQ(thrown_text([] { TarqSetSilentLog(nullptr, true); }), text);
+}
