@@ -48,7 +48,8 @@ const char* callback_level(int slot) {
   return "ERROR";
 }
 
-// Step 1 of a write: the log file is opened at the first message.
+// The log file is opened by the first message of a system object, unless
+// the log is silenced; the diagnosis channels then write into it.
 void open_log_on_first_use(tarq_sys* sys) {
   if (log_file(sys) != nullptr || sys->silent_log) return;
   const tarq_global_settings* config = settings(sys);
