@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "core/global_settings.h"
+#include "core/message_type_descriptor.h"
+#include "core/messages.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
 #include "core/time_series.h"
+#include "tests/core/message_test_fixture.h"
 
 using time_axis_detail::ChangePoint;
 using time_axis_detail::steps_between;
@@ -199,4 +202,35 @@ TEST_F(SystemAxis, AxisFromAnObjectsOwnSeries) {
   EXPECT_EQ(TARQ_time_axis_from_series(&system, zero.get()), nullptr);
   system.settings.reset();
   EXPECT_EQ(TARQ_time_axis_from_series(&system, series.get()), nullptr);
+}
+
+// The refusals print error message 3539 with what was wrong.
+class SystemAxisMessages : public MessageTest {
+ protected:
+  SystemAxisMessages() { capture_all_channels("messages.txt"); }
+  std::vector<std::string> printed() const {
+    const MessageTypeDescriptor* type = TARQ_mess_find_type(sys_.get(), 3539);
+    return type == nullptr ? std::vector<std::string>{} : type->printed_texts;
+  }
+};
+
+TEST_F(SystemAxisMessages, RefusalsAreReportedAsErrors) {
+  sys_->settings->time_resolution = step_series("20240101000000000", kMinute, {{0, 60}, {60, 0.5}});
+  sys_->set_time_resolution("20240101000000000", "20240101030000000");
+  sys_->settings->time_resolution = step_series("20240101000000000", kMinute, {{30, 60}});
+  sys_->set_time_resolution("20240101000000000", "20240101030000000");
+  sys_->settings->start_time = "20240101000000000";
+  sys_->settings->end_time = "20240101030000000";
+  const auto series = step_series("20240101000000000", kHour, {{0, 1e40}});
+  EXPECT_EQ(TARQ_time_axis_from_series(sys_.get(), series.get()), nullptr);
+  EXPECT_EQ(sys_->time_resolution, nullptr);
+  EXPECT_EQ(printed(),
+            (std::vector<std::string>{
+                "Time resolution: the step length 0.5 from offset 60 is not between 1 and 2147483647 time units; no "
+                "time axis is built\n",
+                "Time resolution: no step length is given at or before the start of the period; no time axis is "
+                "built\n",
+                "Time axis of a step-length series: the step length 1e+40 from offset 0 is not between 1 and "
+                "2147483647 time units; no time axis is built\n"}));
+  EXPECT_NE(contents("messages.txt").find("ERROR: 3539\nTime resolution: the step length 0.5"), std::string::npos);
 }
