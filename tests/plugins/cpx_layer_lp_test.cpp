@@ -194,7 +194,7 @@ TEST_F(LayerTest, ParametersCheckNumberTypeAndRange) {
   EXPECT_GE(hi, 10000000);
   char text[CPXMESSAGEBUFSIZE] = {};
   ASSERT_NE(CPXgeterrorstring(env, TARQ_LAYER_ERR_BAD_PARAM_NUM, text), nullptr);
-  EXPECT_STREQ(text, "Solver layer error 1204: Unknown parameter number.\n");
+  EXPECT_STREQ(text, "Solver layer error 1204: Unknown parameter number.");
   EXPECT_EQ(CPXgeterrorstring(env, 1268, text), nullptr);
 }
 

@@ -127,7 +127,7 @@ const char* CPXgeterrorstring(CPXCENVptr, int code, char* buffer) {
   for (const ErrorText& entry : kErrorTexts) {
     if (entry.code == code) {
       if (buffer == nullptr) return nullptr;
-      std::snprintf(buffer, CPXMESSAGEBUFSIZE, "%s\n", entry.text);
+      std::snprintf(buffer, CPXMESSAGEBUFSIZE, "%s", entry.text);
       return buffer;
     }
   }

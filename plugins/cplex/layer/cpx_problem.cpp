@@ -236,6 +236,13 @@ ClpSimplex::Status row_status(int cpx_state, double lower, double upper) {
 
 int CPXcopybase(CPXCENVptr env, CPXLPptr lp, const int* cstat, const int* rstat) {
   if (int code = check(env, lp)) return code;
+  auto valid = [](const int* states, int count) {
+    for (int k = 0; states != nullptr && k < count; ++k) {
+      if (states[k] < CPX_AT_LOWER || states[k] > CPX_FREE_SUPER) return false;
+    }
+    return true;
+  };
+  if (!valid(cstat, lp->num_cols()) || !valid(rstat, lp->num_rows())) return TARQ_LAYER_ERR_BAD_BASIS;
   ClpSimplex& model = lp->model;
   if (model.statusArray() == nullptr) model.createStatus();
   const double* col_lower = model.columnLower();
