@@ -178,7 +178,10 @@ double TARQ_series_value_at_offset(const tarq_sys* system, const TimeSeries* ser
 
   int32_t local_cursor = 0;
   int32_t& c = cursor != nullptr ? *cursor : local_cursor;
-  if (c < 0 || c >= n || ti < series->offset(c)) c = 0;
+  // The linear form keeps its cursor at the right end of a segment and
+  // restarts by itself when the time goes back; the other modes keep it at
+  // the point in force and restart here.
+  if (c < 0 || c >= n || (series->interpolation != kInterpolateLinear && ti < series->offset(c))) c = 0;
   const auto& o = series->offsets();
   switch (series->interpolation) {
     case kInterpolateLinear: return series->linear_value_at_cursor(row, c, t);

@@ -4,9 +4,11 @@
 // series, and the completion of an object's own time-resolution series.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "api/tarq_lib_system.h"
 #include "core/global_settings.h"
 #include "core/series_resampling.h"
 #include "core/series_values.h"
@@ -225,7 +227,8 @@ TEST(SeriesGrid, SliceOnTheModelsTerms) {
 }
 
 TEST(SeriesFromPeriods, GapsAndOverlaps) {
-  tarq_sys sys(nullptr);
+  tarq_lib_system handle;
+  tarq_sys sys(&handle);
   TxyPeriodTable table;
   table.id = 4;
   table.time_unit = 4;
@@ -244,6 +247,14 @@ TEST(SeriesFromPeriods, GapsAndOverlaps) {
   table.start_offsets = {0, 8};
   TARQ_series_from_periods(slot, &sys, table, &errors);
   EXPECT_EQ(errors, 1);
+  // The log header comes first; the overlap is reported once.
+  std::vector<ProgressEntry> printed(ProgressRing::kSize);
+  const int count = sys.progress_ring.pop(ProgressRing::kSize, printed.data());
+  printed.resize(count);
+  const auto overlap = std::count_if(printed.begin(), printed.end(), [](const auto& e) { return e.code == 3437; });
+  EXPECT_EQ(overlap, 1);
+  EXPECT_EQ(printed.back().description,
+            "XY function, TT-vector not increasing.\nValue no 1 (10.000000 8.000000) is not increasing.\n");
   EXPECT_EQ(slot->offsets(), (std::vector<int32_t>{0, 8, 20}));
   EXPECT_EQ(row0(*slot), (std::vector<double>{1.5, 2.5, -1}));
 
