@@ -89,6 +89,9 @@ LpSizingInput lp_sizing_input(const tarq_sys& system) {
 }
 
 int TARQ_size_lp_matrix(LpMatrix& matrix, tarq_sys& system) {
+  if (system.time_resolution == nullptr && system.settings != nullptr) {
+    system.set_time_resolution(system.settings->start_time, system.settings->end_time);
+  }
   if (system.time_resolution == nullptr) {
     return TARQ_mess_set_mess(&system, 1407, "TARQ_init_vectors");
   }

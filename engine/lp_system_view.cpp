@@ -1,11 +1,9 @@
 // The LP model view over a system object.
 #include "engine/lp_system_view.h"
 
-#include <numeric>
-
 #include "core/date_format.h"
 #include "core/tarq_sys.h"
-#include "core/time_routines.h"
+#include "core/time_steps.h"
 
 namespace {
 
@@ -73,15 +71,6 @@ int SystemModelView::scenarios() const { return system_.n_scenarios; }
 
 std::string SystemModelView::step_start_text(int t) const {
   if (system_.time_resolution == nullptr) return {};
-  const TimeResolution& axis = *system_.time_resolution;
-  char start[TIME_TEXT_BUFFER_SIZE] = {};
-  TIME_timeadd(axis.start_time.c_str(), start, axis.time_unit, lp_step_offset(system_, t));
-  return format_date(start, "%D/%M %2.2h:%2.2m");
-}
-
-long lp_step_offset(const tarq_sys& system, int t) {
-  if (system.time_resolution == nullptr || t < 1) return 0;
-  const std::vector<int32_t>& lengths = system.time_resolution->step_lengths;
-  const auto n = std::min(static_cast<std::size_t>(t), lengths.size());
-  return std::accumulate(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(n), 0L);
+  const std::string start = TARQ_offset_time_text(&system_, step_offset(&system_, t));
+  return format_date(start.c_str(), "%D/%M %2.2h:%2.2m");
 }

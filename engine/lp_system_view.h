@@ -38,7 +38,3 @@ class SystemModelView : public LpModelView {
   const tarq_sys& system_;
 };
 
-// Start offset of model time step t in model time units: the sum of the
-// lengths of the steps before it (the horizon's length from the last step
-// on); 0 for t below 1 or without a time axis.
-long lp_step_offset(const tarq_sys& system, int t);
