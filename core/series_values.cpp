@@ -10,6 +10,7 @@
 #include "core/time_routines.h"
 #include "core/time_series.h"
 #include "core/time_steps.h"
+#include "objects/waterways/gate_q_penalty.h"
 
 namespace {
 
@@ -228,4 +229,12 @@ void TARQ_put_digits(int32_t value, char* text, int32_t first, int32_t last) {
     text[i] = static_cast<char>('0' + rest % 10);
     rest /= 10;
   }
+}
+
+bool TARQ_gate_q_penalty_flag_on(const tarq_sys* system, const ObjectRecord* record, const TimeSeries* penalty,
+                                 const TimeSeries* penalty_flags, const TimeSeries* condition, int32_t t, int32_t s,
+                                 int32_t kind) {
+  if (penalty == nullptr) return false;
+  return TARQ_gate_q_penalty_active(system, record, condition, t, s, kind) &&
+         (penalty_flags == nullptr || get_series_value_raw(penalty_flags, t, s) != 0.0);
 }

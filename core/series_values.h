@@ -45,3 +45,11 @@ int32_t TARQ_digits_value(const char* text, int32_t first, int32_t last);
 // digits than the field keeps its lowest digits: nothing is written outside
 // the field.
 void TARQ_put_digits(int32_t value, char* text, int32_t first, int32_t last);
+
+// Whether a discharge penalty of a gate applies at (t, s): false without a
+// penalty series; else the gate's penalty test (kind 1 minimum, 2 maximum
+// discharge, TARQ_gate_q_penalty_active) and a penalty flag series that is
+// null or set at (t, s).
+bool TARQ_gate_q_penalty_flag_on(const tarq_sys* system, const ObjectRecord* record, const TimeSeries* penalty,
+                                 const TimeSeries* penalty_flags, const TimeSeries* condition, int32_t t, int32_t s,
+                                 int32_t kind);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/global_settings.h"
+#include "core/object_record.h"
 #include "core/series_values.h"
 #include "core/time_series.h"
 #include "series_test_axis.h"
@@ -163,4 +165,23 @@ TEST(SeriesDigits, ReadAndWriteDigitFields) {
   // More digits than the field: the lowest digits, nothing written outside.
   TARQ_put_digits(123456, field, 1, 4);
   EXPECT_STREQ(field, "a3456f");
+}
+
+TEST(SeriesFlags, GatePenaltyFlag) {
+  tarq_sys sys(nullptr);
+  ObjectRecord gate{};
+  gate.kind = HKW_GATE;
+  ObjectRecord reservoir{};
+  reservoir.kind = HKW_RESERVOIR;
+  const TimeSeries penalty = series_of("2024", 4, {0, 1}, {5, 5}, 0, -1);
+  const TimeSeries flags = series_of("2024", 4, {0, 1}, {1, 0}, 0, -1);
+  sys.settings->gate_min_q_penalty_flag = 1;
+  sys.settings->gate_max_q_penalty_flag = 0;
+  EXPECT_TRUE(TARQ_gate_q_penalty_flag_on(&sys, &gate, &penalty, nullptr, nullptr, 0, 0, 1));
+  EXPECT_TRUE(TARQ_gate_q_penalty_flag_on(&sys, &gate, &penalty, &flags, nullptr, 0, 0, 1));
+  EXPECT_FALSE(TARQ_gate_q_penalty_flag_on(&sys, &gate, &penalty, &flags, nullptr, 1, 0, 1));
+  EXPECT_FALSE(TARQ_gate_q_penalty_flag_on(&sys, &gate, nullptr, nullptr, nullptr, 0, 0, 1));
+  EXPECT_FALSE(TARQ_gate_q_penalty_flag_on(&sys, &gate, &penalty, nullptr, nullptr, 0, 0, 2));
+  EXPECT_FALSE(TARQ_gate_q_penalty_flag_on(&sys, &gate, &penalty, nullptr, nullptr, 0, 0, 3));
+  EXPECT_FALSE(TARQ_gate_q_penalty_flag_on(&sys, &reservoir, &penalty, nullptr, nullptr, 0, 0, 1));
 }
