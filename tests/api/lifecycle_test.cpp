@@ -1,6 +1,7 @@
 // Creating, renewing and freeing a handle; the handle's lookups.
 #include <gtest/gtest.h>
 
+#include "core/messages.h"
 #include "core/tarq_sys.h"
 #include "tests/api/handle_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -64,6 +65,9 @@ TEST(Lifecycle, UnopenableRecordingIsReportedAndNotRecorded) {
   TarqSystem* lib = TarqInit("no_such_folder/replay.cpp", true, true);
   EXPECT_FALSE(lib->recording);
   EXPECT_EQ(lib->record_file, nullptr);
+  const MessageTypeDescriptor* message = TARQ_mess_find_type(lib->core.get(), 1431);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->printed_texts, std::vector<std::string>{"Unable to open file no_such_folder/replay.cpp.\n"});
   TarqFree(lib);
 }
 
