@@ -54,6 +54,17 @@ struct ObjectRecord {
   std::int32_t unlinked;
 };
 
+// Object classes that own an ObjectRecord (reservoir, gate, plant, junction,
+// junction gate, creek intake, tunnel) derive from this besides CoreObject, so
+// that connection code reaches the record from the object.
+class ObjectRecordOwner {
+ public:
+  ObjectRecord* record = nullptr;  // its own record in its kind's table
+
+ protected:
+  ~ObjectRecordOwner() = default;
+};
+
 // A new zeroed record; the caller fills it.
 ObjectRecord* TARQ_alloc_object();
 // A new cell holding a new block with value 1e40 and unit 0.

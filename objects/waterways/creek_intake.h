@@ -5,13 +5,11 @@
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/object_record.h"
 
-struct ObjectRecord;
-
-class tarq_creek_intake : public CoreObject {
+class tarq_creek_intake : public CoreObject, public ObjectRecordOwner {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "creek_intake"; }
 
-  ObjectRecord* record = nullptr;  // its own record in its kind's table
 };

@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "core/core_object.h"
+#include "core/object_record.h"
 
-struct ObjectRecord;
-
-class tarq_junction_gate : public CoreObject {
+class tarq_junction_gate : public CoreObject, public ObjectRecordOwner {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "junction_gate"; }
 
-  ObjectRecord* record = nullptr;  // its own record in its kind's table
   int branch_count = 0;              // branches, passed to its temporary junction
   std::vector<double> loss_factors;  // per branch (s2/m5)
 };

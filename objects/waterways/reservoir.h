@@ -5,13 +5,11 @@
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/object_record.h"
 
-struct ObjectRecord;
-
-class tarq_reservoir : public CoreObject {
+class tarq_reservoir : public CoreObject, public ObjectRecordOwner {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "reservoir"; }
 
-  ObjectRecord* record = nullptr;  // its own record in its kind's table
 };
