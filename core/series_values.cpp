@@ -108,7 +108,9 @@ double TARQ_series_value_at_time_text(const TimeSeries* series, const char* time
   if (series->interpolation == kInterpolateLinear) {
     std::strncpy(query, time_text == nullptr ? "" : time_text, sizeof query - 1);
   } else {
-    TIME_timeadd(time_text == nullptr ? "" : time_text, query, 3, static_cast<long>(step_minutes / 2));
+    const double half_step = step_minutes / 2;
+    const long minutes = std::fabs(half_step) < 1e15 ? static_cast<long>(half_step) : 0;  // NaN gives 0
+    TIME_timeadd(time_text == nullptr ? "" : time_text, query, 3, minutes);
   }
   double g = TIME_timediff(start, query, series->time_unit);
 

@@ -32,10 +32,14 @@ int32_t TARQ_time_delay_distribution(const tarq_sys* system, int32_t k, int32_t 
 
   const double delay_units = delay * TARQ_time_delay_factor(system, k);
   const auto whole_delay = static_cast<int64_t>(delay_units);
-  const int64_t slot = points >= 2 ? static_cast<int64_t>(curve.x()[1]) : axis.basic_interval;
-  if (slot < 1) {
-    throw TarqCoreException("Time delay cannot be distributed with a slot length of {:d} time units", slot);
+  const double raw_slot = points >= 2 ? curve.x()[1] : axis.basic_interval;
+  if (!(raw_slot >= 1.0)) {
+    const int64_t shown = raw_slot > -1e9 ? static_cast<int64_t>(raw_slot) : 0;  // NaN and huge negatives show 0
+    throw TarqCoreException("Time delay cannot be distributed with a slot length of {:d} time units", shown);
   }
+  // Slots longer than any horizon all land past its end; the bound keeps the
+  // arrival times within range.
+  const auto slot = static_cast<int64_t>(std::min(raw_slot, 2147483647.0));
   const int64_t step_length = k >= 0 && k < steps ? axis.step_lengths[k] : 0;
   // A step shorter than a slot still releases its water, in one slot.
   const int64_t slots = std::max<int64_t>(step_length / slot, 1);

@@ -3,6 +3,7 @@
 // slots, and delayed flows that keep their volume across unequal steps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <string>
 
@@ -122,4 +123,14 @@ TEST(TimeDelay, DelayedSeries) {
   // Past the horizon the step counts as one minute long: the volume of 3 m3/s
   // over 60 minutes arrives as 180 m3/s.
   EXPECT_DOUBLE_EQ(target.get_value(3, 0), 180);
+}
+
+TEST(TimeDelay, UnusableSlotsRefusedAndHugeSlotsBounded) {
+  auto sys = minutes_model({60, 60});
+  std::vector<double> shares;
+  const XY nan_slot({0, std::nan(""), 1}, {0.5, 0.5, 0}, -1, -1);
+  EXPECT_THROW(TARQ_time_delay_distribution(sys.get(), 0, 0, &nan_slot, shares), TarqCoreException);
+  const XY huge_slot({0, 1e300}, {0.5, 0.5}, -1, -1);
+  EXPECT_EQ(TARQ_time_delay_distribution(sys.get(), 0, 0, &huge_slot, shares), 0);
+  EXPECT_DOUBLE_EQ(sum(shares), 1.0);
 }
