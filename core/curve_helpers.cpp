@@ -115,7 +115,8 @@ double TARQ_interpolate_curve_list(const XY* const* curves, int32_t m, double* d
     value = q->y_at(extrapolate, x);
     if (d_dr != nullptr) *d_dr = 0.0;
     if (d_dx != nullptr) {
-      *d_dx = TARQ_slope_at_fractional_index(q->x().data(), q->y().data(), q->point_count(), fractional_index_in(*q, x));
+      *d_dx =
+          TARQ_slope_at_fractional_index(q->x().data(), q->y().data(), q->point_count(), fractional_index_in(*q, x));
     }
   } else {
     const double rq = q->reference_value();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "core/date_format.h"
@@ -157,17 +158,17 @@ void TimeSeries::drop_repeated_values_in_rows(int32_t row_count) {
 
 namespace {
 
+int32_t truncate_to_int32(double value) {
+  if (!(value > -2147483648.0)) return INT32_MIN;
+  if (value >= 2147483647.0) return INT32_MAX;
+  return static_cast<int32_t>(value);
+}
+
 // Seconds in one unit of a duration code (2 second ... 6 week); 0 for codes
 // without a fixed length.
 double unit_seconds(int32_t unit) {
-  switch (unit) {
-    case 2: return 1.0;
-    case 3: return 60.0;
-    case 4: return 3600.0;
-    case 5: return 86400.0;
-    case 6: return 604800.0;
-    default: return 0.0;
-  }
+  constexpr double kSeconds[] = {0, 0, 1, 60, 3600, 86400, 604800};
+  return unit >= 0 && unit < static_cast<int32_t>(std::size(kSeconds)) ? kSeconds[unit] : 0.0;
 }
 
 // Factor that turns an amount in unit `from` into unit `to`; 1 when either
@@ -178,21 +179,11 @@ double unit_factor(int32_t from, int32_t to) {
   return a > 0.0 && b > 0.0 ? a / b : 1.0;
 }
 
-// An offset in its unit as whole minutes, truncated.
+// An offset in its unit as whole minutes, truncated; an offset in a unit
+// without a fixed length stays as it is.
 int32_t offset_in_minutes(int32_t offset, int32_t unit) {
-  switch (unit) {
-    case 2: return offset / 60;
-    case 4: return static_cast<int32_t>(std::clamp<int64_t>(int64_t{offset} * 60, INT32_MIN, INT32_MAX));
-    case 5: return static_cast<int32_t>(std::clamp<int64_t>(int64_t{offset} * 1440, INT32_MIN, INT32_MAX));
-    case 6: return static_cast<int32_t>(std::clamp<int64_t>(int64_t{offset} * 10080, INT32_MIN, INT32_MAX));
-    default: return offset;
-  }
-}
-
-int32_t truncate_to_int32(double value) {
-  if (!(value > -2147483648.0)) return INT32_MIN;
-  if (value >= 2147483647.0) return INT32_MAX;
-  return static_cast<int32_t>(value);
+  const double seconds = unit_seconds(unit);
+  return seconds > 0.0 ? truncate_to_int32(offset * seconds / 60.0) : offset;
 }
 
 int32_t axis_steps(const TimeResolution& axis) {
@@ -225,8 +216,9 @@ void TimeSeries::fit_to_time_resolution(tarq_sys* model, bool rescale) {
   const TimeResolution* axis = model_axis(model);
   if (axis == nullptr) return;
   const char* model_start = axis->start_time.c_str();
-  const int32_t shift =
-      std::strcmp(start_text_, model_start) == 0 ? 0 : truncate_to_int32(TIME_timediff(start_text_, model_start, axis->time_unit));
+  const int32_t shift = std::strcmp(start_text_, model_start) == 0
+                            ? 0
+                            : truncate_to_int32(TIME_timediff(start_text_, model_start, axis->time_unit));
   std::vector<std::vector<double>> rows = fitted_rows(*axis, model, shift, rescale);
   if (shift > 0) rebuild_history_before(model_start);
 
@@ -241,7 +233,7 @@ void TimeSeries::fit_to_time_resolution(tarq_sys* model, bool rescale) {
 }
 
 std::vector<std::vector<double>> TimeSeries::fitted_rows(const TimeResolution& axis, tarq_sys* model, int32_t shift,
-                                                        bool rescale) const {
+                                                         bool rescale) const {
   const std::vector<int32_t> grid = grid_offsets(axis);
   const int32_t steps = axis_steps(axis);
   const int32_t row_count = scenario_dependent_ ? scenario_count() : 1;
@@ -322,10 +314,10 @@ void TimeSeries::slice(std::unique_ptr<TimeSeries>& slot, const TimeSeries& sour
   const int32_t a = std::max(from, 0);
   const int32_t b = std::min(to, source.point_count());
   const int32_t n = std::max(b - a, 0);
-  auto sliced = std::make_unique<TimeSeries>(
-      model_scenarios(model), source.id, 0, axis != nullptr ? axis->start_time.c_str() : source.start_text_,
-      axis != nullptr ? axis->time_unit : source.time_unit, 0, kInterpolateHoldPrevious, source.y_unit, n,
-      source.scenario_dependent_);
+  auto sliced = std::make_unique<TimeSeries>(model_scenarios(model), source.id, 0,
+                                             axis != nullptr ? axis->start_time.c_str() : source.start_text_,
+                                             axis != nullptr ? axis->time_unit : source.time_unit, 0,
+                                             kInterpolateHoldPrevious, source.y_unit, n, source.scenario_dependent_);
   for (int32_t r = 0; r < sliced->scenario_count(); ++r) {
     const auto& row = source.rows_[source.row_of(r)];
     std::copy(row.begin() + a, row.begin() + a + n, sliced->rows_[r].begin());
@@ -368,9 +360,9 @@ void TARQ_series_from_periods(std::unique_ptr<TimeSeries>& slot, tarq_sys* model
                               int32_t* error_count) {
   if (error_count != nullptr) *error_count = 0;
   // Only periods that all three arrays hold.
-  const auto p = static_cast<int32_t>(
-      std::min({static_cast<std::size_t>(std::max(table.period_count, 0)), table.start_offsets.size(),
-                table.end_offsets.size(), table.values.size()}));
+  const auto p =
+      static_cast<int32_t>(std::min({static_cast<std::size_t>(std::max(table.period_count, 0)),
+                                     table.start_offsets.size(), table.end_offsets.size(), table.values.size()}));
   std::vector<int32_t> offsets;
   std::vector<double> values;
   const auto add = [&](int32_t offset, double value) {
@@ -394,9 +386,9 @@ void TARQ_series_from_periods(std::unique_ptr<TimeSeries>& slot, tarq_sys* model
   }
   char start[sizeof table.start_text + 1] = {};
   std::memcpy(start, table.start_text, sizeof table.start_text);
-  auto series = std::make_unique<TimeSeries>(1, table.id, table.number, start, table.time_unit, table.period,
-                                             table.interpolation, table.y_unit, static_cast<int32_t>(offsets.size()),
-                                             false);
+  auto series =
+      std::make_unique<TimeSeries>(1, table.id, table.number, start, table.time_unit, table.period, table.interpolation,
+                                   table.y_unit, static_cast<int32_t>(offsets.size()), false);
   series->set_offsets(series->point_count(), offsets.data());
   series->set_first_row_values(series->point_count(), values.data());
   slot = std::move(series);

@@ -67,8 +67,7 @@ XY::XY(int32_t point_count, int32_t x_unit, int32_t y_unit, double reference_val
   y_.assign(point_count, 0.0);
 }
 
-XY::XY(std::span<const double> x, std::span<const double> y, int32_t x_unit, int32_t y_unit,
-       double reference_value)
+XY::XY(std::span<const double> x, std::span<const double> y, int32_t x_unit, int32_t y_unit, double reference_value)
     : reference_value_(reference_value), x_unit_(x_unit), y_unit_(y_unit) {
   check_same_size(x.size(), y.size());
   x_.assign(x.begin(), x.end());
@@ -94,7 +93,8 @@ void XY::set_units(int32_t x_unit, int32_t y_unit) {
 }
 
 void XY::set_point(int32_t i, double x, double y) {
-  if (i < 0 || static_cast<std::size_t>(i) >= x_.size()) throw TarqCoreException("Unable to set value beyond vector sizes");
+  if (i < 0 || static_cast<std::size_t>(i) >= x_.size())
+    throw TarqCoreException("Unable to set value beyond vector sizes");
   x_[i] = x;
   y_[i] = y;
 }

@@ -1,12 +1,13 @@
 // XYT: entries by index with bounds, the curve in force at a step, and
 // storing curves by step index or by 17-character time text on the model
 // axis (replace or append).
+#include "core/xyt.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/tarq_core_exception.h"
-#include "core/xyt.h"
 #include "series_test_axis.h"
 
 namespace {
@@ -26,7 +27,9 @@ std::unique_ptr<XY> curve(double y) {
 }
 
 // Hourly axis of 12 steps from 1 March 2024.
-std::unique_ptr<tarq_sys> hourly_model() { return system_with_axis("20240301000000000", 4, std::vector<int32_t>(12, 1)); }
+std::unique_ptr<tarq_sys> hourly_model() {
+  return system_with_axis("20240301000000000", 4, std::vector<int32_t>(12, 1));
+}
 
 }  // namespace
 
