@@ -1,8 +1,10 @@
 // Creating, renewing and freeing a handle; the handle's lookups.
 #include <gtest/gtest.h>
 
+#include "attributes/attribute_registration.h"
 #include "core/messages.h"
 #include "core/tarq_sys.h"
+#include "engine/scenario.h"
 #include "tests/api/handle_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -147,4 +149,16 @@ TEST(Lifecycle, NullHandleIsRefused) {
   EXPECT_EQ(thrown_text([] { TarqObjectIsDefined(nullptr, "reservoir", "R"); }), text);
   EXPECT_EQ(thrown_text([] { TarqGetObjectIndex(nullptr, "reservoir", "R"); }), text);
   EXPECT_EQ(thrown_text([] { TarqSetSilentLog(nullptr, true); }), text);
+}
+
+TEST_F(HandleTest, FlagSeriesStorageOfAnAttributeInsideAnObject) {
+  const size_t with_flag = lib->attribute_types.size();
+  TARQ_lib_add_attribute_type(lib, "scenario", 0, "txy", "test_probability", "", "", &tarq_scenario::probability, -1,
+                              -1, 1, "1", "", "", false, &tarq_scenario::common_history);
+  TARQ_lib_add_attribute_type(lib, "scenario", 0, "txy", "test_common", "", "", &tarq_scenario::common_scenario, -1,
+                              -1, 1, "1", "", "", false, nullptr);
+  auto& s1 = dynamic_cast<tarq_scenario&>(*lib->objects[0]->object);
+  EXPECT_EQ(lib->GetFlagSeriesStorage(0, with_flag), &s1.common_history);
+  EXPECT_EQ(lib->GetFlagSeriesStorage(0, with_flag + 1), nullptr);  // no flag series
+  EXPECT_EQ(lib->GetFlagSeriesStorage(1, with_flag), nullptr);      // "system" is another type
 }
