@@ -123,8 +123,11 @@ TEST_F(HandleTest, RecordNamesOver107CharactersAreRefusedBeforeCreation) {
   for (const char* type : {"reservoir", "plant", "gate", "junction_gate", "creek_intake", "tunnel"}) {
     EXPECT_THROW(TarqAddObject(lib, type, too_long.c_str()), TarqCoreException) << type;
   }
+  EXPECT_EQ(thrown_text([&] { TarqAddObject(lib, "tunnel", too_long.c_str()); }),
+            "Object name '" + too_long + "' is too long: 108 characters, at most 107 are allowed");
   EXPECT_EQ(lib->objects.size(), 6u);
   EXPECT_EQ(TARQ_get_n_reservoirs(lib->core.get()), 1);
+  EXPECT_EQ(lib->core->object_tables.tunnels.count, 0);
   // Objects without a record take any name.
   EXPECT_EQ(TarqAddObject(lib, "generator", too_long.c_str()), 6);
 }
