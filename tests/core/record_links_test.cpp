@@ -216,3 +216,39 @@ TEST_F(RecordLinks, DisconnectWordsThatNameNoKindFindNoObject) {
   EXPECT_EQ(TARQ_disconnect_by_keywords(&sys, "RESERVOIR/SPILL", "R", "G", errors, second), 0);
   EXPECT_EQ(r->n_outputs, 0);
 }
+
+TEST_F(RecordLinks, CreekIntakeJunctionReplacesThePlantOutletOfTheReservoir) {
+  ObjectRecord* r = reservoir("R");
+  ObjectRecord* p = plant("P");
+  ObjectRecord* c = creek_intake("C");
+  ObjectRecord* j = junction("J");
+  ASSERT_EQ(link(r, p), 0);
+  ASSERT_EQ(link(c, j), 0);
+  EXPECT_EQ(link(r, c), 0);
+  EXPECT_EQ(r->outputs[0], j);
+  EXPECT_EQ(r->n_outputs, 1);
+  EXPECT_EQ(p->n_inputs, 0);
+  EXPECT_EQ(p->inputs[0], nullptr);
+  EXPECT_EQ(j->inputs[0], r);
+  EXPECT_EQ(j->n_inputs, 1);
+
+  // Without a junction of its own the creek intake cannot take the link.
+  ObjectRecord* r2 = reservoir("R2");
+  creek_intake("C2");
+  EXPECT_EQ(link(r2, TARQ_find_object(&sys, "C2", HKW_CREEK_INTAKE)), 3);
+  EXPECT_EQ(last_printed(1237), "Unable to connect Reservoir R2 to Creek_Intake C2.\n");
+  EXPECT_EQ(r2->n_outputs, 0);
+}
+
+TEST_F(RecordLinks, TunnelsRememberTheObjectsBelowThem) {
+  ObjectRecord* upper = tunnel("T1");
+  ObjectRecord* lower = tunnel("T2");
+  ObjectRecord* r = reservoir("R");
+  EXPECT_EQ(link(upper, lower), 0);
+  EXPECT_EQ(link(lower, r), 0);
+  EXPECT_EQ(dynamic_cast<tarq_tunnel*>(upper->object)->downstream_tunnel, lower->object);
+  EXPECT_EQ(dynamic_cast<tarq_tunnel*>(lower->object)->downstream_reservoir, r->object);
+  EXPECT_EQ(upper->outputs[0], lower);
+  EXPECT_EQ(lower->inputs[0], upper);
+  EXPECT_EQ(r->inputs[0], lower);
+}
