@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/documentation_address.h"
 #include "attributes/type_registries.h"
 #include "core/core_object.h"
@@ -17,6 +18,7 @@ void TARQ_check_handle(const tarq_lib_system* lib) {
 tarq_lib_system::tarq_lib_system() : example_url_prefix(TARQ_DOCUMENTATION_BASE_ADDRESS) {
   TARQ_lib_init_object_types(this);
   TARQ_lib_init_data_types(this);
+  TARQ_lib_init_attribute_types(this);
   TARQ_register_messages(this);
 }
 
