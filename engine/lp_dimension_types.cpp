@@ -69,6 +69,12 @@ constexpr LpDimensionTypeEntry kDimensionTypes[] = {
 // clang-format on
 }  // namespace
 
+const char* lp_reserve_type_name(int v) {
+  static constexpr const char* kNames[] = {"FCR_N_UP", "FCR_N_DOWN", "FCR_D_UP", "FCR_D_DOWN",
+                                           "FRR_UP",   "FRR_DOWN",   "RR_UP",    "RR_DOWN"};
+  return v >= 0 && v < 8 ? kNames[v] : "UNKNOWN_RESERVE";
+}
+
 std::span<const LpDimensionTypeEntry> lp_dimension_type_table() { return kDimensionTypes; }
 
 const char* lp_dimension_type_name(int code) {

@@ -80,6 +80,11 @@ struct LpDimensionTypeEntry {
 // The table in stored order, closing entry included.
 std::span<const LpDimensionTypeEntry> lp_dimension_type_table();
 
+// Name of reserve type v as LP tuples number them (0 FCR_N_UP, 1 FCR_N_DOWN,
+// 2 FCR_D_UP, 3 FCR_D_DOWN, 4 FRR_UP, 5 FRR_DOWN, 6 RR_UP, 7 RR_DOWN; even =
+// up); "UNKNOWN_RESERVE" for any other value.
+const char* lp_reserve_type_name(int v);
+
 // The name of a dimension type, or null for a code without entry (33, 57 and
 // every code not in the table). -1 is "unknown index".
 const char* lp_dimension_type_name(int code);

@@ -12,12 +12,7 @@
 
 namespace {
 
-// Reserve types in the order of every LP tuple (even = up).
-constexpr const char* kReserveTypeNames[] = {"FCR_N_UP",   "FCR_N_DOWN", "FCR_D_UP", "FCR_D_DOWN",
-                                             "FRR_UP",     "FRR_DOWN",   "RR_UP",    "RR_DOWN"};
 constexpr const char* kScheduleTypeNames[] = {"production", "discharge", "consumption", "upflow"};
-
-const char* reserve_type_name(int v) { return v >= 0 && v < 8 ? kReserveTypeNames[v] : "UNKNOWN_RESERVE"; }
 
 const char* type_name(int code) {
   const char* name = lp_dimension_type_name(code);
@@ -75,7 +70,7 @@ std::string row_value_text(const LpModelView& view, int type, int v, int network
       return has_network(view, v) ? view.tunnel_network_first_tunnel(v) : fmt::format("{:d}", v);
     case kDimUpDown: return v != 0 ? "up" : "down";
     case kDimGeneratorPump: return v == 7 ? "gen" : "pump";
-    case kDimReserveType: return reserve_type_name(v);
+    case kDimReserveType: return lp_reserve_type_name(v);
     case kDimScheduleType: return v >= 1 && v <= 4 ? kScheduleTypeNames[v - 1] : "";
     case kDimReservoir:
     case kDimPlant:
@@ -129,7 +124,7 @@ std::string entry_value_text(const LpModelView& view, int type, int v, int netwo
     case kDimThermalUnit:
       object_list_of(type, list);
       return name_or_number(view, list, v);
-    case kDimReserveType: return reserve_type_name(v);
+    case kDimReserveType: return lp_reserve_type_name(v);
     case kDimScheduleType:
       return v >= 1 && v <= 4 ? fmt::format("{:d} ({:s})", v, kScheduleTypeNames[v - 1]) : fmt::format("{:d}", v);
     case kDimWindowSize:

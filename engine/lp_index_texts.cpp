@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kReserveTypeNames[] = {"FCR_N_UP", "FCR_N_DOWN", "FCR_D_UP", "FCR_D_DOWN",
-                                             "FRR_UP",   "FRR_DOWN",   "RR_UP",    "RR_DOWN"};
 constexpr const char* kScheduleTypeNames[] = {"NO_SCHEDULE", "PRODUCTION_SCHEDULE", "DISCHARGE_SCHEDULE",
                                               "CONSUMPTION_SCHEDULE", "UPFLOW_SCHEDULE"};
 
@@ -116,7 +114,7 @@ LpDimensionValues lp_dimension_values(int code, const LpModelView& view, int mat
     case kDimPeriodNumber: return step_texts(view, steps);
     case kDimReserveGroup: return numbers(view.object_count(LpObjectList::kReserveGroup));
     case kDimReserveType:
-      return counted(8, [](int i) { return fmt::format("{:d} ({:s})", i, kReserveTypeNames[i]); });
+      return counted(8, [](int i) { return fmt::format("{:d} ({:s})", i, lp_reserve_type_name(i)); });
     case kDimScenario: return numbers(view.scenarios());
     case kDimVariableType: return numbers(kLpColumnKindCount);
     case kDimCommitGroup: return numbers(view.object_count(LpObjectList::kCommitGroup));
