@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "core/tarq_core_exception.h"
 #include "engine/lp_kinds.h"
@@ -323,7 +324,9 @@ void lp_matrix_clear(LpMatrix& m) {
   m.special_ordered_sets.clear();
 }
 
-void lp_matrix_reserve(LpMatrix& m) {
+namespace {
+
+void reserve_capacities(LpMatrix& m) {
   const auto columns = static_cast<std::size_t>(std::max(m.column_capacity, 0));
   const auto rows = static_cast<std::size_t>(std::max(m.row_capacity, 0));
   const auto elements = static_cast<std::size_t>(std::max(m.element_capacity, 0));
@@ -344,6 +347,18 @@ void lp_matrix_reserve(LpMatrix& m) {
   m.next_in_column.reserve(elements);
   m.element_values.reserve(elements);
   m.special_ordered_sets.reserve(columns / 2);
+}
+
+}  // namespace
+
+void lp_matrix_reserve(LpMatrix& m) {
+  // The reservation only spares reallocations while the program is built;
+  // when the estimate is more than the machine can reserve, the vectors grow
+  // on demand instead.
+  try {
+    reserve_capacities(m);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void lp_matrix_pack(LpMatrix& m) {
