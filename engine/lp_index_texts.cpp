@@ -220,7 +220,9 @@ void lp_describe_indices(tarq_lp_model& model, const LpMatrix& matrix, LpIndexRe
     for (int i = 0; i < results; ++i) {
       const std::int32_t* record = result + static_cast<std::ptrdiff_t>(i) * (n + 1);
       bool inside = record[0] >= 0 && record[0] < matrix.rows;
-      for (int j = 0; j < n && inside; ++j) inside = contains(lists[static_cast<std::size_t>(types[j])].values, record[j + 1]);
+      for (int j = 0; j < n && inside; ++j) {
+        inside = contains(lists[static_cast<std::size_t>(types[j])].values, record[j + 1]);
+      }
       if (!inside) continue;
       model.row_type[static_cast<std::size_t>(record[0])] = k;
       model.row_index_cnt[static_cast<std::size_t>(record[0])] = n;
@@ -232,7 +234,8 @@ void lp_describe_indices(tarq_lp_model& model, const LpMatrix& matrix, LpIndexRe
                                                                       model.row_index_cnt.back()),
                              0);
   for (const auto& [row, tuple] : found) {
-    std::copy(tuple.begin(), tuple.end(), model.row_index_val.begin() + model.row_index_beg[static_cast<std::size_t>(row)]);
+    const int beg = model.row_index_beg[static_cast<std::size_t>(row)];
+    std::copy(tuple.begin(), tuple.end(), model.row_index_val.begin() + beg);
   }
 }
 

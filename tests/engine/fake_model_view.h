@@ -40,7 +40,9 @@ class FakeModelView : public LpModelView {
   std::vector<int> start_time_offsets() const override { return offsets; }
   int tunnel_network_count() const override { return tunnel_networks.empty() ? 0 : 1; }
   int tunnel_network_of_tunnel(int tunnel) const override {
-    return tunnel >= 0 && tunnel < static_cast<int>(tunnel_networks.size()) ? tunnel_networks[static_cast<std::size_t>(tunnel)] : -1;
+    return tunnel >= 0 && tunnel < static_cast<int>(tunnel_networks.size())
+               ? tunnel_networks[static_cast<std::size_t>(tunnel)]
+               : -1;
   }
   std::string tunnel_network_node_name(int, int node) const override { return fmt::format("N{:d}", node); }
   std::string tunnel_network_first_tunnel(int) const override { return object_name(LpObjectList::kTunnel, 0); }

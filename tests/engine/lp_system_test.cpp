@@ -61,7 +61,8 @@ TEST_F(LpSystemTest, VariadicFormsNumberRecordAndName) {
   EXPECT_EQ(sys.lp_catalogue.row_count(), 2);
   EXPECT_EQ(sys.lp_catalogue.name(true, 0), "rsv1");
   EXPECT_EQ(sys.lp_catalogue.name(false, 1), "plstat2");
-  EXPECT_EQ(error_of([&] { lp_index_add_var(&sys, 0, 3, 0, 7); }), "Index values of LP variable kind 0 are not ended by -2.");
+  EXPECT_EQ(error_of([&] { lp_index_add_var(&sys, 0, 3, 0, 7); }),
+            "Index values of LP variable kind 0 are not ended by -2.");
   EXPECT_EQ(error_of([&] { lp_index_find_row(&sys, 337, 0, -2); }), "Unknown LP row kind 337.");
   // Values after the end mark are not part of the tuple.
   EXPECT_EQ(lp_index_find_var(&sys, 0, 3, 0, 7, -2, 99), 0);
