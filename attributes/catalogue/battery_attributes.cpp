@@ -1,5 +1,63 @@
-// Attributes of the object type "battery".
+// Attributes of the object type "battery": batteries on a busbar, which may also deliver reserves.
 #include "attributes/catalogue/attribute_catalogue.h"
 
-// Least form; completed with the battery attributes.
-void TARQ_register_battery_attributes(tarq_lib_system* /*lib*/) {}
+#include <iterator>
+
+#include "attributes/catalogue/catalogue_rows.h"
+#include "attributes/catalogue/units.h"
+#include "objects/market/battery.h"
+
+namespace {
+
+using namespace catalogue;
+using C = tarq_battery;
+
+// clang-format off
+constexpr AttributeRow kBatteryAttributes[] = {
+    {"double", "charge_efficiency",              "input",  unit::NONE,    unit::NONE,    INPUT,  "15.2.0.0", "1.0", false, member<&C::charge_efficiency>(),              NO_FLAG, ""},
+    {"double", "discharge_efficiency",           "input",  unit::NONE,    unit::NONE,    INPUT,  "15.2.0.0", "1.0", false, member<&C::discharge_efficiency>(),           NO_FLAG, ""},
+    {"double", "max_charge_power",               "input",  unit::MW,      unit::MW,      INPUT,  "15.2.0.0", "",    true,  member<&C::max_charge_power>(),               NO_FLAG, ""},
+    {"double", "max_discharge_power",            "input",  unit::MW,      unit::MW,      INPUT,  "15.2.0.0", "",    true,  member<&C::max_discharge_power>(),            NO_FLAG, ""},
+    {"double", "max_energy",                     "input",  unit::MWH,     unit::MWH,     INPUT,  "15.2.0.0", "",    true,  member<&C::max_energy>(),                     NO_FLAG, ""},
+    {"double", "initial_energy",                 "input",  unit::MWH,     unit::MWH,     INPUT,  "15.2.0.0", "0.0", false, member<&C::initial_energy>(),                 NO_FLAG, ""},
+    {"double", "discharge_cost",                 "input",  unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.2.0.0", "0.0", false, member<&C::discharge_cost>(),                 NO_FLAG, ""},
+    {"double", "charge_cost",                    "input",  unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.2.0.0", "0.0", false, member<&C::charge_cost>(),                    NO_FLAG, ""},
+    {"txy",    "max_charge_power_constraint",    "input",  unit::MW,      unit::MW,      INPUT,  "15.2.0.0", "",    false, member<&C::max_charge_power_constraint>(),    NO_FLAG, ""},
+    {"txy",    "max_discharge_power_constraint", "input",  unit::MW,      unit::MW,      INPUT,  "15.2.0.0", "",    false, member<&C::max_discharge_power_constraint>(), NO_FLAG, ""},
+    {"txy",    "max_energy_constraint",          "input",  unit::MWH,     unit::MWH,     INPUT,  "15.2.0.0", "",    false, member<&C::max_energy_constraint>(),          NO_FLAG, ""},
+    {"txy",    "min_energy_constraint",          "input",  unit::MWH,     unit::MWH,     INPUT,  "15.2.0.0", "",    false, member<&C::min_energy_constraint>(),          NO_FLAG, ""},
+    {"txy",    "charge_discharge_mip",           "input",  unit::NONE,    unit::NONE,    INPUT,  "15.2.0.0", "",    false, member<&C::charge_discharge_mip>(),           NO_FLAG, "Where set, a binary variable prevents charging and discharging in the same time step."},
+    {"txy",    "charge_schedule",                "input",  unit::MW,      unit::MW,      INPUT,  "15.2.0.0", "",    false, member<&C::charge_schedule>(),                NO_FLAG, ""},
+    {"txy",    "discharge_schedule",             "input",  unit::MW,      unit::MW,      INPUT,  "15.2.0.0", "",    false, member<&C::discharge_schedule>(),             NO_FLAG, ""},
+    {"txy",    "net_discharge_schedule",         "input",  unit::MW,      unit::MW,      INPUT,  "15.2.0.0", "",    false, member<&C::net_discharge_schedule>(),         NO_FLAG, "Schedule of discharge minus charge."},
+    {"txy",    "fcr_n_up_cost",                  "input",  unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.5.0.0", "",    false, member<&C::fcr_n_up_cost>(),                  NO_FLAG, "Cost of allocating FCR-N up on the battery."},
+    {"txy",    "fcr_n_down_cost",                "input",  unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.5.0.0", "",    false, member<&C::fcr_n_down_cost>(),                NO_FLAG, ""},
+    {"txy",    "fcr_d_up_cost",                  "input",  unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.5.0.0", "",    false, member<&C::fcr_d_up_cost>(),                  NO_FLAG, ""},
+    {"txy",    "fcr_d_down_cost",                "input",  unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.5.0.0", "",    false, member<&C::fcr_d_down_cost>(),                NO_FLAG, ""},
+    {"txy",    "frr_up_cost",                    "input",  unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.5.0.0", "",    false, member<&C::frr_up_cost>(),                    NO_FLAG, ""},
+    {"txy",    "frr_down_cost",                  "input",  unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.5.0.0", "",    false, member<&C::frr_down_cost>(),                  NO_FLAG, ""},
+    {"txy",    "rr_up_cost",                     "input",  unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.5.0.0", "",    false, member<&C::rr_up_cost>(),                     NO_FLAG, ""},
+    {"txy",    "rr_down_cost",                   "input",  unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.5.0.0", "",    false, member<&C::rr_down_cost>(),                   NO_FLAG, ""},
+    {"txy",    "power_charge",                   "output", unit::MW,      unit::MW,      OUTPUT, "15.2.0.0", "",    false, member<&C::power_charge>(),                   NO_FLAG, ""},
+    {"txy",    "power_discharge",                "output", unit::MW,      unit::MW,      OUTPUT, "15.2.0.0", "",    false, member<&C::power_discharge>(),                NO_FLAG, ""},
+    {"txy",    "net_power_discharge",            "output", unit::MW,      unit::MW,      OUTPUT, "15.2.0.0", "",    false, member<&C::net_power_discharge>(),            NO_FLAG, ""},
+    {"txy",    "energy",                         "output", unit::MWH,     unit::MWH,     OUTPUT, "15.2.0.0", "",    false, member<&C::energy>(),                         NO_FLAG, ""},
+    {"txy",    "energy_value",                   "output", unit::NOK_MWH, unit::NOK_MWH, OUTPUT, "15.2.0.0", "",    false, member<&C::energy_value>(),                   NO_FLAG, "Dual value of the stored energy."},
+    {"txy",    "fcr_n_up_delivery",              "output", unit::NONE,    unit::MW,      OUTPUT, "15.5.0.0", "",    false, member<&C::fcr_n_up_delivery>(),              NO_FLAG, "FCR-N up allocated on the battery."},
+    {"txy",    "fcr_n_down_delivery",            "output", unit::NONE,    unit::MW,      OUTPUT, "15.5.0.0", "",    false, member<&C::fcr_n_down_delivery>(),            NO_FLAG, ""},
+    {"txy",    "fcr_d_up_delivery",              "output", unit::NONE,    unit::MW,      OUTPUT, "15.5.0.0", "",    false, member<&C::fcr_d_up_delivery>(),              NO_FLAG, ""},
+    {"txy",    "fcr_d_down_delivery",            "output", unit::NONE,    unit::MW,      OUTPUT, "15.5.0.0", "",    false, member<&C::fcr_d_down_delivery>(),            NO_FLAG, ""},
+    {"txy",    "frr_up_delivery",                "output", unit::NONE,    unit::MW,      OUTPUT, "15.5.0.0", "",    false, member<&C::frr_up_delivery>(),                NO_FLAG, ""},
+    {"txy",    "frr_down_delivery",              "output", unit::NONE,    unit::MW,      OUTPUT, "15.5.0.0", "",    false, member<&C::frr_down_delivery>(),              NO_FLAG, ""},
+    {"txy",    "rr_up_delivery",                 "output", unit::NONE,    unit::MW,      OUTPUT, "15.5.0.0", "",    false, member<&C::rr_up_delivery>(),                 NO_FLAG, ""},
+    {"txy",    "rr_down_delivery",               "output", unit::NONE,    unit::MW,      OUTPUT, "15.5.0.0", "",    false, member<&C::rr_down_delivery>(),               NO_FLAG, ""},
+};
+// clang-format on
+static_assert(std::size(kBatteryAttributes) == 37);
+static_assert(rows_are_consistent(kBatteryAttributes));
+
+}  // namespace
+
+void TARQ_register_battery_attributes(tarq_lib_system* lib) {
+  TARQ_register_attribute_block(lib, "battery", 0, kBatteryAttributes);
+}

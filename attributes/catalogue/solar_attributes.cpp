@@ -1,5 +1,30 @@
-// Attributes of the object type "solar".
+// Attributes of the object type "solar": solar units on a busbar.
 #include "attributes/catalogue/attribute_catalogue.h"
 
-// Least form; completed with the solar attributes.
-void TARQ_register_solar_attributes(tarq_lib_system* /*lib*/) {}
+#include <iterator>
+
+#include "attributes/catalogue/catalogue_rows.h"
+#include "attributes/catalogue/units.h"
+#include "objects/market/solar.h"
+
+namespace {
+
+using namespace catalogue;
+using C = tarq_solar;
+
+// clang-format off
+constexpr AttributeRow kSolarAttributes[] = {
+    {"txy", "power_forecast",   "",       unit::MW,      unit::MW,      INPUT,  "15.2.0.0", "", true,  member<&C::power_forecast>(),   NO_FLAG, ""},
+    {"txy", "curtailment_cost", "",       unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.2.0.0", "", false, member<&C::curtailment_cost>(), NO_FLAG, ""},
+    {"txy", "power_delivered",  "output", unit::MW,      unit::MW,      OUTPUT, "15.2.0.0", "", false, member<&C::power_delivered>(),  NO_FLAG, ""},
+    {"txy", "power_curtailed",  "output", unit::MW,      unit::MW,      OUTPUT, "15.2.0.0", "", false, member<&C::power_curtailed>(),  NO_FLAG, ""},
+};
+// clang-format on
+static_assert(std::size(kSolarAttributes) == 4);
+static_assert(rows_are_consistent(kSolarAttributes));
+
+}  // namespace
+
+void TARQ_register_solar_attributes(tarq_lib_system* lib) {
+  TARQ_register_attribute_block(lib, "solar", 0, kSolarAttributes);
+}

@@ -1,5 +1,27 @@
-// Attributes of the object type "system".
+// Attributes of the object type "system": the system object itself.
 #include "attributes/catalogue/attribute_catalogue.h"
 
-// Least form; completed with the system attributes.
-void TARQ_register_system_attributes(tarq_lib_system* /*lib*/) {}
+#include <iterator>
+
+#include "attributes/catalogue/catalogue_rows.h"
+#include "attributes/catalogue/units.h"
+#include "core/tarq_sys.h"
+
+namespace {
+
+using namespace catalogue;
+using C = tarq_sys;
+
+// clang-format off
+constexpr AttributeRow kSystemAttributes[] = {
+    {"xy_array", "cut_output_rhs", "output", unit::NOK, unit::NOK, OUTPUT, FIRST_RELEASE, "", false, member<&C::cut_output_rhs>(), NO_FLAG, "Expected future income of each cut that the model generates, in the order of the cut coefficients written on the reservoirs."},
+};
+// clang-format on
+static_assert(std::size(kSystemAttributes) == 1);
+static_assert(rows_are_consistent(kSystemAttributes));
+
+}  // namespace
+
+void TARQ_register_system_attributes(tarq_lib_system* lib) {
+  TARQ_register_attribute_block(lib, "system", 0, kSystemAttributes);
+}

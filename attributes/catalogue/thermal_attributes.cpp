@@ -1,5 +1,34 @@
-// Attributes of the object type "thermal".
+// Attributes of the object type "thermal": thermal units on a busbar.
 #include "attributes/catalogue/attribute_catalogue.h"
 
-// Least form; completed with the thermal attributes.
-void TARQ_register_thermal_attributes(tarq_lib_system* /*lib*/) {}
+#include <iterator>
+
+#include "attributes/catalogue/catalogue_rows.h"
+#include "attributes/catalogue/units.h"
+#include "objects/market/thermal.h"
+
+namespace {
+
+using namespace catalogue;
+using C = tarq_thermal_unit;
+
+// clang-format off
+constexpr AttributeRow kThermalAttributes[] = {
+    {"txy", "fuel_cost",           "",       unit::NOK_MWH, unit::NOK_MWH, INPUT,  "14.3.2.0", "", false, member<&C::fuel_cost>(),           NO_FLAG, "Cost proportional to the fuel used."},
+    {"txy", "quadratic_fuel_cost", "",       unit::NOK_MWH, unit::NOK_MWH, INPUT,  "14.3.2.0", "", false, member<&C::quadratic_fuel_cost>(), NO_FLAG, "Cost proportional to the square of the fuel used."},
+    {"int", "n_segments",          "",       unit::NONE,    unit::NONE,    INPUT,  "14.3.2.0", "", false, member<&C::n_segments>(),          NO_FLAG, "Number of segments of the unit's production curve."},
+    {"txy", "min_prod",            "",       unit::MW,      unit::MW,      INPUT,  "14.3.2.0", "", false, member<&C::min_prod>(),            NO_FLAG, ""},
+    {"txy", "max_prod",            "",       unit::MW,      unit::MW,      INPUT,  "14.3.2.0", "", false, member<&C::max_prod>(),            NO_FLAG, ""},
+    {"txy", "startcost",           "",       unit::NOK,     unit::NOK,     INPUT,  "14.3.2.0", "", false, member<&C::startcost>(),           NO_FLAG, ""},
+    {"txy", "stopcost",            "",       unit::NOK,     unit::NOK,     INPUT,  "14.3.2.0", "", false, member<&C::stopcost>(),            NO_FLAG, ""},
+    {"txy", "production",          "output", unit::MW,      unit::MW,      OUTPUT, "14.3.2.0", "", false, member<&C::production>(),          NO_FLAG, ""},
+};
+// clang-format on
+static_assert(std::size(kThermalAttributes) == 8);
+static_assert(rows_are_consistent(kThermalAttributes));
+
+}  // namespace
+
+void TARQ_register_thermal_attributes(tarq_lib_system* lib) {
+  TARQ_register_attribute_block(lib, "thermal", 0, kThermalAttributes);
+}

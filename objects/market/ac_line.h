@@ -1,10 +1,12 @@
-// A power line whose flow follows PTDF factors. Least form; its members come with the object type's own
-// attributes and model code.
+// A power line whose flow follows PTDF factors. Its attribute members are declared;
+// connections and model code come with the object type's own work.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/time_series.h"
 
 class tarq_ac_line : public CoreObject {
  public:
@@ -12,4 +14,14 @@ class tarq_ac_line : public CoreObject {
   std::string_view type_name() const override { return "ac_line"; }
 
   int index = 0;  // position in its kind's list at creation
+  std::unique_ptr<TimeSeries> max_forward_flow;         // MW
+  std::unique_ptr<TimeSeries> max_backward_flow;        // MW
+
+  // Attribute values, in catalogue order.
+  int                         n_loss_segments{};
+  double                      loss_factor_linear{};
+  double                      loss_factor_quadratic{};
+  std::unique_ptr<TimeSeries> flow;                     // output, MW
+  std::unique_ptr<TimeSeries> forward_loss;             // output, MW
+  std::unique_ptr<TimeSeries> backward_loss;            // output, MW
 };

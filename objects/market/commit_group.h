@@ -1,10 +1,12 @@
-// Units that may not run while a related group runs. Least form; its members come with the object type's own
-// attributes and model code.
+// Units that may not run while a related group runs. Its attribute members are declared;
+// connections and model code come with the object type's own work.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/time_series.h"
 
 class tarq_commit_group : public CoreObject {
  public:
@@ -12,4 +14,7 @@ class tarq_commit_group : public CoreObject {
   std::string_view type_name() const override { return "commit_group"; }
 
   int index = 0;  // position in its kind's list at creation
+
+  // Attribute values, in catalogue order.
+  std::unique_ptr<TimeSeries> deactivate_exclusion_flag;
 };

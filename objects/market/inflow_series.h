@@ -1,10 +1,13 @@
-// Inflow cut information of the extended cut format. Least form; its members come with the object type's own
-// attributes and model code.
+// Inflow cut information of the extended cut format. Its attribute members are declared;
+// connections and model code come with the object type's own work.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/time_series.h"
+#include "core/xyn.h"
 
 class cut_inflow_series : public CoreObject {
  public:
@@ -12,4 +15,8 @@ class cut_inflow_series : public CoreObject {
   std::string_view type_name() const override { return "inflow_series"; }
 
   int index = 0;  // position in its kind's list at creation
+
+  // Attribute values, in catalogue order.
+  std::unique_ptr<XYN>        cut_coeffs;        // NOK/Mm3
+  std::unique_ptr<TimeSeries> connected_inflow;  // output, m3/s
 };

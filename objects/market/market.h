@@ -1,11 +1,13 @@
-// An energy market, or a reserve capacity market when tied to a reserve group. Least form; its members come with the object type's own
-// attributes and model code.
+// An energy market, or a reserve capacity market when tied to a reserve group. Its attribute members are declared;
+// connections and model code come with the object type's own work.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/time_series.h"
 
 class TARQ_MULTI_MARKET : public CoreObject {
  public:
@@ -16,5 +18,23 @@ class TARQ_MULTI_MARKET : public CoreObject {
   int market_kind = -1;   // -1 unresolved, 0 energy, 1-8 reserve markets
   int reserve_type = -1;  // -1 energy or unresolved, else 0-7
   std::string market_type = "ENERGY";
-  int prod_area = 1;
+  int prod_area = 1;  // price area, numbered from 1
+  // "load" and "load_penalty" are not held here: they live in the system's
+  // network area table under the market's production area.
+
+  // Attribute values, in catalogue order.
+  std::unique_ptr<TimeSeries> max_buy;                     // MW
+  std::unique_ptr<TimeSeries> max_sale;                    // MW
+  std::unique_ptr<TimeSeries> load_price;                  // NOK/MWh
+  std::unique_ptr<TimeSeries> buy_price;                   // NOK/MWh
+  std::unique_ptr<TimeSeries> sale_price;                  // NOK/MWh
+  std::unique_ptr<TimeSeries> buy_delta;                   // NOK/MWh
+  std::unique_ptr<TimeSeries> sale_delta;                  // NOK/MWh
+  std::unique_ptr<TimeSeries> bid_flag;
+  std::unique_ptr<TimeSeries> common_scenario;
+  std::unique_ptr<TimeSeries> buy;                         // output, MW
+  std::unique_ptr<TimeSeries> sale;                        // output, MW
+  std::unique_ptr<TimeSeries> sim_sale;                    // output, MW
+  std::unique_ptr<TimeSeries> sim_buy;                     // output, MW
+  std::unique_ptr<TimeSeries> reserve_obligation_penalty;  // output, MW
 };

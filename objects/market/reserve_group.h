@@ -1,10 +1,12 @@
-// Units that together fulfil a reserve obligation. Least form; its members come with the object type's own
-// attributes and model code.
+// Units that together fulfil a reserve obligation. Its attribute members are declared;
+// connections and model code come with the object type's own work.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/time_series.h"
 
 class tarq_reserve_group : public CoreObject {
  public:
@@ -12,4 +14,34 @@ class tarq_reserve_group : public CoreObject {
   std::string_view type_name() const override { return "reserve_group"; }
 
   int group_id = 0;  // position in the reserve-group list at creation
+
+  // Attribute values, in catalogue order.
+  std::unique_ptr<TimeSeries> fcr_n_up_obligation;    // MW
+  std::unique_ptr<TimeSeries> fcr_n_down_obligation;  // MW
+  std::unique_ptr<TimeSeries> fcr_d_up_obligation;    // MW
+  std::unique_ptr<TimeSeries> fcr_d_down_obligation;  // MW
+  std::unique_ptr<TimeSeries> frr_up_obligation;      // MW
+  std::unique_ptr<TimeSeries> frr_down_obligation;    // MW
+  std::unique_ptr<TimeSeries> rr_up_obligation;       // MW
+  std::unique_ptr<TimeSeries> rr_down_obligation;     // MW
+  std::unique_ptr<TimeSeries> fcr_n_penalty_cost;     // NOK/MWh
+  std::unique_ptr<TimeSeries> fcr_d_penalty_cost;     // NOK/MWh
+  std::unique_ptr<TimeSeries> frr_penalty_cost;       // NOK/MWh
+  std::unique_ptr<TimeSeries> rr_penalty_cost;        // NOK/MWh
+  std::unique_ptr<TimeSeries> fcr_n_up_slack;         // output, MW
+  std::unique_ptr<TimeSeries> fcr_n_down_slack;       // output, MW
+  std::unique_ptr<TimeSeries> fcr_d_up_slack;         // output, MW
+  std::unique_ptr<TimeSeries> fcr_d_down_slack;       // output, MW
+  std::unique_ptr<TimeSeries> frr_up_slack;           // output, MW
+  std::unique_ptr<TimeSeries> frr_down_slack;         // output, MW
+  std::unique_ptr<TimeSeries> rr_up_slack;            // output, MW
+  std::unique_ptr<TimeSeries> rr_down_slack;          // output, MW
+  std::unique_ptr<TimeSeries> fcr_n_up_violation;     // output, MW
+  std::unique_ptr<TimeSeries> fcr_n_down_violation;   // output, MW
+  std::unique_ptr<TimeSeries> fcr_d_up_violation;     // output, MW
+  std::unique_ptr<TimeSeries> fcr_d_down_violation;   // output, MW
+  std::unique_ptr<TimeSeries> frr_up_violation;       // output, MW
+  std::unique_ptr<TimeSeries> frr_down_violation;     // output, MW
+  std::unique_ptr<TimeSeries> rr_up_violation;        // output, MW
+  std::unique_ptr<TimeSeries> rr_down_violation;      // output, MW
 };

@@ -1,10 +1,12 @@
-// Bounds on the total volume of reservoirs. Least form; its members come with the object type's own
-// attributes and model code.
+// Bounds on the total volume of reservoirs. Its attribute members are declared;
+// connections and model code come with the object type's own work.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/time_series.h"
 
 class tarq_volume_constraint : public CoreObject {
  public:
@@ -12,4 +14,10 @@ class tarq_volume_constraint : public CoreObject {
   std::string_view type_name() const override { return "volume_constraint"; }
 
   int index = 0;  // position in its kind's list at creation
+
+  // Attribute values, in catalogue order.
+  std::unique_ptr<TimeSeries> min_vol;          // Mm3
+  std::unique_ptr<TimeSeries> max_vol;          // Mm3
+  std::unique_ptr<TimeSeries> min_vol_penalty;  // NOK/Mm3
+  std::unique_ptr<TimeSeries> max_vol_penalty;  // NOK/Mm3
 };

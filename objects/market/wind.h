@@ -1,10 +1,12 @@
-// Wind power production. Least form; its members come with the object type's own
-// attributes and model code.
+// Wind power production. Its attribute members are declared;
+// connections and model code come with the object type's own work.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/time_series.h"
 
 class tarq_wind : public CoreObject {
  public:
@@ -12,4 +14,10 @@ class tarq_wind : public CoreObject {
   std::string_view type_name() const override { return "wind"; }
 
   int index = 0;  // position in its kind's list at creation
+
+  // Attribute values, in catalogue order.
+  std::unique_ptr<TimeSeries> power_forecast;    // MW
+  std::unique_ptr<TimeSeries> curtailment_cost;  // NOK/MWh
+  std::unique_ptr<TimeSeries> power_delivered;   // output, MW
+  std::unique_ptr<TimeSeries> power_curtailed;   // output, MW
 };
