@@ -125,6 +125,9 @@ struct ValueSlot {
 // Where an attribute's companion flag series lives; reach is null for none.
 struct FlagSlot {
   std::unique_ptr<TimeSeries>* (*reach)(CoreObject&);
+  // Said separately so the compile-time table check never compares function
+  // addresses, which sanitizer builds do not treat as constants.
+  bool present;
 };
 
 // A data member of the object class: member<&tarq_reservoir::max_vol>().
@@ -154,9 +157,9 @@ template <auto Member>
 constexpr FlagSlot flag() {
   using Traits = detail::MemberTraits<decltype(Member)>;
   static_assert(std::is_same_v<typename Traits::field, std::unique_ptr<TimeSeries>>, "flag series are owned series");
-  return {&detail::reach_flag<Member>};
+  return {&detail::reach_flag<Member>, true};
 }
-inline constexpr FlagSlot NO_FLAG{nullptr};
+inline constexpr FlagSlot NO_FLAG{nullptr, false};
 
 // One attribute of an object type. Texts are never null; "" is none.
 struct AttributeRow {
@@ -183,7 +186,7 @@ constexpr bool rows_are_consistent(std::span<const AttributeRow> rows) {
     const AttributeRow& row = rows[i];
     const std::string_view name(row.name);
     if (name.empty() || std::string_view(row.data_type) != row.value.data_type) return false;
-    if (row.flag.reach != nullptr && (row.value.via_accessor || row.value.data_type != "txy")) return false;
+    if (row.flag.present && (row.value.via_accessor || row.value.data_type != "txy")) return false;
     for (size_t j = 0; j < i; ++j) {
       if (name == rows[j].name || name == rows[j].second_name) return false;
     }
