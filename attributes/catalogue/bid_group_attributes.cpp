@@ -14,8 +14,8 @@ using C = tarq_bid_group;
 
 // clang-format off
 constexpr AttributeRow kBidGroupAttributes[] = {
-    {"int",          "price_dimension",         "output",   unit::NONE,    unit::NONE, OUTPUT,   FIRST_RELEASE, "",   false, member<&C::price_dimension>(),         NO_FLAG, ""},
-    {"int",          "time_dimension",          "output",   unit::NONE,    unit::NONE, OUTPUT,   FIRST_RELEASE, "",   false, member<&C::time_dimension>(),          NO_FLAG, ""},
+    {"int",          "price_dimension",         "output",   unit::NONE,    unit::NONE, OUTPUT,   FIRST_RELEASE, "",   false, member<&C::price_dimension>(),         NO_FLAG, "Number of price columns of the bid matrix."},
+    {"int",          "time_dimension",          "output",   unit::NONE,    unit::NONE, OUTPUT,   FIRST_RELEASE, "",   false, member<&C::time_dimension>(),          NO_FLAG, "Number of time steps of the bid matrix."},
     {"int",          "bid_start_interval",      "output",   unit::NONE,    unit::NONE, OUTPUT,   FIRST_RELEASE, "-1", false, member<&C::bid_start_interval>(),      NO_FLAG, "First time step of the bid matrix."},
     {"int",          "bid_end_interval",        "output",   unit::NONE,    unit::NONE, OUTPUT,   FIRST_RELEASE, "",   false, member<&C::bid_end_interval>(),        NO_FLAG, "Last time step of the bid matrix."},
     {"int_array",    "active_points_each_hour", "internal", unit::NONE,    unit::NONE, INTERNAL, FIRST_RELEASE, "",   false, member<&C::active_points_each_hour>(), NO_FLAG, ""},

@@ -14,7 +14,7 @@ using C = tarq_busbar;
 
 // clang-format off
 constexpr AttributeRow kBusbarAttributes[] = {
-    {"txy", "load",          "",       unit::NONE, unit::MW,      INPUT,  "14.3.4.0", "", false, member<&C::load>(),          NO_FLAG, ""},
+    {"txy", "load",          "",       unit::NONE, unit::MW,      INPUT,  "14.3.4.0", "", false, member<&C::load>(),          NO_FLAG, "Load at the busbar."},
     {"sy",  "ptdf",          "",       unit::NONE, unit::NONE,    INPUT,  "14.3.4.0", "", false, member<&C::ptdf>(),          NO_FLAG, "Power transfer distribution factors: the change of flow on each AC line per change of generation at the busbar."},
     {"txy", "energy_price",  "output", unit::NONE, unit::NOK_MWH, OUTPUT, "14.3.4.0", "", false, member<&C::energy_price>(),  NO_FLAG, "Dual value of the busbar's energy balance row."},
     {"txy", "power_deficit", "output", unit::NONE, unit::MWH,     OUTPUT, "14.3.4.0", "", false, member<&C::power_deficit>(), NO_FLAG, "Power added to the balance to cover a deficit."},

@@ -20,11 +20,11 @@ constexpr AttributeRow kContractAttributes[] = {
     {"txy",    "max_trade",                 "",       unit::NONE, unit::MW,      INPUT,  "14.5.0.0", "",     false, member<&C::max_trade>(),                 NO_FLAG, "May be negative."},
     {"txy",    "ramping_up",                "",       unit::NONE, unit::MW_HOUR, INPUT,  "14.5.0.0", "",     false, member<&C::ramping_up>(),                NO_FLAG, "Hard limit on the increase of trade between time steps unless ramping_up_penalty_cost is given."},
     {"txy",    "ramping_down",              "",       unit::NONE, unit::MW_HOUR, INPUT,  "14.5.0.0", "",     false, member<&C::ramping_down>(),              NO_FLAG, "Hard limit on the decrease unless ramping_down_penalty_cost is given."},
-    {"txy",    "ramping_up_penalty_cost",   "",       unit::NONE, unit::NOK_MW,  INPUT,  "14.5.0.0", "",     false, member<&C::ramping_up_penalty_cost>(),   NO_FLAG, ""},
-    {"txy",    "ramping_down_penalty_cost", "",       unit::NONE, unit::NOK_MW,  INPUT,  "14.5.0.0", "",     false, member<&C::ramping_down_penalty_cost>(), NO_FLAG, ""},
-    {"txy",    "trade",                     "output", unit::NONE, unit::MW,      OUTPUT, "14.5.0.0", "",     false, member<&C::trade>(),                     NO_FLAG, ""},
-    {"txy",    "ramping_up_penalty",        "output", unit::NONE, unit::NOK,     OUTPUT, "14.5.0.0", "",     false, member<&C::ramping_up_penalty>(),        NO_FLAG, ""},
-    {"txy",    "ramping_down_penalty",      "output", unit::NONE, unit::NOK,     OUTPUT, "14.5.0.0", "",     false, member<&C::ramping_down_penalty>(),      NO_FLAG, ""},
+    {"txy",    "ramping_up_penalty_cost",   "",       unit::NONE, unit::NOK_MW,  INPUT,  "14.5.0.0", "",     false, member<&C::ramping_up_penalty_cost>(),   NO_FLAG, "Penalty cost per MW of trade increase beyond ramping_up."},
+    {"txy",    "ramping_down_penalty_cost", "",       unit::NONE, unit::NOK_MW,  INPUT,  "14.5.0.0", "",     false, member<&C::ramping_down_penalty_cost>(), NO_FLAG, "Penalty cost per MW of trade decrease beyond ramping_down."},
+    {"txy",    "trade",                     "output", unit::NONE, unit::MW,      OUTPUT, "14.5.0.0", "",     false, member<&C::trade>(),                     NO_FLAG, "Traded power: negative sale, positive buy."},
+    {"txy",    "ramping_up_penalty",        "output", unit::NONE, unit::NOK,     OUTPUT, "14.5.0.0", "",     false, member<&C::ramping_up_penalty>(),        NO_FLAG, "Penalty for increasing the trade beyond ramping_up."},
+    {"txy",    "ramping_down_penalty",      "output", unit::NONE, unit::NOK,     OUTPUT, "14.5.0.0", "",     false, member<&C::ramping_down_penalty>(),      NO_FLAG, "Penalty for decreasing the trade beyond ramping_down."},
 };
 // clang-format on
 static_assert(std::size(kContractAttributes) == 11);

@@ -16,8 +16,8 @@ using C = tarq_volume_constraint;
 constexpr AttributeRow kVolumeConstraintAttributes[] = {
     {"txy", "min_vol",         "", unit::NONE, unit::MM3,     INPUT, FIRST_RELEASE, "", false, member<&C::min_vol>(),         NO_FLAG, "Lower limit on the summed volume of the connected reservoirs."},
     {"txy", "max_vol",         "", unit::NONE, unit::MM3,     INPUT, FIRST_RELEASE, "", false, member<&C::max_vol>(),         NO_FLAG, "Upper limit on the summed volume."},
-    {"txy", "min_vol_penalty", "", unit::NONE, unit::NOK_MM3, INPUT, FIRST_RELEASE, "", false, member<&C::min_vol_penalty>(), NO_FLAG, ""},
-    {"txy", "max_vol_penalty", "", unit::NONE, unit::NOK_MM3, INPUT, FIRST_RELEASE, "", false, member<&C::max_vol_penalty>(), NO_FLAG, ""},
+    {"txy", "min_vol_penalty", "", unit::NONE, unit::NOK_MM3, INPUT, FIRST_RELEASE, "", false, member<&C::min_vol_penalty>(), NO_FLAG, "Penalty cost for summed volume below min_vol."},
+    {"txy", "max_vol_penalty", "", unit::NONE, unit::NOK_MM3, INPUT, FIRST_RELEASE, "", false, member<&C::max_vol_penalty>(), NO_FLAG, "Penalty cost for summed volume above max_vol."},
 };
 // clang-format on
 static_assert(std::size(kVolumeConstraintAttributes) == 4);

@@ -14,10 +14,10 @@ using C = tarq_wind;
 
 // clang-format off
 constexpr AttributeRow kWindAttributes[] = {
-    {"txy", "power_forecast",   "",       unit::MW,      unit::MW,      INPUT,  "15.2.0.0", "", true,  member<&C::power_forecast>(),   NO_FLAG, ""},
-    {"txy", "curtailment_cost", "",       unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.2.0.0", "", false, member<&C::curtailment_cost>(), NO_FLAG, ""},
-    {"txy", "power_delivered",  "output", unit::MW,      unit::MW,      OUTPUT, "15.2.0.0", "", false, member<&C::power_delivered>(),  NO_FLAG, ""},
-    {"txy", "power_curtailed",  "output", unit::MW,      unit::MW,      OUTPUT, "15.2.0.0", "", false, member<&C::power_curtailed>(),  NO_FLAG, ""},
+    {"txy", "power_forecast",   "",       unit::MW,      unit::MW,      INPUT,  "15.2.0.0", "", true,  member<&C::power_forecast>(),   NO_FLAG, "Forecast of the available power."},
+    {"txy", "curtailment_cost", "",       unit::NOK_MWH, unit::NOK_MWH, INPUT,  "15.2.0.0", "", false, member<&C::curtailment_cost>(), NO_FLAG, "Cost per MWh curtailed."},
+    {"txy", "power_delivered",  "output", unit::MW,      unit::MW,      OUTPUT, "15.2.0.0", "", false, member<&C::power_delivered>(),  NO_FLAG, "Power delivered to the busbar."},
+    {"txy", "power_curtailed",  "output", unit::MW,      unit::MW,      OUTPUT, "15.2.0.0", "", false, member<&C::power_curtailed>(),  NO_FLAG, "Available power left unused."},
 };
 // clang-format on
 static_assert(std::size(kWindAttributes) == 4);
