@@ -56,10 +56,11 @@ TEST(SystemObject, NewSystemState) {
   EXPECT_EQ(sys.settings->type_name(), "global_settings");
   EXPECT_EQ(sys.settings->name, "global_settings");
   ASSERT_NE(sys.simulator_state, nullptr);
-  EXPECT_DOUBLE_EQ(sys.simulator_state->sub_step_seconds, 20.0);
-  EXPECT_DOUBLE_EQ(sys.simulator_state->time_step_seconds, 20.0);
+  EXPECT_DOUBLE_EQ(sys.simulator_state->short_step, 20.0);
+  EXPECT_DOUBLE_EQ(sys.simulator_state->internal_step, 20.0);
   EXPECT_EQ(sys.simulator_state->output_resolution, 3600);
-  EXPECT_DOUBLE_EQ(sys.simulator_state->output_resolution_inverse, 1.0 / 3600.0);
+  EXPECT_DOUBLE_EQ(sys.simulator_state->output_rate, 1.0 / 3600.0);
+  EXPECT_EQ(sys.simulator_state->output_count, 0);
   EXPECT_EQ(sys.simulator_state->table_points, 100);
 }
 
@@ -162,6 +163,22 @@ TEST(SystemObject, SystemAndSettingsRefuseEveryConnection) {
   EXPECT_FALSE(sys.connect(to_settings));
   EXPECT_FALSE(sys.settings->connect(to_system));
   EXPECT_FALSE(sys.average_objective->connect(to_system));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemObject, OpenInputFilesAreFreedOnceWithTheSystem) {
+  auto sys = std::make_unique<tarq_sys>(nullptr);
+  for (const char* name : {"first.ascii", "second.ascii", "third.ascii"}) {
+    auto record = std::make_unique<InputFileRecord>();
+    record->name = name;
+    record->next = std::move(sys->input_files);
+    sys->input_files = std::move(record);
+  }
+  sys.reset();  // the sanitizer build reports a record freed twice or leaked
+  SUCCEED();
 }
 
 }  // namespace
