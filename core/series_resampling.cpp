@@ -345,7 +345,7 @@ void TARQ_make_constant_series(std::unique_ptr<TimeSeries>& slot, tarq_sys* mode
 
 void TARQ_make_sim_series(std::unique_ptr<TimeSeries>& slot, const tarq_sys* model, int32_t y_unit) {
   const SimulatorState* state = model != nullptr ? model->simulator_state.get() : nullptr;
-  const int32_t steps = state != nullptr ? std::max(state->output_steps, 0) : 0;
+  const int32_t steps = state != nullptr ? std::max(state->output_count, 0) : 0;
   const int32_t resolution = state != nullptr ? state->output_resolution : 0;
   const char* start = model != nullptr && model->settings ? model->settings->start_time.c_str() : "";
   auto series = std::make_unique<TimeSeries>(model_scenarios(model), 0, 0, start, 2, 0, kInterpolateLinear, y_unit,

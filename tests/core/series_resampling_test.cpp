@@ -267,7 +267,7 @@ TEST(SeriesSimulator, OneRowPerScenarioOnOutputSteps) {
   tarq_sys sys(nullptr);
   sys.n_scenarios = 3;
   sys.settings->start_time = "20240101000000000";
-  sys.simulator_state->output_steps = 4;
+  sys.simulator_state->output_count = 4;
   sys.simulator_state->output_resolution = 900;
   std::unique_ptr<TimeSeries> slot;
   TARQ_make_sim_series(slot, &sys, 108);
