@@ -153,3 +153,54 @@ TEST_F(ReservoirPenaltiesTest, IndexesOutsideTheReservoirsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The members the solver plug-in reads and writes, at their offsets in the
+// reference layout (64-bit, libstdc++): a member moved or mistyped anywhere
+// before them shifts them.
+TEST(GlobalSettings, PluginMembersAtTheReferenceOffsets) {
+  const tarq_global_settings s;
+  const auto at = [&](const auto& member) {
+    return reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&s);
+  };
+  // clang-format off
+  const std::vector<std::pair<std::ptrdiff_t, std::ptrdiff_t>> offsets{
+      {at(s.max_iter),                          52},
+      {at(s.full_iter),                         56},
+      {at(s.finished),                          60},
+      {at(s.plant_code),                        72},
+      {at(s.use_heuristic_basis),               92},
+      {at(s.nodelog),                          156},
+      {at(s.cont_if_feas),                     160},
+      {at(s.solver_algorithm),                 400},
+      {at(s.solver_log_name),                  432},
+      {at(s.minimal_infeasible_problem_file),  528},
+      {at(s.model_file_name),                  568},
+      {at(s.timelimit),                        600},
+      {at(s.mipgap_rel),                       608},
+      {at(s.mipgap_abs),                       616},
+      {at(s.inteps),                           640},
+      {at(s.input_basis_name),                 656},
+      {at(s.output_basis_name),                688},
+      {at(s.max_num_threads),                 1172},
+      {at(s.parallelmode),                    1176},
+      {at(s.scalecount),                      1184},
+      {at(s.solve_again),                     1188},
+      {at(s.get_duals_from_mip),              1404},
+      {at(s.min_lp_info),                     1420},
+      {at(s.cplex_int_params),                1864},
+      {at(s.cplex_double_params),             1872},
+  };
+  // clang-format on
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    if (i > 0) {
+      EXPECT_LT(offsets[i - 1].first, offsets[i].first) << "row " << i;
+    }
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+    EXPECT_EQ(offsets[i].first, offsets[i].second) << "row " << i;
+#endif
+  }
+}
+
+}  // namespace

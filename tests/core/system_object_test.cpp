@@ -182,3 +182,22 @@ TEST(SystemObject, OpenInputFilesAreFreedOnceWithTheSystem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The members the solver plug-in reaches inside the system object keep their
+// relative order.
+TEST(SystemObject, PluginMembersInDeclarationOrder) {
+  const tarq_sys sys(nullptr);
+  const auto at = [&](const auto& member) {
+    return reinterpret_cast<const char*>(&member) - reinterpret_cast<const char*>(&sys);
+  };
+  const std::vector<std::ptrdiff_t> offsets{
+      at(sys.dll_path),      at(sys.found_dll_path), at(sys.settings),      at(sys.solver_kind),
+      at(sys.solver_library), at(sys.message_services), at(sys.call_solver), at(sys.close_solver),
+      at(sys.solver_holder), at(sys.solver_abort),   at(sys.lp_matrix),     at(sys.lp_problem),
+      at(sys.lp_index),      at(sys.mip_progress_log), at(sys.current_iteration)};
+  for (std::size_t i = 1; i < offsets.size(); ++i) EXPECT_LT(offsets[i - 1], offsets[i]) << "member " << i;
+}
+
+}  // namespace
