@@ -1,5 +1,6 @@
 // Solver layer: LP optima, duals, statuses, infinities, bases, parameters,
 // NULL-safety, log and LP text writing.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -41,6 +42,9 @@ std::vector<LpCase> lp_cases() {
   // an upper bound beyond 1e20 is no bound either: min -x s.t. x + y <= 4
   cases.push_back({"bound_beyond_infinite", {CPX_MIN, {-1, 1}, {0, 0}, {2e20, 5e20}, {{1, 1}}, "L", {4}},
                    -4, {4, 0}, {-1}});
+  // optimal values far beyond the dual simplex's working bound on columns
+  cases.push_back({"large_values", {CPX_MIN, {-1, 2}, {0, -kInf}, {kInf, kInf}, {{1, 1}, {0, 1}}, "LG", {3e7, -4e7}},
+                   -1.5e8, {7e7, -4e7}, {-1, 3}});
   return cases;
 }
 
@@ -55,8 +59,9 @@ TEST_F(LayerTest, LpTableGivesOptimaPrimalsAndDuals) {
       std::vector<double> x(c.x.size()), pi(c.pi.size());
       ASSERT_EQ(CPXsolution(env, lp, &stat, &obj, x.data(), pi.data(), nullptr, nullptr), 0);
       EXPECT_EQ(stat, CPX_STAT_OPTIMAL);
-      EXPECT_NEAR(obj, c.objective, 1e-9);
-      for (size_t j = 0; j < x.size(); ++j) EXPECT_NEAR(x[j], c.x[j], 1e-9) << "x" << j;
+      auto tolerance = [](double v) { return 1e-9 * std::max(1.0, std::abs(v)); };
+      EXPECT_NEAR(obj, c.objective, tolerance(c.objective));
+      for (size_t j = 0; j < x.size(); ++j) EXPECT_NEAR(x[j], c.x[j], tolerance(c.x[j])) << "x" << j;
       for (size_t i = 0; i < pi.size(); ++i) EXPECT_NEAR(pi[i], c.pi[i], 1e-9) << "pi" << i;
     }
   }

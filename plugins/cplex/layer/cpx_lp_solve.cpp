@@ -66,6 +66,12 @@ void apply_lp_params(const cpxenv& env, ClpSimplex& model) {
   model.setPrimalTolerance(env.dbl_param(CPX_PARAM_EPRHS));
   model.setDualTolerance(env.dbl_param(CPX_PARAM_EPOPT));
   model.setMaximumIterations(env.int_param(CPX_PARAM_ITLIM));
+  // The dual simplex bounds columns without an upper bound by this value
+  // while it works and widens the bound when a solution reaches it, so the
+  // result is unchanged. CLP's default is far beyond the values of hydro
+  // programs and makes the dual simplex take about one pivot per column on
+  // them (a generated 5,000-row program: 97,000 pivots against 11,000).
+  model.setDualBound(1e6);
   switch (env.int_param(CPX_PARAM_SCAIND)) {
     case -1:
       model.scaling(0);
