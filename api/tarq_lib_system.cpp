@@ -76,6 +76,18 @@ std::optional<std::string_view> tarq_lib_system::GetAttributeDataTypeName(size_t
   return std::string_view(data_types[attribute_types[attribute_index]->data_type_index]);
 }
 
+std::string_view tarq_lib_system::GetAttributeDefaultText(size_t attribute_index) const {
+  if (attribute_index >= attribute_types.size() || attribute_types[attribute_index] == nullptr) return "";
+  const AttributeDescriptor& attribute = *attribute_types[attribute_index];
+  if (attribute.default_value == "1e40") return "NaN";
+  if (!attribute.default_value.empty()) return attribute.default_value;
+  const std::string_view data_type = data_types[attribute.data_type_index];
+  if (data_type == "int") return "0";
+  if (data_type == "double") return "0.0";
+  if (data_type == "string") return "Empty";
+  return "None/null";
+}
+
 bool tarq_lib_system::IsInputAttribute(size_t attribute_index) const {
   return attribute_index < attribute_types.size() &&
          attribute_types[attribute_index]->io_kind == ATTRIBUTE_INPUT;

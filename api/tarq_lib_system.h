@@ -41,6 +41,10 @@ class tarq_lib_system {
   std::optional<std::string> GetObjectTypeName(size_t object_type) const;
   std::optional<std::string_view> GetAttributeDataTypeName(size_t attribute_index) const;
   bool IsInputAttribute(size_t attribute_index) const;
+  // The registered default as it is shown: "1e40" (not given) as "NaN"; an
+  // empty default by data type ("0", "0.0", "Empty", else "None/null"); ""
+  // for an index out of range.
+  std::string_view GetAttributeDefaultText(size_t attribute_index) const;
   // The slot of the companion flag series of an attribute inside an object;
   // null when either index is out of range, the attribute belongs to another
   // object type or has no flag series.

@@ -22,36 +22,37 @@ namespace {
 
 struct BlockCase {
   const char* type;
+  size_t first;  // index of the block's first attribute in the whole catalogue
   size_t count;
   int32_t legacy_kind_code;
 };
 
 // clang-format off
 constexpr BlockCase kBlocks[] = {
-    {"market",               18,  0},
-    {"reserve_group",        29, 25},
-    {"production_group",     13,  0},
-    {"volume_constraint",     4,  0},
-    {"commit_group",          1,  0},
-    {"scenario",              4,  0},
-    {"bid_group",            10,  0},
-    {"cut_group",             4,  0},
-    {"inflow_series",         2,  0},
-    {"interlock_constraint",  4,  0},
-    {"thermal",               8,  0},
-    {"busbar",                5,  0},
-    {"ac_line",               8,  0},
-    {"dc_line",               9,  0},
-    {"battery",              37,  0},
-    {"wind",                  4,  0},
-    {"solar",                 4,  0},
-    {"contract",             11,  0},
+    {"market",                806, 18,  0},
+    {"reserve_group",         824, 29, 25},
+    {"production_group",      882, 13,  0},
+    {"volume_constraint",     895,  4,  0},
+    {"commit_group",          899,  1,  0},
+    {"scenario",              900,  4,  0},
+    {"bid_group",            1007, 10,  0},
+    {"cut_group",            1017,  4,  0},
+    {"inflow_series",        1021,  2,  0},
+    {"interlock_constraint", 1266,  4,  0},
+    {"thermal",              1385,  8,  0},
+    {"busbar",               1393,  5,  0},
+    {"ac_line",              1398,  8,  0},
+    {"dc_line",              1406,  9,  0},
+    {"battery",              1415, 37,  0},
+    {"wind",                 1452,  4,  0},
+    {"solar",                1456,  4,  0},
+    {"contract",             1472, 11,  0},
 };
 // clang-format on
 
 }  // namespace
 
-TEST_F(CatalogueTest, PowerSystemBlocksAreContiguousWithTheirLegacyCode) {
+TEST_F(CatalogueTest, PowerSystemBlocksHoldTheirIndexRangesAndLegacyCode) {
   for (const BlockCase& expected : kBlocks) {
     SCOPED_TRACE(expected.type);
     const auto attributes = block(expected.type);

@@ -82,6 +82,26 @@ TEST_F(CatalogueTest, SettingsDefaultsReadBack) {
   EXPECT_EQ(settings.timelimit, 60.0);
 }
 
+TEST_F(CatalogueTest, DefaultTextsAsShown) {
+  const auto shown = [&](const char* type, const char* name) {
+    return std::string(lib->GetAttributeDefaultText(attribute(type, name).attribute_index));
+  };
+  EXPECT_EQ(shown("global_settings", "fcr_n_ramping_cost"), "NaN");
+  EXPECT_EQ(shown("contract", "initial_trade"), "NaN");
+  EXPECT_EQ(shown("global_settings", "timelimit"), "900.0");
+  EXPECT_EQ(shown("global_settings", "solver_algorithm"), "DUAL");
+  EXPECT_EQ(shown("global_settings", "tarq_log_name"), "tarq.log");
+  EXPECT_EQ(shown("global_settings", "mipgap_rel"), "-1.0");
+  EXPECT_EQ(shown("objective", "solver_status"), "Not set");
+  // Empty defaults by data type.
+  EXPECT_EQ(shown("global_settings", "use_heuristic_basis"), "0");
+  EXPECT_EQ(shown("global_settings", "gate_cost"), "0.0");
+  EXPECT_EQ(shown("global_settings", "model_file_name"), "Empty");
+  EXPECT_EQ(shown("global_settings", "cplex_int_params"), "None/null");
+  EXPECT_EQ(shown("market", "load"), "None/null");
+  EXPECT_EQ(lib->GetAttributeDefaultText(lib->attribute_types.size()), "");
+}
+
 TEST_F(CatalogueTest, SettingsUnitsKindsAndSecondNames) {
   // Only the first activation time has no unit.
   EXPECT_EQ(attribute("global_settings", "fcr_n_up_activation_time").y_unit, -1);
