@@ -5,6 +5,7 @@
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/documentation_address.h"
 #include "attributes/type_registries.h"
+#include "commands/command_table.h"
 #include "core/core_object.h"
 #include "core/message_catalogue.h"
 #include "core/tarq_core_exception.h"
@@ -18,6 +19,7 @@ void TARQ_check_handle(const tarq_lib_system* lib) {
 tarq_lib_system::tarq_lib_system() : example_url_prefix(TARQ_DOCUMENTATION_BASE_ADDRESS) {
   TARQ_lib_init_object_types(this);
   TARQ_lib_init_data_types(this);
+  TARQ_lib_init_command_types(this);
   TARQ_lib_init_attribute_types(this);
   TARQ_register_messages(this);
 }
@@ -57,6 +59,13 @@ std::optional<size_t> tarq_lib_system::FindObjectIndex(size_t object_type, std::
     }
   }
   return std::nullopt;
+}
+
+const CommandDescriptor* tarq_lib_system::FindCommandType(std::string_view name) const {
+  for (const auto& command : command_types) {
+    if (command->name == name) return command.get();
+  }
+  return nullptr;
 }
 
 CoreObject* tarq_lib_system::FindObject(std::string_view type_name, std::string_view name) {

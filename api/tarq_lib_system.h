@@ -15,6 +15,7 @@
 #include "api/object_entry.h"
 #include "attributes/attribute_descriptor.h"
 #include "attributes/object_type_descriptor.h"
+#include "commands/command_descriptor.h"
 #include "core/message_type_descriptor.h"
 
 class CoreObject;
@@ -38,6 +39,8 @@ class tarq_lib_system {
   // Tries the entry found last first.
   std::optional<size_t> FindObjectIndex(size_t object_type, std::string_view name);
   CoreObject* FindObject(std::string_view type_name, std::string_view name);
+  // The first registered command whose name equals the text; no abbreviation.
+  const CommandDescriptor* FindCommandType(std::string_view name) const;
   std::optional<std::string> GetObjectTypeName(size_t object_type) const;
   std::optional<std::string_view> GetAttributeDataTypeName(size_t attribute_index) const;
   bool IsInputAttribute(size_t attribute_index) const;
@@ -69,6 +72,7 @@ class tarq_lib_system {
   std::unique_ptr<tarq_sys> core;
   std::vector<std::unique_ptr<ObjectTypeDescriptor>> object_types;
   std::vector<std::string> data_types;
+  std::vector<std::unique_ptr<CommandDescriptor>> command_types;
   std::vector<std::unique_ptr<AttributeDescriptor>> attribute_types;
   // One entry per registered object; an object's index is its position.
   std::vector<std::unique_ptr<ObjectEntry>> objects;
@@ -91,6 +95,9 @@ class tarq_lib_system {
   std::unordered_map<std::string, std::vector<std::string>> relation_kinds;
   // Command lines executed through the interface, in order.
   std::vector<std::string> executed_commands;
+  // Where the buffer form of TarqGetExecutedCommands goes on reading; the
+  // list itself is never shortened (the YAML writer reads it whole).
+  size_t executed_commands_read = 0;
   // For each object type, its attributes with a default text, in registration order.
   std::unordered_map<std::string, std::vector<size_t>> default_attributes;
   std::string example_url_prefix;

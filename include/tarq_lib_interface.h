@@ -10,7 +10,9 @@
 // is written to a replay program that repeats it.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class tarq_lib_system;
 class tarq_sys;
@@ -88,3 +90,46 @@ bool TarqGetVersionInfo(TarqSystem* libSys, char* buffer, int& size);
 // The Armadillo and Intel MKL version texts of libtarq_utility.
 std::string_view TarqArmadilloVersion();
 std::string_view TarqIntelMKLVersion();
+
+// ---------------------------------------------------------------------------
+// Commands
+// ---------------------------------------------------------------------------
+
+// Runs one command line ("set mipgap /absolute 0.01", "start sim 3"). The
+// command is found by its first two words, else by its first word; words
+// beginning with '/' are options, abbreviated to any beginning only one
+// option of the command has; the other words are values. The line is
+// lower-cased, except the values of commands that name files ("read model
+// MyCase.ascii" keeps the file's case), appended to the executed commands and
+// run. Answers false when the command reported an error (status 4 or 5).
+// Throws TarqCoreException for an empty line ("Could not parse full command
+// into words: ..."), an unknown command ("Unknown command(s): ..." or
+// "Unknown command: ...") or option ("Unknown option: ... for command: ...");
+// then nothing is appended or run. A null line throws std::logic_error.
+bool TarqExecuteCommand(TarqSystem* libSys, const char* line);
+// The same with the command name ("set mipgap"), option texts without the
+// slash (an empty text is skipped) and value texts, which keep their case and
+// may begin with '/'. Logged as "set mipgap /absolute 0.01".
+bool TarqExecuteCommand(TarqSystem* libSys, const char* command, int option_count, const char* const* options,
+                        int value_count, const char* const* values);
+// Prints "Command: <command> /<option> ... <value> ..." as message 1001
+// (double quotes removed from options and values); runs nothing.
+void TarqLogCommand(TarqSystem* libSys, std::string command, std::vector<std::string> options,
+                    std::vector<std::string> values);
+// Hands out the executed commands from a read cursor of its own: count
+// receives min(max, lines left) and lines[0..count-1] the lines. The cursor
+// moves past them unless they were all that was left, so with 5 lines and
+// max 2 successive calls give lines 1-2, 3-4, 5, 5. The list itself is never
+// shortened. UNBOUNDED: every buffer must hold its line; prefer the form
+// with line_size.
+bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int max);
+// Bounded form: each of the max buffers holds line_size bytes. With null
+// lines, or when a line to hand out does not fit, nothing is written or
+// moved, count and line_size receive what the call needs, and the answer is
+// true for null lines and false otherwise.
+bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int max, int& line_size);
+// Every executed command, whatever the read cursor; false for a null handle.
+bool TarqGetExecutedCommands(TarqSystem* libSys, std::vector<std::string>& lines);
+// The names of the registered commands in registration order; one buffer per
+// command of at least 49 characters (the longest name has 48).
+bool TarqGetCommandTypesInSystem(TarqSystem* libSys, int& count, char** names);

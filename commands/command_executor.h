@@ -1,0 +1,50 @@
+// The command executor: the one place where a command of the command language
+// takes effect. TarqExecuteCommand hands it a resolved CommandRecord (record
+// mode); the command-file runner hands it a text line, which it decodes with
+// the command decoder (decoder mode). It dispatches on the command code to the
+// action of the command's family and returns the action's status, a message
+// kind 0-5.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class tarq_sys;
+class CommandRecord;
+
+// Runs one command. `quit_requested` is set to 0, and to 1 by "quit" in
+// decoder mode. The three flags are the runner's, passed on unchanged to the
+// actions. Decoder mode (no record): a line that does not decode leaves the
+// pending message 1406 with the line and the decoder's code and returns its
+// kind (5); a line that decodes is appended to the handle's executed
+// commands. A code without an action does nothing and returns 0. Exceptions
+// of the actions pass through.
+int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested, int interactive, int batch,
+                         int extra_data, CommandRecord* record);
+
+// What an action receives.
+struct CommandCall {
+  tarq_sys* system = nullptr;
+  const char* line = nullptr;       // decoder mode only
+  CommandRecord* record = nullptr;  // record mode only; the accessors take it as it is
+  int* quit_requested = nullptr;
+  int interactive = 0;
+  int batch = 0;
+  int extra_data = 0;
+  int32_t id = 0;
+  bool decoder_mode() const { return record == nullptr; }
+};
+
+// Value conversions of the command words. Each answers whether the word
+// converted; a word that does not convert (or a null word) leaves the
+// target as it was.
+bool TARQ_cmd_convert_double(const char* word, double& target);      // "%lf"
+bool TARQ_cmd_convert_single(const char* word, double& target);      // "%f", widened
+bool TARQ_cmd_convert_int(const char* word, int& target);            // "%d"
+bool TARQ_cmd_convert_int_base(const char* word, int& target);       // "%i": 10, 010, 0x10
+// The first blank-free token of the word. A token longer than 8191
+// characters is refused: pending warning 3338 naming the command, target
+// unchanged.
+bool TARQ_cmd_convert_token(tarq_sys* system, int32_t command_id, const char* word, std::string& target);
+
+inline constexpr size_t kCommandTokenMaxLength = 8191;

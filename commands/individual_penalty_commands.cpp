@@ -1,0 +1,90 @@
+// "individual penalty" and "individual endpenalty": deprecated commands that
+// set the penalty of one reservoir, read through the command accessors.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "commands/command_record.h"
+#include "core/global_settings.h"
+#include "core/messages.h"
+#include "core/object_record.h"
+#include "core/object_tables.h"
+#include "core/tarq_sys.h"
+
+namespace {
+
+constexpr int kTooFewParameters = 1213;
+constexpr int kUnknownReservoir = 1216;
+constexpr int kReservoirKind = 4;
+constexpr int kOptionUp = 134;
+constexpr int kOptionDown = 135;
+
+// The name and value of a reservoir penalty command, or the kind of the
+// pending message that refused them.
+struct PenaltyArguments {
+  std::string name;
+  double value = 0.0;
+  int refusal = 0;
+};
+
+// The first blank-free token of the word, at most as long as an object name
+// may be, so that every reservoir can be named.
+std::string reservoir_name_token(std::string_view word) {
+  const size_t start = word.find_first_not_of(" \t\r\n\f\v");
+  if (start == std::string_view::npos) return {};
+  word.remove_prefix(start);
+  word = word.substr(0, word.find_first_of(" \t\r\n\f\v"));
+  return std::string(word.substr(0, static_cast<size_t>(kObjectRecordMaxNameLength)));
+}
+
+PenaltyArguments read_penalty_arguments(tarq_sys* sys, CommandRecord* record) {
+  PenaltyArguments arguments;
+  const char* name_word = TARQ_cmd_next_word(record);
+  if (name_word == nullptr) {
+    arguments.refusal = TARQ_mess_set_mess(sys, kTooFewParameters, "Individual penalty", "");
+    return arguments;
+  }
+  arguments.name = reservoir_name_token(name_word);
+  const char* value_word = TARQ_cmd_next_word(record);
+  float value = 0.0F;
+  // A value that does not read as a number counts as a missing value.
+  if (value_word == nullptr || std::sscanf(value_word, "%f", &value) != 1) {
+    arguments.refusal = TARQ_mess_set_mess(sys, kTooFewParameters, "Individual penalty ", arguments.name.c_str());
+    return arguments;
+  }
+  arguments.value = static_cast<double>(value);
+  return arguments;
+}
+
+// The reservoir's index, or -1 with pending message 1216.
+int find_reservoir(tarq_sys* sys, const std::string& name) {
+  const int index = TARQ_reservoir_index(TARQ_find_object(sys, name.c_str(), kReservoirKind));
+  if (index < 0) TARQ_mess_set_mess(sys, kUnknownReservoir, name.c_str());
+  return index;
+}
+
+}  // namespace
+
+int TARQ_cmd_individual_penalty(tarq_sys* sys, CommandRecord* record) {
+  const PenaltyArguments arguments = read_penalty_arguments(sys, record);
+  if (arguments.refusal != 0) return arguments.refusal;
+  // The list is sized before the lookup, so even an unknown name leaves it
+  // filled with "not given".
+  TARQ_fill_reservoir_penalties(sys, ReservoirPenalty::kIndividual);
+  const int index = find_reservoir(sys, arguments.name);
+  if (index < 0) return 3;
+  TARQ_set_reservoir_penalty(sys, ReservoirPenalty::kIndividual, index, arguments.value);
+  return 0;
+}
+
+int TARQ_cmd_individual_endpenalty(tarq_sys* sys, CommandRecord* record) {
+  const PenaltyArguments arguments = read_penalty_arguments(sys, record);
+  if (arguments.refusal != 0) return arguments.refusal;
+  const bool up = TARQ_cmd_has_option(record, kOptionUp);
+  const bool down = TARQ_cmd_has_option(record, kOptionDown);
+  const int index = find_reservoir(sys, arguments.name);
+  if (index < 0) return 3;
+  if (!(down && !up)) TARQ_set_reservoir_penalty(sys, ReservoirPenalty::kEndUp, index, arguments.value);
+  if (!(up && !down)) TARQ_set_reservoir_penalty(sys, ReservoirPenalty::kEndDown, index, arguments.value);
+  return 0;
+}

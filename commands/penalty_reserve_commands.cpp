@@ -1,0 +1,4 @@
+// Family slot of the command executor; its actions are not built yet.
+#include "commands/command_families.h"
+
+int TARQ_cmd_penalty_and_reserve(CommandCall& call) { TARQ_cmd_not_available(call); }

@@ -1,0 +1,172 @@
+// Command entry through the interface: resolving lines and arrays against the
+// command table, the executed-commands list and its read cursor, the command
+// names and the command log.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api/tarq_lib_system.h"
+#include "core/message_type_descriptor.h"
+#include "core/messages.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "include/tarq_lib_interface.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string thrown_text(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "no exception";
+}
+
+class CommandEntry : public ::testing::Test {
+ protected:
+  void TearDown() override { TarqFree(lib); }
+
+  // Runs a line whose family may have no actions yet: what it was run as is
+  // seen in the executed-commands list.
+  std::string run(const char* line) {
+    return thrown_text([&] { TarqExecuteCommand(lib, line); });
+  }
+  std::vector<std::string> executed() {
+    std::vector<std::string> lines;
+    TarqGetExecutedCommands(lib, lines);
+    return lines;
+  }
+  const MessageTypeDescriptor& message(int number) { return *TARQ_mess_find_type(lib->core.get(), number); }
+
+  TarqSystem* lib = TarqInit(true, true);
+};
+
+TEST_F(CommandEntry, LinesAreResolvedByTwoWordsThenOneAndLowerCased) {
+  EXPECT_EQ(run("START SIM 3"), "Command 'start sim' is not available yet");
+  EXPECT_EQ(run("quit"), "Command 'quit' is not available yet");
+  EXPECT_EQ(run("quit now"), "Command 'quit' is not available yet");
+  EXPECT_EQ(run("  set   MipGap\t/ABS 0.01 "), "Command 'set mipgap' is not available yet");
+  EXPECT_EQ(executed(), (std::vector<std::string>{"start sim 3", "quit", "quit now", "  set   mipgap\t/abs 0.01 "}));
+}
+
+TEST_F(CommandEntry, FileNamesKeepTheirCase) {
+  run("READ MODEL MyCase.ascii");
+  run("Log File /LP Run.LOG");
+  run("Set Time_Delay_Unit MINUTE");
+  EXPECT_EQ(executed(),
+            (std::vector<std::string>{"read model MyCase.ascii", "log file /lp Run.LOG", "set time_delay_unit minute"}));
+}
+
+TEST_F(CommandEntry, RefusalsThrowAndLeaveNothing) {
+  EXPECT_EQ(run("   "), "Could not parse full command into words: \"   \"");
+  EXPECT_EQ(run("Bogus Words here"), "Unknown command(s): \"bogus words\" / \"bogus\"");
+  EXPECT_EQ(run("bogus"), "Unknown command: \"bogus\"");
+  EXPECT_EQ(run("set mipgap /x 0.1"), "Unknown option: \"x\" for command: \"set mipgap\"");
+  EXPECT_EQ(run("penalty cost /r 1"), "Unknown option: \"r\" for command: \"penalty cost\"");
+  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, nullptr); }), "TarqExecuteCommand: the command line is null");
+  EXPECT_TRUE(executed().empty());
+}
+
+TEST_F(CommandEntry, CommandsThatActAnswerTrue) {
+  EXPECT_TRUE(TarqExecuteCommand(lib, "set epsilon 3"));
+  EXPECT_TRUE(TarqExecuteCommand(lib, "Set Mix_Cut_VV"));
+  EXPECT_EQ(message(1240).use_count, 1);
+  EXPECT_EQ(executed(), (std::vector<std::string>{"set epsilon 3", "set mix_cut_vv"}));
+}
+
+TEST_F(CommandEntry, ArrayFormLowerCasesCommandAndOptionsOnly) {
+  const char* options[] = {"ABSOLUTE", ""};
+  const char* values[] = {"0.01", "/Abs/Path"};
+  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, "Set MipGap", 2, options, 2, values); }),
+            "Command 'set mipgap' is not available yet");
+  EXPECT_EQ(executed(), std::vector<std::string>{"set mipgap /absolute 0.01 /Abs/Path"});
+  EXPECT_TRUE(TarqExecuteCommand(lib, "SET EPSILON", 0, nullptr, 0, nullptr));
+  const char* bad[] = {"Nope"};
+  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, "Set MipGap", 1, bad, 0, nullptr); }),
+            "Unknown option: \"Nope\" for command: \"Set MipGap\"");
+  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, "Set Nothing", 0, nullptr, 0, nullptr); }),
+            "Unknown command: \"Set Nothing\"");
+  EXPECT_EQ(executed().size(), 2U);
+}
+
+TEST_F(CommandEntry, ExecutedCommandsBufferFormReadsThroughItsOwnCursor) {
+  for (const char* line : {"set epsilon 1", "set epsilon 2", "set epsilon 3", "set epsilon 4", "set epsilon 5"}) {
+    TarqExecuteCommand(lib, line);
+  }
+  char storage[2][64];
+  char* lines[2] = {storage[0], storage[1]};
+  const auto read = [&](int max) {
+    int count = -1;
+    EXPECT_TRUE(TarqGetExecutedCommands(lib, count, lines, max));
+    std::vector<std::string> got;
+    for (int i = 0; i < count; ++i) got.emplace_back(lines[i]);
+    return got;
+  };
+  EXPECT_TRUE(read(0).empty());
+  EXPECT_EQ(read(2), (std::vector<std::string>{"set epsilon 1", "set epsilon 2"}));
+  EXPECT_EQ(read(2), (std::vector<std::string>{"set epsilon 3", "set epsilon 4"}));
+  EXPECT_EQ(read(2), std::vector<std::string>{"set epsilon 5"});
+  EXPECT_EQ(read(2), std::vector<std::string>{"set epsilon 5"});
+  EXPECT_EQ(executed().size(), 5U);  // the list is never consumed
+}
+
+TEST_F(CommandEntry, ExecutedCommandsBoundedForm) {
+  TarqExecuteCommand(lib, "set epsilon 12345");
+  TarqExecuteCommand(lib, "set epsilon 1");
+  int count = 0;
+  int size = 0;
+  EXPECT_TRUE(TarqGetExecutedCommands(lib, count, nullptr, 1, size));
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(size, 18);
+  char small[8];
+  char* lines[1] = {small};
+  size = sizeof small;
+  EXPECT_FALSE(TarqGetExecutedCommands(lib, count, lines, 1, size));
+  EXPECT_EQ(size, 18);
+  char big[18];
+  lines[0] = big;
+  EXPECT_TRUE(TarqGetExecutedCommands(lib, count, lines, 1, size));
+  EXPECT_STREQ(big, "set epsilon 12345");
+  EXPECT_TRUE(TarqGetExecutedCommands(lib, count, lines, 1, size));
+  EXPECT_STREQ(big, "set epsilon 1");
+}
+
+TEST_F(CommandEntry, CommandNamesInRegistrationOrder) {
+  std::vector<std::array<char, 49>> storage(200);
+  std::vector<char*> names;
+  for (auto& buffer : storage) names.push_back(buffer.data());
+  int count = 0;
+  EXPECT_TRUE(TarqGetCommandTypesInSystem(lib, count, names.data()));
+  ASSERT_EQ(count, 135);
+  EXPECT_STREQ(names[0], "set newgate");
+  EXPECT_STREQ(names[134], "activate online_optimization");
+}
+
+TEST_F(CommandEntry, LogCommandPrintsWithoutRunning) {
+  TarqLogCommand(lib, "log file", {"lp"}, {"\"my file\""});
+  ASSERT_EQ(message(1001).use_count, 1);
+  EXPECT_EQ(message(1001).printed_texts[0], "Command: log file /lp my file \n");
+  EXPECT_TRUE(executed().empty());
+}
+
+TEST(CommandEntryReplay, RefusedLineIsRecordedButNotLogged) {
+  TarqSystem* lib = TarqInit("replay.cpp", true, true);
+  EXPECT_ANY_THROW(TarqExecuteCommand(lib, "Bad \"Line\""));
+  const char* options[] = {"abs"};
+  const char* values[] = {"0.5"};
+  EXPECT_ANY_THROW(TarqExecuteCommand(lib, "set mipgap", 1, options, 1, values));
+  TarqFree(lib);
+  const std::string program = tarq_test::read_file("replay.cpp");
+  EXPECT_NE(program.find("  TarqExecuteCommand(libSys, \"Bad \\\"Line\\\"\");\n"), std::string::npos);
+  EXPECT_NE(program.find("  char option0_0[3 + 1];\n  strcpy(option0_0, \"abs\");\n  optionList0[0] = option0_0;\n"),
+            std::string::npos);
+  EXPECT_NE(program.find("  TarqExecuteCommand(libSys, \"set mipgap\", 1, optionList0, 1, objectList0);\n\n"),
+            std::string::npos);
+}
+
+}  // namespace
