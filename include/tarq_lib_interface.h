@@ -10,6 +10,7 @@
 // is written to a replay program that repeats it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,3 +134,60 @@ bool TarqGetExecutedCommands(TarqSystem* libSys, std::vector<std::string>& lines
 // The names of the registered commands in registration order; one buffer per
 // command of at least 49 characters (the longest name has 48).
 bool TarqGetCommandTypesInSystem(TarqSystem* libSys, int& count, char** names);
+
+// ---------------------------------------------------------------------------
+// Messages, progress and callbacks
+// ---------------------------------------------------------------------------
+
+// Queries of one catalogue message by number. For a number that is not in
+// the catalogue: call count 0, type -1, texts null.
+int TarqGetMessageCallCount(TarqSystem* libSys, int number);
+// The printf format of the message (text of the library; not to be freed).
+const char* TarqGetMessageText(TarqSystem* libSys, int number);
+int TarqGetMessageType(TarqSystem* libSys, int number);
+const char* TarqGetMessageTypeString(TarqSystem* libSys, int number);
+// "OK", "DIAG OK", "DIAG WARNING", "WARNING", "DIAG ERROR", "ERROR" for the
+// kinds 0-5; null for any other value.
+const char* TarqMessageTypeToString(int kind);
+// Copies every text printed under the number, in printing order. UNBOUNDED:
+// needs TarqGetMessageCallCount buffers of TarqGetLongestPrintedMessageLen + 1
+// characters; prefer the bounded form.
+void TarqGetPrintedMessagesForCode(TarqSystem* libSys, int number, char** texts);
+// Bounded form: count holds the number of buffers and text_size the size of
+// each. With null texts, or when the texts do not fit, nothing is written,
+// count and text_size receive what is needed, and the answer is true for
+// null texts and false otherwise. False with count 0 for an unknown number.
+bool TarqGetPrintedMessagesForCode(TarqSystem* libSys, int number, char** texts, int& count, int& text_size);
+// The whole catalogue, in catalogue order. A null handle gives 0 and a null
+// array or handle writes nothing. Texts need TarqGetNumMessages buffers of
+// TarqGetLongestMessageLen + 1 characters.
+int TarqGetNumMessages(const TarqSystem* libSys);
+void TarqGetAllMessageCodes(const TarqSystem* libSys, int* numbers);
+void TarqGetAllMessageTexts(const TarqSystem* libSys, char** texts);
+void TarqGetAllMessageTypes(const TarqSystem* libSys, int* kinds);
+void TarqGetAllMessageCallCounts(const TarqSystem* libSys, int* counts);
+int TarqGetLongestMessageLen(const TarqSystem* libSys);
+int TarqGetMaxMessageCallCount(const TarqSystem* libSys);
+int TarqGetLongestPrintedMessageLen(const TarqSystem* libSys);
+// Takes up to max new entries of the progress ring (each is delivered once);
+// count receives how many. Every array holds max entries, texts buffers of
+// at least 1000 characters and severity buffers at least 18 ("OK",
+// "Diagnosis OK", ..., "Error"). Another thread may poll while a command
+// runs, except while the handle records.
+bool TarqGetProgress(TarqSystem* libSys, int& count, char** texts, int* values, int* times, char** severities,
+                     int* numbers, int max);
+// Process-wide callbacks, shared by every handle and never removed: each
+// registration (also of a function registered before) is called once per
+// message of its level (information: kinds 0-1, warning: 2-3, error: 4-5)
+// with the message text; a null function is ignored. Exit callbacks receive
+// the system object when a computation of the model ends with an error.
+void TarqRegisterInfoCallback(void (*callback)(char*));
+void TarqRegisterWarnCallback(void (*callback)(char*));
+void TarqRegisterErrorCallback(void (*callback)(char*));
+void TarqRegisterExitCallback(void (*callback)(void*));
+// The host's callback object of the current model, called for every message
+// with the text in UTF-8, the level "INFO", "WARNING" or "ERROR" and `text`.
+// It replaces an earlier one; an empty function switches it off.
+// TarqInitPSys and TarqFlushObjects drop it.
+void TarqRegisterPythonCallback(TarqSystem* libSys, const std::function<void(std::string, std::string, std::string)>& callback,
+                                const std::string& text);
