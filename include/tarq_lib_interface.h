@@ -186,7 +186,7 @@ void TarqRegisterWarnCallback(void (*callback)(char*));
 void TarqRegisterErrorCallback(void (*callback)(char*));
 void TarqRegisterExitCallback(void (*callback)(void*));
 // The host's callback object of the current model, called for every message
-// with the text in UTF-8, the level "INFO", "WARNING" or "ERROR" and `text`.
+// with the text in UTF-8, the level "INFO", "WARN" or "ERROR" and `text`.
 // It replaces an earlier one; an empty function switches it off.
 // TarqInitPSys and TarqFlushObjects drop it.
 void TarqRegisterPythonCallback(TarqSystem* libSys, const std::function<void(std::string, std::string, std::string)>& callback,

@@ -1,0 +1,153 @@
+// Messages, progress and callbacks through the interface.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api/tarq_lib_system.h"
+#include "core/messages.h"
+#include "core/tarq_sys.h"
+#include "include/tarq_lib_interface.h"
+
+namespace {
+
+class MessagesApi : public ::testing::Test {
+ protected:
+  void TearDown() override { TarqFree(lib); }
+  void print_deprecation(const char* text) { TARQ_mess_print_mess(lib->core.get(), 1250, text); }
+  // The first message of a model brings the log header (messages 1032 and
+  // 1047) with it; tests that count deliveries print it first.
+  void SetUp() override { TARQ_mess_print_mess(lib->core.get(), 1001, "start"); }
+
+  TarqSystem* lib = TarqInit(true, true);
+};
+
+TEST(MessageKinds, TextsOfTheSixKinds) {
+  const char* expected[] = {"OK", "DIAG OK", "DIAG WARNING", "WARNING", "DIAG ERROR", "ERROR"};
+  for (int kind = 0; kind < 6; ++kind) EXPECT_STREQ(TarqMessageTypeToString(kind), expected[kind]);
+  EXPECT_EQ(TarqMessageTypeToString(6), nullptr);
+  EXPECT_EQ(TarqMessageTypeToString(-1), nullptr);
+}
+
+TEST_F(MessagesApi, QueriesByNumber) {
+  print_deprecation("first");
+  print_deprecation("second one");
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 1250), 2);
+  EXPECT_STREQ(TarqGetMessageText(lib, 1250), "Deprecation: %s\n");
+  EXPECT_EQ(TarqGetMessageType(lib, 1250), 3);
+  EXPECT_STREQ(TarqGetMessageTypeString(lib, 1250), "WARNING");
+  char a[32], b[32];
+  char* texts[] = {a, b};
+  TarqGetPrintedMessagesForCode(lib, 1250, texts);
+  EXPECT_STREQ(a, "Deprecation: first\n");
+  EXPECT_STREQ(b, "Deprecation: second one\n");
+  // Numbers outside the catalogue answer null, -1 or false.
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 424242), 0);
+  EXPECT_EQ(TarqGetMessageText(lib, 424242), nullptr);
+  EXPECT_EQ(TarqGetMessageType(lib, 424242), -1);
+  EXPECT_EQ(TarqGetMessageTypeString(lib, 424242), nullptr);
+  TarqGetPrintedMessagesForCode(lib, 424242, texts);
+  int count = 2, size = 32;
+  EXPECT_FALSE(TarqGetPrintedMessagesForCode(lib, 424242, texts, count, size));
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(MessagesApi, PrintedTextsBoundedForm) {
+  print_deprecation("first");
+  print_deprecation("second one");
+  int count = 0, size = 0;
+  EXPECT_TRUE(TarqGetPrintedMessagesForCode(lib, 1250, nullptr, count, size));
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(size, 25);
+  char a[25] = "x", b[25] = "x";
+  char* texts[] = {a, b};
+  size = 24;
+  EXPECT_FALSE(TarqGetPrintedMessagesForCode(lib, 1250, texts, count, size));
+  EXPECT_STREQ(a, "x");
+  size = 25;
+  EXPECT_TRUE(TarqGetPrintedMessagesForCode(lib, 1250, texts, count, size));
+  EXPECT_STREQ(b, "Deprecation: second one\n");
+}
+
+TEST_F(MessagesApi, WholeCatalogueQueries) {
+  EXPECT_EQ(TarqGetNumMessages(nullptr), 0);
+  EXPECT_EQ(TarqGetLongestMessageLen(nullptr), 0);
+  EXPECT_EQ(TarqGetMaxMessageCallCount(nullptr), 0);
+  EXPECT_EQ(TarqGetLongestPrintedMessageLen(nullptr), 0);
+  TarqGetAllMessageCodes(lib, nullptr);
+  const int n = TarqGetNumMessages(lib);
+  ASSERT_EQ(n, static_cast<int>(lib->message_types.size()));
+  std::vector<int> codes(n), kinds(n), counts(n);
+  TarqGetAllMessageCodes(lib, codes.data());
+  TarqGetAllMessageTypes(lib, kinds.data());
+  print_deprecation("abc");
+  TarqGetAllMessageCallCounts(lib, counts.data());
+  const int longest = TarqGetLongestMessageLen(lib);
+  std::vector<std::string> storage(n, std::string(longest + 1, '\0'));
+  std::vector<char*> texts;
+  for (std::string& s : storage) texts.push_back(s.data());
+  TarqGetAllMessageTexts(lib, texts.data());
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(codes[i], lib->message_types[i]->number);
+    EXPECT_EQ(kinds[i], lib->message_types[i]->kind);
+    EXPECT_EQ(std::string(texts[i]), lib->message_types[i]->format);
+    if (codes[i] == 1250) {
+      EXPECT_EQ(counts[i], 1);
+    }
+  }
+  EXPECT_GE(TarqGetMaxMessageCallCount(lib), 1);
+  EXPECT_GE(TarqGetLongestPrintedMessageLen(lib), 17);
+}
+
+TEST_F(MessagesApi, ProgressDeliversEachEntryOnce) {
+  char text_storage[4][1000];
+  char severity_storage[4][18];
+  char* texts[4];
+  char* severities[4];
+  for (int i = 0; i < 4; ++i) {
+    texts[i] = text_storage[i];
+    severities[i] = severity_storage[i];
+  }
+  int values[4], times[4], numbers[4];
+  int count = -1;
+  while (count != 0) TarqGetProgress(lib, count, texts, values, times, severities, numbers, 4);
+  print_deprecation("one");
+  print_deprecation("two");
+  EXPECT_TRUE(TarqGetProgress(lib, count, texts, values, times, severities, numbers, 0));
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(TarqGetProgress(lib, count, texts, values, times, severities, numbers, 4));
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(texts[0], "Deprecation: one\n");
+  EXPECT_STREQ(severities[1], "Warning");
+  EXPECT_EQ(numbers[1], 1250);
+  EXPECT_EQ(values[0], 0);
+  EXPECT_GT(times[0], 0);
+  EXPECT_TRUE(TarqGetProgress(lib, count, texts, values, times, severities, numbers, 4));
+  EXPECT_EQ(count, 0);
+}
+
+int info_calls = 0;
+void count_info(char* /*text*/) { ++info_calls; }
+
+TEST_F(MessagesApi, CallbackRegisteredTwiceIsCalledTwice) {
+  TarqRegisterInfoCallback(&count_info);
+  TarqRegisterInfoCallback(&count_info);
+  TarqRegisterInfoCallback(nullptr);
+  info_calls = 0;
+  TARQ_mess_print_mess(lib->core.get(), 1001, "x");
+  EXPECT_EQ(info_calls, 2);
+}
+
+TEST_F(MessagesApi, HostCallbackIsGoneAfterFlushingTheModel) {
+  std::vector<std::string> received;
+  TarqRegisterPythonCallback(
+      lib, [&](std::string text, std::string level, std::string tag) { received.push_back(text + "|" + level + "|" + tag); },
+      "tag");
+  print_deprecation("one");
+  ASSERT_EQ(received, std::vector<std::string>{"Deprecation: one\n|WARN|tag"});
+  TarqFlushObjects(lib);
+  print_deprecation("two");
+  EXPECT_EQ(received.size(), 1U);
+}
+
+}  // namespace
