@@ -1,4 +1,115 @@
-// Family slot of the command executor; its actions are not built yet.
-#include "commands/command_families.h"
+// The family of penalty and reserve cost commands. Only settings change; the
+// LP builders read them in the next iteration.
+#include <algorithm>
 
-int TARQ_cmd_penalty_and_reserve(CommandCall& call) { TARQ_cmd_not_available(call); }
+#include "commands/command_families.h"
+#include "commands/command_record.h"
+#include "commands/command_refusal.h"
+#include "commands/option_codes.h"
+#include "commands/penalty_table.h"
+#include "core/global_settings.h"
+#include "core/tarq_sys.h"
+
+namespace {
+
+namespace O = option_code;
+
+constexpr int32_t kPenaltyFlag = 1015;
+constexpr int32_t kPenaltyCost = 1016;
+constexpr int32_t kReserveRampingCost = 1096;
+
+bool given(const CommandCall& call, int32_t option) {
+  return option == O::kNone || TARQ_cmd_has_option(call.record, option);
+}
+
+bool read_value(CommandCall& call, double& value) {
+  return TARQ_cmd_convert_double(TARQ_cmd_next_word(call.record), value);
+}
+
+// 0 with /off, else 1. Every flag named by the options is set to it; a
+// ramping flag asked for without saying whose (/reservoir or /gate) is
+// refused with pending message 1406 once the other flags are set.
+int penalty_flag(const CommandCall& call) {
+  tarq_global_settings& settings = *call.system->settings;
+  const int value = given(call, O::kOff) ? 0 : 1;
+  if (given(call, O::kAll)) {
+    for (const PenaltyFlag flag : penalty_flags_of_all()) settings.*flag = value;
+    return 0;
+  }
+  for (const PenaltyFlagRow& row : penalty_flag_rows()) {
+    if (given(call, row.option) && given(call, row.with)) settings.*row.flag = value;
+  }
+  const bool ramping_of_nothing =
+      value == 1 && given(call, O::kRamping) && !given(call, O::kReservoir) && !given(call, O::kGate);
+  return ramping_of_nothing ? TARQ_cmd_refuse_options(call) : 0;
+}
+
+// The value of the word for the costs of the first case option given; a
+// ramping or end-point cost without saying whose is refused with pending
+// message 1406. Without a word that reads as a number nothing changes.
+int penalty_cost(CommandCall& call) {
+  double value = 0.0;
+  if (!read_value(call, value)) return 0;
+  const std::span<const PenaltyCostRow> rows = penalty_cost_rows();
+  const auto chosen = std::find_if(rows.begin(), rows.end(), [&](const PenaltyCostRow& row) {
+    return given(call, row.option);
+  });
+  if (chosen == rows.end()) return 0;
+  tarq_global_settings& settings = *call.system->settings;
+  for (const PenaltyCostRow& row : rows) {
+    if (row.option != chosen->option || !given(call, row.with)) continue;
+    if (row.cost == nullptr) return TARQ_cmd_refuse_options(call);
+    settings.*row.cost = value;
+  }
+  return 0;
+}
+
+// The cost of the first reserve type given, else all six ramping costs.
+int reserve_ramping_cost(CommandCall& call) {
+  double value = 0.0;
+  if (!read_value(call, value)) return 0;
+  tarq_global_settings& settings = *call.system->settings;
+  for (const ReserveRampingCostRow& row : reserve_ramping_cost_rows()) {
+    if (given(call, row.option)) {
+      settings.*row.cost = value;
+      return 0;
+    }
+  }
+  for (const PenaltyCost cost : reserve_ramping_costs_of_all()) settings.*cost = value;
+  return 0;
+}
+
+// The settings of the first reserve type given, in the directions given
+// (both when neither /up nor /down is); without a type all eight.
+int reserve_activation(CommandCall& call, const ReserveActivationRow& row) {
+  double value = 0.0;
+  if (!read_value(call, value)) return 0;
+  tarq_global_settings& settings = *call.system->settings;
+  const std::span<const int32_t> types = reserve_type_options();
+  const auto type = std::find_if(types.begin(), types.end(), [&](int32_t option) { return given(call, option); });
+  if (type == types.end()) {
+    for (const PenaltyCost cost : row.costs) settings.*cost = value;
+    return 0;
+  }
+  const bool up = given(call, O::kUp);
+  const bool down = given(call, O::kDown);
+  const auto first = static_cast<size_t>(2 * (type - types.begin()));
+  if (up || !down) settings.*row.costs[first] = value;
+  if (down || !up) settings.*row.costs[first + 1] = value;
+  return 0;
+}
+
+}  // namespace
+
+int TARQ_cmd_penalty_and_reserve(CommandCall& call) {
+  switch (call.id) {
+    case kPenaltyFlag: return penalty_flag(call);
+    case kPenaltyCost: return penalty_cost(call);
+    case kReserveRampingCost: return reserve_ramping_cost(call);
+    default: break;
+  }
+  for (const ReserveActivationRow& row : reserve_activation_rows()) {
+    if (row.id == call.id) return reserve_activation(call, row);
+  }
+  return 0;
+}

@@ -1,4 +1,86 @@
-// Family slot of the command executor; its actions are not built yet.
-#include "commands/command_families.h"
+// The family of switch commands: each command's action is found in the
+// switch tables by its code.
+#include <algorithm>
 
-int TARQ_cmd_setting_switches(CommandCall& call) { TARQ_cmd_not_available(call); }
+#include "commands/command_families.h"
+#include "commands/command_record.h"
+#include "commands/command_refusal.h"
+#include "commands/option_codes.h"
+#include "commands/setting_switch_table.h"
+#include "core/messages.h"
+
+namespace {
+
+constexpr int kInvalidOption = 3346;
+
+bool given(const CommandCall& call, int32_t option) { return TARQ_cmd_has_option(call.record, option); }
+
+void write_choice(const CommandCall& call, const SwitchChoiceRow& row) {
+  if (!TARQ_write_setting_number(call.system, row.target, row.number)) {
+    TARQ_write_setting_text(call.system, row.target, row.text);
+  }
+}
+
+template <typename Row>
+const Row* find_row(std::span<const Row> rows, int32_t id) {
+  const auto found = std::find_if(rows.begin(), rows.end(), [id](const Row& row) { return row.id == id; });
+  return found == rows.end() ? nullptr : &*found;
+}
+
+int on_off(const CommandCall& call, const OnOffSwitchRow& row) {
+  if (given(call, option_code::kOn)) {
+    TARQ_write_setting_number(call.system, row.target, 1);
+  } else if (given(call, option_code::kOff)) {
+    TARQ_write_setting_number(call.system, row.target, 0);
+  }
+  return 0;
+}
+
+int three_way(const CommandCall& call, const ThreeWaySwitchRow& row) {
+  const double value = given(call, option_code::kOn) ? 1 : given(call, option_code::kOff) ? 0 : -1;
+  TARQ_write_setting_number(call.system, row.target, value);
+  return 0;
+}
+
+int refuse(const CommandCall& call, SwitchRefusal refusal) {
+  switch (refusal) {
+    case SwitchRefusal::kDecodeFailed: return TARQ_cmd_refuse_options(call);
+    case SwitchRefusal::kInvalidMethod: TARQ_mess_print_mess(call.system, kInvalidOption, "set_method"); return 0;
+  }
+  return 0;
+}
+
+// Writes the rows of the first option given, in the command's test order;
+// without one, the command's kNone rows and then its refusal, if it has one.
+int choose(const CommandCall& call, std::span<const SwitchChoiceRow> rows) {
+  for (const SwitchChoiceRow& row : rows) {
+    if (row.option == option_code::kNone || !given(call, row.option)) continue;
+    for (const SwitchChoiceRow& chosen : rows) {
+      if (chosen.option == row.option) write_choice(call, chosen);
+    }
+    return 0;
+  }
+  for (const SwitchChoiceRow& row : rows) {
+    if (row.option == option_code::kNone) write_choice(call, row);
+  }
+  const SwitchRefusalRow* refusal = find_row(switch_refusal_rows(), call.id);
+  return refusal == nullptr ? 0 : refuse(call, refusal->refusal);
+}
+
+// The rows of one command: they stand together in the choice table.
+std::span<const SwitchChoiceRow> choice_rows_of(int32_t id) {
+  const std::span<const SwitchChoiceRow> rows = switch_choice_rows();
+  const auto first = std::find_if(rows.begin(), rows.end(), [id](const SwitchChoiceRow& row) { return row.id == id; });
+  const auto last = std::find_if(first, rows.end(), [id](const SwitchChoiceRow& row) { return row.id != id; });
+  return {first, last};
+}
+
+}  // namespace
+
+int TARQ_cmd_setting_switches(CommandCall& call) {
+  if (const OnOffSwitchRow* row = find_row(on_off_switch_rows(), call.id)) return on_off(call, *row);
+  if (const ThreeWaySwitchRow* row = find_row(three_way_switch_rows(), call.id)) return three_way(call, *row);
+  const std::span<const SwitchChoiceRow> rows = choice_rows_of(call.id);
+  if (!rows.empty()) return choose(call, rows);
+  return 0;
+}

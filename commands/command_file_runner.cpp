@@ -1,0 +1,181 @@
+#include "commands/command_file_runner.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "commands/arg_store.h"
+#include "commands/command_executor.h"
+#include "core/input_files.h"
+#include "core/messages.h"
+#include "formats/ascii/extra_data_hook.h"
+
+namespace {
+
+constexpr int kCommandEcho = 1001;
+constexpr int kReadCommandFile = 1049;
+constexpr int kCommandFileNotFound = 1403;
+constexpr int kOutOfMemory = 1409;
+constexpr int kProgramAborted = 1210;
+constexpr int kRunnerExtraDataPoint = 3;
+// Longest part of a text the runner's messages quote: a message holds at
+// most 999 characters, and an echo must never fail because a line is long.
+constexpr std::size_t kQuotedTextMax = 900;
+
+std::string quoted(std::string_view text, std::size_t max = kQuotedTextMax) {
+  if (text.size() <= max) return std::string(text);
+  return std::string(text.substr(0, max)) + "...";
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The first blank-free word of the text.
+std::string_view first_word(const char* text) {
+  while (is_blank(*text)) ++text;
+  std::size_t length = 0;
+  while (text[length] != '\0' && !is_blank(text[length]) && text[length] != '\n') ++length;
+  return {text, length};
+}
+
+class CommandFileRunner {
+ public:
+  CommandFileRunner(tarq_sys* sys, int interactive, int batch, int extra_data)
+      : sys_(sys), interactive_(interactive), batch_(batch), extra_data_(extra_data) {}
+  ~CommandFileRunner() { CloseFile(); }
+  CommandFileRunner(const CommandFileRunner&) = delete;
+  CommandFileRunner& operator=(const CommandFileRunner&) = delete;
+
+  int Run(std::FILE* file, const char* path) {
+    if (extra_data_ != 0) {
+      if (std::getenv("TARQ_EXTRA_DATA") != nullptr) {
+        status_ = TARQ_run_extra_data(sys_, interactive_, batch_, kRunnerExtraDataPoint);
+      }
+      console_allowed_ = true;
+      if (file != nullptr) Adopt(file);
+    } else if (file == nullptr) {
+      const std::string_view name = path == nullptr ? std::string_view() : std::string_view(path);
+      if (!Open(name)) {
+        status_ = TARQ_worst_status(status_, TARQ_mess_print_mess(sys_, kCommandFileNotFound, quoted(name).c_str()));
+        return status_;
+      }
+      TARQ_mess_print_mess(sys_, kReadCommandFile, path);
+    } else {
+      Adopt(file);
+      console_allowed_ = true;
+    }
+    return Loop();
+  }
+
+ private:
+  enum class Next { kGoOn, kStop };
+
+  int Loop() {
+    char line[kInputLineSize];
+    while (true) {
+      if (file_ != nullptr) {
+        if (read_input_line(sys_, line, file_) == nullptr) {
+          CloseFile();
+          if (interactive_ == 0 || batch_ != 0) return status_;
+          continue;
+        }
+      } else {
+        if (!console_allowed_) return status_;
+        if (arg_has_option(kArgOptionSilent) == 0) {
+          std::fputs("\nEnter : ", stdout);
+          std::fflush(stdout);
+        }
+        if (read_input_line(sys_, line, stdin) == nullptr) return status_;
+      }
+      if (HandleLine(line) == Next::kStop) return status_;
+    }
+  }
+
+  Next HandleLine(char* line) {
+    const std::size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
+    TARQ_mess_print_mess(sys_, kCommandEcho, quoted(line).c_str());
+    if (line[0] == '<') return SwitchFile(first_word(line + 1));
+    const int status = TARQ_execute_command(sys_, line, &quit_, interactive_, batch_, extra_data_, nullptr);
+    status_ = TARQ_worst_status(status_, status);
+    if (status == 2 || status == 3) {
+      TARQ_mess_flush(sys_);
+    } else if (status != 0) {
+      if (batch_ != 0 || interactive_ == 0 || TARQ_mess_pending_number(sys_) == kOutOfMemory) {
+        TARQ_mess_prepend_mess(sys_, kProgramAborted);
+        TARQ_mess_flush(sys_);
+        return Next::kStop;
+      }
+      TARQ_mess_flush(sys_);
+      CloseFile();
+    }
+    return quit_ != 0 ? Next::kStop : Next::kGoOn;
+  }
+
+  // A line '<' name: the named file replaces the current one.
+  Next SwitchFile(std::string_view name) {
+    CloseFile();
+    if (Open(name)) return Next::kGoOn;
+    if (interactive_ != 0 && batch_ == 0) {
+      TARQ_mess_print_mess(sys_, kCommandFileNotFound, quoted(name).c_str());
+      return Next::kGoOn;
+    }
+    const int kind = TARQ_mess_set_mess(sys_, kCommandFileNotFound, quoted(name).c_str());
+    TARQ_mess_prepend_mess(sys_, kProgramAborted);
+    TARQ_mess_flush(sys_);
+    status_ = TARQ_worst_status(status_, kind);
+    return Next::kStop;
+  }
+
+  // Opens the named file as the current one; false for an empty or
+  // over-long name and for a file that does not open.
+  bool Open(std::string_view name) {
+    if (name.empty() || name.size() > kCommandFileNameMax) return false;
+    const std::string path(name);
+    int error = 0;
+    file_ = TARQ_open_input_file(sys_, path.c_str(), "r", error);
+    if (file_ == nullptr) return false;
+    SkipByteOrderMark();
+    return true;
+  }
+
+  // A file the caller opened: read from where it stands, closed by the runner.
+  void Adopt(std::FILE* file) {
+    if (TARQ_find_input_file(sys_, file) == nullptr) TARQ_register_input_file(sys_, file, nullptr);
+    file_ = file;
+    SkipByteOrderMark();
+  }
+
+  // A file that starts with the UTF-8 byte-order mark is read after it.
+  // Only a file at its start is tested, and only when it can seek back.
+  void SkipByteOrderMark() {
+    if (std::ftell(file_) != 0) return;
+    unsigned char bytes[3] = {};
+    const std::size_t count = std::fread(bytes, 1, sizeof bytes, file_);
+    if (count == 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return;
+    std::fseek(file_, 0, SEEK_SET);
+  }
+
+  void CloseFile() {
+    if (file_ == nullptr) return;
+    TARQ_close_input_file(sys_, file_);
+    file_ = nullptr;
+  }
+
+  tarq_sys* sys_;
+  int interactive_;
+  int batch_;
+  int extra_data_;
+  std::FILE* file_ = nullptr;
+  int status_ = 0;
+  int quit_ = 0;
+  bool console_allowed_ = false;
+};
+
+}  // namespace
+
+int TARQ_read_command_file(tarq_sys* sys, std::FILE* file, const char* path, int interactive, int batch,
+                           int extra_data) {
+  CommandFileRunner runner(sys, interactive, batch, extra_data);
+  return runner.Run(file, path);
+}

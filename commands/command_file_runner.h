@@ -1,0 +1,32 @@
+// The command-file runner: runs the lines of a command file through the
+// command executor one after another, switching to another command file on a
+// line '<' name, and, for a stand-alone front end, goes on with commands typed
+// on standard input after a prompt. Every line read is echoed as message 1001
+// and the statuses of the lines are combined into the status returned.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+class tarq_sys;
+
+// Longest command-file name the runner opens (the path argument and a name
+// after '<'); a longer one is refused as not found, never cut.
+inline constexpr std::size_t kCommandFileNameMax = 271;
+
+// Runs commands from `file` when it is given (the runner closes it), else
+// from the file named by `path`, which is announced with message 1049.
+// The flags are passed on to the executor for every line:
+//  - interactive: after an error or at the end of the file go on at the
+//    console instead of ending the run;
+//  - batch: end the run at the end of the file and on every error;
+//  - extra_data: the extra-data hook runs at its fixed points; the runner
+//    first runs its own point (3), allows console input and reads `file`
+//    only (not `path`).
+// A path that cannot be opened, or is longer than kCommandFileNameMax, is
+// reported with message 1403 and its kind (5) returned. A line that returns
+// an error status ends a batch or non-interactive run with "Program aborted."
+// in front of the pending message. Returns the worst status of the lines run
+// (TARQ_worst_status), starting from the status of the extra-data point.
+int TARQ_read_command_file(tarq_sys* sys, std::FILE* file, const char* path, int interactive, int batch,
+                           int extra_data);

@@ -1,0 +1,62 @@
+// The value commands: commands that give a run setting the value of the word
+// after the command ("set timelimit 600").
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string_view>
+
+#include "commands/setting_target.h"
+
+// How the word is read.
+enum class ValueConversion {
+  kDouble,   // "%lf"
+  kSingle,   // "%f", widened to double
+  kInteger,  // "%d"
+  kIntegerWithBase,  // "%i": decimal, octal with a leading 0, hexadecimal with 0x
+};
+
+// Marks a row without a start value or without a value for a missing word.
+inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// A number read from the next word and written into the target. A word that
+// does not read as a number writes `start` when the row has one and leaves
+// the target unchanged otherwise; without a word `missing` is written when
+// the row has one. An integer target takes the number truncated towards zero.
+struct NumericValueRow {
+  int32_t id;
+  ValueConversion conversion;
+  SettingTarget target;
+  double start;
+  double missing;
+};
+
+// The word itself becomes the whole text; without a word the text is
+// emptied or left as it is.
+struct TextValueRow {
+  int32_t id;
+  SettingTarget target;
+  bool empty_without_word;
+};
+
+// A number written into one or two targets chosen by the options /up, /down
+// and /all (tested in that order); no option: nothing.
+struct UpDownValueRow {
+  int32_t id;
+  ValueConversion conversion;
+  SettingTarget up;
+  SettingTarget down;
+};
+
+// The gate types of "set capacity" by option, in test order; /all sets the
+// types in the order of this table.
+struct GateCapacityOptionRow {
+  int32_t option;
+  int gate_type;
+};
+
+std::span<const NumericValueRow> numeric_value_rows();
+std::span<const TextValueRow> text_value_rows();
+std::span<const UpDownValueRow> up_down_value_rows();
+std::span<const GateCapacityOptionRow> gate_capacity_option_rows();

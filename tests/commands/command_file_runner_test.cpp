@@ -1,0 +1,165 @@
+// The command-file runner: echoed lines, comment lines, '<' switches, the
+// status of warnings and errors in batch and interactive use, "quit",
+// unopenable and over-long file names, the byte-order mark and the console
+// prompt.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands/arg_store.h"
+#include "commands/command_decoder.h"
+#include "commands/command_file_runner.h"
+#include "tests/commands/setting_command_fixture.h"
+
+namespace {
+
+// Decoder definitions of the commands the files below use.
+constexpr const char* kDefinitions =
+    "1 1027 0\n2 SET 0\n2 TIMELIMIT 0\n"
+    "1 1044 0\n2 SET 0\n2 UNIVERSAL_MIP 0\n3 ON 85 1\n3 OFF 86 1\n"
+    "1 1030 0\n2 INDIVIDUAL 0\n2 PENALTY 0\n"
+    "1 1038 0\n2 SET 0\n2 NODELOG 0\n"
+    "1 1005 0\n2 QUIT 0\n";
+
+const std::string kSeparator = "--------------*----------------*------------\n";
+
+class Runner : public SettingCommandTest {
+ protected:
+  Runner() {
+    tarq_test::write_file("defs.cmd", kDefinitions);
+    EXPECT_EQ(_cd_read_db("defs.cmd"), 0);
+  }
+
+  int run_file(const char* path, int interactive = 0, int batch = 1) {
+    return TARQ_read_command_file(sys(), nullptr, path, interactive, batch, 0);
+  }
+
+  std::vector<std::string> echoed() { return printed(1001); }
+};
+
+TEST_F(Runner, GoodLinesAreEchoedAndRun) {
+  tarq_test::write_file("run.cmd",
+                        "set timelimit 60\n# a comment\n\n   \n__COMMENT\nset nodelog 5\n/__COMMENT\n"
+                        "set universal_mip /on\n");
+  EXPECT_EQ(run_file("run.cmd"), 0);
+  EXPECT_EQ(settings().timelimit, 60);
+  EXPECT_EQ(settings().universal_mip, 1);
+  EXPECT_NE(settings().nodelog, 5);
+  EXPECT_EQ(echoed(), (std::vector<std::string>{"Command: set timelimit 60\n", "Command: set universal_mip /on\n"}));
+  EXPECT_EQ(printed(1049), std::vector<std::string>{"Read command file run.cmd \n"});
+  EXPECT_EQ(lib_->executed_commands, (std::vector<std::string>{"set timelimit 60", "set universal_mip /on"}));
+}
+
+TEST_F(Runner, LineNamingAnotherFileContinuesThere) {
+  tarq_test::write_file("first.cmd", "set timelimit 60\n<second.cmd trailing words\nset nodelog 5\n");
+  tarq_test::write_file("second.cmd", "set universal_mip /off\n");
+  settings().nodelog = 1;
+  EXPECT_EQ(run_file("first.cmd"), 0);
+  EXPECT_EQ(settings().universal_mip, 0);
+  EXPECT_EQ(settings().nodelog, 1);
+  EXPECT_EQ(echoed(), (std::vector<std::string>{"Command: set timelimit 60\n", "Command: <second.cmd trailing words\n",
+                                                "Command: set universal_mip /off\n"}));
+}
+
+TEST_F(Runner, WarningIsFlushedAndTheNextLineRuns) {
+  tarq_test::write_file("warn.cmd", "individual penalty\nset timelimit 60\n");
+  EXPECT_EQ(run_file("warn.cmd"), 3);
+  EXPECT_EQ(settings().timelimit, 60);
+  EXPECT_EQ(pending_number(), 0);
+  EXPECT_EQ(printed(1213).size(), 1u);
+}
+
+TEST_F(Runner, ErrorInBatchUseAbortsTheRun) {
+  const std::string log = capture_all_channels();
+  tarq_test::write_file("bad.cmd", "set timelimit 60\nno such command\nset nodelog 5\n");
+  settings().nodelog = 1;
+  EXPECT_EQ(run_file("bad.cmd"), 5);
+  EXPECT_EQ(settings().nodelog, 1);
+  EXPECT_EQ(pending_number(), 0);
+  const std::string text = captured();
+  EXPECT_NE(text.find("ERROR: 1406\nProgram aborted.\nCommand decode failed no such command error code 899\n"),
+            std::string::npos)
+      << text;
+  // A line that does not decode is not an executed command.
+  EXPECT_EQ(lib_->executed_commands, std::vector<std::string>{"set timelimit 60"});
+}
+
+TEST_F(Runner, ErrorInInteractiveUseGoesOnAtTheConsole) {
+  tarq_test::write_file("console.txt", "set nodelog 7\n");
+  ASSERT_NE(std::freopen("console.txt", "r", stdin), nullptr);
+  tarq_test::write_file("bad.cmd", "no such command\nset timelimit 60\n");
+  EXPECT_EQ(TARQ_read_command_file(sys(), std::fopen("bad.cmd", "r"), nullptr, 1, 0, 0), 5);
+  EXPECT_EQ(settings().nodelog, 7);
+  EXPECT_NE(settings().timelimit, 60);
+}
+
+TEST_F(Runner, QuitEndsTheRunAfterItsLine) {
+  tarq_test::write_file("quit.cmd", "individual penalty\nquit\nset timelimit 60\n");
+  EXPECT_EQ(run_file("quit.cmd"), 3);
+  EXPECT_NE(settings().timelimit, 60);
+  EXPECT_EQ(echoed().size(), 2u);
+}
+
+TEST_F(Runner, MissingFileIsReportedAsAFailure) {
+  EXPECT_EQ(run_file("absent.cmd"), 5);
+  EXPECT_EQ(printed(1403), std::vector<std::string>{"Command file absent.cmd not found\n"});
+  EXPECT_TRUE(printed(1049).empty());
+}
+
+TEST_F(Runner, OverLongNamesAreRefusedNeverCut) {
+  const std::string cut(kCommandFileNameMax, 'c');
+  tarq_test::write_file(cut, "set timelimit 60\n");
+  const std::string longer = cut + "d";
+  EXPECT_EQ(run_file(longer.c_str()), 5);
+  EXPECT_EQ(printed(1403), std::vector<std::string>{"Command file " + longer + " not found\n"});
+  EXPECT_NE(settings().timelimit, 60);
+  // The same name after '<'.
+  tarq_test::write_file("include.cmd", "<" + longer + "\n");
+  EXPECT_EQ(run_file("include.cmd"), 5);
+  EXPECT_NE(settings().timelimit, 60);
+  // A name of exactly the limit is run.
+  EXPECT_EQ(run_file(cut.c_str()), 0);
+  EXPECT_EQ(settings().timelimit, 60);
+}
+
+TEST_F(Runner, MissingIncludeAbortsABatchRun) {
+  const std::string log = capture_all_channels();
+  tarq_test::write_file("include.cmd", "<gone.cmd\nset timelimit 60\n");
+  EXPECT_EQ(run_file("include.cmd"), 5);
+  EXPECT_NE(settings().timelimit, 60);
+  EXPECT_NE(captured().find("ERROR: 1403\nProgram aborted.\nCommand file gone.cmd not found\n"), std::string::npos)
+      << captured();
+}
+
+TEST_F(Runner, ByteOrderMarkOfEachFileIsSkipped) {
+  tarq_test::write_file("bom.cmd", "\xEF\xBB\xBFset timelimit 60\n<plain.cmd\n");
+  tarq_test::write_file("plain.cmd", "set nodelog 5\n");
+  EXPECT_EQ(run_file("bom.cmd"), 0);
+  EXPECT_EQ(settings().timelimit, 60);
+  EXPECT_EQ(settings().nodelog, 5);
+}
+
+TEST_F(Runner, ConsolePromptUnlessSilent) {
+  tarq_test::write_file("console.txt", "set nodelog 9\n");
+  ASSERT_NE(std::freopen("console.txt", "r", stdin), nullptr);
+  ASSERT_NE(std::freopen("screen.txt", "w", stdout), nullptr);
+  tarq_test::write_file("one.cmd", "set timelimit 60\n");
+  EXPECT_EQ(TARQ_read_command_file(sys(), std::fopen("one.cmd", "r"), nullptr, 1, 0, 0), 0);
+  EXPECT_EQ(settings().nodelog, 9);
+  std::fflush(stdout);
+  EXPECT_EQ(tarq_test::read_file("screen.txt"), "\nEnter : \nEnter : ");
+}
+
+TEST_F(Runner, SilentOptionSuppressesThePrompt) {
+  const char* argv[] = {"tarq", "-silent"};
+  arg_parse(2, argv);
+  tarq_test::write_file("console.txt", "set nodelog 9\n");
+  ASSERT_NE(std::freopen("console.txt", "r", stdin), nullptr);
+  ASSERT_NE(std::freopen("screen.txt", "w", stdout), nullptr);
+  EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, nullptr, 1, 0, 1), 0);
+  EXPECT_EQ(settings().nodelog, 9);
+  std::fflush(stdout);
+  EXPECT_EQ(tarq_test::read_file("screen.txt"), "");
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// Value commands: in-place and temporary conversions with their start values
+// and the values written without a word, text values, the commands whose
+// options choose the target, and the gravity constant shared by the process.
+#include <string>
+#include <vector>
+
+#include "commands/setting_value_table.h"
+#include "core/gravity.h"
+#include "simulator/simulator_state.h"
+#include "tests/commands/setting_command_fixture.h"
+
+namespace {
+
+using Values = SettingCommandTest;
+
+struct ValueCase {
+  const char* line;
+  const char* setting;
+  double before;
+  double after;
+};
+
+// clang-format off
+constexpr ValueCase kCases[] = {
+    {"set timelimit",                                   "timelimit",                              60,     900},
+    {"set timelimit 600",                               "timelimit",                              60,     600},
+    {"set timelimit soon",                              "timelimit",                              60,     60},
+    {"set nodelog",                                     "nodelog",                                7,      100},
+    {"set nodelog 25",                                  "nodelog",                                7,      25},
+    {"set inteps",                                      "inteps",                                 0.1,    0.00001},
+    {"set max_num_threads 4",                           "max_num_threads",                        -1,     4},
+    {"set max_num_threads",                             "max_num_threads",                        3,      3},
+    {"set gen_turn_off_limit 0.25",                     "gen_turn_off_limit",                     0.5,    0.25},
+    {"set dyn_flex_mip",                                "dyn_flex_mip_steps",                     3,      -1},
+    {"set dyn_flex_mip 0x10",                           "dyn_flex_mip_steps",                     3,      16},
+    {"set dyn_flex_mip 010",                            "dyn_flex_mip_steps",                     3,      8},
+    {"set dyn_flex_mip many",                           "dyn_flex_mip_steps",                     3,      -1},
+    {"set headopt_feedback 0.3",                        "headopt_feedback_factor",                0,      0.3},
+    {"set reserve_min_capacity 0.05",                   "gen_reserve_min_free_cap_factor",        0,      0.05},
+    {"set fcr_n_band 0.2",                              "fcr_n_band",                             0,      0.2},
+    {"set fcr_d_band 0.5",                              "fcr_d_band",                             0,      0.5},
+    {"set reserve_schedule_penalty_cost 500",           "reserve_schedule_penalty_cost",          0,      500},
+    {"set reserve_slack_cost 2",                        "reserve_group_slack_cost",               0,      2},
+    {"set reserve_penalty_cost 3",                      "reserve_group_penalty_cost",             0,      3},
+    {"set pump_turn_off_limit 0.4",                     "pump_turn_off_limit",                    0,      0.4},
+    {"set droop_cost_exponent 2",                       "droop_cost_exponent",                    0,      2},
+    {"set droop_cost_exponent steep",                   "droop_cost_exponent",                    0,      -1},
+    {"set droop_cost_exponent",                         "droop_cost_exponent",                    5,      5},
+    {"set droop_ref_value x",                           "droop_ref_value",                        0,      -1},
+    {"set ramp_scale_factor x",                         "ramp_scale_factor",                      0,      1},
+    {"set rsv_hard_limit_penalty_cost x",               "rsv_hard_limit_penalty_cost",            7,      0},
+    {"set reserve_tactical_activation_cost_scaling 4",  "reserve_tactical_activation_cost_scaling", 0,    4},
+    {"set gen_turn_off_limit x",                        "gen_turn_off_limit",                     0.5,    0.5},
+};
+// clang-format on
+
+TEST_F(Values, NumbersStartValuesAndValuesWithoutAWord) {
+  for (const ValueCase& c : kCases) {
+    set_number(c.setting, c.before);
+    EXPECT_TRUE(execute(c.line)) << c.line;
+    EXPECT_EQ(number(c.setting), c.after) << c.line;
+  }
+}
+
+TEST_F(Values, CodesOnlyDefinitionFilesGive) {
+  EXPECT_EQ(run(1083, {}), 0);
+  EXPECT_EQ(settings().tune_epsilon, 0.00001);
+  EXPECT_EQ(run(1092, {}, {"0.5"}), 0);
+  EXPECT_EQ(sys()->old_market_price_factor, 0.5);
+  EXPECT_EQ(run(1094, {}, {"11"}), 0);
+  EXPECT_EQ(settings().gen_reserve_commitment_cost, 11);
+  EXPECT_EQ(run(1095, {}, {"12"}), 0);
+  EXPECT_EQ(settings().gen_reserve_switch_cost, 12);
+  EXPECT_EQ(run(1119, {}, {"-7.9"}), 0);
+  EXPECT_EQ(settings().bp_min_points, -7);
+  EXPECT_EQ(run(1119, {}, {"1e30"}), 0);
+  EXPECT_EQ(settings().bp_min_points, -7);
+  EXPECT_EQ(run(1120, {}, {"13"}), 0);
+  EXPECT_EQ(settings().reserve_contribution_cost, 13);
+}
+
+TEST_F(Values, SinglePrecisionWaterValue) {
+  EXPECT_TRUE(execute("set water_value 12.3"));
+  EXPECT_EQ(settings().default_water_value, static_cast<double>(12.3F));
+  EXPECT_NE(settings().default_water_value, 12.3);
+}
+
+TEST_F(Values, MipgapChoosesTheGapByOption) {
+  settings().mipgap_rel = -1;
+  settings().mipgap_abs = -1;
+  EXPECT_TRUE(execute("set mipgap 0.01"));
+  EXPECT_EQ(settings().mipgap_rel, 0.01);
+  EXPECT_EQ(settings().mipgap_abs, -1);
+  EXPECT_TRUE(execute("set mipgap 500 /absolute"));
+  EXPECT_EQ(settings().mipgap_abs, 500);
+  EXPECT_TRUE(execute("set mipgap 0.02 /relative"));
+  EXPECT_EQ(settings().mipgap_rel, 0.02);
+  EXPECT_TRUE(execute("set mipgap"));
+  EXPECT_EQ(settings().mipgap_rel, 0.02);
+}
+
+TEST_F(Values, MipprogressTakesTwoWords) {
+  settings().mip_progress = 1;
+  settings().mip_progress_time = 2;
+  EXPECT_TRUE(execute("set mipprogress 0.5"));
+  EXPECT_EQ(settings().mip_progress, 0.5);
+  EXPECT_EQ(settings().mip_progress_time, 2);
+  EXPECT_TRUE(execute("set mipprogress 0.25 30"));
+  EXPECT_EQ(settings().mip_progress, 0.25);
+  EXPECT_EQ(settings().mip_progress_time, 30);
+}
+
+TEST_F(Values, GravityChangesTheConstantOfEverySystem) {
+  TarqSystem* other = TarqInit(true, true);
+  EXPECT_TRUE(execute("set gravity 9.82"));
+  EXPECT_EQ(settings().gravity, 9.82);
+  EXPECT_EQ(TARQ_get_gravity(), 9.82);
+  EXPECT_EQ(other->core->settings->gravity, 9.81);
+  EXPECT_TRUE(execute("set gravity heavy"));
+  EXPECT_EQ(TARQ_get_gravity(), 9.82);
+  TarqFree(other);
+}
+
+TEST_F(Values, MembersOutsideTheSettings) {
+  EXPECT_TRUE(execute("set simtimestep 30"));
+  EXPECT_EQ(sys()->simulator_state->internal_step, 30);
+  sys()->common_decision_period = 4;
+  EXPECT_TRUE(execute("set com_dec_period"));
+  EXPECT_TRUE(sys()->common_decision_active);
+  EXPECT_EQ(sys()->common_decision_period, 4);
+  EXPECT_TRUE(execute("set com_dec_period 6"));
+  EXPECT_EQ(sys()->common_decision_period, 6);
+}
+
+TEST_F(Values, TextValues) {
+  EXPECT_TRUE(execute("print model lp_out"));
+  EXPECT_EQ(settings().model_file_name, "lp_out");
+  EXPECT_TRUE(execute("print model"));
+  EXPECT_EQ(settings().model_file_name, "");
+  EXPECT_TRUE(execute("read optbasis start.bas"));
+  EXPECT_EQ(settings().input_basis_name, "start.bas");
+  EXPECT_TRUE(execute("save optbasis"));
+  EXPECT_EQ(settings().output_basis_name, "");
+  EXPECT_TRUE(execute("set time_delay_unit minute"));
+  EXPECT_TRUE(execute("set time_delay_unit"));
+  EXPECT_EQ(settings().time_delay_unit, "minute");
+  EXPECT_TRUE(execute("set extra_file more.ascii"));
+  EXPECT_TRUE(execute("set extra_file"));
+  EXPECT_EQ(settings().extra_file_name, "more.ascii");
+}
+
+TEST_F(Values, SegmentCountsByDirection) {
+  settings().n_seg_up = 3;
+  settings().n_seg_down = 3;
+  EXPECT_TRUE(execute("set nseg 5"));
+  EXPECT_EQ(settings().n_seg_up, 3);
+  EXPECT_TRUE(execute("set nseg 5 /down /all"));
+  EXPECT_EQ(settings().n_seg_up, 3);
+  EXPECT_EQ(settings().n_seg_down, 5);
+  EXPECT_TRUE(execute("set nseg 6 /all"));
+  EXPECT_EQ(settings().n_seg_up, 6);
+  EXPECT_EQ(settings().n_seg_down, 6);
+  EXPECT_TRUE(execute("set mip_nseg 2 /up /down"));
+  EXPECT_EQ(settings().n_mip_seg_up, 2);
+  EXPECT_NE(settings().n_mip_seg_down, 2);
+  EXPECT_TRUE(execute("set nseg many /all"));
+  EXPECT_EQ(settings().n_seg_up, 6);
+}
+
+TEST_F(Values, GateCapacitiesByType) {
+  std::vector<int> order;
+  for (const GateCapacityOptionRow& row : gate_capacity_option_rows()) order.push_back(row.gate_type);
+  EXPECT_EQ(order, (std::vector<int>{0, 2, 1}));
+  EXPECT_TRUE(execute("set capacity 50 /all"));
+  EXPECT_EQ(settings().gate_maxcap, 50);
+  EXPECT_EQ(settings().bypass_maxcap, 50);
+  EXPECT_EQ(settings().overflow_maxcap, 50);
+  EXPECT_TRUE(execute("set capacity 20 /spill /all"));
+  EXPECT_EQ(settings().overflow_maxcap, 20);
+  EXPECT_EQ(settings().gate_maxcap, 50);
+  EXPECT_TRUE(execute("set capacity 10"));
+  EXPECT_TRUE(execute("set capacity /gate"));
+  EXPECT_EQ(settings().gate_maxcap, 50);
+}
+
+TEST_F(Values, DroopDiscretizationLimit) {
+  EXPECT_TRUE(execute("set droop_discretization_limit 0.5"));
+  EXPECT_EQ(settings().droop_discretization_limit, 0.5);
+  EXPECT_TRUE(execute("set droop_discretization_limit fine"));
+  EXPECT_EQ(settings().droop_discretization_limit, -1);
+  EXPECT_TRUE(execute("set droop_discretization_limit 0.5 /all"));
+  EXPECT_EQ(settings().droop_discretization_limit, 1e40);
+  settings().droop_discretization_limit = 2;
+  EXPECT_TRUE(execute("set droop_discretization_limit /all"));
+  EXPECT_EQ(settings().droop_discretization_limit, 1e40);
+}
+
+}  // namespace
