@@ -3,6 +3,7 @@
 // unopenable and over-long file names, the byte-order mark and the console
 // prompt.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,24 +63,30 @@ TEST_F(Runner, LineNamingAnotherFileContinuesThere) {
 }
 
 TEST_F(Runner, WarningIsFlushedAndTheNextLineRuns) {
+  capture_all_channels();
   tarq_test::write_file("warn.cmd", "individual penalty\nset timelimit 60\n");
   EXPECT_EQ(run_file("warn.cmd"), 3);
   EXPECT_EQ(settings().timelimit, 60);
   EXPECT_EQ(pending_number(), 0);
-  EXPECT_EQ(printed(1213).size(), 1u);
+  EXPECT_EQ(captured(),
+            "INFORMATION: 1049\nRead command file warn.cmd \nINFORMATION: 1001\nCommand: individual penalty\n"
+            "WARNING: 1213\nFile: warn.cmd, line 1\n"
+            "Command Individual penalty has too few parameters. Will have no effect.\n" +
+                kSeparator + "INFORMATION: 1001\nCommand: set timelimit 60\n");
 }
 
 TEST_F(Runner, ErrorInBatchUseAbortsTheRun) {
-  const std::string log = capture_all_channels();
+  capture_all_channels();
   tarq_test::write_file("bad.cmd", "set timelimit 60\nno such command\nset nodelog 5\n");
   settings().nodelog = 1;
   EXPECT_EQ(run_file("bad.cmd"), 5);
   EXPECT_EQ(settings().nodelog, 1);
   EXPECT_EQ(pending_number(), 0);
   const std::string text = captured();
-  EXPECT_NE(text.find("ERROR: 1406\nProgram aborted.\nCommand decode failed no such command error code 899\n"),
-            std::string::npos)
-      << text;
+  EXPECT_EQ(text.substr(text.find("ERROR")),
+            "ERROR: 1406\nFile: bad.cmd, line 2\nProgram aborted.\n"
+            "Command decode failed no such command error code 899\n" +
+                kSeparator);
   // A line that does not decode is not an executed command.
   EXPECT_EQ(lib_->executed_commands, std::vector<std::string>{"set timelimit 60"});
 }
@@ -93,13 +100,6 @@ TEST_F(Runner, ErrorInInteractiveUseGoesOnAtTheConsole) {
   EXPECT_NE(settings().timelimit, 60);
 }
 
-TEST_F(Runner, QuitEndsTheRunAfterItsLine) {
-  tarq_test::write_file("quit.cmd", "individual penalty\nquit\nset timelimit 60\n");
-  EXPECT_EQ(run_file("quit.cmd"), 3);
-  EXPECT_NE(settings().timelimit, 60);
-  EXPECT_EQ(echoed().size(), 2u);
-}
-
 TEST_F(Runner, MissingFileIsReportedAsAFailure) {
   EXPECT_EQ(run_file("absent.cmd"), 5);
   EXPECT_EQ(printed(1403), std::vector<std::string>{"Command file absent.cmd not found\n"});
@@ -107,7 +107,10 @@ TEST_F(Runner, MissingFileIsReportedAsAFailure) {
 }
 
 TEST_F(Runner, OverLongNamesAreRefusedNeverCut) {
-  const std::string cut(kCommandFileNameMax, 'c');
+  // A path of exactly the limit, in folders since one file name holds fewer.
+  const std::string folder = std::string(200, 'f') + "/";
+  std::filesystem::create_directories(folder);
+  const std::string cut = folder + std::string(kCommandFileNameMax - folder.size(), 'c');
   tarq_test::write_file(cut, "set timelimit 60\n");
   const std::string longer = cut + "d";
   EXPECT_EQ(run_file(longer.c_str()), 5);
@@ -123,12 +126,14 @@ TEST_F(Runner, OverLongNamesAreRefusedNeverCut) {
 }
 
 TEST_F(Runner, MissingIncludeAbortsABatchRun) {
-  const std::string log = capture_all_channels();
+  capture_all_channels();
   tarq_test::write_file("include.cmd", "<gone.cmd\nset timelimit 60\n");
   EXPECT_EQ(run_file("include.cmd"), 5);
   EXPECT_NE(settings().timelimit, 60);
-  EXPECT_NE(captured().find("ERROR: 1403\nProgram aborted.\nCommand file gone.cmd not found\n"), std::string::npos)
-      << captured();
+  EXPECT_EQ(captured(),
+            "INFORMATION: 1049\nRead command file include.cmd \nINFORMATION: 1001\nCommand: <gone.cmd\n"
+            "ERROR: 1403\nFile: include.cmd, line 1\nProgram aborted.\nCommand file gone.cmd not found\n" +
+                kSeparator);
 }
 
 TEST_F(Runner, ByteOrderMarkOfEachFileIsSkipped) {

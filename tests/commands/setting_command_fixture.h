@@ -65,6 +65,7 @@ class SettingCommandTest : public ::testing::Test {
   std::string capture_all_channels() {
     const std::string path = dir_.file("messages.txt");
     capture_ = std::fopen(path.c_str(), "w+");
+    sys()->silent_log = false;
     sys()->output_channels.version_header_written = 1;
     sys()->output_channels.time_header_written = 1;
     for (std::FILE*& slot : sys()->output_channels.slots) slot = capture_;
