@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "api/tarq_lib_system.h"
+#include "core/global_settings.h"
 #include "core/message_type_descriptor.h"
 #include "core/messages.h"
 #include "core/tarq_core_exception.h"
@@ -50,7 +51,8 @@ TEST_F(CommandEntry, LinesAreResolvedByTwoWordsThenOneAndLowerCased) {
   EXPECT_EQ(run("START SIM 3"), "Command 'start sim' is not available yet");
   EXPECT_EQ(run("quit"), "Command 'quit' is not available yet");
   EXPECT_EQ(run("quit now"), "Command 'quit' is not available yet");
-  EXPECT_EQ(run("  set   MipGap\t/ABS 0.01 "), "Command 'set mipgap' is not available yet");
+  EXPECT_EQ(run("  set   MipGap\t/ABS 0.01 "), "no exception");
+  EXPECT_EQ(lib->core->settings->mipgap_abs, 0.01);
   EXPECT_EQ(executed(), (std::vector<std::string>{"start sim 3", "quit", "quit now", "  set   mipgap\t/abs 0.01 "}));
 }
 
@@ -82,8 +84,8 @@ TEST_F(CommandEntry, CommandsThatActAnswerTrue) {
 TEST_F(CommandEntry, ArrayFormLowerCasesCommandAndOptionsOnly) {
   const char* options[] = {"ABSOLUTE", ""};
   const char* values[] = {"0.01", "/Abs/Path"};
-  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, "Set MipGap", 2, options, 2, values); }),
-            "Command 'set mipgap' is not available yet");
+  EXPECT_TRUE(TarqExecuteCommand(lib, "Set MipGap", 2, options, 2, values));
+  EXPECT_EQ(lib->core->settings->mipgap_abs, 0.01);
   EXPECT_EQ(executed(), std::vector<std::string>{"set mipgap /absolute 0.01 /Abs/Path"});
   EXPECT_TRUE(TarqExecuteCommand(lib, "SET EPSILON", 0, nullptr, 0, nullptr));
   const char* bad[] = {"Nope"};
@@ -157,13 +159,13 @@ TEST_F(CommandEntry, LogCommandPrintsWithoutRunning) {
 TEST(CommandEntryReplay, RefusedLineIsRecordedButNotLogged) {
   TarqSystem* lib = TarqInit("replay.cpp", true, true);
   EXPECT_ANY_THROW(TarqExecuteCommand(lib, "Bad \"Line\""));
-  const char* options[] = {"abs"};
+  const char* options[] = {"abx"};
   const char* values[] = {"0.5"};
   EXPECT_ANY_THROW(TarqExecuteCommand(lib, "set mipgap", 1, options, 1, values));
   TarqFree(lib);
   const std::string program = tarq_test::read_file("replay.cpp");
   EXPECT_NE(program.find("  TarqExecuteCommand(libSys, \"Bad \\\"Line\\\"\");\n"), std::string::npos);
-  EXPECT_NE(program.find("  char option0_0[3 + 1];\n  strcpy(option0_0, \"abs\");\n  optionList0[0] = option0_0;\n"),
+  EXPECT_NE(program.find("  char option0_0[3 + 1];\n  strcpy(option0_0, \"abx\");\n  optionList0[0] = option0_0;\n"),
             std::string::npos);
   EXPECT_NE(program.find("  TarqExecuteCommand(libSys, \"set mipgap\", 1, optionList0, 1, objectList0);\n\n"),
             std::string::npos);

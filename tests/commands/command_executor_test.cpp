@@ -64,10 +64,10 @@ TEST_F(Executor, DeprecationOnlyCommandsPrintTheirMessage) {
 }
 
 TEST_F(Executor, FamilySlotsWithoutActionsRefuseTheCommand) {
-  CommandRecord timelimit(1027, {}, {"60"});
-  EXPECT_EQ(thrown(timelimit), "Command 'set timelimit' is not available yet");
-  CommandRecord penalty(1015, {105}, {});
-  EXPECT_EQ(thrown(penalty), "Command 'penalty flag' is not available yet");
+  CommandRecord log_file(1014, {}, {"run.log"});
+  EXPECT_EQ(thrown(log_file), "Command 'log file' is not available yet");
+  CommandRecord bid_matrix(1106, {254}, {});
+  EXPECT_EQ(thrown(bid_matrix), "Command 'print bid_matrix' is not available yet");
   CommandRecord undocumented(1045, {}, {});
   EXPECT_EQ(thrown(undocumented), "Command '1045' is not available yet");
 }
