@@ -1,12 +1,15 @@
-// End-to-end runs of the command-line host "tarq": command lines given as
-// arguments run against a fresh handle, its messages are printed, and the
-// exit status tells whether a command failed.
+// End-to-end runs of the command-line host "tarq": command lines and command
+// files given as arguments run against a fresh handle, commands typed at the
+// console with or without the prompt, its messages are printed, and the exit
+// status tells whether a command or a command file failed.
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -43,6 +46,50 @@ TEST(Host, StopsWithStatusOneAfterAFailingCommand) {
   EXPECT_NE(run.output.find("ERROR: Unknown command(s): \"bogus words\" / \"bogus\""), std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("send time"), std::string::npos) << "ran on after the failure";
+}
+
+TEST(Host, RunsCommandFilesThroughTheRunner) {
+  tarq_test::write_file("first.cmd", "set timelimit 60\n# a comment\n<second.cmd\nsend time\n");
+  tarq_test::write_file("second.cmd", "set mipgap 0.01 /absolute\npenalty flag /off /all\n");
+  const HostRun run = run_host("first.cmd -logfile run.log 'set mix_cut_vv'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Read command file first.cmd \n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Command: set mipgap 0.01 /absolute\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Command: penalty flag /off /all\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Command: send time"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("a comment"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Future deprecation: The command 'set mix_cut_vv'"), std::string::npos) << run.output;
+}
+
+TEST(Host, CommandFileThatCannotBeOpenedFails) {
+  const HostRun run = run_host("missing.cmd 'send time'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Command file missing.cmd not found\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("send time"), std::string::npos) << run.output;
+  const HostRun long_name = run_host(std::string(300, 'x') + ".cmd");
+  EXPECT_EQ(long_name.status, 1);
+}
+
+TEST(Host, ErrorInACommandFileEndsTheRun) {
+  tarq_test::write_file("bad.cmd", "set timelimit 60\nset plant_min_prod_reserve_strategy\nsend time\n");
+  const HostRun run = run_host("bad.cmd");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Program aborted.\nCommand decode failed set plant_min_prod_reserve_strategy error code 0\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("Command: send time"), std::string::npos) << run.output;
+}
+
+TEST(Host, ConsolePromptsUnlessSilent) {
+  tarq_test::write_file("typed.txt", "set timelimit 60\n");
+  const HostRun prompted = run_host("-v < typed.txt");
+  EXPECT_EQ(prompted.status, 0) << prompted.output;
+  EXPECT_NE(prompted.output.find("Enter : "), std::string::npos) << prompted.output;
+  EXPECT_NE(prompted.output.find("Command: set timelimit 60\n"), std::string::npos) << prompted.output;
+  const HostRun silent = run_host("-silent < typed.txt");
+  EXPECT_EQ(silent.status, 0) << silent.output;
+  EXPECT_EQ(silent.output.find("Enter : "), std::string::npos) << silent.output;
+  EXPECT_NE(silent.output.find("Command: set timelimit 60\n"), std::string::npos) << silent.output;
 }
 
 TEST(Host, WithoutCommandsPrintsItsUsage) {
