@@ -63,6 +63,16 @@ class tarq_lib_system {
   // existing object of the same type and name; its callers do.
   std::optional<size_t> CreateObject(std::string_view type_name, std::string_view name);
 
+  // Drawing positions (vertical level, horizontal slot) of the object at
+  // `object_index`; false when there is none. Computes the positions of all
+  // objects when none are computed or the number of objects has changed.
+  bool GetPosition(size_t object_index, int& vertical, int& horizontal);
+  void ComputePositions();
+  void ComputeVerticalLevels();
+  void ComputeHorizontalSlots();
+  // The first entry whose record is `record`, or null.
+  const ObjectEntry* FindEntryByRecord(const ObjectRecord* record) const;
+
   // Appends one message to the catalogue (format referred to, not copied).
   // A format byte of 0x80 or above throws std::runtime_error and adds
   // nothing; a number registered twice is not refused.

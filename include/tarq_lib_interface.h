@@ -191,3 +191,16 @@ void TarqRegisterExitCallback(void (*callback)(void*));
 // TarqInitPSys and TarqFlushObjects drop it.
 void TarqRegisterPythonCallback(TarqSystem* libSys, const std::function<void(std::string, std::string, std::string)>& callback,
                                 const std::string& text);
+
+// ---------------------------------------------------------------------------
+// Positions for drawing the watercourse
+// ---------------------------------------------------------------------------
+
+// The vertical level (0 for the most upstream objects, growing downstream)
+// and the horizontal slot of an object, from the links between the hydraulic
+// objects; -1 both ways for an object without a hydraulic record. Answer 1,
+// or 0 (output untouched) when no object has that index. Positions are
+// computed for all objects at once and again when the number of objects has
+// changed.
+int TarqGetVerticalPosition(TarqSystem* libSys, int object_index, int& vertical);
+int TarqGetHorizontalPosition(TarqSystem* libSys, int object_index, int& horizontal);
