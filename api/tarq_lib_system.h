@@ -63,6 +63,17 @@ class tarq_lib_system {
   // existing object of the same type and name; its callers do.
   std::optional<size_t> CreateObject(std::string_view type_name, std::string_view name);
 
+  // Documentation tables written from the registries to the file at `path`:
+  // CSV tables of the attributes, object types, commands and messages, and a
+  // plain listing of the messages. Each text is built whole first; a
+  // TarqCoreException while building (undocumentable units) leaves the file
+  // untouched. A file that cannot be written throws TarqCoreException.
+  void TARQ_write_attribute_doc(std::string_view path) const;
+  void TARQ_write_object_type_doc(std::string_view path) const;
+  void TARQ_write_command_doc(std::string_view path) const;
+  void TARQ_write_message_doc(std::string_view path) const;
+  void TARQ_write_message_text(std::string_view path) const;
+
   // Drawing positions (vertical level, horizontal slot) of the object at
   // `object_index`; false when there is none. Computes the positions of all
   // objects when none are computed or the number of objects has changed.
