@@ -81,6 +81,13 @@ TEST_F(CommandEntry, CommandsThatActAnswerTrue) {
   EXPECT_EQ(executed(), (std::vector<std::string>{"set epsilon 3", "set mix_cut_vv"}));
 }
 
+TEST_F(CommandEntry, CommandThatReportsAnErrorAnswersFalse) {
+  // A ramping penalty flag without saying whose is refused with error 1406.
+  EXPECT_FALSE(TarqExecuteCommand(lib, "penalty flag /ramping"));
+  EXPECT_EQ(TARQ_mess_pending_number(lib->core.get()), 1406);
+  EXPECT_EQ(executed(), std::vector<std::string>{"penalty flag /ramping"});
+}
+
 TEST_F(CommandEntry, ArrayFormLowerCasesCommandAndOptionsOnly) {
   const char* options[] = {"ABSOLUTE", ""};
   const char* values[] = {"0.01", "/Abs/Path"};
