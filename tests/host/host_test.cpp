@@ -40,6 +40,12 @@ TEST(Host, RunsTheCommandLinesAndPrintsTheirMessages) {
   EXPECT_NE(run.output.find("Deprecation: The 'send time' command is deprecated"), std::string::npos) << run.output;
 }
 
+TEST(Host, RunsTheReadmeCommand) {
+  const HostRun run = run_host("\"set timelimit 60\" \"set mipgap 0.01\"");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+}
+
 TEST(Host, StopsWithStatusOneAfterAFailingCommand) {
   const HostRun run = run_host("'bogus words' 'send time'");
   EXPECT_EQ(run.status, 1);
