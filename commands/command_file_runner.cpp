@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kCommandEcho = 1001;
+constexpr int kCommandDecodeFailed = 1406;
 constexpr int kReadCommandFile = 1049;
 constexpr int kCommandFileNotFound = 1403;
 constexpr int kOutOfMemory = 1409;
@@ -73,8 +74,9 @@ class CommandFileRunner {
   int Loop() {
     char line[kInputLineSize];
     while (true) {
-      if (file_ != nullptr) {
-        if (read_input_line(sys_, line, file_) == nullptr) {
+      std::FILE* input = file_;
+      if (input != nullptr) {
+        if (read_input_line(sys_, line, input) == nullptr) {
           CloseFile();
           if (interactive_ == 0 || batch_ != 0) return status_;
           continue;
@@ -85,18 +87,43 @@ class CommandFileRunner {
           std::fputs("\nEnter : ", stdout);
           std::fflush(stdout);
         }
-        if (read_input_line(sys_, line, stdin) == nullptr) return status_;
+        input = stdin;
+        if (read_input_line(sys_, line, input) == nullptr) return status_;
       }
-      if (HandleLine(line) == Next::kStop) return status_;
+      const bool whole = SkipRestOfLongLine(line, input);
+      if (HandleLine(line, whole) == Next::kStop) return status_;
     }
   }
 
-  Next HandleLine(char* line) {
+  // The line reader hands out a longer line in pieces; run as commands, the
+  // later pieces would be commands nobody wrote. Drops the rest of such a
+  // line and answers whether the line came whole.
+  static bool SkipRestOfLongLine(const char* line, std::FILE* input) {
+    const std::size_t length = std::strlen(line);
+    if (length < kInputLineSize - 1 || line[length - 1] == '\n') return true;
+    int c = std::fgetc(input);
+    if (c == EOF || c == '\n') return true;
+    while (c != EOF && c != '\n') c = std::fgetc(input);
+    return false;
+  }
+
+  // Echoes the line and runs it; a line that did not come whole is refused
+  // like a line that does not decode.
+  Next HandleLine(char* line, bool whole) {
     const std::size_t length = std::strlen(line);
     if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
     TARQ_mess_print_mess(sys_, kCommandEcho, quoted(line).c_str());
+    if (!whole) return Refuse(line);
     if (line[0] == '<') return SwitchFile(first_word(line + 1));
-    const int status = TARQ_execute_command(sys_, line, &quit_, interactive_, batch_, extra_data_, nullptr);
+    return Judge(TARQ_execute_command(sys_, line, &quit_, interactive_, batch_, extra_data_, nullptr));
+  }
+
+  Next Refuse(const char* line) {
+    return Judge(TARQ_mess_set_mess(sys_, kCommandDecodeFailed, quoted(line).c_str(), 0));
+  }
+
+  // Combines the status of one line and decides how the run goes on.
+  Next Judge(int status) {
     status_ = TARQ_worst_status(status_, status);
     if (status == 2 || status == 3) {
       TARQ_mess_flush(sys_);

@@ -100,6 +100,26 @@ TEST_F(Runner, ErrorInInteractiveUseGoesOnAtTheConsole) {
   EXPECT_NE(settings().timelimit, 60);
 }
 
+TEST_F(Runner, OverLongLineIsRefusedNotRunInPieces) {
+  capture_all_channels();
+  // The tail after the reader's 2999 characters would read as a command.
+  const std::string padding(2999 - std::string("set nodelog 5 ").size(), 'x');
+  tarq_test::write_file("long.cmd", "set nodelog 5 " + padding + "set timelimit 60\nset universal_mip /on\n");
+  settings().nodelog = 1;
+  EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, "long.cmd", 1, 0, 0), 5);
+  EXPECT_NE(settings().timelimit, 60);
+  EXPECT_EQ(settings().nodelog, 1);
+  EXPECT_EQ(echoed().size(), 1u);
+  EXPECT_EQ(echoed()[0], "Command: set nodelog 5 " + padding.substr(0, 900 - 14) + "...\n");
+  EXPECT_NE(captured().find("Command decode failed set nodelog 5 xxx"), std::string::npos);
+  // A line of exactly the reader's length with its line end is whole.
+  const std::string exact = "set timelimit 60 " + std::string(2999 - 17, ' ');
+  tarq_test::write_file("exact.cmd", exact + "\nset universal_mip /on\n");
+  EXPECT_EQ(run_file("exact.cmd"), 0);
+  EXPECT_EQ(settings().timelimit, 60);
+  EXPECT_EQ(settings().universal_mip, 1);
+}
+
 TEST_F(Runner, MissingFileIsReportedAsAFailure) {
   EXPECT_EQ(run_file("absent.cmd"), 5);
   EXPECT_EQ(printed(1403), std::vector<std::string>{"Command file absent.cmd not found\n"});
