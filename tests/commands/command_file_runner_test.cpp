@@ -3,6 +3,7 @@
 // unopenable and over-long file names, the byte-order mark and the console
 // prompt.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -185,6 +186,26 @@ TEST_F(Runner, SilentOptionSuppressesThePrompt) {
   EXPECT_EQ(settings().nodelog, 9);
   std::fflush(stdout);
   EXPECT_EQ(tarq_test::read_file("screen.txt"), "");
+}
+
+TEST_F(Runner, ExtraDataPointRunsTheGeneralThenTheCaseFile) {
+  std::filesystem::create_directories("extra");
+  tarq_test::write_file("extra/init_start_sim", "set timelimit 60\n");
+  tarq_test::write_file("extra/north_init_start_sim", "set nodelog 5\n");
+  tarq_test::write_file("empty.txt", "");
+  ASSERT_NE(std::freopen("empty.txt", "r", stdin), nullptr);
+  ASSERT_EQ(setenv("TARQ_EXTRA_DATA", "extra", 1), 0);
+  settings().model_name_suffix = "north";
+  EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, nullptr, 0, 1, 1), 0);
+  EXPECT_EQ(settings().timelimit, 60);
+  EXPECT_EQ(settings().nodelog, 5);
+  EXPECT_EQ(printed(1049), (std::vector<std::string>{"Read command file extra/init_start_sim \n",
+                                                     "Read command file extra/north_init_start_sim \n"}));
+  // Files that are not there are skipped without a message.
+  settings().model_name_suffix = "south";
+  std::filesystem::remove("extra/init_start_sim");
+  EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, nullptr, 0, 1, 1), 0);
+  EXPECT_TRUE(printed(1403).empty());
 }
 
 }  // namespace
