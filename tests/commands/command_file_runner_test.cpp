@@ -21,6 +21,7 @@ constexpr const char* kDefinitions =
     "1 1044 0\n2 SET 0\n2 UNIVERSAL_MIP 0\n3 ON 85 1\n3 OFF 86 1\n"
     "1 1030 0\n2 INDIVIDUAL 0\n2 PENALTY 0\n"
     "1 1038 0\n2 SET 0\n2 NODELOG 0\n"
+    "1 1159 0\n2 SET 0\n2 PLANT_MIN_PROD_RESERVE_STRATEGY 0\n"
     "1 1005 0\n2 QUIT 0\n";
 
 const std::string kSeparator = "--------------*----------------*------------\n";
@@ -119,6 +120,12 @@ TEST_F(Runner, OverLongLineIsRefusedNotRunInPieces) {
   EXPECT_EQ(run_file("exact.cmd"), 0);
   EXPECT_EQ(settings().timelimit, 60);
   EXPECT_EQ(settings().universal_mip, 1);
+}
+
+TEST_F(Runner, RefusalQuotesALongLineCut) {
+  const std::string line = "set plant_min_prod_reserve_strategy " + std::string(1500, 'w');
+  EXPECT_EQ(TARQ_execute_command(sys(), line.c_str(), &quit_, 0, 1, 0, nullptr), 5);
+  EXPECT_EQ(pending_text(), "Command decode failed " + line.substr(0, 900) + "... error code 0\n");
 }
 
 TEST_F(Runner, MissingFileIsReportedAsAFailure) {
