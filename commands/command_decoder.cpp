@@ -271,11 +271,14 @@ class Tokenizer {
         slot_word_quoted();
       } else if (c == ' ') {
         advance();
+        counting_options_ = false;
         target_ = Target::kWord;
       } else if (c == '/') {
         advance();
+        counting_options_ = true;
         target_ = Target::kOptionName;
       } else if (c == '=') {
+        // The counter stays: a value after a word, not an option, is dropped.
         target_ = Target::kOptionValue;
         value_started_ = false;
       } else if (c == '(' && line.find(')', i + 1) != std::string::npos) {
@@ -330,14 +333,17 @@ class Tokenizer {
   void grow_options() {
     if (tokens_.options.size() <= option_count_) tokens_.options.resize(option_count_ + 1);
   }
-  // A separator advances the counter of the table the current token went to.
+  // A separator advances the counter chosen by the last blank or slash.
   void advance() {
     if (skip_next_advance_) {
       skip_next_advance_ = false;
       return;
     }
-    if (target_ == Target::kWord) ++word_count_;
-    else ++option_count_;
+    if (counting_options_) {
+      ++option_count_;
+    } else {
+      ++word_count_;
+    }
   }
 
   Tokens tokens_;
@@ -345,6 +351,7 @@ class Tokenizer {
   bool quoted_ = false;
   bool value_started_ = false;
   bool skip_next_advance_ = false;
+  bool counting_options_ = false;
   size_t word_count_ = 0;
   size_t option_count_ = 0;
 };

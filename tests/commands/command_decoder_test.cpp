@@ -110,6 +110,12 @@ TEST_F(Decoder, ValueListAndOptionValues) {
   EXPECT_EQ(cd_q_option(100), 1);
   EXPECT_STREQ(_current_com->first_par->value, "out.txt");
   EXPECT_EQ(cd_q_object(), nullptr);
+  // A value after a word rather than an option has no effect.
+  ASSERT_EQ(cd_decode("print model out = x"), 0);
+  EXPECT_EQ(cd_q_option(100), 0);
+  EXPECT_STREQ(cd_q_object(), "out");
+  EXPECT_EQ(cd_q_object(), nullptr);
+  EXPECT_EQ(cd_error(~0, nullptr), 0);
 }
 
 TEST_F(Decoder, QuotesAndEscapesKeepTheirText) {
