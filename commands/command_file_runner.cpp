@@ -110,12 +110,19 @@ class CommandFileRunner {
   // Echoes the line and runs it; a line that did not come whole is refused
   // like a line that does not decode.
   Next HandleLine(char* line, bool whole) {
-    const std::size_t length = std::strlen(line);
-    if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
+    RemoveLineEnd(line);
     TARQ_mess_print_mess(sys_, kCommandEcho, quoted(line).c_str());
     if (!whole) return Refuse(line);
     if (line[0] == '<') return SwitchFile(first_word(line + 1));
     return Judge(TARQ_execute_command(sys_, line, &quit_, interactive_, batch_, extra_data_, nullptr));
+  }
+
+  // One line end, "\n" or the "\r\n" of files written on Windows (whose
+  // "\n" may already have been taken after a line of the reader's length).
+  static void RemoveLineEnd(char* line) {
+    std::size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+    if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';
   }
 
   Next Refuse(const char* line) {

@@ -164,12 +164,14 @@ TEST_F(Runner, MissingIncludeAbortsABatchRun) {
                 kSeparator);
 }
 
-TEST_F(Runner, ByteOrderMarkOfEachFileIsSkipped) {
-  tarq_test::write_file("bom.cmd", "\xEF\xBB\xBFset timelimit 60\n<plain.cmd\n");
+TEST_F(Runner, ByteOrderMarkAndWindowsLineEndsAreRead) {
+  tarq_test::write_file("bom.cmd", "\xEF\xBB\xBFset timelimit 60\r\n<plain.cmd\r\n");
   tarq_test::write_file("plain.cmd", "set nodelog 5\n");
   EXPECT_EQ(run_file("bom.cmd"), 0);
   EXPECT_EQ(settings().timelimit, 60);
   EXPECT_EQ(settings().nodelog, 5);
+  EXPECT_EQ(echoed(), (std::vector<std::string>{"Command: set timelimit 60\n", "Command: <plain.cmd\n",
+                                                "Command: set nodelog 5\n"}));
 }
 
 TEST_F(Runner, ConsolePromptUnlessSilent) {
