@@ -27,9 +27,9 @@ inline constexpr std::size_t kCommandFileNameMax = 271;
 // reported with message 1403 and its kind (5) returned. A file that starts
 // with the UTF-8 byte-order mark is read after the mark. A line longer than
 // the line reader holds is refused as a whole (pending message 1406, code 0)
-// rather than run piece by piece. A line that returns
-// an error status ends a batch or non-interactive run with "Program aborted."
-// in front of the pending message. Returns the worst status of the lines run
+// rather than run piece by piece. A line that returns an error status ends a
+// batch or non-interactive run with "Program aborted." in front of the
+// pending message; an interactive run goes on at the console. Returns the worst status of the lines run
 // (TARQ_worst_status), starting from the status of the extra-data point.
 int TARQ_read_command_file(tarq_sys* sys, std::FILE* file, const char* path, int interactive, int batch,
                            int extra_data);
