@@ -248,12 +248,19 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
     call.id = record->command_id;
   } else {
     const int result = cd_decode(line);
-    if (result != 0) return TARQ_mess_set_mess(system, kDecodeFailed, line == nullptr ? "" : line, result);
+    if (result != 0) return TARQ_mess_set_mess(system, kDecodeFailed, TARQ_cmd_quoted_line(line).c_str(), result);
     if (line != nullptr && system->lib_system != nullptr) system->lib_system->executed_commands.emplace_back(line);
     call.id = cd_q_cmnd();
   }
   const CommandDispatchRow* action = find_action(call.id);
   return action == nullptr ? 0 : run_action(call, action->family);
+}
+
+std::string TARQ_cmd_quoted_line(const char* line) {
+  constexpr size_t kQuotedLineMax = 900;
+  std::string quoted = line == nullptr ? "" : line;
+  if (quoted.size() > kQuotedLineMax) quoted = quoted.substr(0, kQuotedLineMax) + "...";
+  return quoted;
 }
 
 bool TARQ_cmd_convert_double(const char* word, double& target) {

@@ -48,3 +48,8 @@ bool TARQ_cmd_convert_int_base(const char* word, int& target);       // "%i": 10
 bool TARQ_cmd_convert_token(tarq_sys* system, int32_t command_id, const char* word, std::string& target);
 
 inline constexpr size_t kCommandTokenMaxLength = 8191;
+
+// The command line as message 1406 quotes it: at most 900 characters, then
+// "...", so that a refusal never fails because the line is long (a message
+// holds at most 999 characters). A null line gives "".
+std::string TARQ_cmd_quoted_line(const char* line);

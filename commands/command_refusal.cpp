@@ -9,14 +9,10 @@
 namespace {
 
 constexpr int kDecodeFailed = 1406;
-// Longest part of the line the message quotes: a message holds at most 999
-// characters, and a refusal must not fail because the line is long.
-constexpr std::size_t kQuotedLineMax = 900;
 
 }  // namespace
 
 int TARQ_cmd_refuse_options(const CommandCall& call) {
-  std::string line = call.decoder_mode() && call.line != nullptr ? call.line : "";
-  if (line.size() > kQuotedLineMax) line = line.substr(0, kQuotedLineMax) + "...";
+  const std::string line = TARQ_cmd_quoted_line(call.decoder_mode() ? call.line : nullptr);
   return TARQ_mess_set_mess(call.system, kDecodeFailed, line.c_str(), 0);
 }

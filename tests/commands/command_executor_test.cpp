@@ -78,6 +78,10 @@ TEST_F(Executor, DecoderModeReportsFailuresAndLogsDecodedLines) {
   EXPECT_EQ(run_line("no such command"), 5);
   EXPECT_EQ(TARQ_mess_pending_number(sys()), 1406);
   EXPECT_EQ(pending(), "Command decode failed no such command error code 899\n");
+  TARQ_mess_flush(sys());
+  const std::string long_line = "nothing " + std::string(1500, 'w');
+  EXPECT_EQ(run_line(long_line.c_str()), 5);
+  EXPECT_EQ(pending(), "Command decode failed " + long_line.substr(0, 900) + "... error code 899\n");
   EXPECT_TRUE(lib->executed_commands.empty());
   TARQ_mess_flush(sys());
   EXPECT_EQ(run_line("set mix"), 0);
