@@ -160,14 +160,15 @@ bool TarqExecuteCommand(TarqSystem* libSys, const char* command, int option_coun
   const int k = TARQ_replay_variable(libSys);
   TARQ_replay_write(libSys, "\n  char* optionList{:d}[{:d}];\n", k, std::max(1, options_given));
   TARQ_replay_write(libSys, "  char* objectList{:d}[{:d}];\n", k, std::max(1, values_given));
+  const auto text_at = [](const char* const* texts, int i) { return texts[i] == nullptr ? "" : texts[i]; };
   for (int i = 0; i < options_given; ++i) {
-    TARQ_replay_write(libSys, "  char option{:d}_{:d}[{:d} + 1];\n", k, i, std::strlen(options[i]));
-    TARQ_replay_write(libSys, "  strcpy(option{:d}_{:d}, {:s});\n", k, i, replay_literal(options[i]));
+    TARQ_replay_write(libSys, "  char option{:d}_{:d}[{:d} + 1];\n", k, i, std::strlen(text_at(options, i)));
+    TARQ_replay_write(libSys, "  strcpy(option{:d}_{:d}, {:s});\n", k, i, replay_literal(text_at(options, i)));
     TARQ_replay_write(libSys, "  optionList{:d}[{:d}] = option{:d}_{:d};\n", k, i, k, i);
   }
   for (int i = 0; i < values_given; ++i) {
-    TARQ_replay_write(libSys, "  char object{:d}_{:d}[{:d} + 1];\n", k, i, std::strlen(values[i]));
-    TARQ_replay_write(libSys, "  strcpy(object{:d}_{:d}, {:s});\n", k, i, replay_literal(values[i]));
+    TARQ_replay_write(libSys, "  char object{:d}_{:d}[{:d} + 1];\n", k, i, std::strlen(text_at(values, i)));
+    TARQ_replay_write(libSys, "  strcpy(object{:d}_{:d}, {:s});\n", k, i, replay_literal(text_at(values, i)));
     TARQ_replay_write(libSys, "  objectList{:d}[{:d}] = object{:d}_{:d};\n", k, i, k, i);
   }
   TARQ_replay_write(libSys, "  TarqExecuteCommand(libSys, {:s}, {:d}, optionList{:d}, {:d}, objectList{:d});\n\n",
