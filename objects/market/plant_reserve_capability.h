@@ -1,11 +1,13 @@
-// Reserve delivery capabilities of the units of a plant. Least form; its members come with the object type's own
-// attributes and model code.
+// Reserve delivery capabilities of the units of a plant. Least form;
+// completed with its model code. Its attribute members are declared here.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/time_series.h"
 
 class tarq_plant_reserve_capability : public CoreObject {
  public:
@@ -15,4 +17,9 @@ class tarq_plant_reserve_capability : public CoreObject {
   int index = 0;  // position in its kind's list at creation
   std::string reserve_type_name;
   int reserve_type = -1;  // -1 until resolved from the name, else 0-7
+
+  // Attributes, in catalogue order.
+  std::unique_ptr<TimeSeries> p_gen_extended;
+  std::unique_ptr<TimeSeries> p_pump_extended;
+  std::unique_ptr<TimeSeries> schedule;
 };

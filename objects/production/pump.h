@@ -1,13 +1,182 @@
-// A pumping unit. Least form; its members come with the object type's own
-// attributes and model code.
+// A pumping unit. Least form;
+// completed with its model code. Its attribute members are declared here.
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+#include "core/xyt.h"
 
 class tarq_pump : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "pump"; }
+
+  // Attributes, in catalogue order.
+  int id = 0;
+  int water_course = 0;
+  int pump_number = 0;
+  int plant_number = 0;
+  int type = 0;
+  int initial_state = -1;
+  int penstock = 0;
+  int separate_droop = 0;
+  double p_min = 0.0;
+  double p_max = 0.0;
+  double p_nom = 0.0;
+  std::unique_ptr<XY> gen_eff_curve;
+  std::unique_ptr<XYN> turb_eff_curves;
+  std::unique_ptr<TimeSeries> maintenance_flag;
+  std::unique_ptr<TimeSeries> startcost;
+  double startcost_const = 0.0;
+  std::unique_ptr<TimeSeries> stopcost;
+  double stopcost_const = 0.0;
+  std::unique_ptr<TimeSeries> committed_in;
+  std::unique_ptr<TimeSeries> committed_flag;
+  std::unique_ptr<TimeSeries> upstream_max;
+  std::unique_ptr<TimeSeries> upstream_max_flag;
+  std::unique_ptr<TimeSeries> downstream_min;
+  std::unique_ptr<TimeSeries> downstream_min_flag;
+  std::unique_ptr<TimeSeries> consumption_schedule;
+  std::unique_ptr<TimeSeries> consumption_schedule_flag;
+  std::unique_ptr<TimeSeries> upflow_schedule;
+  std::unique_ptr<TimeSeries> upflow_schedule_flag;
+  std::unique_ptr<TimeSeries> fcr_mip_flag;
+  std::unique_ptr<TimeSeries> p_fcr_min;
+  std::unique_ptr<TimeSeries> p_fcr_max;
+  std::unique_ptr<TimeSeries> p_rr_min;
+  std::unique_ptr<TimeSeries> frr_up_min;
+  std::unique_ptr<TimeSeries> frr_up_max;
+  std::unique_ptr<TimeSeries> frr_down_min;
+  std::unique_ptr<TimeSeries> frr_down_max;
+  std::unique_ptr<TimeSeries> fcr_n_up_min;
+  std::unique_ptr<TimeSeries> fcr_n_up_max;
+  std::unique_ptr<TimeSeries> fcr_n_down_min;
+  std::unique_ptr<TimeSeries> fcr_n_down_max;
+  std::unique_ptr<TimeSeries> fcr_d_up_min;
+  std::unique_ptr<TimeSeries> fcr_d_up_max;
+  std::unique_ptr<TimeSeries> fcr_d_down_min;
+  std::unique_ptr<TimeSeries> fcr_d_down_max;
+  std::unique_ptr<TimeSeries> rr_up_min;
+  std::unique_ptr<TimeSeries> rr_up_max;
+  std::unique_ptr<TimeSeries> rr_down_min;
+  std::unique_ptr<TimeSeries> rr_down_max;
+  std::unique_ptr<TimeSeries> fcr_n_up_schedule;
+  std::unique_ptr<TimeSeries> fcr_n_up_schedule_flag;
+  std::unique_ptr<TimeSeries> fcr_n_down_schedule;
+  std::unique_ptr<TimeSeries> fcr_n_down_schedule_flag;
+  std::unique_ptr<TimeSeries> fcr_d_up_schedule;
+  std::unique_ptr<TimeSeries> fcr_d_up_schedule_flag;
+  std::unique_ptr<TimeSeries> fcr_d_down_schedule;
+  std::unique_ptr<TimeSeries> fcr_d_down_schedule_flag;
+  std::unique_ptr<TimeSeries> frr_up_schedule;
+  std::unique_ptr<TimeSeries> frr_up_schedule_flag;
+  std::unique_ptr<TimeSeries> frr_down_schedule;
+  std::unique_ptr<TimeSeries> frr_down_schedule_flag;
+  std::unique_ptr<TimeSeries> rr_up_schedule;
+  std::unique_ptr<TimeSeries> rr_up_schedule_flag;
+  std::unique_ptr<TimeSeries> rr_down_schedule;
+  std::unique_ptr<TimeSeries> rr_down_schedule_flag;
+  std::unique_ptr<TimeSeries> droop_cost;
+  std::unique_ptr<TimeSeries> fixed_droop;
+  std::unique_ptr<TimeSeries> fixed_droop_flag;
+  std::unique_ptr<TimeSeries> droop_min;
+  std::unique_ptr<TimeSeries> droop_max;
+  std::unique_ptr<TimeSeries> reserve_ramping_cost_up;
+  std::unique_ptr<TimeSeries> reserve_ramping_cost_down;
+  std::vector<double> discrete_droop_values;
+  std::vector<double> fcr_n_discrete_droop_values;
+  std::vector<double> fcr_d_up_discrete_droop_values;
+  std::vector<double> fcr_d_down_discrete_droop_values;
+  std::unique_ptr<TimeSeries> fcr_n_up_cost;
+  std::unique_ptr<TimeSeries> fcr_n_down_cost;
+  std::unique_ptr<TimeSeries> fcr_d_up_cost;
+  std::unique_ptr<TimeSeries> fcr_d_down_cost;
+  std::unique_ptr<TimeSeries> frr_up_cost;
+  std::unique_ptr<TimeSeries> frr_down_cost;
+  std::unique_ptr<TimeSeries> rr_up_cost;
+  std::unique_ptr<TimeSeries> rr_down_cost;
+  std::unique_ptr<TimeSeries> spinning_reserve_up_max;
+  std::unique_ptr<TimeSeries> spinning_reserve_down_max;
+  std::unique_ptr<TimeSeries> fcr_n_droop_cost;
+  std::unique_ptr<TimeSeries> fcr_d_up_droop_cost;
+  std::unique_ptr<TimeSeries> fcr_d_down_droop_cost;
+  std::unique_ptr<TimeSeries> fcr_n_fixed_droop;
+  std::unique_ptr<TimeSeries> fcr_d_up_fixed_droop;
+  std::unique_ptr<TimeSeries> fcr_d_down_fixed_droop;
+  std::unique_ptr<TimeSeries> fcr_n_droop_min;
+  std::unique_ptr<TimeSeries> fcr_d_up_droop_min;
+  std::unique_ptr<TimeSeries> fcr_d_down_droop_min;
+  std::unique_ptr<TimeSeries> fcr_n_droop_max;
+  std::unique_ptr<TimeSeries> fcr_d_up_droop_max;
+  std::unique_ptr<TimeSeries> fcr_d_down_droop_max;
+  std::unique_ptr<TimeSeries> historical_consumption;
+  int min_uptime = 0;
+  int min_downtime = 0;
+  std::unique_ptr<TimeSeries> min_uptime_flag;
+  std::unique_ptr<TimeSeries> min_downtime_flag;
+  std::unique_ptr<TimeSeries> rr_up_stop_mip_flag;
+  std::unique_ptr<TimeSeries> max_p_constr;
+  std::unique_ptr<TimeSeries> max_p_constr_flag;
+  std::unique_ptr<TimeSeries> min_p_constr;
+  std::unique_ptr<TimeSeries> min_p_constr_flag;
+  std::unique_ptr<TimeSeries> min_q_constr;
+  std::unique_ptr<TimeSeries> min_q_constr_flag;
+  std::unique_ptr<TimeSeries> max_q_constr;
+  std::unique_ptr<TimeSeries> max_q_constr_flag;
+  int only_spinning_rr_down = 0;
+  std::unique_ptr<TimeSeries> gross_head_min;
+  std::unique_ptr<TimeSeries> gross_head_max;
+  std::unique_ptr<TimeSeries> gross_head_min_flag;
+  std::unique_ptr<TimeSeries> gross_head_max_flag;
+  std::unique_ptr<TimeSeries> startup_gross_head_min;
+  std::unique_ptr<TimeSeries> startup_gross_head_min_flag;
+  std::unique_ptr<TimeSeries> eff_head;
+  std::unique_ptr<TimeSeries> sim_eff_head;
+  std::unique_ptr<TimeSeries> head_loss;
+  std::unique_ptr<TimeSeries> sim_head_loss;
+  std::unique_ptr<TimeSeries> consumption;
+  std::unique_ptr<TimeSeries> sim_consumption;
+  std::unique_ptr<TimeSeries> solver_consumption;
+  std::unique_ptr<TimeSeries> upflow;
+  std::unique_ptr<TimeSeries> sim_upflow;
+  std::unique_ptr<TimeSeries> solver_upflow;
+  std::unique_ptr<TimeSeries> committed_out;
+  std::unique_ptr<TimeSeries> solver_committed_fraction;
+  std::unique_ptr<TimeSeries> consumption_schedule_penalty;
+  std::unique_ptr<TimeSeries> upflow_schedule_penalty;
+  std::unique_ptr<TimeSeries> fcr_n_up_delivery;
+  std::unique_ptr<TimeSeries> fcr_n_down_delivery;
+  std::unique_ptr<TimeSeries> fcr_d_up_delivery;
+  std::unique_ptr<TimeSeries> fcr_d_down_delivery;
+  std::unique_ptr<TimeSeries> frr_up_delivery;
+  std::unique_ptr<TimeSeries> frr_down_delivery;
+  std::unique_ptr<TimeSeries> rr_up_delivery;
+  std::unique_ptr<TimeSeries> rr_down_delivery;
+  std::unique_ptr<TimeSeries> fcr_n_up_delivery_physical;
+  std::unique_ptr<TimeSeries> fcr_n_down_delivery_physical;
+  std::unique_ptr<TimeSeries> fcr_d_up_delivery_physical;
+  std::unique_ptr<TimeSeries> fcr_d_down_delivery_physical;
+  std::unique_ptr<TimeSeries> fcr_n_up_schedule_penalty;
+  std::unique_ptr<TimeSeries> fcr_n_down_schedule_penalty;
+  std::unique_ptr<TimeSeries> fcr_d_up_schedule_penalty;
+  std::unique_ptr<TimeSeries> fcr_d_down_schedule_penalty;
+  std::unique_ptr<TimeSeries> frr_up_schedule_penalty;
+  std::unique_ptr<TimeSeries> frr_down_schedule_penalty;
+  std::unique_ptr<TimeSeries> rr_up_schedule_penalty;
+  std::unique_ptr<TimeSeries> rr_down_schedule_penalty;
+  std::unique_ptr<TimeSeries> droop_result;
+  std::unique_ptr<XYT> original_pq_curves;
+  std::unique_ptr<XYT> convex_pq_curves;
+  std::unique_ptr<XYT> final_pq_curves;
+  std::unique_ptr<TimeSeries> max_cons;
+  std::unique_ptr<TimeSeries> min_cons;
+  std::unique_ptr<TimeSeries> fcr_n_droop_result;
+  std::unique_ptr<TimeSeries> fcr_d_up_droop_result;
+  std::unique_ptr<TimeSeries> fcr_d_down_droop_result;
 };

@@ -1,10 +1,13 @@
-// A group of objects whose summed discharge is restricted. Least form; its members come with the object type's own
-// attributes and model code.
+// A group of objects whose summed discharge is restricted. Least form;
+// completed with its model code. Its attribute members are declared here.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/time_series.h"
+#include "core/xyt.h"
 
 class tarq_discharge_group : public CoreObject {
  public:
@@ -14,4 +17,39 @@ class tarq_discharge_group : public CoreObject {
   int index = 0;  // position in its kind's list at creation
   double min_average_discharge_penalty_cost = 0.0;
   double max_average_discharge_penalty_cost = 0.0;
+
+  // Attributes, in catalogue order.
+  double initial_deviation_mm3 = 0.0;
+  std::unique_ptr<TimeSeries> max_accumulated_deviation_mm3_up;
+  std::unique_ptr<TimeSeries> max_accumulated_deviation_mm3_up_flag;  // flag series of max_accumulated_deviation_mm3_up
+  std::unique_ptr<TimeSeries> max_accumulated_deviation_mm3_down;
+  std::unique_ptr<TimeSeries> max_accumulated_deviation_mm3_down_flag;  // flag series of max_accumulated_deviation_mm3_down
+  std::unique_ptr<TimeSeries> weighted_discharge_m3s;
+  std::unique_ptr<TimeSeries> penalty_cost_up_per_mm3;
+  std::unique_ptr<TimeSeries> penalty_cost_down_per_mm3;
+  std::unique_ptr<TimeSeries> min_discharge_m3s;
+  std::unique_ptr<TimeSeries> min_discharge_m3s_flag;  // flag series of min_discharge_m3s
+  std::unique_ptr<TimeSeries> max_discharge_m3s;
+  std::unique_ptr<TimeSeries> max_discharge_m3s_flag;  // flag series of max_discharge_m3s
+  std::unique_ptr<TimeSeries> min_discharge_penalty_cost;
+  std::unique_ptr<TimeSeries> max_discharge_penalty_cost;
+  std::unique_ptr<TimeSeries> ramping_up_m3s;
+  std::unique_ptr<TimeSeries> ramping_up_m3s_flag;  // flag series of ramping_up_m3s
+  std::unique_ptr<TimeSeries> ramping_down_m3s;
+  std::unique_ptr<TimeSeries> ramping_down_m3s_flag;  // flag series of ramping_down_m3s
+  std::unique_ptr<TimeSeries> ramping_up_penalty_cost;
+  std::unique_ptr<TimeSeries> ramping_down_penalty_cost;
+  std::unique_ptr<XYT> min_average_discharge;
+  std::unique_ptr<XYT> max_average_discharge;
+  std::unique_ptr<TimeSeries> historical_discharge;
+  std::unique_ptr<TimeSeries> actual_discharge_m3s;
+  std::unique_ptr<TimeSeries> accumulated_deviation_mm3;
+  std::unique_ptr<TimeSeries> upper_penalty_mm3;
+  std::unique_ptr<TimeSeries> lower_penalty_mm3;
+  std::unique_ptr<TimeSeries> upper_slack_mm3;
+  std::unique_ptr<TimeSeries> lower_slack_mm3;
+  std::unique_ptr<TimeSeries> min_discharge_penalty;
+  std::unique_ptr<TimeSeries> max_discharge_penalty;
+  std::unique_ptr<TimeSeries> ramping_up_penalty;
+  std::unique_ptr<TimeSeries> ramping_down_penalty;
 };

@@ -1,12 +1,26 @@
-// A gate moving water between reservoirs: ordinary, spill or bypass. Least form; its members come with the object type's own
-// attributes and model code.
+// A gate moving water between reservoirs: ordinary, spill or bypass. Least form;
+// completed with its model code. Its attribute members are declared here.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "core/core_object.h"
 #include "core/object_record.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+
+// The gate's flow description, made with the gate. One curve list serves the
+// two discharge-function attributes (told apart by the x unit of the first
+// curve) and one series the two schedule attributes (told apart by its y
+// unit), so a gate holds one kind of each.
+struct GateFunctionSet {
+  std::unique_ptr<XYN> discharge_functions;
+  std::unique_ptr<TimeSeries> schedule;
+  std::unique_ptr<TimeSeries> schedule_flag;
+};
 
 class tarq_gate : public CoreObject, public ObjectRecordOwner {
  public:
@@ -16,4 +30,47 @@ class tarq_gate : public CoreObject, public ObjectRecordOwner {
   // 0 ordinary gate, 1 spill gate, 2 bypass gate; set when a reservoir or a
   // creek intake links the gate. Least form; completed with the gate object.
   int32_t special_type = 0;
+  std::unique_ptr<GateFunctionSet> function_set = std::make_unique<GateFunctionSet>();
+
+  // Attributes, in catalogue order.
+  int id = 0;
+  int water_course = 0;
+  int type = 0;
+  int time_delay = 0;
+  int add_slack = 1;
+  double max_discharge = 100000.0;
+  double merged_discharge_min_value = 0.0;
+  double merged_discharge_max_value = 0.0;
+  double lin_rel_a = kValueNotGiven;
+  double lin_rel_b = kValueNotGiven;
+  std::unique_ptr<XY> shape_discharge;
+  std::unique_ptr<XY> spill_cost_curve;
+  std::unique_ptr<XY> peak_flow_cost_curve;
+  std::unique_ptr<TimeSeries> peak_flow_penalty;
+  std::unique_ptr<TimeSeries> min_flow;
+  std::unique_ptr<TimeSeries> min_flow_flag;
+  std::unique_ptr<TimeSeries> max_flow;
+  std::unique_ptr<TimeSeries> max_flow_flag;
+  std::unique_ptr<TimeSeries> setting;
+  std::unique_ptr<TimeSeries> setting_flag;
+  std::unique_ptr<TimeSeries> discharge_fee;
+  std::unique_ptr<TimeSeries> discharge_fee_flag;
+  std::unique_ptr<TimeSeries> block_merge_tolerance;
+  std::unique_ptr<TimeSeries> min_q_penalty_flag;
+  std::unique_ptr<TimeSeries> max_q_penalty_flag;
+  std::unique_ptr<TimeSeries> ramping_up;
+  std::unique_ptr<TimeSeries> ramping_up_flag;
+  std::unique_ptr<TimeSeries> ramping_down;
+  std::unique_ptr<TimeSeries> ramping_down_flag;
+  std::unique_ptr<TimeSeries> ramp_penalty_cost;
+  std::unique_ptr<TimeSeries> ramp_penalty_cost_flag;
+  std::unique_ptr<TimeSeries> max_q_penalty_cost;
+  std::unique_ptr<TimeSeries> min_q_penalty_cost;
+  std::unique_ptr<TimeSeries> max_q_penalty_cost_flag;
+  std::unique_ptr<TimeSeries> min_q_penalty_cost_flag;
+  std::unique_ptr<TimeSeries> min_q_penalty;
+  std::unique_ptr<TimeSeries> max_q_penalty;
+  std::unique_ptr<TimeSeries> discharge;
+  std::unique_ptr<TimeSeries> sim_discharge;
+  std::unique_ptr<TimeSeries> spill_penalty;
 };

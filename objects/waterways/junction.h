@@ -1,5 +1,5 @@
-// A junction coupling two reservoirs to a common tunnel. Least form; its members come with the object type's own
-// attributes and model code.
+// A junction coupling two reservoirs to a common tunnel. Least form;
+// completed with its model code. Its attribute members are declared here.
 #pragma once
 
 #include <array>
@@ -23,6 +23,20 @@ class tarq_junction : public CoreObject, public ObjectRecordOwner {
   int num_inputs = 0;
   std::array<std::unique_ptr<TimeSeries>, 15> input_flows;           // per input: flow of the last solution (m3/s)
   std::array<std::unique_ptr<TimeSeries>, 15> input_flow_estimates;  // per input: estimated flow before the optimisation
+  std::array<double, 15> loss_factors{};  // per input: friction loss factor of its tunnel (s2/m5)
+
+  // Attributes, in catalogue order.
+  int id = 0;
+  int type = 0;
+  int junc_slack = 0;
+  double altitude = 0.0;
+  std::unique_ptr<TimeSeries> sim_tunnel_flow_1;
+  std::unique_ptr<TimeSeries> sim_tunnel_flow_2;
+  std::unique_ptr<TimeSeries> min_pressure;
+  std::unique_ptr<TimeSeries> pressure_height;
+  std::unique_ptr<TimeSeries> sim_pressure_height;
+  std::unique_ptr<TimeSeries> incr_cost;
+  std::unique_ptr<TimeSeries> local_incr_cost;
 };
 
 // Marks the junction of the record active. Least form; completed with the

@@ -1,15 +1,135 @@
-// A reservoir of a regulated watercourse. Least form; its members come with the object type's own
-// attributes and model code.
+// A reservoir of a regulated watercourse. Least form;
+// completed with its model code. Its attribute members are declared here.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "core/core_object.h"
 #include "core/object_record.h"
+#include "core/sy.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+#include "core/xyt.h"
 
 class tarq_reservoir : public CoreObject, public ObjectRecordOwner {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "reservoir"; }
 
+  // Attributes, in catalogue order.
+  int id = 0;
+  int water_course = 0;
+  int type = 0;
+  int energy_value_converted = 0;
+  double latitude = 0.0;
+  double longitude = 0.0;
+  double max_vol = 0.0;
+  double lrl = 0.0;
+  double hrl = 0.0;
+  std::unique_ptr<XY> vol_head;
+  std::unique_ptr<XY> head_area;
+  std::unique_ptr<TimeSeries> elevation_adjustment;
+  double start_vol = 0.0;
+  double start_head = 0.0;
+  std::unique_ptr<TimeSeries> inflow;
+  std::unique_ptr<TimeSeries> inflow_flag;
+  std::unique_ptr<TimeSeries> sim_inflow_flag;
+  std::unique_ptr<XY> flow_descr;
+  std::unique_ptr<TimeSeries> overflow_mip_flag;
+  std::unique_ptr<TimeSeries> overflow_cost;
+  std::unique_ptr<TimeSeries> overflow_cost_flag;
+  std::unique_ptr<TimeSeries> min_vol_constr;
+  std::unique_ptr<TimeSeries> min_vol_constr_flag;
+  std::unique_ptr<TimeSeries> max_vol_constr;
+  std::unique_ptr<TimeSeries> max_vol_constr_flag;
+  std::unique_ptr<TimeSeries> min_head_constr;
+  std::unique_ptr<TimeSeries> min_head_constr_flag;
+  std::unique_ptr<TimeSeries> max_head_constr;
+  std::unique_ptr<TimeSeries> max_head_constr_flag;
+  std::unique_ptr<TimeSeries> tactical_limit_min;
+  std::unique_ptr<TimeSeries> tactical_limit_min_flag;
+  std::unique_ptr<TimeSeries> tactical_cost_min;
+  std::unique_ptr<TimeSeries> tactical_cost_min_flag;
+  std::unique_ptr<TimeSeries> tactical_limit_max;
+  std::unique_ptr<TimeSeries> tactical_limit_max_flag;
+  std::unique_ptr<TimeSeries> tactical_cost_max;
+  std::unique_ptr<TimeSeries> tactical_cost_max_flag;
+  std::unique_ptr<TimeSeries> tactical_level_limit_min;
+  std::unique_ptr<TimeSeries> tactical_level_limit_max;
+  std::unique_ptr<TimeSeries> upper_slack;
+  std::unique_ptr<TimeSeries> lower_slack;
+  std::unique_ptr<TimeSeries> schedule;
+  std::unique_ptr<TimeSeries> schedule_flag;
+  std::unique_ptr<TimeSeries> sim_volume_schedule;
+  std::unique_ptr<TimeSeries> sim_level_schedule;
+  std::unique_ptr<TimeSeries> volume_ramping_up;
+  std::unique_ptr<TimeSeries> volume_ramping_up_flag;  // flag series of volume_ramping_up
+  std::unique_ptr<TimeSeries> volume_ramping_down;
+  std::unique_ptr<TimeSeries> volume_ramping_down_flag;  // flag series of volume_ramping_down
+  std::unique_ptr<TimeSeries> level_ramping_up;
+  std::unique_ptr<TimeSeries> level_ramping_up_flag;  // flag series of level_ramping_up
+  std::unique_ptr<TimeSeries> level_ramping_down;
+  std::unique_ptr<TimeSeries> level_ramping_down_flag;  // flag series of level_ramping_down
+  std::unique_ptr<XYN> water_value_input;
+  double energy_value_input = 0.0;
+  std::unique_ptr<XY> peak_volume_cost_curve;
+  std::unique_ptr<XY> flood_volume_cost_curve;
+  std::unique_ptr<TimeSeries> evaporation_rate;
+  std::unique_ptr<TimeSeries> level_rolling_ramping_penalty_cost;
+  std::unique_ptr<TimeSeries> level_period_ramping_penalty_cost;
+  std::unique_ptr<XYT> average_level_rolling_ramping_up;
+  std::unique_ptr<XYT> average_level_rolling_ramping_down;
+  std::unique_ptr<XYT> limit_level_rolling_ramping_up;
+  std::unique_ptr<XYT> limit_level_rolling_ramping_down;
+  std::unique_ptr<XYT> average_level_period_ramping_up;
+  std::unique_ptr<XYT> average_level_period_ramping_down;
+  std::unique_ptr<XYT> limit_level_period_ramping_up;
+  std::unique_ptr<XYT> limit_level_period_ramping_down;
+  std::unique_ptr<TimeSeries> historical_level;
+  std::unique_ptr<SY> average_level_period_ramping_up_offset;
+  std::unique_ptr<SY> average_level_period_ramping_down_offset;
+  std::unique_ptr<SY> limit_level_period_ramping_up_offset;
+  std::unique_ptr<SY> limit_level_period_ramping_down_offset;
+  std::unique_ptr<XYT> volume_nonseq_ramping_limit_up;
+  std::unique_ptr<XYT> volume_nonseq_ramping_limit_down;
+  std::unique_ptr<XYT> volume_amplitude_ramping_limit_up;
+  std::unique_ptr<XYT> volume_amplitude_ramping_limit_down;
+  std::unique_ptr<XYT> level_nonseq_ramping_limit_up;
+  std::unique_ptr<XYT> level_nonseq_ramping_limit_down;
+  std::unique_ptr<XYT> level_amplitude_ramping_limit_up;
+  std::unique_ptr<XYT> level_amplitude_ramping_limit_down;
+  std::unique_ptr<XYT> dynamic_level_limit;
+  std::unique_ptr<SY> dynamic_level_limit_offset;
+  std::unique_ptr<TimeSeries> dynamic_level_limit_penalty_cost;
+  std::unique_ptr<TimeSeries> storage;
+  std::unique_ptr<TimeSeries> sim_storage;
+  std::unique_ptr<TimeSeries> head;
+  std::unique_ptr<TimeSeries> area;
+  std::unique_ptr<TimeSeries> sim_head;
+  std::unique_ptr<TimeSeries> sim_inflow;
+  std::unique_ptr<TimeSeries> sim_water_surplus;
+  std::unique_ptr<TimeSeries> sim_water_deficit;
+  std::unique_ptr<TimeSeries> endpoint_penalty;
+  std::unique_ptr<TimeSeries> penalty;
+  std::unique_ptr<TimeSeries> tactical_penalty_up;
+  std::unique_ptr<TimeSeries> tactical_penalty_down;
+  std::unique_ptr<TimeSeries> end_penalty;
+  std::unique_ptr<TimeSeries> penalty_nok;
+  std::unique_ptr<TimeSeries> tactical_penalty;
+  std::unique_ptr<TimeSeries> water_value_global_result;
+  std::unique_ptr<TimeSeries> water_value_local_result;
+  std::unique_ptr<TimeSeries> energy_value_local_result;
+  std::unique_ptr<TimeSeries> end_value;
+  std::unique_ptr<TimeSeries> change_in_end_value;
+  std::unique_ptr<TimeSeries> vow_in_transit;
+  double calc_global_water_value = 0.0;
+  double energy_conversion_factor = 0.0;
+  std::unique_ptr<XYN> water_value_cut_result;
+  int added_to_network = 0;
+  int network_no = 0;
+  std::unique_ptr<TimeSeries> peak_volume_penalty;
+  std::unique_ptr<TimeSeries> flood_volume_penalty;
+  std::unique_ptr<TimeSeries> linearized_level;
 };

@@ -1,11 +1,14 @@
-// A pressurised tunnel between reservoirs and plants. Least form; its members come with the object type's own
-// attributes and model code.
+// A pressurised tunnel between reservoirs and plants. Least form;
+// completed with its model code. Its attribute members are declared here.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "core/core_object.h"
 #include "core/object_record.h"
+#include "core/time_series.h"
+#include "core/xy.h"
 
 class tarq_tunnel : public CoreObject, public ObjectRecordOwner {
  public:
@@ -18,4 +21,32 @@ class tarq_tunnel : public CoreObject, public ObjectRecordOwner {
   CoreObject* downstream_reservoir = nullptr;
   CoreObject* downstream_tunnel = nullptr;
   double initial_opening = 0.0;  // gate position before the first step; -1 not given
+
+  // Attributes, in catalogue order.
+  double start_height = 0.0;
+  double end_height = 0.0;
+  double diameter = 0.0;
+  double length = 0.0;
+  double loss_factor = 0.0;
+  double weir_width = 0.0;
+  int time_delay = 0;
+  std::unique_ptr<XY> gate_opening_curve;
+  std::unique_ptr<XY> gate_loss_factor_curve;
+  std::unique_ptr<TimeSeries> gate_adjustment_cost;
+  std::unique_ptr<TimeSeries> gate_iteration_deviation_cost;
+  std::unique_ptr<TimeSeries> gate_opening_schedule;
+  int continuous_gate = 0;
+  std::unique_ptr<TimeSeries> end_pressure;
+  std::unique_ptr<TimeSeries> start_pressure;
+  std::unique_ptr<TimeSeries> sim_end_pressure;
+  std::unique_ptr<TimeSeries> flow;
+  std::unique_ptr<TimeSeries> physical_flow;
+  std::unique_ptr<TimeSeries> sim_flow;
+  std::unique_ptr<TimeSeries> gate_opening;
+  int network_no = 0;
+  std::unique_ptr<TimeSeries> min_flow;
+  std::unique_ptr<TimeSeries> max_flow;
+  std::unique_ptr<TimeSeries> min_flow_penalty_cost;
+  std::unique_ptr<TimeSeries> max_flow_penalty_cost;
+  std::unique_ptr<TimeSeries> min_start_pressure;
 };

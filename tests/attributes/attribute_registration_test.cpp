@@ -58,8 +58,9 @@ class AttributeRegistrationTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(AttributeRegistrationTest, DescriptorHoldsEveryField) {
+  // A name the catalogue does not use, so lookups find this registration.
   const size_t index = lib.attribute_types.size();
-  TARQ_lib_add_attribute_type(&lib, "reservoir", 4, "double", "max_vol", "max_volume", "Max volume",
+  TARQ_lib_add_attribute_type(&lib, "reservoir", 4, "double", "sample_vol", "sample_volume", "Max volume",
                               &test_reservoir::max_vol, 23, 24, 1, "13.0.0.a", "Highest volume", "1e40", true,
                               nullptr);
   ASSERT_EQ(lib.attribute_types.size(), index + 1);
@@ -68,8 +69,8 @@ TEST_F(AttributeRegistrationTest, DescriptorHoldsEveryField) {
   EXPECT_EQ(d.attribute_index, index);
   EXPECT_EQ(d.object_type_index, 0u);
   EXPECT_EQ(d.data_type_index, 2u);
-  EXPECT_EQ(d.name, "max_vol");
-  EXPECT_EQ(d.data_func_name, "max_volume");
+  EXPECT_EQ(d.name, "sample_vol");
+  EXPECT_EQ(d.data_func_name, "sample_volume");
   EXPECT_EQ(d.full_name, "Max volume");
   EXPECT_EQ(d.x_unit, 23);
   EXPECT_EQ(d.y_unit, 24);
@@ -84,9 +85,9 @@ TEST_F(AttributeRegistrationTest, DescriptorHoldsEveryField) {
   EXPECT_TRUE(d.example.empty());
   EXPECT_EQ(d.version_added, "13.0.0.a");
   EXPECT_FALSE(d.flag_accessor);
-  EXPECT_EQ(lib.FindAttributeTypeIndex(0, "max_vol"), index);
-  EXPECT_EQ(lib.FindAttributeTypeIndex(0, "max_volume"), index);
-  EXPECT_FALSE(lib.FindAttributeTypeIndex(1, "max_vol"));
+  EXPECT_EQ(lib.FindAttributeTypeIndex(0, "sample_vol"), index);
+  EXPECT_EQ(lib.FindAttributeTypeIndex(0, "sample_volume"), index);
+  EXPECT_FALSE(lib.FindAttributeTypeIndex(1, "sample_vol"));
   EXPECT_EQ(lib.GetAttributeDataTypeName(index), "double");
   EXPECT_FALSE(lib.GetAttributeDataTypeName(index + 1));
 }
