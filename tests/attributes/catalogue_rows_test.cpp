@@ -11,6 +11,7 @@
 #include "attributes/catalogue/attribute_accessor_registration.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
+#include "core/keywords.h"
 #include "core/tarq_core_exception.h"
 #include "core/time_series.h"
 #include "core/xy.h"
@@ -170,4 +171,27 @@ TEST(AttributeAccessorRegistration, FilesTheGivenAccessorsAndRefusesLikeTheTempl
   EXPECT_EQ(refusal("lake", "double", ""), "Unknown object type lake for attribute type x");
   EXPECT_EQ(refusal("reservoir", "float", ""), "Unable to find datatype float for attribute x on object type reservoir");
   EXPECT_EQ(lib.attribute_types.size(), count + 1);
+}
+
+TEST(CatalogueUnits, EachUnitCodePrintsAsItsName) {
+  struct Case {
+    int32_t code;
+    const char* name;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {unit::NONE, "NO_UNIT"},           {unit::SECOND, "SECOND"},           {unit::MINUTE, "MINUTE"},
+      {unit::HOUR, "HOUR"},              {unit::TIME_STEP_LENGTH, "TIME_STEP_LENGTH"},
+      {unit::MM3, "MM3"},                {unit::METER, "METER"},             {unit::PERCENT, "%"},
+      {unit::MW, "MW"},                  {unit::MWH, "MWH"},                 {unit::M3S, "M3/S"},
+      {unit::KM2, "KM2"},                {unit::NOK, "NOK"},                 {unit::NOK_MWH, "NOK/MWH"},
+      {unit::NOK_MM3, "NOK/MM3"},        {unit::NOK_METER, "NOK/METER"},     {unit::NOK_H_M3S, "NOK/H/M3/S"},
+      {unit::DELTA_METER, "DELTA_METER"}, {unit::NOK_MM3H, "NOK/MM3H"},      {unit::NOK_MW, "NOK/MW"},
+      {unit::M3SEC_HOUR, "M3SEC_HOUR"},  {unit::MW_HOUR, "MW_HOUR"},         {unit::NOK_M3S, "NOK/M3/S"},
+      {unit::KWH_MM3, "KWH/MM3"},        {unit::MWH_MM3, "MWH/MM3"},         {unit::S2_M5, "S2/M5"},
+      {unit::METER_HOUR, "METER/HOUR"},  {unit::NOK_METER_HOUR, "NOK/METER_HOUR"}, {unit::MM3_HOUR, "MM3/HOUR"},
+  };
+  // clang-format on
+  char buffer[32];
+  for (const Case& c : cases) EXPECT_STREQ(TARQ_unit_name(c.code, buffer), c.name) << c.code;
 }
