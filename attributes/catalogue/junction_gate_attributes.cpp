@@ -30,9 +30,9 @@ constexpr AttributeRow kRows[] = {
     {"double", "loss_factor_1",   "",         unit::S2_M5, unit::S2_M5, INPUT,    FIRST_RELEASE, "", false, element<&loss_factor<0>>(),    NO_FLAG, "Friction loss factor of tunnel 1. Junction gates are to be modelled by tunnel objects instead."},
     {"double", "loss_factor_2",   "",         unit::S2_M5, unit::S2_M5, INPUT,    FIRST_RELEASE, "", false, element<&loss_factor<1>>(),    NO_FLAG, "The same for tunnel 2. Junction gates are to be modelled by tunnel objects instead."},
     {"txy",    "schedule",        "",         unit::NONE,  unit::NONE,  INPUT,    FIRST_RELEASE, "", false, member<&C::schedule>(),        NO_FLAG, "Opening state per time step: -2 both tunnels open; 0 the output of the junction gate closed; 1 only tunnel 1 connected; 2 only tunnel 2 connected; where two junction gates are connected in series, the lower one takes only 0, 1 or 2. Junction gates are to be modelled by tunnel objects instead."},
-    {"txy",    "pressure_height", "output",   unit::NONE,  unit::METER, OUTPUT,   FIRST_RELEASE, "", false, member<&C::pressure_height>(), NO_FLAG, "Pressure height. Junction gates are to be modelled by tunnel objects instead."},
-    {"txy",    "tunnel_flow_1",   "output",   unit::NONE,  unit::M3S,   OUTPUT,   FIRST_RELEASE, "", false, element<&tunnel_flow<0>>(),    NO_FLAG, "Tunnel flow 1. Junction gates are to be modelled by tunnel objects instead."},
-    {"txy",    "tunnel_flow_2",   "output",   unit::NONE,  unit::M3S,   OUTPUT,   FIRST_RELEASE, "", false, element<&tunnel_flow<1>>(),    NO_FLAG, "Tunnel flow 2. Junction gates are to be modelled by tunnel objects instead."},
+    {"txy",    "pressure_height", "output",   unit::NONE,  unit::METER, OUTPUT,   FIRST_RELEASE, "", false, member<&C::pressure_height>(), NO_FLAG, "Pressure height per time step, in m. Junction gates are to be modelled by tunnel objects instead."},
+    {"txy",    "tunnel_flow_1",   "output",   unit::NONE,  unit::M3S,   OUTPUT,   FIRST_RELEASE, "", false, element<&tunnel_flow<0>>(),    NO_FLAG, "Tunnel flow 1 per time step, in m3/s. Junction gates are to be modelled by tunnel objects instead."},
+    {"txy",    "tunnel_flow_2",   "output",   unit::NONE,  unit::M3S,   OUTPUT,   FIRST_RELEASE, "", false, element<&tunnel_flow<1>>(),    NO_FLAG, "Tunnel flow 2 per time step, in m3/s. Junction gates are to be modelled by tunnel objects instead."},
 };
 // clang-format on
 static_assert(rows_are_consistent(kRows));
