@@ -57,7 +57,7 @@ TEST_F(CatalogueTest, PowerSystemBlocksHoldTheirIndexRangesAndLegacyCode) {
     SCOPED_TRACE(expected.type);
     const auto attributes = block(expected.type);
     ASSERT_EQ(attributes.size(), expected.count);
-    const size_t first = attributes.front()->attribute_index;
+    const size_t first = expected.first;
     for (size_t k = 0; k < attributes.size(); ++k) {
       EXPECT_EQ(attributes[k]->attribute_index, first + k);
       EXPECT_EQ(attributes[k]->legacy_kind_code, expected.legacy_kind_code);

@@ -38,6 +38,8 @@ std::string default_as_value(std::string_view data_type, std::string_view text) 
 TEST_F(CatalogueTest, SettingsBlockHas210AttributesReachingRealMembers) {
   const auto attributes = block("global_settings");
   ASSERT_EQ(attributes.size(), 210u);
+  EXPECT_EQ(attributes.front()->attribute_index, 1024u);
+  EXPECT_EQ(attributes.back()->attribute_index, 1233u);
   EXPECT_EQ(attributes.front()->name, "load_penalty_flag");
   EXPECT_EQ(attributes[208]->name, "tarq_version");
   EXPECT_EQ(attributes.back()->name, "river_big_m_factor");
@@ -149,6 +151,8 @@ TEST_F(CatalogueTest, TarqVersionIsTheVersionSummaryInEveryHandle) {
 TEST_F(CatalogueTest, ObjectiveComponentsAreElementsOfTheBlock) {
   const auto attributes = block("objective");
   ASSERT_EQ(attributes.size(), 103u);
+  EXPECT_EQ(attributes.front()->attribute_index, 904u);
+  EXPECT_EQ(attributes.back()->attribute_index, 1006u);
   EXPECT_EQ(attributes.front()->name, "solver_status");
   EXPECT_EQ(attributes.front()->default_value, "Not set");
   EXPECT_EQ(attributes.back()->name, "safe_mode_universal_penalty");
@@ -186,11 +190,14 @@ TEST_F(CatalogueTest, SystemAndLpModelBlocks) {
   const auto system = block("system");
   ASSERT_EQ(system.size(), 1u);
   EXPECT_EQ(system[0]->name, "cut_output_rhs");
+  EXPECT_EQ(system[0]->attribute_index, 1023u);
   EXPECT_EQ(system[0]->io_kind, ATTRIBUTE_OUTPUT);
   EXPECT_EQ(storage_as<std::unique_ptr<XYN>>(system[0]->storage(*lib->core)), &lib->core->cut_output_rhs);
 
   const auto lp = block("lp_model");
   ASSERT_EQ(lp.size(), 48u);
+  EXPECT_EQ(lp.front()->attribute_index, 1270u);
+  EXPECT_EQ(lp.back()->attribute_index, 1317u);
   EXPECT_EQ(lp.front()->name, "sim_mode");
   EXPECT_EQ(lp.back()->name, "add_var_last");
   auto& model = static_cast<tarq_lp_model&>(object("lp_model", "lp_model"));
