@@ -17,7 +17,7 @@ constexpr AttributeRow kCutGroupAttributes[] = {
     {"xy_array", "rhs",              "",       unit::NONE, unit::NOK,  INPUT,  FIRST_RELEASE, "", true,  member<&C::rhs>(),              NO_FLAG, "Right-hand side (expected future income) of each cut; with price-dependent cuts one xy per price level, the price as its reference value."},
     {"txy",      "end_value",        "output", unit::NONE, unit::NOK,  OUTPUT, "14.0.0.1",    "", false, member<&C::end_value>(),        NO_FLAG, "Future expected income of the system in the cut group."},
     {"txy",      "binding_cut_up",   "output", unit::NONE, unit::NONE, OUTPUT, "14.0.0.1",    "", false, member<&C::binding_cut_up>(),   NO_FLAG, "Zero-based number of the binding cut at the price level nearest above the average price, as the last value of the series; -1 when no cut lies above; with price-independent cuts the binding cut of the group."},
-    {"txy",      "binding_cut_down", "output", unit::NONE, unit::NONE, OUTPUT, "14.0.0.1",    "", false, member<&C::binding_cut_down>(), NO_FLAG, "The same nearest below the average price; -1 when there is none or the cuts are price-independent."},
+    {"txy",      "binding_cut_down", "output", unit::NONE, unit::NONE, OUTPUT, "14.0.0.1",    "", false, member<&C::binding_cut_down>(), NO_FLAG, "Zero-based number of the binding cut at the price level nearest below the average price, as the last value of the series; -1 when there is none or the cuts are price-independent."},
 };
 // clang-format on
 static_assert(std::size(kCutGroupAttributes) == 4);
