@@ -53,7 +53,7 @@ class tarq_lp_model : public CoreObject {
   void add_row(tarq_sys* system);
   void add_row(LpProgram program);
 
-  std::int32_t sim_mode = kLpSimNormal;  // LPSimMode
+  LPSimMode sim_mode = kLpSimNormal;
 
   // Column kinds: description, short name, and the dimension types of each
   // kind at [beg, beg + cnt) of var_type_index_type_val.

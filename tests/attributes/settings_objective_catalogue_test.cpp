@@ -212,4 +212,10 @@ TEST_F(CatalogueTest, SystemAndLpModelBlocks) {
   EXPECT_EQ(attribute("lp_model", "internal").name, "sim_mode");
   write_int_storage(attribute("lp_model", "add_var_bin").storage(model), 1);
   EXPECT_EQ(model.add_var_bin, 1);
+  // The run mode is held as its enumeration and travels as an int.
+  const AttributeStorage mode = attribute("lp_model", "sim_mode").storage(model);
+  ASSERT_TRUE(std::holds_alternative<EnumIntRef>(mode));
+  write_int_storage(mode, 2);
+  EXPECT_EQ(model.sim_mode, kLpSimSolveOnly);
+  EXPECT_EQ(read_int_storage(mode), 2);
 }
