@@ -2,6 +2,14 @@
 // into a handle in one fixed order. Attribute indices are positions in that
 // order and are public, so the order of the blocks below and of the rows
 // within each block is part of the interface.
+//
+// Second names: an attribute with a further lookup name carries it
+// ("volume_schedule", "maintenance"). The others carry a marker word by their
+// kind: "internal" for internal state and for the hidden inputs and outputs,
+// "output" for outputs, and inputs none, except where a block says otherwise
+// (tunnel inputs carry "input", discharge-group inputs their own name).
+// Lookups by name accept the second name too, so a marker word finds the
+// first attribute of the type that carries it.
 #pragma once
 
 class tarq_lib_system;
