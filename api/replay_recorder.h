@@ -44,11 +44,13 @@ inline void TARQ_replay_next_variable(tarq_lib_system* lib) {
 // that only the outer call is written, and gives it back on every way out.
 class ReplaySuspend {
  public:
+  // The flag is written only while recording, so that a second thread may
+  // poll the progress of a handle that does not record.
   explicit ReplaySuspend(tarq_lib_system* lib) : lib_(lib), was_recording_(lib != nullptr && lib->recording) {
-    if (lib_ != nullptr) lib_->recording = false;
+    if (was_recording_) lib_->recording = false;
   }
   ~ReplaySuspend() {
-    if (lib_ != nullptr) lib_->recording = was_recording_;
+    if (was_recording_) lib_->recording = true;
   }
   ReplaySuspend(const ReplaySuspend&) = delete;
   ReplaySuspend& operator=(const ReplaySuspend&) = delete;

@@ -1,5 +1,7 @@
 // Messages, progress and callbacks through the interface.
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,6 +150,45 @@ TEST_F(MessagesApi, HostCallbackIsGoneAfterFlushingTheModel) {
   TarqFlushObjects(lib);
   print_deprecation("two");
   EXPECT_EQ(received.size(), 1U);
+}
+
+}  // namespace
+
+namespace {
+
+// A second thread polls the progress while the handle's thread runs
+// commands that print: every message arrives exactly once.
+TEST(MessagesApiThreads, PollingWhileCommandsRun) {
+  TarqSystem* lib = TarqInit(true, true);
+  TARQ_mess_print_mess(lib->core.get(), 1001, "start");  // brings the log header first
+  constexpr int kCommands = 300;
+  std::atomic<bool> done{false};
+  int delivered = 0;
+  int deprecations = 0;
+  std::thread poller([&] {
+    std::vector<std::string> texts(16, std::string(1000, '\0')), severities(16, std::string(18, '\0'));
+    std::vector<char*> text_ptrs, severity_ptrs;
+    for (int i = 0; i < 16; ++i) {
+      text_ptrs.push_back(texts[i].data());
+      severity_ptrs.push_back(severities[i].data());
+    }
+    int values[16], times[16], numbers[16];
+    for (bool last = false; !last;) {
+      last = done.load();
+      int count = 1;
+      while (count > 0) {
+        TarqGetProgress(lib, count, text_ptrs.data(), values, times, severity_ptrs.data(), numbers, 16);
+        delivered += count;
+        for (int i = 0; i < count; ++i) deprecations += numbers[i] == 1240 ? 1 : 0;
+      }
+    }
+  });
+  for (int i = 0; i < kCommands; ++i) TarqExecuteCommand(lib, "set mix_cut_vv");
+  done = true;
+  poller.join();
+  EXPECT_EQ(deprecations, kCommands);
+  EXPECT_EQ(delivered, kCommands + 3);  // with "start" and the two header messages
+  TarqFree(lib);
 }
 
 }  // namespace
