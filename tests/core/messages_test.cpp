@@ -3,29 +3,21 @@
 // the combination of statuses.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/message_type_descriptor.h"
 #include "core/messages.h"
-#include "core/tarq_core_exception.h"
 #include "tests/core/message_test_fixture.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
 constexpr const char* kCapture = "channels.txt";
 const std::string kSeparator = "--------------*----------------*------------\n";
 
-std::string thrown_text(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const TarqCoreException& error) {
-    return error.what();
-  }
-  return "no exception";
-}
+using tarq_test::thrown_text;
 
 using Messages = MessageTest;
 

@@ -4,19 +4,11 @@
 #include <string>
 
 #include "core/sy.h"
-#include "core/tarq_core_exception.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
-template <typename F>
-std::string core_error(F&& f) {
-  try {
-    f();
-  } catch (const TarqCoreException& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
-}
+using tarq_test::thrown_text;
 
 }  // namespace
 
@@ -32,14 +24,14 @@ TEST(SY, AddLookupAndBounds) {
   EXPECT_EQ(sy.value_of("gamma"), 0.0);
   EXPECT_EQ(sy.key_at(1), "beta");
   EXPECT_EQ(sy.value_at(2), 9.0);
-  EXPECT_EQ(core_error([&] { sy.value_at(3); }), "Index 3 is out of bounds for SY with 3 points");
-  EXPECT_EQ(core_error([&] { sy.key_at(-1); }), "Index -1 is out of bounds for SY with 3 points");
+  EXPECT_EQ(thrown_text([&] { sy.value_at(3); }), "Index 3 is out of bounds for SY with 3 points");
+  EXPECT_EQ(thrown_text([&] { sy.key_at(-1); }), "Index -1 is out of bounds for SY with 3 points");
 }
 
 TEST(SY, AssignReplacesOrRefuses) {
   SY sy;
   sy.add("x", 1);
-  EXPECT_EQ(core_error([&] { sy.assign({"a", "b"}, {1}); }), "Cannot set SY with s and y vectors of different length");
+  EXPECT_EQ(thrown_text([&] { sy.assign({"a", "b"}, {1}); }), "Cannot set SY with s and y vectors of different length");
   EXPECT_EQ(sy.size(), 1);
   sy.assign({"a", "b"}, {1, 2});
   EXPECT_EQ(sy.keys(), (std::vector<std::string>{"a", "b"}));

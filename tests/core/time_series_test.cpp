@@ -7,20 +7,12 @@
 #include <limits>
 #include <string>
 
-#include "core/tarq_core_exception.h"
 #include "core/time_series.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
-template <typename F>
-std::string core_error(F&& f) {
-  try {
-    f();
-  } catch (const TarqCoreException& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
-}
+using tarq_test::thrown_text;
 
 // Hourly series from 1 January 2024 with the given row-0 values at 0, 1, 2...
 TimeSeries hourly(std::vector<double> values, int32_t scenarios = 1, bool dependent = false) {
@@ -48,7 +40,7 @@ TEST(TimeSeriesRows, RowRule) {
 }
 
 TEST(TimeSeriesRows, ZeroScenariosRefused) {
-  EXPECT_EQ(core_error([] { TimeSeries(0, 0, 0, "20240101", 4, 0, 0, -1, 3, true); }),
+  EXPECT_EQ(thrown_text([] { TimeSeries(0, 0, 0, "20240101", 4, 0, 0, -1, 3, true); }),
             "Illogical TimeSeries with not even a single scenario.");
 }
 
@@ -61,9 +53,9 @@ TEST(TimeSeriesRows, BulkSettersCheckTheirCounts) {
   EXPECT_EQ(ts.first_row_value(1), 8);
   EXPECT_EQ(ts.first_row_value(2), 3);
   EXPECT_EQ(ts.offset(2), 10);
-  EXPECT_EQ(core_error([&] { ts.set_first_row_values(4, values); }),
+  EXPECT_EQ(thrown_text([&] { ts.set_first_row_values(4, values); }),
             "Cannot copy 4 values into TimeSeries with 3 points");
-  EXPECT_EQ(core_error([&] { ts.set_row_values(1, 1, values); }), "Row 1 out of bounds for TimeSeries with 1 rows");
+  EXPECT_EQ(thrown_text([&] { ts.set_row_values(1, 1, values); }), "Row 1 out of bounds for TimeSeries with 1 rows");
   ts.clear_values();
   EXPECT_EQ(ts.offset(2), 0);
   EXPECT_EQ(ts.first_row_value(1), 0.0);
@@ -164,8 +156,8 @@ TEST(TimeSeriesHistory, WindowErrors) {
        "calculating max TXY value",
        &TimeSeries::history_max},
   };
-  for (const auto& c : cases) EXPECT_EQ(core_error([&] { (ts.*c.op)(c.from, c.to); }), c.expected);
-  EXPECT_EQ(core_error([&] { ts.set_history({-1, -2}, {1}); }), "TimeSeries history with 2 times and 1 values");
+  for (const auto& c : cases) EXPECT_EQ(thrown_text([&] { (ts.*c.op)(c.from, c.to); }), c.expected);
+  EXPECT_EQ(thrown_text([&] { ts.set_history({-1, -2}, {1}); }), "TimeSeries history with 2 times and 1 values");
 }
 
 TEST(TimeSeriesMarkers, UnsetScheduleAndFlagSeries) {

@@ -5,25 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/tarq_core_exception.h"
 #include "core/xy.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
-template <typename Exception, typename F>
-std::string thrown_text(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
-}
-
-template <typename F>
-std::string core_error(F&& f) {
-  return thrown_text<TarqCoreException>(std::forward<F>(f));
-}
+using tarq_test::thrown_text;
 
 XY curve(std::vector<double> x, std::vector<double> y) { return XY(x, y, -1, -1); }
 
@@ -50,19 +37,19 @@ TEST(XYConstruction, FormsAndUnits) {
 }
 
 TEST(XYChangingPoints, SizeRulesAndTexts) {
-  EXPECT_EQ(core_error([] { curve({1, 2}, {1}); }), "Input x and y vectors must have the same size");
+  EXPECT_EQ(thrown_text([] { curve({1, 2}, {1}); }), "Input x and y vectors must have the same size");
 
   XY c = curve({0, 1, 2}, {0, 1, 2});
-  EXPECT_EQ(core_error([&] { c.set_point(3, 0, 0); }), "Unable to set value beyond vector sizes");
-  EXPECT_EQ(core_error([&] { c.assign_values(std::vector<double>{1, 2}, std::vector<double>{1}); }),
+  EXPECT_EQ(thrown_text([&] { c.set_point(3, 0, 0); }), "Unable to set value beyond vector sizes");
+  EXPECT_EQ(thrown_text([&] { c.assign_values(std::vector<double>{1, 2}, std::vector<double>{1}); }),
             "Input x and y vectors must have the same size");
-  EXPECT_EQ(core_error([&] { c.assign_values(std::vector<double>{1, 2}, std::vector<double>{1, 2}); }),
+  EXPECT_EQ(thrown_text([&] { c.assign_values(std::vector<double>{1, 2}, std::vector<double>{1, 2}); }),
             "Input vectors and existing vectors must have the same size");
-  EXPECT_EQ(core_error([&] { c.assign_values_from(4, std::vector<double>{}, std::vector<double>{}); }),
+  EXPECT_EQ(thrown_text([&] { c.assign_values_from(4, std::vector<double>{}, std::vector<double>{}); }),
             "Start index out of range");
-  EXPECT_EQ(core_error([&] { c.assign_values_from(1, std::vector<double>{5}, std::vector<double>{6}); }),
+  EXPECT_EQ(thrown_text([&] { c.assign_values_from(1, std::vector<double>{5}, std::vector<double>{6}); }),
             "Span size must be internal size - start_index");
-  EXPECT_EQ(core_error([&] { c.set_xy(std::vector<double>{1}, std::vector<double>{}); }),
+  EXPECT_EQ(thrown_text([&] { c.set_xy(std::vector<double>{1}, std::vector<double>{}); }),
             "Input x and y vectors must have the same size");
   EXPECT_EQ(c.x(), (std::vector<double>{0, 1, 2}));  // unchanged by the refusals
 
@@ -98,13 +85,13 @@ TEST(XYQueries, ExtremesAndEmptyTexts) {
   EXPECT_EQ(c.ymax_index(), 1);  // the first of two equal maxima
 
   XY e;
-  EXPECT_EQ(core_error([&] { e.xmin(); }), "XY is empty, no xmin can be retreived");
-  EXPECT_EQ(core_error([&] { e.xmax(); }), "XY is empty, no xmax can be retreived");
-  EXPECT_EQ(core_error([&] { e.ymin(); }), "XY is empty, no ymin can be retreived");
-  EXPECT_EQ(core_error([&] { e.ymax(); }), "XY is empty, no ymax can be retreived");
-  EXPECT_EQ(core_error([&] { e.ymax_index(); }), "XY is empty, no ymax index can be retreived");
-  EXPECT_EQ(core_error([&] { e.y_at(false, 1); }), "XY is empty, cannot interpolate y from x");
-  EXPECT_EQ(core_error([&] { e.x_at(false, 1); }), "XY is empty, cannot interpolate x from y");
+  EXPECT_EQ(thrown_text([&] { e.xmin(); }), "XY is empty, no xmin can be retreived");
+  EXPECT_EQ(thrown_text([&] { e.xmax(); }), "XY is empty, no xmax can be retreived");
+  EXPECT_EQ(thrown_text([&] { e.ymin(); }), "XY is empty, no ymin can be retreived");
+  EXPECT_EQ(thrown_text([&] { e.ymax(); }), "XY is empty, no ymax can be retreived");
+  EXPECT_EQ(thrown_text([&] { e.ymax_index(); }), "XY is empty, no ymax index can be retreived");
+  EXPECT_EQ(thrown_text([&] { e.y_at(false, 1); }), "XY is empty, cannot interpolate y from x");
+  EXPECT_EQ(thrown_text([&] { e.x_at(false, 1); }), "XY is empty, cannot interpolate x from y");
 }
 
 TEST(XYInterpolation, ClampsOrExtendsEndSegments) {
@@ -155,10 +142,10 @@ TEST(XYAffinity, ScalesBySquareRootOfReferenceRatio) {
   XY c(4.0);
   EXPECT_DOUBLE_EQ(c.affine_x(false, 3, 1.0), 6);
   EXPECT_DOUBLE_EQ(c.affine_x(true, 6, 1.0), 3);
-  EXPECT_EQ(core_error([&] { c.affine_x(false, 3, 0.0); }),
+  EXPECT_EQ(thrown_text([&] { c.affine_x(false, 3, 0.0); }),
             "Affine transformation is not possible for ref value 0.000000 on XY with ref value 4.000000");
   XY no_ref;
-  EXPECT_EQ(core_error([&] { no_ref.affine_x(false, 3, 2.0); }),
+  EXPECT_EQ(thrown_text([&] { no_ref.affine_x(false, 3, 2.0); }),
             "Affine transformation is not possible for ref value 2.000000 on XY with ref value 0.000000");
 }
 
@@ -190,9 +177,9 @@ TEST(XYSpline, NaturalSplineThroughKnots) {
 
 TEST(XYSpline, Errors) {
   XY one = curve({1}, {1});
-  EXPECT_EQ(core_error([&] { one.compute_spline_coefficients(); }), "XY has 1 points, no splines can be calculated");
+  EXPECT_EQ(thrown_text([&] { one.compute_spline_coefficients(); }), "XY has 1 points, no splines can be calculated");
   XY c = curve({0, 1, 2}, {0, 1, 0});
-  EXPECT_EQ(core_error([&] { c.spline_value(0, 0.5); }),
+  EXPECT_EQ(thrown_text([&] { c.spline_value(0, 0.5); }),
             "No spline coefficients have been calculated before attempting to spline interpolate");
   c.compute_spline_coefficients();
   EXPECT_EQ(thrown_text<std::out_of_range>([&] { c.spline_value(2, 0.5); }),
@@ -207,7 +194,7 @@ TEST(XYSpline, Errors) {
   XY refused = curve({0, 1, 2}, {0, 1, 0});
   refused.compute_spline_coefficients();
   refused.set_point(2, 1, 0);
-  EXPECT_EQ(core_error([&] { refused.compute_spline_coefficients(); }),
+  EXPECT_EQ(thrown_text([&] { refused.compute_spline_coefficients(); }),
             "x values are non-increasing, impossible to calculate spline coefficients");
   EXPECT_FALSE(refused.has_spline_coefficients());
 }
@@ -227,7 +214,7 @@ TEST(XYHull, ConcaveAndConvexModes) {
   EXPECT_EQ(collinear.make_concave(1), 0);
 
   XY repeated = curve({0, 1, 1, 2}, {0, 5, 1, 2});
-  EXPECT_EQ(core_error([&] { repeated.make_concave(1); }),
+  EXPECT_EQ(thrown_text([&] { repeated.make_concave(1); }),
             "Cannot make XY concave since the x vector is not strictly increasing");
   EXPECT_EQ(repeated.point_count(), 4);
 }

@@ -5,20 +5,12 @@
 
 #include <string>
 
-#include "core/tarq_core_exception.h"
 #include "core/xyn.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
-template <typename F>
-std::string core_error(F&& f) {
-  try {
-    f();
-  } catch (const TarqCoreException& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
-}
+using tarq_test::thrown_text;
 
 std::unique_ptr<XY> curve(double ref, std::vector<double> x, std::vector<double> y) {
   return std::make_unique<XY>(x, y, -1, -1, ref);
@@ -38,7 +30,7 @@ XYN two_levels() {
 TEST(XYN, AddRefusesNullAndCopiesDeeply) {
   XYN family;
   EXPECT_TRUE(family.empty());
-  EXPECT_EQ(core_error([&] { family.add(nullptr); }), "Illegal to add null XY to XYN");
+  EXPECT_EQ(thrown_text([&] { family.add(nullptr); }), "Illegal to add null XY to XYN");
   family.add(curve(1, {0}, {1}));
   XYN copy(family);
   copy.curve(0).set_point(0, 5, 5);
@@ -63,10 +55,10 @@ TEST(XYN, NearestSearchesPreferTheLaterOfEqualReferences) {
 
 TEST(XYN, ReferenceExtremes) {
   XYN family;
-  EXPECT_EQ(core_error([&] { family.min_ref_value(); }), "No XY curves found in XYN");
-  EXPECT_EQ(core_error([&] { family.max_ref_value(); }), "No XY curves found in XYN");
-  EXPECT_EQ(core_error([&] { family.xmin_at_ref(1); }), "No XY curves found above or below ref value 1.000000");
-  EXPECT_EQ(core_error([&] { family.y_at(false, false, 1, 2.5); }),
+  EXPECT_EQ(thrown_text([&] { family.min_ref_value(); }), "No XY curves found in XYN");
+  EXPECT_EQ(thrown_text([&] { family.max_ref_value(); }), "No XY curves found in XYN");
+  EXPECT_EQ(thrown_text([&] { family.xmin_at_ref(1); }), "No XY curves found above or below ref value 1.000000");
+  EXPECT_EQ(thrown_text([&] { family.y_at(false, false, 1, 2.5); }),
             "No XY curves found above or below ref value 2.500000");
   family.add(curve(20, {0}, {0}));
   family.add(curve(10, {0}, {0}));

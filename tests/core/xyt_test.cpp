@@ -7,20 +7,12 @@
 
 #include <string>
 
-#include "core/tarq_core_exception.h"
 #include "series_test_axis.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
-template <typename F>
-std::string core_error(F&& f) {
-  try {
-    f();
-  } catch (const TarqCoreException& e) {
-    return e.what();
-  }
-  return "(nothing thrown)";
-}
+using tarq_test::thrown_text;
 
 std::unique_ptr<XY> curve(double y) {
   return std::make_unique<XY>(std::vector<double>{0}, std::vector<double>{y}, -1, -1);
@@ -88,15 +80,15 @@ TEST(XYT, AddAtTimeText) {
 TEST(XYT, ErrorsAndDeepCopy) {
   auto sys = hourly_model();
   XYT xyt;
-  EXPECT_EQ(core_error([&] { xyt.add_at_step(sys.get(), curve(1), -1); }),
+  EXPECT_EQ(thrown_text([&] { xyt.add_at_step(sys.get(), curve(1), -1); }),
             "Cannot add XY to XYT with negative time interval index -1");
-  EXPECT_EQ(core_error([&] { xyt.add_at_step(sys.get(), nullptr, 1); }), "Illegal to add null XY to XYT");
-  EXPECT_EQ(core_error([&] { xyt.add_at_time_text(sys.get(), nullptr, "2024"); }), "Illegal to add null XY to XYT");
+  EXPECT_EQ(thrown_text([&] { xyt.add_at_step(sys.get(), nullptr, 1); }), "Illegal to add null XY to XYT");
+  EXPECT_EQ(thrown_text([&] { xyt.add_at_time_text(sys.get(), nullptr, "2024"); }), "Illegal to add null XY to XYT");
   xyt.add_at_step(sys.get(), curve(1), 2);
-  EXPECT_EQ(core_error([&] { xyt.curve_at(1); }), "Index 1 out of bounds for XYT with 1 XYs");
-  EXPECT_EQ(core_error([&] { xyt[5]; }), "Index 5 out of bounds for XYT with 1 XYs");
-  EXPECT_EQ(core_error([&] { xyt.time_index_at(-1); }), "Index -1 out of bounds for XYT with 1 XYs");
-  EXPECT_EQ(core_error([&] { xyt.time_text_at(3); }), "Index 3 out of bounds for XYT with 1 XYs");
+  EXPECT_EQ(thrown_text([&] { xyt.curve_at(1); }), "Index 1 out of bounds for XYT with 1 XYs");
+  EXPECT_EQ(thrown_text([&] { xyt[5]; }), "Index 5 out of bounds for XYT with 1 XYs");
+  EXPECT_EQ(thrown_text([&] { xyt.time_index_at(-1); }), "Index -1 out of bounds for XYT with 1 XYs");
+  EXPECT_EQ(thrown_text([&] { xyt.time_text_at(3); }), "Index 3 out of bounds for XYT with 1 XYs");
 
   XYT copy(xyt);
   copy.curve_at(0).set_point(0, 0, 7);

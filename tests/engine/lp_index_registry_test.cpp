@@ -7,21 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/tarq_core_exception.h"
 #include "engine/lp_matrix.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
 using Tuple = std::vector<int>;
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const TarqCoreException& e) {
-    return e.what();
-  }
-  return "no exception";
-}
+using tarq_test::thrown_text;
 
 // The records of a query result, each {number, wildcard values...}.
 std::vector<Tuple> records(const std::int32_t* result) {
@@ -122,18 +115,20 @@ TEST_F(LpIndexRegistryTest, ClearEmptiesEveryKind) {
 }
 
 TEST_F(LpIndexRegistryTest, KindsAndTupleLengthsAreCheckedFirst) {
-  EXPECT_EQ(error_of([&] { add_var(230, {0, 0, 0}); }), "Unknown LP variable kind 230.");
-  EXPECT_EQ(error_of([&] { registry.find(false, -1, Tuple{0}); }), "Unknown LP row kind -1.");
-  EXPECT_EQ(error_of([&] { add_var(0, {0, 0}); }), "Index tuple of LP variable kind 0 has 2 values, the kind takes 3.");
-  EXPECT_EQ(error_of([&] { find_var(0, {0, 0, 0, 0}); }),
+  EXPECT_EQ(thrown_text([&] { add_var(230, {0, 0, 0}); }), "Unknown LP variable kind 230.");
+  EXPECT_EQ(thrown_text([&] { registry.find(false, -1, Tuple{0}); }), "Unknown LP row kind -1.");
+  EXPECT_EQ(thrown_text([&] { add_var(0, {0, 0}); }),
+            "Index tuple of LP variable kind 0 has 2 values, the kind takes 3.");
+  EXPECT_EQ(thrown_text([&] { find_var(0, {0, 0, 0, 0}); }),
             "Index tuple of LP variable kind 0 has 4 values, the kind takes 3.");
-  EXPECT_EQ(error_of([&] { registry.query(true, 0, Tuple{-6}); }),
+  EXPECT_EQ(thrown_text([&] { registry.query(true, 0, Tuple{-6}); }),
             "Index tuple of LP variable kind 0 has 1 values, the kind takes 3.");
-  EXPECT_EQ(error_of([&] { add_var(0, {0, -1, 0}); }), "Negative index value -1 at position 1 of LP variable kind 0.");
+  EXPECT_EQ(thrown_text([&] { add_var(0, {0, -1, 0}); }),
+            "Negative index value -1 at position 1 of LP variable kind 0.");
   EXPECT_EQ(matrix.columns, 0);
   // Three row kinds are built with another length; a kind keeps one length.
   EXPECT_EQ(add_row(241, {0, 0, 1, 0}), 0);
-  EXPECT_EQ(error_of([&] { add_row(241, {0, 0, 2}); }),
+  EXPECT_EQ(thrown_text([&] { add_row(241, {0, 0, 2}); }),
             "Index tuple of LP row kind 241 has 3 values, the kind holds tuples of 4.");
   EXPECT_EQ(registry.find(false, 241, Tuple{0, 0, 1}), -1);
   EXPECT_EQ(add_row(39, {0, 0, 60, 0, 1}), 1);

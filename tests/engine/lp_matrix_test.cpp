@@ -8,18 +8,11 @@
 #include <limits>
 #include <string>
 
-#include "core/tarq_core_exception.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const TarqCoreException& e) {
-    return e.what();
-  }
-  return "no exception";
-}
+using tarq_test::thrown_text;
 
 class LpMatrixTest : public testing::Test {
  protected:
@@ -48,7 +41,7 @@ TEST_F(LpMatrixTest, NewEntriesStartWithTheirDefaults) {
 
 TEST_F(LpMatrixTest, SetColumnRefusesUpperBelowLowerAndStoresNothing) {
   matrix.set_column(7, 5.0, 2.0, 1.0);
-  EXPECT_EQ(error_of([&] { matrix.set_column(7, 9.0, 0.0, 1.0); }),
+  EXPECT_EQ(thrown_text([&] { matrix.set_column(7, 9.0, 0.0, 1.0); }),
             "Fatal model building error when setting UB lower than LB, var_id = 7.");
   EXPECT_EQ(matrix.get_cost(7), 5.0);
   EXPECT_EQ(matrix.get_ub(7), 2.0);
@@ -75,16 +68,16 @@ TEST_F(LpMatrixTest, OutOfRangeNumbersThrowWithTheActionText) {
       {[&] { matrix.get_element(0); }, "Fatal model building error when getting A element, element_id = 0."},
       {[&] { matrix.change_element(-1, 1.0); }, "Fatal model building error when changing A element, element_id = -1."},
   };
-  for (const Case& c : cases) EXPECT_EQ(error_of(c.call), c.text);
+  for (const Case& c : cases) EXPECT_EQ(thrown_text(c.call), c.text);
 }
 
 TEST_F(LpMatrixTest, AddElementRefusesNanAndBadNumbersButStoresInfinity) {
   matrix.add_element(0, 0, 1.0);
-  EXPECT_EQ(error_of([&] { matrix.add_element(1, 2, std::nan("")); }),
+  EXPECT_EQ(thrown_text([&] { matrix.add_element(1, 2, std::nan("")); }),
             "Fatal model building error when setting A element, var_id = 2, row_id = 1, element_id = 1.");
-  EXPECT_EQ(error_of([&] { matrix.add_element(-4, 2, 1.0); }),
+  EXPECT_EQ(thrown_text([&] { matrix.add_element(-4, 2, 1.0); }),
             "Fatal model building error when setting A element, var_id = 2, row_id = -4, element_id = 1.");
-  EXPECT_EQ(error_of([&] { matrix.set_element(1, -4, 1.0); }),
+  EXPECT_EQ(thrown_text([&] { matrix.set_element(1, -4, 1.0); }),
             "Fatal model building error when setting A element, var_id = -4, row_id = 1, element_id = 1.");
   EXPECT_EQ(matrix.elements, 1);
   matrix.add_element(1, 2, std::numeric_limits<double>::infinity());

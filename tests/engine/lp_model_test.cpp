@@ -7,25 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "core/tarq_core_exception.h"
 #include "engine/lp_catalogue.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_index_texts.h"
 #include "engine/lp_matrix.h"
 #include "tests/engine/fake_model_view.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
 using Tuple = std::vector<int>;
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const TarqCoreException& e) {
-    return e.what();
-  }
-  return "no exception";
-}
+using tarq_test::thrown_text;
 
 class LpModelTest : public testing::Test {
  protected:
@@ -100,23 +93,23 @@ TEST_F(LpModelTest, AddVarCreatesTheColumnOnce) {
 
 TEST_F(LpModelTest, AddVarRefusesBadInputBeforeUse) {
   model.add_var_index = Tuple(11, 0);
-  EXPECT_EQ(error_of([&] { model.add_var(program()); }), "The size of add_var_index cannot be larger than 10");
+  EXPECT_EQ(thrown_text([&] { model.add_var(program()); }), "The size of add_var_index cannot be larger than 10");
   model.add_var_index = {0, 0, 0};
   model.add_var_type = 230;
-  EXPECT_EQ(error_of([&] { model.add_var(program()); }), "Unknown LP variable kind 230.");
+  EXPECT_EQ(thrown_text([&] { model.add_var(program()); }), "Unknown LP variable kind 230.");
   model.add_var_type = 0;
   model.add_var_index = {0, 0};
-  EXPECT_EQ(error_of([&] { model.add_var(program()); }),
+  EXPECT_EQ(thrown_text([&] { model.add_var(program()); }),
             "Index tuple of LP variable kind 0 has 2 values, the kind takes 3.");
   model.add_var_index = {0, 0, 0};
   model.add_var_lb = 1;
-  EXPECT_EQ(error_of([&] { model.add_var(program()); }),
+  EXPECT_EQ(thrown_text([&] { model.add_var(program()); }),
             "Fatal model building error when setting UB lower than LB, var_id = 0.");
   model.add_row_index = Tuple(11, 0);
-  EXPECT_EQ(error_of([&] { model.add_row(program()); }), "The size of add_row_index cannot be larger than 10");
+  EXPECT_EQ(thrown_text([&] { model.add_row(program()); }), "The size of add_row_index cannot be larger than 10");
   model.add_row_index = {0, 0, 0};
   model.add_row_type = -1;
-  EXPECT_EQ(error_of([&] { model.add_row(program()); }), "Unknown LP row kind -1.");
+  EXPECT_EQ(thrown_text([&] { model.add_row(program()); }), "Unknown LP row kind -1.");
 }
 
 TEST_F(LpModelTest, AddRowSetsCoefficientsRhsAndSense) {
@@ -143,7 +136,7 @@ TEST_F(LpModelTest, AddRowSetsCoefficientsRhsAndSense) {
   // Mismatched lists: the row is created and then refused.
   model.add_row_index = {1, 0, 4};
   model.add_row_variables = {c0, c1, c1};
-  EXPECT_EQ(error_of([&] { model.add_row(program()); }),
+  EXPECT_EQ(thrown_text([&] { model.add_row(program()); }),
             "Either add_row_variables or add_row_coeff is empty or they do not have equal size");
   EXPECT_EQ(matrix.rows, 2);
   EXPECT_EQ(matrix.get_row_sense(1), 'E');
@@ -151,7 +144,7 @@ TEST_F(LpModelTest, AddRowSetsCoefficientsRhsAndSense) {
   EXPECT_EQ(matrix.first_column_element(c0), 0);
   // A bad column number is refused by the matrix store.
   model.add_row_variables = {c0, 7};
-  EXPECT_EQ(error_of([&] { model.add_row(program()); }),
+  EXPECT_EQ(thrown_text([&] { model.add_row(program()); }),
             "Fatal model building error when setting A element, var_id = 7, row_id = 1, element_id = 3.");
 }
 

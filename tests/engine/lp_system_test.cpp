@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/object_tables.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "engine/lp_catalogue.h"
 #include "engine/lp_entry_texts.h"
@@ -15,17 +14,11 @@
 #include "engine/lp_index_texts.h"
 #include "engine/lp_matrix.h"
 #include "engine/lp_model.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
-std::string error_of(auto&& call) {
-  try {
-    call();
-  } catch (const TarqCoreException& e) {
-    return e.what();
-  }
-  return "no exception";
-}
+using tarq_test::thrown_text;
 
 // A system with an hourly axis of `steps` steps from 1 March 2026 and named
 // reservoirs, whose first iteration has sized its matrix store.
@@ -61,9 +54,9 @@ TEST_F(LpSystemTest, VariadicFormsNumberRecordAndName) {
   EXPECT_EQ(sys.lp_catalogue.row_count(), 2);
   EXPECT_EQ(sys.lp_catalogue.name(true, 0), "rsv1");
   EXPECT_EQ(sys.lp_catalogue.name(false, 1), "plstat2");
-  EXPECT_EQ(error_of([&] { lp_index_add_var(&sys, 0, 3, 0, 7); }),
+  EXPECT_EQ(thrown_text([&] { lp_index_add_var(&sys, 0, 3, 0, 7); }),
             "Index values of LP variable kind 0 are not ended by -2.");
-  EXPECT_EQ(error_of([&] { lp_index_find_row(&sys, 337, 0, -2); }), "Unknown LP row kind 337.");
+  EXPECT_EQ(thrown_text([&] { lp_index_find_row(&sys, 337, 0, -2); }), "Unknown LP row kind 337.");
   // Values after the end mark are not part of the tuple.
   EXPECT_EQ(lp_index_find_var(&sys, 0, 3, 0, 7, -2, 99), 0);
 }
@@ -167,7 +160,7 @@ TEST_F(LpSystemTest, LpModelOverTheSystem) {
   // Before the first build there is no matrix store to add to.
   tarq_sys fresh(nullptr);
   fresh.lp_model->add_var_index = {0, 0, 0};
-  EXPECT_EQ(error_of([&] { fresh.lp_model->add_var(&fresh); }),
+  EXPECT_EQ(thrown_text([&] { fresh.lp_model->add_var(&fresh); }),
             "No LP model has been built yet; run \"start sim\" first.");
 }
 
