@@ -10,6 +10,7 @@
 #include "core/core_object.h"
 #include "core/keywords.h"
 #include "core/messages.h"
+#include "core/object_record.h"
 #include "core/record_links.h"
 #include "core/relations.h"
 #include "core/tarq_sys.h"
@@ -21,11 +22,10 @@ constexpr int kMessageInvalidConnection = 3536;
 constexpr int kMessageDuplicateConnection = 3336;
 constexpr int kMessageCannotConnect = 1237;
 constexpr int kRefused = 5;
-constexpr int kGateKind = 5;
 
 // Legacy kinds whose relations are applied through the objects rather than
 // the kind rules: none, generator, pump.
-bool applied_through_objects(int kind) { return kind == 0 || kind == 7 || kind == 10; }
+bool applied_through_objects(int kind) { return kind == HKW_NONE || kind == HKW_GENERATOR || kind == HKW_PUMP; }
 
 std::string lower_case(std::string_view word) {
   std::string lower(word);
@@ -133,7 +133,7 @@ int TARQ_connect_by_keywords(tarq_sys* sys, std::string_view text, std::string_v
     if (special != 0) {
       link_kind = special;
       to_word = "GATE";
-      to_kind = kGateKind;
+      to_kind = HKW_GATE;
     }
   }
 

@@ -9,20 +9,13 @@
 #include "core/core_object.h"
 #include "core/keywords.h"
 #include "core/messages.h"
+#include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "objects/waterways/gate.h"
 #include "objects/waterways/junction.h"
 #include "objects/waterways/tunnel.h"
 
 namespace {
-
-constexpr int kReservoir = 4;
-constexpr int kGate = 5;
-constexpr int kPlant = 6;
-constexpr int kJunction = 21;
-constexpr int kJunctionGate = 22;
-constexpr int kCreekIntake = 26;
-constexpr int kTunnel = 27;
 
 constexpr int kInputSlots = static_cast<int>(std::size(ObjectRecord{}.inputs));
 constexpr int kOutputSlots = static_cast<int>(std::size(ObjectRecord{}.outputs));
@@ -86,8 +79,7 @@ void unlink_pair(ObjectRecord* upstream, ObjectRecord* downstream) {
 }
 
 bool is_junction_like(const ObjectRecord* record) {
-  return record->kind == kJunction || record->kind == kJunctionGate ||
-         record->kind == kCreekIntake;
+  return record->kind == HKW_JUNCTION || record->kind == HKW_JUNCTION_GATE || record->kind == HKW_CREEK_INTAKE;
 }
 
 void set_special_type(ObjectRecord* gate, int special_type) {
@@ -322,30 +314,30 @@ struct LinkRule {
 
 // clang-format off
 constexpr LinkRule kLinkRules[] = {
-    {kReservoir,    kGate,         reservoir_to_gate},
-    {kReservoir,    kPlant,        reservoir_to_outlet},
-    {kReservoir,    kJunction,     reservoir_to_outlet},
-    {kReservoir,    kJunctionGate, from_slot0},
-    {kReservoir,    kCreekIntake,  reservoir_to_creek_intake},
-    {kReservoir,    kTunnel,       reservoir_to_tunnel},
-    {kGate,         kReservoir,    from_slot0},
-    {kGate,         kJunction,     from_slot0},
-    {kPlant,        kReservoir,    from_slot0},
-    {kPlant,        kJunction,     plain},
-    {kPlant,        kTunnel,       plain},
-    {kJunction,     kReservoir,    plain},
-    {kJunction,     kPlant,        plain},
-    {kJunction,     kJunction,     junction_to_junction},
-    {kJunction,     kJunctionGate, from_slot0},
-    {kJunctionGate, kPlant,        from_slot0},
-    {kJunctionGate, kJunctionGate, from_slot0},
-    {kCreekIntake,  kGate,         creek_intake_to_gate},
-    {kCreekIntake,  kPlant,        creek_intake_to_plant},
-    {kCreekIntake,  kJunction,     creek_intake_to_junction},
-    {kCreekIntake,  kCreekIntake,  creek_intake_to_creek_intake},
-    {kTunnel,       kPlant,        tunnel_to_plant},
-    {kTunnel,       kTunnel,       tunnel_to_tunnel},
-    {kTunnel,       kReservoir,    tunnel_to_reservoir},
+    {HKW_RESERVOIR,     HKW_GATE,          reservoir_to_gate},
+    {HKW_RESERVOIR,     HKW_PLANT,         reservoir_to_outlet},
+    {HKW_RESERVOIR,     HKW_JUNCTION,      reservoir_to_outlet},
+    {HKW_RESERVOIR,     HKW_JUNCTION_GATE, from_slot0},
+    {HKW_RESERVOIR,     HKW_CREEK_INTAKE,  reservoir_to_creek_intake},
+    {HKW_RESERVOIR,     HKW_TUNNEL,        reservoir_to_tunnel},
+    {HKW_GATE,          HKW_RESERVOIR,     from_slot0},
+    {HKW_GATE,          HKW_JUNCTION,      from_slot0},
+    {HKW_PLANT,         HKW_RESERVOIR,     from_slot0},
+    {HKW_PLANT,         HKW_JUNCTION,      plain},
+    {HKW_PLANT,         HKW_TUNNEL,        plain},
+    {HKW_JUNCTION,      HKW_RESERVOIR,     plain},
+    {HKW_JUNCTION,      HKW_PLANT,         plain},
+    {HKW_JUNCTION,      HKW_JUNCTION,      junction_to_junction},
+    {HKW_JUNCTION,      HKW_JUNCTION_GATE, from_slot0},
+    {HKW_JUNCTION_GATE, HKW_PLANT,         from_slot0},
+    {HKW_JUNCTION_GATE, HKW_JUNCTION_GATE, from_slot0},
+    {HKW_CREEK_INTAKE,  HKW_GATE,          creek_intake_to_gate},
+    {HKW_CREEK_INTAKE,  HKW_PLANT,         creek_intake_to_plant},
+    {HKW_CREEK_INTAKE,  HKW_JUNCTION,      creek_intake_to_junction},
+    {HKW_CREEK_INTAKE,  HKW_CREEK_INTAKE,  creek_intake_to_creek_intake},
+    {HKW_TUNNEL,        HKW_PLANT,         tunnel_to_plant},
+    {HKW_TUNNEL,        HKW_TUNNEL,        tunnel_to_tunnel},
+    {HKW_TUNNEL,        HKW_RESERVOIR,     tunnel_to_reservoir},
 };
 // clang-format on
 
@@ -462,7 +454,7 @@ int TARQ_disconnect_by_keywords(tarq_sys* sys, std::string_view text, std::strin
     to_kind = kind_of_word(to_word);
     if (to_kind == 0 &&
         TARQ_keyword_code(std::string(to_word).c_str(), KEYWORD_SPECIAL_GATES) != 0) {
-      to_kind = kGate;
+      to_kind = HKW_GATE;
     }
   }
   return TARQ_disconnect_by_kind(sys, from_kind, to_kind, from_name, to_name, errors);
