@@ -76,27 +76,22 @@ std::optional<TimePoint> parse_tarq(std::string_view text) {
       fmt::format("Unable to parse {:s} timeformat '{:s}' with specifier '{:s}'", form, text, specifier));
 }
 
+// "YYYY-MM-DD", the separator, "hh:mm:ss", ".mmm" only where there are
+// milliseconds, then the suffix.
+std::string date_and_time_text(TimePoint t, char separator, std::string_view suffix) {
+  const CivilTime c = civil_of(t);
+  std::string text = fmt::format("{:04d}-{:02d}-{:02d}{:c}{:02d}:{:02d}:{:02d}", c.year, c.month, c.day, separator,
+                                 c.hour, c.minute, c.second);
+  if (c.millisecond != 0) text += fmt::format(".{:03d}", c.millisecond);
+  text += suffix;
+  return text;
+}
+
 }  // namespace
 
-std::string to_json_timeformat(TimePoint t) {
-  const CivilTime c = civil_of(t);
-  if (c.millisecond != 0) {
-    return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}.{:03d}Z", c.year, c.month, c.day, c.hour, c.minute,
-                       c.second, c.millisecond);
-  }
-  return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}Z", c.year, c.month, c.day, c.hour, c.minute,
-                     c.second);
-}
+std::string to_json_timeformat(TimePoint t) { return date_and_time_text(t, 'T', "Z"); }
 
-std::string to_yaml_timeformat(TimePoint t) {
-  const CivilTime c = civil_of(t);
-  if (c.millisecond != 0) {
-    return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}.{:03d}", c.year, c.month, c.day, c.hour, c.minute,
-                       c.second, c.millisecond);
-  }
-  return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}", c.year, c.month, c.day, c.hour, c.minute,
-                     c.second);
-}
+std::string to_yaml_timeformat(TimePoint t) { return date_and_time_text(t, ' ', ""); }
 
 std::string to_tarq_timeformat(TimePoint t) {
   const CivilTime c = civil_of(t);
