@@ -45,104 +45,31 @@ void LpMatrix::throw_bad_column(int column, const char* action) {
   throw TarqCoreException("Fatal model building error when {:s}, var_id = {:d}.", action, column);
 }
 
-char LpMatrix::get_constraint_type(int row) const {
-  check_row_id(row, "getting constraint type");
-  return senses[static_cast<std::size_t>(row)];
-}
+char LpMatrix::get_constraint_type(int row) const { return row_value(senses, row, "getting constraint type"); }
+char LpMatrix::get_row_sense(int row) const { return row_value(senses, row, "getting row sense"); }
+void LpMatrix::set_row_sense(int row, char sense) { row_value(senses, row, "setting row sense") = sense; }
+double LpMatrix::get_rhs(int row) const { return row_value(right_hand_sides, row, "getting RHS"); }
+void LpMatrix::set_rhs(int row, double value) { row_value(right_hand_sides, row, "setting RHS") = value; }
+void LpMatrix::add_to_rhs(int row, double value) { row_value(right_hand_sides, row, "incrementing RHS") += value; }
+double LpMatrix::get_range(int row) const { return row_value(ranges, row, "getting range"); }
+void LpMatrix::set_range(int row, double value) { row_value(ranges, row, "setting range") = value; }
 
-char LpMatrix::get_row_sense(int row) const {
-  check_row_id(row, "getting row sense");
-  return senses[static_cast<std::size_t>(row)];
-}
-
-void LpMatrix::set_row_sense(int row, char sense) {
-  check_row_id(row, "setting row sense");
-  senses[static_cast<std::size_t>(row)] = sense;
-}
-
-double LpMatrix::get_rhs(int row) const {
-  check_row_id(row, "getting RHS");
-  return right_hand_sides[static_cast<std::size_t>(row)];
-}
-
-void LpMatrix::set_rhs(int row, double value) {
-  check_row_id(row, "setting RHS");
-  right_hand_sides[static_cast<std::size_t>(row)] = value;
-}
-
-void LpMatrix::add_to_rhs(int row, double value) {
-  check_row_id(row, "incrementing RHS");
-  right_hand_sides[static_cast<std::size_t>(row)] += value;
-}
-
-double LpMatrix::get_range(int row) const {
-  check_row_id(row, "getting range");
-  return ranges[static_cast<std::size_t>(row)];
-}
-
-void LpMatrix::set_range(int row, double value) {
-  check_row_id(row, "setting range");
-  ranges[static_cast<std::size_t>(row)] = value;
-}
-
-char LpMatrix::get_var_type(int column) const {
-  check_var_id(column, "getting var type");
-  return column_types[static_cast<std::size_t>(column)];
-}
-
-void LpMatrix::set_var_type(int column, char type) {
-  check_var_id(column, "setting var type");
-  column_types[static_cast<std::size_t>(column)] = type;
-}
-
-double LpMatrix::get_ub(int column) const {
-  check_var_id(column, "getting UB");
-  return upper_bounds[static_cast<std::size_t>(column)];
-}
-
-void LpMatrix::set_ub(int column, double value) {
-  check_var_id(column, "setting UB");
-  upper_bounds[static_cast<std::size_t>(column)] = value;
-}
-
-double LpMatrix::get_lb(int column) const {
-  check_var_id(column, "getting LB");
-  return lower_bounds[static_cast<std::size_t>(column)];
-}
-
-void LpMatrix::set_lb(int column, double value) {
-  check_var_id(column, "setting LB");
-  lower_bounds[static_cast<std::size_t>(column)] = value;
-}
-
-double LpMatrix::get_cost(int column) const {
-  check_var_id(column, "getting CC");
-  return costs[static_cast<std::size_t>(column)];
-}
-
-void LpMatrix::set_cost(int column, double value) {
-  check_var_id(column, "setting CC");
-  costs[static_cast<std::size_t>(column)] = value;
-}
-
-void LpMatrix::add_to_cost(int column, double value) {
-  check_var_id(column, "incrementing CC");
-  costs[static_cast<std::size_t>(column)] += value;
-}
-
-double LpMatrix::get_ref_value(int column) const {
-  check_var_id(column, "getting ref value");
-  return reference_values[static_cast<std::size_t>(column)];
-}
-
+char LpMatrix::get_var_type(int column) const { return column_value(column_types, column, "getting var type"); }
+void LpMatrix::set_var_type(int column, char type) { column_value(column_types, column, "setting var type") = type; }
+double LpMatrix::get_ub(int column) const { return column_value(upper_bounds, column, "getting UB"); }
+void LpMatrix::set_ub(int column, double value) { column_value(upper_bounds, column, "setting UB") = value; }
+double LpMatrix::get_lb(int column) const { return column_value(lower_bounds, column, "getting LB"); }
+void LpMatrix::set_lb(int column, double value) { column_value(lower_bounds, column, "setting LB") = value; }
+double LpMatrix::get_cost(int column) const { return column_value(costs, column, "getting CC"); }
+void LpMatrix::set_cost(int column, double value) { column_value(costs, column, "setting CC") = value; }
+void LpMatrix::add_to_cost(int column, double value) { column_value(costs, column, "incrementing CC") += value; }
+double LpMatrix::get_ref_value(int column) const { return column_value(reference_values, column, "getting ref value"); }
 void LpMatrix::set_ref_value(int column, double value) {
-  check_var_id(column, "setting ref value");
-  reference_values[static_cast<std::size_t>(column)] = value;
+  column_value(reference_values, column, "setting ref value") = value;
 }
 
 int LpMatrix::first_column_element(int column) const {
-  check_var_id(column, "getting first element in matrix for this variable");
-  return first_column_elements[static_cast<std::size_t>(column)];
+  return column_value(first_column_elements, column, "getting first element in matrix for this variable");
 }
 
 void LpMatrix::set_column(int column, double cost, double upper, double lower) {

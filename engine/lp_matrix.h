@@ -60,6 +60,18 @@ class LpMatrix {
   void check_var_id(int column, const char* action) const {
     if (column < 0 || column >= columns) throw_bad_column(column, action);
   }
+  // The entry of `row` (`column`) in a per-row (per-column) vector, after the
+  // range test; const where the vector is.
+  template <typename Values>
+  auto& row_value(Values& values, int row, const char* action) const {
+    check_row_id(row, action);
+    return values[static_cast<std::size_t>(row)];
+  }
+  template <typename Values>
+  auto& column_value(Values& values, int column, const char* action) const {
+    check_var_id(column, action);
+    return values[static_cast<std::size_t>(column)];
+  }
 
   // Rows.
   char get_constraint_type(int row) const;
