@@ -48,6 +48,11 @@ struct Call {
     CPXmsg(static_cast<CPXCHANNELptr>(holder.log_channel), format, text);
   }
   void warn(const std::string& text) { msg.print_mess(sys, 3336, text.c_str()); }
+  // A warning for a refused solver call: what was refused, the code and the
+  // solver's text for it.
+  void warn_refused(const std::string& what, int code) {
+    warn(what + ", code " + std::to_string(code) + ": " + cplex_error_text(env, text_buffer(), code));
+  }
 };
 
 // ---- Opening -------------------------------------------------------------------
@@ -181,8 +186,7 @@ void apply_start_basis(Call& c) {
       c.log("%s", "\n\nHeuristic opt. basis applied \n\n");
     } else {
       c.log("%s", "\n\nHeuristic opt. basis ignored \n\n");
-      c.warn("Heuristic start basis refused by CPLEX, code " + std::to_string(code) + ": " +
-             cplex_error_text(c.env, c.text_buffer(), code));
+      c.warn_refused("Heuristic start basis refused by CPLEX", code);
     }
   }
   std::string& input_basis = c.settings.input_basis_name;
@@ -191,8 +195,7 @@ void apply_start_basis(Call& c) {
     if (code == 0) {
       c.log("\n\nOpt. basis read from : %s\n\n", input_basis.c_str());
     } else {
-      c.warn("Unable to read start basis file " + input_basis + " in CPLEX, code " + std::to_string(code) + ": " +
-             cplex_error_text(c.env, c.text_buffer(), code));
+      c.warn_refused("Unable to read start basis file " + input_basis + " in CPLEX", code);
     }
     input_basis.clear();
   }
@@ -205,8 +208,7 @@ void write_model_file(Call& c) {
   if (code == 0) {
     c.msg.add_model_file(c.sys, name);
   } else {
-    c.warn("Unable to write model file " + name + " in CPLEX, code " + std::to_string(code) + ": " +
-           cplex_error_text(c.env, c.text_buffer(), code));
+    c.warn_refused("Unable to write model file " + name + " in CPLEX", code);
   }
   name.clear();
 }
