@@ -54,8 +54,10 @@ void BM_RegistryFind(benchmark::State& state) {
 }
 BENCHMARK(BM_RegistryFind)->Arg(1)->Arg(0)->ArgNames({"dense"})->Unit(benchmark::kMillisecond);
 
-// One million coefficients, ten per column, into a sized store.
-void BM_MatrixAddElement(benchmark::State& state) {
+// One million coefficients, ten per column, into a sized store through the
+// member `Store` (a direct call, as a builder makes it).
+template <void (LpMatrix::*Store)(int, int, double)>
+void store_million_coefficients(benchmark::State& state) {
   constexpr int kColumns = 100000;
   constexpr int kRows = 50000;
   LpMatrix matrix;
@@ -64,28 +66,17 @@ void BM_MatrixAddElement(benchmark::State& state) {
     for (int c = 0; c < kColumns; ++c) matrix.new_column(0);
     for (int r = 0; r < kRows; ++r) matrix.new_row();
     for (int c = 0; c < kColumns; ++c) {
-      for (int k = 0; k < 10; ++k) matrix.add_element((c + k * 4999) % kRows, c, 1.0 + k);
+      for (int k = 0; k < 10; ++k) (matrix.*Store)((c + k * 4999) % kRows, c, 1.0 + k);
     }
   }
   state.SetItemsProcessed(state.iterations() * kColumns * 10);
 }
+
+void BM_MatrixAddElement(benchmark::State& state) { store_million_coefficients<&LpMatrix::add_element>(state); }
 BENCHMARK(BM_MatrixAddElement)->Unit(benchmark::kMillisecond);
 
 // set_element walks the column's chain before it appends.
-void BM_MatrixSetElement(benchmark::State& state) {
-  constexpr int kColumns = 100000;
-  constexpr int kRows = 50000;
-  LpMatrix matrix;
-  for (auto _ : state) {
-    lp_matrix_clear(matrix);
-    for (int c = 0; c < kColumns; ++c) matrix.new_column(0);
-    for (int r = 0; r < kRows; ++r) matrix.new_row();
-    for (int c = 0; c < kColumns; ++c) {
-      for (int k = 0; k < 10; ++k) matrix.set_element((c + k * 4999) % kRows, c, 1.0 + k);
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kColumns * 10);
-}
+void BM_MatrixSetElement(benchmark::State& state) { store_million_coefficients<&LpMatrix::set_element>(state); }
 BENCHMARK(BM_MatrixSetElement)->Unit(benchmark::kMillisecond);
 
 // A program as a builder makes it: per step and unit three columns and two
