@@ -60,9 +60,11 @@ void BM_HydroLpCopyIn(benchmark::State& state) {
 }
 BENCHMARK(BM_HydroLpCopyIn)->Unit(benchmark::kMillisecond);
 
-void solve_lp(benchmark::State& state, int (*optimiser)(CPXCENVptr, CPXLPptr)) {
-  const Program& p = hydro_lp();
-  Layer layer;
+using Optimiser = int (*)(CPXCENVptr, CPXLPptr);
+
+// Optimises a fresh copy of the program in each iteration (the copy is not
+// timed); returns the status of the last run.
+int optimise_fresh_copies(benchmark::State& state, Layer& layer, const Program& p, Optimiser optimiser) {
   int status = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -71,6 +73,12 @@ void solve_lp(benchmark::State& state, int (*optimiser)(CPXCENVptr, CPXLPptr)) {
     optimiser(layer.env(), layer.lp());
     status = CPXgetstat(layer.env(), layer.lp());
   }
+  return status;
+}
+
+void solve_lp(benchmark::State& state, Optimiser optimiser) {
+  Layer layer;
+  const int status = optimise_fresh_copies(state, layer, hydro_lp(), optimiser);
   double objective = 0;
   CPXgetobjval(layer.env(), layer.lp(), &objective);
   state.counters["status"] = status;
@@ -117,14 +125,7 @@ void BM_HydroMip(benchmark::State& state) {
   const Program& p = hydro_mip();
   Layer layer;
   CPXsetdblparam(layer.env(), CPX_PARAM_TILIM, 120.0);
-  int status = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    layer.copy(p);
-    state.ResumeTiming();
-    CPXmipopt(layer.env(), layer.lp());
-    status = CPXgetstat(layer.env(), layer.lp());
-  }
+  const int status = optimise_fresh_copies(state, layer, p, CPXmipopt);
   double objective = 0, bound = 0;
   CPXgetobjval(layer.env(), layer.lp(), &objective);
   CPXgetbestobjval(layer.env(), layer.lp(), &bound);
