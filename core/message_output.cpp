@@ -20,7 +20,6 @@ using namespace tarq_messages;
 
 namespace {
 
-constexpr int kInvalidCodeMessage = 1427;
 constexpr int kLogOpenFailedMessage = 3267;
 constexpr int kVersionMessage = 1032;
 constexpr int kTimeMessage = 1047;

@@ -17,6 +17,9 @@
 
 namespace tarq_messages {
 
+// The message that reports a message number the catalogue lacks.
+inline constexpr int kInvalidCodeMessage = 1427;
+
 using MessageList = std::vector<std::unique_ptr<MessageTypeDescriptor>>;
 
 inline const MessageList* message_list(const tarq_sys* sys) {

@@ -19,7 +19,6 @@ using namespace tarq_messages;
 
 namespace {
 
-constexpr int kInvalidCodeMessage = 1427;
 constexpr int kInvalidSeverityMessage = 1400;
 constexpr int kInformalPendingMessage = 3401;
 constexpr int kErrorKind = 5;
