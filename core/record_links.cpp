@@ -17,14 +17,12 @@
 
 namespace {
 
-constexpr int kInputSlots = static_cast<int>(std::size(ObjectRecord{}.inputs));
-constexpr int kOutputSlots = static_cast<int>(std::size(ObjectRecord{}.outputs));
 // A reservoir's and a creek intake's spill gates take output slots 1 and 2.
 constexpr int kFirstSpillSlot = 1;
 constexpr int kSpillSlots = 2;
 // A reservoir's further outlets take slot 0 and the slots from 3 on.
 constexpr int kFirstFurtherSlot = 3;
-constexpr int kReservoirOutlets = kOutputSlots - kSpillSlots;
+constexpr int kReservoirOutlets = kObjectRecordOutputSlots - kSpillSlots;
 
 constexpr int kMessageRecordNotFound = 3408;
 constexpr int kMessageUnknownData = 1218;
@@ -117,7 +115,7 @@ bool refuse_output(LinkContext& c, const ObjectRecord* owner, const ObjectRecord
 
 bool refuse_input(LinkContext& c, const ObjectRecord* owner, const ObjectRecord* incoming) {
   return refuse(c, kMessageTooManyInputs, TARQ_kind_word(owner->kind), owner->name,
-                TARQ_kind_word(incoming->kind), incoming->name, kInputSlots);
+                TARQ_kind_word(incoming->kind), incoming->name, kObjectRecordInputSlots);
 }
 
 // A creek intake without the junction that its links go through.
@@ -140,7 +138,7 @@ bool link_at(LinkContext& c, ObjectRecord* upstream, int out_slot, ObjectRecord*
 }
 
 bool link_plain(LinkContext& c, ObjectRecord* upstream, ObjectRecord* downstream) {
-  return link_at(c, upstream, first_empty(upstream->outputs), downstream, kOutputSlots);
+  return link_at(c, upstream, first_empty(upstream->outputs), downstream, kObjectRecordOutputSlots);
 }
 
 // Makes `downstream` the outlet in `upstream`'s output slot 0; a record that
@@ -280,7 +278,7 @@ bool creek_intake_to_creek_intake(LinkContext& c) {
 // there; beside any other inlet it takes the first empty input slot.
 bool tunnel_to_plant(LinkContext& c) {
   const int out_slot = first_empty(c.from->outputs);
-  if (out_slot < 0) return refuse_output(c, c.from, c.to, kOutputSlots);
+  if (out_slot < 0) return refuse_output(c, c.from, c.to, kObjectRecordOutputSlots);
   ObjectRecord* previous = c.to->inputs[0];
   const bool replaces = previous != nullptr && is_junction_like(previous);
   const int in_slot = previous == nullptr || replaces ? 0 : first_empty(c.to->inputs);
