@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "api/relation_types.h"
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/documentation_address.h"
 #include "attributes/type_registries.h"
@@ -21,7 +22,9 @@ tarq_lib_system::tarq_lib_system() : example_url_prefix(TARQ_DOCUMENTATION_BASE_
   TARQ_lib_init_data_types(this);
   TARQ_lib_init_command_types(this);
   TARQ_lib_init_attribute_types(this);
+  TARQ_register_relation_types(this);
   TARQ_register_messages(this);
+  TARQ_register_relation_kinds(this);
 }
 
 tarq_lib_system::~tarq_lib_system() {

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "api/object_entry.h"
@@ -18,9 +20,20 @@
 #include "commands/command_descriptor.h"
 #include "core/message_type_descriptor.h"
 
+// One registered ordered pair of object types that may be related.
+struct RelationTypeEntry {
+  std::string from_type;
+  std::string to_type;
+  std::string category;  // "physical" or "logical"
+};
+
 class CoreObject;
 struct ObjectRecord;
 class TimeSeries;
+class XY;
+class XYN;
+class XYT;
+class SY;
 class tarq_sys;
 
 class tarq_lib_system {
@@ -52,6 +65,86 @@ class tarq_lib_system {
   // null when either index is out of range, the attribute belongs to another
   // object type or has no flag series.
   std::unique_ptr<TimeSeries>* GetFlagSeriesStorage(size_t object_index, size_t attribute_index);
+
+  // ---- Typed attribute storage ----
+  // Every operation below takes an object index (position in `objects`) and
+  // an attribute index (position in `attribute_types`). None throws for a bad
+  // index or a wrong data type: they answer false, null or empty. Owned
+  // values are moved out of the caller's pointer only when a setter takes
+  // them; a refused value stays with the caller.
+
+  // The storage of the attribute inside the object; empty (monostate) for
+  // indices out of range, an attribute of another object type (reported on
+  // the progress ring) or an attribute whose value lives outside the object.
+  AttributeStorage GetAttributeStorage(size_t object_index, size_t attribute_index);
+  // The attribute exists and its data-type name is exactly `data_type`.
+  bool AttributeHasDataType(size_t attribute_index, std::string_view data_type) const;
+  std::optional<std::pair<int32_t, int32_t>> GetAttributeUnits(size_t attribute_index) const;
+  std::optional<size_t> GetObjectTypeIndexOfObject(size_t object_index) const;
+
+  bool SetIntValue(size_t object_index, size_t attribute_index, int value);
+  bool SetDoubleValue(size_t object_index, size_t attribute_index, double value);
+  bool SetStringValue(size_t object_index, size_t attribute_index, std::string_view value);
+  bool SetIntArrayValue(size_t object_index, size_t attribute_index, size_t n, const int* values);
+  bool SetDoubleArrayValue(size_t object_index, size_t attribute_index, size_t n, const double* values);
+  bool SetStringArrayValue(size_t object_index, size_t attribute_index, size_t n, const std::string* values);
+  bool SetXyValue(size_t object_index, size_t attribute_index, std::unique_ptr<XY>& value);
+  bool SetXyArrayValue(size_t object_index, size_t attribute_index, std::unique_ptr<XYN>& value);
+  bool AddXyToXyArray(size_t object_index, size_t attribute_index, std::unique_ptr<XY>& curve);
+  bool SetSyValue(size_t object_index, size_t attribute_index, std::unique_ptr<SY>& value);
+  // Also rebuilds the companion flag series from a series holding 1e40.
+  bool SetTxyValue(size_t object_index, size_t attribute_index, std::unique_ptr<TimeSeries>& value);
+  bool SetXytValue(size_t object_index, size_t attribute_index, std::unique_ptr<XYT>& value);
+
+  std::optional<int> GetIntValue(size_t object_index, size_t attribute_index);
+  std::optional<double> GetDoubleValue(size_t object_index, size_t attribute_index);
+  std::optional<std::string_view> GetStringValue(size_t object_index, size_t attribute_index);
+  std::optional<std::span<const int>> GetIntArrayValue(size_t object_index, size_t attribute_index);
+  std::optional<std::span<const double>> GetDoubleArrayValue(size_t object_index, size_t attribute_index);
+  std::optional<std::span<const std::string>> GetStringArrayValue(size_t object_index, size_t attribute_index);
+  // The held value (owned by the object) or null; `found` tells whether the
+  // object has a place for it.
+  XY* GetXyValue(size_t object_index, size_t attribute_index, bool& found);
+  XYN* GetXyArrayValue(size_t object_index, size_t attribute_index, bool& found);
+  SY* GetSyValue(size_t object_index, size_t attribute_index, bool& found);
+  TimeSeries* GetTxyValue(size_t object_index, size_t attribute_index, bool& found);
+  XYT* GetXytValue(size_t object_index, size_t attribute_index, bool& found);
+
+  // Values kept outside the object: the gate's schedule series and curve
+  // list, the market's load and load penalty in the network area table.
+  TimeSeries* GetSpecialTxyValue(size_t object_index, size_t attribute_index, bool& found);
+  bool SetSpecialTxyValue(size_t object_index, size_t attribute_index, std::unique_ptr<TimeSeries>& value);
+  XYN* GetGateCurveList(size_t object_index, size_t attribute_index, bool& found);
+  bool SetGateCurveList(size_t object_index, size_t attribute_index, std::unique_ptr<XYN>& value);
+  bool AddXyToGateCurveList(size_t object_index, size_t attribute_index, std::unique_ptr<XY>& curve,
+                            bool clear_first);
+  void EnsureNetworkAreaTable();
+  void ResetNetworkAreaTable();
+  void ResizeNetworkAreaTable(size_t slots);
+
+  // The default as text: "NaN" for "1e40"; for no default "0", "0.0",
+  // "Empty" or "None/null" by data type; "" for a bad index.
+  std::string_view GetAttributeDefaultText(size_t attribute_index) const;
+  bool IsDefaultValue(size_t object_index, size_t attribute_index);
+  std::vector<size_t> GetAttributeIndices(size_t object_type, bool input_only, bool output_only) const;
+  std::vector<size_t> GetOutputAttributesOfDataType(std::string_view type_name, std::string_view data_type) const;
+  // Series of these attributes hold one point more than the horizon's steps.
+  bool IsEndStateAttribute(size_t attribute_index) const;
+  // A copy of the attribute's name; empty for a bad index.
+  std::string GetAttributeName(size_t attribute_index) const;
+  // For each object type id, its attributes in registry order.
+  std::unordered_map<size_t, std::vector<const AttributeDescriptor*>> GetAttributesByObjectType() const;
+
+  // ---- Relations ----
+  // The three ways of TarqAddRelation; 1 when made and linked, else 0 with
+  // nothing kept.
+  int AddStandardRelation(size_t from_index, size_t to_index);
+  int AddBypassRelation(size_t from_index, size_t to_index);
+  int AddSpillRelation(size_t from_index, size_t to_index);
+  // Object indices related to the object, in relation-list order.
+  std::vector<size_t> GetOutputRelationsOfKind(size_t object_index, int32_t kind) const;
+  std::vector<size_t> GetInputRelationsOfKind(size_t object_index, int32_t kind) const;
+  std::vector<size_t> GetAssociatedRelations(size_t object_index) const;
 
   // Files an object that other code made; throws TarqCoreException when the
   // object is filed already, the handle holds one of the same type and name,
@@ -114,6 +207,8 @@ class tarq_lib_system {
   int record_counter = 0;
   // The relation kinds each object type accepts.
   std::unordered_map<std::string, std::vector<std::string>> relation_kinds;
+  // The registered relation types: from-type name, to-type name, entry.
+  std::unordered_map<std::string, std::unordered_map<std::string, RelationTypeEntry>> relation_types;
   // Command lines executed through the interface, in order.
   std::vector<std::string> executed_commands;
   // Where the buffer form of TarqGetExecutedCommands goes on reading; the

@@ -11,8 +11,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class tarq_lib_system;
@@ -77,6 +80,270 @@ int TarqAddObject(TarqSystem* libSys, int object_type, const char* name, int id)
 bool TarqObjectIsDefined(TarqSystem* libSys, const char* object_type, const char* name);
 // The object's index; throws for an unknown type or object.
 int TarqGetObjectIndex(TarqSystem* libSys, const char* object_type, const char* name);
+
+// ---------------------------------------------------------------------------
+// Attribute values
+// ---------------------------------------------------------------------------
+//
+// Attributes are named by index (TarqGetAttributeIndex); objects by index. A
+// setter answers true when the value was stored. Only input attributes are
+// written, unless online optimisation is on ("activate online_optimization").
+// A NaN means "not given" and is stored as 1e40 for doubles, for every value
+// of a txy series and for the y values of xyt curves; arrays, xy, xy_array
+// and sy values are stored as given. Refusals of an attribute that may not
+// be written go to the progress ring and the message log (message 3336).
+
+// Whether the attribute may be written now.
+bool TarqCheckAttributeToSet(TarqSystem* libSys, int attribute);
+
+bool TarqSetIntAttribute(TarqSystem* libSys, int object, int attribute, int value);
+bool TarqSetDoubleAttribute(TarqSystem* libSys, int object, int attribute, double value);
+bool TarqSetStringAttribute(TarqSystem* libSys, int object, int attribute, std::string_view text);
+bool TarqSetStringAttribute(TarqSystem* libSys, int object, int attribute, const char* text);
+bool TarqSetStringArrayAttribute(TarqSystem* libSys, int object, int attribute, std::span<const std::string> values);
+bool TarqSetIntArrayAttribute(TarqSystem* libSys, int object, int attribute, std::span<const int> values);
+bool TarqSetIntArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, const int* values);
+bool TarqSetDoubleArrayAttribute(TarqSystem* libSys, int object, int attribute, std::span<const double> values);
+bool TarqSetDoubleArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, const double* values);
+// A curve of n points. An attribute whose x axis is in hours takes the
+// model's time unit, which needs the time resolution to be set.
+bool TarqSetXyAttribute(TarqSystem* libSys, int object, int attribute, double refValue, int n, const double* x,
+                        const double* y);
+// n curves; curve i has nPoints[i] points in x[i] and y[i].
+bool TarqSetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, const double* refValue,
+                             const int* nPoints, const double* const* x, const double* const* y);
+bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute, int n, const char* const* keys,
+                        const double* values);
+bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute,
+                        std::span<const std::pair<std::string, double>> entries);
+// A series of n points at offsets t (in the model's time unit after start)
+// with m value rows y[0..m-1], fitted onto the model's time steps. Refused
+// (false, message 3336) before the time resolution is set and when m exceeds
+// the model's scenario count.
+bool TarqSetTxyAttribute(TarqSystem* libSys, int object, int attribute, const char* start, int n, int m,
+                         const int* t, const double* const* y);
+// n curves, each stored at the time step that holds its time text, or at its
+// time-step index; a later curve of the same step replaces an earlier one.
+bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, const char* const* times,
+                         const int* nPoints, const double* const* x, const double* const* y);
+bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, const int* timeSteps,
+                         const int* nPoints, const double* const* x, const double* const* y);
+
+// Getters answer true when the value was handed out; values not given read
+// 1e40. The caller sizes every buffer with the matching length, point-count
+// or dimension query first.
+//
+// Bounded and unbounded forms: the forms that take a capacity or an
+// element size are bounded and follow the size-query protocol (with a null
+// buffer the size needed, NUL included, is stored and the answer is true; a
+// buffer that is too small gets nothing, the size needed is stored and the
+// answer is false). The older forms without a capacity copy whole texts or
+// curves into the caller's buffers unchecked; they are kept for hosts
+// written against them and should not be used by new code:
+// TarqGetStringAttribute(char*), TarqGetStringArrayAttribute(n, char**),
+// TarqGetSyAttribute(n, keys, values), TarqGetXytAttribute(.., timeIndex).
+
+// Whether the attribute index names an attribute that may be read; hidden
+// attributes only with include_hidden.
+bool TarqCheckAttributeToGet(TarqSystem* libSys, int attribute, bool include_hidden);
+
+bool TarqGetIntAttribute(TarqSystem* libSys, int object, int attribute, int& value);
+bool TarqGetDoubleAttribute(TarqSystem* libSys, int object, int attribute, double& value);
+// Unbounded: value must hold the text and its NUL.
+bool TarqGetStringAttribute(TarqSystem* libSys, int object, int attribute, char* value);
+// Bounded: size is the buffer's size in bytes (size-query protocol).
+bool TarqGetStringAttribute(TarqSystem* libSys, int object, int attribute, char* value, int& size);
+// An empty text answers false and leaves value as it was.
+bool TarqGetStringAttribute(TarqSystem* libSys, int object, int attribute, std::string& value);
+
+bool TarqGetIntArrayLength(TarqSystem* libSys, int object, int attribute, int& length);
+bool TarqGetDoubleArrayLength(TarqSystem* libSys, int object, int attribute, int& length);
+bool TarqGetStringArrayLength(TarqSystem* libSys, int object, int attribute, int& length);
+std::optional<std::vector<int>> TarqGetIntArrayAttribute(TarqSystem* libSys, int object, int attribute);
+// values must hold TarqGetIntArrayLength entries; count receives the number.
+bool TarqGetIntArrayAttribute(TarqSystem* libSys, int object, int attribute, int& count, int* values);
+std::optional<std::vector<double>> TarqGetDoubleArrayAttribute(TarqSystem* libSys, int object, int attribute);
+bool TarqGetDoubleArrayAttribute(TarqSystem* libSys, int object, int attribute, int& count, double* values);
+std::optional<std::vector<std::string>> TarqGetStringArrayAttribute(TarqSystem* libSys, int object, int attribute);
+// Unbounded: n buffers, each must hold its string and NUL; refused when the
+// array holds more than n strings.
+bool TarqGetStringArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, char** values);
+// Bounded: each of the n buffers holds element_size bytes (size-query
+// protocol on element_size, a null values asks for it).
+bool TarqGetStringArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, char** values,
+                                 int& element_size);
+
+bool TarqGetXyAttributeNPoints(TarqSystem* libSys, int object, int attribute, int& nPoints);
+// Refused when the curve has more points than capacity.
+bool TarqGetXyAttribute(TarqSystem* libSys, int object, int attribute, double& refValue, int capacity, double* x,
+                        double* y);
+bool TarqGetSyAttributeNPoints(TarqSystem* libSys, int object, int attribute, int& nPoints);
+// n: capacity on entry, number of entries on return. Unbounded keys.
+bool TarqGetSyAttribute(TarqSystem* libSys, int object, int attribute, int& n, char** keys, double* values);
+// Bounded: each key buffer holds key_size bytes (size-query protocol on
+// key_size, a null keys asks for it).
+bool TarqGetSyAttribute(TarqSystem* libSys, int object, int attribute, int& n, char** keys, double* values,
+                        int& key_size);
+// Appends every entry to entries.
+bool TarqGetSyAttribute(TarqSystem* libSys, int object, int attribute,
+                        std::vector<std::pair<std::string, double>>& entries);
+bool TarqGetXyArrayDimensions(TarqSystem* libSys, int object, int attribute, int& arrayLength, int& maxPoints);
+// n must equal the number of curves; x[i] and y[i] hold maxPoints values.
+bool TarqGetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, double* refValues, int* nPoints,
+                             double** x, double** y);
+
+bool TarqGetXytNTimes(TarqSystem* libSys, int object, int attribute, int& nTimes);
+bool TarqGetXytTimesIntArray(TarqSystem* libSys, int object, int attribute, int n, int* times);
+// Each times[i] holds 18 bytes.
+bool TarqGetXytTimesStringArray(TarqSystem* libSys, int object, int attribute, int n, char** times);
+bool TarqGetXytAttributeNPoints(TarqSystem* libSys, int object, int attribute, int& nPoints, int timeIndex);
+// Unbounded: x and y must hold the curve's points.
+bool TarqGetXytAttribute(TarqSystem* libSys, int object, int attribute, double& refValue, int& nPoints, double* x,
+                         double* y, int timeIndex);
+// Bounded: x and y hold capacity values; a larger curve is refused with
+// nPoints set to its point count.
+bool TarqGetXytAttribute(TarqSystem* libSys, int object, int attribute, double& refValue, int& nPoints, double* x,
+                         double* y, int timeIndex, int capacity);
+
+// startTime holds 18 bytes. nPoints: history and points less one, and one
+// more for the attributes that hold the state at the end of the horizon.
+bool TarqGetTxyAttributeDimensions(TarqSystem* libSys, int object, int attribute, char* startTime, int& nPoints,
+                                   int& nScen);
+// times[0..nPoints-1] and values[s][0..nPoints-1] for s < nScen; history
+// times in hours when the model counts in hours, else in minutes.
+bool TarqGetTxyAttribute(TarqSystem* libSys, int object, int attribute, int nPoints, int nScen, int* times,
+                         double** values);
+// "hour", "minute" or "second"; empty when there is no series.
+std::string TarqGetTxyAttributeTimeUnit(TarqSystem* libSys, int object, int attribute);
+
+bool TarqAttributeIsDefault(TarqSystem* libSys, int object, int attribute);
+bool TarqAttributeExists(TarqSystem* libSys, int object, int attribute);
+
+// ---------------------------------------------------------------------------
+// What a handle holds: objects, object types and attribute types
+// ---------------------------------------------------------------------------
+//
+// Every index is range checked: an index that names nothing answers null,
+// an empty text, -1 or false. Returned texts belong to the handle.
+
+int TarqGetObjectCount(const TarqSystem* libSys);
+// The first object whose host id is id; -1 when none.
+int TarqGetObjectIndex(TarqSystem* libSys, int id);
+int TarqGetObjectId(const TarqSystem* libSys, int object);
+const char* TarqGetObjectName(const TarqSystem* libSys, int object);
+const char* TarqGetObjectType(const TarqSystem* libSys, int object);
+int TarqGetObjectTypeIndex(const TarqSystem* libSys, const char* typeName);
+
+int TarqGetObjectTypeCount(const TarqSystem* libSys);
+const char* TarqGetObjectTypeName(const TarqSystem* libSys, int type);
+bool TarqGetObjectTypeIsInput(const TarqSystem* libSys, int type);
+bool TarqGetObjectTypeIsOutput(const TarqSystem* libSys, int type);
+// The input and output attributes of the type, in index order. With a null
+// indices, n receives their number; with a buffer, n is its capacity on
+// entry (0 answers true at once) and the number written on return.
+bool TarqGetObjectTypeAttributeIndices(TarqSystem* libSys, int type, int& n, int* indices);
+bool TarqGetObjectTypeAttributeIndices(TarqSystem* libSys, const char* typeName, int& n, int* indices);
+
+int TarqGetAttributeCount(const TarqSystem* libSys);
+const char* TarqGetAttributeName(const TarqSystem* libSys, int attribute);
+const char* TarqGetAttributeFullName(TarqSystem* libSys, int attribute);
+const char* TarqGetAttributeDataFuncName(TarqSystem* libSys, int attribute);
+const char* TarqGetAttributeDatatype(const TarqSystem* libSys, int attribute);
+// The unit's name ("NO_UNIT" for none); unit holds 100 bytes.
+void TarqGetAttributeXunit(TarqSystem* libSys, int attribute, char* unit);
+void TarqGetAttributeYunit(TarqSystem* libSys, int attribute, char* unit);
+bool TarqAttributeIsInput(TarqSystem* libSys, int attribute);
+bool TarqAttributeIsOutput(TarqSystem* libSys, int attribute);
+bool TarqAttributeIsRequired(TarqSystem* libSys, int attribute);
+bool TarqGetAttributeIsRequired(TarqSystem* libSys, int attribute);
+const char* TarqGetAttributeTypeDescription(TarqSystem* libSys, int attribute);
+const char* TarqGetAttributeTypeDocumentationUrl(TarqSystem* libSys, int attribute);
+const char* TarqGetAttributeTypeExample(TarqSystem* libSys, int attribute);
+const char* TarqGetAttributeTypeVersionAdded(TarqSystem* libSys, int attribute);
+const char* TarqGetAttributeTypeExampleUrlPrefix(TarqSystem* libSys);
+// "NaN" for a default of 1e40; without default "0", "0.0", "Empty" or
+// "None/null" by data type.
+const char* TarqGetAttributeDefaultValue(TarqSystem* libSys, int attribute);
+// 256: the size of each text buffer of TarqGetAttributeInfo.
+int TarqGetAttributeInfoMaxLength(TarqSystem* libSys, int attribute);
+// Texts are cut to fit buffers of TarqGetAttributeInfoMaxLength bytes.
+void TarqGetAttributeInfo(TarqSystem* libSys, int attribute, char* objectType, bool& isObjectParam,
+                          char* attributeName, char* dataFuncName, char* datatype, char* xUnit, char* yUnit,
+                          bool& isInput, bool& isOutput);
+// The index of the attribute (by name or second name); throws for an
+// unknown type, object index or attribute.
+int TarqGetAttributeIndex(TarqSystem* libSys, const char* typeName, const char* attributeName);
+int TarqGetAttributeIndex(TarqSystem* libSys, int object, const char* attributeName);
+
+// ---------------------------------------------------------------------------
+// Relations
+// ---------------------------------------------------------------------------
+
+// Relates two objects: relationType "connection_spill" or "spill", and
+// "connection_bypass" or "bypass", make spill and bypass relations (from a
+// reservoir to a gate: the gate becomes a spill or bypass gate); any other
+// text a standard relation. 1 when the relation was made and linked; 0 when
+// it was refused (illegal pair or self relation, message 3536; a repeat,
+// message 3336; a link that failed) and then nothing is kept.
+int TarqAddRelation(TarqSystem* libSys, int from, const char* relationType, int to);
+// "connection_standard", whatever the two type names.
+const char* TarqGetDefaultRelationType(const char* fromType, const char* toType);
+// The objects related to the object, by relation kind; count receives their
+// number. Bounded forms take the capacity of indices: a longer list answers
+// 0 with count set to its length. The forms without capacity write count
+// entries unchecked (room for the object count is always enough) and are
+// kept for hosts written against them.
+int TarqGetInputRelations(TarqSystem* libSys, int object, const char* relationType, int& count, int* indices);
+int TarqGetInputRelations(TarqSystem* libSys, int object, const char* relationType, int& count, int* indices,
+                          int capacity);
+// Object index -1 answers 0 with count 0.
+int TarqGetOutputRelations(TarqSystem* libSys, int object, const char* relationType, int& count, int* indices);
+int TarqGetOutputRelations(TarqSystem* libSys, int object, const char* relationType, int& count, int* indices,
+                           int capacity);
+int TarqGetRelations(TarqSystem* libSys, int object, const char* relationType, int& count, int* indices);
+int TarqGetRelations(TarqSystem* libSys, int object, const char* relationType, int& count, int* indices,
+                     int capacity);
+// The number of relation kinds of the object type and the length of the
+// longest kind name; throws for an unknown type name.
+int TarqGetRelationTypesDimensions(TarqSystem* libSys, const char* typeName, int& nRelationTypes,
+                                   int& maxStringLength);
+// The kind names into buffers of maxStringLength + 1 bytes each.
+int TarqGetRelationTypes(TarqSystem* libSys, const char* typeName, char** relationTypes);
+// "physical" or "logical" (buffer of 9 bytes) for a registered ordered pair
+// of object-type ids; 0 for any other pair.
+int TarqGetRelationCategory(TarqSystem* libSys, int fromType, int toType, char* category);
+
+// ---------------------------------------------------------------------------
+// Horizon, time resolution and time zone
+// ---------------------------------------------------------------------------
+
+// Sets the horizon from start to end (time texts of 8 to 17 digits, filled
+// with zeros to 17) in unit "hour", "minute" or "second", with n change
+// points: from times[i] (units after the start) on, steps are lengths[i]
+// units long. Without change points every step is one unit. Refusals throw
+// (std::invalid_argument for an end not after the start and for an unknown
+// unit, TarqCoreException for change points that do not increase, a length
+// not above 0 or one longer than the distance to the next point) and leave
+// the model as it was.
+bool TarqSetTimeResolution(TarqSystem* libSys, const char* start, const char* end, const char* unit, int n,
+                           const int* times, const double* lengths);
+bool TarqSetTimeResolution(TarqSystem* libSys, const char* start, const char* end, const char* unit);
+// The three texts into buffers of 18 bytes; false before a horizon is set.
+bool TarqGetTimeResolution(TarqSystem* libSys, char* start, char* end, char* unit);
+// Also the first n change points.
+bool TarqGetTimeResolution(TarqSystem* libSys, char* start, char* end, char* unit, int n, int* times,
+                           double* lengths);
+// The number of change points; false before a horizon is set.
+bool GetTimeResolutionDimensions(TarqSystem* libSys, char* ignored, int& points);
+bool TarqSetTimeZone(TarqSystem* libSys, const char* zone);
+// Unbounded: zone must hold the text and its NUL. False while none is set.
+bool TarqGetTimeZone(TarqSystem* libSys, char* zone);
+// Bounded: size is the buffer's size (size-query protocol).
+bool TarqGetTimeZone(TarqSystem* libSys, char* zone, int& size);
+// The step holding the time text; the number of steps at the end of the
+// horizon, -1 before the start, -2 after the end. Throws before a time
+// resolution is set.
+int TarqConvertStringToTimeIndex(TarqSystem* libSys, const char* time);
 
 // ---------------------------------------------------------------------------
 // Version texts

@@ -1,0 +1,366 @@
+// The exported attribute setters: one per data type, each checking its
+// arguments and whether the attribute may be written, building the value in
+// the system's value types and storing it through the typed storage access.
+// A NaN from the host marks "not given" and is stored as 1e40 where the data
+// type carries that mark (doubles, series values, y values of xyt curves).
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "api/replay_recorder.h"
+#include "api/tarq_lib_system.h"
+#include "core/messages.h"
+#include "core/progress_ring.h"
+#include "core/sy.h"
+#include "core/tarq_sys.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+#include "core/xyt.h"
+#include "include/tarq_lib_interface.h"
+
+namespace {
+
+constexpr int32_t kUnitHour = 4;
+constexpr int32_t kTxyPeriod = 876000000;
+constexpr size_t kStartTextLength = 17;
+
+double not_given_for_nan(double value) { return std::isnan(value) ? kValueNotGiven : value; }
+
+// A refusal the host should see: a warning on the progress ring, then
+// message 3336 with the same text.
+void report_refusal(tarq_lib_system* lib, const std::string& text) {
+  progress_push(lib->core.get(), 0, text.size(), text.c_str(), 0, 3);
+  TARQ_mess_print_mess(lib->core.get(), 3336, text.c_str());
+}
+
+std::string attribute_name(const tarq_lib_system* lib, int attribute) {
+  return lib->attribute_types[static_cast<size_t>(attribute)]->name;
+}
+
+std::string attribute_type_name(const tarq_lib_system* lib, int attribute) {
+  return lib->object_types[lib->attribute_types[static_cast<size_t>(attribute)]->object_type_index]->name;
+}
+
+// Values built on the model's time axis cannot be built before it exists.
+bool refuse_without_time_axis(tarq_lib_system* lib, int attribute) {
+  if (lib->core->time_resolution != nullptr) return false;
+  report_refusal(lib, fmt::format("Could not set attribute {:s} on object {:s}. The time resolution is not set.",
+                                  attribute_name(lib, attribute), attribute_type_name(lib, attribute)));
+  return true;
+}
+
+// The common course of every setter after its replay text: object index,
+// the settable test, the count test, then building and storing.
+template <typename Store>
+bool run_setter(tarq_lib_system* lib, int object, int attribute, bool count_ok, Store store) {
+  TARQ_check_handle(lib);
+  ReplaySuspend suspend(lib);
+  if (object < 0) return false;
+  if (!TarqCheckAttributeToSet(lib, attribute)) return false;
+  if (!count_ok) return false;
+  return store(static_cast<size_t>(object), static_cast<size_t>(attribute));
+}
+
+std::pair<int32_t, int32_t> units_of(const tarq_lib_system* lib, size_t attribute) {
+  return lib->GetAttributeUnits(attribute).value_or(std::pair{-1, -1});
+}
+
+// A curve of n points copied from the host's arrays.
+std::unique_ptr<XY> copy_curve(int n, const double* x, const double* y, int32_t x_unit, int32_t y_unit,
+                               double reference, bool nan_as_not_given) {
+  auto curve = std::make_unique<XY>(n, x_unit, y_unit, reference);
+  for (int i = 0; i < n; ++i) {
+    curve->set_point(i, x[i], nan_as_not_given ? not_given_for_nan(y[i]) : y[i]);
+  }
+  return curve;
+}
+
+std::string int_text(int n, const int* values) {
+  return replay_array_text(std::span<const int>(values, values == nullptr ? 0 : static_cast<size_t>(std::max(n, 0))));
+}
+
+std::string double_text(int n, const double* values) {
+  return replay_array_text(
+      std::span<const double>(values, values == nullptr ? 0 : static_cast<size_t>(std::max(n, 0))));
+}
+
+// The replay lines of n curves: per curve i one x and one y array and their
+// places in the pointer arrays x<k> and y<k>.
+void replay_curves(tarq_lib_system* lib, int k, int n, const int* nPoints, const double* const* x,
+                   const double* const* y) {
+  TARQ_replay_write(lib, "  std::vector<double*> x{:d}({:d});\n", k, std::max(n, 0));
+  TARQ_replay_write(lib, "  std::vector<double*> y{:d}({:d});\n", k, std::max(n, 0));
+  for (int i = 0; i < n && nPoints != nullptr && x != nullptr && y != nullptr; ++i) {
+    TARQ_replay_write(lib, "  std::vector<double> xArr{:d}_{:d} = {:s};\n", k, i, double_text(nPoints[i], x[i]));
+    TARQ_replay_write(lib, "  std::vector<double> yArr{:d}_{:d} = {:s};\n", k, i, double_text(nPoints[i], y[i]));
+    TARQ_replay_write(lib, "  x{:d}[{:d}] = xArr{:d}_{:d}.data();\n", k, i, k, i);
+    TARQ_replay_write(lib, "  y{:d}[{:d}] = yArr{:d}_{:d}.data();\n", k, i, k, i);
+  }
+}
+
+}  // namespace
+
+bool TarqCheckAttributeToSet(TarqSystem* libSys, int attribute) {
+  TARQ_replay_write(libSys, "  TarqCheckAttributeToSet(libSys, {:d});\n", attribute);
+  TARQ_check_handle(libSys);
+  if (attribute < 0) return false;
+  const auto index = static_cast<size_t>(attribute);
+  if (index >= libSys->attribute_types.size() || libSys->attribute_types[index] == nullptr) {
+    report_refusal(libSys, fmt::format("Could not set attribute index {:d}. Invalid index.", attribute));
+    return false;
+  }
+  if (!libSys->IsInputAttribute(index) && !libSys->online_optimization) {
+    report_refusal(libSys, fmt::format("Could not set attribute {:s} on object {:s}. Attribute is output.",
+                                       attribute_name(libSys, attribute), attribute_type_name(libSys, attribute)));
+    return false;
+  }
+  return true;
+}
+
+bool TarqSetIntAttribute(TarqSystem* libSys, int object, int attribute, int value) {
+  TARQ_replay_write(libSys, "  TarqSetIntAttribute(libSys, {:d}, {:d}, {:d});\n", object, attribute, value);
+  return run_setter(libSys, object, attribute, true,
+                    [&](size_t o, size_t a) { return libSys->SetIntValue(o, a, value); });
+}
+
+bool TarqSetDoubleAttribute(TarqSystem* libSys, int object, int attribute, double value) {
+  TARQ_replay_write(libSys, "  TarqSetDoubleAttribute(libSys, {:d}, {:d}, {:s});\n", object, attribute,
+                    replay_double(value));
+  return run_setter(libSys, object, attribute, true,
+                    [&](size_t o, size_t a) { return libSys->SetDoubleValue(o, a, not_given_for_nan(value)); });
+}
+
+bool TarqSetStringAttribute(TarqSystem* libSys, int object, int attribute, std::string_view text) {
+  TARQ_replay_write(libSys, "  TarqSetStringAttribute(libSys, {:d}, {:d}, {:s});\n", object, attribute,
+                    replay_literal(text));
+  return run_setter(libSys, object, attribute, true,
+                    [&](size_t o, size_t a) { return libSys->SetStringValue(o, a, text); });
+}
+
+bool TarqSetStringAttribute(TarqSystem* libSys, int object, int attribute, const char* text) {
+  TARQ_replay_write(libSys, "  TarqSetStringAttribute(libSys, {:d}, {:d}, {:s});\n", object, attribute,
+                    replay_literal(text == nullptr ? "" : text));
+  ReplaySuspend suspend(libSys);
+  return TarqSetStringAttribute(libSys, object, attribute, std::string_view(text == nullptr ? "" : text));
+}
+
+bool TarqSetStringArrayAttribute(TarqSystem* libSys, int object, int attribute,
+                                 std::span<const std::string> values) {
+  // No replay text of its own: the settable test records its line.
+  TARQ_check_handle(libSys);
+  if (object < 0) return false;
+  if (!TarqCheckAttributeToSet(libSys, attribute)) return false;
+  if (values.empty()) return false;
+  return libSys->SetStringArrayValue(static_cast<size_t>(object), static_cast<size_t>(attribute), values.size(),
+                                     values.data());
+}
+
+bool TarqSetIntArrayAttribute(TarqSystem* libSys, int object, int attribute, std::span<const int> values) {
+  const int k = TARQ_replay_variable(libSys);
+  TARQ_replay_write(libSys, "\n  std::vector<int> values{:d} = {:s};\n", k, replay_array_text(values));
+  TARQ_replay_write(libSys, "  TarqSetIntArrayAttribute(libSys, {:d}, {:d}, values{:d});\n\n", object, attribute, k);
+  TARQ_replay_next_variable(libSys);
+  return run_setter(libSys, object, attribute, !values.empty(), [&](size_t o, size_t a) {
+    return libSys->SetIntArrayValue(o, a, values.size(), values.data());
+  });
+}
+
+bool TarqSetIntArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, const int* values) {
+  const int k = TARQ_replay_variable(libSys);
+  TARQ_replay_write(libSys, "\n  std::vector<int> attributeValues{:d} = {:s};\n", k, int_text(n, values));
+  TARQ_replay_write(libSys, "  TarqSetIntArrayAttribute(libSys, {:d}, {:d}, {:d}, attributeValues{:d}.data());\n\n",
+                    object, attribute, n, k);
+  TARQ_replay_next_variable(libSys);
+  return run_setter(libSys, object, attribute, n > 0 && values != nullptr, [&](size_t o, size_t a) {
+    return libSys->SetIntArrayValue(o, a, static_cast<size_t>(n), values);
+  });
+}
+
+bool TarqSetDoubleArrayAttribute(TarqSystem* libSys, int object, int attribute, std::span<const double> values) {
+  const int k = TARQ_replay_variable(libSys);
+  TARQ_replay_write(libSys, "\n  std::vector<double> values{:d} = {:s};\n", k, replay_array_text(values));
+  TARQ_replay_write(libSys, "  TarqSetDoubleArrayAttribute(libSys, {:d}, {:d}, values{:d});\n\n", object, attribute,
+                    k);
+  TARQ_replay_next_variable(libSys);
+  return run_setter(libSys, object, attribute, !values.empty(), [&](size_t o, size_t a) {
+    return libSys->SetDoubleArrayValue(o, a, values.size(), values.data());
+  });
+}
+
+bool TarqSetDoubleArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, const double* values) {
+  const int k = TARQ_replay_variable(libSys);
+  TARQ_replay_write(libSys, "\n  std::vector<double> attributeValues{:d} = {:s};\n", k, double_text(n, values));
+  TARQ_replay_write(libSys,
+                    "  TarqSetDoubleArrayAttribute(libSys, {:d}, {:d}, {:d}, attributeValues{:d}.data());\n\n",
+                    object, attribute, n, k);
+  TARQ_replay_next_variable(libSys);
+  return run_setter(libSys, object, attribute, n > 0 && values != nullptr, [&](size_t o, size_t a) {
+    return libSys->SetDoubleArrayValue(o, a, static_cast<size_t>(n), values);
+  });
+}
+
+bool TarqSetXyAttribute(TarqSystem* libSys, int object, int attribute, double refValue, int n, const double* x,
+                        const double* y) {
+  const int k = TARQ_replay_variable(libSys);
+  TARQ_replay_write(libSys, "\n  std::vector<double> x{:d} = {:s};\n", k, double_text(n, x));
+  TARQ_replay_write(libSys, "  std::vector<double> y{:d} = {:s};\n", k, double_text(n, y));
+  TARQ_replay_write(libSys, "  TarqSetXyAttribute(libSys, {:d}, {:d}, {:s}, {:d}, x{:d}.data(), y{:d}.data());\n\n",
+                    object, attribute, replay_double_literal(refValue), n, k, k);
+  TARQ_replay_next_variable(libSys);
+  return run_setter(libSys, object, attribute, n > 0 && x != nullptr && y != nullptr, [&](size_t o, size_t a) {
+    auto [x_unit, y_unit] = units_of(libSys, a);
+    if (x_unit == kUnitHour) {
+      // Hours on the x axis count in the model's own time unit.
+      if (refuse_without_time_axis(libSys, attribute)) return false;
+      x_unit = libSys->core->time_resolution->time_unit;
+    }
+    auto curve = copy_curve(n, x, y, x_unit, y_unit, refValue, false);
+    return libSys->SetXyValue(o, a, curve);
+  });
+}
+
+bool TarqSetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, const double* refValue,
+                             const int* nPoints, const double* const* x, const double* const* y) {
+  const int k = TARQ_replay_variable(libSys);
+  TARQ_replay_write(libSys, "\n  std::vector<double> refValue{:d} = {:s};\n", k, double_text(n, refValue));
+  TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
+  replay_curves(libSys, k, n, nPoints, x, y);
+  TARQ_replay_write(libSys,
+                    "  TarqSetXyArrayAttribute(libSys, {:d}, {:d}, {:d}, refValue{:d}.data(), nPoints{:d}.data(), "
+                    "x{:d}.data(), y{:d}.data());\n\n",
+                    object, attribute, n, k, k, k, k);
+  TARQ_replay_next_variable(libSys);
+  const bool arrays = refValue != nullptr && nPoints != nullptr && x != nullptr && y != nullptr;
+  return run_setter(libSys, object, attribute, n > 0 && arrays, [&](size_t o, size_t a) {
+    const auto [x_unit, y_unit] = units_of(libSys, a);
+    auto list = std::make_unique<XYN>(n);
+    for (int i = 0; i < n; ++i) list->add(copy_curve(nPoints[i], x[i], y[i], x_unit, y_unit, refValue[i], false));
+    return libSys->SetXyArrayValue(o, a, list);
+  });
+}
+
+bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute, int n, const char* const* keys,
+                        const double* values) {
+  const int k = TARQ_replay_variable(libSys);
+  const size_t count = keys == nullptr ? 0 : static_cast<size_t>(std::max(n, 0));
+  TARQ_replay_write(libSys, "\n  std::vector<const char*> s{:d} = {:s};\n", k,
+                    replay_array_text(std::span<const char* const>(keys, count)));
+  TARQ_replay_write(libSys, "  std::vector<double> y{:d} = {:s};\n", k, double_text(n, values));
+  TARQ_replay_write(libSys, "  TarqSetSyAttribute(libSys, {:d}, {:d}, {:d}, s{:d}.data(), y{:d}.data());\n\n",
+                    object, attribute, n, k, k);
+  TARQ_replay_next_variable(libSys);
+  return run_setter(libSys, object, attribute, n > 0 && keys != nullptr && values != nullptr,
+                    [&](size_t o, size_t a) {
+                      auto table = std::make_unique<SY>(n);
+                      for (int i = 0; i < n; ++i) table->add(std::string(keys[i] == nullptr ? "" : keys[i]), values[i]);
+                      return libSys->SetSyValue(o, a, table);
+                    });
+}
+
+bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute,
+                        std::span<const std::pair<std::string, double>> entries) {
+  // No replay text, and nothing inside is written either.
+  ReplaySuspend suspend(libSys);
+  return run_setter(libSys, object, attribute, !entries.empty(), [&](size_t o, size_t a) {
+    auto table = std::make_unique<SY>(static_cast<int32_t>(entries.size()));
+    for (const auto& [key, value] : entries) table->add(key, value);
+    return libSys->SetSyValue(o, a, table);
+  });
+}
+
+bool TarqSetTxyAttribute(TarqSystem* libSys, int object, int attribute, const char* start, int n, int m,
+                         const int* t, const double* const* y) {
+  const int k = TARQ_replay_variable(libSys);
+  TARQ_replay_write(libSys, "\n  std::vector<int> t{:d} = {:s};\n", k, int_text(n, t));
+  TARQ_replay_write(libSys, "  std::vector<double*> y{:d}({:d});\n", k, std::max(m, 0));
+  for (int s = 0; s < m && y != nullptr; ++s) {
+    TARQ_replay_write(libSys, "  std::vector<double> yArr{:d}_{:d} = {:s};\n", k, s, double_text(n, y[s]));
+    TARQ_replay_write(libSys, "  y{:d}[{:d}] = yArr{:d}_{:d}.data();\n", k, s, k, s);
+  }
+  TARQ_replay_write(libSys, "  TarqSetTxyAttribute(libSys, {:d}, {:d}, {:s}, {:d}, {:d}, t{:d}.data(), y{:d}.data());\n\n",
+                    object, attribute, replay_literal(start == nullptr ? "" : start), n, m, k, k);
+  TARQ_replay_next_variable(libSys);
+  return run_setter(libSys, object, attribute, n > 0 && t != nullptr, [&](size_t o, size_t a) {
+    if (refuse_without_time_axis(libSys, attribute)) return false;
+    tarq_sys& sys = *libSys->core;
+    // Rows beyond the model's scenarios would overwrite the first row.
+    if (m > std::max(sys.n_scenarios, 1)) {
+      report_refusal(libSys,
+                     fmt::format("Could not set attribute {:s} on object {:s}. {:d} value rows were given for a "
+                                 "model of {:d} scenarios.",
+                                 attribute_name(libSys, attribute), attribute_type_name(libSys, attribute), m,
+                                 std::max(sys.n_scenarios, 1)));
+      return false;
+    }
+    if (m > 0 && y == nullptr) return false;
+    std::string start_text(start == nullptr ? "" : start);
+    if (start_text.size() > kStartTextLength) start_text.resize(kStartTextLength);
+    auto series = std::make_unique<TimeSeries>(std::max(sys.n_scenarios, 1), 0, 0, start_text.c_str(),
+                                               sys.time_resolution->time_unit, kTxyPeriod, kInterpolateHoldPrevious,
+                                               units_of(libSys, a).second, n, m > 1);
+    for (int i = 0; i < n; ++i) series->set_offset(i, t[i]);
+    for (int s = 0; s < m; ++s) {
+      for (int i = 0; i < n; ++i) series->set_value(i, s, not_given_for_nan(y[s][i]));
+    }
+    series->fit_to_time_resolution(&sys, false);
+    return libSys->SetTxyValue(o, a, series);
+  });
+}
+
+namespace {
+
+// The two xyt setters differ only in how each curve finds its time step.
+template <typename Place>
+bool set_xyt(tarq_lib_system* lib, int object, int attribute, int n, const int* nPoints, const double* const* x,
+             const double* const* y, bool places_given, Place place) {
+  const bool arrays = nPoints != nullptr && x != nullptr && y != nullptr && places_given;
+  return run_setter(lib, object, attribute, n > 0 && arrays, [&](size_t o, size_t a) {
+    const auto [x_unit, y_unit] = units_of(lib, a);
+    auto curves = std::make_unique<XYT>(n);
+    for (int i = 0; i < n; ++i) place(*curves, i, copy_curve(nPoints[i], x[i], y[i], x_unit, y_unit, 0.0, true));
+    return lib->SetXytValue(o, a, curves);
+  });
+}
+
+}  // namespace
+
+bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, const char* const* times,
+                         const int* nPoints, const double* const* x, const double* const* y) {
+  const int k = TARQ_replay_variable(libSys);
+  TARQ_replay_write(libSys, "\n  std::vector<const char*> timeStrings{:d}({:d});\n", k, std::max(n, 0));
+  TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
+  for (int i = 0; i < n && times != nullptr; ++i) {
+    const std::string text(times[i] == nullptr ? "" : std::string_view(times[i]).substr(0, kStartTextLength));
+    TARQ_replay_write(libSys, "  timeStrings{:d}[{:d}] = {:s};\n", k, i, replay_literal(text));
+  }
+  replay_curves(libSys, k, n, nPoints, x, y);
+  TARQ_replay_write(libSys,
+                    "  TarqSetXytAttribute(libSys, {:d}, {:d}, {:d}, timeStrings{:d}.data(), nPoints{:d}.data(), "
+                    "x{:d}.data(), y{:d}.data());\n\n",
+                    object, attribute, n, k, k, k, k);
+  TARQ_replay_next_variable(libSys);
+  return set_xyt(libSys, object, attribute, n, nPoints, x, y, times != nullptr,
+                 [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
+                   curves.add_at_time_text(libSys->core.get(), std::move(curve), times[i] == nullptr ? "" : times[i]);
+                 });
+}
+
+bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, const int* timeSteps,
+                         const int* nPoints, const double* const* x, const double* const* y) {
+  const int k = TARQ_replay_variable(libSys);
+  TARQ_replay_write(libSys, "\n  std::vector<int> timeSteps{:d} = {:s};\n", k, int_text(n, timeSteps));
+  TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
+  replay_curves(libSys, k, n, nPoints, x, y);
+  TARQ_replay_write(libSys,
+                    "  TarqSetXytAttribute(libSys, {:d}, {:d}, {:d}, timeSteps{:d}.data(), nPoints{:d}.data(), "
+                    "x{:d}.data(), y{:d}.data());\n\n",
+                    object, attribute, n, k, k, k, k);
+  TARQ_replay_next_variable(libSys);
+  return set_xyt(libSys, object, attribute, n, nPoints, x, y, timeSteps != nullptr,
+                 [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
+                   curves.add_at_step(libSys->core.get(), std::move(curve), timeSteps[i]);
+                 });
+}

@@ -1,0 +1,91 @@
+// The horizon and time resolution through the interface.
+#include <gtest/gtest.h>
+
+#include "tests/api/attribute_fixture.h"
+
+namespace {
+
+class TimeResolutionApi : public AttributeTest {};
+
+TEST_F(TimeResolutionApi, TimeTextsAreFilledToSeventeenDigits) {
+  ASSERT_TRUE(TarqSetTimeResolution(lib, "2026010100", "20260102", "hour"));
+  char start[18], end[18], unit[18];
+  ASSERT_TRUE(TarqGetTimeResolution(lib, start, end, unit));
+  EXPECT_STREQ(start, "20260101000000000");
+  EXPECT_STREQ(end, "20260102000000000");
+  EXPECT_STREQ(unit, "hour");
+  EXPECT_EQ(lib->core->time_resolution->step_count, 24);
+  int points = 0;
+  ASSERT_TRUE(GetTimeResolutionDimensions(lib, nullptr, points));
+  EXPECT_EQ(points, 25);  // the series itself is fitted: one point per step and the end
+}
+
+TEST_F(TimeResolutionApi, RefusalsLeaveTheModelAsItWas) {
+  ASSERT_TRUE(TarqSetTimeResolution(lib, "20260101", "20260102", "hour"));
+  EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "20260105", "20260105", "hour"); }),
+            "Start time \"20260105000000000\" is not before end time \"20260105000000000\"");
+  EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "20260105", "20260106", "Hour"); }),
+            "Unknown time unit: \"Hour\" Should be one of : [\"second\", \"minute\", \"hour\"]");
+  const int times[] = {0, 24};
+  const double too_long[] = {25.0, 3.0};
+  EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "20260105", "20260108", "minute", 2, times, too_long); }),
+            "The length of step 0 in the time resolution is 25.000000 units long, but the next time step starts after "
+            "only 24 units");
+  const int backwards[] = {24, 0};
+  const double lengths[] = {1.0, 3.0};
+  EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "20260105", "20260108", "hour", 2, backwards, lengths); }),
+            "The time resolution's change point 1 at 0 does not come after change point 0 at 24");
+  const double zero[] = {0.0, 3.0};
+  EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "20260105", "20260108", "hour", 2, times, zero); }),
+            "The length of step 0 in the time resolution is 0.000000 units long, but it must be longer than 0 units");
+  EXPECT_EQ(lib->start_time, "20260101000000000");
+  EXPECT_EQ(lib->time_unit, "hour");
+  EXPECT_EQ(lib->core->settings->start_time, "20260101000000000");
+  ASSERT_NE(lib->core->time_resolution, nullptr);
+  EXPECT_EQ(lib->core->time_resolution->step_count, 24);
+}
+
+TEST_F(TimeResolutionApi, ChangePointsSetStepLengths) {
+  const int times[] = {0, 24};
+  const double lengths[] = {1.0, 3.0};
+  ASSERT_TRUE(TarqSetTimeResolution(lib, "20260101", "20260103", "hour", 2, times, lengths));
+  EXPECT_EQ(lib->core->time_resolution->step_count, 24 + 8);
+  char start[18], end[18], unit[18];
+  std::vector<int> read_times(33);
+  std::vector<double> read_lengths(33);
+  ASSERT_TRUE(TarqGetTimeResolution(lib, start, end, unit, 33, read_times.data(), read_lengths.data()));
+  EXPECT_EQ(read_times[23], 23);
+  EXPECT_EQ(read_lengths[23], 1.0);
+  EXPECT_EQ(read_times[24], 24);
+  EXPECT_EQ(read_lengths[24], 3.0);
+  EXPECT_EQ(read_times[25], 27);
+}
+
+TEST_F(TimeResolutionApi, TimeTextsToStepIndices) {
+  EXPECT_EQ(thrown_text([&] { TarqConvertStringToTimeIndex(lib, "20260101"); }),
+            "Unable to convert time \"20260101\" to a time index: the time resolution is not set");
+  horizon("20260103");
+  EXPECT_EQ(TarqConvertStringToTimeIndex(lib, "20260101000000000"), 0);
+  EXPECT_EQ(TarqConvertStringToTimeIndex(lib, "20260101003000000"), 0);
+  EXPECT_EQ(TarqConvertStringToTimeIndex(lib, "20260101010000000"), 1);
+  EXPECT_EQ(TarqConvertStringToTimeIndex(lib, "20260103000000000"), 48);
+  EXPECT_EQ(TarqConvertStringToTimeIndex(lib, "20260103010000000"), -2);
+  EXPECT_EQ(TarqConvertStringToTimeIndex(lib, "20251231220000000"), -1);
+}
+
+TEST_F(TimeResolutionApi, TimeZoneFollowsTheSizeProtocol) {
+  char zone[32];
+  int size = 32;
+  EXPECT_FALSE(TarqGetTimeZone(lib, zone, size));
+  ASSERT_TRUE(TarqSetTimeZone(lib, "Europe/Oslo"));
+  size = 0;
+  ASSERT_TRUE(TarqGetTimeZone(lib, nullptr, size));
+  EXPECT_EQ(size, 12);
+  size = 5;
+  EXPECT_FALSE(TarqGetTimeZone(lib, zone, size));
+  EXPECT_EQ(size, 12);
+  ASSERT_TRUE(TarqGetTimeZone(lib, zone, size));
+  EXPECT_STREQ(zone, "Europe/Oslo");
+}
+
+}  // namespace
