@@ -53,16 +53,6 @@ std::optional<double> default_double(std::string_view text) {
 
 }  // namespace
 
-std::string_view tarq_lib_system::GetAttributeDefaultText(size_t attribute_index) const {
-  if (attribute_index >= attribute_types.size() || attribute_types[attribute_index] == nullptr) return "";
-  const AttributeDescriptor& attribute = *attribute_types[attribute_index];
-  if (!attribute.default_value.empty()) return attribute.default_value == "1e40" ? "NaN" : attribute.default_value;
-  if (AttributeHasDataType(attribute_index, "int")) return "0";
-  if (AttributeHasDataType(attribute_index, "double")) return "0.0";
-  if (AttributeHasDataType(attribute_index, "string")) return "Empty";
-  return "None/null";
-}
-
 bool tarq_lib_system::IsDefaultValue(size_t object_index, size_t attribute_index) {
   if (object_index >= objects.size() || attribute_index >= attribute_types.size() ||
       attribute_types[attribute_index] == nullptr) {

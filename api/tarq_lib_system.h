@@ -122,9 +122,6 @@ class tarq_lib_system {
   void ResetNetworkAreaTable();
   void ResizeNetworkAreaTable(size_t slots);
 
-  // The default as text: "NaN" for "1e40"; for no default "0", "0.0",
-  // "Empty" or "None/null" by data type; "" for a bad index.
-  std::string_view GetAttributeDefaultText(size_t attribute_index) const;
   bool IsDefaultValue(size_t object_index, size_t attribute_index);
   std::vector<size_t> GetAttributeIndices(size_t object_type, bool input_only, bool output_only) const;
   std::vector<size_t> GetOutputAttributesOfDataType(std::string_view type_name, std::string_view data_type) const;
