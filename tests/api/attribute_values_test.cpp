@@ -254,7 +254,7 @@ TEST_F(AttributeValues, DefaultsAndEndStateNames) {
   const int storage = attribute("reservoir", "storage", shapes::kStorage);
   const int head_loss = attribute("plant", "head_loss", AttributeShape{"txy", ATTRIBUTE_OUTPUT});
   const int m3s = attribute("gate", "schedule_m3s", shapes::kScheduleM3s);
-  const int step = attribute("plant", "n_seg_up", AttributeShape{"int", ATTRIBUTE_INPUT, -1, -1, "-1"});
+  const int step = attribute("plant", "stand_in_int_default_minus_one", AttributeShape{"int", ATTRIBUTE_INPUT, -1, -1, "-1"});
   const int text = attribute("market", "market_type", AttributeShape{"string", ATTRIBUTE_INPUT, -1, -1, "ENERGY"});
   EXPECT_TRUE(lib->IsEndStateAttribute(static_cast<size_t>(storage)));
   EXPECT_FALSE(lib->IsEndStateAttribute(static_cast<size_t>(head_loss)));
