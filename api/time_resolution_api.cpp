@@ -11,6 +11,7 @@
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
+#include "core/messages.h"
 #include "core/series_resampling.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -288,4 +289,37 @@ int TarqConvertStringToTimeIndex(TarqSystem* libSys, const char* time) {
     if (a < 0) return static_cast<int>(i);
   }
   return -2;
+}
+
+// ---- Model text, reading messages and the plug-in folder ----
+
+bool TarqSetAsciiFileString(TarqSystem* libSys, const char* text) {
+  const std::string model_text(text == nullptr ? "" : text);
+  TARQ_replay_write(libSys, "  TarqSetAsciiFileString(libSys, {:s});\n", replay_literal_keeping_lines(model_text));
+  TARQ_check_handle(libSys);
+  libSys->core->model_text = model_text;
+  libSys->core->model_text_position = 0;
+  return true;
+}
+
+int TarqLogReadingFile(TarqSystem* libSys, std::string file_name) {
+  TARQ_check_handle(libSys);
+  // A Windows path loses its first folder, as the message has always shown.
+  const size_t backslash = file_name.find('\\');
+  if (backslash != std::string::npos) file_name.erase(0, backslash + 1);
+  return TARQ_mess_print_mess(libSys->core.get(), 1000, file_name.c_str());
+}
+
+void TarqAddDllPath(TarqSystem* libSys, const char* folder) {
+  TARQ_replay_write(libSys, "\n  const char* dllPath = {:s};\n  TarqAddDllPath(libSys, dllPath);\n\n",
+                    replay_literal(folder == nullptr ? "" : folder));
+  TARQ_check_handle(libSys);
+  libSys->core->dll_path = folder == nullptr ? "" : folder;
+}
+
+void TarqAddDllPath(TarqSystem* libSys, std::string_view folder) {
+  TARQ_replay_write(libSys, "\n  std::string dllPath = {:s};\n  TarqAddDllPath(libSys, std::string_view(dllPath));\n\n",
+                    replay_literal(folder));
+  TARQ_check_handle(libSys);
+  libSys->core->dll_path.assign(folder);
 }

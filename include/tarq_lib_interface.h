@@ -344,6 +344,14 @@ bool TarqGetTimeZone(TarqSystem* libSys, char* zone, int& size);
 // horizon, -1 before the start, -2 after the end. Throws before a time
 // resolution is set.
 int TarqConvertStringToTimeIndex(TarqSystem* libSys, const char* time);
+// Hands an ASCII model over as text, to be read from its start.
+bool TarqSetAsciiFileString(TarqSystem* libSys, const char* text);
+// Prints message 1000 "Reading data file" with the name, without the part up
+// to its first backslash; returns the message's kind.
+int TarqLogReadingFile(TarqSystem* libSys, std::string file_name);
+// The folder searched first for the solver plug-in.
+void TarqAddDllPath(TarqSystem* libSys, const char* folder);
+void TarqAddDllPath(TarqSystem* libSys, std::string_view folder);
 
 // ---------------------------------------------------------------------------
 // Version texts

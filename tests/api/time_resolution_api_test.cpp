@@ -89,3 +89,17 @@ TEST_F(TimeResolutionApi, TimeZoneFollowsTheSizeProtocol) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TimeResolutionApi, ModelTextAndReadingMessages) {
+  ASSERT_TRUE(TarqSetAsciiFileString(lib, "line 1\nline 2\n"));
+  EXPECT_EQ(lib->core->model_text, "line 1\nline 2\n");
+  EXPECT_EQ(lib->core->model_text_position, 0);
+  EXPECT_EQ(TarqLogReadingFile(lib, "C:\\data\\case.ascii"), 0);
+  EXPECT_EQ(printed(1000).back(), "Reading data file data\\case.ascii\n");
+  TarqAddDllPath(lib, std::string_view("/opt/solvers/lib", 12));
+  EXPECT_EQ(lib->core->dll_path, "/opt/solvers");
+}
+
+}  // namespace
