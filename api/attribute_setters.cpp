@@ -27,6 +27,9 @@ constexpr int32_t kUnitHour = 4;
 constexpr int32_t kTxyPeriod = 876000000;
 constexpr size_t kStartTextLength = 17;
 
+// Replay texts of arrays are long; they are built only while recording.
+bool is_recording(const tarq_lib_system* lib) { return lib != nullptr && lib->recording; }
+
 double not_given_for_nan(double value) { return std::isnan(value) ? kValueNotGiven : value; }
 
 // A refusal the host should see: a warning on the progress ring, then
@@ -159,44 +162,52 @@ bool TarqSetStringArrayAttribute(TarqSystem* libSys, int object, int attribute,
 }
 
 bool TarqSetIntArrayAttribute(TarqSystem* libSys, int object, int attribute, std::span<const int> values) {
-  const int k = TARQ_replay_variable(libSys);
-  TARQ_replay_write(libSys, "\n  std::vector<int> values{:d} = {:s};\n", k, replay_array_text(values));
-  TARQ_replay_write(libSys, "  TarqSetIntArrayAttribute(libSys, {:d}, {:d}, values{:d});\n\n", object, attribute, k);
-  TARQ_replay_next_variable(libSys);
+  if (is_recording(libSys)) {
+    const int k = TARQ_replay_variable(libSys);
+    TARQ_replay_write(libSys, "\n  std::vector<int> values{:d} = {:s};\n", k, replay_array_text(values));
+    TARQ_replay_write(libSys, "  TarqSetIntArrayAttribute(libSys, {:d}, {:d}, values{:d});\n\n", object, attribute, k);
+    TARQ_replay_next_variable(libSys);
+  }
   return run_setter(libSys, object, attribute, !values.empty(), [&](size_t o, size_t a) {
     return libSys->SetIntArrayValue(o, a, values.size(), values.data());
   });
 }
 
 bool TarqSetIntArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, const int* values) {
-  const int k = TARQ_replay_variable(libSys);
-  TARQ_replay_write(libSys, "\n  std::vector<int> attributeValues{:d} = {:s};\n", k, int_text(n, values));
-  TARQ_replay_write(libSys, "  TarqSetIntArrayAttribute(libSys, {:d}, {:d}, {:d}, attributeValues{:d}.data());\n\n",
-                    object, attribute, n, k);
-  TARQ_replay_next_variable(libSys);
+  if (is_recording(libSys)) {
+    const int k = TARQ_replay_variable(libSys);
+    TARQ_replay_write(libSys, "\n  std::vector<int> attributeValues{:d} = {:s};\n", k, int_text(n, values));
+    TARQ_replay_write(libSys, "  TarqSetIntArrayAttribute(libSys, {:d}, {:d}, {:d}, attributeValues{:d}.data());\n\n",
+                      object, attribute, n, k);
+    TARQ_replay_next_variable(libSys);
+  }
   return run_setter(libSys, object, attribute, n > 0 && values != nullptr, [&](size_t o, size_t a) {
     return libSys->SetIntArrayValue(o, a, static_cast<size_t>(n), values);
   });
 }
 
 bool TarqSetDoubleArrayAttribute(TarqSystem* libSys, int object, int attribute, std::span<const double> values) {
-  const int k = TARQ_replay_variable(libSys);
-  TARQ_replay_write(libSys, "\n  std::vector<double> values{:d} = {:s};\n", k, replay_array_text(values));
-  TARQ_replay_write(libSys, "  TarqSetDoubleArrayAttribute(libSys, {:d}, {:d}, values{:d});\n\n", object, attribute,
-                    k);
-  TARQ_replay_next_variable(libSys);
+  if (is_recording(libSys)) {
+    const int k = TARQ_replay_variable(libSys);
+    TARQ_replay_write(libSys, "\n  std::vector<double> values{:d} = {:s};\n", k, replay_array_text(values));
+    TARQ_replay_write(libSys, "  TarqSetDoubleArrayAttribute(libSys, {:d}, {:d}, values{:d});\n\n", object, attribute,
+                      k);
+    TARQ_replay_next_variable(libSys);
+  }
   return run_setter(libSys, object, attribute, !values.empty(), [&](size_t o, size_t a) {
     return libSys->SetDoubleArrayValue(o, a, values.size(), values.data());
   });
 }
 
 bool TarqSetDoubleArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, const double* values) {
-  const int k = TARQ_replay_variable(libSys);
-  TARQ_replay_write(libSys, "\n  std::vector<double> attributeValues{:d} = {:s};\n", k, double_text(n, values));
-  TARQ_replay_write(libSys,
-                    "  TarqSetDoubleArrayAttribute(libSys, {:d}, {:d}, {:d}, attributeValues{:d}.data());\n\n",
-                    object, attribute, n, k);
-  TARQ_replay_next_variable(libSys);
+  if (is_recording(libSys)) {
+    const int k = TARQ_replay_variable(libSys);
+    TARQ_replay_write(libSys, "\n  std::vector<double> attributeValues{:d} = {:s};\n", k, double_text(n, values));
+    TARQ_replay_write(libSys,
+                      "  TarqSetDoubleArrayAttribute(libSys, {:d}, {:d}, {:d}, attributeValues{:d}.data());\n\n",
+                      object, attribute, n, k);
+    TARQ_replay_next_variable(libSys);
+  }
   return run_setter(libSys, object, attribute, n > 0 && values != nullptr, [&](size_t o, size_t a) {
     return libSys->SetDoubleArrayValue(o, a, static_cast<size_t>(n), values);
   });
@@ -204,12 +215,14 @@ bool TarqSetDoubleArrayAttribute(TarqSystem* libSys, int object, int attribute, 
 
 bool TarqSetXyAttribute(TarqSystem* libSys, int object, int attribute, double refValue, int n, const double* x,
                         const double* y) {
-  const int k = TARQ_replay_variable(libSys);
-  TARQ_replay_write(libSys, "\n  std::vector<double> x{:d} = {:s};\n", k, double_text(n, x));
-  TARQ_replay_write(libSys, "  std::vector<double> y{:d} = {:s};\n", k, double_text(n, y));
-  TARQ_replay_write(libSys, "  TarqSetXyAttribute(libSys, {:d}, {:d}, {:s}, {:d}, x{:d}.data(), y{:d}.data());\n\n",
-                    object, attribute, replay_double_literal(refValue), n, k, k);
-  TARQ_replay_next_variable(libSys);
+  if (is_recording(libSys)) {
+    const int k = TARQ_replay_variable(libSys);
+    TARQ_replay_write(libSys, "\n  std::vector<double> x{:d} = {:s};\n", k, double_text(n, x));
+    TARQ_replay_write(libSys, "  std::vector<double> y{:d} = {:s};\n", k, double_text(n, y));
+    TARQ_replay_write(libSys, "  TarqSetXyAttribute(libSys, {:d}, {:d}, {:s}, {:d}, x{:d}.data(), y{:d}.data());\n\n",
+                      object, attribute, replay_double_literal(refValue), n, k, k);
+    TARQ_replay_next_variable(libSys);
+  }
   return run_setter(libSys, object, attribute, n > 0 && x != nullptr && y != nullptr, [&](size_t o, size_t a) {
     auto [x_unit, y_unit] = units_of(libSys, a);
     if (x_unit == kUnitHour) {
@@ -224,15 +237,17 @@ bool TarqSetXyAttribute(TarqSystem* libSys, int object, int attribute, double re
 
 bool TarqSetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, const double* refValue,
                              const int* nPoints, const double* const* x, const double* const* y) {
-  const int k = TARQ_replay_variable(libSys);
-  TARQ_replay_write(libSys, "\n  std::vector<double> refValue{:d} = {:s};\n", k, double_text(n, refValue));
-  TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
-  replay_curves(libSys, k, n, nPoints, x, y);
-  TARQ_replay_write(libSys,
-                    "  TarqSetXyArrayAttribute(libSys, {:d}, {:d}, {:d}, refValue{:d}.data(), nPoints{:d}.data(), "
-                    "x{:d}.data(), y{:d}.data());\n\n",
-                    object, attribute, n, k, k, k, k);
-  TARQ_replay_next_variable(libSys);
+  if (is_recording(libSys)) {
+    const int k = TARQ_replay_variable(libSys);
+    TARQ_replay_write(libSys, "\n  std::vector<double> refValue{:d} = {:s};\n", k, double_text(n, refValue));
+    TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
+    replay_curves(libSys, k, n, nPoints, x, y);
+    TARQ_replay_write(libSys,
+                      "  TarqSetXyArrayAttribute(libSys, {:d}, {:d}, {:d}, refValue{:d}.data(), nPoints{:d}.data(), "
+                      "x{:d}.data(), y{:d}.data());\n\n",
+                      object, attribute, n, k, k, k, k);
+    TARQ_replay_next_variable(libSys);
+  }
   const bool arrays = refValue != nullptr && nPoints != nullptr && x != nullptr && y != nullptr;
   return run_setter(libSys, object, attribute, n > 0 && arrays, [&](size_t o, size_t a) {
     const auto [x_unit, y_unit] = units_of(libSys, a);
@@ -244,14 +259,16 @@ bool TarqSetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int 
 
 bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute, int n, const char* const* keys,
                         const double* values) {
-  const int k = TARQ_replay_variable(libSys);
-  const size_t count = keys == nullptr ? 0 : static_cast<size_t>(std::max(n, 0));
-  TARQ_replay_write(libSys, "\n  std::vector<const char*> s{:d} = {:s};\n", k,
-                    replay_array_text(std::span<const char* const>(keys, count)));
-  TARQ_replay_write(libSys, "  std::vector<double> y{:d} = {:s};\n", k, double_text(n, values));
-  TARQ_replay_write(libSys, "  TarqSetSyAttribute(libSys, {:d}, {:d}, {:d}, s{:d}.data(), y{:d}.data());\n\n",
-                    object, attribute, n, k, k);
-  TARQ_replay_next_variable(libSys);
+  if (is_recording(libSys)) {
+    const int k = TARQ_replay_variable(libSys);
+    const size_t count = keys == nullptr ? 0 : static_cast<size_t>(std::max(n, 0));
+    TARQ_replay_write(libSys, "\n  std::vector<const char*> s{:d} = {:s};\n", k,
+                      replay_array_text(std::span<const char* const>(keys, count)));
+    TARQ_replay_write(libSys, "  std::vector<double> y{:d} = {:s};\n", k, double_text(n, values));
+    TARQ_replay_write(libSys, "  TarqSetSyAttribute(libSys, {:d}, {:d}, {:d}, s{:d}.data(), y{:d}.data());\n\n",
+                      object, attribute, n, k, k);
+    TARQ_replay_next_variable(libSys);
+  }
   return run_setter(libSys, object, attribute, n > 0 && keys != nullptr && values != nullptr,
                     [&](size_t o, size_t a) {
                       auto table = std::make_unique<SY>(n);
@@ -273,16 +290,18 @@ bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute,
 
 bool TarqSetTxyAttribute(TarqSystem* libSys, int object, int attribute, const char* start, int n, int m,
                          const int* t, const double* const* y) {
-  const int k = TARQ_replay_variable(libSys);
-  TARQ_replay_write(libSys, "\n  std::vector<int> t{:d} = {:s};\n", k, int_text(n, t));
-  TARQ_replay_write(libSys, "  std::vector<double*> y{:d}({:d});\n", k, std::max(m, 0));
-  for (int s = 0; s < m && y != nullptr; ++s) {
-    TARQ_replay_write(libSys, "  std::vector<double> yArr{:d}_{:d} = {:s};\n", k, s, double_text(n, y[s]));
-    TARQ_replay_write(libSys, "  y{:d}[{:d}] = yArr{:d}_{:d}.data();\n", k, s, k, s);
+  if (is_recording(libSys)) {
+    const int k = TARQ_replay_variable(libSys);
+    TARQ_replay_write(libSys, "\n  std::vector<int> t{:d} = {:s};\n", k, int_text(n, t));
+    TARQ_replay_write(libSys, "  std::vector<double*> y{:d}({:d});\n", k, std::max(m, 0));
+    for (int s = 0; s < m && y != nullptr; ++s) {
+      TARQ_replay_write(libSys, "  std::vector<double> yArr{:d}_{:d} = {:s};\n", k, s, double_text(n, y[s]));
+      TARQ_replay_write(libSys, "  y{:d}[{:d}] = yArr{:d}_{:d}.data();\n", k, s, k, s);
+    }
+    TARQ_replay_write(libSys, "  TarqSetTxyAttribute(libSys, {:d}, {:d}, {:s}, {:d}, {:d}, t{:d}.data(), y{:d}.data());\n\n",
+                      object, attribute, replay_literal(start == nullptr ? "" : start), n, m, k, k);
+    TARQ_replay_next_variable(libSys);
   }
-  TARQ_replay_write(libSys, "  TarqSetTxyAttribute(libSys, {:d}, {:d}, {:s}, {:d}, {:d}, t{:d}.data(), y{:d}.data());\n\n",
-                    object, attribute, replay_literal(start == nullptr ? "" : start), n, m, k, k);
-  TARQ_replay_next_variable(libSys);
   return run_setter(libSys, object, attribute, n > 0 && t != nullptr, [&](size_t o, size_t a) {
     if (refuse_without_time_axis(libSys, attribute)) return false;
     tarq_sys& sys = *libSys->core;
@@ -329,19 +348,21 @@ bool set_xyt(tarq_lib_system* lib, int object, int attribute, int n, const int* 
 
 bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, const char* const* times,
                          const int* nPoints, const double* const* x, const double* const* y) {
-  const int k = TARQ_replay_variable(libSys);
-  TARQ_replay_write(libSys, "\n  std::vector<const char*> timeStrings{:d}({:d});\n", k, std::max(n, 0));
-  TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
-  for (int i = 0; i < n && times != nullptr; ++i) {
-    const std::string text(times[i] == nullptr ? "" : std::string_view(times[i]).substr(0, kStartTextLength));
-    TARQ_replay_write(libSys, "  timeStrings{:d}[{:d}] = {:s};\n", k, i, replay_literal(text));
+  if (is_recording(libSys)) {
+    const int k = TARQ_replay_variable(libSys);
+    TARQ_replay_write(libSys, "\n  std::vector<const char*> timeStrings{:d}({:d});\n", k, std::max(n, 0));
+    TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
+    for (int i = 0; i < n && times != nullptr; ++i) {
+      const std::string text(times[i] == nullptr ? "" : std::string_view(times[i]).substr(0, kStartTextLength));
+      TARQ_replay_write(libSys, "  timeStrings{:d}[{:d}] = {:s};\n", k, i, replay_literal(text));
+    }
+    replay_curves(libSys, k, n, nPoints, x, y);
+    TARQ_replay_write(libSys,
+                      "  TarqSetXytAttribute(libSys, {:d}, {:d}, {:d}, timeStrings{:d}.data(), nPoints{:d}.data(), "
+                      "x{:d}.data(), y{:d}.data());\n\n",
+                      object, attribute, n, k, k, k, k);
+    TARQ_replay_next_variable(libSys);
   }
-  replay_curves(libSys, k, n, nPoints, x, y);
-  TARQ_replay_write(libSys,
-                    "  TarqSetXytAttribute(libSys, {:d}, {:d}, {:d}, timeStrings{:d}.data(), nPoints{:d}.data(), "
-                    "x{:d}.data(), y{:d}.data());\n\n",
-                    object, attribute, n, k, k, k, k);
-  TARQ_replay_next_variable(libSys);
   return set_xyt(libSys, object, attribute, n, nPoints, x, y, times != nullptr,
                  [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
                    curves.add_at_time_text(libSys->core.get(), std::move(curve), times[i] == nullptr ? "" : times[i]);
@@ -350,15 +371,17 @@ bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, c
 
 bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, const int* timeSteps,
                          const int* nPoints, const double* const* x, const double* const* y) {
-  const int k = TARQ_replay_variable(libSys);
-  TARQ_replay_write(libSys, "\n  std::vector<int> timeSteps{:d} = {:s};\n", k, int_text(n, timeSteps));
-  TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
-  replay_curves(libSys, k, n, nPoints, x, y);
-  TARQ_replay_write(libSys,
-                    "  TarqSetXytAttribute(libSys, {:d}, {:d}, {:d}, timeSteps{:d}.data(), nPoints{:d}.data(), "
-                    "x{:d}.data(), y{:d}.data());\n\n",
-                    object, attribute, n, k, k, k, k);
-  TARQ_replay_next_variable(libSys);
+  if (is_recording(libSys)) {
+    const int k = TARQ_replay_variable(libSys);
+    TARQ_replay_write(libSys, "\n  std::vector<int> timeSteps{:d} = {:s};\n", k, int_text(n, timeSteps));
+    TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
+    replay_curves(libSys, k, n, nPoints, x, y);
+    TARQ_replay_write(libSys,
+                      "  TarqSetXytAttribute(libSys, {:d}, {:d}, {:d}, timeSteps{:d}.data(), nPoints{:d}.data(), "
+                      "x{:d}.data(), y{:d}.data());\n\n",
+                      object, attribute, n, k, k, k, k);
+    TARQ_replay_next_variable(libSys);
+  }
   return set_xyt(libSys, object, attribute, n, nPoints, x, y, timeSteps != nullptr,
                  [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
                    curves.add_at_step(libSys->core.get(), std::move(curve), timeSteps[i]);
