@@ -2,7 +2,7 @@
 // command table, the executed-commands list and its read cursor, the command
 // names and the command log.
 #include <array>
-#include <functional>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -16,17 +16,11 @@
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
-std::string thrown_text(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "no exception";
-}
+using tarq_test::thrown_text;
 
 class CommandEntry : public ::testing::Test {
  protected:
@@ -35,7 +29,7 @@ class CommandEntry : public ::testing::Test {
   // Runs a line whose family may have no actions yet: what it was run as is
   // seen in the executed-commands list.
   std::string run(const char* line) {
-    return thrown_text([&] { TarqExecuteCommand(lib, line); });
+    return thrown_text<std::exception>([&] { TarqExecuteCommand(lib, line); });
   }
   std::vector<std::string> executed() {
     std::vector<std::string> lines;
@@ -70,7 +64,8 @@ TEST_F(CommandEntry, RefusalsThrowAndLeaveNothing) {
   EXPECT_EQ(run("bogus"), "Unknown command: \"bogus\"");
   EXPECT_EQ(run("set mipgap /x 0.1"), "Unknown option: \"x\" for command: \"set mipgap\"");
   EXPECT_EQ(run("penalty cost /r 1"), "Unknown option: \"r\" for command: \"penalty cost\"");
-  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, nullptr); }), "TarqExecuteCommand: the command line is null");
+  EXPECT_EQ(thrown_text<std::exception>([&] { TarqExecuteCommand(lib, nullptr); }),
+            "TarqExecuteCommand: the command line is null");
   EXPECT_TRUE(executed().empty());
 }
 
@@ -96,9 +91,9 @@ TEST_F(CommandEntry, ArrayFormLowerCasesCommandAndOptionsOnly) {
   EXPECT_EQ(executed(), std::vector<std::string>{"set mipgap /absolute 0.01 /Abs/Path"});
   EXPECT_TRUE(TarqExecuteCommand(lib, "SET EPSILON", 0, nullptr, 0, nullptr));
   const char* bad[] = {"Nope"};
-  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, "Set MipGap", 1, bad, 0, nullptr); }),
+  EXPECT_EQ(thrown_text<std::exception>([&] { TarqExecuteCommand(lib, "Set MipGap", 1, bad, 0, nullptr); }),
             "Unknown option: \"Nope\" for command: \"Set MipGap\"");
-  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, "Set Nothing", 0, nullptr, 0, nullptr); }),
+  EXPECT_EQ(thrown_text<std::exception>([&] { TarqExecuteCommand(lib, "Set Nothing", 0, nullptr, 0, nullptr); }),
             "Unknown command: \"Set Nothing\"");
   EXPECT_EQ(executed().size(), 2U);
 }

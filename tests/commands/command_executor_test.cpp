@@ -13,10 +13,10 @@
 #include "core/global_settings.h"
 #include "core/message_type_descriptor.h"
 #include "core/messages.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
@@ -29,14 +29,7 @@ class Executor : public ::testing::Test {
   tarq_sys* sys() { return lib->core.get(); }
   const MessageTypeDescriptor& message(int number) { return *TARQ_mess_find_type(sys(), number); }
   std::string pending() { return TARQ_mess_pending_text(sys()); }
-  std::string thrown(CommandRecord& record) {
-    try {
-      run(record);
-    } catch (const TarqCoreException& error) {
-      return error.what();
-    }
-    return "no exception";
-  }
+  std::string thrown(CommandRecord& record) { return tarq_test::thrown_text([&] { run(record); }); }
 
   TarqSystem* lib = TarqInit(true, true);
   int quit = 7;

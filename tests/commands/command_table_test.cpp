@@ -9,6 +9,7 @@
 
 #include "api/tarq_lib_system.h"
 #include "commands/command_table.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
@@ -81,12 +82,9 @@ TEST(CommandTable, NonAsciiDescriptionIsRefusedNamingTheCommand) {
   tarq_lib_system lib;
   const size_t before = lib.command_types.size();
   const std::vector<CommandOptionPair> options = {{"on", 85}};
-  try {
-    TARQ_lib_add_command_type(&lib, 9999, "set blaa", "", "1.0", options, "Bl\xe6");
-    FAIL() << "registered";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "Got ASCII code-point over 0x7F in description for command 'set blaa'");
-  }
+  EXPECT_EQ(tarq_test::thrown_text<std::runtime_error>(
+                [&] { TARQ_lib_add_command_type(&lib, 9999, "set blaa", "", "1.0", options, "Bl\xe6"); }),
+            "Got ASCII code-point over 0x7F in description for command 'set blaa'");
   EXPECT_EQ(lib.command_types.size(), before);
   TARQ_lib_add_command_type(&lib, 9999, "set blaa", "", "1.0", options, "Plain");
   EXPECT_EQ(lib.command_types.back()->options[0].name, "on");

@@ -32,6 +32,21 @@ std::vector<std::string> all_penalty_settings() {
   return names;
 }
 
+// The names of `set`, in the order of all_penalty_settings().
+std::vector<std::string> in_setting_order(const std::vector<std::string>& set) {
+  std::vector<std::string> ordered;
+  for (const std::string& name : all_penalty_settings()) {
+    if (std::find(set.begin(), set.end(), name) != set.end()) ordered.push_back(name);
+  }
+  return ordered;
+}
+
+// A command line and the settings it alone changes.
+struct PenaltyCase {
+  const char* line;
+  std::vector<std::string> set;
+};
+
 class Penalties : public SettingCommandTest {
  protected:
   // Every penalty flag and cost the commands can touch, set to a marker.
@@ -59,11 +74,7 @@ TEST_F(Penalties, FlagOffForAllSetsExactlyTheListedFlags) {
 }
 
 TEST_F(Penalties, FlagCombinations) {
-  struct Case {
-    const char* line;
-    std::vector<std::string> set;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<PenaltyCase> cases = {
       {"penalty flag /reservoir /ramping", {"volume_ramp_penalty_flag", "level_ramp_penalty_flag"}},
       {"penalty flag /reservoir /endpoint /load", {"load_penalty_flag", "rsv_penalty_flag"}},
       {"penalty flag /reservoir", {}},
@@ -73,14 +84,10 @@ TEST_F(Penalties, FlagCombinations) {
       {"penalty flag /gate /ramping /max_q_con", {"gate_ramp_penalty_flag", "gate_max_q_penalty_flag"}},
       {"penalty flag /off /ramping", {}},
   };
-  for (const Case& c : cases) {
+  for (const PenaltyCase& c : cases) {
     mark(7);
     EXPECT_TRUE(execute(c.line)) << c.line;
-    std::vector<std::string> expected;
-    for (const std::string& name : all_penalty_settings()) {
-      if (std::find(c.set.begin(), c.set.end(), name) != c.set.end()) expected.push_back(name);
-    }
-    EXPECT_EQ(changed(all_penalty_settings(), 7), expected) << c.line;
+    EXPECT_EQ(changed(all_penalty_settings(), 7), in_setting_order(c.set)) << c.line;
   }
 }
 
@@ -99,11 +106,7 @@ TEST_F(Penalties, RampingFlagWithoutOwnerIsRefusedAfterTheOtherFlags) {
 }
 
 TEST_F(Penalties, CostCases) {
-  struct Case {
-    const char* line;
-    std::vector<std::string> set;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<PenaltyCase> cases = {
       {"penalty cost 1000 /all", kCostsOfAll},
       {"penalty cost 1000 /reservoir /ramping", {"volume_ramp_penalty_cost", "level_ramp_penalty_cost"}},
       {"penalty cost 1000 /reservoir /endpoint", {"rsv_penalty_cost"}},
@@ -123,14 +126,10 @@ TEST_F(Penalties, CostCases) {
       {"penalty cost /all", {}},
       {"penalty cost much /all", {}},
   };
-  for (const Case& c : cases) {
+  for (const PenaltyCase& c : cases) {
     mark(7);
     EXPECT_TRUE(execute(c.line)) << c.line;
-    std::vector<std::string> expected;
-    for (const std::string& name : all_penalty_settings()) {
-      if (std::find(c.set.begin(), c.set.end(), name) != c.set.end()) expected.push_back(name);
-    }
-    EXPECT_EQ(changed(all_penalty_settings(), 7), expected) << c.line;
+    EXPECT_EQ(changed(all_penalty_settings(), 7), in_setting_order(c.set)) << c.line;
     for (const std::string& name : c.set) EXPECT_EQ(number(name.c_str()), 1000) << c.line;
   }
 }
