@@ -291,13 +291,18 @@ bool TARQ_cmd_convert_int_base(const char* word, int& target) {
   return true;
 }
 
+std::string_view TARQ_cmd_first_token(std::string_view word) {
+  constexpr std::string_view kBlanks = " \t\r\n\f\v";
+  const size_t start = word.find_first_not_of(kBlanks);
+  if (start == std::string_view::npos) return {};
+  word.remove_prefix(start);
+  return word.substr(0, word.find_first_of(kBlanks));
+}
+
 bool TARQ_cmd_convert_token(tarq_sys* system, int32_t command_id, const char* word, std::string& target) {
   if (word == nullptr) return false;
-  std::string_view text(word);
-  const size_t start = text.find_first_not_of(" \t\r\n\f\v");
-  if (start == std::string_view::npos) return false;
-  text.remove_prefix(start);
-  text = text.substr(0, text.find_first_of(" \t\r\n\f\v"));
+  const std::string_view text = TARQ_cmd_first_token(word);
+  if (text.empty()) return false;
   if (text.size() > kCommandTokenMaxLength) {
     const std::string refusal = fmt::format("A word of command '{:s}' is longer than {:d} characters and is ignored.",
                                             TARQ_command_name(command_id), kCommandTokenMaxLength);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class tarq_sys;
 class CommandRecord;
@@ -42,6 +43,8 @@ bool TARQ_cmd_convert_double(const char* word, double& target);      // "%lf"
 bool TARQ_cmd_convert_single(const char* word, double& target);      // "%f", widened
 bool TARQ_cmd_convert_int(const char* word, int& target);            // "%d"
 bool TARQ_cmd_convert_int_base(const char* word, int& target);       // "%i": 10, 010, 0x10
+// The first blank-free token of the word; empty where the word is blank.
+std::string_view TARQ_cmd_first_token(std::string_view word);
 // The first blank-free token of the word. A token longer than 8191
 // characters is refused: pending warning 3338 naming the command, target
 // unchanged.

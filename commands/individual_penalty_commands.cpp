@@ -1,9 +1,8 @@
 // "individual penalty" and "individual endpenalty": deprecated commands that
 // set the penalty of one reservoir, read through the command accessors.
-#include <cstdio>
 #include <string>
-#include <string_view>
 
+#include "commands/command_executor.h"
 #include "commands/command_record.h"
 #include "core/global_settings.h"
 #include "core/messages.h"
@@ -29,12 +28,8 @@ struct PenaltyArguments {
 
 // The first blank-free token of the word, at most as long as an object name
 // may be, so that every reservoir can be named.
-std::string reservoir_name_token(std::string_view word) {
-  const size_t start = word.find_first_not_of(" \t\r\n\f\v");
-  if (start == std::string_view::npos) return {};
-  word.remove_prefix(start);
-  word = word.substr(0, word.find_first_of(" \t\r\n\f\v"));
-  return std::string(word.substr(0, static_cast<size_t>(kObjectRecordMaxNameLength)));
+std::string reservoir_name_token(const char* word) {
+  return std::string(TARQ_cmd_first_token(word).substr(0, static_cast<size_t>(kObjectRecordMaxNameLength)));
 }
 
 PenaltyArguments read_penalty_arguments(tarq_sys* sys, CommandRecord* record) {
@@ -46,13 +41,10 @@ PenaltyArguments read_penalty_arguments(tarq_sys* sys, CommandRecord* record) {
   }
   arguments.name = reservoir_name_token(name_word);
   const char* value_word = TARQ_cmd_next_word(record);
-  float value = 0.0F;
   // A value that does not read as a number counts as a missing value.
-  if (value_word == nullptr || std::sscanf(value_word, "%f", &value) != 1) {
+  if (!TARQ_cmd_convert_single(value_word, arguments.value)) {
     arguments.refusal = TARQ_mess_set_mess(sys, kTooFewParameters, "Individual penalty ", arguments.name.c_str());
-    return arguments;
   }
-  arguments.value = static_cast<double>(value);
   return arguments;
 }
 
