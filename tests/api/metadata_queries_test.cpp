@@ -111,3 +111,21 @@ TEST_F(MetadataQueries, ObjectsAndObjectTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MetadataQueries, HiddenAttributesAreReadableOnlyWhenAskedFor) {
+  const int internal = attribute("reservoir", "id", AttributeShape{"int", ATTRIBUTE_INTERNAL});
+  const int gate_type = attribute("gate", "type", AttributeShape{"int", ATTRIBUTE_OUTPUT});
+  const int max_vol = attribute("reservoir", "max_vol", shapes::kMaxVol);
+  for (const int hidden : {internal, gate_type}) {
+    EXPECT_FALSE(TarqCheckAttributeToGet(lib, hidden, false));
+    EXPECT_TRUE(TarqCheckAttributeToGet(lib, hidden, true));
+  }
+  EXPECT_TRUE(TarqCheckAttributeToGet(lib, max_vol, false));
+  EXPECT_FALSE(TarqCheckAttributeToGet(lib, TarqGetAttributeCount(lib), true));
+  int value = -1;
+  EXPECT_TRUE(TarqGetIntAttribute(lib, add("gate", "G"), gate_type, value));  // getters read hidden attributes
+}
+
+}  // namespace
