@@ -8,6 +8,7 @@
 #include "commands/command_decoder.h"
 #include "commands/command_families.h"
 #include "commands/command_record.h"
+#include "commands/command_row_lookup.h"
 #include "commands/command_table.h"
 #include "core/messages.h"
 #include "core/tarq_core_exception.h"
@@ -201,13 +202,6 @@ constexpr DeprecationRow kDeprecations[] = {
 };
 // clang-format on
 
-const CommandDispatchRow* find_action(int32_t id) {
-  for (const CommandDispatchRow& row : kDispatch) {
-    if (row.id == id) return &row;
-  }
-  return nullptr;
-}
-
 int print_deprecation(const CommandCall& call) {
   for (const DeprecationRow& row : kDeprecations) {
     if (row.id == call.id) TARQ_mess_print_mess(call.system, row.message, std::string(row.text).c_str());
@@ -252,7 +246,7 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
     if (line != nullptr && system->lib_system != nullptr) system->lib_system->executed_commands.emplace_back(line);
     call.id = cd_q_cmnd();
   }
-  const CommandDispatchRow* action = find_action(call.id);
+  const CommandDispatchRow* action = find_command_row<CommandDispatchRow>(kDispatch, call.id);
   return action == nullptr ? 0 : run_action(call, action->family);
 }
 

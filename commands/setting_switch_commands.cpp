@@ -5,6 +5,7 @@
 #include "commands/command_families.h"
 #include "commands/command_record.h"
 #include "commands/command_refusal.h"
+#include "commands/command_row_lookup.h"
 #include "commands/option_codes.h"
 #include "commands/setting_switch_table.h"
 #include "core/messages.h"
@@ -19,12 +20,6 @@ void write_choice(const CommandCall& call, const SwitchChoiceRow& row) {
   if (!TARQ_write_setting_number(call.system, row.target, row.number)) {
     TARQ_write_setting_text(call.system, row.target, row.text);
   }
-}
-
-template <typename Row>
-const Row* find_row(std::span<const Row> rows, int32_t id) {
-  const auto found = std::find_if(rows.begin(), rows.end(), [id](const Row& row) { return row.id == id; });
-  return found == rows.end() ? nullptr : &*found;
 }
 
 int on_off(const CommandCall& call, const OnOffSwitchRow& row) {
@@ -63,7 +58,7 @@ int choose(const CommandCall& call, std::span<const SwitchChoiceRow> rows) {
   for (const SwitchChoiceRow& row : rows) {
     if (row.option == option_code::kNone) write_choice(call, row);
   }
-  const SwitchRefusalRow* refusal = find_row(switch_refusal_rows(), call.id);
+  const SwitchRefusalRow* refusal = find_command_row(switch_refusal_rows(), call.id);
   return refusal == nullptr ? 0 : refuse(call, refusal->refusal);
 }
 
@@ -78,8 +73,8 @@ std::span<const SwitchChoiceRow> choice_rows_of(int32_t id) {
 }  // namespace
 
 int TARQ_cmd_setting_switches(CommandCall& call) {
-  if (const OnOffSwitchRow* row = find_row(on_off_switch_rows(), call.id)) return on_off(call, *row);
-  if (const ThreeWaySwitchRow* row = find_row(three_way_switch_rows(), call.id)) return three_way(call, *row);
+  if (const OnOffSwitchRow* row = find_command_row(on_off_switch_rows(), call.id)) return on_off(call, *row);
+  if (const ThreeWaySwitchRow* row = find_command_row(three_way_switch_rows(), call.id)) return three_way(call, *row);
   const std::span<const SwitchChoiceRow> rows = choice_rows_of(call.id);
   if (!rows.empty()) return choose(call, rows);
   return 0;

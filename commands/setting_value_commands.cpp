@@ -1,11 +1,11 @@
 // The family of value commands: the plain ones are rows of the value tables;
 // the few whose word or options work differently have their own action.
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "commands/command_families.h"
 #include "commands/command_record.h"
+#include "commands/command_row_lookup.h"
 #include "commands/option_codes.h"
 #include "commands/setting_value_table.h"
 #include "core/global_settings.h"
@@ -146,18 +146,12 @@ int droop_discretization_limit(CommandCall& call) {
   return 0;
 }
 
-template <typename Row>
-const Row* find_row(std::span<const Row> rows, int32_t id) {
-  const auto found = std::find_if(rows.begin(), rows.end(), [id](const Row& row) { return row.id == id; });
-  return found == rows.end() ? nullptr : &*found;
-}
-
 }  // namespace
 
 int TARQ_cmd_setting_values(CommandCall& call) {
-  if (const NumericValueRow* row = find_row(numeric_value_rows(), call.id)) return numeric_value(call, *row);
-  if (const TextValueRow* row = find_row(text_value_rows(), call.id)) return text_value(call, *row);
-  if (const UpDownValueRow* row = find_row(up_down_value_rows(), call.id)) return up_down_value(call, *row);
+  if (const NumericValueRow* row = find_command_row(numeric_value_rows(), call.id)) return numeric_value(call, *row);
+  if (const TextValueRow* row = find_command_row(text_value_rows(), call.id)) return text_value(call, *row);
+  if (const UpDownValueRow* row = find_command_row(up_down_value_rows(), call.id)) return up_down_value(call, *row);
   switch (call.id) {
     case kSetMipgap: return mipgap(call);
     case kSetMipprogress: return mipprogress(call);
