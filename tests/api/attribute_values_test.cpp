@@ -370,3 +370,46 @@ TEST_F(AttributeValues, XyAndXytCapacities) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AttributeValues, ExistenceTimeUnitsAndTimedCurves) {
+  horizon();
+  const int plant = add("plant", "P");
+  const int count = attribute("plant", "stand_in_count", AttributeShape{"int"});
+  const int series = attribute("plant", "stand_in_series", AttributeShape{"txy"});
+  const int numbers = attribute("plant", "stand_in_numbers", AttributeShape{"double_array"});
+  const int timed = attribute("plant", "stand_in_timed", AttributeShape{"xyt", ATTRIBUTE_INPUT, 3, 108});
+  EXPECT_TRUE(TarqAttributeExists(lib, 100000, count));  // ints and doubles always exist
+  EXPECT_FALSE(TarqAttributeExists(lib, plant, series));
+  EXPECT_FALSE(TarqAttributeExists(lib, plant, numbers));
+  EXPECT_EQ(TarqGetTxyAttributeTimeUnit(lib, plant, series), "");
+  EXPECT_EQ(TarqGetTxyAttributeTimeUnit(lib, plant, count), "");
+  auto minutes = std::make_unique<TimeSeries>(1, 0, 0, "20260101", 3, 0, -1, -1, 1, false);
+  ASSERT_TRUE(lib->SetTxyValue(plant, series, minutes));
+  EXPECT_TRUE(TarqAttributeExists(lib, plant, series));
+  EXPECT_EQ(TarqGetTxyAttributeTimeUnit(lib, plant, series), "minute");
+  bool found = false;
+  lib->GetTxyValue(plant, series, found)->time_unit = 5;
+  EXPECT_EQ(thrown_text([&] { TarqGetTxyAttributeTimeUnit(lib, plant, series); }),
+            fmt::format("Unknown time unit 5 for TXY attribute {} on object {}", series, plant));
+
+  const char* times[] = {"2026010102", "20260101023000000"};
+  const int points[] = {1, 1};
+  const double x[] = {1.0}, y[] = {2.0};
+  const double* xs[] = {x, x};
+  const double* ys[] = {y, y};
+  ASSERT_TRUE(TarqSetXytAttribute(lib, plant, timed, 2, times, points, xs, ys));
+  int n = 0;
+  ASSERT_TRUE(TarqGetXytNTimes(lib, plant, timed, n));
+  EXPECT_EQ(n, 1);  // both texts fall in step 2
+  char text[18];
+  char* texts[] = {text};
+  ASSERT_TRUE(TarqGetXytTimesStringArray(lib, plant, timed, 1, texts));
+  EXPECT_STREQ(text, "20260101023000000");
+  int step = -1;
+  ASSERT_TRUE(TarqGetXytTimesIntArray(lib, plant, timed, 1, &step));
+  EXPECT_EQ(step, 2);
+}
+
+}  // namespace
