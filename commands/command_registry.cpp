@@ -9,6 +9,7 @@
 
 #include "api/tarq_lib_system.h"
 #include "commands/command_descriptor.h"
+#include "commands/command_row_lookup.h"
 #include "commands/command_table.h"
 
 int CommandDescriptor::FindOption(std::string_view text) const {
@@ -32,10 +33,8 @@ int32_t TARQ_option_code(std::string_view word) {
 }
 
 std::string TARQ_command_name(int32_t id) {
-  for (const CommandTableRow& row : command_table_rows()) {
-    if (row.id == id) return std::string(row.name);
-  }
-  return std::to_string(id);
+  const CommandTableRow* row = find_command_row(command_table_rows(), id);
+  return row != nullptr ? std::string(row->name) : std::to_string(id);
 }
 
 void TARQ_lib_add_command_type(tarq_lib_system* lib, int32_t id, std::string_view name, std::string_view value_kind,

@@ -5,6 +5,7 @@
 #include "commands/command_families.h"
 #include "commands/command_record.h"
 #include "commands/command_refusal.h"
+#include "commands/command_row_lookup.h"
 #include "commands/option_codes.h"
 #include "commands/penalty_table.h"
 #include "core/global_settings.h"
@@ -108,8 +109,6 @@ int TARQ_cmd_penalty_and_reserve(CommandCall& call) {
     case kReserveRampingCost: return reserve_ramping_cost(call);
     default: break;
   }
-  for (const ReserveActivationRow& row : reserve_activation_rows()) {
-    if (row.id == call.id) return reserve_activation(call, row);
-  }
-  return 0;
+  const ReserveActivationRow* row = find_command_row(reserve_activation_rows(), call.id);
+  return row != nullptr ? reserve_activation(call, *row) : 0;
 }
