@@ -104,40 +104,40 @@ int number_value(const DateValues& v, char letter, bool after_two) {
   }
 }
 
-// A spec is printf flags, then an optional width, then an optional '.' and
+// A field format is printf flags, then an optional width, then an optional '.' and
 // precision; width and precision at most kLargestWidth so that no piece
 // grows without bound.
-bool spec_is_well_formed(std::string_view spec) {
+bool field_format_is_well_formed(std::string_view field_format) {
   std::size_t i = 0;
-  while (i < spec.size() && std::string_view("-+ 0").find(spec[i]) != std::string_view::npos) ++i;
+  while (i < field_format.size() && std::string_view("-+ 0").find(field_format[i]) != std::string_view::npos) ++i;
   auto read_number = [&]() {
     int value = 0;
-    while (i < spec.size() && std::isdigit(static_cast<unsigned char>(spec[i]))) {
-      value = value * 10 + (spec[i] - '0');
+    while (i < field_format.size() && std::isdigit(static_cast<unsigned char>(field_format[i]))) {
+      value = value * 10 + (field_format[i] - '0');
       if (value > kLargestWidth) return false;
       ++i;
     }
     return true;
   };
   if (!read_number()) return false;
-  if (i < spec.size() && spec[i] == '.') {
+  if (i < field_format.size() && field_format[i] == '.') {
     ++i;
     if (!read_number()) return false;
   }
-  return i == spec.size();
+  return i == field_format.size();
 }
 
-// Formats one value with a checked spec; the format is built only from the
-// characters spec_is_well_formed accepts.
-std::string format_number(std::string_view spec, int value) {
-  const std::string format = "%" + std::string(spec) + "d";
+// Formats one value with a checked field format; the format is built only from the
+// characters field_format_is_well_formed accepts.
+std::string format_number(std::string_view field_format, int value) {
+  const std::string format = "%" + std::string(field_format) + "d";
   char piece[128];
   std::snprintf(piece, sizeof piece, format.c_str(), value);
   return piece;
 }
 
-std::string format_name(std::string_view spec, const char* name) {
-  const std::string format = "%" + std::string(spec) + "s";
+std::string format_name(std::string_view field_format, const char* name) {
+  const std::string format = "%" + std::string(field_format) + "s";
   char piece[128];
   std::snprintf(piece, sizeof piece, format.c_str(), name);
   return piece;
@@ -221,13 +221,13 @@ std::string format_date(const char* text, const char* pattern) {
            kSpecCharacters.find(p[j]) != std::string_view::npos) {
       ++j;
     }
-    const std::string_view spec = p.substr(i + 1, j - i - 1);
+    const std::string_view field_format = p.substr(i + 1, j - i - 1);
     if (j == p.size()) {  // the pattern ends inside the directive
       out += '%';
-      out += spec;
+      out += field_format;
       break;
     }
-    if (letters.find(p[j]) == std::string_view::npos || !spec_is_well_formed(spec)) {
+    if (letters.find(p[j]) == std::string_view::npos || !field_format_is_well_formed(field_format)) {
       // Not a directive: copy it as written and read on from the character
       // that broke it off (or from after its letter).
       const std::size_t end = letters.find(p[j]) == std::string_view::npos ? j : j + 1;
@@ -237,9 +237,9 @@ std::string format_date(const char* text, const char* pattern) {
     }
     const char letter = p[j];
     if (introducer == '%') {
-      out += format_number(spec, number_value(v, letter, !spec.empty() && spec.back() == '2'));
+      out += format_number(field_format, number_value(v, letter, !field_format.empty() && field_format.back() == '2'));
     } else {
-      out += format_name(spec, letter == 'M' ? month_name(v.fields.month) : weekday_name(v.weekday));
+      out += format_name(field_format, letter == 'M' ? month_name(v.fields.month) : weekday_name(v.weekday));
     }
     i = j + 1;
   }

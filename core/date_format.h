@@ -3,12 +3,12 @@
 // Exported with plain C names; time texts are those of core/time_routines.h.
 //
 // Pattern language of TIME_formdate:
-//   %<spec><letter>  a number: D day, M month, Y year (two digits when the
+//   %<fmt><letter>  a number: D day, M month, Y year (two digits when the
 //                    character before Y is '2'), h hour, H hour plus one,
 //                    m minute, s second, W ISO week, w weekday (1 Monday),
 //                    y ISO week-based year (two digits when after a '2')
-//   #<spec>M, $<spec>M  the month name; #<spec>w, $<spec>w the weekday name
-// <spec> may hold only printf flags ("-", "+", " ", "0"), a width and a
+//   #<fmt>M, $<fmt>M  the month name; #<fmt>w, $<fmt>w the weekday name
+// <fmt> may hold only printf flags ("-", "+", " ", "0"), a width and a
 // precision (digits and '.'), each at most 87; a directive with anything
 // else is copied literally up to that character, which is then read as
 // pattern text again. A pattern that ends inside a directive ends the
