@@ -4,20 +4,20 @@
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
-#include "core/core_object.h"
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "core/xyn.h"
 #include "core/xyt.h"
+#include "objects/production/reserve_unit.h"
 
-class tarq_pump : public CoreObject {
+class tarq_pump : public tarq_reserve_unit {
  public:
-  using CoreObject::CoreObject;
+  using tarq_reserve_unit::tarq_reserve_unit;
   std::string_view type_name() const override { return "pump"; }
 
-  // Attributes, in catalogue order.
+  // Attributes, in catalogue order; the reserve inputs shared with the
+  // generator are inherited.
   int id = 0;
   int water_course = 0;
   int pump_number = 0;
@@ -49,72 +49,6 @@ class tarq_pump : public CoreObject {
   std::unique_ptr<TimeSeries> fcr_mip_flag;
   std::unique_ptr<TimeSeries> p_fcr_min;
   std::unique_ptr<TimeSeries> p_fcr_max;
-  std::unique_ptr<TimeSeries> p_rr_min;
-  std::unique_ptr<TimeSeries> frr_up_min;
-  std::unique_ptr<TimeSeries> frr_up_max;
-  std::unique_ptr<TimeSeries> frr_down_min;
-  std::unique_ptr<TimeSeries> frr_down_max;
-  std::unique_ptr<TimeSeries> fcr_n_up_min;
-  std::unique_ptr<TimeSeries> fcr_n_up_max;
-  std::unique_ptr<TimeSeries> fcr_n_down_min;
-  std::unique_ptr<TimeSeries> fcr_n_down_max;
-  std::unique_ptr<TimeSeries> fcr_d_up_min;
-  std::unique_ptr<TimeSeries> fcr_d_up_max;
-  std::unique_ptr<TimeSeries> fcr_d_down_min;
-  std::unique_ptr<TimeSeries> fcr_d_down_max;
-  std::unique_ptr<TimeSeries> rr_up_min;
-  std::unique_ptr<TimeSeries> rr_up_max;
-  std::unique_ptr<TimeSeries> rr_down_min;
-  std::unique_ptr<TimeSeries> rr_down_max;
-  std::unique_ptr<TimeSeries> fcr_n_up_schedule;
-  std::unique_ptr<TimeSeries> fcr_n_up_schedule_flag;
-  std::unique_ptr<TimeSeries> fcr_n_down_schedule;
-  std::unique_ptr<TimeSeries> fcr_n_down_schedule_flag;
-  std::unique_ptr<TimeSeries> fcr_d_up_schedule;
-  std::unique_ptr<TimeSeries> fcr_d_up_schedule_flag;
-  std::unique_ptr<TimeSeries> fcr_d_down_schedule;
-  std::unique_ptr<TimeSeries> fcr_d_down_schedule_flag;
-  std::unique_ptr<TimeSeries> frr_up_schedule;
-  std::unique_ptr<TimeSeries> frr_up_schedule_flag;
-  std::unique_ptr<TimeSeries> frr_down_schedule;
-  std::unique_ptr<TimeSeries> frr_down_schedule_flag;
-  std::unique_ptr<TimeSeries> rr_up_schedule;
-  std::unique_ptr<TimeSeries> rr_up_schedule_flag;
-  std::unique_ptr<TimeSeries> rr_down_schedule;
-  std::unique_ptr<TimeSeries> rr_down_schedule_flag;
-  std::unique_ptr<TimeSeries> droop_cost;
-  std::unique_ptr<TimeSeries> fixed_droop;
-  std::unique_ptr<TimeSeries> fixed_droop_flag;
-  std::unique_ptr<TimeSeries> droop_min;
-  std::unique_ptr<TimeSeries> droop_max;
-  std::unique_ptr<TimeSeries> reserve_ramping_cost_up;
-  std::unique_ptr<TimeSeries> reserve_ramping_cost_down;
-  std::vector<double> discrete_droop_values;
-  std::vector<double> fcr_n_discrete_droop_values;
-  std::vector<double> fcr_d_up_discrete_droop_values;
-  std::vector<double> fcr_d_down_discrete_droop_values;
-  std::unique_ptr<TimeSeries> fcr_n_up_cost;
-  std::unique_ptr<TimeSeries> fcr_n_down_cost;
-  std::unique_ptr<TimeSeries> fcr_d_up_cost;
-  std::unique_ptr<TimeSeries> fcr_d_down_cost;
-  std::unique_ptr<TimeSeries> frr_up_cost;
-  std::unique_ptr<TimeSeries> frr_down_cost;
-  std::unique_ptr<TimeSeries> rr_up_cost;
-  std::unique_ptr<TimeSeries> rr_down_cost;
-  std::unique_ptr<TimeSeries> spinning_reserve_up_max;
-  std::unique_ptr<TimeSeries> spinning_reserve_down_max;
-  std::unique_ptr<TimeSeries> fcr_n_droop_cost;
-  std::unique_ptr<TimeSeries> fcr_d_up_droop_cost;
-  std::unique_ptr<TimeSeries> fcr_d_down_droop_cost;
-  std::unique_ptr<TimeSeries> fcr_n_fixed_droop;
-  std::unique_ptr<TimeSeries> fcr_d_up_fixed_droop;
-  std::unique_ptr<TimeSeries> fcr_d_down_fixed_droop;
-  std::unique_ptr<TimeSeries> fcr_n_droop_min;
-  std::unique_ptr<TimeSeries> fcr_d_up_droop_min;
-  std::unique_ptr<TimeSeries> fcr_d_down_droop_min;
-  std::unique_ptr<TimeSeries> fcr_n_droop_max;
-  std::unique_ptr<TimeSeries> fcr_d_up_droop_max;
-  std::unique_ptr<TimeSeries> fcr_d_down_droop_max;
   std::unique_ptr<TimeSeries> historical_consumption;
   int min_uptime = 0;
   int min_downtime = 0;

@@ -1,0 +1,83 @@
+// What generators and pumps share as units that deliver reserves: the
+// reserve limits, schedules, costs and droop inputs, which both object types
+// have under the same names. It derives from CoreObject so that catalogue rows
+// can name these members through the base class that declares them.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/core_object.h"
+#include "core/time_series.h"
+
+class tarq_reserve_unit : public CoreObject {
+ public:
+  using CoreObject::CoreObject;
+
+  std::unique_ptr<TimeSeries> p_rr_min;
+  std::unique_ptr<TimeSeries> frr_up_min;
+  std::unique_ptr<TimeSeries> frr_up_max;
+  std::unique_ptr<TimeSeries> frr_down_min;
+  std::unique_ptr<TimeSeries> frr_down_max;
+  std::unique_ptr<TimeSeries> fcr_n_up_min;
+  std::unique_ptr<TimeSeries> fcr_n_up_max;
+  std::unique_ptr<TimeSeries> fcr_n_down_min;
+  std::unique_ptr<TimeSeries> fcr_n_down_max;
+  std::unique_ptr<TimeSeries> fcr_d_up_min;
+  std::unique_ptr<TimeSeries> fcr_d_up_max;
+  std::unique_ptr<TimeSeries> fcr_d_down_min;
+  std::unique_ptr<TimeSeries> fcr_d_down_max;
+  std::unique_ptr<TimeSeries> rr_up_min;
+  std::unique_ptr<TimeSeries> rr_up_max;
+  std::unique_ptr<TimeSeries> rr_down_min;
+  std::unique_ptr<TimeSeries> rr_down_max;
+  std::unique_ptr<TimeSeries> fcr_n_up_schedule;
+  std::unique_ptr<TimeSeries> fcr_n_up_schedule_flag;
+  std::unique_ptr<TimeSeries> fcr_n_down_schedule;
+  std::unique_ptr<TimeSeries> fcr_n_down_schedule_flag;
+  std::unique_ptr<TimeSeries> fcr_d_up_schedule;
+  std::unique_ptr<TimeSeries> fcr_d_up_schedule_flag;
+  std::unique_ptr<TimeSeries> fcr_d_down_schedule;
+  std::unique_ptr<TimeSeries> fcr_d_down_schedule_flag;
+  std::unique_ptr<TimeSeries> frr_up_schedule;
+  std::unique_ptr<TimeSeries> frr_up_schedule_flag;
+  std::unique_ptr<TimeSeries> frr_down_schedule;
+  std::unique_ptr<TimeSeries> frr_down_schedule_flag;
+  std::unique_ptr<TimeSeries> rr_up_schedule;
+  std::unique_ptr<TimeSeries> rr_up_schedule_flag;
+  std::unique_ptr<TimeSeries> rr_down_schedule;
+  std::unique_ptr<TimeSeries> rr_down_schedule_flag;
+  std::unique_ptr<TimeSeries> droop_cost;
+  std::unique_ptr<TimeSeries> fixed_droop;
+  std::unique_ptr<TimeSeries> fixed_droop_flag;
+  std::unique_ptr<TimeSeries> droop_min;
+  std::unique_ptr<TimeSeries> droop_max;
+  std::vector<double> discrete_droop_values;
+  std::vector<double> fcr_n_discrete_droop_values;
+  std::vector<double> fcr_d_up_discrete_droop_values;
+  std::vector<double> fcr_d_down_discrete_droop_values;
+  std::unique_ptr<TimeSeries> reserve_ramping_cost_up;
+  std::unique_ptr<TimeSeries> reserve_ramping_cost_down;
+  std::unique_ptr<TimeSeries> fcr_n_up_cost;
+  std::unique_ptr<TimeSeries> fcr_n_down_cost;
+  std::unique_ptr<TimeSeries> fcr_d_up_cost;
+  std::unique_ptr<TimeSeries> fcr_d_down_cost;
+  std::unique_ptr<TimeSeries> frr_up_cost;
+  std::unique_ptr<TimeSeries> frr_down_cost;
+  std::unique_ptr<TimeSeries> rr_up_cost;
+  std::unique_ptr<TimeSeries> rr_down_cost;
+  std::unique_ptr<TimeSeries> spinning_reserve_up_max;
+  std::unique_ptr<TimeSeries> spinning_reserve_down_max;
+  std::unique_ptr<TimeSeries> fcr_n_droop_cost;
+  std::unique_ptr<TimeSeries> fcr_d_up_droop_cost;
+  std::unique_ptr<TimeSeries> fcr_d_down_droop_cost;
+  std::unique_ptr<TimeSeries> fcr_n_fixed_droop;
+  std::unique_ptr<TimeSeries> fcr_d_up_fixed_droop;
+  std::unique_ptr<TimeSeries> fcr_d_down_fixed_droop;
+  std::unique_ptr<TimeSeries> fcr_n_droop_min;
+  std::unique_ptr<TimeSeries> fcr_d_up_droop_min;
+  std::unique_ptr<TimeSeries> fcr_d_down_droop_min;
+  std::unique_ptr<TimeSeries> fcr_n_droop_max;
+  std::unique_ptr<TimeSeries> fcr_d_up_droop_max;
+  std::unique_ptr<TimeSeries> fcr_d_down_droop_max;
+};
