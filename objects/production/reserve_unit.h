@@ -1,7 +1,8 @@
 // What generators and pumps share as units that deliver reserves: the
-// reserve limits, schedules, costs and droop inputs, which both object types
-// have under the same names. It derives from CoreObject so that catalogue rows
-// can name these members through the base class that declares them.
+// reserve limits, schedules, costs and droop inputs and the reserve results,
+// which both object types have under the same names. It derives from
+// CoreObject so that catalogue rows can name these members through the base
+// class that declares them.
 #pragma once
 
 #include <memory>
@@ -80,4 +81,27 @@ class tarq_reserve_unit : public CoreObject {
   std::unique_ptr<TimeSeries> fcr_n_droop_max;
   std::unique_ptr<TimeSeries> fcr_d_up_droop_max;
   std::unique_ptr<TimeSeries> fcr_d_down_droop_max;
+
+  // Results.
+  std::unique_ptr<TimeSeries> fcr_n_up_delivery;
+  std::unique_ptr<TimeSeries> fcr_n_down_delivery;
+  std::unique_ptr<TimeSeries> fcr_d_up_delivery;
+  std::unique_ptr<TimeSeries> fcr_d_down_delivery;
+  std::unique_ptr<TimeSeries> frr_up_delivery;
+  std::unique_ptr<TimeSeries> frr_down_delivery;
+  std::unique_ptr<TimeSeries> rr_up_delivery;
+  std::unique_ptr<TimeSeries> rr_down_delivery;
+  std::unique_ptr<TimeSeries> fcr_n_up_delivery_physical;
+  std::unique_ptr<TimeSeries> fcr_n_down_delivery_physical;
+  std::unique_ptr<TimeSeries> fcr_d_up_delivery_physical;
+  std::unique_ptr<TimeSeries> fcr_d_down_delivery_physical;
+  std::unique_ptr<TimeSeries> fcr_n_up_schedule_penalty;
+  std::unique_ptr<TimeSeries> fcr_n_down_schedule_penalty;
+  std::unique_ptr<TimeSeries> fcr_d_up_schedule_penalty;
+  std::unique_ptr<TimeSeries> fcr_d_down_schedule_penalty;
+  std::unique_ptr<TimeSeries> frr_up_schedule_penalty;
+  std::unique_ptr<TimeSeries> frr_down_schedule_penalty;
+  std::unique_ptr<TimeSeries> rr_up_schedule_penalty;
+  std::unique_ptr<TimeSeries> rr_down_schedule_penalty;
+  std::unique_ptr<TimeSeries> droop_result;
 };
