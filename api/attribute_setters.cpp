@@ -104,6 +104,20 @@ void replay_curves(tarq_lib_system* lib, int k, int n, const int* nPoints, const
   }
 }
 
+// The end of a curve-list setter's replay: the curves, the call of `function`
+// with the caller's first array `first` and the point counts, and the step to
+// the next variable number.
+void replay_curve_list_call(tarq_lib_system* lib, int k, std::string_view function, std::string_view first,
+                            int object, int attribute, int n, const int* nPoints, const double* const* x,
+                            const double* const* y) {
+  replay_curves(lib, k, n, nPoints, x, y);
+  TARQ_replay_write(lib,
+                    "  {:s}(libSys, {:d}, {:d}, {:d}, {:s}{:d}.data(), nPoints{:d}.data(), x{:d}.data(), "
+                    "y{:d}.data());\n\n",
+                    function, object, attribute, n, first, k, k, k, k);
+  TARQ_replay_next_variable(lib);
+}
+
 }  // namespace
 
 bool TarqCheckAttributeToSet(TarqSystem* libSys, int attribute) {
@@ -241,12 +255,7 @@ bool TarqSetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int 
     const int k = TARQ_replay_variable(libSys);
     TARQ_replay_write(libSys, "\n  std::vector<double> refValue{:d} = {:s};\n", k, double_text(n, refValue));
     TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
-    replay_curves(libSys, k, n, nPoints, x, y);
-    TARQ_replay_write(libSys,
-                      "  TarqSetXyArrayAttribute(libSys, {:d}, {:d}, {:d}, refValue{:d}.data(), nPoints{:d}.data(), "
-                      "x{:d}.data(), y{:d}.data());\n\n",
-                      object, attribute, n, k, k, k, k);
-    TARQ_replay_next_variable(libSys);
+    replay_curve_list_call(libSys, k, "TarqSetXyArrayAttribute", "refValue", object, attribute, n, nPoints, x, y);
   }
   const bool arrays = refValue != nullptr && nPoints != nullptr && x != nullptr && y != nullptr;
   return run_setter(libSys, object, attribute, n > 0 && arrays, [&](size_t o, size_t a) {
@@ -356,12 +365,7 @@ bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, c
       const std::string text(times[i] == nullptr ? "" : std::string_view(times[i]).substr(0, kStartTextLength));
       TARQ_replay_write(libSys, "  timeStrings{:d}[{:d}] = {:s};\n", k, i, replay_literal(text));
     }
-    replay_curves(libSys, k, n, nPoints, x, y);
-    TARQ_replay_write(libSys,
-                      "  TarqSetXytAttribute(libSys, {:d}, {:d}, {:d}, timeStrings{:d}.data(), nPoints{:d}.data(), "
-                      "x{:d}.data(), y{:d}.data());\n\n",
-                      object, attribute, n, k, k, k, k);
-    TARQ_replay_next_variable(libSys);
+    replay_curve_list_call(libSys, k, "TarqSetXytAttribute", "timeStrings", object, attribute, n, nPoints, x, y);
   }
   return set_xyt(libSys, object, attribute, n, nPoints, x, y, times != nullptr,
                  [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
@@ -375,12 +379,7 @@ bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, c
     const int k = TARQ_replay_variable(libSys);
     TARQ_replay_write(libSys, "\n  std::vector<int> timeSteps{:d} = {:s};\n", k, int_text(n, timeSteps));
     TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
-    replay_curves(libSys, k, n, nPoints, x, y);
-    TARQ_replay_write(libSys,
-                      "  TarqSetXytAttribute(libSys, {:d}, {:d}, {:d}, timeSteps{:d}.data(), nPoints{:d}.data(), "
-                      "x{:d}.data(), y{:d}.data());\n\n",
-                      object, attribute, n, k, k, k, k);
-    TARQ_replay_next_variable(libSys);
+    replay_curve_list_call(libSys, k, "TarqSetXytAttribute", "timeSteps", object, attribute, n, nPoints, x, y);
   }
   return set_xyt(libSys, object, attribute, n, nPoints, x, y, timeSteps != nullptr,
                  [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
