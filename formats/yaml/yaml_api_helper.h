@@ -1,0 +1,25 @@
+// Small time and relation helpers shared by the YAML emitter and loader. They
+// read the model through the exported interface only and change nothing. The
+// exported ones (TarqYamlApiHelper) are declared in include/tarq_yaml.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "include/tarq_yaml.h"
+
+class tarq_lib_system;
+
+namespace TarqYaml {
+
+// Whole model time units from first to second (17-digit time texts),
+// truncated toward zero. A quotient outside the 32-bit range throws
+// std::runtime_error; an unreadable text TarqTimeDetail::ParseTimeException.
+int IncrementsBetween(tarq_lib_system* handle, std::string_view first, std::string_view second);
+// The model's start time as a 17-digit time text; throws
+// TarqTimeDetail::ParseTimeException while the time axis is not set.
+std::string ModelStartTime17(tarq_lib_system* handle);
+// "hour", "minute" or "second"; empty while the time axis is not set.
+std::string ModelTimeUnitText(tarq_lib_system* handle);
+
+}  // namespace TarqYaml

@@ -1,0 +1,127 @@
+// Checks and typed getters on a parsed YAML document. Every read of a model
+// document goes through them: they turn yaml-cpp's bare conversion failures
+// into messages that name the key, where in the document it stands and what
+// was found there, and they check the shape of maps before they are read.
+// Nothing here touches the model; every failure is an exception.
+//
+// The "YAML model issue" messages (missing key, parsing error, value
+// unpacking error) travel in std::invalid_argument; structural faults of a
+// map (not a map, unexpected keys) in TarqYamlException, which derives from
+// it. Failures of yaml-cpp before a getter's own checks (an invalid node, a
+// key lookup on a scalar) pass through as yaml-cpp's own errors.
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace TarqYamlValidation {
+
+// The keys from the top of the document down to the map that holds the key
+// concerned; an empty path prints nothing.
+using KeyPath = std::vector<std::string>;
+
+// A structural fault of a document, its text formatted like TarqCoreException.
+class TarqYamlException : public std::invalid_argument {
+ public:
+  template <typename... Args>
+  explicit TarqYamlException(fmt::format_string<Args...> format, Args&&... args)
+      : std::invalid_argument(fmt::format(format, std::forward<Args>(args)...)) {}
+};
+
+// Writes nothing for an empty path, else " under " and the keys in double
+// quotes joined by "->".
+void PrintKeyPath(std::ostream& stream, const KeyPath& path);
+// "{ a, b }"; an empty list gives "{  }".
+std::string JoinList(const std::vector<std::string>& items);
+
+// Returns when the node is of the kind (Map or Sequence), else throws the
+// value unpacking error naming the key.
+void CheckNodeType(const YAML::Node& node, YAML::NodeType::value kind, std::string_view key, const KeyPath& path);
+// True when every key of the map is one of the allowed keys (exact,
+// case-sensitive); else TarqYamlException listing the others in document
+// order. A node that is not a map throws "Input node was not a map".
+bool CheckAllowedKeys(const YAML::Node& node, const std::vector<std::string>& allowed);
+// True when every key of the map is a reserved value key (also for an empty
+// map); "Input node was not a map" for any other node.
+bool CheckValueMapKeys(const YAML::Node& node);
+// "x", "y", "ref", "s", the scenario header key, or a whole YAML time text.
+bool IsReservedValueKey(std::string_view text);
+// What a message shows of a value: a scalar's text, a list as JoinList of its
+// elements, "UNKNOWN: Check file" for anything else.
+std::string FoundValueText(const YAML::Node& node);
+// The words of the text: maximal runs of characters other than blank, tab,
+// line end, carriage return, vertical tab and form feed.
+std::vector<std::string> SplitWords(std::string_view text);
+
+// The message texts, built here so that every reader words them alike.
+std::string MissingKeyText(std::string_view key, const KeyPath& path);
+std::string ValueUnpackingErrorText(std::string_view key, const KeyPath& path, YAML::NodeType::value kind);
+std::string ParsingErrorText(std::string_view type_text, std::string_view found, std::string_view key,
+                             const KeyPath& path);
+
+// The type text the parsing error prints for each expected value type.
+template <typename T>
+struct ExpectedTypeText;
+template <>
+struct ExpectedTypeText<std::string> {
+  static constexpr std::string_view text = "NSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE";
+};
+template <>
+struct ExpectedTypeText<int> {
+  static constexpr std::string_view text = "i";
+};
+template <>
+struct ExpectedTypeText<double> {
+  static constexpr std::string_view text = "d";
+};
+template <>
+struct ExpectedTypeText<std::vector<int>> {
+  static constexpr std::string_view text = "St6vectorIiSaIiEE";
+};
+template <>
+struct ExpectedTypeText<std::vector<double>> {
+  static constexpr std::string_view text = "St6vectorIdSaIdEE";
+};
+template <>
+struct ExpectedTypeText<std::vector<std::string>> {
+  static constexpr std::string_view text =
+      "St6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS5_EE";
+};
+
+// The parsing error message for a value of type T, with the found text the
+// caller gives.
+template <typename T>
+std::string ParsingErrorText(std::string_view found, std::string_view key, const KeyPath& path) {
+  return ParsingErrorText(ExpectedTypeText<T>::text, found, key, path);
+}
+
+// A value node already in hand converted to T; a value that does not convert
+// throws std::invalid_argument with the parsing error naming the key.
+template <typename T>
+T ReadValue(const YAML::Node& value, std::string_view key, const KeyPath& path) {
+  try {
+    return value.as<T>();
+  } catch (const std::runtime_error&) {
+    throw std::invalid_argument(ParsingErrorText<T>(FoundValueText(value), key, path));
+  }
+}
+
+// The value of a required key of a map converted to T; an absent key (or a
+// node without keys: a list or null) throws the missing key message.
+template <typename T>
+T ReadKey(const YAML::Node& map, std::string_view key, const KeyPath& path) {
+  const YAML::Node& lookup = map;
+  const YAML::Node value = lookup[std::string(key)];
+  if (!value.IsDefined()) throw std::invalid_argument(MissingKeyText(key, path));
+  return ReadValue<T>(value, key, path);
+}
+
+}  // namespace TarqYamlValidation

@@ -1,0 +1,69 @@
+// The value of one attribute in a YAML model document, by data type, in both
+// directions: EmitAttributeValue reads an attribute through the exported
+// getters and writes it into the object's node; ReadAttributeValue takes the
+// value node of an attribute key and sets the attribute through the exported
+// setters. Numbers are written as printf "%.14g" texts (".nan" for not
+// given), time stamps as YAML time texts ("2024-01-01 00:00:00"), series with
+// several scenarios as a table of fixed-width columns under a header key.
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class tarq_lib_system;
+
+namespace TarqYaml {
+
+// ---- Texts ----
+
+// ".nan" for NaN or `missing`, else the general form with `precision`
+// significant digits (printf "%.*g").
+std::string YamlNumberText(double value, int precision, double missing);
+// 17-digit time text to YAML time text and back; an unreadable text throws
+// TarqTimeDetail::ParseTimeException.
+std::string ToYamlTimeText(std::string_view tarq_time);
+std::string FromYamlTimeText(std::string_view yaml_time);
+// Nine blanks and "Scenario #": the first key of a series table, as wide as
+// a YAML time text without milliseconds.
+std::string ScenarioHeaderKey();
+
+// ---- Emitting ----
+
+// Writes the attribute under the key attribute_name into object_node, or
+// nothing when there is no value to write. compress_txy leaves out series
+// points that repeat the previous value. An unknown data type throws
+// std::invalid_argument.
+void EmitAttributeValue(tarq_lib_system* handle, YAML::Node object_node, const std::string& attribute_name,
+                        std::string_view data_type, int object, int attribute, bool compress_txy);
+// n values keyed by the YAML time texts of the model start plus
+// offsets[i] * increment seconds. With compress, a value whose text repeats
+// the last written one is left out, except at offsets up to 0.
+void EmitTimeValueMap(tarq_lib_system* handle, YAML::Node map, int n, const int* offsets, const double* values,
+                      std::int64_t increment, bool compress);
+// The table form of a series of m >= 2 scenarios: values[s][i] is scenario s
+// at point i. With compress, a row equal to the last kept one is left out.
+void EmitScenarioTable(tarq_lib_system* handle, YAML::Node map, int n, int m, const int* offsets,
+                       const double* const* values, std::int64_t increment, bool compress);
+
+// ---- Reading ----
+
+// Sets the attribute of the object (its name in ISO-8859-1) from the value
+// node, or passes it over: a map value with a key that is no reserved value
+// key, or an output attribute outside online-optimisation mode. Faults
+// throw; attributes set before stay set.
+void ReadAttributeValue(tarq_lib_system* handle, const std::string& type, const std::string& object_name,
+                        const std::string& attribute, const YAML::Node& value);
+
+// The readers of the three compound data types; each answers the setter's
+// result.
+bool ReadTimeSeriesValue(tarq_lib_system* handle, const std::string& type, const std::string& object_name,
+                         const std::string& attribute, int object, int attribute_index, const YAML::Node& value);
+bool ReadCurveListValue(tarq_lib_system* handle, const std::string& type, const std::string& object_name,
+                        const std::string& attribute, int object, int attribute_index, const YAML::Node& value);
+bool ReadTimedCurvesValue(tarq_lib_system* handle, const std::string& type, const std::string& object_name,
+                          const std::string& attribute, int object, int attribute_index, const YAML::Node& value);
+
+}  // namespace TarqYaml

@@ -1,0 +1,32 @@
+// Number, time and header texts of attribute values in YAML documents.
+#include <cmath>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+#include "core/time_detail.h"
+#include "formats/yaml/yaml_values.h"
+
+namespace TarqYaml {
+
+std::string YamlNumberText(double value, int precision, double missing) {
+  if (std::isnan(value) || value == missing) return ".nan";
+  // The general form of printf "%g", written in the classic locale whatever
+  // the process locale says about the decimal point.
+  std::ostringstream stream;
+  stream.imbue(std::locale::classic());
+  stream << std::setprecision(precision) << value;
+  return stream.str();
+}
+
+std::string ToYamlTimeText(std::string_view tarq_time) {
+  return TarqTimeDetail::to_yaml_timeformat(TarqTimeDetail::parse_tarq_timeformat(tarq_time));
+}
+
+std::string FromYamlTimeText(std::string_view yaml_time) {
+  return TarqTimeDetail::to_tarq_timeformat(TarqTimeDetail::parse_yaml_timeformat(yaml_time));
+}
+
+std::string ScenarioHeaderKey() { return "         Scenario #"; }
+
+}  // namespace TarqYaml
