@@ -291,7 +291,7 @@ int TarqConvertStringToTimeIndex(TarqSystem* libSys, const char* time) {
   return -2;
 }
 
-// ---- Model text, reading messages and the plug-in folder ----
+// ---- Model text and reading messages ----
 
 bool TarqSetAsciiFileString(TarqSystem* libSys, const char* text) {
   const std::string model_text(text == nullptr ? "" : text);
@@ -308,18 +308,4 @@ int TarqLogReadingFile(TarqSystem* libSys, std::string file_name) {
   const size_t backslash = file_name.find('\\');
   if (backslash != std::string::npos) file_name.erase(0, backslash + 1);
   return TARQ_mess_print_mess(libSys->core.get(), 1000, file_name.c_str());
-}
-
-void TarqAddDllPath(TarqSystem* libSys, const char* folder) {
-  TARQ_replay_write(libSys, "\n  const char* dllPath = {:s};\n  TarqAddDllPath(libSys, dllPath);\n\n",
-                    replay_literal(folder == nullptr ? "" : folder));
-  TARQ_check_handle(libSys);
-  libSys->core->dll_path = folder == nullptr ? "" : folder;
-}
-
-void TarqAddDllPath(TarqSystem* libSys, std::string_view folder) {
-  TARQ_replay_write(libSys, "\n  std::string dllPath = {:s};\n  TarqAddDllPath(libSys, std::string_view(dllPath));\n\n",
-                    replay_literal(folder));
-  TARQ_check_handle(libSys);
-  libSys->core->dll_path.assign(folder);
 }

@@ -3,6 +3,7 @@
 #include "api/tarq_lib_system.h"
 #include "core/messages.h"
 #include "core/xyn.h"
+#include "engine/solver_binding.h"
 
 void SimulatorStateDeleter::operator()(SimulatorState* state) const {
   TARQ_sim_free_state(state);
@@ -90,6 +91,3 @@ void tarq_sys::release_working_state() noexcept {
   // The remaining members go in reverse declaration order.
 }
 
-void TARQ_close_solver(tarq_sys* sys) {
-  if (sys->close_solver != nullptr) sys->close_solver(sys);
-}

@@ -242,6 +242,3 @@ class tarq_sys : public CoreObject {
   void release_working_state() noexcept;
 };
 
-// Calls the plug-in's close entry with the system object when it is bound;
-// the plug-in library stays loaded.
-void TARQ_close_solver(tarq_sys* sys);

@@ -352,6 +352,15 @@ int TarqLogReadingFile(TarqSystem* libSys, std::string file_name);
 // The folder searched first for the solver plug-in.
 void TarqAddDllPath(TarqSystem* libSys, const char* folder);
 void TarqAddDllPath(TarqSystem* libSys, std::string_view folder);
+// The load test of the solver plug-in of the model's solver kind: true when
+// the plug-in file was found and opened. interface_path receives the folder
+// in which it was found (empty when none is recorded); solver_path is always
+// emptied.
+// Unbounded form: both buffers must hold at least 260 bytes; a folder that
+// does not fit is given as the empty text.
+bool TarqDiagnoseSolver(TarqSystem* libSys, char* interface_path, char* solver_path);
+// Bounded form: any folder length.
+bool TarqDiagnoseSolver(TarqSystem* libSys, std::string& interface_path, std::string& solver_path);
 
 // ---------------------------------------------------------------------------
 // Version texts

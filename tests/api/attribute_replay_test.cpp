@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,11 @@ void record_session(TarqSystem* lib) {
   int resolution_times[4];
   double resolution_lengths[4];
   TarqGetTimeResolution(lib, start, end, time_unit, 4, resolution_times, resolution_lengths);
+  TarqAddDllPath(lib, "/no/such/folder");
+  char interface_path[260], solver_path[260];
+  TarqDiagnoseSolver(lib, interface_path, solver_path);
+  std::string interface_folder, solver_folder;
+  TarqDiagnoseSolver(lib, interface_folder, solver_folder);
 }
 
 }  // namespace
@@ -103,6 +109,8 @@ TEST(AttributeReplay, SessionReplaysAndCompiles) {
   EXPECT_EQ(text.find("TarqGetXyAttributeNPoints"), std::string::npos);
   EXPECT_NE(text.find("  TarqSetIntAttribute(libSys, -1, "), std::string::npos);
   EXPECT_NE(text.find("  TarqAddRelation(libSys, 5, \"spill\", 7);\n"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(text, std::regex("\n  char interfacePath([0-9]+)\\[260\\];\n  char solverPath\\1\\[260\\];\n"
+                                                 "  TarqDiagnoseSolver\\(libSys, interfacePath\\1, solverPath\\1\\);\n\n")));
 
   const std::string program = dir.file("replay");
   const std::string log = dir.file("log");
