@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "api/hidden_attributes.h"
 #include "api/tarq_lib_system.h"
 #include "api/version_info.h"
 #include "attributes/documentation_tables.h"
@@ -18,23 +19,7 @@
 
 namespace {
 
-struct HiddenAttribute {
-  std::string_view object_type;
-  std::string_view attribute;
-};
-
 // clang-format off
-// Attributes that are not internal but are not shown to users either.
-constexpr HiddenAttribute kHiddenAttributes[] = {
-    {"reservoir",       "energy_value_converted"},
-    {"reservoir",       "linearized_level"},
-    {"generator",       "affinity_eq_flag"},
-    {"gate",            "type"},
-    {"reserve_group",   "group_id"},
-    {"global_settings", "build_pq_curve_eff_order"},
-    {"global_settings", "min_lp_info"},
-};
-
 constexpr std::string_view kUndocumentedObjectTypes[] = {"system", "flow_constraint"};
 
 constexpr std::string_view kUndocumentedCommands[] = {
@@ -48,14 +33,6 @@ constexpr std::string_view kUndocumentedCommands[] = {
 template <typename Range, typename Value>
 bool contains(const Range& range, const Value& value) {
   return std::find(std::begin(range), std::end(range), value) != std::end(range);
-}
-
-bool is_hidden(std::string_view object_type, const AttributeDescriptor& attribute) {
-  if (attribute.is_internal()) return true;
-  for (const HiddenAttribute& hidden : kHiddenAttributes) {
-    if (hidden.object_type == object_type && hidden.attribute == attribute.name) return true;
-  }
-  return false;
 }
 
 std::string without_quotes(std::string_view text) {
@@ -146,7 +123,7 @@ void tarq_lib_system::TARQ_write_attribute_doc(std::string_view path) const {
   std::string text = "Object type,Attribute name,Data type,I/O,Required,Default value,Version added,Description";
   for (const auto& type : object_types) {
     for (const auto& attribute : attribute_types) {
-      if (attribute->object_type_index != type->id || is_hidden(type->name, *attribute)) continue;
+      if (attribute->object_type_index != type->id || TARQ_attribute_is_hidden(*this, *attribute)) continue;
       const std::string_view data_type = data_types[attribute->data_type_index];
       const std::string note = unit_note(type->name, *attribute, data_type);
       text += "\n" + type->name + "," + attribute->name + "," + std::string(data_type) + ",";
