@@ -31,6 +31,12 @@ std::string FromYamlTimeText(std::string_view yaml_time);
 std::string ScenarioHeaderKey();
 
 // ---- Emitting ----
+//
+// The target nodes are taken by value: a yaml-cpp node is a handle, so the
+// writes land in the caller's tree. Pass an entry of a tree (root["model"],
+// object_node[name]) or a node made with a type (YAML::Node(NodeType::Map)); a
+// default-constructed YAML::Node has no storage yet, and a copy of it would
+// receive the writes alone.
 
 // Writes the attribute under the key attribute_name into object_node, or
 // nothing when there is no value to write. compress_txy leaves out series

@@ -9,19 +9,11 @@
 #include <vector>
 
 #include "formats/yaml/yaml_validation.h"
+#include "tests/formats/yaml_test_support.h"
 
 using namespace TarqYamlValidation;
 
 namespace {
-
-std::string thrown_text(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "no exception";
-}
 
 const KeyPath kObjectPath{"reservoir", "Upper"};
 

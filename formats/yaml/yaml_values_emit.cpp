@@ -1,0 +1,285 @@
+// Writing attribute values into a YAML document, read through the exported
+// getters.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/text_encoding.h"
+#include "core/time_detail.h"
+#include "formats/yaml/yaml_api_helper.h"
+#include "formats/yaml/yaml_values.h"
+#include "include/tarq_lib_interface.h"
+
+namespace TarqYaml {
+
+namespace {
+
+// Every number of a document: 14 significant digits, 1e40 not given.
+constexpr int kNumberPrecision = 14;
+constexpr double kNotGiven = 1e40;
+
+std::string number_text(double value) { return YamlNumberText(value, kNumberPrecision, kNotGiven); }
+
+// A map node ("ref", "x", "y") of one curve; "ref" only when the curve has
+// a reference value to show.
+void write_points(YAML::Node curve, int n, const double* x, const double* y) {
+  for (int i = 0; i < n; ++i) {
+    curve["x"].push_back(number_text(x[i]));
+    curve["y"].push_back(number_text(y[i]));
+  }
+}
+
+// The YAML time text of the model start plus offset * increment seconds.
+class SeriesClock {
+ public:
+  SeriesClock(tarq_lib_system* handle, std::int64_t increment)
+      : start_(TarqTimeDetail::parse_tarq_timeformat(ModelStartTime17(handle))), increment_(increment) {}
+
+  std::string key(int offset) const {
+    const std::chrono::milliseconds since_start(static_cast<std::int64_t>(offset) * increment_ * 1000);
+    return TarqTimeDetail::to_yaml_timeformat(start_ + since_start);
+  }
+
+ private:
+  TarqTimeDetail::TimePoint start_;
+  std::int64_t increment_;
+};
+
+std::string padded(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+void emit_int(tarq_lib_system* handle, YAML::Node key, int object, int attribute) {
+  int value = 0;
+  TarqGetIntAttribute(handle, object, attribute, value);
+  key = value;
+}
+
+void emit_double(tarq_lib_system* handle, YAML::Node key, int object, int attribute) {
+  double value = 0;
+  TarqGetDoubleAttribute(handle, object, attribute, value);
+  key = number_text(value);
+}
+
+void emit_string(tarq_lib_system* handle, YAML::Node object_node, const std::string& name, int object,
+                 int attribute) {
+  std::string text;
+  if (TarqGetStringAttribute(handle, object, attribute, text)) object_node[name] = ISO8859_1toUTF8(text);
+}
+
+void emit_int_array(tarq_lib_system* handle, YAML::Node object_node, const std::string& name, int object,
+                    int attribute) {
+  const auto values = TarqGetIntArrayAttribute(handle, object, attribute);
+  if (!values) return;
+  for (const int value : *values) object_node[name].push_back(value);
+}
+
+void emit_double_array(tarq_lib_system* handle, YAML::Node object_node, const std::string& name, int object,
+                       int attribute) {
+  const auto values = TarqGetDoubleArrayAttribute(handle, object, attribute);
+  if (!values) return;
+  for (const double value : *values) object_node[name].push_back(number_text(value));
+}
+
+void emit_xy(tarq_lib_system* handle, YAML::Node object_node, const std::string& name, int object, int attribute) {
+  int n = 0;
+  TarqGetXyAttributeNPoints(handle, object, attribute, n);
+  if (n <= 0) return;
+  double reference = 0;
+  std::vector<double> x(static_cast<size_t>(n));
+  std::vector<double> y(static_cast<size_t>(n));
+  if (!TarqGetXyAttribute(handle, object, attribute, reference, n, x.data(), y.data())) return;
+  YAML::Node curve = object_node[name];
+  curve["ref"] = number_text(reference);
+  write_points(curve, n, x.data(), y.data());
+}
+
+void emit_sy(tarq_lib_system* handle, YAML::Node object_node, const std::string& name, int object, int attribute) {
+  // The container form hands out each text whole, however long.
+  std::vector<std::pair<std::string, double>> entries;
+  if (!TarqGetSyAttribute(handle, object, attribute, entries) || entries.empty()) return;
+  YAML::Node table = object_node[name];
+  for (const auto& [text, value] : entries) {
+    table["s"].push_back(ISO8859_1toUTF8(text));
+    table["y"].push_back(number_text(value));
+  }
+}
+
+void emit_xy_array(tarq_lib_system* handle, YAML::Node object_node, const std::string& name, int object,
+                   int attribute) {
+  int curves = 0;
+  int largest = 0;
+  if (!TarqGetXyArrayDimensions(handle, object, attribute, curves, largest) || curves <= 0) return;
+  const auto c = static_cast<size_t>(curves);
+  const auto p = static_cast<size_t>(std::max(largest, 0));
+  std::vector<double> references(c);
+  std::vector<int> counts(c);
+  std::vector<std::vector<double>> x(c, std::vector<double>(p));
+  std::vector<std::vector<double>> y(c, std::vector<double>(p));
+  std::vector<double*> x_rows(c);
+  std::vector<double*> y_rows(c);
+  for (size_t i = 0; i < c; ++i) {
+    x_rows[i] = x[i].data();
+    y_rows[i] = y[i].data();
+  }
+  if (!TarqGetXyArrayAttribute(handle, object, attribute, curves, references.data(), counts.data(), x_rows.data(),
+                               y_rows.data())) {
+    return;
+  }
+  for (size_t i = 0; i < c; ++i) {
+    YAML::Node curve;
+    curve["ref"] = number_text(references[i]);
+    write_points(curve, std::min(counts[i], static_cast<int>(p)), x_rows[i], y_rows[i]);
+    object_node[name].push_back(curve);
+  }
+}
+
+void emit_txy(tarq_lib_system* handle, YAML::Node object_node, const std::string& name, int object, int attribute,
+              bool compress) {
+  std::array<char, 18> start{};
+  int n = 0;
+  int m = 0;
+  TarqGetTxyAttributeDimensions(handle, object, attribute, start.data(), n, m);
+  if (n <= 0 || m <= 0) return;
+  const std::int64_t increment = TarqYamlApiHelper::GetTxyTimeIncrementSeconds(handle, object, attribute);
+  std::vector<int> offsets(static_cast<size_t>(n));
+  std::vector<std::vector<double>> rows(static_cast<size_t>(m), std::vector<double>(static_cast<size_t>(n)));
+  std::vector<double*> row_pointers;
+  for (auto& row : rows) row_pointers.push_back(row.data());
+  if (!TarqGetTxyAttribute(handle, object, attribute, n, m, offsets.data(), row_pointers.data())) return;
+  if (m == 1) {
+    EmitTimeValueMap(handle, object_node[name], n, offsets.data(), rows[0].data(), increment, compress);
+  } else {
+    EmitScenarioTable(handle, object_node[name], n, m, offsets.data(), row_pointers.data(), increment, compress);
+  }
+}
+
+void emit_xyt(tarq_lib_system* handle, YAML::Node object_node, const std::string& name, int object, int attribute) {
+  int k = 0;
+  TarqGetXytNTimes(handle, object, attribute, k);
+  if (k <= 0) return;
+  const auto count = static_cast<size_t>(k);
+  std::vector<int> times(count);
+  std::vector<std::array<char, 18>> texts(count);
+  std::vector<char*> text_pointers;
+  for (auto& text : texts) text_pointers.push_back(text.data());
+  if (!TarqGetXytTimesIntArray(handle, object, attribute, k, times.data()) ||
+      !TarqGetXytTimesStringArray(handle, object, attribute, k, text_pointers.data())) {
+    return;
+  }
+  for (size_t j = 0; j < count; ++j) {
+    // The getters find a curve by its time: only the first curve of each
+    // time can be reached.
+    if (std::find(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(j), times[j]) !=
+        times.begin() + static_cast<std::ptrdiff_t>(j)) {
+      continue;
+    }
+    int points = 0;
+    TarqGetXytAttributeNPoints(handle, object, attribute, points, times[j]);
+    if (points < 1) continue;
+    double reference = 0;
+    std::vector<double> x(static_cast<size_t>(points));
+    std::vector<double> y(static_cast<size_t>(points));
+    int got = 0;
+    if (!TarqGetXytAttribute(handle, object, attribute, reference, got, x.data(), y.data(), times[j], points)) {
+      continue;
+    }
+    YAML::Node curve;
+    curve["time"] = ToYamlTimeText(texts[j].data());
+    write_points(curve, std::min(got, points), x.data(), y.data());
+    object_node[name].push_back(curve);
+  }
+}
+
+[[noreturn]] void throw_unknown_data_type(tarq_lib_system* handle, std::string_view data_type,
+                                          const std::string& name, int object) {
+  const char* type = TarqGetObjectType(handle, object);
+  throw std::invalid_argument("YAML export issue: Unknown attribute datatype: " + std::string(data_type) +
+                              " Attribute name: " + name + " Object type: " + (type == nullptr ? "" : type) + "\n");
+}
+
+}  // namespace
+
+void EmitAttributeValue(tarq_lib_system* handle, YAML::Node object_node, const std::string& attribute_name,
+                        std::string_view data_type, int object, int attribute, bool compress_txy) {
+  if (data_type == "int") {
+    emit_int(handle, object_node[attribute_name], object, attribute);
+  } else if (data_type == "double") {
+    emit_double(handle, object_node[attribute_name], object, attribute);
+  } else if (data_type == "string") {
+    emit_string(handle, object_node, attribute_name, object, attribute);
+  } else if (data_type == "int_array") {
+    emit_int_array(handle, object_node, attribute_name, object, attribute);
+  } else if (data_type == "double_array") {
+    emit_double_array(handle, object_node, attribute_name, object, attribute);
+  } else if (data_type == "xy") {
+    emit_xy(handle, object_node, attribute_name, object, attribute);
+  } else if (data_type == "sy") {
+    emit_sy(handle, object_node, attribute_name, object, attribute);
+  } else if (data_type == "xy_array") {
+    emit_xy_array(handle, object_node, attribute_name, object, attribute);
+  } else if (data_type == "txy") {
+    emit_txy(handle, object_node, attribute_name, object, attribute, compress_txy);
+  } else if (data_type == "xyt") {
+    emit_xyt(handle, object_node, attribute_name, object, attribute);
+  } else {
+    throw_unknown_data_type(handle, data_type, attribute_name, object);
+  }
+}
+
+void EmitTimeValueMap(tarq_lib_system* handle, YAML::Node map, int n, const int* offsets, const double* values,
+                      std::int64_t increment, bool compress) {
+  const SeriesClock clock(handle, increment);
+  std::string last;
+  for (int i = 0; i < n; ++i) {
+    std::string text = number_text(values[i]);
+    // Points at or before the start are always written.
+    if (i == 0 || !compress || text != last || offsets[i] < 1) {
+      map[clock.key(offsets[i])] = text;
+      last = std::move(text);
+    }
+  }
+}
+
+void EmitScenarioTable(tarq_lib_system* handle, YAML::Node map, int n, int m, const int* offsets,
+                       const double* const* values, std::int64_t increment, bool compress) {
+  const SeriesClock clock(handle, increment);
+  const auto scenarios = static_cast<size_t>(std::max(m, 0));
+  struct Row {
+    std::string key;
+    std::vector<std::string> cells;
+  };
+  std::vector<Row> kept;
+  std::vector<double> last_kept;
+  size_t width = 0;
+  for (int i = 0; i < n; ++i) {
+    std::vector<double> row(scenarios);
+    for (size_t s = 0; s < scenarios; ++s) row[s] = values[s][i];
+    // Exact comparison of the doubles: a NaN never repeats.
+    if (i > 0 && compress && row == last_kept) continue;
+    Row written{clock.key(offsets[i]), {}};
+    for (const double value : row) {
+      written.cells.push_back(number_text(value));
+      width = std::max(width, written.cells.back().size());
+    }
+    kept.push_back(std::move(written));
+    last_kept = std::move(row);
+  }
+  width = kept.empty() ? 1 : 1 + std::max(width, std::to_string(m).size());
+
+  std::string header;
+  for (int s = 1; s <= m; ++s) header += padded(std::to_string(s), width);
+  map[ScenarioHeaderKey()] = header;
+  for (const Row& row : kept) {
+    std::string line;
+    for (const auto& cell : row.cells) line += padded(cell, width);
+    map[row.key] = line;
+  }
+}
+
+}  // namespace TarqYaml

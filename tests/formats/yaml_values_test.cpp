@@ -1,0 +1,348 @@
+// Attribute values in YAML documents: the texts of numbers and times, the
+// form each data type is written in, and reading each form back on a real
+// handle.
+#include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/tarq_core_exception.h"
+#include "core/time_detail.h"
+#include "formats/yaml/yaml_validation.h"
+#include "formats/yaml/yaml_values.h"
+#include "tests/formats/yaml_test_support.h"
+
+using namespace TarqYaml;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<std::string> keys_of(const YAML::Node& map) {
+  std::vector<std::string> keys;
+  for (const auto& entry : map) keys.push_back(entry.first.as<std::string>());
+  return keys;
+}
+
+std::vector<std::string> texts_of(const YAML::Node& list) { return list.as<std::vector<std::string>>(); }
+
+// The node written to a document and parsed back, as a loader sees it.
+YAML::Node through_text(const YAML::Node& node) {
+  YAML::Emitter out;
+  out << node;
+  return YAML::Load(out.c_str());
+}
+
+// The content of a node whatever its block or flow style.
+std::string content(const YAML::Node& node) {
+  std::string text;
+  switch (node.Type()) {
+    case YAML::NodeType::Scalar:
+      return node.Scalar();
+    case YAML::NodeType::Sequence:
+      for (const auto& element : node) text += content(element) + ",";
+      return "[" + text + "]";
+    case YAML::NodeType::Map:
+      for (const auto& entry : node) text += entry.first.Scalar() + ":" + content(entry.second) + ",";
+      return "{" + text + "}";
+    default:
+      return "~";
+  }
+}
+
+}  // namespace
+
+TEST(YamlNumberText, GeneralFormWithFourteenDigitsAndNanForNotGiven) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {2.5, "2.5"},       {1000, "1000"},   {1e20, "1e+20"}, {1e-7, "1e-07"},
+      {0.0001, "0.0001"}, {-0.5, "-0.5"},   {0, "0"},        {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.33333333333333"},        {123456789012345678.0, "1.2345678901235e+17"},
+      {1e40, ".nan"},     {kNaN, ".nan"},   {12345678901234, "12345678901234"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(YamlNumberText(value, 14, 1e40), text) << value;
+  EXPECT_EQ(YamlNumberText(1.25, 2, 1e40), "1.2");
+  EXPECT_EQ(YamlNumberText(7, 14, 7), ".nan");
+}
+
+TEST(YamlTimeText, ConvertsBetweenTarqAndYamlTexts) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"20240101000000000", "2024-01-01 00:00:00"},
+      {"20241231235959000", "2024-12-31 23:59:59"},
+      {"20240229013000250", "2024-02-29 01:30:00.250"},
+  };
+  for (const auto& [tarq, yaml] : cases) {
+    EXPECT_EQ(ToYamlTimeText(tarq), yaml);
+    EXPECT_EQ(FromYamlTimeText(yaml), tarq);
+  }
+  EXPECT_THROW(FromYamlTimeText("2024-01-01 00:00"), TarqTimeDetail::ParseTimeException);
+  EXPECT_THROW(ToYamlTimeText("2024"), TarqTimeDetail::ParseTimeException);
+  EXPECT_EQ(ScenarioHeaderKey(), std::string(9, ' ') + "Scenario #");
+  EXPECT_EQ(ScenarioHeaderKey().size(), 19u);
+}
+
+// ---- Series forms, written directly ----
+
+using YamlSeriesForm = YamlHandleTest;
+
+TEST_F(YamlSeriesForm, CompressLeavesOutRepeatsAfterTheStartOnly) {
+  const int offsets[] = {-2, -1, 0, 1, 2, 3};
+  const double values[] = {5, 5, 5, 5, 5.000000000000001, 7};
+  YAML::Node compressed(YAML::NodeType::Map);
+  EmitTimeValueMap(lib, compressed, 6, offsets, values, 3600, true);
+  EXPECT_EQ(keys_of(compressed), (std::vector<std::string>{"2023-12-31 22:00:00", "2023-12-31 23:00:00",
+                                                            "2024-01-01 00:00:00", "2024-01-01 03:00:00"}));
+  EXPECT_EQ(compressed["2024-01-01 03:00:00"].as<std::string>(), "7");
+  YAML::Node whole(YAML::NodeType::Map);
+  EmitTimeValueMap(lib, whole, 6, offsets, values, 3600, false);
+  EXPECT_EQ(whole.size(), 6u);
+}
+
+TEST_F(YamlSeriesForm, PointsWithOneKeyLeaveTheLaterValueAtTheFirstPlace) {
+  const int offsets[] = {0, 1, 0};
+  const double values[] = {1, 2, 3};
+  YAML::Node map(YAML::NodeType::Map);
+  EmitTimeValueMap(lib, map, 3, offsets, values, 60, false);
+  EXPECT_EQ(keys_of(map), (std::vector<std::string>{"2024-01-01 00:00:00", "2024-01-01 00:01:00"}));
+  EXPECT_EQ(map["2024-01-01 00:00:00"].as<std::string>(), "3");
+}
+
+TEST_F(YamlSeriesForm, ScenarioTablePadsEveryCellToTheWidestText) {
+  const int offsets[] = {0, 1, 2};
+  const double first[] = {1, 1, 3};
+  const double second[] = {2.5, 2.5, 4};
+  const double* rows[] = {first, second};
+  YAML::Node table(YAML::NodeType::Map);
+  EmitScenarioTable(lib, table, 3, 2, offsets, rows, 3600, true);
+  const YAML::Node parsed = through_text(table);
+  EXPECT_EQ(keys_of(parsed),
+            (std::vector<std::string>{ScenarioHeaderKey(), "2024-01-01 00:00:00", "2024-01-01 02:00:00"}));
+  EXPECT_EQ(parsed[ScenarioHeaderKey()].as<std::string>(), "   1   2");
+  EXPECT_EQ(parsed["2024-01-01 00:00:00"].as<std::string>(), "   1 2.5");
+  EXPECT_EQ(parsed["2024-01-01 02:00:00"].as<std::string>(), "   3   4");
+
+  YAML::Node whole(YAML::NodeType::Map);
+  EmitScenarioTable(lib, whole, 3, 2, offsets, rows, 3600, false);
+  EXPECT_EQ(whole.size(), 4u);
+}
+
+TEST_F(YamlSeriesForm, ScenarioTableKeepsRowsHoldingNotANumberAndWidensForManyScenarios) {
+  const int offsets[] = {0, 1};
+  std::vector<std::vector<double>> values(10, std::vector<double>{kNaN, kNaN});
+  std::vector<const double*> rows;
+  for (const auto& row : values) rows.push_back(row.data());
+  YAML::Node table(YAML::NodeType::Map);
+  EmitScenarioTable(lib, table, 2, 10, offsets, rows.data(), 3600, true);
+  EXPECT_EQ(table.size(), 3u);  // NaN never equals NaN: the second row stays
+  EXPECT_EQ(table[ScenarioHeaderKey()].as<std::string>(), "    1    2    3    4    5    6    7    8    9   10");
+}
+
+// ---- Every data type on a real handle ----
+
+class YamlAttributeValues : public YamlHandleTest {
+ protected:
+  // The attribute as written into an object's map, then parsed back.
+  YAML::Node emitted(int object, const char* type, const char* name, bool compress = false) {
+    YAML::Node object_node(YAML::NodeType::Map);
+    const int index = attribute(type, name);
+    EmitAttributeValue(lib, object_node, name, TarqGetAttributeDatatype(lib, index), object, index, compress);
+    return through_text(object_node)[name];
+  }
+
+  // Reads the YAML text as the value of the attribute of the object.
+  void read(const char* type, const char* object_name, const char* name, const std::string& text) {
+    ReadAttributeValue(lib, type, object_name, name, YAML::Load(text));
+  }
+
+  void set_series(int object, const char* type, const char* name, std::vector<std::vector<double>> rows) {
+    std::vector<int> offsets;
+    for (size_t i = 0; i < rows[0].size(); ++i) offsets.push_back(static_cast<int>(i));
+    std::vector<const double*> pointers;
+    for (const auto& row : rows) pointers.push_back(row.data());
+    ASSERT_TRUE(TarqSetTxyAttribute(lib, object, attribute(type, name), "20240101000000000",
+                                    static_cast<int>(offsets.size()), static_cast<int>(rows.size()), offsets.data(),
+                                    pointers.data()));
+  }
+
+  int reservoir = TarqAddObject(lib, "reservoir", "Upper");
+  int plant = TarqAddObject(lib, "plant", "Station");
+  int generator = TarqAddObject(lib, "generator", "Station_G1");
+  int busbar = TarqAddObject(lib, "busbar", "Bus");
+};
+
+TEST_F(YamlAttributeValues, ScalarsAndTextsAreWrittenAsTexts) {
+  const int settings = TarqGetObjectIndex(lib, "global_settings", "global_settings");
+  ASSERT_TRUE(TarqSetIntAttribute(lib, generator, attribute("generator", "penstock"), -2));
+  ASSERT_TRUE(TarqSetDoubleAttribute(lib, reservoir, attribute("reservoir", "max_vol"), 12.5));
+  ASSERT_TRUE(TarqSetStringAttribute(lib, settings, attribute("global_settings", "model_file_name"),
+                                     std::string_view("\xC5s.yaml")));
+  EXPECT_EQ(emitted(generator, "generator", "penstock").as<std::string>(), "-2");
+  EXPECT_EQ(emitted(reservoir, "reservoir", "max_vol").as<std::string>(), "12.5");
+  EXPECT_EQ(emitted(settings, "global_settings", "model_file_name").as<std::string>(), "\xC3\x85s.yaml");
+
+  ASSERT_TRUE(TarqSetDoubleAttribute(lib, reservoir, attribute("reservoir", "max_vol"), kNaN));
+  EXPECT_EQ(emitted(reservoir, "reservoir", "max_vol").as<std::string>(), ".nan");
+  ASSERT_TRUE(TarqSetStringAttribute(lib, settings, attribute("global_settings", "model_file_name"),
+                                     std::string_view("")));
+  EXPECT_FALSE(emitted(settings, "global_settings", "model_file_name").IsDefined());
+}
+
+TEST_F(YamlAttributeValues, ListsAreWrittenOnlyWithElements) {
+  EXPECT_FALSE(emitted(plant, "plant", "gen_priority").IsDefined());
+  EXPECT_FALSE(emitted(plant, "plant", "main_loss").IsDefined());
+  const std::vector<int> priority{3, -1};
+  const std::vector<double> loss{0.0002, 1e40};
+  ASSERT_TRUE(TarqSetIntArrayAttribute(lib, plant, attribute("plant", "gen_priority"), std::span<const int>(priority)));
+  ASSERT_TRUE(TarqSetDoubleArrayAttribute(lib, plant, attribute("plant", "main_loss"), std::span<const double>(loss)));
+  EXPECT_EQ(texts_of(emitted(plant, "plant", "gen_priority")), (std::vector<std::string>{"3", "-1"}));
+  EXPECT_EQ(texts_of(emitted(plant, "plant", "main_loss")), (std::vector<std::string>{"0.0002", ".nan"}));
+}
+
+TEST_F(YamlAttributeValues, CurvesAreMapsOfReferenceAndPointLists) {
+  const double x[] = {0, 12, 14};
+  const double y[] = {90, 100, 101.5};
+  ASSERT_TRUE(TarqSetXyAttribute(lib, reservoir, attribute("reservoir", "vol_head"), 0.5, 3, x, y));
+  const YAML::Node curve = emitted(reservoir, "reservoir", "vol_head");
+  EXPECT_EQ(keys_of(curve), (std::vector<std::string>{"ref", "x", "y"}));
+  EXPECT_EQ(curve["ref"].as<std::string>(), "0.5");
+  EXPECT_EQ(texts_of(curve["x"]), (std::vector<std::string>{"0", "12", "14"}));
+  EXPECT_EQ(texts_of(curve["y"]), (std::vector<std::string>{"90", "100", "101.5"}));
+
+  const double x2[] = {10, 40};
+  const double y2[] = {80, 93};
+  const double references[] = {85, 90};
+  const int counts[] = {3, 2};
+  const double* xs[] = {x, x2};
+  const double* ys[] = {y, y2};
+  ASSERT_TRUE(TarqSetXyArrayAttribute(lib, generator, attribute("generator", "turb_eff_curves"), 2, references, counts,
+                                      xs, ys));
+  const YAML::Node list = emitted(generator, "generator", "turb_eff_curves");
+  ASSERT_TRUE(list.IsSequence());
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1]["ref"].as<std::string>(), "90");
+  EXPECT_EQ(texts_of(list[1]["x"]), (std::vector<std::string>{"10", "40"}));
+  EXPECT_EQ(texts_of(list[0]["y"]), (std::vector<std::string>{"90", "100", "101.5"}));
+}
+
+TEST_F(YamlAttributeValues, KeyedValuesKeepLongAndNonAsciiKeysWhole) {
+  const std::string long_key(300, 'k');
+  const std::vector<std::pair<std::string, double>> entries{{"L\xF8p", 0.25}, {long_key, -1}};
+  ASSERT_TRUE(TarqSetSyAttribute(lib, busbar, attribute("busbar", "ptdf"),
+                                 std::span<const std::pair<std::string, double>>(entries)));
+  const YAML::Node table = emitted(busbar, "busbar", "ptdf");
+  EXPECT_EQ(keys_of(table), (std::vector<std::string>{"s", "y"}));
+  EXPECT_EQ(texts_of(table["s"]), (std::vector<std::string>{"L\xC3\xB8p", long_key}));
+  EXPECT_EQ(texts_of(table["y"]), (std::vector<std::string>{"0.25", "-1"}));
+
+  // Read back into another busbar: the same texts in ISO-8859-1.
+  TarqAddObject(lib, "busbar", "Bus2");
+  ReadAttributeValue(lib, "busbar", "Bus2", "ptdf", table);
+  std::vector<std::pair<std::string, double>> read_back;
+  ASSERT_TRUE(TarqGetSyAttribute(lib, TarqGetObjectIndex(lib, "busbar", "Bus2"), attribute("busbar", "ptdf"),
+                                 read_back));
+  EXPECT_EQ(read_back, entries);
+}
+
+TEST_F(YamlAttributeValues, SeriesOfOneScenarioCompressRepeatedValues) {
+  set_series(reservoir, "reservoir", "inflow", {{5, 5, 5, 7}});
+  const YAML::Node compressed = emitted(reservoir, "reservoir", "inflow", true);
+  EXPECT_EQ(keys_of(compressed), (std::vector<std::string>{"2024-01-01 00:00:00", "2024-01-01 03:00:00"}));
+  EXPECT_EQ(compressed["2024-01-01 00:00:00"].as<std::string>(), "5");
+  EXPECT_EQ(compressed["2024-01-01 03:00:00"].as<std::string>(), "7");
+  const YAML::Node whole = emitted(reservoir, "reservoir", "inflow", false);
+  EXPECT_EQ(whole.size(), 24u);
+  EXPECT_EQ(whole["2024-01-01 23:00:00"].as<std::string>(), "7");
+}
+
+TEST_F(YamlAttributeValues, NotGivenSeriesPointsTravelAsNan) {
+  set_series(reservoir, "reservoir", "inflow", {{5, kNaN}});
+  const YAML::Node series = emitted(reservoir, "reservoir", "inflow", true);
+  EXPECT_EQ(series["2024-01-01 01:00:00"].as<std::string>(), ".nan");
+  TarqAddObject(lib, "reservoir", "Lower");
+  ReadAttributeValue(lib, "reservoir", "Lower", "inflow", series);
+  const YAML::Node again = emitted(TarqGetObjectIndex(lib, "reservoir", "Lower"), "reservoir", "inflow", true);
+  EXPECT_EQ(again["2024-01-01 01:00:00"].as<std::string>(), ".nan");
+}
+
+TEST_F(YamlAttributeValues, SeriesOfTwoScenariosAreATableUnderTheHeaderKey) {
+  TarqAddObject(lib, "scenario", "S2");
+  set_series(reservoir, "reservoir", "inflow", {{5, 5, 6}, {10, 10, 10}});
+  const YAML::Node table = emitted(reservoir, "reservoir", "inflow", true);
+  EXPECT_EQ(keys_of(table), (std::vector<std::string>{ScenarioHeaderKey(), "2024-01-01 00:00:00",
+                                                       "2024-01-01 02:00:00"}));
+  EXPECT_EQ(table[ScenarioHeaderKey()].as<std::string>(), "  1  2");
+  EXPECT_EQ(table["2024-01-01 02:00:00"].as<std::string>(), "  6 10");
+
+  TarqAddObject(lib, "reservoir", "Lower");
+  ReadAttributeValue(lib, "reservoir", "Lower", "inflow", table);
+  const YAML::Node again = emitted(TarqGetObjectIndex(lib, "reservoir", "Lower"), "reservoir", "inflow", true);
+  EXPECT_EQ(content(again), content(table));
+}
+
+TEST_F(YamlAttributeValues, TimedCurvesWriteTheFirstCurveOfEachTimeWithoutReference) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "activate online_optimization /on"));
+  const double x[] = {0, 50};
+  const double y[] = {0, 60};
+  const double x2[] = {1};
+  const double y2[] = {2};
+  const char* times[] = {"20240101030000000", "20240101010000000"};
+  const int counts[] = {2, 1};
+  const double* xs[] = {x, x2};
+  const double* ys[] = {y, y2};
+  ASSERT_TRUE(
+      TarqSetXytAttribute(lib, generator, attribute("generator", "best_profit_p"), 2, times, counts, xs, ys));
+  const YAML::Node list = emitted(generator, "generator", "best_profit_p");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(keys_of(list[0]), (std::vector<std::string>{"time", "x", "y"}));
+  EXPECT_EQ(list[0]["time"].as<std::string>(), "2024-01-01 03:00:00");
+  EXPECT_EQ(texts_of(list[0]["y"]), (std::vector<std::string>{"0", "60"}));
+  EXPECT_EQ(list[1]["time"].as<std::string>(), "2024-01-01 01:00:00");
+
+  TarqAddObject(lib, "generator", "Station_G2");
+  ReadAttributeValue(lib, "generator", "Station_G2", "best_profit_p", list);
+  const YAML::Node again =
+      emitted(TarqGetObjectIndex(lib, "generator", "Station_G2"), "generator", "best_profit_p");
+  EXPECT_EQ(content(again), content(list));
+}
+
+TEST_F(YamlAttributeValues, EveryInputFormReadsBackToTheSameDocument) {
+  struct Case {
+    const char* type;
+    const char* attribute;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"generator", "penstock", "2"},
+      {"reservoir", "max_vol", "12.5"},
+      {"reservoir", "max_vol", ".nan"},
+      {"plant", "gen_priority", "[2, 1]"},
+      {"plant", "main_loss", "[0.0002, 0.5]"},
+      {"reservoir", "vol_head", "{ref: 0, x: [0, 12], y: [90, 100]}"},
+      {"generator", "turb_eff_curves", "[{ref: 85, x: [10, 40], y: [80, 93]}, {ref: 90, x: [10], y: [81]}]"},
+      {"busbar", "ptdf", "{s: [a, b], y: [1, 2]}"},
+      {"reservoir", "inflow", "{'2024-01-01 00:00:00': 20, '2024-01-01 06:00:00': 35}"},
+  };
+  const std::vector<std::pair<std::string, std::string>> objects = {
+      {"generator", "Station_G1"}, {"reservoir", "Upper"}, {"plant", "Station"}, {"busbar", "Bus"}};
+  for (const Case& c : cases) {
+    std::string name;
+    for (const auto& [type, object_name] : objects) {
+      if (type == c.type) name = object_name;
+    }
+    read(c.type, name.c_str(), c.attribute, c.text);
+    const YAML::Node written =
+        emitted(TarqGetObjectIndex(lib, c.type, name.c_str()), c.type, c.attribute, true);
+    EXPECT_EQ(content(written), content(YAML::Load(c.text))) << c.attribute << ": " << c.text;
+  }
+}
+
+TEST_F(YamlAttributeValues, AnUnknownDataTypeCannotBeWritten) {
+  const int lp_model = TarqGetObjectIndex(lib, "lp_model", "lp_model");
+  YAML::Node object_node(YAML::NodeType::Map);
+  EXPECT_EQ(thrown_text([&] { EmitAttributeValue(lib, object_node, "row_names", "string_array", lp_model, 0, false); }),
+            "YAML export issue: Unknown attribute datatype: string_array Attribute name: row_names Object type: "
+            "lp_model\n");
+}
