@@ -346,3 +346,124 @@ TEST_F(YamlAttributeValues, AnUnknownDataTypeCannotBeWritten) {
             "YAML export issue: Unknown attribute datatype: string_array Attribute name: row_names Object type: "
             "lp_model\n");
 }
+
+// ---- Reading: what is passed over and what fails ----
+
+class YamlAttributeReading : public YamlAttributeValues {
+ protected:
+  std::string read_fault(const char* type, const char* object_name, const char* name, const std::string& text) {
+    return thrown_text([&] { read(type, object_name, name, text); });
+  }
+
+  // The reservoir's volume curve as the document would hold it.
+  std::string vol_head() { return content(emitted(reservoir, "reservoir", "vol_head")); }
+};
+
+TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
+  read("reservoir", "Upper", "inflow",
+       "{'2024-01-01 00:00:00': '.NaN', '2024-01-01 01:00:00': .nan, '2024-01-01 02:00:00': 12abc}");
+  const YAML::Node series = emitted(reservoir, "reservoir", "inflow", true);
+  // The second missing point repeats the first and is compressed away.
+  EXPECT_EQ(content(series), "{2024-01-01 00:00:00:.nan,2024-01-01 02:00:00:12,}");
+  EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': .inf}"),
+            "YAML model issue: Parsing error, in value of \"20240101000000000\" under "
+            "\"reservoir\"->\"Upper\"->\"inflow\" should contain data of type: d\nFound : \".inf\"");
+}
+
+TEST_F(YamlAttributeReading, SeriesLinesMustHoldOneWordPerColumn) {
+  TarqAddObject(lib, "scenario", "S2");
+  const std::string header = "'" + ScenarioHeaderKey() + "': '1 2'";
+  EXPECT_EQ(read_fault("reservoir", "Upper", "inflow",
+                       "{" + header + ", '2024-01-01 00:00:00': '1 2', '2024-01-01 01:00:00': '3'}"),
+            "YAML model issue: Expected 2 values, but found 1 at \"20240101010000000\" of \"inflow\" of \"Upper\" of "
+            "\"reservoir\"\nStochastic time series should have the same number of columns in each row, including "
+            "the header");
+  EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': '1 2'}"),
+            "YAML model issue: Expected 1 values, but found 2 at \"20240101000000000\" of \"inflow\" of \"Upper\" of "
+            "\"reservoir\"");
+}
+
+TEST_F(YamlAttributeReading, MapsWithForeignKeysArePassedOverButReservedKeysAreChecked) {
+  read("reservoir", "Upper", "vol_head", "{ref: 0, x: [0, 12], y: [90, 100]}");
+  const std::string before = vol_head();
+  read("reservoir", "Upper", "vol_head", "{ref: 1, x: [0], y: [1], z: 3}");
+  read("reservoir", "Upper", "vol_head", "{ref: 1, X: [0], y: [1]}");
+  read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00': 5}");
+  EXPECT_EQ(vol_head(), before);
+  EXPECT_FALSE(emitted(reservoir, "reservoir", "inflow").IsDefined());
+
+  EXPECT_EQ(read_fault("reservoir", "Upper", "vol_head", "{ref: 1, x: [0], y: [1], s: [a]}"),
+            "Found unexpected keys: { s }");
+  EXPECT_THROW(read("reservoir", "Upper", "vol_head", "{ref: 1, x: [0], y: [1], s: [a]}"),
+               TarqYamlValidation::TarqYamlException);
+  EXPECT_THROW(read("reservoir", "Upper", "inflow", "{x: 5}"), TarqTimeDetail::ParseTimeException);
+  EXPECT_THROW(read("generator", "Station_G1", "turb_eff_curves", "[{ref: 1, x: [1], y: [2], time: 3}]"),
+               TarqYamlValidation::TarqYamlException);
+  EXPECT_EQ(vol_head(), before);
+}
+
+TEST_F(YamlAttributeReading, ShapeKeyAndValueFaultsNameWhereTheyStand) {
+  struct Case {
+    const char* type;
+    const char* object;
+    const char* attribute;
+    const char* text;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"reservoir", "Upper", "vol_head", "[1, 2]",
+       "YAML model issue: Value unpacking error, key \"vol_head\" under \"reservoir\"->\"Upper\" should contain a "
+       "Map"},
+      {"generator", "Station_G1", "turb_eff_curves", "{ref: 1}",
+       "YAML model issue: Value unpacking error, key \"turb_eff_curves\" under \"generator\"->\"Station_G1\" should "
+       "contain a List"},
+      {"generator", "Station_G1", "turb_eff_curves", "[{ref: 1, x: [1], y: [2]}, [1]]",
+       "YAML model issue: Value unpacking error, key \"1\" under \"generator\"->\"Station_G1\"->\"turb_eff_curves\" "
+       "should contain a Map"},
+      {"reservoir", "Upper", "vol_head", "{x: [0], y: [1]}",
+       "YAML model issue: Missing key \"ref\" under \"reservoir\"->\"Upper\"->\"vol_head\""},
+      {"generator", "Station_G1", "best_profit_p", "[{x: [0], y: [1]}]", "no exception"},  // output: passed over
+      {"generator", "Station_G1", "penstock", "1.5",
+       "YAML model issue: Parsing error, in value of \"penstock\" under \"generator\"->\"Station_G1\" should contain "
+       "data of type: i\nFound : \"1.5\""},
+      {"plant", "Station", "main_loss", "[0.1, a]",
+       "YAML model issue: Parsing error, in value of \"main_loss\" under \"plant\"->\"Station\" should contain data "
+       "of type: St6vectorIdSaIdEE\nFound : \"{ 0.1, a }\""},
+      {"reservoir", "Upper", "nope", "1", "Unknown attribute: \"nope\" for object type \"reservoir\""},
+      {"reservoir", "Nobody", "max_vol", "1", "Unknown object: \"Nobody\" (type \"reservoir\")"},
+      {"reservoir", "Upper", "vol_head", "{ref: 0, x: [], y: []}", "Unable to set attribute vol_head for reservoir Upper"},
+      {"reservoir", "Upper", "inflow", "{'         Scenario #': '1 2', '2024-01-01 00:00:00': '1 2'}",
+       "Unable to set attribute inflow for reservoir Upper"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_fault(c.type, c.object, c.attribute, c.text), c.message) << c.attribute << ": " << c.text;
+  }
+}
+
+TEST_F(YamlAttributeReading, OutputAttributesAreSetOnlyInOnlineOptimisation) {
+  const std::string curves = "[{time: '2024-01-01 02:00:00', x: [0, 1], y: [2, 3]}]";
+  read("generator", "Station_G1", "best_profit_p", curves);
+  EXPECT_FALSE(emitted(generator, "generator", "best_profit_p").IsDefined());
+  ASSERT_TRUE(TarqExecuteCommand(lib, "activate online_optimization /on"));
+  read("generator", "Station_G1", "best_profit_p", curves);
+  EXPECT_EQ(content(emitted(generator, "generator", "best_profit_p")), content(YAML::Load(curves)));
+  EXPECT_THROW(read("generator", "Station_G1", "best_profit_p", "[{time: '2024-01-01', x: [0], y: [2]}]"),
+               TarqTimeDetail::ParseTimeException);
+}
+
+// A curve whose second list is shorter than the one that counts the points is
+// refused before any setter could read beyond it.
+TEST_F(YamlAttributeReading, ListsOfUnequalLengthAreRefused) {
+  EXPECT_EQ(read_fault("reservoir", "Upper", "vol_head", "{ref: 0, x: [0, 12], y: [90]}"),
+            "YAML model issue: List \"y\" under \"reservoir\"->\"Upper\"->\"vol_head\" holds 1 values, but \"x\" "
+            "holds 2");
+  EXPECT_EQ(read_fault("generator", "Station_G1", "turb_eff_curves", "[{ref: 1, x: [1, 2, 3], y: [2]}]"),
+            "YAML model issue: List \"y\" under \"generator\"->\"Station_G1\"->\"turb_eff_curves\" holds 1 values, "
+            "but \"x\" holds 3");
+  EXPECT_EQ(read_fault("busbar", "Bus", "ptdf", "{s: [a], y: [1, 2]}"),
+            "YAML model issue: List \"s\" under \"busbar\"->\"Bus\"->\"ptdf\" holds 1 values, but \"y\" holds 2");
+  EXPECT_FALSE(emitted(reservoir, "reservoir", "vol_head").IsDefined());
+  // Extra values beyond the counting list are not points of the curve.
+  read("reservoir", "Upper", "vol_head", "{ref: 0, x: [0], y: [90, 100]}");
+  EXPECT_EQ(vol_head(), "{ref:0,x:[0,],y:[90,],}");
+}
