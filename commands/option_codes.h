@@ -64,10 +64,14 @@ inline constexpr int32_t kSystem = 254;
 inline constexpr int32_t kConcurrentLp = 258;
 inline constexpr int32_t kMin = 280;
 inline constexpr int32_t kVolume = 301;
+inline constexpr int32_t kInputOnly = 303;
+inline constexpr int32_t kCompressTxy = 304;
+inline constexpr int32_t kCompressConnection = 306;
 inline constexpr int32_t kFcrN = 325;
 inline constexpr int32_t kFcrD = 326;
 inline constexpr int32_t kFrr = 327;
 inline constexpr int32_t kRr = 328;
+inline constexpr int32_t kOutputOnly = 337;
 inline constexpr int32_t kAvailable = 339;
 inline constexpr int32_t kSpinning = 340;
 

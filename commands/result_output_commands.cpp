@@ -1,4 +1,39 @@
-// Family slot of the command executor; its actions are not built yet.
-#include "commands/command_families.h"
+// The family of result and model output commands. "print yaml" writes the
+// model as a YAML document; the other commands of the family are not built
+// yet and are refused.
+#include <string>
 
-int TARQ_cmd_result_output(CommandCall& call) { TARQ_cmd_not_available(call); }
+#include "commands/command_families.h"
+#include "commands/command_record.h"
+#include "commands/option_codes.h"
+#include "core/global_settings.h"
+#include "core/tarq_sys.h"
+#include "formats/yaml/yaml_emitter.h"
+
+namespace {
+
+namespace O = option_code;
+
+constexpr int32_t kPrintYaml = 1135;
+
+bool given(const CommandCall& call, int32_t option) { return TARQ_cmd_has_option(call.record, option); }
+
+// "print yaml [name]": the whole model to the named file, or to the file the
+// setting tarq_yaml_log_name names. A file that cannot be written is
+// reported by message 3460, whose kind is the command's status.
+int print_yaml(CommandCall& call) {
+  tarq_lib_system* handle = call.system->lib_system;
+  if (handle == nullptr) return 0;
+  const char* word = TARQ_cmd_next_word(call.record);
+  const std::string file_name = word != nullptr ? word : call.system->settings->tarq_yaml_log_name;
+  const TarqYaml::EmitFlags flags{given(call, O::kInputOnly), given(call, O::kOutputOnly), given(call, O::kCompressTxy),
+                                  given(call, O::kCompressConnection)};
+  return TarqYaml::WriteYamlFile(handle, file_name.c_str(), flags);
+}
+
+}  // namespace
+
+int TARQ_cmd_result_output(CommandCall& call) {
+  if (call.id == kPrintYaml) return print_yaml(call);
+  TARQ_cmd_not_available(call);
+}

@@ -346,6 +346,14 @@ bool TarqGetTimeZone(TarqSystem* libSys, char* zone, int& size);
 int TarqConvertStringToTimeIndex(TarqSystem* libSys, const char* time);
 // Hands an ASCII model over as text, to be read from its start.
 bool TarqSetAsciiFileString(TarqSystem* libSys, const char* text);
+// The whole model as a YAML document (flags as TarqYaml::EmitToString),
+// by the size-query protocol: with a null buffer, size receives the length
+// plus one and the answer is true; with size below that, size receives the
+// needed value, nothing is written and the answer is false; otherwise the
+// text and its NUL are written and the answer is true. The text is built
+// anew at every call. Writes nothing to a replay program.
+bool TarqDumpYamlString(TarqSystem* libSys, char* buffer, int& size, bool input_only, bool output_only,
+                        bool compress_txy, bool compress_connection, bool escape_non_ascii);
 // Prints message 1000 "Reading data file" with the name, without the part up
 // to its first backslash; returns the message's kind.
 int TarqLogReadingFile(TarqSystem* libSys, std::string file_name);

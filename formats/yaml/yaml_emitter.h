@@ -40,8 +40,8 @@ ObjectList AllObjects(tarq_lib_system* handle);
 ObjectList InputTypeObjects(tarq_lib_system* handle);
 // The attributes of the type that a document holds: by the flags, and never
 // a hidden one; in the registry order of the type.
-std::vector<AttributeTriple> EmittedAttributes(tarq_lib_system* handle, const std::string& type_name,
-                                               bool input_only, bool output_only);
+std::vector<AttributeTriple> EmittedAttributes(tarq_lib_system* handle, const std::string& type_name, bool input_only,
+                                               bool output_only);
 // The relation-type names of the object type, in the interface's order.
 std::vector<std::string> RelationTypesOf(tarq_lib_system* handle, const std::string& type_name);
 
@@ -50,8 +50,7 @@ std::vector<std::string> RelationTypesOf(tarq_lib_system* handle, const std::str
 YAML::Node EmitDocument(tarq_lib_system* handle, const EmitFlags& flags);
 // Each section fills `node`, or leaves it null when there is nothing to write.
 void EmitTimeSection(tarq_lib_system* handle, YAML::Node& node, bool compress_txy);
-void EmitModelSection(tarq_lib_system* handle, YAML::Node& node, bool compress_txy, bool input_only,
-                      bool output_only);
+void EmitModelSection(tarq_lib_system* handle, YAML::Node& node, bool compress_txy, bool input_only, bool output_only);
 void EmitConnectionsSection(tarq_lib_system* handle, YAML::Node& node, bool compress_connection);
 void EmitCommandsSection(tarq_lib_system* handle, YAML::Node& node);
 

@@ -1,7 +1,6 @@
 // The object, attribute and relation-type lists that the sections of a YAML
 // model document walk, read through the exported interface.
 #include "formats/yaml/yaml_emitter.h"
-
 #include "include/tarq_lib_interface.h"
 
 namespace TarqYaml {
@@ -28,8 +27,8 @@ ObjectList AllObjects(tarq_lib_system* handle) { return objects_where(handle, fa
 
 ObjectList InputTypeObjects(tarq_lib_system* handle) { return objects_where(handle, true); }
 
-std::vector<AttributeTriple> EmittedAttributes(tarq_lib_system* handle, const std::string& type_name,
-                                               bool input_only, bool output_only) {
+std::vector<AttributeTriple> EmittedAttributes(tarq_lib_system* handle, const std::string& type_name, bool input_only,
+                                               bool output_only) {
   std::vector<AttributeTriple> kept;
   std::vector<int> indices(static_cast<size_t>(TarqGetAttributeCount(handle)));
   int count = static_cast<int>(indices.size());
@@ -41,8 +40,7 @@ std::vector<AttributeTriple> EmittedAttributes(tarq_lib_system* handle, const st
     if (input_only && !TarqAttributeIsInput(handle, attribute)) continue;
     if (output_only && !TarqAttributeIsOutput(handle, attribute)) continue;
     if (!TarqCheckAttributeToGet(handle, attribute, false)) continue;
-    kept.emplace_back(TarqGetAttributeName(handle, attribute), TarqGetAttributeDatatype(handle, attribute),
-                      attribute);
+    kept.emplace_back(TarqGetAttributeName(handle, attribute), TarqGetAttributeDatatype(handle, attribute), attribute);
   }
   return kept;
 }

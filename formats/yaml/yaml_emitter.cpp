@@ -1,0 +1,77 @@
+// The exported entry points of the YAML model writer and the document frame.
+#include "formats/yaml/yaml_emitter.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "api/replay_recorder.h"
+#include "api/tarq_lib_system.h"
+#include "core/messages.h"
+#include "include/tarq_lib_interface.h"
+
+namespace TarqYaml {
+
+namespace {
+
+constexpr int kFileLockedMessage = 3460;  // "File %s is locked for read and write file access.\n"
+
+// Writes the document to the file; false when it could not be opened or
+// written whole.
+bool write_document(const YAML::Node& document, const char* file_name) {
+  std::ofstream out(file_name, std::ios::out | std::ios::trunc);
+  if (!out.is_open()) return false;
+  out << document;
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace
+
+YAML::Node EmitDocument(tarq_lib_system* handle, const EmitFlags& flags) {
+  YAML::Node document(YAML::NodeType::Map);
+  const auto add_section = [&document](const char* key, const YAML::Node& section) {
+    if (!section.IsNull()) document[key] = section;
+  };
+  YAML::Node time;
+  EmitTimeSection(handle, time, flags.compress_txy);
+  add_section("time", time);
+  YAML::Node model;
+  EmitModelSection(handle, model, flags.compress_txy, flags.input_only, flags.output_only);
+  add_section("model", model);
+  YAML::Node connections;
+  EmitConnectionsSection(handle, connections, flags.compress_connection);
+  add_section("connections", connections);
+  YAML::Node commands;
+  EmitCommandsSection(handle, commands);
+  add_section("commands", commands);
+  return document;
+}
+
+int WriteYamlFile(tarq_lib_system* handle, const char* file_name, const EmitFlags& flags) {
+  // The getters the writer calls are its own business, not calls of the host.
+  ReplaySuspend suspend(handle);
+  const YAML::Node document = EmitDocument(handle, flags);
+  if (write_document(document, file_name)) return 0;
+  return TARQ_mess_print_mess(handle->core.get(), kFileLockedMessage, file_name);
+}
+
+void EmitToFile(tarq_lib_system* handle, const char* file_name, bool input_only, bool output_only, bool compress_txy,
+                bool compress_connection) {
+  if (file_name == nullptr) throw std::logic_error("TarqYaml::EmitToFile: the file name is null");
+  TARQ_check_handle(handle);
+  WriteYamlFile(handle, file_name, {input_only, output_only, compress_txy, compress_connection});
+}
+
+std::string EmitToString(tarq_lib_system* handle, bool input_only, bool output_only, bool compress_txy,
+                         bool compress_connection, bool escape_non_ascii) {
+  TARQ_check_handle(handle);
+  ReplaySuspend suspend(handle);
+  const YAML::Node document = EmitDocument(handle, {input_only, output_only, compress_txy, compress_connection});
+  YAML::Emitter emitter;
+  if (escape_non_ascii) emitter.SetOutputCharset(YAML::EscapeNonAscii);
+  emitter << document;
+  if (!emitter.good()) throw std::runtime_error("YAML export issue: " + emitter.GetLastError());
+  return std::string(emitter.c_str(), emitter.size());
+}
+
+}  // namespace TarqYaml

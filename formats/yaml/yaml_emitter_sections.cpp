@@ -1,0 +1,139 @@
+// The "time", "model" and "commands" sections of a YAML model document.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/text_encoding.h"
+#include "core/time_detail.h"
+#include "formats/yaml/yaml_api_helper.h"
+#include "formats/yaml/yaml_emitter.h"
+#include "formats/yaml/yaml_values.h"
+#include "include/tarq_lib_interface.h"
+
+namespace TarqYaml {
+
+namespace {
+
+// The buffers of TarqGetTimeResolution hold a 17-digit time text or a unit.
+using TimeText = std::array<char, 18>;
+
+std::string yaml_time_of(const TimeText& text) {
+  return ToYamlTimeText(TarqTimeDetail::normalize_tarq_time_string(text.data()));
+}
+
+bool is_input_type(tarq_lib_system* handle, const std::string& type) {
+  return TarqGetObjectTypeIsInput(handle, TarqGetObjectTypeIndex(handle, type.c_str()));
+}
+
+// What the model section knows of one object type while it is built.
+struct TypeEntry {
+  std::string type;
+  bool input_type = false;
+  std::vector<AttributeTriple> attributes;
+  YAML::Node objects{YAML::NodeType::Map};
+  bool written = false;  // holds at least one object
+};
+
+// The entries in the order their types first occur among the objects.
+class TypeEntries {
+ public:
+  TypeEntries(tarq_lib_system* handle, bool input_only, bool output_only)
+      : handle_(handle), input_only_(input_only), output_only_(output_only) {}
+
+  TypeEntry& of(const std::string& type) {
+    const auto found = position_.find(type);
+    if (found != position_.end()) return entries_[found->second];
+    position_.emplace(type, entries_.size());
+    TypeEntry& entry = entries_.emplace_back();
+    entry.type = type;
+    entry.input_type = is_input_type(handle_, type);
+    entry.attributes = EmittedAttributes(handle_, type, input_only_, output_only_);
+    return entry;
+  }
+
+  const std::vector<TypeEntry>& in_order() const { return entries_; }
+
+ private:
+  tarq_lib_system* handle_;
+  bool input_only_;
+  bool output_only_;
+  std::vector<TypeEntry> entries_;
+  std::unordered_map<std::string, size_t> position_;
+};
+
+bool left_out_of_model(const std::string& type, bool single_scenario) {
+  return type == "lp_model" || (single_scenario && type == "scenario");
+}
+
+}  // namespace
+
+void EmitTimeSection(tarq_lib_system* handle, YAML::Node& node, bool compress_txy) {
+  int n = 0;
+  TimeText ignored{};
+  if (!GetTimeResolutionDimensions(handle, ignored.data(), n)) return;
+  n = std::max(n, 0);
+  std::vector<int> offsets(static_cast<size_t>(n));
+  std::vector<double> lengths(static_cast<size_t>(n));
+  TimeText start{};
+  TimeText end{};
+  TimeText unit{};
+  if (!TarqGetTimeResolution(handle, start.data(), end.data(), unit.data(), n, offsets.data(), lengths.data())) {
+    return;
+  }
+  YAML::Node section(YAML::NodeType::Map);
+  section["starttime"] = yaml_time_of(start);
+  section["endtime"] = yaml_time_of(end);
+  section["timeunit"] = std::string(unit.data());
+  if (n > 0) {
+    YAML::Node steps(YAML::NodeType::Map);
+    EmitTimeValueMap(handle, steps, n, offsets.data(), lengths.data(),
+                     TarqYamlApiHelper::GetTimeIncrementSeconds(handle), compress_txy);
+    section["timeresolution"] = steps;
+  }
+  node = section;
+}
+
+void EmitModelSection(tarq_lib_system* handle, YAML::Node& node, bool compress_txy, bool input_only, bool output_only) {
+  const ObjectList objects = AllObjects(handle);
+  if (objects.empty()) return;
+  const bool single_scenario = std::count_if(objects.begin(), objects.end(),
+                                             [](const ObjectTriple& o) { return std::get<1>(o) == "scenario"; }) == 1;
+
+  TypeEntries types(handle, input_only, output_only);
+  for (const auto& [name, type, index] : objects) {
+    if (left_out_of_model(type, single_scenario)) continue;
+    TypeEntry& entry = types.of(type);
+    YAML::Node object(YAML::NodeType::Map);
+    for (const auto& [attribute_name, data_type, attribute] : entry.attributes) {
+      if (TarqAttributeIsDefault(handle, index, attribute)) continue;
+      EmitAttributeValue(handle, object, attribute_name, data_type, index, attribute, compress_txy);
+    }
+    // An object of a type that is not an input type is written only with
+    // values: the loader creates no such object outside online mode, and an
+    // entry without a map would make it refuse the whole document.
+    if (!entry.input_type && object.size() == 0) continue;
+    // Names are unique within a type, so no lookup is needed.
+    entry.objects.force_insert(ISO8859_1toUTF8(name), object);
+    entry.written = true;
+  }
+
+  YAML::Node section(YAML::NodeType::Map);
+  for (const TypeEntry& entry : types.in_order()) {
+    if (entry.written) section.force_insert(entry.type, entry.objects);
+  }
+  node = section;
+}
+
+void EmitCommandsSection(tarq_lib_system* handle, YAML::Node& node) {
+  // The form that reads every executed line and leaves the host's read
+  // cursor of the buffer forms where it is.
+  std::vector<std::string> lines;
+  if (!TarqGetExecutedCommands(handle, lines) || lines.empty()) return;
+  YAML::Node list(YAML::NodeType::Sequence);
+  for (const std::string& line : lines) list.push_back(ISO8859_1toUTF8(line));
+  node = list;
+}
+
+}  // namespace TarqYaml

@@ -1,0 +1,67 @@
+// The command "print yaml": file name, default name from the settings,
+// options, and a file it cannot write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/formats/yaml_emitter_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class PrintYamlCommand : public YamlEmitterTest {
+ protected:
+  void SetUp() override {
+    YamlEmitterTest::SetUp();
+    const int upper = add("reservoir", "Upper");
+    set_double(upper, "reservoir", "max_vol", 12.0);
+    relate(upper, "connection_standard", add("gate", "Spill"));
+  }
+  static YAML::Node written(const std::string& name) { return YAML::Load(tarq_test::read_file(name)); }
+
+  tarq_test::TempDir folder;
+  tarq_test::ScopedCwd cwd{folder.path()};
+};
+
+TEST_F(PrintYamlCommand, WritesTheNamedFileKeepingTheCaseOfItsName) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml MyModel.yaml"));
+  ASSERT_TRUE(std::filesystem::exists("MyModel.yaml"));
+  const YAML::Node document = written("MyModel.yaml");
+  EXPECT_EQ(document["model"]["reservoir"]["Upper"]["max_vol"].as<std::string>(), "12");
+  // The command itself is among the executed commands the document holds.
+  EXPECT_EQ(document["commands"][0].as<std::string>(), "print yaml MyModel.yaml");
+}
+
+TEST_F(PrintYamlCommand, WithoutANameWritesTheFileTheSettingNames) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml"));
+  EXPECT_TRUE(written("tarq_yaml.yaml")["model"].IsMap());
+
+  const int settings = TarqGetObjectIndex(lib, "global_settings", "global_settings");
+  ASSERT_TRUE(TarqSetStringAttribute(lib, settings, attribute("global_settings", "tarq_yaml_log_name"), "dump.yml"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml"));
+  EXPECT_TRUE(written("dump.yml")["model"].IsMap());
+}
+
+TEST_F(PrintYamlCommand, OptionsAreTheWriterFlags) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml /compress_connection /output_only /compress_txy flags.yaml"));
+  const YAML::Node document = written("flags.yaml");
+  EXPECT_FALSE(document["model"]["reservoir"]["Upper"]["max_vol"].IsDefined());
+  EXPECT_EQ(keys_of(document["connections"][0]), (std::vector<std::string>{"from", "to"}));
+  EXPECT_EQ(document["time"]["timeresolution"].size(), 1u);
+
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml /input_only input.yaml"));
+  EXPECT_TRUE(written("input.yaml")["model"]["reservoir"]["Upper"]["max_vol"].IsDefined());
+}
+
+TEST_F(PrintYamlCommand, AFileThatCannotBeWrittenIsAnError) {
+  EXPECT_FALSE(TarqExecuteCommand(lib, "print yaml no_such_folder/model.yaml"));
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 1);
+}
+
+TEST_F(PrintYamlCommand, TheOtherOutputCommandsAreNotAvailableYet) {
+  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, "save series result"); }),
+            "Command 'save series' is not available yet");
+}
+
+}  // namespace
