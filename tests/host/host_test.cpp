@@ -104,4 +104,19 @@ TEST(Host, WithoutCommandsPrintsItsUsage) {
   EXPECT_NE(run.output.find("Usage:"), std::string::npos);
 }
 
+TEST(Host, ReadsAYamlModelAndRefusesAMissingOne) {
+  const HostRun run = run_host("'read yaml " TARQ_FIXTURE_DIR "/small_model.yaml' 'print yaml Copy.yaml'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+  const std::string copy = tarq_test::read_file("Copy.yaml");
+  EXPECT_NE(copy.find("Station_G1"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("set timelimit 60"), std::string::npos) << "the document's commands ran: " << copy;
+
+  const HostRun missing = run_host("'read yaml Missing.yaml' 'send time'");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("ERROR: Could not read the YAML file \"Missing.yaml\"\n"), std::string::npos)
+      << missing.output;
+  EXPECT_EQ(missing.output.find("send time"), std::string::npos) << missing.output;
+}
+
 }  // namespace

@@ -1,0 +1,139 @@
+#include "formats/yaml/yaml_loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "formats/yaml/yaml_document.h"
+#include "formats/yaml/yaml_loader_sections.h"
+#include "formats/yaml/yaml_validation.h"
+#include "include/tarq_yaml.h"
+
+namespace TarqYaml {
+
+namespace {
+
+using TarqYamlValidation::TarqYamlException;
+namespace doc = TarqYamlDocument;
+
+// Documents loading on this thread right now. A load runs on the calling
+// thread, and a nested load (a "read yaml" among a document's commands) runs
+// inside it, so a per-thread count sees the whole chain.
+thread_local int documents_loading = 0;
+
+// The files "read yaml" is loading on this thread, outermost first.
+thread_local std::vector<std::string> files_loading;
+
+class DocumentNesting {
+ public:
+  DocumentNesting() {
+    if (documents_loading >= kMaxDocumentNesting) {
+      throw TarqYamlException(
+          "YAML documents nest too deep: more than {:d} documents loading at once through the commands of "
+          "their documents",
+          kMaxDocumentNesting);
+    }
+    ++documents_loading;
+  }
+  ~DocumentNesting() { --documents_loading; }
+  DocumentNesting(const DocumentNesting&) = delete;
+  DocumentNesting& operator=(const DocumentNesting&) = delete;
+};
+
+// Marks a file as loading for the lifetime of the object; refuses a file
+// that is loading already, which would read itself again without end.
+class FileNesting {
+ public:
+  explicit FileNesting(const std::string& file_name) : identity_(FileIdentity(file_name)) {
+    for (const std::string& loading : files_loading) {
+      if (loading == identity_) {
+        throw TarqYamlException(
+            "The YAML file \"{:s}\" is already being loaded: a document may not read itself through its "
+            "commands",
+            file_name);
+      }
+    }
+    files_loading.push_back(identity_);
+  }
+  ~FileNesting() { files_loading.pop_back(); }
+  FileNesting(const FileNesting&) = delete;
+  FileNesting& operator=(const FileNesting&) = delete;
+
+ private:
+  // One text per file however the path names it (relative, with "..").
+  static std::string FileIdentity(const std::string& file_name) {
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(file_name, error);
+    return error ? file_name : canonical.string();
+  }
+
+  std::string identity_;
+};
+
+std::string ReadWholeFile(const std::string& file_name) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file_name, error)) {
+    throw TarqYamlException("Could not read the YAML file \"{:s}\"", file_name);
+  }
+  std::ifstream in(file_name, std::ios::binary);
+  if (!in) throw TarqYamlException("Could not read the YAML file \"{:s}\"", file_name);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw TarqYamlException("Could not read the YAML file \"{:s}\"", file_name);
+  return text;
+}
+
+}  // namespace
+
+YAML::Node ReadYamlFile(const char* path) {
+  const std::string name = path == nullptr ? std::string() : std::string(path);
+  try {
+    return YAML::LoadFile(name);
+  } catch (const YAML::BadFile& error) {
+    std::cout << "Could not read the file \"" << name << "\". Failed with the following message: " << error.what();
+    std::cout.flush();
+    throw;
+  }
+}
+
+void LoadDocument(tarq_lib_system* handle, const YAML::Node& document, bool skip_commands) {
+  const DocumentNesting nesting;
+  TarqYamlValidation::CheckAllowedKeys(document, doc::TopLevelKeys());
+  if (doc::HasKey(document, doc::kTimeSection)) {
+    TarqYamlLoader::LoadTimeSection(handle, document[std::string(doc::kTimeSection)]);
+  }
+  if (doc::HasKey(document, doc::kModelSection)) {
+    const YAML::Node model = document[std::string(doc::kModelSection)];
+    TarqYamlLoader::CreateModelObjects(handle, model);
+    TarqYamlLoader::LoadModelAttributes(handle, model);
+  }
+  if (doc::HasKey(document, doc::kConnectionsSection)) {
+    TarqYamlLoader::LoadConnections(handle, document[std::string(doc::kConnectionsSection)]);
+  }
+  if (!skip_commands && doc::HasKey(document, doc::kCommandsSection)) {
+    TarqYamlLoader::RunCommandSection(handle, document[std::string(doc::kCommandsSection)]);
+  }
+}
+
+void LoadFromString(tarq_lib_system* handle, std::string_view text, bool skip_commands) {
+  const std::string_view until_nul = text.substr(0, text.find('\0'));
+  LoadDocument(handle, YAML::Load(std::string(until_nul)), skip_commands);
+}
+
+void LoadFromFile(tarq_lib_system* handle, const char* path, bool skip_commands) {
+  LoadDocument(handle, ReadYamlFile(path), skip_commands);
+}
+
+void ReadYamlCommandFile(tarq_lib_system* handle, const char* file_name) {
+  if (file_name == nullptr || *file_name == '\0') {
+    throw TarqYamlException(R"(The command "read yaml" needs the name of a YAML file)");
+  }
+  const FileNesting nesting{std::string(file_name)};
+  LoadFromString(handle, ReadWholeFile(file_name), false);
+}
+
+}  // namespace TarqYaml

@@ -1,0 +1,102 @@
+// The model section: object type -> object name -> attribute -> value. All
+// objects are created in a first pass, so that attribute values may refer to
+// any of them; the values are set in a second pass in document order.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "api/tarq_lib_system.h"
+#include "core/tarq_core_exception.h"
+#include "core/text_encoding.h"
+#include "formats/yaml/yaml_document.h"
+#include "formats/yaml/yaml_loader_sections.h"
+#include "formats/yaml/yaml_validation.h"
+#include "formats/yaml/yaml_values.h"
+#include "include/tarq_lib_interface.h"
+
+namespace TarqYamlLoader {
+
+namespace {
+
+namespace doc = TarqYamlDocument;
+namespace check = TarqYamlValidation;
+
+// A scenario to create once every other new object of the section exists.
+struct NewScenario {
+  int id = 0;
+  std::string name;  // ISO-8859-1
+};
+
+// Objects of a type whose input flag is false (settings, objectives, ...)
+// are created only while the handle is in online-optimisation mode, the one
+// field of the handle the loader reads beside the interface.
+bool TypeCreatesObjects(tarq_lib_system* handle, int type_index) {
+  return TarqGetObjectTypeIsInput(handle, type_index) || handle->online_optimization;
+}
+
+void CreateObjectsOfType(tarq_lib_system* handle, const std::string& type, const YAML::Node& objects,
+                         std::vector<NewScenario>& new_scenarios) {
+  check::CheckNodeType(objects, YAML::NodeType::Map, type, check::KeyPath{});
+  const bool scenarios = type == doc::kScenarioType;
+  for (const auto& object : objects) {
+    const std::string name = UTF8toISO8859_1(object.first.as<std::string>());
+    if (TarqObjectIsDefined(handle, type.c_str(), name.c_str())) continue;
+    if (!scenarios) {
+      TarqAddObject(handle, type.c_str(), name.c_str());
+      continue;
+    }
+    const int id = check::ReadKey<int>(object.second, std::string(doc::kScenarioId), check::KeyPath{type, name});
+    new_scenarios.push_back({id, name});
+  }
+}
+
+// New scenarios in ascending "scenario_id", equal ids in byte order of
+// their names, so that scenario numbers do not depend on the text's order.
+void CreateScenarios(tarq_lib_system* handle, std::vector<NewScenario>& scenarios) {
+  std::sort(scenarios.begin(), scenarios.end(), [](const NewScenario& a, const NewScenario& b) {
+    return a.id != b.id ? a.id < b.id : a.name < b.name;
+  });
+  const std::string type(doc::kScenarioType);
+  for (const NewScenario& scenario : scenarios) {
+    // A name written twice in the section is created once.
+    if (TarqObjectIsDefined(handle, type.c_str(), scenario.name.c_str())) continue;
+    TarqAddObject(handle, type.c_str(), scenario.name.c_str());
+  }
+}
+
+void LoadAttributesOfObject(tarq_lib_system* handle, const std::string& type, const std::string& name,
+                            const YAML::Node& attributes) {
+  check::CheckNodeType(attributes, YAML::NodeType::Map, name, check::KeyPath{type});
+  for (const auto& attribute : attributes) {
+    TarqYaml::ReadAttributeValue(handle, type, name, attribute.first.as<std::string>(), attribute.second);
+  }
+}
+
+}  // namespace
+
+void CreateModelObjects(tarq_lib_system* handle, const YAML::Node& section) {
+  doc::RequireModelSectionMap(section);
+  std::vector<NewScenario> new_scenarios;
+  for (const auto& type_entry : section) {
+    const std::string type = type_entry.first.as<std::string>();
+    const int type_index = TarqGetObjectTypeIndex(handle, type.c_str());
+    if (type_index == -1) throw TarqCoreException(R"(Invalid object type "{:s}" found in yaml model)", type);
+    if (!TypeCreatesObjects(handle, type_index)) continue;
+    CreateObjectsOfType(handle, type, type_entry.second, new_scenarios);
+  }
+  CreateScenarios(handle, new_scenarios);
+}
+
+void LoadModelAttributes(tarq_lib_system* handle, const YAML::Node& section) {
+  doc::RequireModelSectionMap(section);
+  for (const auto& type_entry : section) {
+    const std::string type = type_entry.first.as<std::string>();
+    check::CheckNodeType(type_entry.second, YAML::NodeType::Map, type, check::KeyPath{});
+    for (const auto& object : type_entry.second) {
+      LoadAttributesOfObject(handle, type, UTF8toISO8859_1(object.first.as<std::string>()), object.second);
+    }
+  }
+}
+
+}  // namespace TarqYamlLoader

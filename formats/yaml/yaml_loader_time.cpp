@@ -1,0 +1,64 @@
+// The time section: the horizon, its time unit and the change points of the
+// step length.
+#include <string>
+#include <vector>
+
+#include "formats/yaml/yaml_api_helper.h"
+#include "formats/yaml/yaml_document.h"
+#include "formats/yaml/yaml_loader_sections.h"
+#include "formats/yaml/yaml_validation.h"
+#include "formats/yaml/yaml_values.h"
+#include "include/tarq_lib_interface.h"
+
+namespace TarqYamlLoader {
+
+namespace {
+
+namespace doc = TarqYamlDocument;
+namespace check = TarqYamlValidation;
+
+std::string ReadText(const YAML::Node& section, std::string_view key) {
+  return check::ReadKey<std::string>(section, std::string(key), check::KeyPath{});
+}
+
+// Change points: from offsets[i] model time units after the start on,
+// steps are lengths[i] units long.
+struct ChangePoints {
+  std::vector<int> offsets;
+  std::vector<double> lengths;
+};
+
+// The entries of "timeresolution" in document order. Each key is a YAML
+// time text measured from the start in the unit just set; a bad length is
+// reported under the key "timeresolution", not under its time.
+ChangePoints ReadChangePoints(tarq_lib_system* handle, const YAML::Node& resolution, const std::string& start) {
+  doc::RequireTimeResolutionMap(resolution);
+  ChangePoints points;
+  for (const auto& entry : resolution) {
+    const std::string time = TarqYaml::FromYamlTimeText(entry.first.as<std::string>());
+    points.offsets.push_back(TarqYaml::IncrementsBetween(handle, start, time));
+    points.lengths.push_back(
+        check::ReadValue<double>(entry.second, std::string(doc::kTimeResolution), check::KeyPath{}));
+  }
+  return points;
+}
+
+}  // namespace
+
+void LoadTimeSection(tarq_lib_system* handle, const YAML::Node& section) {
+  doc::RequireTimeSectionMap(section);
+  check::CheckAllowedKeys(section, doc::TimeSectionKeys());
+  const std::string start_text = ReadText(section, doc::kStartTime);
+  const std::string end_text = ReadText(section, doc::kEndTime);
+  const std::string start = TarqYaml::FromYamlTimeText(start_text);
+  const std::string end = TarqYaml::FromYamlTimeText(end_text);
+  const std::string unit = ReadText(section, doc::kTimeUnit);
+  // The horizon first: the change points are measured in the unit it sets.
+  TarqSetTimeResolution(handle, start.c_str(), end.c_str(), unit.c_str());
+  if (!doc::HasKey(section, doc::kTimeResolution)) return;
+  const ChangePoints points = ReadChangePoints(handle, section[std::string(doc::kTimeResolution)], start);
+  TarqSetTimeResolution(handle, start.c_str(), end.c_str(), unit.c_str(), static_cast<int>(points.offsets.size()),
+                        points.offsets.data(), points.lengths.data());
+}
+
+}  // namespace TarqYamlLoader
