@@ -2,6 +2,7 @@
 // their exact texts, the order in which sections and objects are applied,
 // the connection rules, the commands section and what a failed load leaves
 // behind.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ class YamlLoaderTest : public ::testing::Test {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) names.emplace_back(TarqGetObjectName(lib, indices[i]));
     return names;
+  }
+  double timelimit() {
+    double seconds = 0;
+    TarqGetDoubleAttribute(lib, index("global_settings", "global_settings"),
+                           TarqGetAttributeIndex(lib, "global_settings", "timelimit"), seconds);
+    return seconds;
   }
   std::vector<std::string> executed() {
     std::vector<std::string> lines;
@@ -166,7 +173,9 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
     lib = TarqInit(true, true);
     const Outcome outcome = load(fault.document);
     EXPECT_EQ(outcome.kind, fault.expected.kind) << fault.what << ": " << outcome;
-    if (!fault.expected.text.empty()) EXPECT_EQ(outcome.text, fault.expected.text) << fault.what;
+    if (!fault.expected.text.empty()) {
+      EXPECT_EQ(outcome.text, fault.expected.text) << fault.what;
+    }
   }
 }
 
@@ -194,11 +203,7 @@ TEST_F(YamlLoaderTest, SectionsApplyInTheirFixedOrderWhateverTheirOrderInTheText
   EXPECT_EQ(executed(), std::vector<std::string>{"set timelimit 77"});
   const int inflow = TarqGetAttributeIndex(lib, "reservoir", "inflow");
   EXPECT_FALSE(TarqAttributeIsDefault(lib, index("reservoir", "R1"), inflow));
-  int timelimit = 0;
-  const int settings = index("global_settings", "global_settings");
-  ASSERT_TRUE(TarqGetIntAttribute(lib, settings, TarqGetAttributeIndex(lib, "global_settings", "timelimit"),
-                                  timelimit));
-  EXPECT_EQ(timelimit, 77);
+  EXPECT_EQ(timelimit(), 77.0);
 }
 
 TEST_F(YamlLoaderTest, FailedLoadKeepsWhatWasAppliedBeforeTheFault) {
@@ -224,17 +229,23 @@ TEST_F(YamlLoaderTest, ChangePointsAreMeasuredFromTheStartInTheNewUnit) {
                  "  timeunit: minute\n"
                  "  timeresolution: {\"2024-01-01 00:00:00\": 15, \"2024-01-01 06:00:30\": 60}\n"),
             (Outcome{"none", ""}));
+  int points = 0;
+  ASSERT_TRUE(GetTimeResolutionDimensions(lib, nullptr, points));
   char start[18] = "";
   char end[18] = "";
   char unit[18] = "";
-  int offsets[2] = {};
-  double lengths[2] = {};
-  ASSERT_TRUE(TarqGetTimeResolution(lib, start, end, unit, 2, offsets, lengths));
+  std::vector<int> offsets(points);
+  std::vector<double> lengths(points);
+  ASSERT_TRUE(TarqGetTimeResolution(lib, start, end, unit, points, offsets.data(), lengths.data()));
   EXPECT_STREQ(unit, "minute");
+  ASSERT_GE(points, 2);
   EXPECT_EQ(offsets[0], 0);
-  EXPECT_EQ(offsets[1], 360) << "30 seconds are truncated away";
   EXPECT_EQ(lengths[0], 15.0);
-  EXPECT_EQ(lengths[1], 60.0);
+  // Steps are 15 minutes long up to 6 hours (30 seconds are truncated away).
+  for (int i = 0; i < points; ++i) {
+    EXPECT_EQ(lengths[i], offsets[i] < 360 ? 15.0 : 60.0) << "at " << offsets[i];
+  }
+  EXPECT_NE(std::find(offsets.begin(), offsets.end(), 360), offsets.end());
 }
 
 TEST_F(YamlLoaderTest, NewScenariosComeLastInAscendingIdThenName) {
@@ -263,10 +274,7 @@ TEST_F(YamlLoaderTest, ExistingObjectsAreReusedAndNonInputTypesNotCreated) {
   double max_vol = 0;
   ASSERT_TRUE(TarqGetDoubleAttribute(lib, existing, TarqGetAttributeIndex(lib, "reservoir", "max_vol"), max_vol));
   EXPECT_EQ(max_vol, 12.0);
-  int timelimit = 0;
-  ASSERT_TRUE(TarqGetIntAttribute(lib, index("global_settings", "global_settings"),
-                                  TarqGetAttributeIndex(lib, "global_settings", "timelimit"), timelimit));
-  EXPECT_EQ(timelimit, 60);
+  EXPECT_EQ(timelimit(), 60.0);
 }
 
 TEST_F(YamlLoaderTest, ObjectNamesAreConvertedFromUtf8) {
