@@ -109,9 +109,13 @@ TEST(Host, ReadsAYamlModelAndRefusesAMissingOne) {
   // A word beginning with '/' is an option, so the model is read from the
   // working folder.
   std::filesystem::copy_file(TARQ_FIXTURE_DIR "/small_model.yaml", "Small_Model.yaml");
-  const HostRun run = run_host("'read yaml Small_Model.yaml' 'set mipgap 0.01'");
+  const HostRun run = run_host("'read yaml Small_Model.yaml' 'print yaml Copy.yaml'");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+  const std::string copy = tarq_test::read_file("Copy.yaml");
+  EXPECT_NE(copy.find("Station_G1"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("sale_price"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("- set timelimit 60"), std::string::npos) << "the document's commands ran:\n" << copy;
 
   const HostRun missing = run_host("'read yaml Missing.yaml' 'send time'");
   EXPECT_EQ(missing.status, 1);

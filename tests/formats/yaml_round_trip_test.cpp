@@ -1,0 +1,127 @@
+// A model built through the interface, written as YAML, loaded into a fresh
+// handle and written again gives the same document: the loader reads back
+// everything the writer puts into a document.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "include/tarq_lib_interface.h"
+#include "include/tarq_yaml.h"
+
+namespace {
+
+class YamlRoundTripTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    TarqFree(original);
+    TarqFree(copy);
+  }
+
+  int attribute(const char* type, const char* name) { return TarqGetAttributeIndex(original, type, name); }
+  int add(const char* type, const char* name) { return TarqAddObject(original, type, name); }
+
+  // Every data type, spill and ordered junction connections, two scenarios,
+  // a time axis with change points, a non-ASCII name and a command.
+  void BuildModel() {
+    const int offsets[] = {0, 12};
+    const double lengths[] = {1, 2};
+    ASSERT_TRUE(TarqSetTimeResolution(original, "20240101000000", "20240102000000", "hour", 2, offsets, lengths));
+    // The generator before its plant: the association is then written from
+    // the plant, the direction in which it can be made again.
+    const int generator = add("generator", "Station_G1");
+    const int upper = add("reservoir", "Upper");
+    const int side = add("reservoir", "Bl\xE5vann");
+    const int lower = add("reservoir", "Lower");
+    const int spill = add("gate", "Spill");
+    const int junction = add("junction", "J");
+    const int plant = add("plant", "Station");
+    const int busbar = add("busbar", "B");
+    const int contract = add("contract", "C");
+    // The loader creates new scenarios after every other new object; objects
+    // size their own series by the scenarios that exist when they are made.
+    const int s2 = add("scenario", "S2");
+    ASSERT_TRUE(TarqSetIntAttribute(original, s2, attribute("scenario", "scenario_id"), 2));
+
+    ASSERT_TRUE(TarqSetDoubleAttribute(original, upper, attribute("reservoir", "max_vol"), 12.5));
+    const double vol[] = {0, 12, 14};
+    const double head[] = {90, 100, 101};
+    ASSERT_TRUE(TarqSetXyAttribute(original, upper, attribute("reservoir", "vol_head"), 0, 3, vol, head));
+    const int times[] = {0, 6, 7};
+    const double first[] = {20, 25, 25};
+    const double second[] = {30, 1e40, 35};
+    const double* inflow[] = {first, second};
+    ASSERT_TRUE(TarqSetTxyAttribute(original, upper, attribute("reservoir", "inflow"), "20240101000000", 3, 2, times,
+                                    inflow));
+    const double loss[] = {0.0002, 0.0003};
+    ASSERT_TRUE(TarqSetDoubleArrayAttribute(original, plant, attribute("plant", "main_loss"), 2, loss));
+    ASSERT_TRUE(TarqSetIntAttribute(original, generator, attribute("generator", "penstock"), 1));
+    const double refs[] = {85, 95};
+    const int counts[] = {3, 2};
+    const double q1[] = {10, 40, 70};
+    const double e1[] = {80, 93, 88};
+    const double q2[] = {10, 70};
+    const double e2[] = {82, 90};
+    const double* qs[] = {q1, q2};
+    const double* es[] = {e1, e2};
+    ASSERT_TRUE(TarqSetXyArrayAttribute(original, generator, attribute("generator", "turb_eff_curves"), 2, refs,
+                                        counts, qs, es));
+    const std::vector<std::pair<std::string, double>> ptdf = {{"L1", 0.5}, {"L2", -0.25}};
+    ASSERT_TRUE(TarqSetSyAttribute(original, busbar, attribute("busbar", "ptdf"), ptdf));
+    const char* curve_times[] = {"20240101000000000", "20240101060000000"};
+    const int curve_counts[] = {2, 2};
+    const double volume[] = {-10, 10};
+    const double price[] = {30, 40};
+    const double* xs[] = {volume, volume};
+    const double* ys[] = {price, price};
+    ASSERT_TRUE(TarqSetXytAttribute(original, contract, attribute("contract", "trade_curve"), 2, curve_times,
+                                    curve_counts, xs, ys));
+    const int settings = TarqGetObjectIndex(original, "global_settings", "global_settings");
+    ASSERT_TRUE(
+        TarqSetStringAttribute(original, settings, attribute("global_settings", "solver_algorithm"), "PRIMAL"));
+
+    TarqAddRelation(original, upper, "connection_spill", spill);
+    TarqAddRelation(original, spill, "connection_standard", lower);
+    TarqAddRelation(original, upper, "connection_standard", junction);
+    TarqAddRelation(original, side, "connection_standard", junction);
+    TarqAddRelation(original, junction, "connection_standard", plant);
+    TarqAddRelation(original, plant, "connection_standard", lower);
+    TarqAddRelation(original, plant, "connection_standard", generator);
+    ASSERT_TRUE(TarqExecuteCommand(original, "set timelimit 77"));
+  }
+
+  // Writes the original, loads the text into the copy, writes the copy.
+  void ExpectSameDocument(bool compress_txy, bool compress_connection) {
+    const std::string written = TarqYaml::EmitToString(original, false, false, compress_txy, compress_connection, false);
+    TarqYaml::LoadFromString(copy, written, false);
+    const std::string rewritten = TarqYaml::EmitToString(copy, false, false, compress_txy, compress_connection, false);
+    EXPECT_EQ(rewritten, written);
+  }
+
+  TarqSystem* original = TarqInit(true, true);
+  TarqSystem* copy = TarqInit(true, true);
+};
+
+TEST_F(YamlRoundTripTest, FullDocumentLoadsBackToTheSameDocument) {
+  BuildModel();
+  ExpectSameDocument(false, false);
+  const std::string written = TarqYaml::EmitToString(original, false, false, false, false, false);
+  for (const char* part : {"Station_G1", "connection_spill", "trade_curve", "ptdf", "Bl\xC3\xA5vann", "set timelimit 77"}) {
+    EXPECT_NE(written.find(part), std::string::npos) << part << " missing from\n" << written;
+  }
+}
+
+TEST_F(YamlRoundTripTest, CompressedDocumentLoadsBackToTheSameDocument) {
+  BuildModel();
+  ExpectSameDocument(true, true);
+  // The junction's inputs keep their order through the short form.
+  std::vector<int> inputs(TarqGetObjectCount(copy) + 2);
+  int count = 0;
+  TarqGetInputRelations(copy, TarqGetObjectIndex(copy, "junction", "J"), "connection_standard", count, inputs.data(),
+                        static_cast<int>(inputs.size()));
+  ASSERT_EQ(count, 2);
+  EXPECT_STREQ(TarqGetObjectName(copy, inputs[0]), "Upper");
+  EXPECT_STREQ(TarqGetObjectName(copy, inputs[1]), "Bl\xE5vann");
+}
+
+}  // namespace
