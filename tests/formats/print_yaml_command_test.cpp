@@ -54,6 +54,18 @@ TEST_F(PrintYamlCommand, OptionsAreTheWriterFlags) {
   EXPECT_TRUE(written("input.yaml")["model"]["reservoir"]["Upper"]["max_vol"].IsDefined());
 }
 
+TEST_F(PrintYamlCommand, AWrittenFileLoadsIntoAFreshHandle) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml model.yaml"));
+  TarqSystem* copy = TarqInit(true, true);
+  TarqYaml::LoadFromFile(copy, "model.yaml", true);
+  const YAML::Node loaded = YAML::Load(TarqYaml::EmitToString(copy, false, false, false, false, false));
+  TarqFree(copy);
+  const YAML::Node original = written("model.yaml");
+  for (const char* section : {"time", "model", "connections"}) {
+    EXPECT_EQ(YAML::Dump(loaded[section]), YAML::Dump(original[section])) << section;
+  }
+}
+
 TEST_F(PrintYamlCommand, AFileThatCannotBeWrittenIsAnError) {
   EXPECT_FALSE(TarqExecuteCommand(lib, "print yaml no_such_folder/model.yaml"));
   EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 1);

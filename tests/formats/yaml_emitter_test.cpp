@@ -150,6 +150,10 @@ TEST_F(YamlEmitterFlagsTest, AnObjectOfANonInputTypeWithNothingToWriteIsLeftOut)
   // The second objective has no value: a null entry there would make the
   // document unloadable, so it is not written at all.
   EXPECT_EQ(keys_of(objectives), (std::vector<std::string>{"average_objective"}));
+  TarqSystem* copy = TarqInit(true, true);
+  ASSERT_TRUE(TarqExecuteCommand(copy, "activate online_optimization /on"));
+  EXPECT_NO_THROW(TarqYaml::LoadFromString(copy, written, true));
+  TarqFree(copy);
   ASSERT_TRUE(TarqSetDoubleAttribute(lib, TarqGetObjectIndex(lib, "objective", "scen_2"),
                                      attribute("objective", "grand_total"), 7.0));
   EXPECT_EQ(keys_of(dump()["model"]["objective"]), (std::vector<std::string>{"average_objective", "scen_2"}));
@@ -182,6 +186,12 @@ TEST_F(YamlEmitterTest, CommandsAreCopiedWholeAndLeaveTheReadCursorAlone) {
   ASSERT_TRUE(TarqGetExecutedCommands(lib, count, lines, 2, line_size));
   EXPECT_EQ(count, 2);
   EXPECT_STREQ(lines[0], "set timelimit 60");
+}
+
+TEST_F(YamlEmitterTest, ALongCommandLineIsWrittenWhole) {
+  const std::string line = "set timelimit " + std::string(3000, '6');
+  ASSERT_TRUE(TarqExecuteCommand(lib, line.c_str()));
+  EXPECT_EQ(dump()["commands"][0].as<std::string>(), line);
 }
 
 TEST_F(YamlEmitterTest, EmitToFileWritesTheDocumentAndReportsAFileItCannotOpen) {
