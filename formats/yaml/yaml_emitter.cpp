@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
@@ -14,6 +15,15 @@ namespace TarqYaml {
 namespace {
 
 constexpr int kFileLockedMessage = 3460;  // "File %s is locked for read and write file access.\n"
+// A message holds at most 999 characters: a longer file name is cited by its
+// beginning, so that the report itself cannot fail.
+constexpr size_t kCitedNameMax = 900;
+
+std::string cited_name(const char* file_name) {
+  std::string cited(file_name);
+  if (cited.size() > kCitedNameMax) cited = cited.substr(0, kCitedNameMax) + "...";
+  return cited;
+}
 
 // Writes the document to the file; false when it could not be opened or
 // written whole.
@@ -52,7 +62,7 @@ int WriteYamlFile(tarq_lib_system* handle, const char* file_name, const EmitFlag
   ReplaySuspend suspend(handle);
   const YAML::Node document = EmitDocument(handle, flags);
   if (write_document(document, file_name)) return 0;
-  return TARQ_mess_print_mess(handle->core.get(), kFileLockedMessage, file_name);
+  return TARQ_mess_print_mess(handle->core.get(), kFileLockedMessage, cited_name(file_name).c_str());
 }
 
 void EmitToFile(tarq_lib_system* handle, const char* file_name, bool input_only, bool output_only, bool compress_txy,

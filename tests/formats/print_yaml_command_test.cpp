@@ -69,6 +69,10 @@ TEST_F(PrintYamlCommand, AWrittenFileLoadsIntoAFreshHandle) {
 TEST_F(PrintYamlCommand, AFileThatCannotBeWrittenIsAnError) {
   EXPECT_FALSE(TarqExecuteCommand(lib, "print yaml no_such_folder/model.yaml"));
   EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 1);
+  // A name too long for a message is cited by its beginning.
+  const std::string long_name = "no_such_folder/" + std::string(2000, 'm');
+  EXPECT_FALSE(TarqExecuteCommand(lib, ("print yaml " + long_name).c_str()));
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 2);
 }
 
 TEST_F(PrintYamlCommand, TheOtherOutputCommandsAreNotAvailableYet) {
