@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "api/tarq_lib_system.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_loader_sections.h"
 #include "formats/yaml/yaml_validation.h"
@@ -101,6 +102,7 @@ YAML::Node ReadYamlFile(const char* path) {
 }
 
 void LoadDocument(tarq_lib_system* handle, const YAML::Node& document, bool skip_commands) {
+  TARQ_check_handle(handle);
   const DocumentNesting nesting;
   TarqYamlValidation::CheckAllowedKeys(document, doc::TopLevelKeys());
   if (doc::HasKey(document, doc::kTimeSection)) {

@@ -129,6 +129,9 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
       {"object entry not a map", "model: {reservoir: {R1: 5}}\n",
        {"invalid_argument",
         R"(YAML model issue: Value unpacking error, key "R1" under "reservoir" should contain a Map)"}},
+      {"entry of a type that creates no objects not a map", "model: {objective: {extra: 5}}\n",
+       {"invalid_argument",
+        R"(YAML model issue: Value unpacking error, key "extra" under "objective" should contain a Map)"}},
       {"new scenario without id", "model: {scenario: {S2: {}}}\n",
        {"invalid_argument", R"(YAML model issue: Missing key "scenario_id" under "scenario"->"S2")"}},
       {"scenario id not an integer", "model: {scenario: {S2: {scenario_id: 1.5}}}\n",
@@ -275,6 +278,15 @@ TEST_F(YamlLoaderTest, ExistingObjectsAreReusedAndNonInputTypesNotCreated) {
   ASSERT_TRUE(TarqGetDoubleAttribute(lib, existing, TarqGetAttributeIndex(lib, "reservoir", "max_vol"), max_vol));
   EXPECT_EQ(max_vol, 12.0);
   EXPECT_EQ(timelimit(), 60.0);
+}
+
+TEST_F(YamlLoaderTest, OnlineOptimizationCreatesObjectsOfNonInputTypes) {
+  const std::string document = "model: {unit_combination: {UC1: {}}}\n";
+  ASSERT_EQ(load(document), (Outcome{"none", ""}));
+  EXPECT_FALSE(defined("unit_combination", "UC1"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "activate online_optimization /on"));
+  ASSERT_EQ(load(document), (Outcome{"none", ""}));
+  EXPECT_TRUE(defined("unit_combination", "UC1"));
 }
 
 TEST_F(YamlLoaderTest, ObjectNamesAreConvertedFromUtf8) {
