@@ -76,15 +76,19 @@ class FileNesting {
   std::string identity_;
 };
 
+[[noreturn]] void RefuseUnreadableFile(const std::string& file_name) {
+  throw TarqYamlException("Could not read the YAML file \"{:s}\"", file_name);
+}
+
+// The whole file as one text; a folder, a missing file or a failed read is
+// refused rather than loaded as an empty document.
 std::string ReadWholeFile(const std::string& file_name) {
   std::error_code error;
-  if (std::filesystem::is_directory(file_name, error)) {
-    throw TarqYamlException("Could not read the YAML file \"{:s}\"", file_name);
-  }
+  if (std::filesystem::is_directory(file_name, error)) RefuseUnreadableFile(file_name);
   std::ifstream in(file_name, std::ios::binary);
-  if (!in) throw TarqYamlException("Could not read the YAML file \"{:s}\"", file_name);
+  if (!in) RefuseUnreadableFile(file_name);
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw TarqYamlException("Could not read the YAML file \"{:s}\"", file_name);
+  if (in.bad()) RefuseUnreadableFile(file_name);
   return text;
 }
 

@@ -3,6 +3,7 @@
 // the connection rules, the commands section and what a failed load leaves
 // behind.
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -384,6 +385,9 @@ TEST_F(YamlLoaderTest, ReadYamlRefusesAMissingFileOrName) {
   const int count = TarqGetObjectCount(lib);
   EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml missing.yaml"); }),
             (Outcome{"TarqYamlException", R"(Could not read the YAML file "missing.yaml")"}));
+  std::filesystem::create_directory("folder.yaml");
+  EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml folder.yaml"); }),
+            (Outcome{"TarqYamlException", R"(Could not read the YAML file "folder.yaml")"}));
   EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml"); }),
             (Outcome{"TarqYamlException", R"(The command "read yaml" needs the name of a YAML file)"}));
   EXPECT_EQ(TarqGetObjectCount(lib), count);
