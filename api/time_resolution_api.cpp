@@ -4,8 +4,11 @@
 // the model's horizon, time axis and handle texts as they were.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +60,28 @@ void check_change_points(int n, const int* times, const double* lengths) {
                               "step starts after only {:d} units",
                               i, lengths[i], static_cast<int>(gap));
     }
+  }
+}
+
+int64_t unit_seconds(int32_t unit) { return unit == 4 ? 3600 : unit == 3 ? 60 : 1; }
+
+// The number of steps the axis will have, counted without building it: step
+// counters are 32-bit, so a longer axis (a century in seconds) is refused
+// before anything is allocated for it.
+void check_step_count(const std::string& start, const std::string& end, int64_t horizon_seconds, int32_t unit, int n,
+                      const int* times, const double* lengths) {
+  const double horizon = static_cast<double>(horizon_seconds) / static_cast<double>(unit_seconds(unit));
+  double steps = 0.0;
+  if (n == 0) steps = std::ceil(horizon);
+  for (int i = 0; i < n; ++i) {
+    const double from = std::max(0.0, static_cast<double>(times[i]));
+    const double to = std::min(horizon, i + 1 < n ? static_cast<double>(times[i + 1]) : horizon);
+    if (to > from) steps += std::ceil((to - from) / lengths[i]);
+  }
+  if (steps > static_cast<double>(std::numeric_limits<int32_t>::max())) {
+    throw TarqCoreException("The time resolution from \"{:s}\" to \"{:s}\" would have {:.0f} steps, more than the "
+                            "{:d} a time axis can hold",
+                            start, end, steps, std::numeric_limits<int32_t>::max());
   }
 }
 
@@ -133,12 +158,14 @@ bool TarqSetTimeResolution(TarqSystem* libSys, const char* start, const char* en
   // Everything is checked first.
   const std::string normalized_start = TarqTimeDetail::normalize_tarq_time_string(start_text);
   const std::string normalized_end = TarqTimeDetail::normalize_tarq_time_string(end_text);
-  if (TarqTimeDetail::diff_tarq_timeformats(normalized_start, normalized_end).count() <= 0) {
+  const int64_t horizon_seconds = TarqTimeDetail::diff_tarq_timeformats(normalized_start, normalized_end).count();
+  if (horizon_seconds <= 0) {
     throw std::invalid_argument(
         fmt::format("Start time \"{:s}\" is not before end time \"{:s}\"", normalized_start, normalized_end));
   }
   const int32_t code = unit_code(unit_text);
   check_change_points(n, times, lengths);
+  check_step_count(normalized_start, normalized_end, horizon_seconds, code, n, times, lengths);
 
   // Then committed.
   tarq_sys& sys = *libSys->core;
@@ -149,16 +176,21 @@ bool TarqSetTimeResolution(TarqSystem* libSys, const char* start, const char* en
   libSys->time_unit = unit_text;
   sys.settings->start_time = normalized_start;
   sys.settings->end_time = normalized_end;
-  sys.settings->time_resolution = resolution_series(sys, normalized_start, code, n, times, lengths);
-  sys.set_time_resolution(sys.settings->start_time, sys.settings->end_time);
-  if (sys.time_resolution == nullptr) {
+  try {
+    sys.settings->time_resolution = resolution_series(sys, normalized_start, code, n, times, lengths);
+    sys.set_time_resolution(sys.settings->start_time, sys.settings->end_time);
+    if (sys.time_resolution != nullptr) {
+      sys.settings->time_resolution->fit_to_time_resolution(&sys, false);
+      return true;
+    }
     // The axis builder has said why (message 3539).
-    restore_horizon(*libSys, previous);
-    throw TarqCoreException("The time resolution from \"{:s}\" to \"{:s}\" could not be built", normalized_start,
-                            normalized_end);
+  } catch (const std::bad_alloc&) {
+    // An axis too long for the memory at hand.
+    sys.time_resolution.reset();
   }
-  sys.settings->time_resolution->fit_to_time_resolution(&sys, false);
-  return true;
+  restore_horizon(*libSys, previous);
+  throw TarqCoreException("The time resolution from \"{:s}\" to \"{:s}\" could not be built", normalized_start,
+                          normalized_end);
 }
 
 bool TarqSetTimeResolution(TarqSystem* libSys, const char* start, const char* end, const char* unit) {

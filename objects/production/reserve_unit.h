@@ -9,11 +9,22 @@
 #include <vector>
 
 #include "core/core_object.h"
+#include "core/relations.h"
 #include "core/time_series.h"
 
 class tarq_reserve_unit : public CoreObject {
  public:
   using CoreObject::CoreObject;
+
+  // A generator or pump connected to a plant is filed in the plant's lists
+  // exactly as the plant's own connect files it, so the connection may be
+  // made from either end. Least form; completed with the generator and pump
+  // objects (their other partner types).
+  bool connect(ObjectRelation& relation) override {
+    if (relation.to_type != "plant" || relation.to == nullptr) return false;
+    ObjectRelation from_plant(relation.index, relation.to, relation.from, relation.kind);
+    return relation.to->connect(from_plant);
+  }
 
   std::unique_ptr<TimeSeries> p_rr_min;
   std::unique_ptr<TimeSeries> frr_up_min;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/relations.h"
+#include "objects/production/plant.h"
 #include "objects/waterways/gate.h"
 #include "tests/api/attribute_fixture.h"
 
@@ -122,6 +123,20 @@ TEST_F(Relations, RelationListsOfBothEnds) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(TarqGetInputRelations(lib, -1, "connection_standard", count, &one), 1);
   EXPECT_EQ(count, 0);
+}
+
+TEST_F(Relations, UnitsJoinTheirPlantFromEitherEnd) {
+  const int plant = add("plant", "P");
+  const int generator = add("generator", "G");
+  const int pump = add("pump", "U");
+  EXPECT_EQ(TarqAddRelation(lib, generator, "connection_standard", plant), 1);
+  EXPECT_EQ(TarqAddRelation(lib, pump, "connection_standard", plant), 1);
+  const auto& filed = *static_cast<tarq_plant*>(lib->objects[static_cast<size_t>(plant)]->object);
+  EXPECT_EQ(filed.generators, std::vector<CoreObject*>{lib->objects[static_cast<size_t>(generator)]->object});
+  EXPECT_EQ(filed.pumps, std::vector<CoreObject*>{lib->objects[static_cast<size_t>(pump)]->object});
+  // A unit takes no other partner yet.
+  const int reservoir = add("reservoir", "R");
+  EXPECT_EQ(TarqAddRelation(lib, generator, "connection_standard", reservoir), 0);
 }
 
 }  // namespace

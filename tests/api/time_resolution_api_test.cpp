@@ -38,6 +38,17 @@ TEST_F(TimeResolutionApi, RefusalsLeaveTheModelAsItWas) {
   const double zero[] = {0.0, 3.0};
   EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "20260105", "20260108", "hour", 2, times, zero); }),
             "The length of step 0 in the time resolution is 0.000000 units long, but it must be longer than 0 units");
+  // A century in seconds has more steps than a time axis can count.
+  EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "19000101", "20240101", "second"); }),
+            "The time resolution from \"19000101000000000\" to \"20240101000000000\" would have 3913056000 steps, "
+            "more than the 2147483647 a time axis can hold");
+  const int coarse_then_fine[] = {0, 3600};
+  const double seconds[] = {3600.0, 1.0};
+  EXPECT_EQ(thrown_text([&] {
+              TarqSetTimeResolution(lib, "19000101", "20240101", "second", 2, coarse_then_fine, seconds);
+            }),
+            "The time resolution from \"19000101000000000\" to \"20240101000000000\" would have 3913052401 steps, "
+            "more than the 2147483647 a time axis can hold");
   EXPECT_EQ(lib->start_time, "20260101000000000");
   EXPECT_EQ(lib->time_unit, "hour");
   EXPECT_EQ(lib->core->settings->start_time, "20260101000000000");

@@ -27,15 +27,15 @@ class YamlRoundTripTest : public ::testing::Test {
     const int offsets[] = {0, 12};
     const double lengths[] = {1, 2};
     ASSERT_TRUE(TarqSetTimeResolution(original, "20240101000000", "20240102000000", "hour", 2, offsets, lengths));
-    // The generator before its plant: the association is then written from
-    // the plant, the direction in which it can be made again.
-    const int generator = add("generator", "Station_G1");
     const int upper = add("reservoir", "Upper");
     const int side = add("reservoir", "Bl\xE5vann");
     const int lower = add("reservoir", "Lower");
     const int spill = add("gate", "Spill");
     const int junction = add("junction", "J");
     const int plant = add("plant", "Station");
+    // The generator after its plant, as models are usually built: the
+    // association is then written from the generator's end.
+    const int generator = add("generator", "Station_G1");
     const int busbar = add("busbar", "B");
     const int contract = add("contract", "C");
     // The loader creates new scenarios after every other new object; objects
@@ -109,6 +109,13 @@ TEST_F(YamlRoundTripTest, FullDocumentLoadsBackToTheSameDocument) {
   for (const char* part : {"Station_G1", "connection_spill", "trade_curve", "ptdf", "Bl\xC3\xA5vann", "set timelimit 77"}) {
     EXPECT_NE(written.find(part), std::string::npos) << part << " missing from\n" << written;
   }
+  // The generator made after its plant is connected to it again.
+  std::vector<int> outputs(TarqGetObjectCount(copy) + 2);
+  int count = 0;
+  TarqGetOutputRelations(copy, TarqGetObjectIndex(copy, "generator", "Station_G1"), "connection_standard", count,
+                         outputs.data(), static_cast<int>(outputs.size()));
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(TarqGetObjectName(copy, outputs[0]), "Station");
 }
 
 TEST_F(YamlRoundTripTest, CompressedDocumentLoadsBackToTheSameDocument) {
