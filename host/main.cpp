@@ -1,13 +1,15 @@
 // tarq: the command-line host of libtarq. It reads its own command line into
 // the library's option store, creates a handle, and runs each positional
-// argument in order: a command file (a word without blanks that ends in
-// ".cmd" or names an existing file) through the library's command-file
-// runner in batch use, anything else as one command line through the
-// exported interface. The library prints the messages. The host stops at the
-// first command or command file that fails (refused, reported an error
-// status, or printed an error message) and then exits with status 1.
+// argument in order: a YAML model file (a word without blanks ending in
+// ".yaml" or ".yml") is loaded with its commands, a command file (a word
+// without blanks that ends in ".cmd" or names an existing file) runs through
+// the library's command-file runner in batch use, anything else runs as one
+// command line through the exported interface. The library prints the
+// messages. The host stops at the first model, command or command file that
+// fails (refused, reported an error status, or printed an error message) and
+// then exits with status 1.
 //
-//   tarq "set timelimit 60" "set mipgap 0.01"
+//   tarq model.yaml "set timelimit 60" "print yaml result.yaml"
 //   tarq run.cmd -silent
 //
 // Given only options, it reads commands typed on standard input after the
@@ -22,6 +24,7 @@
 #include "commands/command_file_runner.h"
 #include "host/decoder_definitions.h"
 #include "include/tarq_lib_interface.h"
+#include "include/tarq_yaml.h"
 
 namespace {
 
@@ -29,9 +32,26 @@ bool error_printed = false;
 
 void note_error(char* /*text*/) { error_printed = true; }
 
+bool ends_with(std::string_view word, std::string_view ending) {
+  return word.size() >= ending.size() && word.substr(word.size() - ending.size()) == ending;
+}
+
+bool is_single_word(std::string_view word) {
+  return !word.empty() && word.find_first_of(" \t") == std::string_view::npos;
+}
+
+bool is_yaml_model(std::string_view word) {
+  return is_single_word(word) && (ends_with(word, ".yaml") || ends_with(word, ".yml"));
+}
+
+// ASCII model files ("read model") are not read by this build.
+bool is_ascii_model(std::string_view word) {
+  return is_single_word(word) && ends_with(word, ".ascii");
+}
+
 bool is_command_file(std::string_view word) {
-  if (word.empty() || word.find_first_of(" \t") != std::string_view::npos) return false;
-  if (word.size() >= 4 && word.substr(word.size() - 4) == ".cmd") return true;
+  if (!is_single_word(word)) return false;
+  if (ends_with(word, ".cmd")) return true;
   std::error_code error;
   return std::filesystem::is_regular_file(std::filesystem::path(word), error);
 }
@@ -60,13 +80,28 @@ bool run_command_file(TarqSystem* lib, const char* path) {
   return status < 4 && !error_printed;
 }
 
+// Loads a YAML model and runs its commands; false when that failed. The
+// loader reports faults of the document by exception.
+bool load_yaml_model(TarqSystem* lib, const char* path) {
+  TarqYaml::LoadFromFile(lib, path, false);
+  return !error_printed;
+}
+
+bool run_argument(TarqSystem* lib, const char* argument) {
+  if (is_yaml_model(argument)) return load_yaml_model(lib, argument);
+  if (is_ascii_model(argument)) {
+    std::fprintf(stderr, "ERROR: ASCII model files cannot be read by this build: %s\n", argument);
+    return false;
+  }
+  return is_command_file(argument) ? run_command_file(lib, argument) : run_command(lib, argument);
+}
+
 int run(TarqSystem* lib) {
   const int count = arg_positional_count();
   if (count == 0) return run_command_file(lib, nullptr) ? 0 : 1;
   for (int i = 0; i < count; ++i) {
     const char* argument = arg_option_value(0, i);
-    const bool ok = is_command_file(argument) ? run_command_file(lib, argument) : run_command(lib, argument);
-    if (!ok) return 1;
+    if (!run_argument(lib, argument)) return 1;
   }
   return 0;
 }
@@ -75,7 +110,7 @@ int run(TarqSystem* lib) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "Usage: %s \"command line\" | file.cmd ... [-silent]\n", argv[0]);
+    std::fprintf(stderr, "Usage: %s model.yaml | \"command line\" | file.cmd ... [-silent]\n", argv[0]);
     return 2;
   }
   arg_parse(argc, argv);

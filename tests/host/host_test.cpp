@@ -42,9 +42,14 @@ TEST(Host, RunsTheCommandLinesAndPrintsTheirMessages) {
 }
 
 TEST(Host, RunsTheReadmeCommand) {
-  const HostRun run = run_host("\"set timelimit 60\" \"set mipgap 0.01\"");
+  const HostRun run = run_host(std::string(TARQ_EXAMPLES_DIR) +
+                               "/small_watercourse.yaml \"set mipgap 0.01\" \"print yaml watercourse_out.yaml\"");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+  const std::string written = tarq_test::read_file("watercourse_out.yaml");
+  for (const char* part : {"Upper_spill", "connection_spill", "sale_price", "- set timelimit 60", "- set mipgap 0.01"}) {
+    EXPECT_NE(written.find(part), std::string::npos) << part << " missing from\n" << written;
+  }
 }
 
 TEST(Host, StopsWithStatusOneAfterAFailingCommand) {
@@ -122,6 +127,24 @@ TEST(Host, ReadsAYamlModelAndRefusesAMissingOne) {
   EXPECT_NE(missing.output.find("ERROR: Could not read the YAML file \"Missing.yaml\"\n"), std::string::npos)
       << missing.output;
   EXPECT_EQ(missing.output.find("send time"), std::string::npos) << missing.output;
+}
+
+TEST(Host, ModelFilesByTheirEnding) {
+  // A YAML model is loaded from any path, its commands included.
+  std::filesystem::copy_file(TARQ_FIXTURE_DIR "/small_model.yaml", "model.yml");
+  const HostRun yaml = run_host(std::filesystem::absolute("model.yml").string() + " 'print yaml copy.yaml'");
+  EXPECT_EQ(yaml.status, 0) << yaml.output;
+  EXPECT_NE(tarq_test::read_file("copy.yaml").find("Station_G1"), std::string::npos);
+
+  const HostRun broken = run_host(std::string(TARQ_FIXTURE_DIR) + "/no_such_model.yaml 'send time'");
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(broken.output.find("send time"), std::string::npos) << broken.output;
+
+  tarq_test::write_file("case.ascii", "send time\n");
+  const HostRun ascii = run_host("case.ascii");
+  EXPECT_EQ(ascii.status, 1);
+  EXPECT_NE(ascii.output.find("ERROR: ASCII model files cannot be read by this build: case.ascii"), std::string::npos)
+      << ascii.output;
 }
 
 }  // namespace
