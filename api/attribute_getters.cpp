@@ -13,6 +13,7 @@
 #include "api/hidden_attributes.h"
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
+#include "api/text_handout.h"
 #include "core/sy.h"
 #include "core/tarq_core_exception.h"
 #include "core/time_series.h"
@@ -32,15 +33,6 @@ bool run_getter(tarq_lib_system* lib, int object, int attribute, Read read) {
   if (object < 0) return false;
   if (!TarqCheckAttributeToGet(lib, attribute, true)) return false;
   return read(static_cast<size_t>(object), static_cast<size_t>(attribute));
-}
-
-// Copies the text and its NUL into a buffer of `capacity` bytes; false when
-// it does not fit.
-bool copy_bounded(std::string_view text, char* buffer, int capacity) {
-  if (buffer == nullptr || capacity < 0 || text.size() + 1 > static_cast<size_t>(capacity)) return false;
-  std::memcpy(buffer, text.data(), text.size());
-  buffer[text.size()] = '\0';
-  return true;
 }
 
 void copy_unbounded(std::string_view text, char* buffer) {
@@ -130,16 +122,7 @@ bool TarqGetStringAttribute(TarqSystem* libSys, int object, int attribute, char*
   replay_string_buffer(libSys, object, attribute);
   return run_getter(libSys, object, attribute, [&](size_t o, size_t a) {
     const auto stored = libSys->GetStringValue(o, a);
-    if (!stored) return false;
-    if (value == nullptr) {
-      size = needed_size(*stored);
-      return true;
-    }
-    if (!copy_bounded(*stored, value, size)) {
-      size = needed_size(*stored);
-      return false;
-    }
-    return true;
+    return stored && TARQ_hand_out_text(*stored, value, size);
   });
 }
 

@@ -14,6 +14,7 @@
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
+#include "api/text_handout.h"
 #include "core/messages.h"
 #include "core/series_resampling.h"
 #include "core/tarq_core_exception.h"
@@ -289,19 +290,8 @@ bool TarqGetTimeZone(TarqSystem* libSys, char* zone) {
 bool TarqGetTimeZone(TarqSystem* libSys, char* zone, int& size) {
   replay_time_zone(libSys);
   TARQ_check_handle(libSys);
-  const std::string& text = libSys->time_zone;
-  if (text.empty()) return false;
-  const int needed = static_cast<int>(text.size()) + 1;
-  if (zone == nullptr) {
-    size = needed;
-    return true;
-  }
-  if (size < needed) {
-    size = needed;
-    return false;
-  }
-  std::memcpy(zone, text.c_str(), text.size() + 1);
-  return true;
+  if (libSys->time_zone.empty()) return false;
+  return TARQ_hand_out_text(libSys->time_zone, zone, size);
 }
 
 int TarqConvertStringToTimeIndex(TarqSystem* libSys, const char* time) {

@@ -7,6 +7,7 @@
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
+#include "api/text_handout.h"
 #include "include/tarq_lib_interface.h"
 #include "utility/tarq_utility.h"
 
@@ -86,18 +87,7 @@ void record_version_info_call(tarq_lib_system* lib, const char* buffer, int size
 
 bool TarqGetVersionInfo(tarq_lib_system* libSys, char* buffer, int& size) {
   record_version_info_call(libSys, buffer, size);
-  const std::string& summary = tarq_version::summary();
-  const int needed = static_cast<int>(summary.size()) + 1;
-  if (buffer == nullptr) {
-    size = needed;
-    return true;
-  }
-  if (size < needed) {
-    size = needed;
-    return false;
-  }
-  std::memcpy(buffer, summary.c_str(), static_cast<size_t>(needed));
-  return true;
+  return TARQ_hand_out_text(tarq_version::summary(), buffer, size);
 }
 
 std::string_view TarqArmadilloVersion() { return armadillo_version(); }

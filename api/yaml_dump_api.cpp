@@ -1,11 +1,9 @@
 // The model as YAML text into a host buffer, by the size-query protocol.
-#include <cstring>
-#include <limits>
 #include <string>
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
-#include "core/tarq_core_exception.h"
+#include "api/text_handout.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 
@@ -17,18 +15,5 @@ bool TarqDumpYamlString(TarqSystem* libSys, char* buffer, int& size, bool input_
   ReplaySuspend suspend(libSys);
   const std::string text =
       TarqYaml::EmitToString(libSys, input_only, output_only, compress_txy, compress_connection, escape_non_ascii);
-  if (text.size() >= static_cast<size_t>(std::numeric_limits<int>::max())) {
-    throw TarqCoreException("The YAML text of {:d} bytes is too long to be handed out", text.size());
-  }
-  const int needed = static_cast<int>(text.size()) + 1;
-  if (buffer == nullptr) {
-    size = needed;
-    return true;
-  }
-  if (size < needed) {
-    size = needed;
-    return false;
-  }
-  std::memcpy(buffer, text.c_str(), static_cast<size_t>(needed));
-  return true;
+  return TARQ_hand_out_text(text, buffer, size);
 }

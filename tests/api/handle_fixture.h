@@ -9,6 +9,7 @@
 #include "api/tarq_lib_system.h"
 #include "core/tarq_core_exception.h"
 #include "include/tarq_lib_interface.h"
+#include "tests/support/thrown_text.h"
 
 class HandleTest : public ::testing::Test {
  protected:
@@ -28,10 +29,5 @@ class HandleTest : public ::testing::Test {
 
 // The text of the exception a call throws, or "no exception".
 inline std::string thrown_text(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "no exception";
+  return tarq_test::thrown_text<std::exception>(call);
 }

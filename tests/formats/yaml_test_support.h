@@ -9,6 +9,7 @@
 #include <string>
 
 #include "include/tarq_lib_interface.h"
+#include "tests/support/thrown_text.h"
 
 class YamlHandleTest : public ::testing::Test {
  protected:
@@ -21,10 +22,5 @@ class YamlHandleTest : public ::testing::Test {
 };
 
 inline std::string thrown_text(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    return error.what();
-  }
-  return "no exception";
+  return tarq_test::thrown_text<std::exception>(call);
 }
