@@ -37,23 +37,6 @@ YAML::Node through_text(const YAML::Node& node) {
   return YAML::Load(out.c_str());
 }
 
-// The content of a node whatever its block or flow style.
-std::string content(const YAML::Node& node) {
-  std::string text;
-  switch (node.Type()) {
-    case YAML::NodeType::Scalar:
-      return node.Scalar();
-    case YAML::NodeType::Sequence:
-      for (const auto& element : node) text += content(element) + ",";
-      return "[" + text + "]";
-    case YAML::NodeType::Map:
-      for (const auto& entry : node) text += entry.first.Scalar() + ":" + content(entry.second) + ",";
-      return "{" + text + "}";
-    default:
-      return "~";
-  }
-}
-
 }  // namespace
 
 TEST(YamlNumberText, GeneralFormWithFourteenDigitsAndNanForNotGiven) {
@@ -279,7 +262,7 @@ TEST_F(YamlAttributeValues, SeriesOfTwoScenariosAreATableUnderTheHeaderKey) {
   TarqAddObject(lib, "reservoir", "Lower");
   ReadAttributeValue(lib, "reservoir", "Lower", "inflow", table);
   const YAML::Node again = emitted(TarqGetObjectIndex(lib, "reservoir", "Lower"), "reservoir", "inflow", true);
-  EXPECT_EQ(content(again), content(table));
+  EXPECT_EQ(yaml_content(again), yaml_content(table));
 }
 
 TEST_F(YamlAttributeValues, TimedCurvesWriteTheFirstCurveOfEachTimeWithoutReference) {
@@ -305,7 +288,7 @@ TEST_F(YamlAttributeValues, TimedCurvesWriteTheFirstCurveOfEachTimeWithoutRefere
   ReadAttributeValue(lib, "generator", "Station_G2", "best_profit_p", list);
   const YAML::Node again =
       emitted(TarqGetObjectIndex(lib, "generator", "Station_G2"), "generator", "best_profit_p");
-  EXPECT_EQ(content(again), content(list));
+  EXPECT_EQ(yaml_content(again), yaml_content(list));
 }
 
 TEST_F(YamlAttributeValues, EveryInputFormReadsBackToTheSameDocument) {
@@ -335,7 +318,7 @@ TEST_F(YamlAttributeValues, EveryInputFormReadsBackToTheSameDocument) {
     read(c.type, name.c_str(), c.attribute, c.text);
     const YAML::Node written =
         emitted(TarqGetObjectIndex(lib, c.type, name.c_str()), c.type, c.attribute, true);
-    EXPECT_EQ(content(written), content(YAML::Load(c.text))) << c.attribute << ": " << c.text;
+    EXPECT_EQ(yaml_content(written), yaml_content(YAML::Load(c.text))) << c.attribute << ": " << c.text;
   }
 }
 
@@ -356,7 +339,7 @@ class YamlAttributeReading : public YamlAttributeValues {
   }
 
   // The reservoir's volume curve as the document would hold it.
-  std::string vol_head() { return content(emitted(reservoir, "reservoir", "vol_head")); }
+  std::string vol_head() { return yaml_content(emitted(reservoir, "reservoir", "vol_head")); }
 };
 
 TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
@@ -364,7 +347,7 @@ TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
        "{'2024-01-01 00:00:00': '.NaN', '2024-01-01 01:00:00': .nan, '2024-01-01 02:00:00': 12abc}");
   const YAML::Node series = emitted(reservoir, "reservoir", "inflow", true);
   // The second missing point repeats the first and is compressed away.
-  EXPECT_EQ(content(series), "{2024-01-01 00:00:00:.nan,2024-01-01 02:00:00:12,}");
+  EXPECT_EQ(yaml_content(series), "{2024-01-01 00:00:00:.nan,2024-01-01 02:00:00:12,}");
   EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': .inf}"),
             "YAML model issue: Parsing error, in value of \"20240101000000000\" under "
             "\"reservoir\"->\"Upper\"->\"inflow\" should contain data of type: d\nFound : \".inf\"");
@@ -446,7 +429,7 @@ TEST_F(YamlAttributeReading, OutputAttributesAreSetOnlyInOnlineOptimisation) {
   EXPECT_FALSE(emitted(generator, "generator", "best_profit_p").IsDefined());
   ASSERT_TRUE(TarqExecuteCommand(lib, "activate online_optimization /on"));
   read("generator", "Station_G1", "best_profit_p", curves);
-  EXPECT_EQ(content(emitted(generator, "generator", "best_profit_p")), content(YAML::Load(curves)));
+  EXPECT_EQ(yaml_content(emitted(generator, "generator", "best_profit_p")), yaml_content(YAML::Load(curves)));
   EXPECT_THROW(read("generator", "Station_G1", "best_profit_p", "[{time: '2024-01-01', x: [0], y: [2]}]"),
                TarqTimeDetail::ParseTimeException);
 }
