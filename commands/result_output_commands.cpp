@@ -7,6 +7,7 @@
 #include "commands/command_record.h"
 #include "commands/option_codes.h"
 #include "core/global_settings.h"
+#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "formats/yaml/yaml_emitter.h"
 
@@ -20,10 +21,14 @@ bool given(const CommandCall& call, int32_t option) { return TARQ_cmd_has_option
 
 // "print yaml [name]": the whole model to the named file, or to the file the
 // setting tarq_yaml_log_name names. A file that cannot be written is
-// reported by message 3460, whose kind is the command's status.
+// reported by message 3460, whose kind is the command's status. The writer
+// reads the model through the interface handle; without one nothing could
+// be written, which is not a success.
 int print_yaml(CommandCall& call) {
   tarq_lib_system* handle = call.system->lib_system;
-  if (handle == nullptr) return 0;
+  if (handle == nullptr) {
+    throw TarqCoreException("The command 'print yaml' needs a model created through the interface");
+  }
   const char* word = TARQ_cmd_next_word(call.record);
   const std::string file_name = word != nullptr ? word : call.system->settings->tarq_yaml_log_name;
   const TarqYaml::EmitFlags flags{given(call, O::kInputOnly), given(call, O::kOutputOnly), given(call, O::kCompressTxy),

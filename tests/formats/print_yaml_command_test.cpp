@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "commands/command_executor.h"
+#include "commands/command_record.h"
+#include "core/tarq_sys.h"
 #include "tests/formats/yaml_emitter_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -73,6 +76,22 @@ TEST_F(PrintYamlCommand, AFileThatCannotBeWrittenIsAnError) {
   const std::string long_name = "no_such_folder/" + std::string(2000, 'm');
   EXPECT_FALSE(TarqExecuteCommand(lib, ("print yaml " + long_name).c_str()));
   EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 2);
+}
+
+// A system object made without an interface handle has no model the writer
+// could read: the command refuses rather than answer success with no file.
+TEST(YamlCommandsWithoutHandle, AreRefusedLikeEachOther) {
+  tarq_test::TempDir folder;
+  tarq_test::ScopedCwd cwd{folder.path()};
+  tarq_sys bare{nullptr};
+  int quit = 0;
+  CommandRecord print(1135, {}, {"bare.yaml"});
+  EXPECT_EQ(thrown_text([&] { TARQ_execute_command(&bare, nullptr, &quit, 0, 0, 0, &print); }),
+            "The command 'print yaml' needs a model created through the interface");
+  EXPECT_FALSE(std::filesystem::exists("bare.yaml"));
+  CommandRecord read(1150, {}, {"bare.yaml"});
+  EXPECT_EQ(thrown_text([&] { TARQ_execute_command(&bare, nullptr, &quit, 0, 0, 0, &read); }),
+            "The command 'read yaml' needs a model created through the interface");
 }
 
 TEST_F(PrintYamlCommand, TheOtherOutputCommandsAreNotAvailableYet) {

@@ -121,6 +121,10 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
        {"invalid_argument",
         "YAML model issue: Parsing error, in value of \"timeresolution\" should contain data of type: d\n"
         "Found : \"{ 1, 2 }\""}},
+      {"change points measured in whole hours, truncated toward zero",
+       "time: {starttime: \"2024-01-01 00:00:00\", endtime: \"2024-01-02 00:00:00\", timeunit: hour, "
+       "timeresolution: {\"2024-01-01 02:00:00\": 1, \"2024-01-01 00:30:00\": 1}}\n",
+       {"TarqCoreException", "The time resolution's change point 1 at 0 does not come after change point 0 at 2"}},
       {"model not a map", "model: [reservoir]\n",
        {"TarqYamlException", R"(The upper level of "model" in the yaml string should be a "Map")"}},
       {"unknown object type", "model: {reservoir: {R1: {}}, castle: {C1: {}}}\n",
@@ -361,9 +365,10 @@ TEST_F(YamlLoaderTest, TextEndsAtItsFirstNulAndOnlyTheFirstDocumentLoads) {
 }
 
 TEST_F(YamlLoaderTest, LoadFromFileReadsTheFileAndReportsOneItCannotRead) {
-  tarq_test::write_file("model.yaml", "model: {reservoir: {R1: {}}}\n");
+  tarq_test::write_file("model.yaml", "model: {reservoir: {R1: {}}}\n---\nmodel: {reservoir: {R2: {}}}\n");
   EXPECT_EQ(outcome_of([&] { TarqYaml::LoadFromFile(lib, "model.yaml", false); }), (Outcome{"none", ""}));
   EXPECT_TRUE(defined("reservoir", "R1"));
+  EXPECT_FALSE(defined("reservoir", "R2")) << "only the first document of the file";
 
   const int count = TarqGetObjectCount(lib);
   testing::internal::CaptureStdout();
