@@ -23,6 +23,10 @@ bool HasKey(const YAML::Node& map, std::string_view key) {
   return static_cast<bool>(map[std::string(key)]);
 }
 
+std::string ReadTextKey(const YAML::Node& map, std::string_view key) {
+  return TarqYamlValidation::ReadKey<std::string>(map, key, TarqYamlValidation::KeyPath{});
+}
+
 void RequireTimeSectionMap(const YAML::Node& section) {
   if (!section.IsMap()) throw TarqYamlException(R"(The upper level of "time" in the yaml string should be a "Map")");
 }

@@ -49,6 +49,9 @@ const std::vector<std::string>& TimeSectionKeys();
 // Whether the map has the key with a defined value (a null value counts).
 // Never creates the key.
 bool HasKey(const YAML::Node& map, std::string_view key);
+// The text of a required key of a section-level map (time section,
+// connection entry), named without a key path in its messages.
+std::string ReadTextKey(const YAML::Node& map, std::string_view key);
 
 // The shape checks of the sections: each throws
 // TarqYamlValidation::TarqYamlException with the section's text when the

@@ -49,15 +49,11 @@ struct OrderedConnection {
   int order = 0;
 };
 
-std::string ReadText(const YAML::Node& entry, std::string_view key) {
-  return check::ReadKey<std::string>(entry, std::string(key), check::KeyPath{});
-}
-
 // The type of one end: as given under `key`, else the type of the only
 // object that bears the name.
 std::string ConnectionEndType(const YAML::Node& entry, std::string_view key, const std::string& name,
                               const NameTable& names) {
-  if (doc::HasKey(entry, key)) return ReadText(entry, key);
+  if (doc::HasKey(entry, key)) return doc::ReadTextKey(entry, key);
   if (names.IsAmbiguous(name)) {
     throw TarqYamlException(
         "You cannot provide connections in short format in yaml when refering to non-unique object names. "
@@ -73,7 +69,7 @@ std::string RelationOf(const YAML::Node& entry, const std::string& from_type, co
   std::string relation = TarqGetDefaultRelationType(from_type.c_str(), to_type.c_str());
   if (from_type == doc::kTypedConnectionFrom && to_type == doc::kTypedConnectionTo &&
       doc::HasKey(entry, doc::kConnectionType)) {
-    relation = ReadText(entry, doc::kConnectionType);
+    relation = doc::ReadTextKey(entry, doc::kConnectionType);
   }
   return relation;
 }
@@ -91,8 +87,8 @@ void LoadConnections(tarq_lib_system* handle, const YAML::Node& section) {
   const NameTable names(handle);
   std::vector<OrderedConnection> ordered;
   for (const YAML::Node& entry : section) {
-    const std::string from_text = ReadText(entry, doc::kFrom);
-    const std::string to_text = ReadText(entry, doc::kTo);
+    const std::string from_text = doc::ReadTextKey(entry, doc::kFrom);
+    const std::string to_text = doc::ReadTextKey(entry, doc::kTo);
     const std::string from = UTF8toISO8859_1(from_text);
     const std::string to = UTF8toISO8859_1(to_text);
     if (!names.Knows(from) || !names.Knows(to)) {
@@ -116,7 +112,9 @@ void LoadConnections(tarq_lib_system* handle, const YAML::Node& section) {
   // Equal orders keep their list order.
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const OrderedConnection& a, const OrderedConnection& b) { return a.order < b.order; });
-  for (const OrderedConnection& connection : ordered) Connect(handle, connection.from, connection.relation, connection.to);
+  for (const OrderedConnection& connection : ordered) {
+    Connect(handle, connection.from, connection.relation, connection.to);
+  }
 }
 
 }  // namespace TarqYamlLoader

@@ -17,10 +17,6 @@ namespace {
 namespace doc = TarqYamlDocument;
 namespace check = TarqYamlValidation;
 
-std::string ReadText(const YAML::Node& section, std::string_view key) {
-  return check::ReadKey<std::string>(section, std::string(key), check::KeyPath{});
-}
-
 // Change points: from offsets[i] model time units after the start on,
 // steps are lengths[i] units long.
 struct ChangePoints {
@@ -48,11 +44,11 @@ ChangePoints ReadChangePoints(tarq_lib_system* handle, const YAML::Node& resolut
 void LoadTimeSection(tarq_lib_system* handle, const YAML::Node& section) {
   doc::RequireTimeSectionMap(section);
   check::CheckAllowedKeys(section, doc::TimeSectionKeys());
-  const std::string start_text = ReadText(section, doc::kStartTime);
-  const std::string end_text = ReadText(section, doc::kEndTime);
+  const std::string start_text = doc::ReadTextKey(section, doc::kStartTime);
+  const std::string end_text = doc::ReadTextKey(section, doc::kEndTime);
   const std::string start = TarqYaml::FromYamlTimeText(start_text);
   const std::string end = TarqYaml::FromYamlTimeText(end_text);
-  const std::string unit = ReadText(section, doc::kTimeUnit);
+  const std::string unit = doc::ReadTextKey(section, doc::kTimeUnit);
   // The horizon first: the change points are measured in the unit it sets.
   TarqSetTimeResolution(handle, start.c_str(), end.c_str(), unit.c_str());
   if (!doc::HasKey(section, doc::kTimeResolution)) return;

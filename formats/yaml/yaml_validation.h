@@ -118,8 +118,8 @@ T ReadValue(const YAML::Node& value, std::string_view key, const KeyPath& path) 
 // node without keys: a list or null) throws the missing key message.
 template <typename T>
 T ReadKey(const YAML::Node& map, std::string_view key, const KeyPath& path) {
-  const YAML::Node& lookup = map;
-  const YAML::Node value = lookup[std::string(key)];
+  // A lookup through the const node never adds the key.
+  const YAML::Node value = map[std::string(key)];
   if (!value.IsDefined()) throw std::invalid_argument(MissingKeyText(key, path));
   return ReadValue<T>(value, key, path);
 }

@@ -25,8 +25,7 @@ constexpr double kNotGiven = 1e40;
 
 std::string number_text(double value) { return YamlNumberText(value, kNumberPrecision, kNotGiven); }
 
-// A map node ("ref", "x", "y") of one curve; "ref" only when the curve has
-// a reference value to show.
+// Appends the n points of a curve to the "x" and "y" lists of its map node.
 void write_points(YAML::Node curve, int n, const double* x, const double* y) {
   for (int i = 0; i < n; ++i) {
     curve["x"].push_back(number_text(x[i]));

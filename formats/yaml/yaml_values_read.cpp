@@ -45,8 +45,9 @@ void require_list_covers(size_t count, const std::string& counting_key, size_t s
   if (size >= count) return;
   std::ostringstream where;
   TarqYamlValidation::PrintKeyPath(where, path);
-  throw std::invalid_argument(fmt::format("YAML model issue: List \"{:s}\"{:s} holds {:d} values, but \"{:s}\" holds {:d}",
-                                          read_key, where.str(), size, counting_key, count));
+  throw std::invalid_argument(
+      fmt::format("YAML model issue: List \"{:s}\"{:s} holds {:d} values, but \"{:s}\" holds {:d}", read_key,
+                  where.str(), size, counting_key, count));
 }
 
 // One curve of an "xy" or "xy_array" value (keys "x", "y", "ref").
