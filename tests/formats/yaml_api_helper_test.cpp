@@ -38,6 +38,14 @@ TEST_F(YamlApiHelper, ModelUnitGivesTheIncrementAndIncrementsBetweenTruncateTowa
   EXPECT_EQ(TarqYaml::ModelStartTime17(lib), start);
 }
 
+TEST_F(YamlApiHelper, PartialUnitsAreTruncatedTowardZeroInBothDirections) {
+  ASSERT_TRUE(TarqSetTimeResolution(lib, "2024010100", "2024010200", "minute"));
+  const std::string start = "20240101000000000";
+  const std::string ninety_seconds = "20240101000130000";
+  EXPECT_EQ(TarqYaml::IncrementsBetween(lib, start, ninety_seconds), 1);
+  EXPECT_EQ(TarqYaml::IncrementsBetween(lib, ninety_seconds, start), -1);
+}
+
 TEST_F(YamlApiHelper, IncrementsOutsideTheIntegerRangeAreAnOverflowError) {
   ASSERT_TRUE(TarqSetTimeResolution(lib, "2024010100", "2024010200", "second"));
   EXPECT_EQ(thrown_text([&] { TarqYaml::IncrementsBetween(lib, "19500101000000000", "20240101000000000"); }),
