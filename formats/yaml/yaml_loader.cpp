@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -92,6 +93,12 @@ std::string ReadWholeFile(const std::string& file_name) {
   return text;
 }
 
+// The line a file the loader cannot read leaves on standard output.
+void ReportUnreadableFile(const std::string& name, const YAML::BadFile& error) {
+  std::cout << "Could not read the file \"" << name << "\". Failed with the following message: " << error.what();
+  std::cout.flush();
+}
+
 }  // namespace
 
 YAML::Node ReadYamlFile(const char* path) {
@@ -99,9 +106,15 @@ YAML::Node ReadYamlFile(const char* path) {
   try {
     return YAML::LoadFile(name);
   } catch (const YAML::BadFile& error) {
-    std::cout << "Could not read the file \"" << name << "\". Failed with the following message: " << error.what();
-    std::cout.flush();
+    ReportUnreadableFile(name, error);
     throw;
+  } catch (const std::ios_base::failure&) {
+    // A folder, or a read that fails after the file opened: the stream
+    // throws where yaml-cpp would not, but the file is as unreadable as a
+    // missing one and is reported alike.
+    const YAML::BadFile error(name);
+    ReportUnreadableFile(name, error);
+    throw error;
   }
 }
 

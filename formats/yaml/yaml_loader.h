@@ -22,7 +22,8 @@ inline constexpr int kMaxDocumentNesting = 16;
 // Parses the file with yaml-cpp's file loader. A file yaml-cpp cannot read
 // writes "Could not read the file \"<path>\". Failed with the following
 // message: <error>" (no line end) to standard output and throws the same
-// YAML::BadFile on.
+// YAML::BadFile on; a folder, or a file whose read fails after it opened,
+// is reported alike with a YAML::BadFile of its path.
 YAML::Node ReadYamlFile(const char* path);
 
 // Applies a parsed document to the handle; skip_commands leaves the

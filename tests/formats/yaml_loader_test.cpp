@@ -377,12 +377,18 @@ TEST_F(YamlLoaderTest, LoadFromFileReadsTheFileAndReportsOneItCannotRead) {
   EXPECT_TRUE(defined("reservoir", "R1"));
   EXPECT_FALSE(defined("reservoir", "R2")) << "only the first document of the file";
 
+  // A missing file, and a folder, which opens but cannot be read: both are
+  // files the loader cannot read.
+  std::filesystem::create_directory("folder.yaml");
   const int count = TarqGetObjectCount(lib);
-  testing::internal::CaptureStdout();
-  const Outcome missing = outcome_of([&] { TarqYaml::LoadFromFile(lib, "missing.yaml", false); });
-  const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(missing.kind, "YAML::BadFile");
-  EXPECT_EQ(printed, "Could not read the file \"missing.yaml\". Failed with the following message: " + missing.text);
+  for (const char* path : {"missing.yaml", "folder.yaml"}) {
+    testing::internal::CaptureStdout();
+    const Outcome unreadable = outcome_of([&] { TarqYaml::LoadFromFile(lib, path, false); });
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(unreadable.kind, "YAML::BadFile") << path;
+    EXPECT_EQ(printed, "Could not read the file \"" + std::string(path) +
+                           "\". Failed with the following message: " + unreadable.text);
+  }
   EXPECT_EQ(TarqGetObjectCount(lib), count);
 }
 
