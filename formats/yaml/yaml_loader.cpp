@@ -82,15 +82,20 @@ class FileNesting {
 }
 
 // The whole file as one text; a folder, a missing file or a failed read is
-// refused rather than loaded as an empty document.
+// refused rather than loaded as an empty document. The buffer iterators read
+// the file buffer directly, whose read errors are thrown, not flagged.
 std::string ReadWholeFile(const std::string& file_name) {
   std::error_code error;
   if (std::filesystem::is_directory(file_name, error)) RefuseUnreadableFile(file_name);
   std::ifstream in(file_name, std::ios::binary);
   if (!in) RefuseUnreadableFile(file_name);
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) RefuseUnreadableFile(file_name);
-  return text;
+  try {
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) RefuseUnreadableFile(file_name);
+    return text;
+  } catch (const std::ios_base::failure&) {
+    RefuseUnreadableFile(file_name);
+  }
 }
 
 // The line a file the loader cannot read leaves on standard output.

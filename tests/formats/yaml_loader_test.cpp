@@ -377,11 +377,12 @@ TEST_F(YamlLoaderTest, LoadFromFileReadsTheFileAndReportsOneItCannotRead) {
   EXPECT_TRUE(defined("reservoir", "R1"));
   EXPECT_FALSE(defined("reservoir", "R2")) << "only the first document of the file";
 
-  // A missing file, and a folder, which opens but cannot be read: both are
-  // files the loader cannot read.
+  // A missing file, a folder and a file whose read fails once it is open
+  // (the process's own memory file) are all files the loader cannot read.
   std::filesystem::create_directory("folder.yaml");
+  std::filesystem::create_symlink("/proc/self/mem", "own_memory.yaml");
   const int count = TarqGetObjectCount(lib);
-  for (const char* path : {"missing.yaml", "folder.yaml"}) {
+  for (const char* path : {"missing.yaml", "folder.yaml", "own_memory.yaml"}) {
     testing::internal::CaptureStdout();
     const Outcome unreadable = outcome_of([&] { TarqYaml::LoadFromFile(lib, path, false); });
     const std::string printed = testing::internal::GetCapturedStdout();
@@ -406,6 +407,11 @@ TEST_F(YamlLoaderTest, ReadYamlRefusesAMissingFileOrName) {
   std::filesystem::create_directory("folder.yaml");
   EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml folder.yaml"); }),
             (Outcome{"TarqYamlException", R"(Could not read the YAML file "folder.yaml")"}));
+  // A file that opens but fails to read (the process's own memory file
+  // answers every read at offset 0 with an input/output error).
+  std::filesystem::create_symlink("/proc/self/mem", "memory.yaml");
+  EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml memory.yaml"); }),
+            (Outcome{"TarqYamlException", R"(Could not read the YAML file "memory.yaml")"}));
   EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml"); }),
             (Outcome{"TarqYamlException", R"(The command "read yaml" needs the name of a YAML file)"}));
   EXPECT_EQ(TarqGetObjectCount(lib), count);
