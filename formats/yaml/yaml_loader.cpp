@@ -5,6 +5,7 @@
 #include <ios>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -77,50 +78,39 @@ class FileNesting {
   std::string identity_;
 };
 
-[[noreturn]] void RefuseUnreadableFile(const std::string& file_name) {
-  throw TarqYamlException("Could not read the YAML file \"{:s}\"", file_name);
-}
-
-// The whole file as one text; a folder, a missing file or a failed read is
-// refused rather than loaded as an empty document. The buffer iterators read
-// the file buffer directly, whose read errors are thrown, not flagged.
-std::string ReadWholeFile(const std::string& file_name) {
+// The whole file as one text, or nothing for a folder, a file that cannot
+// be opened or a read that fails, so that no such file is loaded as an empty
+// document. The buffer iterators read the file buffer directly, whose read
+// errors are thrown, not flagged. Reading the text first also keeps those
+// errors out of yaml-cpp, whose input stream does not free its buffer when a
+// read throws.
+std::optional<std::string> FileText(const std::string& file_name) {
   std::error_code error;
-  if (std::filesystem::is_directory(file_name, error)) RefuseUnreadableFile(file_name);
+  if (std::filesystem::is_directory(file_name, error)) return std::nullopt;
   std::ifstream in(file_name, std::ios::binary);
-  if (!in) RefuseUnreadableFile(file_name);
+  if (!in) return std::nullopt;
   try {
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) RefuseUnreadableFile(file_name);
+    if (in.bad()) return std::nullopt;
     return text;
   } catch (const std::ios_base::failure&) {
-    RefuseUnreadableFile(file_name);
+    return std::nullopt;
   }
-}
-
-// The line a file the loader cannot read leaves on standard output.
-void ReportUnreadableFile(const std::string& name, const YAML::BadFile& error) {
-  std::cout << "Could not read the file \"" << name << "\". Failed with the following message: " << error.what();
-  std::cout.flush();
 }
 
 }  // namespace
 
 YAML::Node ReadYamlFile(const char* path) {
   const std::string name = path == nullptr ? std::string() : std::string(path);
-  try {
-    return YAML::LoadFile(name);
-  } catch (const YAML::BadFile& error) {
-    ReportUnreadableFile(name, error);
-    throw;
-  } catch (const std::ios_base::failure&) {
-    // A folder, or a read that fails after the file opened: the stream
-    // throws where yaml-cpp would not, but the file is as unreadable as a
-    // missing one and is reported alike.
+  const std::optional<std::string> text = FileText(name);
+  if (!text) {
+    // The error yaml-cpp's file loader raises for a file it cannot open.
     const YAML::BadFile error(name);
-    ReportUnreadableFile(name, error);
+    std::cout << "Could not read the file \"" << name << "\". Failed with the following message: " << error.what();
+    std::cout.flush();
     throw error;
   }
+  return YAML::Load(*text);
 }
 
 void LoadDocument(tarq_lib_system* handle, const YAML::Node& document, bool skip_commands) {
@@ -157,7 +147,9 @@ void ReadYamlCommandFile(tarq_lib_system* handle, const char* file_name) {
     throw TarqYamlException(R"(The command "read yaml" needs the name of a YAML file)");
   }
   const FileNesting nesting{std::string(file_name)};
-  LoadFromString(handle, ReadWholeFile(file_name), false);
+  const std::optional<std::string> text = FileText(file_name);
+  if (!text) throw TarqYamlException("Could not read the YAML file \"{:s}\"", file_name);
+  LoadFromString(handle, *text, false);
 }
 
 }  // namespace TarqYaml

@@ -19,11 +19,11 @@ namespace TarqYaml {
 // but not without end.
 inline constexpr int kMaxDocumentNesting = 16;
 
-// Parses the file with yaml-cpp's file loader. A file yaml-cpp cannot read
-// writes "Could not read the file \"<path>\". Failed with the following
-// message: <error>" (no line end) to standard output and throws the same
-// YAML::BadFile on; a folder, or a file whose read fails after it opened,
-// is reported alike with a YAML::BadFile of its path.
+// Reads the whole file and parses it as yaml-cpp's file loader would. A
+// file that cannot be read (missing, a folder, or a read that fails once it
+// is open) writes "Could not read the file \"<path>\". Failed with the
+// following message: <error>" (no line end) to standard output and throws
+// the YAML::BadFile of its path, as yaml-cpp's file loader does.
 YAML::Node ReadYamlFile(const char* path);
 
 // Applies a parsed document to the handle; skip_commands leaves the
