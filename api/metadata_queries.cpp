@@ -135,12 +135,15 @@ bool TarqGetObjectTypeIsOutput(const TarqSystem* libSys, int type) {
 
 namespace {
 
-void replay_attribute_index_list(tarq_lib_system* lib, int n, const std::string& type_argument) {
+// The form by type id ends its call line with one newline, the form by type
+// name with an empty line as well.
+void replay_attribute_index_list(tarq_lib_system* lib, int n, const std::string& type_argument,
+                                 std::string_view line_end) {
   const int k = TARQ_replay_variable(lib);
   TARQ_replay_write(lib, "\n  int nAttributes{:d} = {:d};\n", k, n);
   TARQ_replay_write(lib, "  int attributeIndexList{:d}[{:d}];\n", k, std::max<size_t>(lib->attribute_types.size(), 1));
-  TARQ_replay_write(lib, "  TarqGetObjectTypeAttributeIndices(libSys, {:s}, nAttributes{:d}, attributeIndexList{:d});\n\n",
-                    type_argument, k, k);
+  TARQ_replay_write(lib, "  TarqGetObjectTypeAttributeIndices(libSys, {:s}, nAttributes{:d}, attributeIndexList{:d});{:s}",
+                    type_argument, k, k, line_end);
   TARQ_replay_next_variable(lib);
 }
 
@@ -167,13 +170,13 @@ bool attribute_indices_of_type(const tarq_lib_system* lib, int type, int& n, int
 
 bool TarqGetObjectTypeAttributeIndices(TarqSystem* libSys, int type, int& n, int* indices) {
   TARQ_check_handle(libSys);
-  replay_attribute_index_list(libSys, n, std::to_string(type));
+  replay_attribute_index_list(libSys, n, std::to_string(type), "\n");
   return attribute_indices_of_type(libSys, type, n, indices);
 }
 
 bool TarqGetObjectTypeAttributeIndices(TarqSystem* libSys, const char* typeName, int& n, int* indices) {
   TARQ_check_handle(libSys);
-  replay_attribute_index_list(libSys, n, replay_literal(text_or_empty(typeName)));
+  replay_attribute_index_list(libSys, n, replay_literal(text_or_empty(typeName)), "\n\n");
   const auto type = libSys->FindObjectTypeIndex(text_or_empty(typeName));
   if (!type) return false;
   return attribute_indices_of_type(libSys, static_cast<int>(*type), n, indices);
@@ -319,7 +322,7 @@ void TarqGetAttributeInfo(TarqSystem* libSys, int attribute, char* objectType, b
   isObjectParam = false;
   copy_text(attributeName, kAttributeInfoMaxLength, descriptor->name);
   copy_text(dataFuncName, kAttributeInfoMaxLength, descriptor->data_func_name);
-  copy_text(datatype, kAttributeInfoMaxLength, TarqGetAttributeDatatype(libSys, attribute));
+  copy_text(datatype, kAttributeInfoMaxLength, libSys->GetAttributeDataTypeName(static_cast<size_t>(attribute)).value_or(""));
   copy_text(xUnit, kAttributeInfoMaxLength, unit_name(descriptor->x_unit));
   copy_text(yUnit, kAttributeInfoMaxLength, unit_name(descriptor->y_unit));
   isInput = descriptor->io_kind == ATTRIBUTE_INPUT;

@@ -35,9 +35,11 @@ void TARQ_replay_write(tarq_lib_system* lib, fmt::format_string<Args...> format,
 
 // The number for the variables of the next recorded call; the call that uses
 // it raises it with TARQ_replay_next_variable.
-inline int TARQ_replay_variable(const tarq_lib_system* lib) { return lib->record_counter; }
+// Both accept a null handle, which the exported function refuses after its
+// replay lines.
+inline int TARQ_replay_variable(const tarq_lib_system* lib) { return lib == nullptr ? 0 : lib->record_counter; }
 inline void TARQ_replay_next_variable(tarq_lib_system* lib) {
-  if (lib->recording) ++lib->record_counter;
+  if (lib != nullptr && lib->recording) ++lib->record_counter;
 }
 
 // Turns recording off for the calls an exported function makes itself, so

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kLegacyPathBuffer = 260;
 
 void replay_diagnose(TarqSystem* lib, std::string_view declaration) {
-  if (!lib->recording) return;
+  if (lib == nullptr || !lib->recording) return;
   const int k = TARQ_replay_variable(lib);
   TARQ_replay_write(lib, "\n  {1:s} interfacePath{0:d}{2:s};\n  {1:s} solverPath{0:d}{2:s};\n", k, declaration,
                     declaration == "char" ? "[260]" : "");
@@ -33,18 +33,26 @@ void copy_legacy_path(char* buffer, const std::string& text) {
   std::memcpy(buffer, text.c_str(), text.size() + 1);
 }
 
+// Each recorded folder is a variable of its own, so that a program that sets
+// the folder twice still compiles.
+void replay_dll_path(TarqSystem* lib, std::string_view declared_type, std::string_view folder) {
+  if (lib == nullptr || !lib->recording) return;
+  const int k = TARQ_replay_variable(lib);
+  TARQ_replay_write(lib, "\n  {1:s} dllPath{0:d} = {2:s};\n  TarqAddDllPath(libSys, dllPath{0:d});\n\n", k, declared_type,
+                    replay_literal(folder));
+  TARQ_replay_next_variable(lib);
+}
+
 }  // namespace
 
 void TarqAddDllPath(TarqSystem* libSys, const char* folder) {
-  TARQ_replay_write(libSys, "\n  const char* dllPath = {:s};\n  TarqAddDllPath(libSys, dllPath);\n\n",
-                    replay_literal(folder == nullptr ? "" : folder));
+  replay_dll_path(libSys, "const char*", folder == nullptr ? "" : folder);
   TARQ_check_handle(libSys);
   libSys->core->dll_path = folder == nullptr ? "" : folder;
 }
 
 void TarqAddDllPath(TarqSystem* libSys, std::string_view folder) {
-  TARQ_replay_write(libSys, "\n  std::string dllPath = {:s};\n  TarqAddDllPath(libSys, std::string_view(dllPath));\n\n",
-                    replay_literal(folder));
+  replay_dll_path(libSys, "std::string", folder);
   TARQ_check_handle(libSys);
   libSys->core->dll_path.assign(folder);
 }

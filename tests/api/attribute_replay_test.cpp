@@ -86,6 +86,7 @@ void record_session(TarqSystem* lib) {
   double resolution_lengths[4];
   TarqGetTimeResolution(lib, start, end, time_unit, 4, resolution_times, resolution_lengths);
   TarqAddDllPath(lib, "/no/such/folder");
+  TarqAddDllPath(lib, std::string_view("/no/such/other/folder"));  // a second folder variable
   char interface_path[260], solver_path[260];
   TarqDiagnoseSolver(lib, interface_path, solver_path);
   std::string interface_folder, solver_folder;

@@ -149,6 +149,26 @@ TEST(Lifecycle, NullHandleIsRefused) {
   EXPECT_EQ(thrown_text([] { TarqObjectIsDefined(nullptr, "reservoir", "R"); }), text);
   EXPECT_EQ(thrown_text([] { TarqGetObjectIndex(nullptr, "reservoir", "R"); }), text);
   EXPECT_EQ(thrown_text([] { TarqSetSilentLog(nullptr, true); }), text);
+  // Functions whose replay lines declare variables refuse it the same way.
+  int n = 0, m = 0;
+  char buffer[260];
+  char* kinds[] = {buffer};
+  const int times[] = {0};
+  double lengths[] = {1.0};
+  int read_times[1];
+  std::string folder, solver;
+  EXPECT_EQ(thrown_text([&] { TarqGetRelationTypesDimensions(nullptr, "reservoir", n, m); }), text);
+  EXPECT_EQ(thrown_text([&] { TarqGetRelationTypes(nullptr, "reservoir", kinds); }), text);
+  EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(nullptr, "20260101", "20260102", "hour", 1, times, lengths); }),
+            text);
+  EXPECT_EQ(thrown_text([&] { TarqGetTimeResolution(nullptr, buffer, buffer, buffer); }), text);
+  EXPECT_EQ(thrown_text([&] { TarqGetTimeResolution(nullptr, buffer, buffer, buffer, 1, read_times, lengths); }),
+            text);
+  EXPECT_EQ(thrown_text([&] { GetTimeResolutionDimensions(nullptr, buffer, n); }), text);
+  EXPECT_EQ(thrown_text([&] { TarqGetTimeZone(nullptr, buffer); }), text);
+  EXPECT_EQ(thrown_text([&] { TarqGetTimeZone(nullptr, buffer, n); }), text);
+  EXPECT_EQ(thrown_text([&] { TarqDiagnoseSolver(nullptr, buffer, buffer); }), text);
+  EXPECT_EQ(thrown_text([&] { TarqDiagnoseSolver(nullptr, folder, solver); }), text);
 }
 
 TEST_F(HandleTest, FlagSeriesStorageOfAnAttributeInsideAnObject) {

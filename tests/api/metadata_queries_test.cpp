@@ -73,6 +73,10 @@ TEST_F(MetadataQueries, AttributeFields) {
   char untouched[256] = "untouched";
   TarqGetAttributeInfo(lib, count, untouched, object_param, name, second, data_type, x, y, input, output);
   EXPECT_STREQ(untouched, "untouched");
+  // A null handle names no attribute either.
+  TarqGetAttributeInfo(nullptr, storage, untouched, object_param, name, second, data_type, x, y, input, output);
+  TarqGetAttributeXunit(nullptr, storage, untouched);
+  EXPECT_STREQ(untouched, "untouched");
 }
 
 TEST_F(MetadataQueries, AttributeIndexLookupsThrowForUnknownNames) {
