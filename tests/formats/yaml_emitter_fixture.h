@@ -11,6 +11,7 @@
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 #include "tests/api/handle_fixture.h"
+#include "tests/formats/yaml_test_support.h"
 
 struct DumpFlags {
   bool input_only = false;
@@ -37,10 +38,3 @@ class YamlEmitterTest : public HandleTest {
   }
   void relate(int from, const char* relation, int to) { ASSERT_EQ(TarqAddRelation(lib, from, relation, to), 1); }
 };
-
-// The keys of a map node, in document order.
-inline std::vector<std::string> keys_of(const YAML::Node& map) {
-  std::vector<std::string> keys;
-  for (const auto& entry : map) keys.push_back(entry.first.as<std::string>());
-  return keys;
-}

@@ -83,13 +83,7 @@ class YamlHandWrittenTest : public ::testing::Test {
   }
   int index(const char* type, const char* name) const { return TarqGetObjectIndex(lib, type, name); }
   std::vector<std::string> outputs(const char* type, const char* name) const {
-    std::vector<int> indices(static_cast<size_t>(TarqGetObjectCount(lib)) + 2);
-    int count = 0;
-    TarqGetOutputRelations(lib, index(type, name), "connection_standard", count, indices.data(),
-                           static_cast<int>(indices.size()));
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.emplace_back(TarqGetObjectName(lib, indices[static_cast<size_t>(i)]));
-    return names;
+    return output_names(lib, type, name, "connection_standard");
   }
   // Scenario s of the series at every point the handle holds.
   std::vector<double> series(const char* type, const char* name, const char* attribute, int scenario) const {

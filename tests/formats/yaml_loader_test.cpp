@@ -16,6 +16,7 @@
 #include "formats/yaml/yaml_validation.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
+#include "tests/formats/yaml_test_support.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -59,13 +60,7 @@ class YamlLoaderTest : public ::testing::Test {
   bool defined(const char* type, const char* name) { return TarqObjectIsDefined(lib, type, name); }
   int index(const char* type, const char* name) { return TarqGetObjectIndex(lib, type, name); }
   std::vector<std::string> outputs(const char* type, const char* name, const char* relation) {
-    std::vector<int> indices(TarqGetObjectCount(lib) + 2);
-    int count = 0;
-    TarqGetOutputRelations(lib, index(type, name), relation, count, indices.data(),
-                           static_cast<int>(indices.size()));
-    std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.emplace_back(TarqGetObjectName(lib, indices[i]));
-    return names;
+    return output_names(lib, type, name, relation);
   }
   double timelimit() {
     double seconds = 0;

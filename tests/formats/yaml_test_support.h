@@ -1,15 +1,16 @@
-// A handle with a one-day hourly time axis for the YAML tests, the text of a
-// thrown exception, and the content of a node whatever its style.
+// What the YAML tests share: a handle with a one-day hourly time axis, the
+// keys and the content of a node whatever its style, and the objects one
+// object feeds. The text of a thrown exception comes with the handle fixture.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
-#include <functional>
 #include <string>
+#include <vector>
 
 #include "include/tarq_lib_interface.h"
-#include "tests/support/thrown_text.h"
+#include "tests/api/handle_fixture.h"
 
 class YamlHandleTest : public ::testing::Test {
  protected:
@@ -21,8 +22,24 @@ class YamlHandleTest : public ::testing::Test {
   TarqSystem* lib = TarqInit(true, true);
 };
 
-inline std::string thrown_text(const std::function<void()>& call) {
-  return tarq_test::thrown_text<std::exception>(call);
+// The keys of a map node, in document order.
+inline std::vector<std::string> keys_of(const YAML::Node& map) {
+  std::vector<std::string> keys;
+  for (const auto& entry : map) keys.push_back(entry.first.as<std::string>());
+  return keys;
+}
+
+// The names of the objects the object feeds by relations of one type, in
+// the order the relations were made.
+inline std::vector<std::string> output_names(TarqSystem* lib, const char* type, const char* name,
+                                             const char* relation) {
+  std::vector<int> indices(static_cast<size_t>(TarqGetObjectCount(lib)) + 2);
+  int count = 0;
+  TarqGetOutputRelations(lib, TarqGetObjectIndex(lib, type, name), relation, count, indices.data(),
+                         static_cast<int>(indices.size()));
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.emplace_back(TarqGetObjectName(lib, indices[static_cast<size_t>(i)]));
+  return names;
 }
 
 // The content of a node whatever its block or flow style: scalars as their

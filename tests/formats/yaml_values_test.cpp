@@ -22,12 +22,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::vector<std::string> keys_of(const YAML::Node& map) {
-  std::vector<std::string> keys;
-  for (const auto& entry : map) keys.push_back(entry.first.as<std::string>());
-  return keys;
-}
-
 std::vector<std::string> texts_of(const YAML::Node& list) { return list.as<std::vector<std::string>>(); }
 
 // The node written to a document and parsed back, as a loader sees it.
