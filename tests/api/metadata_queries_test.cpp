@@ -48,8 +48,13 @@ TEST_F(MetadataQueries, AttributeFields) {
   EXPECT_STREQ(TarqGetAttributeDefaultValue(lib, max_vol), "0.0");
   EXPECT_STREQ(TarqGetAttributeDefaultValue(lib, curve), "None/null");
   EXPECT_STREQ(TarqGetAttributeDefaultValue(lib, text), "ENERGY");
+  const int not_given = attribute("plant", "sched_penalty_cost_down", shapes::kSchedPenaltyCostDown);
+  EXPECT_STREQ(TarqGetAttributeDefaultValue(lib, not_given), "NaN");  // registered as "1e40"
+  const int file_name = attribute("global_settings", "model_file_name", AttributeShape{"string"});
+  EXPECT_STREQ(TarqGetAttributeDefaultValue(lib, file_name), "Empty");
   EXPECT_STREQ(TarqGetAttributeDatatype(lib, count), "");
   EXPECT_EQ(TarqGetAttributeName(lib, count), nullptr);
+  EXPECT_EQ(lib->GetAttributeName(static_cast<size_t>(count)), "");
   EXPECT_FALSE(TarqAttributeIsInput(lib, count));
 
   char unit[100];
@@ -84,6 +89,9 @@ TEST_F(MetadataQueries, AttributeIndexLookupsThrowForUnknownNames) {
   const int max_vol = attribute("reservoir", "max_vol", shapes::kMaxVol);
   EXPECT_EQ(TarqGetAttributeIndex(lib, "reservoir", "max_vol"), max_vol);
   EXPECT_EQ(TarqGetAttributeIndex(lib, reservoir, "max_vol"), max_vol);
+  // The second name finds the attribute as well.
+  EXPECT_STREQ(TarqGetAttributeName(lib, TarqGetAttributeIndex(lib, "reservoir", "volume_schedule")),
+               "sim_volume_schedule");
   EXPECT_EQ(thrown_text([&] { TarqGetAttributeIndex(lib, "reservoirs", "max_vol"); }),
             "Unknown object type: \"reservoirs\" (attribute \"max_vol\")");
   EXPECT_EQ(thrown_text([&] { TarqGetAttributeIndex(lib, "reservoir", "maxvol"); }),

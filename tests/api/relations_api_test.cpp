@@ -78,6 +78,21 @@ TEST_F(Relations, SpillAndBypassGates) {
   EXPECT_TRUE(listed(TarqGetOutputRelations, reservoir, "connection_standard").empty());
 }
 
+TEST_F(Relations, KindNamesAreCaseSensitive) {
+  const int reservoir = add("reservoir", "R");
+  const int first = add("gate", "G1");
+  const int second = add("gate", "G2");
+  ASSERT_EQ(TarqAddRelation(lib, reservoir, "SPILL", first), 1);
+  ASSERT_EQ(TarqAddRelation(lib, reservoir, "Bypass", second), 1);
+  const auto& relations = lib->core->relations;
+  ASSERT_EQ(relations.size(), 2u);
+  EXPECT_EQ(relations[0]->kind, RELATION_STANDARD);
+  EXPECT_EQ(relations[1]->kind, RELATION_STANDARD);
+  EXPECT_EQ(dynamic_cast<tarq_gate*>(lib->objects[static_cast<size_t>(first)]->object)->special_type, 0);
+  EXPECT_EQ(listed(TarqGetOutputRelations, reservoir, "connection_standard"), (std::vector<int>{first, second}));
+  EXPECT_TRUE(listed(TarqGetOutputRelations, reservoir, "connection_spill").empty());
+}
+
 TEST_F(Relations, RefusedRelationsAreNotKept) {
   const int reservoir = add("reservoir", "R");
   const int plant = add("plant", "P");

@@ -62,6 +62,43 @@ TEST_F(RequiredAttributes, PeltonGeneratorsNeedOnlyThePenstock) {
             std::vector<std::string>{"Object generator named G needs to define attribute(s): penstock\n"});
 }
 
+TEST_F(RequiredAttributes, EveryTypeNamesItsRequiredAttributesInRegistryOrder) {
+  struct Row {
+    const char* type;
+    const char* missing;
+  };
+  // The reserve capabilities are left out: the factory names their reserve
+  // type "not_set", which is not the empty default.
+  // clang-format off
+  const std::vector<Row> rows = {
+      {"reservoir",                      "max_vol, lrl, hrl, vol_head"},
+      {"plant",                          "main_loss, penstock_loss"},
+      {"generator",                      "penstock, p_max, p_nom, turb_eff_curves"},
+      {"needle_combination",             "p_max, p_nom, turb_eff_curves"},
+      {"pump",                           "penstock, p_max, p_nom, turb_eff_curves"},
+      {"cut_group",                      "rhs"},
+      {"inflow_series",                  "cut_coeffs"},
+      {"tunnel",                         "start_height, end_height, loss_factor"},
+      {"river",                          "upstream_elevation"},
+      {"battery",                        "max_charge_power, max_discharge_power, max_energy"},
+      {"wind",                           "power_forecast"},
+      {"solar",                          "power_forecast"},
+      {"contract",                       "trade_curve"},
+  };
+  // clang-format on
+  std::vector<std::string> expected;
+  for (const Row& row : rows) {
+    ASSERT_GE(add(row.type, "X"), 0) << row.type;
+    expected.push_back(fmt::format("Object {} named X needs to define attribute(s): {}\n", row.type, row.missing));
+  }
+  add("market", "M");  // a type without required attributes is not reported
+  // A required double set to its empty default is still missing.
+  const int max_vol = TarqGetAttributeIndex(lib, "reservoir", "max_vol");
+  ASSERT_TRUE(TarqSetDoubleAttribute(lib, TarqGetObjectIndex(lib, "reservoir", "X"), max_vol, 0.0));
+  EXPECT_EQ(TARQ_check_required_attributes(lib), 0);
+  EXPECT_EQ(printed(1239), expected);
+}
+
 TEST_F(RequiredAttributes, NotGivenDoublesAreMissing) {
   const int generator = add("generator", "G");
   describe(generator);
@@ -71,9 +108,9 @@ TEST_F(RequiredAttributes, NotGivenDoublesAreMissing) {
   EXPECT_EQ(generator_messages(),
             std::vector<std::string>{"Object generator named G needs to define attribute(s): p_nom\n"});
   ASSERT_TRUE(TarqSetDoubleAttribute(lib, generator, p_nom, 90.0));
-  const size_t before = generator_messages().size();
-  TARQ_check_required_attributes(lib);
-  EXPECT_EQ(generator_messages().size(), before);
+  const size_t before = printed(1239).size();
+  EXPECT_EQ(TARQ_check_required_attributes(lib), 1);  // nothing is missing any more
+  EXPECT_EQ(printed(1239).size(), before);
 }
 
 }  // namespace
