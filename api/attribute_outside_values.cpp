@@ -189,8 +189,10 @@ bool set_market_load_penalty(tarq_lib_system& lib, TARQ_MULTI_MARKET& market, st
                                 market.name, market.market_type));
     return false;
   }
+  // The lists end at their first empty slot: a table whose first slot is
+  // empty (made for a load that was then refused) holds no load yet.
   NetworkAreaTable* table = lib.core->network_areas.get();
-  if (table == nullptr || table->load_penalties.empty()) {
+  if (table == nullptr || table->load_penalties.empty() || table->load_penalties.front() == nullptr) {
     print_diagnosis(lib.core.get(),
                     fmt::format("It is not possible to set the load_penalty output attribute on market {:s} before "
                                 "any input load has been specified",

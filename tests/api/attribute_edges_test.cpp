@@ -1,0 +1,236 @@
+// Edges of attribute access that hosts meet: the values kept outside their
+// objects, the flag series, the online-optimisation switch, the recorder
+// around refused calls and the getters' out-parameters on refusal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "objects/market/market.h"
+#include "objects/market/network_area_table.h"
+#include "objects/waterways/gate.h"
+#include "tests/api/attribute_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+class AttributeEdges : public AttributeTest {};
+
+TEST_F(AttributeEdges, GateScheduleFlagAndCurveList) {
+  horizon();
+  const int gate = add("gate", "G");
+  const int m3s = attribute("gate", "schedule_m3s", shapes::kScheduleM3s);
+  const int flag = attribute("gate", "schedule_flag", shapes::kScheduleFlag);
+  const int meter = attribute("gate", "functions_meter_m3s", shapes::kFunctionsMeter);
+  // A schedule is never default, set or not.
+  EXPECT_FALSE(TarqAttributeIsDefault(lib, gate, m3s));
+  const int t[] = {0, 1};
+  const double row[] = {kNaN, 10.0};
+  const double* y[] = {row};
+  ASSERT_TRUE(TarqSetTxyAttribute(lib, gate, m3s, "20260101", 2, 1, t, y));
+  auto* block = dynamic_cast<tarq_gate*>(lib->objects[static_cast<size_t>(gate)]->object)->function_set.get();
+  ASSERT_NE(block->schedule_flag, nullptr);  // built from the not-given value
+  EXPECT_EQ(block->schedule_flag->first_row_value(0), 0.0);
+  EXPECT_TRUE(TarqAttributeExists(lib, gate, flag));
+  // A flag series without points clears the gate's flag series.
+  auto empty = std::make_unique<TimeSeries>(1, 0, 0, "20260101", 4, 0, -1, -1, 0, false);
+  ASSERT_TRUE(lib->SetTxyValue(gate, flag, empty));
+  EXPECT_EQ(block->schedule_flag, nullptr);
+  EXPECT_FALSE(TarqAttributeExists(lib, gate, flag));
+
+  // Curves appended one by one go to the gate's own list.
+  EXPECT_FALSE(TarqAttributeExists(lib, gate, meter));
+  for (int i = 0; i < 2; ++i) {
+    auto curve = std::make_unique<XY>(2, 102, 108);
+    ASSERT_TRUE(lib->AddXyToXyArray(gate, meter, curve));
+  }
+  ASSERT_NE(block->discharge_functions, nullptr);
+  EXPECT_EQ(block->discharge_functions->size(), 2);
+  EXPECT_TRUE(TarqAttributeExists(lib, gate, meter));
+}
+
+// A refused load leaves an area table without any load; a load penalty then
+// still meets the text that asks for a load first.
+TEST_F(AttributeEdges, LoadPenaltyBeforeAnyStoredLoad) {
+  horizon();
+  const int market = add("market", "M");
+  const int load = attribute("market", "load", shapes::kMarketLoad);
+  const int penalty = attribute("market", "load_penalty", shapes::kMarketLoadPenalty);
+  auto empty = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, -1, 104, 0, false);
+  EXPECT_FALSE(lib->SetTxyValue(market, load, empty));
+  ASSERT_NE(lib->core->network_areas, nullptr);
+  auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, -1, 104, 1, false);
+  EXPECT_FALSE(lib->SetTxyValue(market, penalty, series));
+  EXPECT_EQ(printed(3336), std::vector<std::string>{"It is not possible to set the load_penalty output attribute on "
+                                                    "market M before any input load has been specified\n"});
+}
+
+TEST_F(AttributeEdges, AppendingToAnUnsetCurveList) {
+  const int plant = add("plant", "P");
+  const int list = attribute("plant", "stand_in_curves", AttributeShape{"xy_array"});
+  auto curve = std::make_unique<XY>(3, 102, 108);
+  ASSERT_TRUE(lib->AddXyToXyArray(plant, list, curve));
+  EXPECT_EQ(curve, nullptr);
+  bool found = false;
+  const XYN* stored = lib->GetXyArrayValue(plant, list, found);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->size(), 1);
+}
+
+TEST_F(AttributeEdges, FlagSeriesStaysWhenANewSeriesHoldsNoGap) {
+  horizon("20260101030000000");
+  const int reservoir = add("reservoir", "R");
+  const int inflow = attribute("reservoir", "inflow", shapes::kInflow);
+  const int t[] = {0, 1, 2};
+  const double gap[] = {1.0, kNaN, 3.0}, full[] = {1.0, 2.0, 3.0};
+  const double* with_gap[] = {gap};
+  const double* without_gap[] = {full};
+  ASSERT_TRUE(TarqSetTxyAttribute(lib, reservoir, inflow, "20260101", 3, 1, t, with_gap));
+  const TimeSeries* flags = lib->GetFlagSeriesStorage(reservoir, inflow)->get();
+  ASSERT_TRUE(TarqSetTxyAttribute(lib, reservoir, inflow, "20260101", 3, 1, t, without_gap));
+  EXPECT_EQ(lib->GetFlagSeriesStorage(reservoir, inflow)->get(), flags);
+  EXPECT_EQ(flags->first_row_value(1), 0.0);
+}
+
+TEST_F(AttributeEdges, SeriesRowsHistoryAndStart) {
+  horizon("20260101030000000");
+  const int reservoir = add("reservoir", "R");
+  const int inflow = attribute("reservoir", "inflow", shapes::kInflow);
+  const int t[] = {0, 2};
+  // No value rows: a series of zeros.
+  ASSERT_TRUE(TarqSetTxyAttribute(lib, reservoir, inflow, "20260101", 2, 0, t, nullptr));
+  bool found = false;
+  const TimeSeries* series = lib->GetTxyValue(reservoir, inflow, found);
+  EXPECT_EQ(series->get_value(0, 0), 0.0);
+  // Points before the model's start become history; start and unit are the model's.
+  const double row[] = {4.0, 5.0};
+  const double* y[] = {row};
+  ASSERT_TRUE(TarqSetTxyAttribute(lib, reservoir, inflow, "20251231", 2, 1, t, y));
+  series = lib->GetTxyValue(reservoir, inflow, found);
+  EXPECT_GT(series->history_size(), 0);
+  EXPECT_EQ(std::string(series->start_text()).substr(0, 8), "20260101");
+  EXPECT_EQ(series->time_unit, 4);
+}
+
+TEST_F(AttributeEdges, NanInArraysIsKept) {
+  const int plant = add("plant", "P");
+  const int numbers = attribute("plant", "stand_in_numbers", AttributeShape{"double_array"});
+  const double values[] = {kNaN, 1.0};
+  ASSERT_TRUE(TarqSetDoubleArrayAttribute(lib, plant, numbers, 2, values));
+  const auto read = TarqGetDoubleArrayAttribute(lib, plant, numbers);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_TRUE(std::isnan((*read)[0]));
+}
+
+TEST_F(AttributeEdges, OnlineOptimisationCommandSwitchesOutputSetting) {
+  add("reservoir", "R");
+  const int storage = attribute("reservoir", "storage", shapes::kStorage);
+  EXPECT_FALSE(TarqCheckAttributeToSet(lib, storage));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "activate online_optimization /on"));
+  EXPECT_TRUE(TarqCheckAttributeToSet(lib, storage));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "activate online_optimization /off"));
+  EXPECT_FALSE(TarqCheckAttributeToSet(lib, storage));
+}
+
+TEST_F(AttributeEdges, GetterOutParametersOnRefusal) {
+  const int plant = add("plant", "P");
+  const int ints = attribute("plant", "stand_in_ints", AttributeShape{"int_array"});
+  const int doubles = attribute("plant", "stand_in_doubles", AttributeShape{"double_array"});
+  const int curve = attribute("plant", "stand_in_curve", AttributeShape{"xy"});
+  const int number = attribute("plant", "stand_in_number", AttributeShape{"double"});
+  int length = 7;
+  EXPECT_FALSE(TarqGetIntArrayLength(lib, -1, ints, length));
+  EXPECT_EQ(length, 7);
+  EXPECT_FALSE(TarqGetDoubleArrayLength(lib, -1, doubles, length));
+  EXPECT_EQ(length, 0);
+  int value = 7;
+  EXPECT_FALSE(TarqGetIntAttribute(lib, plant, number, value));
+  EXPECT_EQ(value, 0);
+  EXPECT_FALSE(TarqGetIntAttribute(lib, plant, TarqGetAttributeCount(lib), value));
+  int points = 7;
+  EXPECT_FALSE(TarqGetXyAttributeNPoints(lib, plant, curve, points));
+  EXPECT_EQ(points, 0);
+  EXPECT_FALSE(TarqAttributeExists(lib, plant, curve));
+  EXPECT_STREQ(TarqGetAttributeDefaultValue(lib, attribute("plant", "stand_in_text", AttributeShape{"string"})),
+               "Empty");
+}
+
+TEST_F(AttributeEdges, CountMismatchesAreRefused) {
+  const int plant = add("plant", "P");
+  const int names = attribute("plant", "stand_in_names", AttributeShape{"string_array"});
+  const int list = attribute("plant", "stand_in_curves", AttributeShape{"xy_array"});
+  const std::vector<std::string> texts = {"a", "bc"};
+  ASSERT_TRUE(TarqSetStringArrayAttribute(lib, plant, names, texts));
+  char b0[4] = "", b1[4] = "", b2[4] = "";
+  char* buffers[] = {b0, b1, b2};
+  EXPECT_TRUE(TarqGetStringArrayAttribute(lib, plant, names, 3, buffers));
+  EXPECT_STREQ(b1, "bc");
+  EXPECT_FALSE(TarqGetStringArrayAttribute(lib, plant, names, 1, buffers));
+  EXPECT_FALSE(TarqSetStringArrayAttribute(lib, plant, names, std::span<const std::string>()));
+
+  const double ref[] = {1.0};
+  const int n[] = {1};
+  const double x[] = {1.0};
+  const double* xs[] = {x};
+  ASSERT_TRUE(TarqSetXyArrayAttribute(lib, plant, list, 1, ref, n, xs, xs));
+  double r[2];
+  int p[2];
+  double* ox[] = {r, r};
+  EXPECT_FALSE(TarqGetXyArrayAttribute(lib, plant, list, 2, r, p, ox, ox));
+}
+
+}  // namespace
+
+namespace {
+
+// Every setter writes its replay text even when refused, and leaves the
+// recorder on afterwards, also when the value type throws.
+TEST(AttributeEdgesReplay, RefusedSettersAreRecordedAndRecordingGoesOn) {
+  tarq_test::TempDir dir;
+  const std::string path = dir.file("replay.cpp");
+  TarqSystem* lib = TarqInit(path.c_str(), true, true);
+  ASSERT_TRUE(lib->recording);
+  const int bad = TarqGetAttributeCount(lib);
+  const int t[] = {0};
+  const double v[] = {1.0};
+  const double* vs[] = {v};
+  const int one[] = {1};
+  const char* keys[] = {"k"};
+  const int negative_step[] = {-1};
+  struct Call {
+    const char* name;
+    std::function<void()> call;
+  };
+  const std::vector<Call> calls = {
+      {"TarqSetIntAttribute", [&] { TarqSetIntAttribute(lib, -1, 0, 1); }},
+      {"TarqSetDoubleAttribute", [&] { TarqSetDoubleAttribute(lib, 0, bad, 1.0); }},
+      {"TarqSetStringAttribute", [&] { TarqSetStringAttribute(lib, -1, 0, "x"); }},
+      {"TarqSetIntArrayAttribute", [&] { TarqSetIntArrayAttribute(lib, 0, bad, 1, t); }},
+      {"TarqSetDoubleArrayAttribute", [&] { TarqSetDoubleArrayAttribute(lib, 0, bad, std::span<const double>(v)); }},
+      {"TarqSetXyAttribute", [&] { TarqSetXyAttribute(lib, 0, bad, 0.0, 1, v, v); }},
+      {"TarqSetXyArrayAttribute", [&] { TarqSetXyArrayAttribute(lib, 0, bad, 1, v, one, vs, vs); }},
+      {"TarqSetSyAttribute", [&] { TarqSetSyAttribute(lib, 0, bad, 1, keys, v); }},
+      {"TarqSetTxyAttribute", [&] { TarqSetTxyAttribute(lib, 0, bad, "20260101", 1, 1, t, vs); }},
+      {"TarqSetXytAttribute", [&] { TarqSetXytAttribute(lib, 0, bad, 1, keys, one, vs, vs); }},
+      {"TarqCheckAttributeToSet", [&] { TarqSetStringArrayAttribute(lib, 0, bad, std::span<const std::string>()); }},
+  };
+  for (const auto& [name, call] : calls) {
+    const size_t before = tarq_test::read_file(path).size();
+    call();
+    EXPECT_TRUE(lib->recording) << name;
+    EXPECT_NE(tarq_test::read_file(path).find(name, before), std::string::npos) << name;
+  }
+  // A negative time step throws from the value type; the recorder stays on.
+  ASSERT_TRUE(TarqSetTimeResolution(lib, "20260101", "20260102", "hour"));
+  const int plant = TarqAddObject(lib, "plant", "P");
+  const int timed = TarqGetAttributeIndex(lib, "plant", "limit_discharge_rolling_ramping_up");
+  EXPECT_EQ(thrown_text([&] { TarqSetXytAttribute(lib, plant, timed, 1, negative_step, one, vs, vs); }),
+            "Cannot add XY to XYT with negative time interval index -1");
+  EXPECT_TRUE(lib->recording);
+  TarqFree(lib);
+}
+
+}  // namespace
