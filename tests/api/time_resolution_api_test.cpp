@@ -8,16 +8,23 @@ namespace {
 class TimeResolutionApi : public AttributeTest {};
 
 TEST_F(TimeResolutionApi, TimeTextsAreFilledToSeventeenDigits) {
-  ASSERT_TRUE(TarqSetTimeResolution(lib, "2026010100", "20260102", "hour"));
   char start[18], end[18], unit[18];
+  int points = -7;
+  EXPECT_FALSE(TarqGetTimeResolution(lib, start, end, unit));  // nothing set yet
+  EXPECT_FALSE(GetTimeResolutionDimensions(lib, nullptr, points));
+  EXPECT_EQ(points, -7);
+  ASSERT_TRUE(TarqSetTimeResolution(lib, "2026010100", "20260102", "hour"));
   ASSERT_TRUE(TarqGetTimeResolution(lib, start, end, unit));
   EXPECT_STREQ(start, "20260101000000000");
   EXPECT_STREQ(end, "20260102000000000");
   EXPECT_STREQ(unit, "hour");
   EXPECT_EQ(lib->core->time_resolution->step_count, 24);
-  int points = 0;
+  EXPECT_EQ(lib->core->time_resolution->step_lengths, std::vector<int32_t>(24, 1));  // no change points: 1 unit
   ASSERT_TRUE(GetTimeResolutionDimensions(lib, nullptr, points));
   EXPECT_EQ(points, 25);  // the series itself is fitted: one point per step and the end
+  // One second is the shortest horizon.
+  ASSERT_TRUE(TarqSetTimeResolution(lib, "20260101000000000", "20260101000001000", "second"));
+  EXPECT_EQ(lib->core->time_resolution->step_count, 1);
 }
 
 TEST_F(TimeResolutionApi, RefusalsLeaveTheModelAsItWas) {
