@@ -1,15 +1,56 @@
 // A model built through the interface, written as YAML, loaded into a fresh
 // handle and written again gives the same document: the loader reads back
 // everything the writer puts into a document.
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
 
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 
 namespace {
+
+// One value of a data type, unlike any registered default; false when the
+// setter refuses it.
+using SampleSetter = bool (*)(TarqSystem* lib, int object, int attribute);
+
+struct SampleValue {
+  const char* data_type;
+  SampleSetter set;
+};
+
+constexpr double kX[] = {0, 1, 2};
+constexpr double kY[] = {1, 2, 4};
+constexpr const double* kCurvesX[] = {kX, kX};
+constexpr const double* kCurvesY[] = {kY, kY};
+constexpr int kCurvePoints[] = {3, 2};
+
+// clang-format off
+constexpr SampleValue kSampleValues[] = {
+    {"int",          [](TarqSystem* l, int o, int a) { return TarqSetIntAttribute(l, o, a, 3); }},
+    {"double",       [](TarqSystem* l, int o, int a) { return TarqSetDoubleAttribute(l, o, a, 12.5); }},
+    {"string",       [](TarqSystem* l, int o, int a) { return TarqSetStringAttribute(l, o, a, std::string_view("t\xE6xt")); }},
+    {"int_array",    [](TarqSystem* l, int o, int a) { const int v[] = {1, 2}; return TarqSetIntArrayAttribute(l, o, a, std::span<const int>(v)); }},
+    {"double_array", [](TarqSystem* l, int o, int a) { return TarqSetDoubleArrayAttribute(l, o, a, std::span<const double>(kY)); }},
+    {"xy",           [](TarqSystem* l, int o, int a) { return TarqSetXyAttribute(l, o, a, 0.5, 3, kX, kY); }},
+    {"sy",           [](TarqSystem* l, int o, int a) { return TarqSetSyAttribute(l, o, a, std::vector<std::pair<std::string, double>>{{"a", 1}, {"b", 2}}); }},
+    {"xy_array",     [](TarqSystem* l, int o, int a) { const double refs[] = {1, 2}; return TarqSetXyArrayAttribute(l, o, a, 2, refs, kCurvePoints, kCurvesX, kCurvesY); }},
+    {"xyt",          [](TarqSystem* l, int o, int a) { const char* times[] = {"20240101000000000", "20240101050000000"}; return TarqSetXytAttribute(l, o, a, 2, times, kCurvePoints, kCurvesX, kCurvesY); }},
+    {"txy",          [](TarqSystem* l, int o, int a) { const int offsets[] = {0, 3}; const double* rows[] = {kY}; return TarqSetTxyAttribute(l, o, a, "20240101000000000", 2, 1, offsets, rows); }},
+};
+// clang-format on
+
+void set_sample_value(TarqSystem* lib, int object, int attribute) {
+  const std::string data_type = TarqGetAttributeDatatype(lib, attribute);
+  for (const SampleValue& sample : kSampleValues) {
+    if (data_type == sample.data_type) sample.set(lib, object, attribute);
+  }
+}
 
 class YamlRoundTripTest : public ::testing::Test {
  protected:
@@ -129,6 +170,32 @@ TEST_F(YamlRoundTripTest, CompressedDocumentLoadsBackToTheSameDocument) {
   ASSERT_EQ(count, 2);
   EXPECT_STREQ(TarqGetObjectName(copy, inputs[0]), "Upper");
   EXPECT_STREQ(TarqGetObjectName(copy, inputs[1]), "Bl\xE5vann");
+}
+
+// Every attribute of every object type holding a value: whatever the
+// catalogue registers, the writer's form of it is what the loader reads.
+TEST_F(YamlRoundTripTest, EveryAttributeOfEveryTypeLoadsBackToTheSameDocument) {
+  ASSERT_TRUE(TarqSetTimeResolution(original, "2024010100", "2024010200", "hour"));
+  for (TarqSystem* lib : {original, copy}) ASSERT_TRUE(TarqExecuteCommand(lib, "activate online_optimization /on"));
+  std::vector<int> attributes(static_cast<size_t>(TarqGetAttributeCount(original)));
+  for (int type = 0; type < TarqGetObjectTypeCount(original); ++type) {
+    const char* type_name = TarqGetObjectTypeName(original, type);
+    const int object = TarqAddObject(original, type_name, (std::string("Sample ") + type_name).c_str());
+    if (object < 0) continue;  // the types of which every model has its one object
+    int count = static_cast<int>(attributes.size());
+    ASSERT_TRUE(TarqGetObjectTypeAttributeIndices(original, type_name, count, attributes.data()));
+    for (int i = 0; i < count; ++i) set_sample_value(original, object, attributes[static_cast<size_t>(i)]);
+  }
+  // The copy is in online mode before it loads, as objects of the types that
+  // are not input types need; its commands are its own.
+  const std::string written = TarqYaml::EmitToString(original, false, false, false, false, false);
+  TarqYaml::LoadFromString(copy, written, true);
+  const YAML::Node expected = YAML::Load(written)["model"];
+  const YAML::Node rewritten = YAML::Load(TarqYaml::EmitToString(copy, false, false, false, false, false))["model"];
+  EXPECT_EQ(rewritten.size(), expected.size());
+  for (const auto& type : expected) {
+    EXPECT_EQ(YAML::Dump(rewritten[type.first.Scalar()]), YAML::Dump(type.second)) << type.first.Scalar();
+  }
 }
 
 }  // namespace
