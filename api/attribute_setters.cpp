@@ -81,6 +81,16 @@ std::unique_ptr<XY> copy_curve(int n, const double* x, const double* y, int32_t 
   return curve;
 }
 
+// Whether every curve with points has both of its arrays; a null inside the
+// host's arrays refuses the call rather than being read.
+bool curve_arrays_given(int n, const int* nPoints, const double* const* x, const double* const* y) {
+  if (nPoints == nullptr || x == nullptr || y == nullptr) return false;
+  for (int i = 0; i < n; ++i) {
+    if (nPoints[i] > 0 && (x[i] == nullptr || y[i] == nullptr)) return false;
+  }
+  return true;
+}
+
 std::string int_text(int n, const int* values) {
   return replay_array_text(std::span<const int>(values, values == nullptr ? 0 : static_cast<size_t>(std::max(n, 0))));
 }
@@ -257,7 +267,7 @@ bool TarqSetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int 
     TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
     replay_curve_list_call(libSys, k, "TarqSetXyArrayAttribute", "refValue", object, attribute, n, nPoints, x, y);
   }
-  const bool arrays = refValue != nullptr && nPoints != nullptr && x != nullptr && y != nullptr;
+  const bool arrays = refValue != nullptr && curve_arrays_given(n, nPoints, x, y);
   return run_setter(libSys, object, attribute, n > 0 && arrays, [&](size_t o, size_t a) {
     const auto [x_unit, y_unit] = units_of(libSys, a);
     auto list = std::make_unique<XYN>(n);
@@ -323,7 +333,9 @@ bool TarqSetTxyAttribute(TarqSystem* libSys, int object, int attribute, const ch
                                  std::max(sys.n_scenarios, 1)));
       return false;
     }
-    if (m > 0 && y == nullptr) return false;
+    for (int s = 0; s < m; ++s) {
+      if (y == nullptr || y[s] == nullptr) return false;
+    }
     std::string start_text(start == nullptr ? "" : start);
     if (start_text.size() > kStartTextLength) start_text.resize(kStartTextLength);
     auto series = std::make_unique<TimeSeries>(std::max(sys.n_scenarios, 1), 0, 0, start_text.c_str(),
@@ -344,7 +356,7 @@ namespace {
 template <typename Place>
 bool set_xyt(tarq_lib_system* lib, int object, int attribute, int n, const int* nPoints, const double* const* x,
              const double* const* y, bool places_given, Place place) {
-  const bool arrays = nPoints != nullptr && x != nullptr && y != nullptr && places_given;
+  const bool arrays = places_given && curve_arrays_given(n, nPoints, x, y);
   return run_setter(lib, object, attribute, n > 0 && arrays, [&](size_t o, size_t a) {
     const auto [x_unit, y_unit] = units_of(lib, a);
     auto curves = std::make_unique<XYT>(n);

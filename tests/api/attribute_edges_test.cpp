@@ -234,3 +234,33 @@ TEST(AttributeEdgesReplay, RefusedSettersAreRecordedAndRecordingGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A null curve or row inside the host's arrays refuses the call instead of
+// being read.
+TEST_F(AttributeEdges, NullArraysInsideTheHostsArraysAreRefused) {
+  horizon();
+  const int plant = add("plant", "P");
+  const int reservoir = add("reservoir", "R");
+  const int list = TarqGetAttributeIndex(lib, "generator", "turb_eff_curves");
+  const int generator = add("generator", "G");
+  const int timed = TarqGetAttributeIndex(lib, "plant", "limit_discharge_rolling_ramping_up");
+  const int inflow = TarqGetAttributeIndex(lib, "reservoir", "inflow");
+  const double ref[] = {1.0, 2.0};
+  const int points[] = {2, 2};
+  const int steps[] = {0, 1};
+  const int t[] = {0, 1};
+  const double x[] = {0.0, 1.0};
+  const double* missing_y[] = {x, nullptr};
+  const double* missing_x[] = {nullptr, x};
+  const double* rows[] = {x, nullptr};
+  EXPECT_FALSE(TarqSetXyArrayAttribute(lib, generator, list, 2, ref, points, missing_x, missing_y));
+  EXPECT_FALSE(TarqSetXytAttribute(lib, plant, timed, 2, steps, points, missing_y, missing_x));
+  EXPECT_FALSE(TarqSetTxyAttribute(lib, reservoir, inflow, "20260101", 2, 1, t, rows + 1));
+  EXPECT_TRUE(TarqAttributeIsDefault(lib, generator, list));
+  EXPECT_TRUE(TarqAttributeIsDefault(lib, plant, timed));
+  EXPECT_TRUE(TarqAttributeIsDefault(lib, reservoir, inflow));
+}
+
+}  // namespace
