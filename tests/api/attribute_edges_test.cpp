@@ -223,6 +223,17 @@ TEST(AttributeEdgesReplay, RefusedSettersAreRecordedAndRecordingGoesOn) {
     EXPECT_TRUE(lib->recording) << name;
     EXPECT_NE(tarq_test::read_file(path).find(name, before), std::string::npos) << name;
   }
+  // A refused getter declares its variable and advances the number; the next
+  // getter goes on from there.
+  const int k = lib->record_counter;
+  double value = 0;
+  EXPECT_FALSE(TarqGetDoubleAttribute(lib, -1, 0, value));
+  TarqGetDoubleAttribute(lib, 0, 0, value);
+  const std::string text = tarq_test::read_file(path);
+  EXPECT_NE(text.find(fmt::format("\n  double attributeValue{0};\n  TarqGetDoubleAttribute(libSys, -1, 0, "
+                                  "attributeValue{0});\n\n\n  double attributeValue{1};\n",
+                                  k, k + 1)),
+            std::string::npos);
   // A negative time step throws from the value type; the recorder stays on.
   ASSERT_TRUE(TarqSetTimeResolution(lib, "20260101", "20260102", "hour"));
   const int plant = TarqAddObject(lib, "plant", "P");
