@@ -287,7 +287,7 @@ bool get_string_array(tarq_lib_system* lib, int object, int attribute, int n, ch
       *element_size = longest_size(*stored);
       return true;
     }
-    if (stored->size() > static_cast<size_t>(std::max(n, 0)) || values == nullptr) return false;
+    if (stored->size() > static_cast<size_t>(std::max(n, 0)) || (values == nullptr && !stored->empty())) return false;
     if (element_size != nullptr) {
       const int needed = longest_size(*stored);
       if (needed > *element_size) {

@@ -275,3 +275,18 @@ TEST_F(AttributeEdges, NullArraysInsideTheHostsArraysAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// An empty array asks for no buffer: a host that sized its buffers from a
+// length of 0 passes none and is answered as for any other array.
+TEST_F(AttributeEdges, EmptyArraysNeedNoBuffers) {
+  const int plant = add("plant", "P");
+  const int names = attribute("plant", "stand_in_names", AttributeShape{"string_array"});
+  const int ints = attribute("plant", "stand_in_ints", AttributeShape{"int_array"});
+  int count = 0;
+  EXPECT_TRUE(TarqGetIntArrayAttribute(lib, plant, ints, count, nullptr));
+  EXPECT_TRUE(TarqGetStringArrayAttribute(lib, plant, names, 0, nullptr));
+}
+
+}  // namespace
