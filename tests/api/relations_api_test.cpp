@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "api/relation_types.h"
 #include "core/relations.h"
 #include "objects/production/plant.h"
 #include "objects/waterways/gate.h"
@@ -40,6 +41,11 @@ TEST_F(Relations, RegistryHoldsSeventyEntries) {
   EXPECT_EQ(TarqGetRelationCategory(lib, -1, type("plant"), category), 0);
   EXPECT_STREQ(category, "kept");
   EXPECT_STREQ(TarqGetDefaultRelationType("no", "types"), "connection_standard");
+  // A pair, or the reverse a logical pair registers, is registered once.
+  EXPECT_EQ(thrown_text([&] { TARQ_add_relation_type(lib, "plant", "reservoir", "physical", false); }),
+            "Relation type is defined twice");
+  EXPECT_EQ(thrown_text([&] { TARQ_add_relation_type(lib, "market", "reserve_group", "logical", false); }),
+            "Relation type is defined twice");
 }
 
 TEST_F(Relations, RelationKindsPerType) {
