@@ -142,7 +142,8 @@ void replay_attribute_index_list(tarq_lib_system* lib, int n, const std::string&
   const int k = TARQ_replay_variable(lib);
   TARQ_replay_write(lib, "\n  int nAttributes{:d} = {:d};\n", k, n);
   TARQ_replay_write(lib, "  int attributeIndexList{:d}[{:d}];\n", k, std::max<size_t>(lib->attribute_types.size(), 1));
-  TARQ_replay_write(lib, "  TarqGetObjectTypeAttributeIndices(libSys, {:s}, nAttributes{:d}, attributeIndexList{:d});{:s}",
+  TARQ_replay_write(lib,
+                    "  TarqGetObjectTypeAttributeIndices(libSys, {:s}, nAttributes{:d}, attributeIndexList{:d});{:s}",
                     type_argument, k, k, line_end);
   TARQ_replay_next_variable(lib);
 }
@@ -322,7 +323,8 @@ void TarqGetAttributeInfo(TarqSystem* libSys, int attribute, char* objectType, b
   isObjectParam = false;
   copy_text(attributeName, kAttributeInfoMaxLength, descriptor->name);
   copy_text(dataFuncName, kAttributeInfoMaxLength, descriptor->data_func_name);
-  copy_text(datatype, kAttributeInfoMaxLength, libSys->GetAttributeDataTypeName(static_cast<size_t>(attribute)).value_or(""));
+  const auto data_type = libSys->GetAttributeDataTypeName(static_cast<size_t>(attribute));
+  copy_text(datatype, kAttributeInfoMaxLength, data_type.value_or(""));
   copy_text(xUnit, kAttributeInfoMaxLength, unit_name(descriptor->x_unit));
   copy_text(yUnit, kAttributeInfoMaxLength, unit_name(descriptor->y_unit));
   isInput = descriptor->io_kind == ATTRIBUTE_INPUT;

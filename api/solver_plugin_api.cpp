@@ -38,8 +38,8 @@ void copy_legacy_path(char* buffer, const std::string& text) {
 void replay_dll_path(TarqSystem* lib, std::string_view declared_type, std::string_view folder) {
   if (lib == nullptr || !lib->recording) return;
   const int k = TARQ_replay_variable(lib);
-  TARQ_replay_write(lib, "\n  {1:s} dllPath{0:d} = {2:s};\n  TarqAddDllPath(libSys, dllPath{0:d});\n\n", k, declared_type,
-                    replay_literal(folder));
+  TARQ_replay_write(lib, "\n  {1:s} dllPath{0:d} = {2:s};\n  TarqAddDllPath(libSys, dllPath{0:d});\n\n", k,
+                    declared_type, replay_literal(folder));
   TARQ_replay_next_variable(lib);
 }
 

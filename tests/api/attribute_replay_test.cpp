@@ -77,6 +77,24 @@ void record_session(TarqSystem* lib) {
   TarqGetInputRelations(lib, plant, "connection_standard", count, related.data());
   int kinds = 0, length = 0;
   TarqGetRelationTypesDimensions(lib, "reservoir", kinds, length);
+  std::vector<std::vector<char>> kind_texts(static_cast<size_t>(kinds),
+                                           std::vector<char>(static_cast<size_t>(length) + 1));
+  std::vector<char*> kind_buffers;
+  for (auto& text : kind_texts) kind_buffers.push_back(text.data());
+  TarqGetRelationTypes(lib, "reservoir", kind_buffers.data());
+  TarqGetOutputRelations(lib, reservoir, "connection_spill", count, related.data());
+  count = 0;
+  TarqGetObjectTypeAttributeIndices(lib, TarqGetObjectTypeIndex(lib, "gate"), count, nullptr);
+  char info[7][256];
+  bool object_param = false, input = false, output = false;
+  TarqGetAttributeInfo(lib, inflow, info[0], object_param, info[1], info[2], info[3], info[4], info[5], input, output);
+  TarqGetAttributeYunit(lib, inflow, info[6]);
+  TarqGetObjectName(lib, reservoir);
+  TarqGetAttributeDatatype(lib, inflow);
+  int change_points = 0;
+  GetTimeResolutionDimensions(lib, start, change_points);
+  TarqSetAsciiFileString(lib, "first line\nsecond \"line\"\n");
+  TarqSetSilentConsole(lib, true);
   TarqSetTimeZone(lib, "Europe/Oslo");
   char zone[50];
   TarqGetTimeZone(lib, zone);
