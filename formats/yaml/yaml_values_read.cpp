@@ -3,6 +3,7 @@
 // the key and where it stands.
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -118,14 +119,19 @@ bool read_sy(const Target& t, const YAML::Node& value) {
 }
 
 // A word of a series line: ".nan" in any case is not given; otherwise the
-// longest leading number, the rest of the word ignored.
+// longest leading number (a plus sign allowed), the rest of the word ignored.
+// Documents write numbers with a decimal point whatever the process locale,
+// so the word is read by from_chars, which ignores LC_NUMERIC as the writer
+// does; a number beyond the range of a double is a parsing error too.
 double series_word_value(const std::string& word, const std::string& key, const KeyPath& path) {
   if (lower_case(word) == ".nan") return std::numeric_limits<double>::quiet_NaN();
-  try {
-    return std::stod(word);
-  } catch (const std::invalid_argument&) {
+  std::string_view text(word);
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  double value = 0.0;
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
     throw std::invalid_argument(TarqYamlValidation::ParsingErrorText<double>(word, key, path));
   }
+  return value;
 }
 
 bool read_time_series(const Target& t, const YAML::Node& value) {

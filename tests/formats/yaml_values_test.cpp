@@ -342,9 +342,15 @@ TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
   const YAML::Node series = emitted(reservoir, "reservoir", "inflow", true);
   // The second missing point repeats the first and is compressed away.
   EXPECT_EQ(yaml_content(series), "{2024-01-01 00:00:00:.nan,2024-01-01 02:00:00:12,}");
-  EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': .inf}"),
-            "YAML model issue: Parsing error, in value of \"20240101000000000\" under "
-            "\"reservoir\"->\"Upper\"->\"inflow\" should contain data of type: d\nFound : \".inf\"");
+  for (const char* word : {".inf", "1e400", "+-1", "x1"}) {
+    EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", std::string("{'2024-01-01 00:00:00': '") + word + "'}"),
+              "YAML model issue: Parsing error, in value of \"20240101000000000\" under "
+              "\"reservoir\"->\"Upper\"->\"inflow\" should contain data of type: d\nFound : \"" +
+                  std::string(word) + "\"");
+  }
+  read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': '+2.5e1', '2024-01-01 01:00:00': '-0.5'}");
+  EXPECT_EQ(yaml_content(emitted(reservoir, "reservoir", "inflow", true)),
+            "{2024-01-01 00:00:00:25,2024-01-01 01:00:00:-0.5,}");
 }
 
 TEST_F(YamlAttributeReading, SeriesLinesMustHoldOneWordPerColumn) {
