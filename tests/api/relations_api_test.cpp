@@ -68,35 +68,38 @@ TEST_F(Relations, RelationKindsPerType) {
   EXPECT_STREQ(k2, "connection_bypass");
 }
 
-TEST_F(Relations, SpillAndBypassGates) {
-  const int reservoir = add("reservoir", "R");
-  const int spill = add("gate", "Spill");
-  const int bypass = add("gate", "Bypass");
-  ASSERT_EQ(TarqAddRelation(lib, reservoir, "spill", spill), 1);
-  ASSERT_EQ(TarqAddRelation(lib, reservoir, "connection_bypass", bypass), 1);
+// Each kind name gives its relation kind, the gate's special type and the
+// list the gate is found in; names are compared case-sensitively, so any
+// other spelling makes a standard relation.
+TEST_F(Relations, KindNamesDecideSpillAndBypassGates) {
+  struct Case {
+    const char* name;
+    int32_t kind;
+    int special_type;
+    const char* listed_as;
+  };
+  const Case cases[] = {
+      {"spill", RELATION_SPILL, 1, "connection_spill"},
+      {"connection_spill", RELATION_SPILL, 1, "connection_spill"},
+      {"bypass", RELATION_BYPASS, 2, "connection_bypass"},
+      {"connection_bypass", RELATION_BYPASS, 2, "connection_bypass"},
+      {"SPILL", RELATION_STANDARD, 0, "connection_standard"},
+      {"Bypass", RELATION_STANDARD, 0, "connection_standard"},
+  };
   const auto& relations = lib->core->relations;
-  ASSERT_EQ(relations.size(), 2u);
-  EXPECT_EQ(relations[0]->kind, RELATION_SPILL);
-  EXPECT_EQ(relations[1]->kind, RELATION_BYPASS);
-  EXPECT_EQ(dynamic_cast<tarq_gate*>(lib->objects[static_cast<size_t>(spill)]->object)->special_type, 1);
-  EXPECT_EQ(dynamic_cast<tarq_gate*>(lib->objects[static_cast<size_t>(bypass)]->object)->special_type, 2);
-  EXPECT_EQ(listed(TarqGetOutputRelations, reservoir, "connection_spill"), std::vector<int>{spill});
-  EXPECT_TRUE(listed(TarqGetOutputRelations, reservoir, "connection_standard").empty());
-}
-
-TEST_F(Relations, KindNamesAreCaseSensitive) {
-  const int reservoir = add("reservoir", "R");
-  const int first = add("gate", "G1");
-  const int second = add("gate", "G2");
-  ASSERT_EQ(TarqAddRelation(lib, reservoir, "SPILL", first), 1);
-  ASSERT_EQ(TarqAddRelation(lib, reservoir, "Bypass", second), 1);
-  const auto& relations = lib->core->relations;
-  ASSERT_EQ(relations.size(), 2u);
-  EXPECT_EQ(relations[0]->kind, RELATION_STANDARD);
-  EXPECT_EQ(relations[1]->kind, RELATION_STANDARD);
-  EXPECT_EQ(dynamic_cast<tarq_gate*>(lib->objects[static_cast<size_t>(first)]->object)->special_type, 0);
-  EXPECT_EQ(listed(TarqGetOutputRelations, reservoir, "connection_standard"), (std::vector<int>{first, second}));
-  EXPECT_TRUE(listed(TarqGetOutputRelations, reservoir, "connection_spill").empty());
+  for (const Case& c : cases) {
+    const int reservoir = add("reservoir", (std::string("R ") + c.name).c_str());
+    const int gate = add("gate", (std::string("G ") + c.name).c_str());
+    ASSERT_EQ(TarqAddRelation(lib, reservoir, c.name, gate), 1) << c.name;
+    EXPECT_EQ(relations.back()->kind, c.kind) << c.name;
+    EXPECT_EQ(dynamic_cast<tarq_gate*>(lib->objects[static_cast<size_t>(gate)]->object)->special_type, c.special_type)
+        << c.name;
+    for (const char* list : {"connection_standard", "connection_spill", "connection_bypass"}) {
+      const std::vector<int> expected = std::string_view(list) == c.listed_as ? std::vector<int>{gate} : std::vector<int>{};
+      EXPECT_EQ(listed(TarqGetOutputRelations, reservoir, list), expected) << c.name << " in " << list;
+    }
+  }
+  EXPECT_EQ(relations.size(), std::size(cases));
 }
 
 TEST_F(Relations, RefusedRelationsAreNotKept) {
