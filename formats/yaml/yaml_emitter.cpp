@@ -1,4 +1,5 @@
 // The exported entry points of the YAML model writer and the document frame.
+#include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_emitter.h"
 
 #include <fstream>
@@ -39,21 +40,21 @@ bool write_document(const YAML::Node& document, const char* file_name) {
 
 YAML::Node EmitDocument(tarq_lib_system* handle, const EmitFlags& flags) {
   YAML::Node document(YAML::NodeType::Map);
-  const auto add_section = [&document](const char* key, const YAML::Node& section) {
-    if (!section.IsNull()) document[key] = section;
+  const auto add_section = [&document](std::string_view key, const YAML::Node& section) {
+    if (!section.IsNull()) document[std::string(key)] = section;
   };
   YAML::Node time;
   EmitTimeSection(handle, time, flags.compress_txy);
-  add_section("time", time);
+  add_section(TarqYamlDocument::kTimeSection, time);
   YAML::Node model;
   EmitModelSection(handle, model, flags.compress_txy, flags.input_only, flags.output_only);
-  add_section("model", model);
+  add_section(TarqYamlDocument::kModelSection, model);
   YAML::Node connections;
   EmitConnectionsSection(handle, connections, flags.compress_connection);
-  add_section("connections", connections);
+  add_section(TarqYamlDocument::kConnectionsSection, connections);
   YAML::Node commands;
   EmitCommandsSection(handle, commands);
-  add_section("commands", commands);
+  add_section(TarqYamlDocument::kCommandsSection, commands);
   return document;
 }
 

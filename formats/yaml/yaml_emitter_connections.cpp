@@ -6,10 +6,13 @@
 
 #include "api/tarq_lib_system.h"
 #include "core/text_encoding.h"
+#include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_emitter.h"
 #include "include/tarq_lib_interface.h"
 
 namespace TarqYaml {
+
+namespace doc = TarqYamlDocument;
 
 namespace {
 
@@ -39,7 +42,7 @@ void EmitConnectionsSection(tarq_lib_system* handle, YAML::Node& node, bool comp
   std::unordered_map<std::string, int> objects_named;
   for (const auto& [name, type, index] : AllObjects(handle)) ++objects_named[name];
   const auto shared_name = [&objects_named](const std::string& name) { return objects_named[name] > 1; };
-  const std::string default_relation = TarqGetDefaultRelationType("reservoir", "gate");
+  const std::string default_relation = TarqGetDefaultRelationType(doc::kTypedConnectionFrom.data(), doc::kTypedConnectionTo.data());
   const bool online = online_optimization(handle);
 
   std::unordered_set<std::string> written;
@@ -53,15 +56,15 @@ void EmitConnectionsSection(tarq_lib_system* handle, YAML::Node& node, bool comp
         if (written.contains(pair_key(to_type, to_name, from_type, from_name))) continue;
 
         YAML::Node entry(YAML::NodeType::Map);
-        entry["from"] = ISO8859_1toUTF8(from_name);
-        entry["to"] = ISO8859_1toUTF8(to_name);
-        if (!compress_connection || shared_name(from_name)) entry["from_type"] = from_type;
-        if (!compress_connection || shared_name(to_name)) entry["to_type"] = to_type;
-        const bool reservoir_to_gate = from_type == "reservoir" && to_type == "gate";
+        entry[std::string(doc::kFrom)] = ISO8859_1toUTF8(from_name);
+        entry[std::string(doc::kTo)] = ISO8859_1toUTF8(to_name);
+        if (!compress_connection || shared_name(from_name)) entry[std::string(doc::kFromType)] = from_type;
+        if (!compress_connection || shared_name(to_name)) entry[std::string(doc::kToType)] = to_type;
+        const bool reservoir_to_gate = from_type == doc::kTypedConnectionFrom && to_type == doc::kTypedConnectionTo;
         if (!compress_connection || (reservoir_to_gate && relation != default_relation)) {
-          entry["connection_type"] = relation;
+          entry[std::string(doc::kConnectionType)] = relation;
         }
-        if (!compress_connection || is_junction_type(to_type)) entry["order"] = order;
+        if (!compress_connection || is_junction_type(to_type)) entry[std::string(doc::kOrder)] = order;
         list.push_back(entry);
 
         written.insert(pair_key(from_type, from_name, to_type, to_name));

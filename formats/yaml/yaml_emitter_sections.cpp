@@ -8,6 +8,7 @@
 #include "core/text_encoding.h"
 #include "core/time_detail.h"
 #include "formats/yaml/yaml_api_helper.h"
+#include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_emitter.h"
 #include "formats/yaml/yaml_values.h"
 #include "include/tarq_lib_interface.h"
@@ -83,14 +84,14 @@ void EmitTimeSection(tarq_lib_system* handle, YAML::Node& node, bool compress_tx
     return;
   }
   YAML::Node section(YAML::NodeType::Map);
-  section["starttime"] = yaml_time_of(start);
-  section["endtime"] = yaml_time_of(end);
-  section["timeunit"] = std::string(unit.data());
+  section[std::string(TarqYamlDocument::kStartTime)] = yaml_time_of(start);
+  section[std::string(TarqYamlDocument::kEndTime)] = yaml_time_of(end);
+  section[std::string(TarqYamlDocument::kTimeUnit)] = std::string(unit.data());
   if (n > 0) {
     YAML::Node steps(YAML::NodeType::Map);
     EmitTimeValueMap(handle, steps, n, offsets.data(), lengths.data(),
                      TarqYamlApiHelper::GetTimeIncrementSeconds(handle), compress_txy);
-    section["timeresolution"] = steps;
+    section[std::string(TarqYamlDocument::kTimeResolution)] = steps;
   }
   node = section;
 }
