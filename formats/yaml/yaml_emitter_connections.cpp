@@ -42,7 +42,8 @@ void EmitConnectionsSection(tarq_lib_system* handle, YAML::Node& node, bool comp
   std::unordered_map<std::string, int> objects_named;
   for (const auto& [name, type, index] : AllObjects(handle)) ++objects_named[name];
   const auto shared_name = [&objects_named](const std::string& name) { return objects_named[name] > 1; };
-  const std::string default_relation = TarqGetDefaultRelationType(doc::kTypedConnectionFrom.data(), doc::kTypedConnectionTo.data());
+  const std::string default_relation =
+      TarqGetDefaultRelationType(doc::kTypedConnectionFrom.data(), doc::kTypedConnectionTo.data());
   const bool online = online_optimization(handle);
 
   std::unordered_set<std::string> written;
