@@ -103,6 +103,8 @@ void record_session(TarqSystem* lib) {
   int resolution_times[4];
   double resolution_lengths[4];
   TarqGetTimeResolution(lib, start, end, time_unit, 4, resolution_times, resolution_lengths);
+  TarqSetAsciiFileString(lib, "RESERVOIR attributes R1\n");
+  TarqReadAsciiStringFile(lib);
   TarqAddDllPath(lib, "/no/such/folder");
   TarqAddDllPath(lib, std::string_view("/no/such/other/folder"));  // a second folder variable
   char interface_path[260], solver_path[260];
@@ -128,6 +130,7 @@ TEST(AttributeReplay, SessionReplaysAndCompiles) {
   EXPECT_EQ(text.find("TarqGetXyAttributeNPoints"), std::string::npos);
   EXPECT_NE(text.find("  TarqSetIntAttribute(libSys, -1, "), std::string::npos);
   EXPECT_NE(text.find("  TarqAddRelation(libSys, 5, \"spill\", 7);\n"), std::string::npos);
+  EXPECT_NE(text.find("  TarqReadAsciiStringFile(libSys);\n"), std::string::npos);
   EXPECT_TRUE(std::regex_search(text, std::regex("\n  char interfacePath([0-9]+)\\[260\\];\n  char solverPath\\1\\[260\\];\n"
                                                  "  TarqDiagnoseSolver\\(libSys, interfacePath\\1, solverPath\\1\\);\n\n")));
 

@@ -120,4 +120,16 @@ TEST_F(TimeResolutionApi, ModelTextAndReadingMessages) {
   EXPECT_EQ(lib->core->dll_path, "/opt/solvers");
 }
 
+TEST_F(TimeResolutionApi, ReadingTheModelTextEmptiesItAndReportsWhatTheReaderReported) {
+  ASSERT_TRUE(TarqSetAsciiFileString(lib, "RESERVOIR attributes R1\n"));
+  lib->core->model_text_position = 5;
+  // Without an ASCII model reader in this build the read is an error, and an
+  // error of the reader is a failed read, never a success.
+  EXPECT_FALSE(TarqReadAsciiStringFile(lib));
+  EXPECT_EQ(printed(3535).back(),
+            "The ASCII model cannot be read: the ASCII model reader is not available yet\n");
+  EXPECT_EQ(lib->core->model_text, "");
+  EXPECT_EQ(lib->core->model_text_position, 0);
+}
+
 }  // namespace
