@@ -96,17 +96,16 @@ std::string TARQ_find_interface_library(tarq_sys* sys) {
   return {};
 }
 
-int TARQ_load_solver_interface(tarq_sys* sys) {
-  sys->solver_library = open_plugin(TARQ_find_interface_library(sys));
-  if (sys->solver_library == nullptr) return TARQ_mess_print_mess(sys, 3510);
-  sys->call_solver = reinterpret_cast<TarqCallSolverFn>(dlsym(sys->solver_library, "TARQ_call_cplex"));
-  sys->close_solver = reinterpret_cast<TarqCloseSolverFn>(dlsym(sys->solver_library, "TARQ_close_cplex"));
-  return 0;
-}
-
 bool TARQ_try_load_solver_interface(tarq_sys* sys) {
   sys->solver_library = open_plugin(TARQ_find_interface_library(sys));
   return sys->solver_library != nullptr;
+}
+
+int TARQ_load_solver_interface(tarq_sys* sys) {
+  if (!TARQ_try_load_solver_interface(sys)) return TARQ_mess_print_mess(sys, 3510);
+  sys->call_solver = reinterpret_cast<TarqCallSolverFn>(dlsym(sys->solver_library, "TARQ_call_cplex"));
+  sys->close_solver = reinterpret_cast<TarqCloseSolverFn>(dlsym(sys->solver_library, "TARQ_close_cplex"));
+  return 0;
 }
 
 void TARQ_close_solver(tarq_sys* sys) {
