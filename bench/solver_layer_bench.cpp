@@ -89,6 +89,16 @@ void solve_lp(benchmark::State& state, Optimiser optimiser) {
 void BM_HydroLpDualSimplex(benchmark::State& state) { solve_lp(state, CPXdualopt); }
 BENCHMARK(BM_HydroLpDualSimplex)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The dual simplex with the certificate checks off: the checks' share of the
+// solve is the difference to BM_HydroLpDualSimplex.
+void BM_HydroLpDualSimplexUnchecked(benchmark::State& state) {
+  solve_lp(state, [](CPXCENVptr env, CPXLPptr lp) {
+    CPXsetintparam(const_cast<CPXENVptr>(env), TARQ_LAYER_PARAM_CHECK_ANSWERS, 0);
+    return CPXdualopt(env, lp);
+  });
+}
+BENCHMARK(BM_HydroLpDualSimplexUnchecked)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_HydroLpPrimalSimplex(benchmark::State& state) { solve_lp(state, CPXprimopt); }
 BENCHMARK(BM_HydroLpPrimalSimplex)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -101,6 +111,7 @@ void BM_HydroLpAutomatic(benchmark::State& state) {
 }
 BENCHMARK(BM_HydroLpAutomatic)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The barrier choice, run by the primal simplex.
 void BM_HydroLpBarrierCrossover(benchmark::State& state) {
   solve_lp(state, [](CPXCENVptr env, CPXLPptr lp) { return CPXhybbaropt(env, lp, CPX_ALG_PRIMAL); });
 }

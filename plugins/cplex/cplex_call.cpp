@@ -48,6 +48,15 @@ struct Call {
     CPXmsg(static_cast<CPXCHANNELptr>(holder.log_channel), format, text);
   }
   void warn(const std::string& text) { msg.print_mess(sys, 3336, text.c_str()); }
+  // The answer of an optimisation that the solver layer could not prove is
+  // reported with the condition it failed (its status says the rest).
+  int optimised(int code) {
+    const char* failed = tarq_layer_diagnosis(env, lp);
+    if (failed != nullptr && failed[0] != '\0') {
+      warn(std::string("The solver's answer failed its check of ") + failed);
+    }
+    return code;
+  }
   // A warning for a refused solver call: what was refused, the code and the
   // solver's text for it.
   void warn_refused(const std::string& what, int code) {
@@ -353,10 +362,10 @@ void report_mip_result(Call& c) {
 void solve_fixed_mip(Call& c) {
   const bool continue_if_feasible = c.settings.cont_if_feas != 0;
   c.status(CPXchgprobtype(c.env, c.lp, CPXPROB_FIXEDMILP));
-  int code = c.status(CPXdualopt(c.env, c.lp));
+  int code = c.status(c.optimised(CPXdualopt(c.env, c.lp)));
   if (CPXgetstat(c.env, c.lp) != CPX_STAT_OPTIMAL) {
     c.status(CPXsetintparam(c.env, CPX_PARAM_ADVIND, 0));
-    code = c.status(CPXprimopt(c.env, c.lp));
+    code = c.status(c.optimised(CPXprimopt(c.env, c.lp)));
   }
   if (code != 0 && !(code == CPXMIP_TIME_LIM_FEAS && continue_if_feasible)) {
     c.recorded = code;
@@ -384,7 +393,7 @@ void solve_fixed_mip(Call& c) {
 void solve_mip(Call& c) {
   if (!set_mip_params(c)) return;
   const bool continue_if_feasible = c.settings.cont_if_feas != 0;
-  const int code = c.status(CPXmipopt(c.env, c.lp));
+  const int code = c.status(c.optimised(CPXmipopt(c.env, c.lp)));
   report_mip_result(c);
   if (code != 0 && !(code == CPXMIP_TIME_LIM_FEAS && continue_if_feasible)) {
     c.recorded = code;
@@ -426,7 +435,7 @@ int run_lp_algorithm(Call& c) {
 }
 
 void solve_lp(Call& c) {
-  const int code = c.status(run_lp_algorithm(c));
+  const int code = c.status(c.optimised(run_lp_algorithm(c)));
   if (code != 0) {
     c.recorded = code;
     return;
@@ -436,7 +445,7 @@ void solve_lp(Call& c) {
   if (outcome == CPX_STAT_INFEASIBLE) {
     // Once more by the barrier with primal crossover; its return code takes
     // the place of the status below.
-    outcome = c.status(CPXhybbaropt(c.env, c.lp, CPX_ALG_PRIMAL));
+    outcome = c.status(c.optimised(CPXhybbaropt(c.env, c.lp, CPX_ALG_PRIMAL)));
     c.solve_status = CPXgetstat(c.env, c.lp);
   }
   if ((outcome == CPX_STAT_INForUNBD || outcome == CPX_STAT_ABORT_TIME_LIM) && c.settings.scalecount <= 0) {
@@ -452,8 +461,15 @@ void solve_lp(Call& c) {
 void after_solution(Call& c, int iteration) {
   std::string& output_basis = c.settings.output_basis_name;
   if (!output_basis.empty()) {
-    if (c.status(CPXmbasewrite(c.env, c.lp, output_basis.c_str())) == 0) {
+    // A MIP has a basis only when its fixed LP was solved for duals; a
+    // basis that is not written is said so, as a model file is.
+    const int code = c.status(CPXmbasewrite(c.env, c.lp, output_basis.c_str()));
+    if (code == 0) {
       c.log("\n\nOpt. basis stored in : %s\n\n", output_basis.c_str());
+    } else {
+      c.warn_refused("Unable to write basis file " + output_basis + " in CPLEX", code);
+      // Reported: the call itself succeeded, so its code does not stay.
+      c.status(0);
     }
     output_basis.clear();
   }

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/plugins/conflict_check.h"
 #include "tests/plugins/hard_mip.h"
 #include "tests/plugins/plugin_fixture.h"
 
@@ -151,8 +152,7 @@ TEST_F(PluginTest, AbsoluteGapAloneSetsTheRelativeGapToZero) {
 
 TEST_F(PluginTest, StatusFourRetriesOnceWithStrongerScalingThenFails) {
   settings().scalecount = 0;
-  settings().cplex_int_params = std::make_unique<XY>(std::vector<double>{TARQ_LAYER_PARAM_FORCE_STATUS},
-                                                     std::vector<double>{CPX_STAT_INForUNBD}, -1, -1);
+  force_next_status(CPX_STAT_INForUNBD);
   fill(two_row_lp());
   EXPECT_EQ(solve(), 0);
   EXPECT_EQ(status_text, "Optimal solution is available");
@@ -164,6 +164,7 @@ TEST_F(PluginTest, StatusFourRetriesOnceWithStrongerScalingThenFails) {
 
   settings().solve_again = 0;
   fill(two_row_lp());
+  force_next_status(CPX_STAT_INForUNBD);
   recorded_messages().clear();
   EXPECT_EQ(solve(), 5);
   EXPECT_EQ(status_text, "");
@@ -177,8 +178,7 @@ TEST_F(PluginTest, StatusFourRetriesOnceWithStrongerScalingThenFails) {
 }
 
 TEST_F(PluginTest, TimeLimitStatusRetriesLikeStatusFour) {
-  settings().cplex_int_params = std::make_unique<XY>(std::vector<double>{TARQ_LAYER_PARAM_FORCE_STATUS},
-                                                     std::vector<double>{CPX_STAT_ABORT_TIME_LIM}, -1, -1);
+  force_next_status(CPX_STAT_ABORT_TIME_LIM);
   fill(two_row_lp());
   EXPECT_EQ(solve(), 0);
   EXPECT_EQ(settings().solve_again, 1);
@@ -302,6 +302,100 @@ TEST_F(PluginTest, InfeasibleLpReportsThreeAndFillsTheConflict) {
             "\\Problem name: Hydro system\n\nMinimize\n obj:\nSubject To\n C2: x1 + x2 <= 1\nBounds\n x1 >= 2\nEnd\n");
 }
 
+// The program whose re-solve after the dual simplex aborted the process in
+// CLP's barrier: with default settings the call ends infeasible (result 5)
+// with an irreducible conflict.
+TEST_F(PluginTest, FreeColumnInfeasibleLpEndsWithFiveAndItsConflict) {
+  const SmallLp p = free_column_infeasible_lp();
+  fill(p);
+  EXPECT_EQ(solve(), 5);
+  EXPECT_EQ(status_text, "Model has been proved infeasible");
+  ASSERT_NE(find(1018), nullptr);
+  EXPECT_EQ(find(1018)->text, "CPLEX message. Code 3. Model has been proved infeasible\n");
+  EXPECT_EQ(find(3336), nullptr);
+  const SolverHolder& h = *sys->solver_holder;
+  ASSERT_GT(h.conflict_row_count + h.conflict_column_count, 0);
+  Conflict conflict;
+  conflict.rows.assign(h.conflict_rows.begin(), h.conflict_rows.begin() + h.conflict_row_count);
+  conflict.columns.assign(h.conflict_columns.begin(), h.conflict_columns.begin() + h.conflict_column_count);
+  conflict.column_states.assign(h.conflict_column_states.begin(),
+                                h.conflict_column_states.begin() + h.conflict_column_count);
+  int status = 0;
+  CPXENVptr env = CPXopenCPLEX(&status);
+  expect_irreducible_infeasible(env, p, conflict);
+  CPXcloseCPLEX(&env);
+}
+
+// min x s.t. x >= 0.05 under a feasibility tolerance of 0.1: the solver's
+// duals do not match its point, and the answer is no success.
+TEST_F(PluginTest, UnprovenAnswerIsNumericalDifficultiesWithTheFailedCondition) {
+  const SmallLp p{CPX_MIN, {1}, {0}, {kInf}, {{1}}, "G", {0.05}};
+  settings().cplex_double_params =
+      std::make_unique<XY>(std::vector<double>{CPX_PARAM_EPRHS}, std::vector<double>{0.1}, -1, -1);
+  fill(p);
+  EXPECT_EQ(solve(), 5);
+  EXPECT_EQ(status_text, "Solution is available, but not proved optimal, due to numeric difficulties during optimization ");
+  ASSERT_NE(find(3336), nullptr);
+  EXPECT_EQ(find(3336)->text, "The solver's answer failed its check of equal primal and dual objectives\n");
+  ASSERT_NE(find(1420), nullptr);
+  EXPECT_FALSE(find(1420)->pending);
+
+  // The checks switched off by parameter 9902: the solver's answer stands.
+  settings().cplex_int_params =
+      std::make_unique<XY>(std::vector<double>{TARQ_LAYER_PARAM_CHECK_ANSWERS}, std::vector<double>{0}, -1, -1);
+  fill(p);
+  recorded_messages().clear();
+  EXPECT_EQ(solve(), 0);
+  EXPECT_EQ(status_text, "Optimal solution is available");
+  EXPECT_EQ(find(3336), nullptr);
+}
+
+TEST_F(PluginTest, TestHookCannotBeSetFromModelInput) {
+  settings().cplex_int_params = std::make_unique<XY>(std::vector<double>{9901}, std::vector<double>{4}, -1, -1);
+  fill(two_row_lp());
+  EXPECT_EQ(solve(), 0);
+  EXPECT_EQ(status_text, "Optimal solution is available");
+  ASSERT_NE(find(3336), nullptr);
+  EXPECT_EQ(find(3336)->text, "Unable to set integer parameter with id 9901 and value 4 in CPLEX\n");
+  EXPECT_EQ(settings().solve_again, 0);
+}
+
+TEST_F(PluginTest, BasisFileNotWrittenIsAWarningAndLeavesNoCode) {
+  settings().output_basis_name = "no/such/folder/out.bas";
+  fill(two_row_lp());
+  EXPECT_EQ(solve(), 0);
+  ASSERT_NE(find(3336), nullptr);
+  EXPECT_EQ(find(3336)->text,
+            "Unable to write basis file no/such/folder/out.bas in CPLEX, code 1208: Solver layer error 1208: Unable "
+            "to open file.\n");
+  EXPECT_EQ(sys->lp_problem->solver_status, 0);
+  EXPECT_EQ(settings().output_basis_name, "");
+  EXPECT_EQ(status_text, "Optimal solution is available");
+
+  // A MIP solved without duals has no basis: said so, no file.
+  settings().output_basis_name = "out.bas";
+  fill(knapsack());
+  recorded_messages().clear();
+  EXPECT_EQ(solve(), 0);
+  ASSERT_NE(find(3336), nullptr);
+  EXPECT_EQ(find(3336)->text,
+            "Unable to write basis file out.bas in CPLEX, code 1217: Solver layer error 1217: No basis exists to "
+            "write.\n");
+  EXPECT_FALSE(std::filesystem::exists("out.bas"));
+  EXPECT_EQ(sys->lp_problem->solver_status, 0);
+
+  // With duals, the basis of the fixed LP is written (every column fixed,
+  // the slack basic: nothing but the frame).
+  settings().output_basis_name = "out.bas";
+  settings().get_duals_from_mip = 1;
+  fill(knapsack());
+  recorded_messages().clear();
+  EXPECT_EQ(solve(), 0);
+  EXPECT_EQ(find(3336), nullptr);
+  EXPECT_EQ(read_file("out.bas").rfind("NAME", 0), 0u);
+  EXPECT_NE(read_file("out.bas").find("ENDATA"), std::string::npos);
+}
+
 TEST_F(PluginTest, ConflictListsTooShortForTheProgramAreSizedFirst) {
   fill(infeasible_lp());
   SolverHolder& h = *sys->solver_holder;
@@ -327,8 +421,7 @@ TEST_F(PluginTest, FeasibleProgramLeavesTheConflictListsAsTheyWere) {
 }
 
 TEST_F(PluginTest, MipTimeLimitWithAndWithoutContinueIfFeasible) {
-  settings().cplex_int_params = std::make_unique<XY>(std::vector<double>{TARQ_LAYER_PARAM_FORCE_STATUS},
-                                                     std::vector<double>{CPXMIP_TIME_LIM_FEAS}, -1, -1);
+  force_next_status(CPXMIP_TIME_LIM_FEAS);
   settings().cont_if_feas = 1;
   fill(knapsack());
   EXPECT_EQ(solve(), 0);
@@ -341,6 +434,7 @@ TEST_F(PluginTest, MipTimeLimitWithAndWithoutContinueIfFeasible) {
 
   settings().cont_if_feas = 0;
   fill(knapsack());
+  force_next_status(CPXMIP_TIME_LIM_FEAS);
   recorded_messages().clear();
   EXPECT_EQ(solve(), 0);
   EXPECT_EQ(status_text, "Time limit exceeded, integer solution exists");

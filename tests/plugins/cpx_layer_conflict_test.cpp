@@ -1,9 +1,12 @@
 // Solver layer: the conflict refiner returns an irreducible infeasible
 // subsystem; a feasible program gives no conflict and leaves arrays untouched.
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include <gtest/gtest.h>
 
+#include "tests/plugins/conflict_check.h"
 #include "tests/plugins/cpx_layer_test_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -11,90 +14,6 @@ namespace tarq_test {
 namespace {
 
 constexpr double kInf = CPX_INFBOUND;
-
-struct Conflict {
-  std::vector<int> rows;
-  std::vector<int> columns;
-  std::vector<int> column_states;
-};
-
-// Which members of the program a subsystem keeps.
-struct Subsystem {
-  std::vector<char> row;
-  std::vector<char> lower;
-  std::vector<char> upper;
-};
-
-Subsystem subsystem_of(const SmallLp& p, const Conflict& c) {
-  Subsystem s{std::vector<char>(p.rows.size(), 0), std::vector<char>(p.obj.size(), 0),
-              std::vector<char>(p.obj.size(), 0)};
-  for (int r : c.rows) s.row[static_cast<size_t>(r)] = 1;
-  for (size_t k = 0; k < c.columns.size(); ++k) {
-    const auto j = static_cast<size_t>(c.columns[k]);
-    const int state = c.column_states[k];
-    s.lower[j] = state == CPX_CONFLICT_LB || state == CPX_CONFLICT_MEMBER;
-    s.upper[j] = state == CPX_CONFLICT_UB || state == CPX_CONFLICT_MEMBER;
-  }
-  return s;
-}
-
-// Solves the feasibility problem of the kept rows and bounds alone with a
-// fresh problem of the layer; returns its status.
-int feasibility_status(CPXENVptr env, const SmallLp& p, const Subsystem& s) {
-  SmallLp q;
-  q.obj.assign(p.obj.size(), 0.0);
-  for (size_t j = 0; j < p.obj.size(); ++j) {
-    q.lb.push_back(s.lower[j] ? p.lb[j] : -kInf);
-    q.ub.push_back(s.upper[j] ? p.ub[j] : kInf);
-  }
-  for (size_t i = 0; i < p.rows.size(); ++i) {
-    if (!s.row[i]) continue;
-    q.rows.push_back(p.rows[i]);
-    q.sense += p.sense[i];
-    q.rhs.push_back(p.rhs[i]);
-  }
-  int status = 0;
-  CPXLPptr lp = CPXcreateprob(env, &status, "check");
-  EXPECT_EQ(copy_into(env, lp, q), 0);
-  EXPECT_EQ(CPXprimopt(env, lp), 0);
-  const int stat = CPXgetstat(env, lp);
-  CPXfreeprob(env, &lp);
-  return stat;
-}
-
-void expect_irreducible_infeasible(CPXENVptr env, const SmallLp& p, const Conflict& c) {
-  Subsystem s = subsystem_of(p, c);
-  EXPECT_EQ(feasibility_status(env, p, s), CPX_STAT_INFEASIBLE) << "the subsystem alone must be infeasible";
-  auto expect_feasible_without = [&](std::vector<char>& member, size_t index, const char* what) {
-    if (!member[index]) return;
-    member[index] = 0;
-    EXPECT_EQ(feasibility_status(env, p, s), CPX_STAT_OPTIMAL) << "dropping " << what << " " << index;
-    member[index] = 1;
-  };
-  for (size_t i = 0; i < s.row.size(); ++i) expect_feasible_without(s.row, i, "row");
-  for (size_t j = 0; j < s.lower.size(); ++j) expect_feasible_without(s.lower, j, "lower bound of");
-  for (size_t j = 0; j < s.upper.size(); ++j) expect_feasible_without(s.upper, j, "upper bound of");
-}
-
-Conflict fetch_conflict(CPXENVptr env, CPXLPptr lp, const SmallLp& p) {
-  Conflict c;
-  c.rows.assign(p.rows.size(), -1);
-  std::vector<int> row_states(p.rows.size(), -1);
-  c.columns.assign(p.obj.size(), -1);
-  c.column_states.assign(p.obj.size(), -1);
-  int confstat = 0, nrows = -1, ncols = -1;
-  EXPECT_EQ(CPXgetconflict(env, lp, &confstat, c.rows.data(), row_states.data(), &nrows, c.columns.data(),
-                           c.column_states.data(), &ncols),
-            0);
-  EXPECT_EQ(confstat, CPX_STAT_CONFLICT_MINIMAL);
-  c.rows.resize(static_cast<size_t>(nrows));
-  c.columns.resize(static_cast<size_t>(ncols));
-  c.column_states.resize(static_cast<size_t>(ncols));
-  for (int k = 0; k < nrows; ++k) EXPECT_EQ(row_states[static_cast<size_t>(k)], CPX_CONFLICT_MEMBER);
-  EXPECT_TRUE(std::is_sorted(c.rows.begin(), c.rows.end()));
-  EXPECT_TRUE(std::is_sorted(c.columns.begin(), c.columns.end()));
-  return c;
-}
 
 // A random program whose rows a^T x <= b hold at a known point, with one
 // infeasible chain x0 >= 5, x0 - x1 <= 1, x1 - x2 <= 1, x2 <= 2 added.
@@ -123,6 +42,71 @@ SmallLp random_infeasible(int rows, int cols, unsigned seed) {
   add({{0, 1}, {1, -1}}, 'L', 1);
   add({{1, 1}, {2, -1}}, 'L', 1);
   add({{2, 1}}, 'L', 2);
+  return p;
+}
+
+// A random program with an infeasible chain of two to six rows over random
+// columns (x_a >= lo, x_a - x_b <= d, ..., x_z <= hi, with lo - hi beyond the
+// sum of the steps), its ends now rows, now column bounds, among rows that
+// hold at 0 and share the chain's columns; about one in three has a second,
+// overlapping chain.
+SmallLp random_chain_conflict(std::mt19937& random) {
+  std::uniform_real_distribution<double> coefficient(-1.0, 1.0);
+  const int cols = 6 + static_cast<int>(random() % 10);
+  const int rows = 5 + static_cast<int>(random() % 30);
+  SmallLp p;
+  p.obj.assign(static_cast<size_t>(cols), 0.0);
+  for (int j = 0; j < cols; ++j) {
+    const bool free = random() % 3 == 0;
+    p.lb.push_back(free ? -kInf : -20.0);
+    p.ub.push_back(free ? kInf : 20.0);
+    p.obj[static_cast<size_t>(j)] = coefficient(random);
+  }
+  auto add_row = [&](std::vector<std::pair<int, double>> terms, char sense, double rhs) {
+    std::vector<double> row(static_cast<size_t>(cols), 0.0);
+    for (auto [j, v] : terms) row[static_cast<size_t>(j)] += v;
+    const size_t at = random() % (p.rows.size() + 1);
+    p.rows.insert(p.rows.begin() + static_cast<long>(at), row);
+    p.sense.insert(p.sense.begin() + static_cast<long>(at), sense);
+    p.rhs.insert(p.rhs.begin() + static_cast<long>(at), rhs);
+  };
+  for (int i = 0; i < rows; ++i) {
+    std::vector<std::pair<int, double>> terms;
+    for (int j = 0; j < cols; ++j) {
+      if (random() % 4 == 0) terms.push_back({j, coefficient(random)});
+    }
+    add_row(terms, random() % 2 == 0 ? 'L' : 'G', 1.0 + std::abs(coefficient(random)));
+  }
+  // Rows that hold at 0: 'L' with rhs >= 0 and 'G' with rhs <= 0.
+  for (size_t i = 0; i < p.rows.size(); ++i) {
+    if (p.sense[i] == 'L') p.rhs[i] = std::abs(p.rhs[i]);
+    if (p.sense[i] == 'G') p.rhs[i] = -std::abs(p.rhs[i]);
+  }
+  const int chains = random() % 3 == 0 ? 2 : 1;
+  for (int c = 0; c < chains; ++c) {
+    const int length = 2 + static_cast<int>(random() % 5);
+    std::vector<int> chain;
+    while (static_cast<int>(chain.size()) < length) {
+      const int j = static_cast<int>(random() % static_cast<unsigned>(cols));
+      if (std::find(chain.begin(), chain.end(), j) == chain.end()) chain.push_back(j);
+    }
+    const double step = 0.5 + std::abs(coefficient(random));
+    const double weight = 1.0 + 2.0 * std::abs(coefficient(random));
+    for (size_t k = 0; k + 1 < chain.size(); ++k) add_row({{chain[k], weight}, {chain[k + 1], -weight}}, 'L', weight * step);
+    const double low = 5.0 + step * static_cast<double>(length);
+    if (random() % 2 == 0) {
+      add_row({{chain.front(), 1.0}}, 'G', low);
+    } else {
+      p.lb[static_cast<size_t>(chain.front())] = low;
+      p.ub[static_cast<size_t>(chain.front())] = kInf;
+    }
+    if (random() % 2 == 0) {
+      add_row({{chain.back(), 1.0}}, 'L', 2.0);
+    } else {
+      p.ub[static_cast<size_t>(chain.back())] = 2.0;
+      if (p.lb[static_cast<size_t>(chain.back())] > 2.0) p.lb[static_cast<size_t>(chain.back())] = -kInf;
+    }
+  }
   return p;
 }
 
@@ -185,6 +169,28 @@ TEST_F(LayerTest, ConflictIsAnIrreducibleInfeasibleSubsystem) {
     EXPECT_EQ(CPXgetconflictnumgroups(env, lp), static_cast<int>(conflict.rows.size() + conflict.columns.size()));
     expect_irreducible_infeasible(env, c.program, conflict);
   }
+}
+
+// Infeasible programs whose conflicts span several rows: every answer, with
+// the default dual simplex and after the primal re-solve, is infeasible and
+// irreducible when checked by fresh solves of its members alone.
+TEST_F(LayerTest, RandomChainConflictsAreIrreducibleInfeasibleSubsystems) {
+  std::mt19937 random(1234);
+  int several_rows = 0;
+  for (int n = 0; n < 250; ++n) {
+    const SmallLp p = random_chain_conflict(random);
+    SCOPED_TRACE("program " + std::to_string(n));
+    load(p);
+    ASSERT_EQ(n % 2 == 0 ? CPXdualopt(env, lp) : CPXprimopt(env, lp), 0);
+    ASSERT_EQ(CPXgetstat(env, lp), CPX_STAT_INFEASIBLE) << tarq_layer_diagnosis(env, lp);
+    ASSERT_EQ(CPXrefineconflictext(env, lp, 0, 0, nullptr, nullptr, nullptr, nullptr), 0);
+    ASSERT_GT(CPXgetconflictnumgroups(env, lp), 0);
+    const Conflict conflict = fetch_conflict(env, lp, p);
+    several_rows += conflict.rows.size() > 1 ? 1 : 0;
+    expect_irreducible_infeasible(env, p, conflict);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(several_rows, 150);
 }
 
 TEST_F(LayerTest, ConflictOfKnownProgramsIsExact) {

@@ -138,7 +138,9 @@ TEST_F(LayerTest, TerminateFlagStopsAnLpWithThirteen) {
 
 TEST_F(LayerTest, ForcedStatusHookActsOnTheNextOptimisationOnly) {
   load({CPX_MIN, {1}, {0}, {kInf}, {{1}}, "G", {2}});
-  ASSERT_EQ(CPXsetintparam(env, TARQ_LAYER_PARAM_FORCE_STATUS, CPX_STAT_INForUNBD), 0);
+  // The hook is no parameter: model input cannot reach it.
+  EXPECT_EQ(CPXsetintparam(env, 9901, CPX_STAT_INForUNBD), TARQ_LAYER_ERR_BAD_PARAM_NUM);
+  ASSERT_EQ(tarq_layer_force_next_status(env, CPX_STAT_INForUNBD), 0);
   ASSERT_EQ(CPXdualopt(env, lp), 0);
   EXPECT_EQ(CPXgetstat(env, lp), CPX_STAT_INForUNBD);
   ASSERT_EQ(CPXdualopt(env, lp), 0);
@@ -165,7 +167,7 @@ TEST_F(LayerTest, BasisFileRoundTrip) {
   p.col_names = {"x1", "y1"};
   p.row_names = {"C1", "C2"};
   load(p);
-  EXPECT_EQ(CPXmbasewrite(env, lp, file.c_str()), TARQ_LAYER_ERR_NO_SOLUTION);
+  EXPECT_EQ(CPXmbasewrite(env, lp, file.c_str()), TARQ_LAYER_ERR_NO_BASIS);
   ASSERT_EQ(CPXdualopt(env, lp), 0);
   ASSERT_EQ(CPXmbasewrite(env, lp, file.c_str()), 0);
   EXPECT_NE(read_file(file).find("x1"), std::string::npos);

@@ -175,7 +175,7 @@ TEST_F(LayerTest, ForcedTimeLimitStatusKeepsTheMipSolution) {
   SmallLp p{CPX_MAX, {5, 4, 3}, {0, 0, 0}, {1, 1, 1}, {{2, 3, 1}}, "L", {5}};
   p.ctype = "BBB";
   load(p);
-  ASSERT_EQ(CPXsetintparam(env, TARQ_LAYER_PARAM_FORCE_STATUS, CPXMIP_TIME_LIM_FEAS), 0);
+  ASSERT_EQ(tarq_layer_force_next_status(env, CPXMIP_TIME_LIM_FEAS), 0);
   ASSERT_EQ(CPXmipopt(env, lp), 0);
   EXPECT_EQ(CPXgetstat(env, lp), CPXMIP_TIME_LIM_FEAS);
   double obj = 0;

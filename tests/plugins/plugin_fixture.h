@@ -170,6 +170,24 @@ class PluginTest : public ::testing::Test {
     return nullptr;
   }
   CPXENVptr environment() const { return static_cast<CPXENVptr>(sys->solver_holder->environment); }
+  // Arms the solver layer's test hook for the plug-in's next optimisation;
+  // opens the environment first, as the plug-in's first call would.
+  void force_next_status(int status) {
+    SolverHolder& h = *sys->solver_holder;
+    if (h.environment == nullptr) {
+      int code = 0;
+      CPXENVptr env = CPXopenCPLEX(&code);
+      ASSERT_EQ(code, 0);
+      CPXCHANNELptr results = nullptr, warning = nullptr, error = nullptr, log = nullptr;
+      ASSERT_EQ(CPXgetchannels(env, &results, &warning, &error, &log), 0);
+      h.environment = env;
+      h.results_channel = results;
+      h.warning_channel = warning;
+      h.error_channel = error;
+      h.log_channel = log;
+    }
+    ASSERT_EQ(tarq_layer_force_next_status(environment(), status), 0);
+  }
   tarq_global_settings& settings() { return *sys->settings; }
 
   TempDir dir;

@@ -80,4 +80,29 @@ inline int copy_into(CPXENVptr env, CPXLPptr lp, const SmallLp& p) {
   return status;
 }
 
+// 8 columns, 12 rows, column 0 free: infeasible. The dual simplex proves it,
+// and CLP's barrier with crossover on it next ends the process (SIGABRT in
+// Debian's build); without crossover it calls the program optimal.
+inline SmallLp free_column_infeasible_lp() {
+  constexpr double inf = CPX_INFBOUND;
+  return {CPX_MIN,
+          {6, -4, -1, 6, -7, 0, 0, -9},
+          {-inf, 0, 0, 0, 0, 0, 0, 0},
+          {inf, 14, 5, 10, 11, 7, 8, 2},
+          {{-2, 0, 0, 0, 5, 0, 0, -5},
+           {-8, 0, -5, 0, 0, 0, 4, 5},
+           {-8, -3, 0, 0, 0, -8, 0, 0},
+           {2, 6, 0, 0, 0, 0, 0, -8},
+           {0, 0, -2, 0, -1, 0, 0, -3},
+           {0, 0, 0, 0, 0, 0, 0, 0},
+           {-2, -7, 0, 0, -2, 0, 0, 0},
+           {-6, -9, 0, 6, 0, 4, 0, 0},
+           {9, 3, -8, 0, 2, 0, 0, 1},
+           {9, 0, 0, -2, 0, 0, 0, 0},
+           {0, 0, 0, 0, 1, 0, 7, 0},
+           {0, -1, 0, 0, 0, 0, 3, 0}},
+          "EGEGLLLLELGE",
+          {-6, -27, 12, 21, 18, 3, -15, 15, 3, -24, -12, 12}};
+}
+
 }  // namespace tarq_test

@@ -6,6 +6,14 @@
 // system infeasible. Each member that stays made the system feasible when it
 // was dropped, so dropping it from the final (smaller) system does as well:
 // the result is irreducible.
+//
+// Every verdict of the filter is proven, not taken from the solver: a
+// warm-started dual simplex sometimes calls a feasible system infeasible,
+// and one wrong verdict drops a needed member. "Infeasible" needs a Farkas
+// proof and "feasible" a point that satisfies the system; a verdict without
+// its proof is sought again from a cold start, and a member whose removal
+// cannot be decided either way leaves no conflict at all (with the reason in
+// the solver log) rather than one that may not hold.
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +30,8 @@ bool shows_infeasibility(int status) {
 
 enum class MemberKind { row, lower, upper };
 
+enum class Verdict { infeasible, feasible, unknown };
+
 struct Member {
   MemberKind kind;
   int index;  // row or column of the candidate model
@@ -36,32 +46,91 @@ class Refiner {
 
   ConflictResult run() {
     ConflictResult result;
-    ClpSimplex whole(lp_.model);
+    if (crossed_bounds(result)) return result;
+    ClpSimplex whole = relaxation(lp_);
     prepare_feasibility_model(whole);
     StopGuard whole_guard(whole, watch_);
-    whole.dual();
-    if (whole.status() != 1) return result;
-
+    const Verdict verdict = decide(whole);
+    if (verdict != Verdict::infeasible) {
+      if (verdict == Verdict::unknown && watch_.reason() == StopReason::none) {
+        unproven_ = "the program could not be proven infeasible";
+      }
+      return result;
+    }
     std::vector<int> seed_rows = ray_rows(whole);
-    if (!build_candidates(whole, seed_rows) && !build_candidates(whole, all_rows())) return result;
+    if (!build_candidates(whole, seed_rows) && !build_candidates(whole, all_rows())) {
+      if (watch_.reason() == StopReason::none) unproven_ = "no infeasible candidate system was found";
+      return result;
+    }
     filter();
+    if (!unproven_.empty()) return result;
     collect(result);
     return result;
   }
 
+  // Why no conflict was found although the program is infeasible ("" when
+  // a conflict was found or the program is not infeasible).
+  const std::string& unproven() const { return unproven_; }
+
  private:
+  // A column with crossed bounds is a conflict of its own.
+  bool crossed_bounds(ConflictResult& result) const {
+    for (int j = 0; j < lp_.num_cols(); ++j) {
+      if (lp_.model.columnLower()[j] <= lp_.model.columnUpper()[j]) continue;
+      result.found = true;
+      result.status = CPX_STAT_CONFLICT_MINIMAL;
+      result.columns.push_back(j);
+      result.column_states.push_back(CPX_CONFLICT_MEMBER);
+      return true;
+    }
+    return false;
+  }
+
   void prepare_feasibility_model(ClpSimplex& model) {
     model.passInMessageHandler(&quiet_);
     model.setLogLevel(0);
     model.setOptimizationDirection(1.0);
-    for (int j = 0; j < model.numberColumns(); ++j) {
-      model.setObjectiveCoefficient(j, 0.0);
-      if (j < static_cast<int>(lp_.ctype.size()) && lp_.ctype[static_cast<size_t>(j)] == 'B') {
-        model.setColumnLower(j, std::max(0.0, model.columnLower()[j]));
-        model.setColumnUpper(j, std::min(1.0, model.columnUpper()[j]));
-      }
-    }
+    for (int j = 0; j < model.numberColumns(); ++j) model.setObjectiveCoefficient(j, 0.0);
     model.allSlackBasis(true);
+  }
+
+  // The verdict of one simplex run on the model, when its proof holds.
+  Verdict proven_verdict(ClpSimplex& model, bool cold, bool primal) {
+    if (cold) model.allSlackBasis(true);
+    if (primal) {
+      model.primal();
+    } else {
+      model.dual();
+    }
+    if (model.status() == 0) {
+      const std::vector<double> x(model.primalColumnSolution(),
+                                  model.primalColumnSolution() + model.numberColumns());
+      if (check_primal_feasible(view_of(model), x).proven()) return Verdict::feasible;
+    }
+    if (model.status() == 1) {
+      double* ray = model.infeasibilityRay(false);
+      std::vector<double> y;
+      if (ray != nullptr) y.assign(ray, ray + model.numberRows());
+      delete[] ray;
+      if (check_farkas(view_of(model), y).proven()) return Verdict::infeasible;
+      if (check_farkas(view_of(model), elastic_farkas(model)).proven()) return Verdict::infeasible;
+    }
+    return Verdict::unknown;
+  }
+
+  // Warm dual first; a verdict without proof is sought again cold, by the
+  // dual and then the primal simplex.
+  Verdict decide(ClpSimplex& model) {
+    Verdict verdict = proven_verdict(model, false, false);
+    if (verdict == Verdict::unknown && watch_.poll() == StopReason::none) {
+      verdict = proven_verdict(model, true, false);
+    }
+    if (verdict == Verdict::unknown && watch_.poll() == StopReason::none) {
+      verdict = proven_verdict(model, true, true);
+      // The primal simplex gives no Farkas proof: the dual goes on from it.
+      if (model.status() == 1 && verdict == Verdict::unknown) verdict = proven_verdict(model, false, false);
+    }
+    return verdict;
   }
 
   std::vector<int> all_rows() const {
@@ -108,7 +177,7 @@ class Refiner {
                                           static_cast<int>(columns_.size()), columns_.data());
     model_->passInMessageHandler(&quiet_);
     model_->setLogLevel(0);
-    if (!solve_is_infeasible()) return false;
+    if (solve() != Verdict::infeasible) return false;
     members_.clear();
     for (int i = 0; i < model_->numberRows(); ++i) members_.push_back({MemberKind::row, i, 0.0});
     for (int j = 0; j < model_->numberColumns(); ++j) {
@@ -118,10 +187,9 @@ class Refiner {
     return true;
   }
 
-  bool solve_is_infeasible() {
+  Verdict solve() {
     StopGuard guard(*model_, watch_);
-    model_->dual();
-    return model_->status() == 1;
+    return decide(*model_);
   }
 
   void drop(Member& member) {
@@ -162,14 +230,19 @@ class Refiner {
         return;
       }
       drop(member);
-      const bool still_infeasible = solve_is_infeasible();
-      if (!still_infeasible && watch_.reason() != StopReason::none) {
+      const Verdict verdict = solve();
+      if (verdict != Verdict::infeasible && watch_.reason() != StopReason::none) {
         restore(member);
         aborted_ = true;
         return;
       }
+      if (verdict == Verdict::unknown) {
+        restore(member);
+        unproven_ = "whether a member is needed could not be proven";
+        return;
+      }
       member.tested = true;
-      if (still_infeasible) {
+      if (verdict == Verdict::infeasible) {
         member.active = false;
       } else {
         restore(member);
@@ -224,6 +297,7 @@ class Refiner {
   std::vector<Member> members_;
   std::pair<double, double> row_saved_;
   bool aborted_ = false;
+  std::string unproven_;
 };
 
 }  // namespace
@@ -238,7 +312,9 @@ int CPXrefineconflictext(CPXCENVptr env, CPXLPptr lp, CPXLONG grpcnt, CPXLONG, c
   if (!cpx_layer::shows_infeasibility(lp->result.status)) return 0;
   cpx_layer::Refiner refiner(*const_cast<cpxenv*>(env), *lp);
   lp->conflict = refiner.run();
-  return 0;
+  if (refiner.unproven().empty()) return 0;
+  const_cast<cpxenv*>(env)->log.write(("No conflict: " + refiner.unproven() + ".\n").c_str());
+  return TARQ_LAYER_ERR_CONFLICT_UNPROVEN;
 }
 
 int CPXgetconflictnumgroups(CPXCENVptr env, CPXCLPptr lp) {

@@ -87,6 +87,8 @@ constexpr ErrorText kErrorTexts[] = {
     {TARQ_LAYER_ERR_NO_CONFLICT,    "Solver layer error 1213: No conflict is available."},
     {TARQ_LAYER_ERR_SOLVER_FAILED,  "Solver layer error 1214: The solver failed."},
     {TARQ_LAYER_ERR_BAD_BASIS,      "Solver layer error 1215: Basis does not match the problem."},
+    {TARQ_LAYER_ERR_CONFLICT_UNPROVEN, "Solver layer error 1216: No conflict could be proven irreducible and infeasible."},
+    {TARQ_LAYER_ERR_NO_BASIS,       "Solver layer error 1217: No basis exists to write."},
 };
 // clang-format on
 

@@ -13,6 +13,7 @@
 #include <ClpSimplex.hpp>
 #include <CoinMessageHandler.hpp>
 
+#include "plugins/cplex/layer/cpx_certificate.h"
 #include "plugins/cplex/layer/cpx_layer.h"
 
 namespace cpx_layer {
@@ -51,6 +52,7 @@ struct cpxenv {
   cpxchannel channels[4];
   cpx_layer::LogSink log;
   volatile int* terminate = nullptr;
+  int forced_status = 0;  // test hook: status of the next optimisation
 
   int int_param(int id) const;
   double dbl_param(int id) const;
@@ -74,6 +76,9 @@ struct SolveResult {
   std::vector<double> pi;
   std::vector<double> dj;
   std::vector<double> row_activity;
+  std::vector<double> farkas;  // row multipliers proving infeasibility
+  std::vector<double> ray;     // column direction proving unboundedness
+  std::string diagnosis;       // the condition an unproven answer failed
   double objective = 0.0;
   double best_bound = 0.0;
   int iterations = 0;
@@ -131,7 +136,44 @@ class StopGuard {
   ClpSimplex& model_;
 };
 
-enum class LpMethod { dual, primal, barrier, barrier_crossover, automatic };
+// CLP's barrier is never used: Debian's build aborts the process on some
+// small infeasible programs and, without crossover, reports wrong optima.
+enum class LpMethod { dual, primal };
+
+// Columns in no row of a model, settled for one solve (see
+// cpx_empty_columns.cpp): fixed at their best value while the solver runs
+// and restored when this goes.
+class EmptyColumns {
+ public:
+  explicit EmptyColumns(ClpSimplex& model);
+  ~EmptyColumns();
+  EmptyColumns(const EmptyColumns&) = delete;
+  EmptyColumns& operator=(const EmptyColumns&) = delete;
+  // A column whose lower bound exceeds its upper bound (-1 when none): the
+  // program is infeasible without a solve.
+  int crossed() const { return crossed_; }
+  // Restores the bounds (and a matching basis state) of the fixed columns.
+  void restore();
+  // Turns an optimal answer into an unbounded one with its ray when a fixed
+  // column's cost points at an infinite bound; true when it did.
+  bool make_unbounded(SolveResult& result) const;
+
+ private:
+  struct Fixed {
+    int column;
+    double lower;
+    double upper;
+    double value;
+  };
+  struct Direction {
+    int column;
+    double direction;
+  };
+  ClpSimplex& model_;
+  int crossed_ = -1;
+  std::vector<Fixed> fixed_;
+  std::vector<Direction> unbounded_;
+};
 
 }  // namespace cpx_layer
 
@@ -167,6 +209,20 @@ struct cpxlp {
 };
 
 namespace cpx_layer {
+
+// The program of a model as the certificate checks read it.
+ProgramView view_of(const ClpSimplex& model);
+// True unless the environment switched the certificate checks off.
+bool checks_answers(const cpxenv& env);
+// Looks for a proof that a program is infeasible or unbounded (a primal ray
+// into r.ray, else a Farkas proof into r.farkas), on a copy of the model.
+void find_dual_infeasibility_certificate(const ClpSimplex& model, SolveResult& r);
+// Row multipliers of the program with every row made elastic (two unit-cost
+// columns per row): a Farkas proof whenever the program is infeasible;
+// empty when that program failed to solve.
+std::vector<double> elastic_farkas(const ClpSimplex& model);
+// The LP relaxation of a problem: its model with binary columns in [0, 1].
+ClpSimplex relaxation(const cpxlp& lp);
 
 // Converts a bound of the CPX convention (|v| >= 1e20 infinite) to CLP's.
 double to_clp_bound(double value);

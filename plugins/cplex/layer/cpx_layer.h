@@ -67,8 +67,9 @@ constexpr int CPX_PARAM_EPAGAP = 2008;       // dbl: absolute MIP gap
 constexpr int CPX_PARAM_EPGAP = 2009;        // dbl 0..1: relative MIP gap
 constexpr int CPX_PARAM_EPINT = 2010;        // dbl 0..0.5: integrality tolerance
 constexpr int CPX_PARAM_MIPINTERVAL = 2013;  // int: node log interval
-// Test hook: the next optimisation reports this status after it ran (0 = off).
-constexpr int TARQ_LAYER_PARAM_FORCE_STATUS = 9901;
+// int 0/1: prove every answer by its certificate before it is reported (1,
+// the default) or trust the solver (0, for speed).
+constexpr int TARQ_LAYER_PARAM_CHECK_ANSWERS = 9902;
 
 // Solution statuses (CPXgetstat).
 constexpr int CPX_STAT_OPTIMAL = 1;
@@ -111,6 +112,8 @@ constexpr int TARQ_LAYER_ERR_NO_DUALS = 1212;
 constexpr int TARQ_LAYER_ERR_NO_CONFLICT = 1213;
 constexpr int TARQ_LAYER_ERR_SOLVER_FAILED = 1214;
 constexpr int TARQ_LAYER_ERR_BAD_BASIS = 1215;
+constexpr int TARQ_LAYER_ERR_CONFLICT_UNPROVEN = 1216;
+constexpr int TARQ_LAYER_ERR_NO_BASIS = 1217;
 
 // Progress callback: context and information ids.
 constexpr CPXLONG CPX_CALLBACKCONTEXT_GLOBAL_PROGRESS = 16;
@@ -245,3 +248,21 @@ int CPXclpwrite(CPXCENVptr env, CPXCLPptr lp, const char* filename);
 // The conflict in ascending order; any output may be null.
 int CPXgetconflict(CPXCENVptr env, CPXCLPptr lp, int* confstat_p, int* rowind, int* rowbdstat,
                    int* confnumrows_p, int* colind, int* colbdstat, int* confnumcols_p);
+
+// ---- Certificates and diagnosis (this layer's own) ------------------------------
+
+// Why the last answer could not be proven ("" when it was, or was not
+// checked): the failed condition, e.g. "dual feasibility".
+const char* tarq_layer_diagnosis(CPXCENVptr env, CPXCLPptr lp);
+// Farkas multipliers of the last infeasible LP answer, one per row, in the
+// sense of the duals (they prove infeasibility); an error code when none.
+int tarq_layer_farkas(CPXCENVptr env, CPXCLPptr lp, double* y);
+// A primal direction of the last unbounded LP answer, one value per column;
+// an error code when none.
+int tarq_layer_primal_ray(CPXCENVptr env, CPXCLPptr lp, double* direction);
+
+// ---- Test hook -----------------------------------------------------------------
+
+// The next optimisation of any problem of env reports `status` after it ran
+// (0 = off). Only tests call this: no parameter or file input reaches it.
+int tarq_layer_force_next_status(CPXENVptr env, int status);

@@ -103,28 +103,26 @@ int map_clp_status(const ClpSimplex& model, LpMethod method, StopReason reason) 
   }
 }
 
+ProgramView view_of(const ClpSimplex& model) {
+  const CoinPackedMatrix& matrix = *model.matrix();
+  return {model.numberRows(),     model.numberColumns(),         model.optimizationDirection() < 0 ? -1.0 : 1.0,
+          model.objective(),      model.columnLower(),           model.columnUpper(),
+          model.rowLower(),       model.rowUpper(),              matrix.getVectorStarts(),
+          matrix.getVectorLengths(), matrix.getIndices(),        matrix.getElements()};
+}
+
+bool checks_answers(const cpxenv& env) { return env.int_param(TARQ_LAYER_PARAM_CHECK_ANSWERS) != 0; }
+
 namespace {
 
 // One CLP run of the method. A cold start uses presolve; when presolve finds
 // the program infeasible or unbounded the simplex runs again without it, so
 // that the last iterate, the ray and the exact status exist.
 void run_clp(ClpSimplex& model, LpMethod method, bool cold) {
-  switch (method) {
-    case LpMethod::barrier:
-      model.barrier(false);
-      return;
-    case LpMethod::barrier_crossover:
-      model.barrier(true);
-      return;
-    default:
-      break;
-  }
   if (cold) {
     ClpSolve options;
     options.setPresolveType(ClpSolve::presolveOn);
-    options.setSolveType(method == LpMethod::primal      ? ClpSolve::usePrimal
-                         : method == LpMethod::automatic ? ClpSolve::automatic
-                                                         : ClpSolve::useDual);
+    options.setSolveType(method == LpMethod::primal ? ClpSolve::usePrimal : ClpSolve::useDual);
     model.initialSolve(options);
     if (model.status() != 1 && model.status() != 2) return;
     model.allSlackBasis(true);
@@ -136,21 +134,173 @@ void run_clp(ClpSimplex& model, LpMethod method, bool cold) {
   }
 }
 
+// Reduced costs dj = c - A^T pi from the duals: CLP's own come with the
+// minimising sign on some maximised programs after presolve.
+std::vector<double> reduced_costs(const ClpSimplex& model, const std::vector<double>& pi) {
+  const CoinPackedMatrix& matrix = *model.matrix();
+  const int n = model.numberColumns();
+  std::vector<double> dj(static_cast<size_t>(n));
+  for (int j = 0; j < n; ++j) {
+    double sum = model.objective()[j];
+    const CoinBigIndex start = matrix.getVectorStarts()[j];
+    for (CoinBigIndex k = start; k < start + matrix.getVectorLengths()[j]; ++k) {
+      sum -= matrix.getElements()[k] * pi[static_cast<size_t>(matrix.getIndices()[k])];
+    }
+    dj[static_cast<size_t>(j)] = sum;
+  }
+  return dj;
+}
+
+// Copies a ray CLP hands out (null when it has none) and frees it.
+std::vector<double> take_ray(double* ray, int size) {
+  std::vector<double> out;
+  if (ray == nullptr) return out;
+  out.assign(ray, ray + size);
+  delete[] ray;
+  return out;
+}
+
+std::vector<double> copy_or_zero(const double* values, int size) {
+  if (values == nullptr) return std::vector<double>(static_cast<size_t>(size), 0.0);
+  return std::vector<double>(values, values + size);
+}
+
 void store_lp_results(cpxlp& lp, int status) {
   const ClpSimplex& model = lp.model;
   SolveResult& r = lp.result;
-  const auto n = static_cast<size_t>(model.numberColumns());
-  const auto m = static_cast<size_t>(model.numberRows());
+  const int n = model.numberColumns();
+  const int m = model.numberRows();
   r.status = status;
   r.has_solution = true;
   r.has_duals = true;
-  r.x.assign(model.primalColumnSolution(), model.primalColumnSolution() + n);
-  r.dj.assign(model.dualColumnSolution(), model.dualColumnSolution() + n);
-  r.pi.assign(model.dualRowSolution(), model.dualRowSolution() + m);
-  r.row_activity.assign(model.primalRowSolution(), model.primalRowSolution() + m);
+  r.x = copy_or_zero(model.primalColumnSolution(), n);
+  r.pi = copy_or_zero(model.dualRowSolution(), m);
+  r.dj = reduced_costs(model, r.pi);
+  r.row_activity = copy_or_zero(model.primalRowSolution(), m);
   r.objective = model.objectiveValue();
   r.iterations = model.numberIterations();
+  r.farkas.clear();
+  r.ray.clear();
+  if (model.status() == 1) r.farkas = take_ray(model.infeasibilityRay(false), m);
+  if (model.status() == 2) r.ray = take_ray(model.unboundedRay(), n);
 }
+
+// The certificate of "infeasible or unbounded" (the dual simplex found the
+// dual infeasible): a primal run on a copy gives a ray, or a Farkas proof.
+}  // namespace
+
+std::vector<double> elastic_farkas(const ClpSimplex& model) {
+  ClpSimplex elastic(model);
+  CoinMessageHandler quiet;
+  quiet.setLogLevel(0);
+  elastic.passInMessageHandler(&quiet);
+  elastic.setLogLevel(0);
+  elastic.setOptimizationDirection(1.0);
+  const int n = model.numberColumns();
+  const int m = model.numberRows();
+  for (int j = 0; j < n; ++j) elastic.setObjectiveCoefficient(j, 0.0);
+  // Two unit-cost columns per row let every row move off its sides.
+  std::vector<int> starts, rows;
+  std::vector<double> values, lower(2 * static_cast<size_t>(m), 0.0), upper(2 * static_cast<size_t>(m), COIN_DBL_MAX),
+      cost(2 * static_cast<size_t>(m), 1.0);
+  for (int i = 0; i < m; ++i) {
+    for (double sign : {1.0, -1.0}) {
+      starts.push_back(static_cast<int>(rows.size()));
+      rows.push_back(i);
+      values.push_back(sign);
+    }
+  }
+  starts.push_back(static_cast<int>(rows.size()));
+  elastic.addColumns(2 * m, lower.data(), upper.data(), cost.data(), starts.data(), rows.data(), values.data());
+  elastic.allSlackBasis(true);
+  elastic.dual();
+  if (elastic.status() != 0) return {};
+  return std::vector<double>(elastic.dualRowSolution(), elastic.dualRowSolution() + m);
+}
+
+void find_dual_infeasibility_certificate(const ClpSimplex& model, SolveResult& r) {
+  ClpSimplex copy(model);
+  CoinMessageHandler quiet;
+  quiet.setLogLevel(0);
+  copy.passInMessageHandler(&quiet);
+  copy.setLogLevel(0);
+  // A column in no row gives its ray at once (and CLP none); crossed bounds
+  // prove infeasibility by themselves.
+  EmptyColumns empty(copy);
+  SolveResult settled;
+  settled.status = CPX_STAT_OPTIMAL;
+  if (empty.make_unbounded(settled)) {
+    r.ray = settled.ray;
+    return;
+  }
+  if (empty.crossed() >= 0) return;
+  copy.primal();
+  if (copy.status() == 2) r.ray = take_ray(copy.unboundedRay(), copy.numberColumns());
+  if (copy.status() == 1) r.farkas = elastic_farkas(model);
+}
+
+namespace {
+
+// Proves infeasibility by the solver's Farkas ray or, when that ray does not
+// hold (CLP's may carry entries of 1e18), by the duals of the program with
+// every row made elastic, which keeps the proof that holds.
+std::string prove_infeasible(cpxlp& lp, const ProgramView& view) {
+  SolveResult& r = lp.result;
+  if (check_farkas(view, r.farkas).proven()) return "";
+  r.farkas = elastic_farkas(lp.model);
+  return check_farkas(view, r.farkas).failed;
+}
+
+// Proves the stored answer from the program: "" when proven, else the
+// condition that failed. Limits and aborts claim nothing and pass.
+std::string certify(cpxlp& lp) {
+  const SolveResult& r = lp.result;
+  const ProgramView view = view_of(lp.model);
+  switch (r.status) {
+    case CPX_STAT_OPTIMAL:
+    case CPX_STAT_OPTIMAL_INFEAS:
+      return check_optimal(view, r.x, r.pi, &r.dj, r.objective).failed;
+    case CPX_STAT_INFEASIBLE:
+      return prove_infeasible(lp, view);
+    case CPX_STAT_UNBOUNDED:
+      return check_primal_ray(view, r.x, r.ray).failed;
+    case CPX_STAT_INForUNBD:
+      if (!r.ray.empty() && check_recession(view, r.ray).proven()) return "";
+      return prove_infeasible(lp, view);
+    case CPX_STAT_NUM_BEST:
+      return "numerical difficulties of the solver";
+    default:
+      return "";
+  }
+}
+
+// One run of the method and its stored, certified answer.
+std::string run_and_certify(cpxenv& env, cpxlp& lp, LpMethod method, bool cold, bool checking) {
+  ClpSimplex& model = lp.model;
+  StopWatch watch(env);
+  {
+    StopGuard guard(model, watch);
+    if (watch.poll() == StopReason::none) {
+      run_clp(model, method, cold);
+    } else {
+      model.setProblemStatus(5);
+    }
+  }
+  store_lp_results(lp, map_clp_status(model, method, watch.reason()));
+  if (!checking) return "";
+  if (lp.result.status == CPX_STAT_INForUNBD) find_dual_infeasibility_certificate(model, lp.result);
+  return certify(lp);
+}
+
+// The answer for a program with crossed column bounds, found without a solve.
+void store_crossed_bounds(cpxlp& lp) {
+  store_lp_results(lp, CPX_STAT_INFEASIBLE);
+  lp.result.iterations = 0;
+  lp.result.farkas.clear();
+  lp.result.ray.clear();
+}
+
+LpMethod other_simplex(LpMethod method) { return method == LpMethod::primal ? LpMethod::dual : LpMethod::primal; }
 
 }  // namespace
 
@@ -161,18 +311,34 @@ int solve_lp(cpxenv& env, cpxlp& lp, LpMethod method) {
   attach_log(env, lp, model);
   const bool use_basis = env.int_param(CPX_PARAM_ADVIND) != 0 && (lp.basis_given || lp.warm);
   if (!use_basis && model.statusArray() != nullptr) model.allSlackBasis(true);
-  StopWatch watch(env);
+  const bool checking = checks_answers(env);
   {
-    StopGuard guard(model, watch);
-    if (watch.poll() == StopReason::none) {
-      run_clp(model, method, !use_basis);
+    EmptyColumns empty(model);
+    if (empty.crossed() >= 0) {
+      store_crossed_bounds(lp);
     } else {
-      model.setProblemStatus(5);
+      std::string failed = run_and_certify(env, lp, method, !use_basis, checking);
+      if (!failed.empty()) {
+        // An unproven answer never reaches the caller: the other simplex
+        // from scratch, and when that fails too, numerical difficulties.
+        model.allSlackBasis(true);
+        failed = run_and_certify(env, lp, other_simplex(method), true, checking);
+      }
+      if (!failed.empty()) {
+        lp.result.status = CPX_STAT_NUM_BEST;
+        lp.result.diagnosis = failed;
+      }
+    }
+    empty.restore();
+    if (empty.make_unbounded(lp.result) && checking) {
+      const std::string failed = check_primal_ray(view_of(model), lp.result.x, lp.result.ray).failed;
+      if (!failed.empty()) {
+        lp.result.status = CPX_STAT_NUM_BEST;
+        lp.result.diagnosis = failed;
+      }
     }
   }
-  int status = map_clp_status(model, method, watch.reason());
-  if (int forced = take_forced_status(env)) status = forced;
-  store_lp_results(lp, status);
+  if (int forced = take_forced_status(env)) lp.result.status = forced;
   lp.basis_given = false;
   lp.warm = model.statusArray() != nullptr;
   return 0;
@@ -196,17 +362,21 @@ int CPXdualopt(CPXCENVptr env, CPXLPptr lp) { return lp_entry(env, lp, LpMethod:
 
 int CPXprimopt(CPXCENVptr env, CPXLPptr lp) { return lp_entry(env, lp, LpMethod::primal); }
 
+// The automatic and concurrent choices run the dual simplex (their barrier
+// leg is never used).
 int CPXlpopt(CPXCENVptr env, CPXLPptr lp) {
   if (int code = check(env, lp)) return code;
   const int method = env->int_param(CPX_PARAM_LPMETHOD);
-  if (method == CPX_ALG_PRIMAL) return lp_entry(env, lp, LpMethod::primal);
-  if (method == CPX_ALG_DUAL) return lp_entry(env, lp, LpMethod::dual);
-  return lp_entry(env, lp, LpMethod::automatic);
+  return lp_entry(env, lp, method == CPX_ALG_PRIMAL ? LpMethod::primal : LpMethod::dual);
 }
 
+// The barrier, with or without crossover, is the primal simplex: it goes on
+// from where a dual simplex that found the program infeasible stopped, as
+// the barrier after an infeasible dual is meant to.
 int CPXhybbaropt(CPXCENVptr env, CPXLPptr lp, int method) {
-  if (method == CPX_ALG_NONE) return lp_entry(env, lp, LpMethod::barrier);
-  if (method == CPX_ALG_PRIMAL || method == CPX_ALG_DUAL) return lp_entry(env, lp, LpMethod::barrier_crossover);
+  if (method == CPX_ALG_NONE || method == CPX_ALG_PRIMAL || method == CPX_ALG_DUAL) {
+    return lp_entry(env, lp, LpMethod::primal);
+  }
   return check(env, lp) ? check(env, lp) : TARQ_LAYER_ERR_BAD_ARGUMENT;
 }
 
@@ -219,6 +389,31 @@ int CPXhybnetopt(CPXCENVptr env, CPXLPptr lp, int method) {
 int CPXgetstat(CPXCENVptr env, CPXCLPptr lp) { return check(env, lp) ? 0 : lp->result.status; }
 
 int CPXgetitcnt(CPXCENVptr env, CPXCLPptr lp) { return check(env, lp) ? 0 : lp->result.iterations; }
+
+const char* tarq_layer_diagnosis(CPXCENVptr env, CPXCLPptr lp) {
+  return check(env, lp) ? "" : lp->result.diagnosis.c_str();
+}
+
+namespace {
+
+int copy_certificate(const std::vector<double>& certificate, double* out) {
+  if (out == nullptr) return TARQ_LAYER_ERR_BAD_ARGUMENT;
+  if (certificate.empty()) return TARQ_LAYER_ERR_NO_SOLUTION;
+  std::copy(certificate.begin(), certificate.end(), out);
+  return 0;
+}
+
+}  // namespace
+
+int tarq_layer_farkas(CPXCENVptr env, CPXCLPptr lp, double* y) {
+  if (int code = check(env, lp)) return code;
+  return copy_certificate(lp->result.farkas, y);
+}
+
+int tarq_layer_primal_ray(CPXCENVptr env, CPXCLPptr lp, double* direction) {
+  if (int code = check(env, lp)) return code;
+  return copy_certificate(lp->result.ray, direction);
+}
 
 int CPXsolution(CPXCENVptr env, CPXCLPptr lp, int* lpstat_p, double* objval_p, double* x, double* pi,
                 double* slack, double* dj) {

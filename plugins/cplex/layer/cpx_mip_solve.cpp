@@ -133,6 +133,9 @@ void add_sos(const cpxlp& lp, CbcModel& cbc) {
 int map_cbc_status(const CbcModel& cbc, StopReason reason, bool has_incumbent) {
   if (reason == StopReason::terminate) return has_incumbent ? CPXMIP_ABORT_FEAS : CPXMIP_ABORT_INFEAS;
   if (reason == StopReason::time_limit) return has_incumbent ? CPXMIP_TIME_LIM_FEAS : CPXMIP_TIME_LIM_INFEAS;
+  // An unbounded relaxation ends the search as "infeasible" in CBC's
+  // status; the program is infeasible or unbounded.
+  if (cbc.isProvenDualInfeasible() || cbc.isContinuousUnbounded()) return CPXMIP_INForUNBD;
   switch (cbc.secondaryStatus()) {
     case 1:
       return CPXMIP_INFEASIBLE;
@@ -168,7 +171,75 @@ void set_search_params(const cpxenv& env, CbcModel& cbc, const StopWatch& watch)
   if (interval > 0) cbc.setPrintFrequency(interval);
 }
 
+// CBC's best bound after an early stop may lie beyond the incumbent (a
+// bound of 1.47e12 against an incumbent of 183 when minimising): such a
+// bound proves nothing, and the incumbent's objective is the best bound
+// known. Without an incumbent only a finite bound is one.
+void settle_bound(SolveResult& r, double sense, double cbc_bound) {
+  r.has_bound = std::abs(cbc_bound) < CPX_INFBOUND;
+  r.best_bound = cbc_bound;
+  if (!r.has_solution) return;
+  const double beyond = sense * (cbc_bound - r.objective);
+  if (!r.has_bound || beyond > kCheckTolerance * (1.0 + std::abs(r.objective))) {
+    r.has_bound = true;
+    r.best_bound = r.objective;
+  }
+}
+
+// CBC ends an unbounded relaxation as "infeasible" without saying so: a
+// proven ray of the relaxation shows it, and the program is infeasible or
+// unbounded.
+bool relaxation_is_unbounded(const cpxlp& lp) {
+  const ClpSimplex relaxed = relaxation(lp);
+  SolveResult proof;
+  find_dual_infeasibility_certificate(relaxed, proof);
+  return !proof.ray.empty() && check_recession(view_of(relaxed), proof.ray).proven();
+}
+
+// Integer columns of an incumbent hold integer values.
+std::string check_integrality(const cpxlp& lp, const std::vector<double>& x, double tolerance) {
+  for (size_t j = 0; j < lp.ctype.size(); ++j) {
+    if (lp.ctype[j] == 'C') continue;
+    if (std::abs(x[j] - std::round(x[j])) > tolerance) {
+      return "integrality (column " + std::to_string(j) + ")";
+    }
+  }
+  return "";
+}
+
+// Proves a MIP answer as far as its data allow: an incumbent is feasible and
+// integral; "infeasible or unbounded" has a ray or a Farkas proof of the
+// relaxation; "infeasible" has a Farkas proof when the relaxation is already
+// infeasible (infeasibility by integrality alone rests on the search).
+std::string certify_mip(const cpxenv& env, const cpxlp& lp) {
+  const SolveResult& r = lp.result;
+  const ClpSimplex relaxed = relaxation(lp);
+  const ProgramView view = view_of(relaxed);
+  if (r.has_solution) {
+    if (CheckResult point = check_primal_feasible(view, r.x); !point.proven()) return point.failed;
+    return check_integrality(lp, r.x, std::max(env.dbl_param(CPX_PARAM_EPINT), 1e-6));
+  }
+  if (r.status == CPXMIP_INForUNBD) {
+    SolveResult proof;
+    find_dual_infeasibility_certificate(relaxed, proof);
+    if (!proof.ray.empty() && check_recession(view, proof.ray).proven()) return "";
+    return check_farkas(view, proof.farkas).failed;
+  }
+  return "";
+}
+
 }  // namespace
+
+ClpSimplex relaxation(const cpxlp& lp) {
+  ClpSimplex model(lp.model);
+  for (size_t j = 0; j < lp.ctype.size(); ++j) {
+    if (lp.ctype[j] != 'B') continue;
+    const int column = static_cast<int>(j);
+    model.setColumnLower(column, std::max(0.0, model.columnLower()[j]));
+    model.setColumnUpper(column, std::min(1.0, model.columnUpper()[j]));
+  }
+  return model;
+}
 
 int solve_mip(cpxenv& env, cpxlp& lp) {
   lp.reset_results();
@@ -208,7 +279,6 @@ int solve_mip(cpxenv& env, cpxlp& lp) {
   const double* best = cbc.bestSolution();
   const bool has_incumbent = best != nullptr;
   r.status = map_cbc_status(cbc, watch.reason(), has_incumbent);
-  if (int forced = take_forced_status(env)) r.status = forced;
   r.has_solution = has_incumbent;
   if (has_incumbent) {
     r.x.assign(best, best + lp.num_cols());
@@ -217,9 +287,19 @@ int solve_mip(cpxenv& env, cpxlp& lp) {
     r.objective = 0.0;
     for (int j = 0; j < lp.num_cols(); ++j) r.objective += lp.model.objective()[j] * best[j];
   }
-  r.has_bound = r.status != CPXMIP_INFEASIBLE && r.status != CPXMIP_INForUNBD;
-  r.best_bound = cbc.getBestPossibleObjValue();
+  if (r.status == CPXMIP_INFEASIBLE && relaxation_is_unbounded(lp)) r.status = CPXMIP_INForUNBD;
+  settle_bound(r, lp.model.optimizationDirection(), cbc.getBestPossibleObjValue());
   r.iterations = cbc.getIterationCount();
+  if (checks_answers(env)) {
+    r.diagnosis = certify_mip(env, lp);
+    // An incumbent that fails its check is no solution.
+    if (!r.diagnosis.empty()) {
+      r.status = has_incumbent ? CPXMIP_FAIL_FEAS : CPXMIP_FAIL_INFEAS;
+      r.has_solution = false;
+    }
+  }
+  if (int forced = take_forced_status(env)) r.status = forced;
+  if (r.status == CPXMIP_INFEASIBLE || r.status == CPXMIP_INForUNBD) r.has_bound = false;
   return state.callback_error;
 }
 

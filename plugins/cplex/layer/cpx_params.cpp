@@ -32,7 +32,7 @@ constexpr ParamInfo kParams[] = {
     {CPX_PARAM_EPGAP,                  false, 1e-4,       0,         1},
     {CPX_PARAM_EPINT,                  false, 1e-5,       0,         0.5},
     {CPX_PARAM_MIPINTERVAL,            true,  0,          INT_MIN,   INT_MAX},
-    {TARQ_LAYER_PARAM_FORCE_STATUS,    true,  0,          0,         1000},
+    {TARQ_LAYER_PARAM_CHECK_ANSWERS,   true,  1,          0,         1},
 };
 // clang-format on
 
@@ -113,13 +113,17 @@ int CPXsetterminate(CPXENVptr env, volatile int* terminate_p) {
   return 0;
 }
 
+int tarq_layer_force_next_status(CPXENVptr env, int status) {
+  if (env == nullptr) return TARQ_LAYER_ERR_NO_ENVIRONMENT;
+  env->forced_status = status;
+  return 0;
+}
+
 namespace cpx_layer {
 
 int take_forced_status(cpxenv& env) {
-  auto it = env.int_params.find(TARQ_LAYER_PARAM_FORCE_STATUS);
-  if (it == env.int_params.end() || it->second == 0) return 0;
-  int status = it->second;
-  it->second = 0;
+  const int status = env.forced_status;
+  env.forced_status = 0;
   return status;
 }
 

@@ -279,7 +279,7 @@ int CPXreadcopybase(CPXCENVptr env, CPXLPptr lp, const char* filename) {
 int CPXmbasewrite(CPXCENVptr env, CPXCLPptr lp, const char* filename) {
   if (int code = check(env, lp)) return code;
   if (filename == nullptr) return TARQ_LAYER_ERR_BAD_ARGUMENT;
-  if (!lp->warm && !lp->basis_given) return TARQ_LAYER_ERR_NO_SOLUTION;
+  if (!lp->warm && !lp->basis_given) return TARQ_LAYER_ERR_NO_BASIS;
   if (FILE* probe = std::fopen(filename, "w")) {
     std::fclose(probe);
   } else {

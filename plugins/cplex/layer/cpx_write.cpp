@@ -75,6 +75,14 @@ void write_bound(std::string& out, const std::string& name, double lower, double
   }
 }
 
+int write_text_file(const std::string& filename, const std::string& text) {
+  FILE* file = std::fopen(filename.c_str(), "w");
+  if (file == nullptr) return TARQ_LAYER_ERR_FILE_OPEN;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = std::fclose(file) == 0;
+  return written && closed ? 0 : TARQ_LAYER_ERR_FILE_OPEN;
+}
+
 }  // namespace
 
 int write_lp_text(const cpxlp& lp, const std::string& filename, const LpTextSelection& selection) {
@@ -149,28 +157,109 @@ int write_lp_text(const cpxlp& lp, const std::string& filename, const LpTextSele
     }
   }
   out += "End\n";
-
-  FILE* file = std::fopen(filename.c_str(), "w");
-  if (file == nullptr) return TARQ_LAYER_ERR_FILE_OPEN;
-  const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  const bool closed = std::fclose(file) == 0;
-  return written && closed ? 0 : TARQ_LAYER_ERR_FILE_OPEN;
+  return write_text_file(filename, out);
 }
 
 namespace {
 
-int write_mps(const cpxlp& lp, const char* filename) {
-  if (FILE* probe = std::fopen(filename, "w")) {
-    std::fclose(probe);
-  } else {
-    return TARQ_LAYER_ERR_FILE_OPEN;
-  }
-  ClpSimplex copy(lp.model);
-  for (size_t j = 0; j < lp.ctype.size(); ++j) {
-    if (lp.ctype[j] != 'C') copy.setInteger(static_cast<int>(j));
-  }
-  return copy.writeMps(filename, 0, 1, lp.model.optimizationDirection()) == 0 ? 0 : TARQ_LAYER_ERR_FILE_OPEN;
+// Numbers of MPS files with 17 significant digits: every double reads back
+// as the same double, so a written program solves to the same objective.
+std::string exact(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof(buffer), "%.17g", value);
+  return buffer;
 }
+
+// A name of a free MPS file: blanks would split its fields.
+std::string mps_name(std::string name) {
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name.empty() ? "_" : name;
+}
+
+char row_type(double lower, double upper) {
+  if (lower == upper) return 'E';
+  if (lower > -COIN_DBL_MAX) return 'G';
+  return 'L';
+}
+
+void write_mps_bounds(std::string& out, const std::string& name, double lower, double upper, bool integer) {
+  const bool has_lower = lower > -COIN_DBL_MAX;
+  const bool has_upper = upper < COIN_DBL_MAX;
+  if (has_lower && has_upper && lower == upper) {
+    out += " FX BND " + name + " " + exact(lower) + "\n";
+    return;
+  }
+  if (!has_lower && !has_upper) {
+    out += " FR BND " + name + "\n";
+    return;
+  }
+  if (!has_lower) out += " MI BND " + name + "\n";
+  // An explicit lower bound also for 0 where a reader might guess another
+  // one (integer columns, negative upper bounds).
+  if (has_lower && (lower != 0.0 || integer || (has_upper && upper < 0.0))) {
+    out += " LO BND " + name + " " + exact(lower) + "\n";
+  }
+  if (has_upper) out += " UP BND " + name + " " + exact(upper) + "\n";
+  if (!has_upper && integer) out += " PL BND " + name + "\n";
+}
+
+// Free MPS: names as given (blanks replaced), every number exact.
+std::string mps_text(const cpxlp& lp) {
+  const ClpSimplex& model = lp.model;
+  const int n = lp.num_cols();
+  const int m = lp.num_rows();
+  const double* row_lower = model.rowLower();
+  const double* row_upper = model.rowUpper();
+  std::string out = "NAME " + mps_name(lp.name) + " FREE\n";
+  if (model.optimizationDirection() < 0) out += "OBJSENSE\n    MAX\n";
+  out += "ROWS\n N obj\n";
+  for (int i = 0; i < m; ++i) {
+    out += std::string(" ") + row_type(row_lower[i], row_upper[i]) + " " + mps_name(lp.row_name(i)) + "\n";
+  }
+  out += "COLUMNS\n";
+  const CoinPackedMatrix& matrix = *model.matrix();
+  bool in_integers = false;
+  for (int j = 0; j < n; ++j) {
+    const bool integer = j < static_cast<int>(lp.ctype.size()) && lp.ctype[static_cast<size_t>(j)] != 'C';
+    if (integer != in_integers) {
+      out += integer ? "    MARKER 'MARKER' 'INTORG'\n" : "    MARKER 'MARKER' 'INTEND'\n";
+      in_integers = integer;
+    }
+    const std::string name = mps_name(lp.col_name(j));
+    const double cost = model.objective()[j];
+    const CoinBigIndex start = matrix.getVectorStarts()[j];
+    const int length = matrix.getVectorLengths()[j];
+    // A column in no row and without cost still has to be declared.
+    if (cost != 0.0 || length == 0) out += "    " + name + " obj " + exact(cost) + "\n";
+    for (CoinBigIndex k = start; k < start + length; ++k) {
+      out += "    " + name + " " + mps_name(lp.row_name(matrix.getIndices()[k])) + " " +
+             exact(matrix.getElements()[k]) + "\n";
+    }
+  }
+  if (in_integers) out += "    MARKER 'MARKER' 'INTEND'\n";
+  out += "RHS\n";
+  std::string ranges;
+  for (int i = 0; i < m; ++i) {
+    const double lower = row_lower[i];
+    const double upper = row_upper[i];
+    const char type = row_type(lower, upper);
+    double rhs = type == 'L' ? upper : lower;
+    if (type == 'L' && upper >= COIN_DBL_MAX) rhs = 1e30;  // a row without sides: Coin's infinity
+    if (rhs != 0.0) out += "    RHS " + mps_name(lp.row_name(i)) + " " + exact(rhs) + "\n";
+    if (type == 'G' && upper < COIN_DBL_MAX) {
+      ranges += "    RNG " + mps_name(lp.row_name(i)) + " " + exact(upper - lower) + "\n";
+    }
+  }
+  if (!ranges.empty()) out += "RANGES\n" + ranges;
+  out += "BOUNDS\n";
+  for (int j = 0; j < n; ++j) {
+    const bool integer = j < static_cast<int>(lp.ctype.size()) && lp.ctype[static_cast<size_t>(j)] != 'C';
+    write_mps_bounds(out, mps_name(lp.col_name(j)), model.columnLower()[j], model.columnUpper()[j], integer);
+  }
+  out += "ENDATA\n";
+  return out;
+}
+
 
 std::string upper_case(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -194,6 +283,6 @@ int CPXwriteprob(CPXCENVptr env, CPXCLPptr lp, const char* filename, const char*
   if (filename == nullptr || filename[0] == '\0') return TARQ_LAYER_ERR_BAD_ARGUMENT;
   const std::string format = cpx_layer::format_of(filename, filetype);
   if (format == "LP") return cpx_layer::write_lp_text(*lp, filename, cpx_layer::LpTextSelection{});
-  if (format == "MPS") return cpx_layer::write_mps(*lp, filename);
+  if (format == "MPS") return cpx_layer::write_text_file(filename, cpx_layer::mps_text(*lp));
   return TARQ_LAYER_ERR_FILE_FORMAT;
 }
