@@ -644,7 +644,11 @@ bool TarqGetTxyAttributeDimensions(TarqSystem* libSys, int object, int attribute
     if (series == nullptr) return false;
     if (startTime != nullptr) std::snprintf(startTime, 18, "%.17s", series->start_text());
     nScen = series->scenario_count();
-    nPoints = series->history_size() + series->point_count() - 1 + (libSys->IsEndStateAttribute(a) ? 1 : 0);
+    // The last point closes the horizon and is not a value of its own,
+    // except for end-state attributes; a series without points has none.
+    const int points = series->point_count();
+    const int closing = points > 0 && !libSys->IsEndStateAttribute(a) ? 1 : 0;
+    nPoints = series->history_size() + points - closing;
     return true;
   });
 }

@@ -16,6 +16,7 @@
 #include "core/sy.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
+#include "core/time_text_fields.h"
 #include "core/xy.h"
 #include "core/xyn.h"
 #include "core/xyt.h"
@@ -47,24 +48,68 @@ std::string attribute_type_name(const tarq_lib_system* lib, int attribute) {
   return lib->object_types[lib->attribute_types[static_cast<size_t>(attribute)]->object_type_index]->name;
 }
 
+// The host's n points and m value rows from the start text, counted in the
+// model's time unit, fitted onto the model's time axis.
+std::unique_ptr<TimeSeries> fitted_series(tarq_sys& sys, const std::string& start, int32_t y_unit, int n, int m,
+                                          const int* t, const double* const* y) {
+  auto series = std::make_unique<TimeSeries>(std::max(sys.n_scenarios, 1), 0, 0, start.c_str(),
+                                             sys.time_resolution->time_unit, kTxyPeriod, kInterpolateHoldPrevious,
+                                             y_unit, n, m > 1);
+  for (int i = 0; i < n; ++i) series->set_offset(i, t[i]);
+  for (int s = 0; s < m; ++s) {
+    for (int i = 0; i < n; ++i) series->set_value(i, s, not_given_for_nan(y[s][i]));
+  }
+  series->fit_to_time_resolution(&sys, false);
+  return series;
+}
+
+// A value the setter cannot build, reported with the reason.
+void refuse_value(tarq_lib_system* lib, int attribute, std::string_view reason) {
+  report_refusal(lib, fmt::format("Could not set attribute {:s} on object {:s}. {:s}", attribute_name(lib, attribute),
+                                  attribute_type_name(lib, attribute), reason));
+}
+
 // Values built on the model's time axis cannot be built before it exists.
 bool refuse_without_time_axis(tarq_lib_system* lib, int attribute) {
   if (lib->core->time_resolution != nullptr) return false;
-  report_refusal(lib, fmt::format("Could not set attribute {:s} on object {:s}. The time resolution is not set.",
-                                  attribute_name(lib, attribute), attribute_type_name(lib, attribute)));
+  refuse_value(lib, attribute, "The time resolution is not set.");
   return true;
 }
 
+// Why the host's start text and offsets cannot make a series; empty when
+// they can. A start that names no time, or offsets that go back or repeat,
+// would be fitted onto the wrong steps without a word.
+std::string series_time_fault(const std::string& start, bool start_given, int n, const int* t) {
+  if (!start_given) return "The start time is missing.";
+  if (!tarq_time::is_readable_time_text(start.c_str())) {
+    return fmt::format("The start time \"{:s}\" is not a time.", start);
+  }
+  for (int i = 1; i < n; ++i) {
+    if (t[i] <= t[i - 1]) {
+      return fmt::format("The time offsets do not increase: offset {:d} is {:d} after {:d}.", i, t[i], t[i - 1]);
+    }
+  }
+  return {};
+}
+
 // The common course of every setter after its replay text: object index,
-// the settable test, the count test, then building and storing.
+// the settable test, the count test, then building and storing. The data
+// type and the object's type are tested before the value is built, so that
+// a call for the wrong attribute or object is refused as the storage access
+// refuses it (silently, or with its progress warning) and never meets a
+// refusal of the value itself, such as a missing time resolution.
 template <typename Store>
-bool run_setter(tarq_lib_system* lib, int object, int attribute, bool count_ok, Store store) {
+bool run_setter(tarq_lib_system* lib, int object, int attribute, std::string_view data_type, bool count_ok,
+                Store store) {
   TARQ_check_handle(lib);
   ReplaySuspend suspend(lib);
   if (object < 0) return false;
   if (!TarqCheckAttributeToSet(lib, attribute)) return false;
   if (!count_ok) return false;
-  return store(static_cast<size_t>(object), static_cast<size_t>(attribute));
+  const auto o = static_cast<size_t>(object);
+  const auto a = static_cast<size_t>(attribute);
+  if (!lib->AttributeHasDataType(a, data_type) || !lib->ObjectTakesAttribute(o, a)) return false;
+  return store(o, a);
 }
 
 std::pair<int32_t, int32_t> units_of(const tarq_lib_system* lib, size_t attribute) {
@@ -149,21 +194,21 @@ bool TarqCheckAttributeToSet(TarqSystem* libSys, int attribute) {
 
 bool TarqSetIntAttribute(TarqSystem* libSys, int object, int attribute, int value) {
   TARQ_replay_write(libSys, "  TarqSetIntAttribute(libSys, {:d}, {:d}, {:d});\n", object, attribute, value);
-  return run_setter(libSys, object, attribute, true,
+  return run_setter(libSys, object, attribute, "int", true,
                     [&](size_t o, size_t a) { return libSys->SetIntValue(o, a, value); });
 }
 
 bool TarqSetDoubleAttribute(TarqSystem* libSys, int object, int attribute, double value) {
   TARQ_replay_write(libSys, "  TarqSetDoubleAttribute(libSys, {:d}, {:d}, {:s});\n", object, attribute,
                     replay_double(value));
-  return run_setter(libSys, object, attribute, true,
+  return run_setter(libSys, object, attribute, "double", true,
                     [&](size_t o, size_t a) { return libSys->SetDoubleValue(o, a, not_given_for_nan(value)); });
 }
 
 bool TarqSetStringAttribute(TarqSystem* libSys, int object, int attribute, std::string_view text) {
   TARQ_replay_write(libSys, "  TarqSetStringAttribute(libSys, {:d}, {:d}, {:s});\n", object, attribute,
                     replay_literal(text));
-  return run_setter(libSys, object, attribute, true,
+  return run_setter(libSys, object, attribute, "string", true,
                     [&](size_t o, size_t a) { return libSys->SetStringValue(o, a, text); });
 }
 
@@ -192,7 +237,7 @@ bool TarqSetIntArrayAttribute(TarqSystem* libSys, int object, int attribute, std
     TARQ_replay_write(libSys, "  TarqSetIntArrayAttribute(libSys, {:d}, {:d}, values{:d});\n\n", object, attribute, k);
     TARQ_replay_next_variable(libSys);
   }
-  return run_setter(libSys, object, attribute, !values.empty(), [&](size_t o, size_t a) {
+  return run_setter(libSys, object, attribute, "int_array", !values.empty(), [&](size_t o, size_t a) {
     return libSys->SetIntArrayValue(o, a, values.size(), values.data());
   });
 }
@@ -205,7 +250,7 @@ bool TarqSetIntArrayAttribute(TarqSystem* libSys, int object, int attribute, int
                       object, attribute, n, k);
     TARQ_replay_next_variable(libSys);
   }
-  return run_setter(libSys, object, attribute, n > 0 && values != nullptr, [&](size_t o, size_t a) {
+  return run_setter(libSys, object, attribute, "int_array", n > 0 && values != nullptr, [&](size_t o, size_t a) {
     return libSys->SetIntArrayValue(o, a, static_cast<size_t>(n), values);
   });
 }
@@ -218,7 +263,7 @@ bool TarqSetDoubleArrayAttribute(TarqSystem* libSys, int object, int attribute, 
                       k);
     TARQ_replay_next_variable(libSys);
   }
-  return run_setter(libSys, object, attribute, !values.empty(), [&](size_t o, size_t a) {
+  return run_setter(libSys, object, attribute, "double_array", !values.empty(), [&](size_t o, size_t a) {
     return libSys->SetDoubleArrayValue(o, a, values.size(), values.data());
   });
 }
@@ -232,7 +277,7 @@ bool TarqSetDoubleArrayAttribute(TarqSystem* libSys, int object, int attribute, 
                       object, attribute, n, k);
     TARQ_replay_next_variable(libSys);
   }
-  return run_setter(libSys, object, attribute, n > 0 && values != nullptr, [&](size_t o, size_t a) {
+  return run_setter(libSys, object, attribute, "double_array", n > 0 && values != nullptr, [&](size_t o, size_t a) {
     return libSys->SetDoubleArrayValue(o, a, static_cast<size_t>(n), values);
   });
 }
@@ -247,7 +292,7 @@ bool TarqSetXyAttribute(TarqSystem* libSys, int object, int attribute, double re
                       object, attribute, replay_double_literal(refValue), n, k, k);
     TARQ_replay_next_variable(libSys);
   }
-  return run_setter(libSys, object, attribute, n > 0 && x != nullptr && y != nullptr, [&](size_t o, size_t a) {
+  return run_setter(libSys, object, attribute, "xy", n > 0 && x != nullptr && y != nullptr, [&](size_t o, size_t a) {
     auto [x_unit, y_unit] = units_of(libSys, a);
     if (x_unit == kUnitHour) {
       // Hours on the x axis count in the model's own time unit.
@@ -268,7 +313,7 @@ bool TarqSetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int 
     replay_curve_list_call(libSys, k, "TarqSetXyArrayAttribute", "refValue", object, attribute, n, nPoints, x, y);
   }
   const bool arrays = refValue != nullptr && curve_arrays_given(n, nPoints, x, y);
-  return run_setter(libSys, object, attribute, n > 0 && arrays, [&](size_t o, size_t a) {
+  return run_setter(libSys, object, attribute, "xy_array", n > 0 && arrays, [&](size_t o, size_t a) {
     const auto [x_unit, y_unit] = units_of(libSys, a);
     auto list = std::make_unique<XYN>(n);
     for (int i = 0; i < n; ++i) list->add(copy_curve(nPoints[i], x[i], y[i], x_unit, y_unit, refValue[i], false));
@@ -288,7 +333,7 @@ bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute, int n, co
                       object, attribute, n, k, k);
     TARQ_replay_next_variable(libSys);
   }
-  return run_setter(libSys, object, attribute, n > 0 && keys != nullptr && values != nullptr,
+  return run_setter(libSys, object, attribute, "sy", n > 0 && keys != nullptr && values != nullptr,
                     [&](size_t o, size_t a) {
                       auto table = std::make_unique<SY>(n);
                       for (int i = 0; i < n; ++i) table->add(std::string(keys[i] == nullptr ? "" : keys[i]), values[i]);
@@ -300,7 +345,7 @@ bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute,
                         std::span<const std::pair<std::string, double>> entries) {
   // No replay text, and nothing inside is written either.
   ReplaySuspend suspend(libSys);
-  return run_setter(libSys, object, attribute, !entries.empty(), [&](size_t o, size_t a) {
+  return run_setter(libSys, object, attribute, "sy", !entries.empty(), [&](size_t o, size_t a) {
     auto table = std::make_unique<SY>(static_cast<int32_t>(entries.size()));
     for (const auto& [key, value] : entries) table->add(key, value);
     return libSys->SetSyValue(o, a, table);
@@ -321,16 +366,14 @@ bool TarqSetTxyAttribute(TarqSystem* libSys, int object, int attribute, const ch
                       object, attribute, replay_literal(start == nullptr ? "" : start), n, m, k, k);
     TARQ_replay_next_variable(libSys);
   }
-  return run_setter(libSys, object, attribute, n > 0 && t != nullptr, [&](size_t o, size_t a) {
+  return run_setter(libSys, object, attribute, "txy", n > 0 && t != nullptr, [&](size_t o, size_t a) {
     if (refuse_without_time_axis(libSys, attribute)) return false;
     tarq_sys& sys = *libSys->core;
     // Rows beyond the model's scenarios would overwrite the first row.
     if (m > std::max(sys.n_scenarios, 1)) {
-      report_refusal(libSys,
-                     fmt::format("Could not set attribute {:s} on object {:s}. {:d} value rows were given for a "
-                                 "model of {:d} scenarios.",
-                                 attribute_name(libSys, attribute), attribute_type_name(libSys, attribute), m,
-                                 std::max(sys.n_scenarios, 1)));
+      refuse_value(libSys, attribute,
+                   fmt::format("{:d} value rows were given for a model of {:d} scenarios.", m,
+                               std::max(sys.n_scenarios, 1)));
       return false;
     }
     for (int s = 0; s < m; ++s) {
@@ -338,26 +381,25 @@ bool TarqSetTxyAttribute(TarqSystem* libSys, int object, int attribute, const ch
     }
     std::string start_text(start == nullptr ? "" : start);
     if (start_text.size() > kStartTextLength) start_text.resize(kStartTextLength);
-    auto series = std::make_unique<TimeSeries>(std::max(sys.n_scenarios, 1), 0, 0, start_text.c_str(),
-                                               sys.time_resolution->time_unit, kTxyPeriod, kInterpolateHoldPrevious,
-                                               units_of(libSys, a).second, n, m > 1);
-    for (int i = 0; i < n; ++i) series->set_offset(i, t[i]);
-    for (int s = 0; s < m; ++s) {
-      for (int i = 0; i < n; ++i) series->set_value(i, s, not_given_for_nan(y[s][i]));
+    if (const std::string fault = series_time_fault(start_text, start != nullptr, n, t); !fault.empty()) {
+      refuse_value(libSys, attribute, fault);
+      return false;
     }
-    series->fit_to_time_resolution(&sys, false);
+    auto series = fitted_series(sys, start_text, units_of(libSys, a).second, n, m, t, y);
     return libSys->SetTxyValue(o, a, series);
   });
 }
 
 namespace {
 
-// The two xyt setters differ only in how each curve finds its time step.
+// The two xyt setters differ only in how each curve finds its time step;
+// a step found from a time text needs the model's time axis.
 template <typename Place>
 bool set_xyt(tarq_lib_system* lib, int object, int attribute, int n, const int* nPoints, const double* const* x,
-             const double* const* y, bool places_given, Place place) {
+             const double* const* y, bool places_given, bool places_are_times, Place place) {
   const bool arrays = places_given && curve_arrays_given(n, nPoints, x, y);
-  return run_setter(lib, object, attribute, n > 0 && arrays, [&](size_t o, size_t a) {
+  return run_setter(lib, object, attribute, "xyt", n > 0 && arrays, [&](size_t o, size_t a) {
+    if (places_are_times && refuse_without_time_axis(lib, attribute)) return false;
     const auto [x_unit, y_unit] = units_of(lib, a);
     auto curves = std::make_unique<XYT>(n);
     for (int i = 0; i < n; ++i) place(*curves, i, copy_curve(nPoints[i], x[i], y[i], x_unit, y_unit, 0.0, true));
@@ -379,7 +421,7 @@ bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, c
     }
     replay_curve_list_call(libSys, k, "TarqSetXytAttribute", "timeStrings", object, attribute, n, nPoints, x, y);
   }
-  return set_xyt(libSys, object, attribute, n, nPoints, x, y, times != nullptr,
+  return set_xyt(libSys, object, attribute, n, nPoints, x, y, times != nullptr, true,
                  [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
                    curves.add_at_time_text(libSys->core.get(), std::move(curve), times[i] == nullptr ? "" : times[i]);
                  });
@@ -393,7 +435,7 @@ bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, c
     TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
     replay_curve_list_call(libSys, k, "TarqSetXytAttribute", "timeSteps", object, attribute, n, nPoints, x, y);
   }
-  return set_xyt(libSys, object, attribute, n, nPoints, x, y, timeSteps != nullptr,
+  return set_xyt(libSys, object, attribute, n, nPoints, x, y, timeSteps != nullptr, false,
                  [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
                    curves.add_at_step(libSys->core.get(), std::move(curve), timeSteps[i]);
                  });

@@ -34,26 +34,31 @@ bool take_into(std::unique_ptr<T>* slot, std::unique_ptr<T>& value) {
 
 }  // namespace
 
-AttributeStorage tarq_lib_system::GetAttributeStorage(size_t object_index, size_t attribute_index) {
-  if (object_index >= objects.size() || attribute_index >= attribute_types.size()) return {};
+bool tarq_lib_system::ObjectTakesAttribute(size_t object_index, size_t attribute_index) {
+  if (object_index >= objects.size() || attribute_index >= attribute_types.size()) return false;
   const ObjectEntry* entry = objects[object_index].get();
   if (entry == nullptr || entry->object == nullptr) {
     push_storage_warning(core.get(), fmt::format("Object index {:d} returned an invalid object.", object_index));
-    return {};
+    return false;
   }
   const AttributeDescriptor* attribute = attribute_types[attribute_index].get();
   if (attribute == nullptr) {
     push_storage_warning(core.get(),
                          fmt::format("Attribute index {:d} returned an invalid attribute type.", attribute_index));
-    return {};
+    return false;
   }
   if (attribute->object_type_index != entry->object_type) {
     push_storage_warning(core.get(),
                          "The provided attribute index refers to an attribute which does not belong to the object "
                          "type of the provided object index.");
-    return {};
+    return false;
   }
-  return attribute->storage(*entry->object);
+  return true;
+}
+
+AttributeStorage tarq_lib_system::GetAttributeStorage(size_t object_index, size_t attribute_index) {
+  if (!ObjectTakesAttribute(object_index, attribute_index)) return {};
+  return attribute_types[attribute_index]->storage(*objects[object_index]->object);
 }
 
 bool tarq_lib_system::AttributeHasDataType(size_t attribute_index, std::string_view data_type) const {

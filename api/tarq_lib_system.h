@@ -77,6 +77,10 @@ class tarq_lib_system {
   // indices out of range, an attribute of another object type (reported on
   // the progress ring) or an attribute whose value lives outside the object.
   AttributeStorage GetAttributeStorage(size_t object_index, size_t attribute_index);
+  // Whether both indices are in range and the object is of the attribute's
+  // object type; the reason of a refusal goes to the progress ring (except
+  // for an index out of range).
+  bool ObjectTakesAttribute(size_t object_index, size_t attribute_index);
   // The attribute exists and its data-type name is exactly `data_type`.
   bool AttributeHasDataType(size_t attribute_index, std::string_view data_type) const;
   std::optional<std::pair<int32_t, int32_t>> GetAttributeUnits(size_t attribute_index) const;

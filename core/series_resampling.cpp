@@ -19,6 +19,7 @@
 #include "core/time_routines.h"
 #include "core/time_series.h"
 #include "core/time_steps.h"
+#include "core/time_text_fields.h"
 #include "simulator/simulator_state.h"
 
 namespace {
@@ -186,6 +187,15 @@ int32_t offset_in_minutes(int32_t offset, int32_t unit) {
   return seconds > 0.0 ? truncate_to_int32(offset * seconds / 60.0) : offset;
 }
 
+// Whole units (truncated toward zero) from text `from` to text `to`, counted
+// from the exact milliseconds between them; 0 for a unit without a fixed
+// length.
+int32_t whole_units_between(const char* from, const char* to, int32_t unit) {
+  const int64_t unit_ms = unit == 1 ? 1 : static_cast<int64_t>(unit_seconds(unit) * 1000.0);
+  if (unit_ms <= 0) return 0;
+  return truncate_to_int32(static_cast<double>(tarq_time::milliseconds_between(from, to) / unit_ms));
+}
+
 int32_t axis_steps(const TimeResolution& axis) {
   return std::min(axis.step_count, static_cast<int32_t>(axis.step_lengths.size()));
 }
@@ -216,11 +226,12 @@ void TimeSeries::fit_to_time_resolution(tarq_sys* model, bool rescale) {
   const TimeResolution* axis = model_axis(model);
   if (axis == nullptr) return;
   const char* model_start = axis->start_time.c_str();
-  const int32_t shift = std::strcmp(start_text_, model_start) == 0
-                            ? 0
-                            : truncate_to_int32(TIME_timediff(start_text_, model_start, axis->time_unit));
+  const int32_t shift =
+      std::strcmp(start_text_, model_start) == 0 ? 0 : whole_units_between(start_text_, model_start, axis->time_unit);
   std::vector<std::vector<double>> rows = fitted_rows(*axis, model, shift, rescale);
-  if (shift > 0) rebuild_history_before(model_start);
+  // Points before the model's start become its history, whether the series
+  // starts before the model or reaches back before its own start.
+  if (shift > 0 || starts_before(model_start)) rebuild_history_before(model_start);
 
   const int32_t old_unit = time_unit;
   set_start_text(axis->start_time);
@@ -262,8 +273,14 @@ std::vector<std::vector<double>> TimeSeries::fitted_rows(const TimeResolution& a
   return rows;
 }
 
+bool TimeSeries::starts_before(const char* model_start) const {
+  if (offsets_.empty()) return false;
+  const int32_t start_minutes = whole_units_between(start_text_, model_start, 3);
+  return int64_t{offset_in_minutes(offsets_[0], time_unit)} - start_minutes < 0;
+}
+
 void TimeSeries::rebuild_history_before(const char* model_start) {
-  const int32_t start_minutes = truncate_to_int32(TIME_timediff(start_text_, model_start, 3));
+  const int32_t start_minutes = whole_units_between(start_text_, model_start, 3);
   std::vector<int32_t> times;
   std::vector<double> values;
   for (int32_t k = 0; k < point_count(); ++k) {

@@ -196,6 +196,8 @@ class TimeSeries {
   std::vector<std::vector<double>> fitted_rows(const TimeResolution& axis, tarq_sys* model, int32_t shift,
                                                bool rescale) const;
   void complete_against_axis(const tarq_sys* model, const TimeResolution& axis);
+  // Whether the first point lies before the model's start.
+  bool starts_before(const char* model_start) const;
   void rebuild_history_before(const char* model_start);
   void drop_repeated_values_in_rows(int32_t row_count);
 

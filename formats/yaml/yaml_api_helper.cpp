@@ -8,7 +8,9 @@
 #include <limits>
 #include <stdexcept>
 
+#include "api/tarq_lib_system.h"
 #include "core/time_detail.h"
+#include "core/time_series.h"
 #include "include/tarq_lib_interface.h"
 
 namespace {
@@ -85,5 +87,17 @@ std::string ModelStartTime17(tarq_lib_system* handle) {
 }
 
 std::string ModelTimeUnitText(tarq_lib_system* handle) { return time_texts(handle).unit; }
+
+int TxyHistorySize(tarq_lib_system* handle, int object_index, int attribute_index) {
+  if (object_index < 0 || attribute_index < 0) return 0;
+  bool found = false;
+  const TimeSeries* series =
+      handle->GetTxyValue(static_cast<size_t>(object_index), static_cast<size_t>(attribute_index), found);
+  return series == nullptr ? 0 : series->history_size();
+}
+
+std::int64_t TxyHistoryIncrementSeconds(tarq_lib_system* handle) {
+  return seconds_of_unit(ModelTimeUnitText(handle)) == 3600 ? 3600 : 60;
+}
 
 }  // namespace TarqYaml

@@ -3,6 +3,7 @@
 // exported ones (TarqYamlApiHelper) are declared in include/tarq_yaml.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,12 @@ int IncrementsBetween(tarq_lib_system* handle, std::string_view first, std::stri
 std::string ModelStartTime17(tarq_lib_system* handle);
 // "hour", "minute" or "second"; empty while the time axis is not set.
 std::string ModelTimeUnitText(tarq_lib_system* handle);
+// How many of the leading times TarqGetTxyAttribute hands out for the
+// attribute are history times; 0 when the object holds no series. The
+// interface has no query for it, so the handle's series is asked directly.
+int TxyHistorySize(tarq_lib_system* handle, int object_index, int attribute_index);
+// Seconds per unit of the history times TarqGetTxyAttribute hands out: hours
+// when the model counts in hours, minutes otherwise.
+std::int64_t TxyHistoryIncrementSeconds(tarq_lib_system* handle);
 
 }  // namespace TarqYaml

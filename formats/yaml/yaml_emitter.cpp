@@ -3,6 +3,7 @@
 #include "formats/yaml/yaml_emitter.h"
 
 #include <fstream>
+#include <locale>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +32,8 @@ std::string cited_name(const char* file_name) {
 bool write_document(const YAML::Node& document, const char* file_name) {
   std::ofstream out(file_name, std::ios::out | std::ios::trunc);
   if (!out.is_open()) return false;
+  // The document is the same whatever locale the host has chosen.
+  out.imbue(std::locale::classic());
   out << document;
   out.close();
   return !out.fail();

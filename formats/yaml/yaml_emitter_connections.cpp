@@ -8,6 +8,7 @@
 #include "core/text_encoding.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_emitter.h"
+#include "formats/yaml/yaml_values.h"
 #include "include/tarq_lib_interface.h"
 
 namespace TarqYaml {
@@ -65,7 +66,7 @@ void EmitConnectionsSection(tarq_lib_system* handle, YAML::Node& node, bool comp
         if (!compress_connection || (reservoir_to_gate && relation != default_relation)) {
           entry[std::string(doc::kConnectionType)] = relation;
         }
-        if (!compress_connection || is_junction_type(to_type)) entry[std::string(doc::kOrder)] = order;
+        if (!compress_connection || is_junction_type(to_type)) entry[std::string(doc::kOrder)] = YamlIntegerText(order);
         list.push_back(entry);
 
         written.insert(pair_key(from_type, from_name, to_type, to_name));

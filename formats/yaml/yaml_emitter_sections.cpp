@@ -10,6 +10,7 @@
 #include "formats/yaml/yaml_api_helper.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_emitter.h"
+#include "formats/yaml/yaml_validation.h"
 #include "formats/yaml/yaml_values.h"
 #include "include/tarq_lib_interface.h"
 
@@ -63,6 +64,15 @@ class TypeEntries {
   std::vector<TypeEntry> entries_;
   std::unordered_map<std::string, size_t> position_;
 };
+
+// Lines of "read yaml" and "print yaml" are how the model came into the
+// handle and how this document is written: run again by the loader, they
+// would load the model a second time or overwrite the document it reads.
+bool reads_or_writes_documents(const std::string& line) {
+  const std::vector<std::string> words = TarqYamlValidation::SplitWords(line);
+  if (words.size() < 2 || words[1] != "yaml") return false;
+  return words[0] == "read" || words[0] == "print";
+}
 
 bool left_out_of_model(const std::string& type, bool single_scenario) {
   return type == "lp_model" || (single_scenario && type == "scenario");
@@ -131,10 +141,12 @@ void EmitCommandsSection(tarq_lib_system* handle, YAML::Node& node) {
   // The form that reads every executed line and leaves the host's read
   // cursor of the buffer forms where it is.
   std::vector<std::string> lines;
-  if (!TarqGetExecutedCommands(handle, lines) || lines.empty()) return;
+  if (!TarqGetExecutedCommands(handle, lines)) return;
   YAML::Node list(YAML::NodeType::Sequence);
-  for (const std::string& line : lines) list.push_back(ISO8859_1toUTF8(line));
-  node = list;
+  for (const std::string& line : lines) {
+    if (!reads_or_writes_documents(line)) list.push_back(ISO8859_1toUTF8(line));
+  }
+  if (list.size() > 0) node = list;
 }
 
 }  // namespace TarqYaml

@@ -2,6 +2,11 @@
 #include "formats/yaml/yaml_validation.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "core/time_detail.h"
@@ -39,6 +44,46 @@ bool is_white_space(char c) {
 
 void require_map(const YAML::Node& node) {
   if (!node.IsMap()) throw TarqYamlException("Input node was not a map");
+}
+
+std::string lower_case(std::string_view text) {
+  std::string lowered(text);
+  std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lowered;
+}
+
+// The text without its trailing white space.
+std::string_view without_trailing_space(std::string_view text) {
+  while (!text.empty() && is_white_space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The sign of a number text, removed from the text: true for '-'.
+bool take_sign(std::string_view& text) {
+  if (text.empty() || (text.front() != '-' && text.front() != '+')) return false;
+  const bool negative = text.front() == '-';
+  text.remove_prefix(1);
+  return negative;
+}
+
+// Reads the whole text with from_chars; false when a character is left.
+template <typename T, typename... Base>
+bool read_whole(std::string_view text, T& value, Base... base) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base...);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+template <typename T>
+bool convert_list(const YAML::Node& node, std::vector<T>& out) {
+  if (!node.IsSequence()) return false;
+  out.clear();
+  for (const auto& element : node) {
+    T value{};
+    if (!ConvertNode(element, value)) return false;
+    out.push_back(value);
+  }
+  return true;
 }
 
 }  // namespace
@@ -113,6 +158,66 @@ bool IsReservedValueKey(std::string_view text) {
     return false;
   }
 }
+
+std::optional<double> YamlSpecialNumber(std::string_view text) {
+  const std::string lowered = lower_case(text);
+  if (lowered == ".inf" || lowered == "+.inf") return std::numeric_limits<double>::infinity();
+  if (lowered == "-.inf") return -std::numeric_limits<double>::infinity();
+  if (lowered == ".nan") return std::numeric_limits<double>::quiet_NaN();
+  return std::nullopt;
+}
+
+std::optional<double> ScalarDouble(std::string_view text) {
+  if (const auto special = YamlSpecialNumber(text)) return special;
+  std::string_view digits = without_trailing_space(text);
+  const bool negative = take_sign(digits);
+  // from_chars would also take "inf" and "nan", which are not numbers here.
+  if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) != 0 || digits.front() == '.')) {
+    return std::nullopt;
+  }
+  double value = 0.0;
+  if (!read_whole(digits, value)) return std::nullopt;
+  return negative ? -value : value;
+}
+
+std::optional<int> ScalarInt(std::string_view text) {
+  std::string_view digits = without_trailing_space(text);
+  const bool negative = take_sign(digits);
+  int base = 10;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    base = 16;
+    digits.remove_prefix(2);
+  } else if (digits.size() > 1 && digits[0] == '0') {
+    base = 8;
+    digits.remove_prefix(1);
+  }
+  // A second sign after the first is not a number.
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) return std::nullopt;
+  unsigned long long magnitude = 0;
+  if (!read_whole(digits, magnitude, base)) return std::nullopt;
+  const unsigned long long limit = negative ? static_cast<unsigned long long>(INT_MAX) + 1 : INT_MAX;
+  if (magnitude > limit) return std::nullopt;
+  const auto value = static_cast<long long>(magnitude);
+  return static_cast<int>(negative ? -value : value);
+}
+
+bool ConvertNode(const YAML::Node& node, int& out) {
+  if (!node.IsScalar()) return false;
+  const auto value = ScalarInt(node.Scalar());
+  if (value) out = *value;
+  return value.has_value();
+}
+
+bool ConvertNode(const YAML::Node& node, double& out) {
+  if (!node.IsScalar()) return false;
+  const auto value = ScalarDouble(node.Scalar());
+  if (value) out = *value;
+  return value.has_value();
+}
+
+bool ConvertNode(const YAML::Node& node, std::vector<int>& out) { return convert_list(node, out); }
+
+bool ConvertNode(const YAML::Node& node, std::vector<double>& out) { return convert_list(node, out); }
 
 std::string FoundValueText(const YAML::Node& node) {
   switch (node.Type()) {

@@ -13,6 +13,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -103,15 +104,49 @@ std::string ParsingErrorText(std::string_view found, std::string_view key, const
   return ParsingErrorText(ExpectedTypeText<T>::text, found, key, path);
 }
 
+// ---- Numbers ----
+//
+// Numbers of a document are read from their texts whatever the process
+// locale says about decimal points and digit grouping (yaml-cpp's own
+// conversion reads through a stream in the global locale, where a decimal
+// comma makes "2.5" unreadable). The forms are those yaml-cpp reads in the
+// classic locale.
+
+// YAML's infinities and not-a-number in any case: ".inf" and "+.inf", "-.inf",
+// ".nan". Nothing for any other text.
+std::optional<double> YamlSpecialNumber(std::string_view text);
+// A whole scalar as a double: a special number, or a decimal number (sign,
+// digits with an optional point, optional exponent) followed by nothing but
+// white space. Nothing for anything else, or beyond the range of a double.
+std::optional<double> ScalarDouble(std::string_view text);
+// A whole scalar as an int: an optional sign, then hexadecimal digits after
+// "0x", octal digits after a leading 0, else decimal digits, followed by
+// nothing but white space. Nothing for anything else, or beyond an int.
+std::optional<int> ScalarInt(std::string_view text);
+
+// Converts the node to T; false when it does not convert. Numbers and lists
+// of numbers go through the readers above, anything else through yaml-cpp.
+template <typename T>
+bool ConvertNode(const YAML::Node& node, T& out) {
+  out = node.as<T>();
+  return true;
+}
+bool ConvertNode(const YAML::Node& node, int& out);
+bool ConvertNode(const YAML::Node& node, double& out);
+bool ConvertNode(const YAML::Node& node, std::vector<int>& out);
+bool ConvertNode(const YAML::Node& node, std::vector<double>& out);
+
 // A value node already in hand converted to T; a value that does not convert
 // throws std::invalid_argument with the parsing error naming the key.
 template <typename T>
 T ReadValue(const YAML::Node& value, std::string_view key, const KeyPath& path) {
   try {
-    return value.as<T>();
+    T result{};
+    if (ConvertNode(value, result)) return result;
   } catch (const std::runtime_error&) {
-    throw std::invalid_argument(ParsingErrorText<T>(FoundValueText(value), key, path));
+    // a yaml-cpp conversion failure: the parsing error below
   }
+  throw std::invalid_argument(ParsingErrorText<T>(FoundValueText(value), key, path));
 }
 
 // The value of a required key of a map converted to T; an absent key (or a

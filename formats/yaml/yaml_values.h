@@ -19,9 +19,13 @@ namespace TarqYaml {
 
 // ---- Texts ----
 
-// ".nan" for NaN or `missing`, else the general form with `precision`
-// significant digits (printf "%.*g").
+// ".nan" for NaN or `missing`, ".inf" and "-.inf" for the infinities, else
+// the general form with `precision` significant digits (printf "%.*g").
 std::string YamlNumberText(double value, int precision, double missing);
+// Decimal digits with a leading minus sign for a negative value. Numbers
+// are handed to yaml-cpp as texts: its own conversion writes through a
+// stream in the process locale, which may group digits ("1.234").
+std::string YamlIntegerText(long long value);
 // 17-digit time text to YAML time text and back; an unreadable text throws
 // TarqTimeDetail::ParseTimeException.
 std::string ToYamlTimeText(std::string_view tarq_time);
@@ -46,11 +50,14 @@ void EmitAttributeValue(tarq_lib_system* handle, YAML::Node object_node, const s
                         std::string_view data_type, int object, int attribute, bool compress_txy);
 // n values keyed by the YAML time texts of the model start plus
 // offsets[i] * increment seconds. With compress, a value whose text repeats
-// the last written one is left out, except at offsets up to 0.
+// the last written one is left out, except at offsets up to 0. Points with
+// one key leave one entry, the later value at the first place. The map
+// receives these entries in place of anything it held.
 void EmitTimeValueMap(tarq_lib_system* handle, YAML::Node map, int n, const int* offsets, const double* values,
                       std::int64_t increment, bool compress);
 // The table form of a series of m >= 2 scenarios: values[s][i] is scenario s
 // at point i. With compress, a row equal to the last kept one is left out.
+// Keys and the map as for EmitTimeValueMap.
 void EmitScenarioTable(tarq_lib_system* handle, YAML::Node map, int n, int m, const int* offsets,
                        const double* const* values, std::int64_t increment, bool compress);
 

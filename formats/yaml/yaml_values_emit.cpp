@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,30 +34,78 @@ void write_points(YAML::Node curve, int n, const double* x, const double* y) {
   }
 }
 
-// The YAML time text of the model start plus offset * increment seconds.
+// The times of the points of a series: offsets counted in `increment`
+// seconds, except the first `history` points, history times counted in
+// `history_increment` seconds.
+struct PointTimes {
+  const int* offsets;
+  std::int64_t increment;
+  int history = 0;
+  std::int64_t history_increment = 0;
+
+  std::int64_t seconds_after_start(int i) const {
+    return static_cast<std::int64_t>(offsets[i]) * (i < history ? history_increment : increment);
+  }
+};
+
+// The YAML time texts of the points: the model start plus their times.
 class SeriesClock {
  public:
-  SeriesClock(tarq_lib_system* handle, std::int64_t increment)
-      : start_(TarqTimeDetail::parse_tarq_timeformat(ModelStartTime17(handle))), increment_(increment) {}
+  SeriesClock(tarq_lib_system* handle, const PointTimes& times)
+      : start_(TarqTimeDetail::parse_tarq_timeformat(ModelStartTime17(handle))), times_(times) {}
 
-  std::string key(int offset) const {
-    const std::chrono::milliseconds since_start(static_cast<std::int64_t>(offset) * increment_ * 1000);
+  std::string key(int i) const {
+    const std::chrono::milliseconds since_start(times_.seconds_after_start(i) * 1000);
     return TarqTimeDetail::to_yaml_timeformat(start_ + since_start);
   }
 
  private:
   TarqTimeDetail::TimePoint start_;
-  std::int64_t increment_;
+  PointTimes times_;
+};
+
+// The entries of a series map in the order their keys first come; an entry
+// whose key is there already replaces that entry's value in place. Looking a
+// key up in a yaml-cpp map scans all its keys, so the map node is filled
+// only once every key is known to be new to it.
+class SeriesEntries {
+ public:
+  void set(std::string key, std::string value) {
+    const auto [found, added] = position_.try_emplace(key, entries_.size());
+    if (added) {
+      entries_.emplace_back(std::move(key), std::move(value));
+    } else {
+      entries_[found->second].second = std::move(value);
+    }
+  }
+
+  // Gives the map node these entries, in place of what it held: built apart
+  // and assigned, so that a map entry not yet defined in its parent (such
+  // as object_node[name]) becomes defined there.
+  void write_into(YAML::Node map) const {
+    YAML::Node filled(YAML::NodeType::Map);
+    for (const auto& [key, value] : entries_) filled.force_insert(key, value);
+    map = filled;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> entries_;
+  std::unordered_map<std::string, size_t> position_;
 };
 
 std::string padded(const std::string& text, size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+void write_time_value_map(tarq_lib_system* handle, YAML::Node map, int n, const PointTimes& times,
+                          const double* values, bool compress);
+void write_scenario_table(tarq_lib_system* handle, YAML::Node map, int n, int m, const PointTimes& times,
+                          const double* const* values, bool compress);
+
 void emit_int(tarq_lib_system* handle, YAML::Node key, int object, int attribute) {
   int value = 0;
   TarqGetIntAttribute(handle, object, attribute, value);
-  key = value;
+  key = YamlIntegerText(value);
 }
 
 void emit_double(tarq_lib_system* handle, YAML::Node key, int object, int attribute) {
@@ -75,7 +124,7 @@ void emit_int_array(tarq_lib_system* handle, YAML::Node object_node, const std::
                     int attribute) {
   const auto values = TarqGetIntArrayAttribute(handle, object, attribute);
   if (!values) return;
-  for (const int value : *values) object_node[name].push_back(value);
+  for (const int value : *values) object_node[name].push_back(YamlIntegerText(value));
 }
 
 void emit_double_array(tarq_lib_system* handle, YAML::Node object_node, const std::string& name, int object,
@@ -151,10 +200,13 @@ void emit_txy(tarq_lib_system* handle, YAML::Node object_node, const std::string
   std::vector<double*> row_pointers;
   for (auto& row : rows) row_pointers.push_back(row.data());
   if (!TarqGetTxyAttribute(handle, object, attribute, n, m, offsets.data(), row_pointers.data())) return;
+  // History times come in their own unit, whatever the series' unit is.
+  const PointTimes times{offsets.data(), increment, TxyHistorySize(handle, object, attribute),
+                         TxyHistoryIncrementSeconds(handle)};
   if (m == 1) {
-    EmitTimeValueMap(handle, object_node[name], n, offsets.data(), rows[0].data(), increment, compress);
+    write_time_value_map(handle, object_node[name], n, times, rows[0].data(), compress);
   } else {
-    EmitScenarioTable(handle, object_node[name], n, m, offsets.data(), row_pointers.data(), increment, compress);
+    write_scenario_table(handle, object_node[name], n, m, times, row_pointers.data(), compress);
   }
 }
 
@@ -233,21 +285,35 @@ void EmitAttributeValue(tarq_lib_system* handle, YAML::Node object_node, const s
 
 void EmitTimeValueMap(tarq_lib_system* handle, YAML::Node map, int n, const int* offsets, const double* values,
                       std::int64_t increment, bool compress) {
-  const SeriesClock clock(handle, increment);
-  std::string last;
-  for (int i = 0; i < n; ++i) {
-    std::string text = number_text(values[i]);
-    // Points at or before the start are always written.
-    if (i == 0 || !compress || text != last || offsets[i] < 1) {
-      map[clock.key(offsets[i])] = text;
-      last = std::move(text);
-    }
-  }
+  write_time_value_map(handle, map, n, {offsets, increment}, values, compress);
 }
 
 void EmitScenarioTable(tarq_lib_system* handle, YAML::Node map, int n, int m, const int* offsets,
                        const double* const* values, std::int64_t increment, bool compress) {
-  const SeriesClock clock(handle, increment);
+  write_scenario_table(handle, map, n, m, {offsets, increment}, values, compress);
+}
+
+namespace {
+
+void write_time_value_map(tarq_lib_system* handle, YAML::Node map, int n, const PointTimes& times,
+                          const double* values, bool compress) {
+  const SeriesClock clock(handle, times);
+  SeriesEntries entries;
+  std::string last;
+  for (int i = 0; i < n; ++i) {
+    std::string text = number_text(values[i]);
+    // Points at or before the start are always written.
+    if (i == 0 || !compress || text != last || times.offsets[i] < 1) {
+      last = text;
+      entries.set(clock.key(i), std::move(text));
+    }
+  }
+  entries.write_into(map);
+}
+
+void write_scenario_table(tarq_lib_system* handle, YAML::Node map, int n, int m, const PointTimes& times,
+                          const double* const* values, bool compress) {
+  const SeriesClock clock(handle, times);
   const auto scenarios = static_cast<size_t>(std::max(m, 0));
   struct Row {
     std::string key;
@@ -261,7 +327,7 @@ void EmitScenarioTable(tarq_lib_system* handle, YAML::Node map, int n, int m, co
     for (size_t s = 0; s < scenarios; ++s) row[s] = values[s][i];
     // Exact comparison of the doubles: a NaN never repeats.
     if (i > 0 && compress && row == last_kept) continue;
-    Row written{clock.key(offsets[i]), {}};
+    Row written{clock.key(i), {}};
     for (const double value : row) {
       written.cells.push_back(number_text(value));
       width = std::max(width, written.cells.back().size());
@@ -273,12 +339,16 @@ void EmitScenarioTable(tarq_lib_system* handle, YAML::Node map, int n, int m, co
 
   std::string header;
   for (int s = 1; s <= m; ++s) header += padded(std::to_string(s), width);
-  map[ScenarioHeaderKey()] = header;
+  SeriesEntries entries;
+  entries.set(ScenarioHeaderKey(), header);
   for (const Row& row : kept) {
     std::string line;
     for (const auto& cell : row.cells) line += padded(cell, width);
-    map[row.key] = line;
+    entries.set(row.key, std::move(line));
   }
+  entries.write_into(map);
 }
+
+}  // namespace
 
 }  // namespace TarqYaml

@@ -73,6 +73,13 @@ Curve read_curve(const YAML::Node& map, const KeyPath& path) {
   return {std::move(x), std::move(y), reference};
 }
 
+// A curve of a list: one without points is written with its "ref" alone.
+Curve read_listed_curve(const YAML::Node& map, const KeyPath& path) {
+  CheckAllowedKeys(map, {"x", "y", "ref"});
+  if (!map["x"].IsDefined() && !map["y"].IsDefined()) return {{}, {}, ReadKey<double>(map, "ref", path)};
+  return read_curve(map, path);
+}
+
 // Row pointers of a list of value lists, as the setters take them.
 std::vector<const double*> row_pointers(const std::vector<DoubleList>& rows) {
   std::vector<const double*> pointers;
@@ -118,13 +125,14 @@ bool read_sy(const Target& t, const YAML::Node& value) {
   return TarqSetSyAttribute(t.handle, t.object, t.index, entries);
 }
 
-// A word of a series line: ".nan" in any case is not given; otherwise the
+// A word of a series line: ".nan" in any case is not given, ".inf" and
+// "-.inf" (as the writer writes infinities) are infinite; otherwise the
 // longest leading number (a plus sign allowed), the rest of the word ignored.
 // Documents write numbers with a decimal point whatever the process locale,
 // so the word is read by from_chars, which ignores LC_NUMERIC as the writer
 // does; a number beyond the range of a double is a parsing error too.
 double series_word_value(const std::string& word, const std::string& key, const KeyPath& path) {
-  if (lower_case(word) == ".nan") return std::numeric_limits<double>::quiet_NaN();
+  if (const auto special = TarqYamlValidation::YamlSpecialNumber(word)) return *special;
   std::string_view text(word);
   if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
   double value = 0.0;
@@ -132,6 +140,19 @@ double series_word_value(const std::string& word, const std::string& key, const 
     throw std::invalid_argument(TarqYamlValidation::ParsingErrorText<double>(word, key, path));
   }
   return value;
+}
+
+// The points of a series are read in document order; a time that does not
+// come after the one before it by a whole model unit would be fitted onto
+// the wrong step, or lost.
+[[noreturn]] void throw_times_not_increasing(const std::string& time, const std::string& previous,
+                                             const KeyPath& path) {
+  std::ostringstream where;
+  TarqYamlValidation::PrintKeyPath(where, path);
+  throw std::invalid_argument(fmt::format(
+      "YAML model issue: The times of a series must increase by whole time units, but \"{:s}\"{:s} follows "
+      "\"{:s}\"",
+      time, where.str(), previous));
 }
 
 bool read_time_series(const Target& t, const YAML::Node& value) {
@@ -152,15 +173,20 @@ bool read_time_series(const Target& t, const YAML::Node& value) {
   std::vector<DoubleList> rows(columns);
   std::vector<int> offsets;
   std::string start;
+  std::string previous_text;
   bool header_skipped = !table;
   for (const auto& entry : value) {
     if (!header_skipped) {
       header_skipped = true;
       continue;
     }
-    const std::string key = FromYamlTimeText(entry.first.as<std::string>());
+    const auto text = entry.first.as<std::string>();
+    const std::string key = FromYamlTimeText(text);
     if (start.empty()) start = key;
-    offsets.push_back(IncrementsBetween(t.handle, start, key));
+    const int offset = IncrementsBetween(t.handle, start, key);
+    if (!offsets.empty() && offset <= offsets.back()) throw_times_not_increasing(text, previous_text, path);
+    offsets.push_back(offset);
+    previous_text = text;
     const auto words = TarqYamlValidation::SplitWords(ReadValue<std::string>(entry.second, key, path));
     if (words.size() != columns) {
       std::string text = fmt::format(
@@ -187,7 +213,7 @@ bool read_curve_list(const Target& t, const YAML::Node& value) {
   int k = 0;
   for (const auto& element : value) {
     CheckNodeType(element, YAML::NodeType::Map, std::to_string(k++), path);
-    Curve curve = read_curve(element, path);
+    Curve curve = read_listed_curve(element, path);
     references.push_back(curve.reference);
     x.push_back(std::move(curve.x));
     y.push_back(std::move(curve.y));

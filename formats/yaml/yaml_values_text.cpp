@@ -11,6 +11,8 @@ namespace TarqYaml {
 
 std::string YamlNumberText(double value, int precision, double missing) {
   if (std::isnan(value) || value == missing) return ".nan";
+  // Infinities in YAML's own spelling, which the readers take back.
+  if (std::isinf(value)) return value > 0 ? ".inf" : "-.inf";
   // The general form of printf "%g", written in the classic locale whatever
   // the process locale says about the decimal point.
   std::ostringstream stream;
@@ -18,6 +20,8 @@ std::string YamlNumberText(double value, int precision, double missing) {
   stream << std::setprecision(precision) << value;
   return stream.str();
 }
+
+std::string YamlIntegerText(long long value) { return std::to_string(value); }
 
 std::string ToYamlTimeText(std::string_view tarq_time) {
   return TarqTimeDetail::to_yaml_timeformat(TarqTimeDetail::parse_tarq_timeformat(tarq_time));

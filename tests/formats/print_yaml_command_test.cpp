@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
@@ -32,8 +33,28 @@ TEST_F(PrintYamlCommand, WritesTheNamedFileKeepingTheCaseOfItsName) {
   ASSERT_TRUE(std::filesystem::exists("MyModel.yaml"));
   const YAML::Node document = written("MyModel.yaml");
   EXPECT_EQ(document["model"]["reservoir"]["Upper"]["max_vol"].as<std::string>(), "12");
-  // The command itself is among the executed commands the document holds.
-  EXPECT_EQ(document["commands"][0].as<std::string>(), "print yaml MyModel.yaml");
+  // The command that wrote the document is not among its commands.
+  EXPECT_FALSE(document["commands"].IsDefined());
+}
+
+// A document holds the commands a model was run with, but not the lines that
+// read and wrote documents: loading it must not load another document again
+// nor overwrite the one it reads.
+TEST_F(PrintYamlCommand, DocumentsLeaveOutTheirOwnReadAndPrintLines) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "set timelimit 77"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml first.yaml"));
+  EXPECT_EQ(written("first.yaml")["commands"].as<std::vector<std::string>>(),
+            std::vector<std::string>{"set timelimit 77"});
+
+  TarqSystem* copy = TarqInit(true, true);
+  ASSERT_TRUE(TarqExecuteCommand(copy, "read yaml first.yaml"));
+  ASSERT_TRUE(TarqExecuteCommand(copy, "PRINT  YAML /compress_txy second.yaml"));
+  std::filesystem::remove("first.yaml");
+  TarqYaml::LoadFromFile(copy, "second.yaml", false);
+  TarqFree(copy);
+  EXPECT_FALSE(std::filesystem::exists("first.yaml"));
+  EXPECT_EQ(written("second.yaml")["commands"].as<std::vector<std::string>>(),
+            std::vector<std::string>{"set timelimit 77"});
 }
 
 TEST_F(PrintYamlCommand, WithoutANameWritesTheFileTheSettingNames) {

@@ -1,6 +1,8 @@
 // A model built through the interface, written as YAML, loaded into a fresh
 // handle and written again gives the same document: the loader reads back
 // everything the writer puts into a document.
+#include <algorithm>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -195,6 +197,86 @@ TEST_F(YamlRoundTripTest, EveryAttributeOfEveryTypeLoadsBackToTheSameDocument) {
   EXPECT_EQ(rewritten.size(), expected.size());
   for (const auto& type : expected) {
     EXPECT_EQ(YAML::Dump(rewritten[type.first.Scalar()]), YAML::Dump(type.second)) << type.first.Scalar();
+  }
+}
+
+// Values a model may hold that have forms of their own: infinities, and a
+// curve of a list without points (written with its reference value alone).
+TEST_F(YamlRoundTripTest, InfinitiesAndCurvesWithoutPointsLoadBack) {
+  ASSERT_TRUE(TarqSetTimeResolution(original, "2024010100", "2024010103", "hour"));
+  const double inf = std::numeric_limits<double>::infinity();
+  const int upper = add("reservoir", "Upper");
+  ASSERT_TRUE(TarqSetDoubleAttribute(original, upper, attribute("reservoir", "max_vol"), inf));
+  const int offsets[] = {0, 1, 2};
+  const double values[] = {inf, -inf, 3};
+  const double* rows[] = {values};
+  ASSERT_TRUE(TarqSetTxyAttribute(original, upper, attribute("reservoir", "inflow"), "2024010100", 3, 1, offsets,
+                                  rows));
+  const int generator = add("generator", "G1");
+  const double refs[] = {85, 90};
+  const int counts[] = {2, 0};
+  const double q[] = {10, 40};
+  const double e[] = {80, 93};
+  const double* qs[] = {q, nullptr};
+  const double* es[] = {e, nullptr};
+  ASSERT_TRUE(TarqSetXyArrayAttribute(original, generator, attribute("generator", "turb_eff_curves"), 2, refs, counts,
+                                      qs, es));
+
+  const YAML::Node model = YAML::Load(TarqYaml::EmitToString(original, false, false, false, false, false))["model"];
+  EXPECT_EQ(model["reservoir"]["Upper"]["max_vol"].Scalar(), ".inf");
+  EXPECT_EQ(model["reservoir"]["Upper"]["inflow"]["2024-01-01 01:00:00"].Scalar(), "-.inf");
+  ExpectSameDocument(false, false);
+  double max_vol = 0;
+  ASSERT_TRUE(TarqGetDoubleAttribute(copy, TarqGetObjectIndex(copy, "reservoir", "Upper"),
+                                     TarqGetAttributeIndex(copy, "reservoir", "max_vol"), max_vol));
+  EXPECT_EQ(max_vol, inf);
+  int curves = 0;
+  int largest = 0;
+  ASSERT_TRUE(TarqGetXyArrayDimensions(copy, TarqGetObjectIndex(copy, "generator", "G1"),
+                                       TarqGetAttributeIndex(copy, "generator", "turb_eff_curves"), curves, largest));
+  EXPECT_EQ(curves, 2);
+}
+
+// History times are handed out in minutes (hours in models that count in
+// hours), whatever unit the series' points count in: in every unit the
+// history is written at its own time before the start and loads back.
+TEST_F(YamlRoundTripTest, HistoryIsWrittenAtItsTimeInEveryTimeUnit) {
+  struct Case {
+    const char* unit;
+    const char* end;
+    std::vector<int> offsets;  // from 23:58 or 22:00, in the unit
+    const char* start;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"hour", "2024010103", {0, 1, 2, 3}, "20231231220000000",
+       {"2023-12-31 22:00:00", "2023-12-31 23:00:00", "2024-01-01 00:00:00", "2024-01-01 01:00:00"}},
+      {"minute", "202401010003", {0, 1, 2, 3}, "20231231235800000",
+       {"2023-12-31 23:58:00", "2023-12-31 23:59:00", "2024-01-01 00:00:00", "2024-01-01 00:01:00"}},
+      {"second", "20240101000003", {0, 60, 120, 121}, "20231231235800000",
+       {"2023-12-31 23:58:00", "2023-12-31 23:59:00", "2024-01-01 00:00:00", "2024-01-01 00:00:01"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    TarqFree(original);
+    TarqFree(copy);
+    original = TarqInit(true, true);
+    copy = TarqInit(true, true);
+    ASSERT_TRUE(TarqSetTimeResolution(original, "2024010100", c.end, c.unit));
+    const int upper = add("reservoir", "Upper");
+    const double values[] = {1, 2, 3, 4};
+    const double* rows[] = {values};
+    ASSERT_TRUE(TarqSetTxyAttribute(original, upper, attribute("reservoir", "inflow"), c.start, 4, 1,
+                                    c.offsets.data(), rows));
+    const YAML::Node inflow =
+        YAML::Load(TarqYaml::EmitToString(original, false, false, false, false, false))["model"]["reservoir"]["Upper"]
+                                                                                        ["inflow"];
+    std::vector<std::string> keys;
+    for (const auto& entry : inflow) keys.push_back(entry.first.Scalar());
+    keys.resize(std::min(keys.size(), c.keys.size()));
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(inflow[c.keys[1]].Scalar(), "2");
+    ExpectSameDocument(false, false);
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +94,29 @@ TEST(YamlReadValue, ParsingErrorsNameTheTypeTextAndWhatWasFound) {
        "St6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS5_EE\nFound : \"UNKNOWN: Check file\""},
   };
   for (const auto& c : cases) EXPECT_EQ(thrown_text(c.read), c.text);
+}
+
+// Numbers are read in the forms yaml-cpp reads in the classic locale, and
+// only in those: a decimal comma or digit grouping is no number.
+TEST(YamlScalarNumbers, ReadTheClassicFormsOnly) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<std::pair<const char*, std::optional<double>>> doubles = {
+      {"2.5", 2.5},   {"-0.5", -0.5}, {"+3", 3.0},    {".5", 0.5},   {"5.", 5.0},       {"1e3", 1000.0},
+      {"1E-2", 0.01}, {"2.5 ", 2.5},  {".inf", inf},  {"+.inf", inf}, {"-.inf", -inf},  {".INF", inf},
+      {"inf", {}},    {"nan", {}},    {"2,5", {}},    {"1.234,5", {}}, {" 2.5", {}},    {"1e400", {}},
+      {"0x10", {}},   {"", {}},       {"+-1", {}},    {"1e", {}},     {".", {}},         {"12abc", {}},
+  };
+  for (const auto& [text, value] : doubles) EXPECT_EQ(ScalarDouble(text), value) << '"' << text << '"';
+  EXPECT_TRUE(std::isnan(ScalarDouble(".NaN").value_or(0.0)));
+
+  const std::vector<std::pair<const char*, std::optional<int>>> ints = {
+      {"12", 12},         {"-3", -3},     {"+4", 4},        {"0x1F", 31},          {"010", 8},
+      {"0", 0},           {"7 ", 7},      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+      {"2147483648", {}}, {"-2147483649", {}}, {"1.5", {}}, {"08", {}},           {"0x", {}},
+      {"1,234", {}},      {"1.234", {}},  {"", {}},         {"--1", {}},           {"+-1", {}},
+      {"x", {}},          {" 1", {}},
+  };
+  for (const auto& [text, value] : ints) EXPECT_EQ(ScalarInt(text), value) << '"' << text << '"';
 }
 
 TEST(YamlReadValue, AListHoldingAMapCannotBeShownSoTheLibraryErrorPassesThrough) {

@@ -21,6 +21,7 @@ using namespace TarqYaml;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::vector<std::string> texts_of(const YAML::Node& list) { return list.as<std::vector<std::string>>(); }
 
@@ -39,6 +40,7 @@ TEST(YamlNumberText, GeneralFormWithFourteenDigitsAndNanForNotGiven) {
       {0.0001, "0.0001"}, {-0.5, "-0.5"},   {0, "0"},        {0.1 + 0.2, "0.3"},
       {1.0 / 3, "0.33333333333333"},        {123456789012345678.0, "1.2345678901235e+17"},
       {1e40, ".nan"},     {kNaN, ".nan"},   {12345678901234, "12345678901234"},
+      {kInf, ".inf"},     {-kInf, "-.inf"}, {-1e40, "-1e+40"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(YamlNumberText(value, 14, 1e40), text) << value;
   EXPECT_EQ(YamlNumberText(1.25, 2, 1e40), "1.2");
@@ -342,7 +344,7 @@ TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
   const YAML::Node series = emitted(reservoir, "reservoir", "inflow", true);
   // The second missing point repeats the first and is compressed away.
   EXPECT_EQ(yaml_content(series), "{2024-01-01 00:00:00:.nan,2024-01-01 02:00:00:12,}");
-  for (const char* word : {".inf", "1e400", "+-1", "x1"}) {
+  for (const char* word : {"1e400", "+-1", "x1"}) {
     EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", std::string("{'2024-01-01 00:00:00': '") + word + "'}"),
               "YAML model issue: Parsing error, in value of \"20240101000000000\" under "
               "\"reservoir\"->\"Upper\"->\"inflow\" should contain data of type: d\nFound : \"" +
@@ -351,6 +353,41 @@ TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
   read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': '+2.5e1', '2024-01-01 01:00:00': '-0.5'}");
   EXPECT_EQ(yaml_content(emitted(reservoir, "reservoir", "inflow", true)),
             "{2024-01-01 00:00:00:25,2024-01-01 01:00:00:-0.5,}");
+  // Infinities as the writer writes them.
+  read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': .inf, '2024-01-01 01:00:00': '-.INF'}");
+  EXPECT_EQ(yaml_content(emitted(reservoir, "reservoir", "inflow", true)),
+            "{2024-01-01 00:00:00:.inf,2024-01-01 01:00:00:-.inf,}");
+}
+
+// Points are read in document order: a time that does not come after the
+// one before it by a whole model unit would land on the wrong step or be
+// lost, so it is refused where it stands.
+TEST_F(YamlAttributeReading, SeriesTimesMustIncreaseByWholeUnits) {
+  read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': 1, '2024-01-01 05:00:00': 2}");
+  const std::string before = yaml_content(emitted(reservoir, "reservoir", "inflow", true));
+  struct Case {
+    std::string text;
+    std::string time;
+    std::string previous;
+  };
+  const Case cases[] = {
+      {"{'2024-01-01 02:00:00': 1, '2024-01-01 01:00:00': 2}", "2024-01-01 01:00:00", "2024-01-01 02:00:00"},
+      {"{'2024-01-01 00:00:00': 1, '2024-01-01 03:00:00': 2, '2024-01-01 03:00:00.000': 3}",
+       "2024-01-01 03:00:00.000", "2024-01-01 03:00:00"},
+      {"{'2024-01-01 00:00:00': 1, '2024-01-01 00:30:00': 2}", "2024-01-01 00:30:00", "2024-01-01 00:00:00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", c.text),
+              "YAML model issue: The times of a series must increase by whole time units, but \"" + c.time +
+                  "\" under \"reservoir\"->\"Upper\"->\"inflow\" follows \"" + c.previous + "\"");
+  }
+  EXPECT_EQ(yaml_content(emitted(reservoir, "reservoir", "inflow", true)), before);
+  const std::string header = "'" + ScenarioHeaderKey() + "': '1 2'";
+  TarqAddObject(lib, "scenario", "S2");
+  EXPECT_EQ(read_fault("reservoir", "Upper", "inflow",
+                       "{" + header + ", '2024-01-01 01:00:00': '1 2', '2024-01-01 00:00:00': '3 4'}"),
+            "YAML model issue: The times of a series must increase by whole time units, but \"2024-01-01 "
+            "00:00:00\" under \"reservoir\"->\"Upper\"->\"inflow\" follows \"2024-01-01 01:00:00\"");
 }
 
 TEST_F(YamlAttributeReading, SeriesLinesMustHoldOneWordPerColumn) {
