@@ -1,5 +1,6 @@
 // Writing and loading YAML model documents that carry long series: a leap
-// year of hourly values (8,784 points) on each of 100 reservoirs.
+// year of hourly values (8,784 points) on each of 100 reservoirs, and on 25
+// to show that the time grows with the number of points, not its square.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,17 +12,16 @@
 namespace {
 
 constexpr int kHours = 8784;
-constexpr int kReservoirs = 100;
 
-// A handle holding the 100 series, each with values that change every hour
-// so that nothing is compressed away.
+// A handle holding one series on each reservoir, with values that change
+// every hour so that nothing is compressed away.
 struct SeriesModel {
-  SeriesModel() : lib(TarqInit(true, true)) {
+  explicit SeriesModel(int reservoirs) : lib(TarqInit(true, true)) {
     TarqSetTimeResolution(lib, "20240101", "20250101", "hour");
     const int inflow = TarqGetAttributeIndex(lib, "reservoir", "inflow");
     std::vector<int> offsets(kHours);
     std::vector<double> values(kHours);
-    for (int r = 0; r < kReservoirs; ++r) {
+    for (int r = 0; r < reservoirs; ++r) {
       const int object = TarqAddObject(lib, "reservoir", ("R" + std::to_string(r)).c_str());
       for (int t = 0; t < kHours; ++t) {
         offsets[t] = t;
@@ -38,8 +38,8 @@ struct SeriesModel {
   TarqSystem* lib;
 };
 
-void BM_WriteHundredHourlyYears(benchmark::State& state) {
-  SeriesModel model;
+void BM_WriteHourlyYears(benchmark::State& state) {
+  const SeriesModel model(static_cast<int>(state.range(0)));
   size_t bytes = 0;
   for (auto _ : state) {
     const std::string text = TarqYaml::EmitToString(model.lib, false, false, false, false, false);
@@ -47,13 +47,14 @@ void BM_WriteHundredHourlyYears(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetItemsProcessed(state.iterations() * state.range(0) * kHours);
 }
-BENCHMARK(BM_WriteHundredHourlyYears)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteHourlyYears)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
 
-void BM_LoadHundredHourlyYears(benchmark::State& state) {
+void BM_LoadHourlyYears(benchmark::State& state) {
   std::string text;
   {
-    SeriesModel model;
+    const SeriesModel model(static_cast<int>(state.range(0)));
     text = TarqYaml::EmitToString(model.lib, false, false, false, false, false);
   }
   for (auto _ : state) {
@@ -61,7 +62,8 @@ void BM_LoadHundredHourlyYears(benchmark::State& state) {
     TarqYaml::LoadFromString(lib, text, true);
     TarqFree(lib);
   }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * kHours);
 }
-BENCHMARK(BM_LoadHundredHourlyYears)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHourlyYears)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
