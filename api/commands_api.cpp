@@ -127,9 +127,9 @@ bool TarqExecuteCommand(TarqSystem* libSys, const char* line) {
     if (command == nullptr) throw TarqCoreException(R"(Unknown command: "{:s}")", word(0));
   }
 
-  // Values keep their case where they name files; everything else of the
+  // Values keep their case where they name files or ignored data; everything else of the
   // line is lower-cased, and the line is logged as it is run.
-  const bool keep_value_case = TARQ_command_takes_file_name(command->id);
+  const bool keep_value_case = TARQ_command_keeps_value_case(command->id);
   std::string logged = lowered;
   std::vector<int32_t> options;
   std::vector<std::string> values;

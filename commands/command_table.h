@@ -50,7 +50,8 @@ void TARQ_lib_add_command_type(tarq_lib_system* lib, int32_t id, std::string_vie
 // Registers every command of the table, in order, each with its options.
 void TARQ_lib_init_command_types(tarq_lib_system* lib);
 
-// Whether the value words of the command name a file. Their case is kept when
-// a command line is lower-cased: file systems tell "MyCase.ascii" from
-// "mycase.ascii".
-bool TARQ_command_takes_file_name(int32_t id);
+// Whether the value words of the command keep their case when a command line
+// is lower-cased: file names (file systems tell "MyCase.ascii" from
+// "mycase.ascii"), and the object types and names of "ignore data", which the
+// model reader compares exactly.
+bool TARQ_command_keeps_value_case(int32_t id);

@@ -252,8 +252,9 @@ constexpr OptionCodeRow kOptionCodes[] = {
     {"spinning",                340},
 };
 
-// Commands whose value words name a file.
-constexpr int32_t kFileNameCommands[] = {
+// Commands whose value words keep their case: words that name a file, and
+// the names of the data "ignore data" skips.
+constexpr int32_t kCaseKeepingCommands[] = {
     1001,  // return simres
     1007,  // read model
     1012,  // print model
@@ -273,6 +274,7 @@ constexpr int32_t kFileNameCommands[] = {
     1088,  // return tarqsimres
     1089,  // save xmltarqsimseries
     1097,  // return scenario_result_table
+    1127,  // ignore data
     1135,  // print yaml
     1150,  // read yaml
     1156,  // print ascii
@@ -281,8 +283,8 @@ constexpr int32_t kFileNameCommands[] = {
 
 }  // namespace
 
-bool TARQ_command_takes_file_name(int32_t id) {
-  for (const int32_t command : kFileNameCommands) {
+bool TARQ_command_keeps_value_case(int32_t id) {
+  for (const int32_t command : kCaseKeepingCommands) {
     if (command == id) return true;
   }
   return false;

@@ -85,9 +85,38 @@ char* read_file_line(tarq_sys* sys, char* line, std::FILE* file) {
   return line;
 }
 
-// Lines of the model text: like a file without line numbers and comment
-// blocks. A line longer than a piece comes back in pieces, as from a file,
-// and a last line without a line end is returned too.
+// The number of the model-text line that starts at `start`, counted from the
+// line found last, so that reading a text line by line stays linear.
+int model_text_line_at(tarq_sys* sys, std::size_t start) {
+  const std::string& text = model_text(sys);
+  std::size_t from = static_cast<std::size_t>(std::max(sys->model_text_line_position, 0));
+  int line = sys->model_text_line_number;
+  if (from > text.size() || line < 1) {
+    from = 0;
+    line = 1;
+  }
+  if (start >= from) {
+    line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                        text.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+  } else {
+    line -= static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(start),
+                                        text.begin() + static_cast<std::ptrdiff_t>(from), '\n'));
+  }
+  sys->model_text_line_position = static_cast<int>(start);
+  sys->model_text_line_number = line;
+  return line;
+}
+
+// While the model text holds a model file, a line's location is its file
+// and line number, as for lines read from the file itself.
+void set_model_text_location(tarq_sys* sys, std::size_t start) {
+  if (sys->model_text_file.empty()) return;
+  input_location(sys) = fmt::format("File: {:s}, line {:d}\n", sys->model_text_file, model_text_line_at(sys, start));
+}
+
+// Lines of the model text: like a file without comment blocks. A line
+// longer than a piece comes back in pieces, as from a file, and a last line
+// without a line end is returned too.
 char* read_model_text_line(tarq_sys* sys, char* line) {
   const std::string& text = model_text(sys);
   int& position = model_text_position(sys);
@@ -100,7 +129,10 @@ char* read_model_text_line(tarq_sys* sys, char* line) {
     std::memcpy(line, text.data() + start, length);
     line[length] = '\0';
     position = static_cast<int>(start + length);
-    if (!is_skipped_line(line)) break;
+    if (!is_skipped_line(line)) {
+      set_model_text_location(sys, start);
+      break;
+    }
   }
   replace_decimal_commas(sys, line);
   return line;

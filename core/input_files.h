@@ -59,8 +59,10 @@ int TARQ_set_decimal_comma(tarq_sys* sys, int flag);
 // `file` when it is given, else from the system object's model text. Comment
 // lines ('#') and blank lines are skipped, in files also "__COMMENT" ...
 // "/__COMMENT" blocks; with the decimal-comma flag set, ',' becomes '.' in
-// lines of registered files and of the model text. Returns `line`, or null
-// at the end of the input.
+// lines of registered files and of the model text. While the model text
+// holds a model file (tarq_sys::model_text_file), each line read from it sets
+// the input location to that file and the line's number. Returns `line`, or
+// null at the end of the input.
 char* read_input_line(tarq_sys* sys, char* line, std::FILE* file);
 
 // The next read of the same input returns the last line again.

@@ -146,12 +146,28 @@ bool read_all(std::FILE* file, std::string& bytes) {
 
 }  // namespace
 
-std::string AsciiToString(const char* file_name) {
+namespace {
+
+// How a text file becomes model text.
+struct TextFileForm {
+  bool double_percent;  // '%' written twice
+  bool crlf_one_end;    // CR LF counts as one line end (line numbers stay those of the file)
+};
+
+std::string read_text_file(const char* file_name, TextFileForm form) {
   if (file_name == nullptr) return {};
   const FileHandle file = open_text_file(file_name);
   if (!file) return {};
   std::string bytes;
   if (!read_all(file.get(), bytes)) return {};
+  if (form.crlf_one_end) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+      bytes[kept++] = bytes[i];
+    }
+    bytes.resize(kept);
+  }
 
   std::size_t percent_count = 0;
   for (char& c : bytes) {
@@ -161,14 +177,24 @@ std::string AsciiToString(const char* file_name) {
   const bool is_utf8 = has_utf8_lead_byte(bytes);
 
   std::string text;
-  text.reserve(bytes.size() + percent_count + 1);
+  text.reserve(bytes.size() + (form.double_percent ? percent_count : 0) + 1);
   for (const char c : bytes) {
     if (c == '\0') return is_utf8 ? UTF8toISO8859_1(text) : text;
     text.push_back(c);
-    if (c == '%') text.push_back('%');
+    if (c == '%' && form.double_percent) text.push_back('%');
   }
   text.push_back('\n');
   return is_utf8 ? UTF8toISO8859_1(text) : text;
+}
+
+}  // namespace
+
+std::string AsciiToString(const char* file_name) {
+  return read_text_file(file_name, TextFileForm{.double_percent = true, .crlf_one_end = false});
+}
+
+std::string ModelFileToString(const char* file_name) {
+  return read_text_file(file_name, TextFileForm{.double_percent = false, .crlf_one_end = true});
 }
 
 char* AllocateCharPointerFromString(std::string& s) {

@@ -64,6 +64,11 @@ inline constexpr std::size_t kFindfileMaxPath = 511;
 // empty string.
 std::string AsciiToString(const char* file_name);
 
+// The same for the model reader, keeping the text as written: '%' stays
+// single and CR LF is one line end, so values read from the file equal the
+// same values given as text and line numbers are those of the file.
+std::string ModelFileToString(const char* file_name);
+
 // A new zero-terminated copy of `s` up to its first NUL character; the caller
 // frees it with delete[].
 char* AllocateCharPointerFromString(std::string& s);

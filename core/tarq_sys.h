@@ -135,6 +135,7 @@ class tarq_sys : public CoreObject {
   bool last_run_ok = true;              // result of the last optimisation run
   std::clock_t creation_clock = 0;      // processor clock at construction
   std::unique_ptr<TimeResolution> time_resolution;
+  std::unique_ptr<TimeSeries> sim_output_time_resolution;  // the simulator's output steps; null when not given
 
   // ---- Solver binding ----
   int solver_kind = 4;  // 4 CPLEX, 5 Gurobi, 6 COIN-OR OSI
@@ -163,6 +164,11 @@ class tarq_sys : public CoreObject {
   ProgressRing progress_ring;
   std::string model_text;  // model text given by the host, read when no file is open
   int model_text_position = 0;
+  // The model file whose content the model text holds while it is read, for
+  // the input location of messages; empty for text given by the host.
+  std::string model_text_file;
+  int model_text_line_position = 0;  // a position of the model text ...
+  int model_text_line_number = 1;    // ... and the number of the line it lies on
   ReportCounters report_counters;
   bool mip_progress_log = false;  // the plug-in installs its MIP progress callback
 

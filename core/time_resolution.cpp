@@ -86,9 +86,15 @@ int32_t TARQ_time_step_gcd(const TimeResolution& resolution) {
   for (int32_t c = 1; c <= shortest; ++c) {
     if (shortest % c != 0) continue;
     const int32_t d = shortest / c;
-    if (std::all_of(distinct.begin(), distinct.end(), [d](int32_t length) { return length % d == 0; })) return d;
+    if (TARQ_steps_divisible_by(distinct.data(), d, static_cast<int32_t>(distinct.size()))) return d;
   }
   return 1;
+}
+
+bool TARQ_steps_divisible_by(const int32_t* lengths, int32_t divisor, int32_t count) {
+  if (count < 1) return true;
+  if (divisor == 0) return false;
+  return std::all_of(lengths, lengths + count, [divisor](int32_t length) { return length % divisor == 0; });
 }
 
 // ---- Building the system's axis and an object's axis ----

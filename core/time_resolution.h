@@ -29,6 +29,10 @@ struct TimeResolution {
 // 0 for an axis without steps or with a step shorter than 1 unit.
 int32_t TARQ_time_step_gcd(const TimeResolution& resolution);
 
+// True when each of the first `count` lengths is a multiple of `divisor`, and
+// for a count below 1. A divisor of 0 divides nothing.
+bool TARQ_steps_divisible_by(const int32_t* lengths, int32_t divisor, int32_t count);
+
 // A time axis for the model period (the settings' start to end time) built
 // from an object's own step-length series, whose points are placed relative
 // to the model start; it starts at the series' own start text and keeps a

@@ -1,7 +1,8 @@
 // tarq: the command-line host of libtarq. It reads its own command line into
 // the library's option store, creates a handle, and runs each positional
 // argument in order: a YAML model file (a word without blanks ending in
-// ".yaml" or ".yml") is loaded with its commands, a command file (a word
+// ".yaml" or ".yml") is loaded with its commands, an ASCII model file (ending
+// in ".ascii") is read by the command "read model", a command file (a word
 // without blanks that ends in ".cmd" or names an existing file) runs through
 // the library's command-file runner in batch use, anything else runs as one
 // command line through the exported interface. The library prints the
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "api/tarq_lib_system.h"
@@ -44,7 +46,7 @@ bool is_yaml_model(std::string_view word) {
   return is_single_word(word) && (ends_with(word, ".yaml") || ends_with(word, ".yml"));
 }
 
-// ASCII model files ("read model") are not read by this build.
+// An ASCII model file is read by the command "read model".
 bool is_ascii_model(std::string_view word) {
   return is_single_word(word) && ends_with(word, ".ascii");
 }
@@ -89,10 +91,7 @@ bool load_yaml_model(TarqSystem* lib, const char* path) {
 
 bool run_argument(TarqSystem* lib, const char* argument) {
   if (is_yaml_model(argument)) return load_yaml_model(lib, argument);
-  if (is_ascii_model(argument)) {
-    std::fprintf(stderr, "ERROR: ASCII model files cannot be read by this build: %s\n", argument);
-    return false;
-  }
+  if (is_ascii_model(argument)) return run_command(lib, (std::string("read model ") + argument).c_str());
   return is_command_file(argument) ? run_command_file(lib, argument) : run_command(lib, argument);
 }
 

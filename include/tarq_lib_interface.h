@@ -347,9 +347,9 @@ int TarqConvertStringToTimeIndex(TarqSystem* libSys, const char* time);
 // Hands an ASCII model over as text, to be read from its start.
 bool TarqSetAsciiFileString(TarqSystem* libSys, const char* text);
 // Reads the ASCII model text handed over by TarqSetAsciiFileString, then
-// empties it. False when the reader reported an error (status 4 or 5). This
-// build has no ASCII model reader yet: every read reports that as an error
-// (message 3535) and answers false.
+// empties it. False when the reader reported an error (status 4 or 5). The
+// text must bring its time definition ("OPTIMIZATION time") before any series,
+// and a last line is read only with its line end.
 bool TarqReadAsciiStringFile(TarqSystem* libSys);
 // The whole model as a YAML document (flags as TarqYaml::EmitToString),
 // by the size-query protocol: with a null buffer, size receives the length

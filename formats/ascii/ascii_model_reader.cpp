@@ -1,10 +1,381 @@
 #include "formats/ascii/ascii_model_reader.h"
 
-#include "core/messages.h"
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-int TARQ_read_ascii_model(tarq_sys* sys, std::FILE* /*input*/, int& errors, int& warnings) {
+#include <fmt/format.h>
+
+#include "api/tarq_lib_system.h"
+#include "core/connect.h"
+#include "core/messages.h"
+#include "core/object_record.h"
+#include "core/object_tables.h"
+#include "core/record_links.h"
+#include "core/tarq_sys.h"
+#include "engine/scenario.h"
+#include "formats/ascii/ascii_attribute_lines.h"
+#include "formats/ascii/ascii_ignored_data.h"
+#include "formats/ascii/ascii_input.h"
+#include "formats/ascii/ascii_keyword_line.h"
+#include "formats/ascii/ascii_number_syntax.h"
+#include "formats/ascii/ascii_object_names.h"
+#include "formats/ascii/ascii_settings_sections.h"
+#include "formats/ascii/ascii_value_blocks.h"
+
+namespace {
+
+constexpr int kUnknownData = 1218;
+constexpr int kFutureDeprecation = 1240;
+constexpr int kDeprecation = 1250;
+constexpr int kCarrierError = 3535;
+
+enum class Flow { kGoOn, kEnd };
+
+// The state of one read: the input and the gathered status and counts.
+struct ModelRead {
+  AsciiInput& input;
+  int status = 0;
+  int errors = 0;
+  int warnings = 0;
+  int refused_lines_gathered = 0;
+
+  tarq_sys* sys() const { return input.sys(); }
+  tarq_lib_system& lib() const { return *input.sys()->lib_system; }
+};
+
+bool ends_reading(int status) { return status != 0 && status != 2 && status != 3 && status != 4; }
+
+// Gathers what one line's handler reported; reading ends on a status other
+// than 0, 2, 3 and 4.
+Flow gather(ModelRead& read, const BlockResult& result) {
+  read.status = TARQ_worst_status(read.status, result.status);
+  read.errors += result.errors;
+  read.warnings += result.warnings;
+  return ends_reading(result.status) ? Flow::kEnd : Flow::kGoOn;
+}
+
+Flow report_error(ModelRead& read, const std::string& text) {
+  return gather(read, BlockResult{1, 0, TARQ_mess_print_mess(read.sys(), kCarrierError, text.c_str())});
+}
+
+// Over-long lines the input refused since the last look count as errors.
+void gather_refused_lines(ModelRead& read) {
+  const int refused = read.input.refused_lines() - read.refused_lines_gathered;
+  if (refused == 0) return;
+  read.refused_lines_gathered += refused;
+  read.errors += refused;
+  read.status = TARQ_worst_status(read.status, 4);
+}
+
+// ---- Sections whose readers this build does not have ----
+
+Flow not_readable_yet(ModelRead& read, const KeywordLine& line) {
+  const std::string text =
+      fmt::format("{:s} {:s} {:s}: this section cannot be read yet", line.keyword, line.code, line.name);
+  return gather(read, BlockResult{1, 0, std::max(5, TARQ_mess_print_mess(read.sys(), kCarrierError, text.c_str()))});
+}
+
+// A section of a legacy object other than "attributes" needs the object.
+Flow needs_defined_object(ModelRead& read, const KeywordLine& line, HKW_HYDCO kind) {
+  if (line.code == "attributes" || TARQ_find_object(read.sys(), line.name.c_str(), kind) != nullptr) {
+    return not_readable_yet(read, line);
+  }
+  const std::string text = fmt::format("{:s} {:s} has not been properly defined before attribute {:s} was read.",
+                                       line.keyword, line.name, line.code);
+  read.errors += 1;
+  read.status = TARQ_mess_print_mess(read.sys(), kCarrierError, text.c_str());
+  return Flow::kEnd;
+}
+
+Flow reservoir_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_RESERVOIR); }
+Flow plant_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_PLANT); }
+Flow gate_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_GATE); }
+Flow tunnel_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_TUNNEL); }
+
+// A unit section names its plant and unit numbers; a number below 1 or a
+// plant that does not exist drops the line without a message.
+bool names_unit_of_plant(ModelRead& read, const KeywordLine& line, std::initializer_list<const std::string*> numbers) {
+  for (const std::string* word : numbers) {
+    if (read_leading_int(*word).value_or(0) < 1) return false;
+  }
+  return TARQ_find_object(read.sys(), line.name.c_str(), HKW_PLANT) != nullptr;
+}
+
+Flow generator_section(ModelRead& read, const KeywordLine& line) {
+  return names_unit_of_plant(read, line, {&line.name2}) ? not_readable_yet(read, line) : Flow::kGoOn;
+}
+Flow needle_comb_section(ModelRead& read, const KeywordLine& line) {
+  return names_unit_of_plant(read, line, {&line.name2, &line.extra}) ? not_readable_yet(read, line) : Flow::kGoOn;
+}
+
+// Junction gates and creek intakes: a section other than "attributes" of an
+// object that does not exist reads nothing.
+Flow creek_intake_section(ModelRead& read, const KeywordLine& line) {
+  if (line.code != "attributes" && TARQ_find_object(read.sys(), line.name.c_str(), HKW_CREEK_INTAKE) == nullptr) {
+    return Flow::kGoOn;
+  }
+  return not_readable_yet(read, line);
+}
+
+// ---- Sections read here ----
+
+Flow drop_next_line(ModelRead& read, const KeywordLine& /*line*/) {
+  read.input.next();
+  return Flow::kGoOn;
+}
+
+Flow end_of_data(ModelRead& /*read*/, const KeywordLine& /*line*/) { return Flow::kEnd; }
+
+Flow pressure_point(ModelRead& read, const KeywordLine& /*line*/) {
+  TARQ_mess_print_mess(read.sys(), kFutureDeprecation,
+                       "The object type PRESSURE_POINT is deprecated and will cause an error in a future version");
+  return Flow::kGoOn;
+}
+
+Flow lose_spill(ModelRead& read, const KeywordLine& /*line*/) {
+  TARQ_mess_print_mess(read.sys(), kDeprecation,
+                       "The LOSE_SPILL functionality is deprecated and will cause an error in future versions");
+  return Flow::kGoOn;
+}
+
+Flow disconnect(ModelRead& read, const KeywordLine& line) {
+  BlockResult result;
+  int unused = 0;
+  result.status = TARQ_disconnect_by_keywords(read.sys(), line.code, line.name, line.name2, result.errors, unused);
+  return gather(read, result);
+}
+
+Flow scenario(ModelRead& read, const KeywordLine& line) {
+  TARQ_get_scenario(read.sys(), read_leading_int(line.name).value_or(0));
+  return Flow::kGoOn;
+}
+
+std::optional<std::size_t> find_or_create(ModelRead& read, std::string_view type_name, std::string_view name) {
+  tarq_lib_system& lib = read.lib();
+  const std::optional<std::size_t> type = lib.FindObjectTypeIndex(type_name);
+  if (!type) return std::nullopt;
+  if (const std::optional<std::size_t> found = lib.FindObjectIndex(*type, name)) return found;
+  return lib.CreateObject(type_name, name);
+}
+
+std::optional<std::size_t> attribute_of(ModelRead& read, std::string_view type_name, std::string_view attribute) {
+  const std::optional<std::size_t> type = read.lib().FindObjectTypeIndex(type_name);
+  return type ? read.lib().FindAttributeTypeIndex(*type, attribute) : std::nullopt;
+}
+
+// INTERLOCK_CONSTRAINT: the switch times, the first number of the next line.
+Flow interlock_constraint(ModelRead& read, const KeywordLine& line) {
+  const std::optional<std::size_t> object = find_or_create(read, "interlock_constraint", line.name);
+  if (!object || (line.code != "forward_switch_time" && line.code != "backward_switch_time")) return Flow::kGoOn;
+  const char* value_line = read.input.next();
+  const std::optional<double> value = value_line == nullptr ? std::nullopt : read_leading_double(value_line);
+  const std::optional<std::size_t> attribute = attribute_of(read, "interlock_constraint", line.code);
+  if (value && attribute) read.lib().SetDoubleValue(*object, *attribute, *value);
+  return Flow::kGoOn;
+}
+
+// FLOW_CONSTRAINT: the series "min_flow" and "max_flow" as whole series.
+Flow flow_constraint(ModelRead& read, const KeywordLine& line) {
+  const std::optional<std::size_t> object = find_or_create(read, "flow_constraint", line.name);
+  if (!object || (line.code != "min_flow" && line.code != "max_flow")) return Flow::kGoOn;
+  std::unique_ptr<TimeSeries> series;
+  read_txy_attribute(read.input, series, false, false, 0);
+  const std::optional<std::size_t> attribute = attribute_of(read, "flow_constraint", line.code);
+  if (series && attribute) read.lib().SetTxyValue(*object, *attribute, series);
+  return Flow::kGoOn;
+}
+
+Flow optimization(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_optimization_section(read.input, line));
+}
+Flow simulation(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_simulation_section(read.input, line));
+}
+Flow startres(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_startres_section(read.input, line));
+}
+
+// clang-format off
+struct KeywordRowEntry {
+  std::string_view keyword;
+  Flow (*handle)(ModelRead&, const KeywordLine&);
+  std::string_view end_marker;  // the line that ends the section's data, when it has one
+};
+constexpr KeywordRowEntry kKeywordTable[] = {
+    {"SIZE",                           drop_next_line,       {}},
+    {"/DATA",                          end_of_data,          {}},
+    {"RESERVOIR",                      reservoir_section,    {}},
+    {"RESERVOIR_PARAM",                reservoir_section,    {}},
+    {"PLANT",                          plant_section,        {}},
+    {"PLANT_PARAM",                    plant_section,        {}},
+    {"GENERATOR",                      generator_section,    {}},
+    {"GENERATOR_PARAM",                generator_section,    {}},
+    {"NEEDLE_COMB",                    needle_comb_section,  {}},
+    {"ZONE",                           needle_comb_section,  {}},
+    {"PUMP",                           generator_section,    {}},
+    {"GATE",                           gate_section,         {}},
+    {"GATE_PARAM",                     gate_section,         {}},
+    {"JUNCTION",                       not_readable_yet,     {}},
+    {"TUNNEL",                         tunnel_section,       {}},
+    {"INTERLOCK_CONSTRAINT",           interlock_constraint, {}},
+    {"FLOW_CONSTRAINT",                flow_constraint,      {}},
+    {"JUNCTION_GATE",                  not_readable_yet,     {}},
+    {"CREEK_INTAKE",                   creek_intake_section, {}},
+    {"PRESSURE_POINT",                 pressure_point,       {}},
+    {"DISCONNECT",                     disconnect,           {}},
+    {"THERMAL_UNIT",                   not_readable_yet,     {}},
+    {"MARKET",                         not_readable_yet,     {}},
+    {"MULTI_MARKET",                   not_readable_yet,     {}},
+    {"CONTRACT",                       not_readable_yet,     {}},
+    {"NETWORK",                        not_readable_yet,     {}},
+    {"PLANT_OUTLET",                   not_readable_yet,     {}},
+    {"OPTIMIZATION",                   optimization,         {}},
+    {"GLOBAL_SETTINGS",                optimization,         {}},
+    {"SIMULATION",                     simulation,           {}},
+    {"STARTRES",                       startres,             {}},
+    {"TARQ_WATER_VALUES",              not_readable_yet,     {}},
+    {"CUTORDER",                       not_readable_yet,     {}},
+    {"TARQ_EXT_WATER_VALUES",          not_readable_yet,     {}},
+    {"LOSE_SPILL",                     lose_spill,           {}},
+    {"NAMELIST",                       not_readable_yet,     {}},
+    {"NAMELIST_HKW",                   not_readable_yet,     {}},
+    {"COMMIT_GROUP",                   not_readable_yet,     {}},
+    {"DISCHARGE_GROUP",                not_readable_yet,     {}},
+    {"PRODUCTION_GROUP",               not_readable_yet,     {}},
+    {"PLANT_GROUP",                    not_readable_yet,     {}},
+    {"SCENARIO",                       scenario,             {}},
+    {"INITIAL_STATE",                  not_readable_yet,     {}},
+    {"MULTI_OBJECT_DATA",              not_readable_yet,     "/MULTI_OBJECT_DATA"},
+    {"OBJECT_LIST",                    not_readable_yet,     "/OBJECT_LIST"},
+    {"INITIAL_INSTANT_VALUE",          not_readable_yet,     "/INITIAL_INSTANT_VALUE"},
+    {"RIVER",                          not_readable_yet,     {}},
+    {"GEN_RESERVE_CAPABILITY",         not_readable_yet,     {}},
+    {"PUMP_RESERVE_CAPABILITY",        not_readable_yet,     {}},
+    {"PLANT_RESERVE_CAPABILITY",       not_readable_yet,     {}},
+    {"NEEDLE_COMB_RESERVE_CAPABILITY", not_readable_yet,     {}},
+};
+// clang-format on
+
+const KeywordRowEntry* keyword_row(std::string_view keyword) {
+  for (const KeywordRowEntry& row : kKeywordTable) {
+    if (row.keyword == keyword) return &row;
+  }
+  return nullptr;
+}
+
+Flow unknown_keyword(ModelRead& read, const KeywordLine& line) {
+  const std::string text = fmt::format("{:s} {:s} {:s}", line.keyword, line.code, line.name);
+  return gather(read, BlockResult{0, 1, TARQ_mess_print_mess(read.sys(), kUnknownData, text.c_str())});
+}
+
+// ---- Lines that are not read: their data is passed over ----
+
+// A line that opens a section or names an object type.
+bool is_keyword_line(ModelRead& read, std::string_view text) {
+  const std::vector<std::string_view> words = split_words(text, kBlankSeparators);
+  if (words.empty()) return false;
+  const std::string_view first = words.front();
+  if (first == "CONNECT" || keyword_row(first) != nullptr) return true;
+  return read.lib().FindObjectTypeIndex(ascii_type_name(first)).has_value();
+}
+
+// Reads past the data of a line that is not read: an attribute's value by its
+// data type, a section up to its end line or up to the next keyword line, so
+// that none of it is read as keyword lines of its own.
+void skip_section_data(ModelRead& read, const KeywordLine& line) {
+  if (line.code != "attributes" && skip_attribute_value(read.input, line)) return;
+  const KeywordRowEntry* row = keyword_row(line.keyword);
+  const std::string_view end_marker = row != nullptr ? row->end_marker : std::string_view();
+  for (const char* text = read.input.next(); text != nullptr; text = read.input.next()) {
+    if (!end_marker.empty()) {
+      const std::vector<std::string_view> words = split_words(text, kBlankSeparators);
+      if (!words.empty() && words.front() == end_marker) return;
+    } else if (is_keyword_line(read, text)) {
+      read.input.unread();
+      return;
+    }
+  }
+}
+
+// ---- One keyword line ----
+
+Flow connect(ModelRead& read, const KeywordLine& line) {
+  BlockResult result;
+  result.status = TARQ_connect_by_keywords(read.sys(), line.code, line.name, line.name2, result.errors, result.warnings);
+  // A pump side written as the reservoir's partner is tried as its plant.
+  std::string_view retry;
+  if (line.code == "RESERVOIR/PUMP") retry = "PLANT/RESERVOIR";
+  if (line.code == "PUMP/RESERVOIR") retry = "RESERVOIR/PLANT";
+  if (result.status == 5 && !retry.empty()) {
+    result = BlockResult{};
+    result.status = TARQ_connect_by_keywords(read.sys(), retry, line.name2, line.name, result.errors, result.warnings);
+  }
+  return gather(read, result);
+}
+
+// The schedule of a junction gate that does not exist is read and dropped.
+bool drops_junction_gate_schedule(ModelRead& read, const KeywordLine& line) {
+  if (line.keyword != "JUNCTION_GATE" || line.code != "schedule") return false;
+  if (ascii_find_object(read.sys(), line.keyword, line.name, false, line.name2, line.extra, false)) return false;
+  std::unique_ptr<TimeSeries> dropped;
+  read_txy_attribute(read.input, dropped, false, line.number.has_value(), line.number.value_or(0));
+  return true;
+}
+
+// An attribute line whose value was read but not stored ends there: what it
+// read is not read again as sections.
+Flow refused_attribute_line(ModelRead& read, const KeywordLine& line, const BlockResult& counts) {
+  if (counts.errors > 0 || counts.warnings > 0) return gather(read, counts);
+  return report_error(read, fmt::format("{:s} {:s} {:s}: the value that follows could not be read or stored.",
+                                        line.keyword, line.code, line.name));
+}
+
+Flow handle_line(ModelRead& read, const KeywordLine& line) {
+  if (const std::optional<std::string> word = overlong_word(line)) {
+    const Flow flow = report_error(read, fmt::format("{:s} {:s}: the word {:.40s}... is longer than {:d} characters; "
+                                                     "the line and its data are not read.",
+                                                     line.keyword, line.code, *word, kLongestObjectName));
+    skip_section_data(read, line);
+    return flow;
+  }
+  if (TARQ_is_ignored_data(read.sys(), line.keyword, line.code, line.name, line.name2)) {
+    skip_section_data(read, line);
+    return Flow::kGoOn;
+  }
+  if (line.keyword == "CONNECT") return connect(read, line);
+  if (line.code == "declaration") {
+    ascii_declare_object(read.sys(), line.keyword, line.name);
+    return Flow::kGoOn;
+  }
+  if (line.code != "attributes") {
+    if (drops_junction_gate_schedule(read, line)) return Flow::kGoOn;
+    const AttributeLineResult attribute = read_attribute_line(read.input, line);
+    if (attribute.outcome == AttributeLineOutcome::kTaken) return Flow::kGoOn;
+    if (attribute.outcome == AttributeLineOutcome::kRefused) return refused_attribute_line(read, line, attribute.counts);
+  }
+  const KeywordRowEntry* row = keyword_row(line.keyword);
+  return row != nullptr ? row->handle(read, line) : unknown_keyword(read, line);
+}
+
+}  // namespace
+
+int TARQ_read_ascii_model(tarq_sys* sys, std::FILE* file, int& errors, int& warnings) {
   errors = 0;
   warnings = 0;
-  ++errors;
-  return TARQ_mess_print_mess(sys, 3535, "The ASCII model cannot be read: the ASCII model reader is not available yet");
+  AsciiInput input(sys, file);
+  ModelRead read{input};
+  for (const char* text = input.next(); text != nullptr; text = input.next()) {
+    const KeywordLine line = split_keyword_line(text);
+    const Flow flow = handle_line(read, line);
+    gather_refused_lines(read);
+    if (flow == Flow::kEnd) break;
+  }
+  gather_refused_lines(read);
+  errors = read.errors;
+  warnings = read.warnings;
+  return read.status;
 }

@@ -1,11 +1,9 @@
 // The reader of the ASCII model format: the keyword-line dispatcher that
 // reads the sections of a model from an open model file or, without one,
-// from the system object's model text, from its read position.
-//
-// Least form: this build has no ASCII model reader yet. The dispatcher
-// reports that as an error for the model it was asked to read, so that no
-// caller takes an unread model for a read one; it is completed with the ASCII
-// model format (keyword table, value blocks, section readers).
+// from the system object's model text, from its read position. Each keyword
+// line is offered, in this order, to the ignored-data filter, the CONNECT
+// entry, the declaration and attribute lines, and the keyword table of the
+// sections.
 #pragma once
 
 #include <cstdio>
@@ -14,5 +12,8 @@ class tarq_sys;
 
 // Reads an ASCII model from `input`, or from the model text when `input` is
 // null, and returns the accumulated status (0 to 5). errors and warnings are
-// set to 0 first and count the errors and warnings reported.
+// set to 0 first and count the errors and warnings reported. Reading ends at
+// the end of the input, a "/DATA" line, a section status other than 0, 2, 3
+// and 4, a failed CONNECT, or an object named before it was defined; what was
+// read before stays in the model.
 int TARQ_read_ascii_model(tarq_sys* sys, std::FILE* input, int& errors, int& warnings);

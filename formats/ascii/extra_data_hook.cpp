@@ -1,5 +1,6 @@
 #include "formats/ascii/extra_data_hook.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/global_settings.h"
 #include "core/messages.h"
 #include "core/tarq_sys.h"
+#include "formats/ascii/ascii_model_file.h"
 
 namespace {
 
@@ -33,15 +35,48 @@ int run_if_present(tarq_sys* sys, const std::string& path, int interactive, int 
   return TARQ_worst_status(0, TARQ_read_command_file(sys, nullptr, path.c_str(), interactive, batch, 0));
 }
 
+bool is_readable_file(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+std::string case_name_of(const tarq_sys* sys) {
+  return sys->settings != nullptr ? sys->settings->model_name_suffix : std::string();
+}
+
+// Point 2: the extra model file named by the setting extra_file_name, else
+// the case's "_extra_data.ascii" file; none there is no error.
+int read_extra_model_file(tarq_sys* sys, const std::string& base) {
+  std::string path;
+  const std::string extra_file = sys->settings != nullptr ? sys->settings->extra_file_name : std::string();
+  if (!extra_file.empty() && is_readable_file(base + extra_file)) {
+    path = base + extra_file;
+  } else if (const std::string case_name = case_name_of(sys); !case_name.empty()) {
+    path = base + case_name + "_extra_data.ascii";
+    if (!is_readable_file(path)) return 0;
+  } else {
+    return 0;
+  }
+  int errors = 0;
+  int warnings = 0;
+  return TARQ_worst_status(0, TARQ_read_model_file(sys, path, errors, warnings));
+}
+
 }  // namespace
 
 int TARQ_run_extra_data(tarq_sys* sys, int interactive, int batch, int point) {
   const char* folder = std::getenv("TARQ_EXTRA_DATA");
-  const std::string_view name = command_file_of_point(point);
-  if (folder == nullptr || name.empty() || sys == nullptr) return 0;
+  if (folder == nullptr || sys == nullptr) return 0;
   const std::string base = std::string(folder) + '/';
+  if (point == 2) return read_extra_model_file(sys, base);
+  const std::string_view name = command_file_of_point(point);
+  if (name.empty()) return 0;
   int status = run_if_present(sys, base + std::string(name), interactive, batch);
-  const std::string case_name = sys->settings != nullptr ? sys->settings->model_name_suffix : std::string();
+  const std::string case_name = case_name_of(sys);
   if (succeeded(status) && !case_name.empty()) {
     status = TARQ_worst_status(status, run_if_present(sys, base + case_name + '_' + std::string(name), interactive, batch));
   }

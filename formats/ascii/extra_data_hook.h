@@ -3,9 +3,9 @@
 // fixed points of a stand-alone front end's run. Files may be general or
 // belong to the case named by the model file (the setting model_name_suffix).
 //
-// Least form: the command-file points (0 "cmd_q", 1 "cmd_start_sim", 3
-// "init_start_sim") are whole; the model-file point 2 is completed with the
-// ASCII model reader.
+// Points 0 ("cmd_q"), 1 ("cmd_start_sim") and 3 ("init_start_sim") run
+// command files; point 2 reads the extra model file: the setting
+// extra_file_name in the folder, else the case's "_extra_data.ascii" file.
 #pragma once
 
 class tarq_sys;

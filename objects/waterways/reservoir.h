@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/core_object.h"
@@ -132,4 +133,9 @@ class tarq_reservoir : public CoreObject, public ObjectRecordOwner {
   std::unique_ptr<TimeSeries> peak_volume_penalty;
   std::unique_ptr<TimeSeries> flood_volume_penalty;
   std::unique_ptr<TimeSeries> linearized_level;
+
+  // Not an attribute: the unit word of the last STARTRES section of a model
+  // file that listed the reservoir; "meter", "METER" or "Meter" mark its start
+  // value as a level (start_head), anything else as a volume (start_vol).
+  std::string startres_unit;
 };

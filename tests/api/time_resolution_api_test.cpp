@@ -123,11 +123,10 @@ TEST_F(TimeResolutionApi, ModelTextAndReadingMessages) {
 TEST_F(TimeResolutionApi, ReadingTheModelTextEmptiesItAndReportsWhatTheReaderReported) {
   ASSERT_TRUE(TarqSetAsciiFileString(lib, "RESERVOIR attributes R1\n"));
   lib->core->model_text_position = 5;
-  // Without an ASCII model reader in this build the read is an error, and an
-  // error of the reader is a failed read, never a success.
+  // A section this build cannot read is an error of the reader, and an error
+  // of the reader is a failed read, never a success.
   EXPECT_FALSE(TarqReadAsciiStringFile(lib));
-  EXPECT_EQ(printed(3535).back(),
-            "The ASCII model cannot be read: the ASCII model reader is not available yet\n");
+  EXPECT_EQ(printed(3535).back(), "RESERVOIR attributes R1: this section cannot be read yet\n");
   EXPECT_EQ(lib->core->model_text, "");
   EXPECT_EQ(lib->core->model_text_position, 0);
 }

@@ -104,6 +104,15 @@ TEST(TimeStepGcd, BasicInterval) {
   EXPECT_EQ(TARQ_time_step_gcd(axis_of({})), 0);
 }
 
+TEST(TimeStepGcd, StepsDivisibleBy) {
+  const int32_t steps[] = {60, 40, 30};
+  EXPECT_TRUE(TARQ_steps_divisible_by(steps, 10, 3));
+  EXPECT_FALSE(TARQ_steps_divisible_by(steps, 20, 3));
+  EXPECT_TRUE(TARQ_steps_divisible_by(steps, 20, 2)) << "only the first count values";
+  EXPECT_TRUE(TARQ_steps_divisible_by(steps, 7, 0));
+  EXPECT_FALSE(TARQ_steps_divisible_by(steps, 0, 3));
+}
+
 TEST_F(SystemAxis, BuildsStepsTotalAndBasicInterval) {
   use_series({{0, 60}, {120, 15}});
   system.set_time_resolution(kStart, "20240101032000000");  // 200 minutes

@@ -140,11 +140,19 @@ TEST(Host, ModelFilesByTheirEnding) {
   EXPECT_EQ(broken.status, 1);
   EXPECT_EQ(broken.output.find("send time"), std::string::npos) << broken.output;
 
-  tarq_test::write_file("case.ascii", "send time\n");
-  const HostRun ascii = run_host("case.ascii");
-  EXPECT_EQ(ascii.status, 1);
-  EXPECT_NE(ascii.output.find("ERROR: ASCII model files cannot be read by this build: case.ascii"), std::string::npos)
-      << ascii.output;
+  // An ASCII model is read by "read model"; an error of the model fails the run.
+  std::filesystem::copy_file(TARQ_FIXTURE_DIR "/ascii/m1.ascii", "m1.ascii");
+  const HostRun ascii = run_host("m1.ascii 'print yaml m1.yaml'");
+  EXPECT_EQ(ascii.status, 0) << ascii.output;
+  EXPECT_NE(tarq_test::read_file("m1.yaml").find("P_G1"), std::string::npos);
+
+  std::filesystem::copy_file(TARQ_FIXTURE_DIR "/ascii/bad.ascii", "bad.ascii");
+  const HostRun bad = run_host("bad.ascii 'send time'");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("File: bad.ascii, line 11\nRESERVOIR Lake2 has not been properly defined"),
+            std::string::npos)
+      << bad.output;
+  EXPECT_EQ(bad.output.find("send time"), std::string::npos) << bad.output;
 }
 
 }  // namespace

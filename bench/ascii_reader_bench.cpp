@@ -1,0 +1,78 @@
+// Reading a large ASCII model: 200 reservoirs, each with an hourly inflow
+// series over a year, read by the command "read model" from a file and as
+// host text. The argument is the number of points per series (a year of
+// hours, and half of it), so that the time per point shows.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/time_routines.h"
+#include "include/tarq_lib_interface.h"
+
+namespace {
+
+constexpr int kReservoirs = 200;
+
+std::string large_model(int points) {
+  std::string text =
+      "OPTIMIZATION time\n20240101000000000 20250101000000000 HOUR\n"
+      "OPTIMIZATION time_resolution\n0 0 20240101000000000 HOUR 0 -1 HOUR 1\n20240101000000000 1\n";
+  char time[TIME_TEXT_BUFFER_SIZE + 2] = {};
+  std::string series;
+  for (int i = 0; i < points; ++i) {
+    TIME_timeadd("20240101000000000", time, 4, i);
+    series += time;
+    series += ' ';
+    series += std::to_string(10 + i % 17);
+    series += '\n';
+  }
+  for (int r = 0; r < kReservoirs; ++r) {
+    const std::string name = "Lake" + std::to_string(r);
+    text += "RESERVOIR max_vol " + name + "\n100\nRESERVOIR inflow " + name + "\n";
+    text += "0 0 20240101000000000 HOUR 0 -1 M3/S " + std::to_string(points) + "\n" + series;
+  }
+  return text;
+}
+
+void BM_ReadModelCommand(benchmark::State& state) {
+  const std::string path = (std::filesystem::temp_directory_path() / "tarq_bench_large.ascii").string();
+  {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    const std::string text = large_model(static_cast<int>(state.range(0)));
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+  const std::string command = "read model " + path;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TarqSystem* lib = TarqInit(true, true);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(TarqExecuteCommand(lib, command.c_str()));
+    state.PauseTiming();
+    TarqFree(lib);
+    state.ResumeTiming();
+  }
+  std::filesystem::remove(path);
+  state.SetItemsProcessed(state.iterations() * kReservoirs * state.range(0));
+}
+BENCHMARK(BM_ReadModelCommand)->Arg(8760)->Arg(4380)->Unit(benchmark::kMillisecond);
+
+void BM_ReadHostText(benchmark::State& state) {
+  const std::string text = large_model(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    TarqSystem* lib = TarqInit(true, true);
+    TarqSetAsciiFileString(lib, text.c_str());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(TarqReadAsciiStringFile(lib));
+    state.PauseTiming();
+    TarqFree(lib);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kReservoirs * state.range(0));
+}
+BENCHMARK(BM_ReadHostText)->Arg(8760)->Arg(4380)->Unit(benchmark::kMillisecond);
+
+}  // namespace
