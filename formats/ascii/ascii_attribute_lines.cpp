@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -51,19 +52,23 @@ std::string attribute_name(const ValueContext& context) { return context.lib.Get
 
 ValueState stored_if(bool ok) { return ok ? ValueState::kStored : ValueState::kNotStored; }
 
-ValueState read_int(ValueContext& c) {
+// A number on the next line, stored by the lib system's typed setter; a
+// double that reads as NaN is "not given".
+template <typename T>
+ValueState read_number(ValueContext& c, std::optional<T> (*read)(std::string_view),
+                       bool (tarq_lib_system::*set)(size_t, size_t, T)) {
   const char* line = c.input.next();
-  const std::optional<int> value = line == nullptr ? std::nullopt : read_leading_int(line);
+  std::optional<T> value = line == nullptr ? std::nullopt : read(line);
   if (!value) return ValueState::kNotStored;
-  return stored_if(!c.store || c.lib.SetIntValue(c.object, c.attribute, *value));
+  if constexpr (std::is_floating_point_v<T>) {
+    if (std::isnan(*value)) value = kValueNotGiven;
+  }
+  return stored_if(!c.store || (c.lib.*set)(c.object, c.attribute, *value));
 }
 
+ValueState read_int(ValueContext& c) { return read_number<int>(c, read_leading_int, &tarq_lib_system::SetIntValue); }
 ValueState read_double(ValueContext& c) {
-  const char* line = c.input.next();
-  std::optional<double> value = line == nullptr ? std::nullopt : read_leading_double(line);
-  if (!value) return ValueState::kNotStored;
-  if (std::isnan(*value)) value = kValueNotGiven;
-  return stored_if(!c.store || c.lib.SetDoubleValue(c.object, c.attribute, *value));
+  return read_number<double>(c, read_leading_double, &tarq_lib_system::SetDoubleValue);
 }
 
 // A string value: the whole line without its double quotes and line ends.

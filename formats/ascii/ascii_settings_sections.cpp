@@ -132,17 +132,13 @@ const char* value_line(AsciiInput& input, BlockResult& result) {
   return line;
 }
 
-void read_int_setting(AsciiInput& input, C& settings, const IntSettingRow& row, BlockResult& result) {
+// A setting of one number on the value line, into the row's member (and
+// its second member); a value that does not read leaves both unchanged.
+template <typename Row, typename T>
+void read_number_setting(AsciiInput& input, C& settings, const Row& row, std::optional<T> (*read)(std::string_view),
+                         BlockResult& result) {
   const char* line = value_line(input, result);
-  const std::optional<int> value = line == nullptr ? std::nullopt : read_leading_int(line);
-  if (!value) return;
-  settings.*row.member = *value;
-  if (row.also != nullptr) settings.*row.also = *value;
-}
-
-void read_real_setting(AsciiInput& input, C& settings, const RealSettingRow& row, BlockResult& result) {
-  const char* line = value_line(input, result);
-  const std::optional<double> value = line == nullptr ? std::nullopt : read_leading_double(line);
+  const std::optional<T> value = line == nullptr ? std::nullopt : read(line);
   if (!value) return;
   settings.*row.member = *value;
   if (row.also != nullptr) settings.*row.also = *value;
@@ -306,9 +302,9 @@ BlockResult TARQ_read_optimization_section(AsciiInput& input, const KeywordLine&
   } else if (code == "presim") {
     input.next();
   } else if (const IntSettingRow* int_row = find_row<IntSettingRow>(kIntSettings, code)) {
-    read_int_setting(input, settings, *int_row, result);
+    read_number_setting(input, settings, *int_row, read_leading_int, result);
   } else if (const RealSettingRow* real_row = find_row<RealSettingRow>(kRealSettings, code)) {
-    read_real_setting(input, settings, *real_row, result);
+    read_number_setting(input, settings, *real_row, read_leading_double, result);
   } else if (const TextSettingRow* text_row = find_row<TextSettingRow>(kTextSettings, code)) {
     read_text_setting(input, settings, *text_row, result);
   } else if (const PenaltyListRow* list_row = find_row<PenaltyListRow>(kPenaltyLists, code)) {

@@ -121,7 +121,7 @@ TEST_F(TimeResolutionApi, ModelTextAndReadingMessages) {
 }
 
 TEST_F(TimeResolutionApi, ReadingTheModelTextEmptiesItAndReportsWhatTheReaderReported) {
-  ASSERT_TRUE(TarqSetAsciiFileString(lib, "RESERVOIR attributes R1\n"));
+  ASSERT_TRUE(TarqSetAsciiFileString(lib, "#abc\nRESERVOIR attributes R1\n"));
   lib->core->model_text_position = 5;
   // A section this build cannot read is an error of the reader, and an error
   // of the reader is a failed read, never a success.

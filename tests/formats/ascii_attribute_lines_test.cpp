@@ -69,11 +69,6 @@ TEST(AsciiObjectNames, UnitNamesOfPlantsAndNumbers) {
 
 class AsciiLines : public AsciiReaderTest {
  protected:
-  // Reads the text and answers the reader's status.
-  int read(const std::string& text) {
-    TarqSetAsciiFileString(lib, text.c_str());
-    return TARQ_read_ascii_model(sys(), nullptr, errors_, warnings_);
-  }
   tarq_reservoir* reservoir(const char* name) {
     ObjectRecord* record = TARQ_find_object(sys(), name, HKW_RESERVOIR);
     return record == nullptr ? nullptr : dynamic_cast<tarq_reservoir*>(record->object);

@@ -124,20 +124,14 @@ TEST_F(AsciiModel, QuotedDeclarationKeepsItsBlanks) {
 }
 
 TEST_F(AsciiModel, ConnectWithoutSlashEndsTheRead) {
-  int errors = 0;
-  int warnings = 0;
-  TarqSetAsciiFileString(lib, "PLANT declaration P\nCONNECT PLANT P P\nPLANT declaration Q\n");
-  EXPECT_EQ(TARQ_read_ascii_model(sys(), nullptr, errors, warnings), 5);
-  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(read("PLANT declaration P\nCONNECT PLANT P P\nPLANT declaration Q\n"), 5);
+  EXPECT_EQ(errors_, 1);
   EXPECT_FALSE(object("plant", "Q"));
 }
 
 TEST_F(AsciiModel, UnknownKeywordIsAWarningAndReadingGoesOn) {
-  int errors = 0;
-  int warnings = 0;
-  TarqSetAsciiFileString(lib, "reservoir attributes Lake\nPLANT declaration P\n");
-  EXPECT_EQ(TARQ_read_ascii_model(sys(), nullptr, errors, warnings), 3);
-  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(read("reservoir attributes Lake\nPLANT declaration P\n"), 3);
+  EXPECT_EQ(warnings_, 1);
   EXPECT_EQ(printed(1218).back(), "Unknown data: reservoir attributes Lake.\n");
   EXPECT_TRUE(object("plant", "P"));
 }
@@ -154,11 +148,8 @@ TEST_F(AsciiModel, SectionsWithoutReaderAreRefusedAndEndTheRead) {
   };
   // clang-format on
   for (const auto& c : cases) {
-    int errors = 0;
-    int warnings = 0;
-    TarqSetAsciiFileString(lib, (std::string(c.text) + "PLANT declaration After\n").c_str());
-    EXPECT_EQ(TARQ_read_ascii_model(sys(), nullptr, errors, warnings), 5) << c.text;
-    EXPECT_EQ(errors, 1) << c.text;
+    EXPECT_EQ(read(std::string(c.text) + "PLANT declaration After\n"), 5) << c.text;
+    EXPECT_EQ(errors_, 1) << c.text;
     EXPECT_EQ(printed(3535).back(), c.message);
     EXPECT_FALSE(object("plant", "After")) << c.text;
     EXPECT_FALSE(object("reservoir", "Lake")) << "nothing is made for a section that is not read";
@@ -166,22 +157,16 @@ TEST_F(AsciiModel, SectionsWithoutReaderAreRefusedAndEndTheRead) {
 }
 
 TEST_F(AsciiModel, UnitLinesOfMissingPlantsAreDroppedSilently) {
-  int errors = 0;
-  int warnings = 0;
-  TarqSetAsciiFileString(lib, "GENERATOR attributes Nowhere 1\nGENERATOR attributes Nowhere 0\nPLANT declaration P\n");
-  EXPECT_EQ(TARQ_read_ascii_model(sys(), nullptr, errors, warnings), 0);
-  EXPECT_EQ(errors + warnings, 0);
+  EXPECT_EQ(read("GENERATOR attributes Nowhere 1\nGENERATOR attributes Nowhere 0\nPLANT declaration P\n"), 0);
+  EXPECT_EQ(errors_ + warnings_, 0);
   EXPECT_TRUE(object("plant", "P"));
 }
 
 TEST_F(AsciiModel, OverlongLinesAndNamesAreRefusedWhole) {
   const std::string long_name(108, 'n');
   const std::string long_line = "RESERVOIR declaration " + std::string(3100, 'x') + "\n";
-  int errors = 0;
-  int warnings = 0;
-  TarqSetAsciiFileString(lib, ("PLANT declaration " + long_name + "\n" + long_line + "PLANT declaration P\n").c_str());
-  EXPECT_EQ(TARQ_read_ascii_model(sys(), nullptr, errors, warnings), 4);
-  EXPECT_EQ(errors, 2);
+  EXPECT_EQ(read("PLANT declaration " + long_name + "\n" + long_line + "PLANT declaration P\n"), 4);
+  EXPECT_EQ(errors_, 2);
   EXPECT_FALSE(object("plant", long_name.c_str()));
   EXPECT_EQ(TARQ_get_n_reservoirs(sys()), 0);
   EXPECT_TRUE(object("plant", "P"));

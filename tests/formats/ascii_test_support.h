@@ -37,6 +37,13 @@ class AsciiReaderTest : public ::testing::Test {
     return TarqReadAsciiStringFile(lib);
   }
 
+  // Reads the text with the reader itself; its status, the counts in
+  // errors_ and warnings_.
+  int read(const std::string& text) {
+    TarqSetAsciiFileString(lib, text.c_str());
+    return TARQ_read_ascii_model(sys(), nullptr, errors_, warnings_);
+  }
+
   // Writes a model file into the working folder.
   void write_model(const std::string& name, const std::string& text) { tarq_test::write_file(dir_.file(name), text); }
 

@@ -149,9 +149,10 @@ TEST(Host, ModelFilesByTheirEnding) {
   std::filesystem::copy_file(TARQ_FIXTURE_DIR "/ascii/bad.ascii", "bad.ascii");
   const HostRun bad = run_host("bad.ascii 'send time'");
   EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.output.find("File: bad.ascii, line 11\nRESERVOIR Lake2 has not been properly defined"),
-            std::string::npos)
-      << bad.output;
+  // Diagnosis errors go to the log, located in the model file.
+  const std::string log = tarq_test::read_file("tarq.log");
+  EXPECT_NE(log.find("File: bad.ascii, line 11\nRESERVOIR Lake2 has not been properly defined"), std::string::npos)
+      << log;
   EXPECT_EQ(bad.output.find("send time"), std::string::npos) << bad.output;
 }
 
