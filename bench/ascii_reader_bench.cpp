@@ -37,7 +37,9 @@ std::string large_model(int points) {
 }
 
 void BM_ReadModelCommand(benchmark::State& state) {
-  const std::string path = (std::filesystem::temp_directory_path() / "tarq_bench_large.ascii").string();
+  // A name relative to the working folder: a command word that begins with
+  // '/' would be an option.
+  const std::string path = "tarq_bench_large.ascii";
   {
     std::FILE* file = std::fopen(path.c_str(), "w");
     const std::string text = large_model(static_cast<int>(state.range(0)));

@@ -82,6 +82,15 @@ bool run_command_file(TarqSystem* lib, const char* path) {
   return status < 4 && !error_printed;
 }
 
+// Reads an ASCII model file with the command "read model"; false when that
+// failed. The name goes as the command's value word, so that a path that
+// begins with '/' is not taken for an option.
+bool read_ascii_model(TarqSystem* lib, const char* path) {
+  const char* values[] = {path};
+  const bool ran = TarqExecuteCommand(lib, "read model", 0, nullptr, 1, values);
+  return ran && !error_printed;
+}
+
 // Loads a YAML model and runs its commands; false when that failed. The
 // loader reports faults of the document by exception.
 bool load_yaml_model(TarqSystem* lib, const char* path) {
@@ -91,7 +100,7 @@ bool load_yaml_model(TarqSystem* lib, const char* path) {
 
 bool run_argument(TarqSystem* lib, const char* argument) {
   if (is_yaml_model(argument)) return load_yaml_model(lib, argument);
-  if (is_ascii_model(argument)) return run_command(lib, (std::string("read model ") + argument).c_str());
+  if (is_ascii_model(argument)) return read_ascii_model(lib, argument);
   return is_command_file(argument) ? run_command_file(lib, argument) : run_command(lib, argument);
 }
 

@@ -141,8 +141,7 @@ TEST(Host, ModelFilesByTheirEnding) {
   EXPECT_EQ(broken.output.find("send time"), std::string::npos) << broken.output;
 
   // An ASCII model is read by "read model"; an error of the model fails the run.
-  std::filesystem::copy_file(TARQ_FIXTURE_DIR "/ascii/m1.ascii", "m1.ascii");
-  const HostRun ascii = run_host("m1.ascii 'print yaml m1.yaml'");
+  const HostRun ascii = run_host(std::string(TARQ_FIXTURE_DIR) + "/ascii/m1.ascii 'print yaml m1.yaml'");
   EXPECT_EQ(ascii.status, 0) << ascii.output;
   EXPECT_NE(tarq_test::read_file("m1.yaml").find("P_G1"), std::string::npos);
 
