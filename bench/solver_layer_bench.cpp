@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/hydro_program.h"
+#include "plugins/cplex/layer/cpx_certificate.h"
 #include "plugins/cplex/layer/cpx_layer.h"
 
 namespace {
@@ -116,6 +117,37 @@ void BM_HydroLpBarrierCrossover(benchmark::State& state) {
   solve_lp(state, [](CPXCENVptr env, CPXLPptr lp) { return CPXhybbaropt(env, lp, CPX_ALG_PRIMAL); });
 }
 BENCHMARK(BM_HydroLpBarrierCrossover)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The certificate check of the optimum alone (primal and dual feasibility,
+// equal objectives), against the dual simplex it follows.
+void BM_HydroLpCertificateCheck(benchmark::State& state) {
+  const Program& p = hydro_lp();
+  Layer layer;
+  layer.copy(p);
+  CPXdualopt(layer.env(), layer.lp());
+  std::vector<double> x(static_cast<size_t>(p.columns)), pi(static_cast<size_t>(p.rows)),
+      dj(static_cast<size_t>(p.columns));
+  double objective = 0;
+  CPXsolution(layer.env(), layer.lp(), nullptr, &objective, x.data(), pi.data(), nullptr, dj.data());
+  std::vector<double> row_lower, row_upper;
+  for (int i = 0; i < p.rows; ++i) {
+    const char s = p.sense[static_cast<size_t>(i)];
+    const double rhs = p.rhs[static_cast<size_t>(i)];
+    row_lower.push_back(s == 'L' ? -CPX_INFBOUND : rhs);
+    row_upper.push_back(s == 'G' ? CPX_INFBOUND : rhs);
+  }
+  const cpx_layer::ProgramView view{p.rows,           p.columns,        1.0,
+                                    p.cost.data(),    p.lower.data(),   p.upper.data(),
+                                    row_lower.data(), row_upper.data(), p.starts.data(),
+                                    p.counts.data(),  p.element_rows.data(), p.values.data()};
+  bool proven = false;
+  for (auto _ : state) {
+    proven = cpx_layer::check_optimal(view, x, pi, &dj, objective).proven();
+    benchmark::DoNotOptimize(proven);
+  }
+  state.counters["proven"] = proven ? 1 : 0;
+}
+BENCHMARK(BM_HydroLpCertificateCheck)->Unit(benchmark::kMillisecond);
 
 void BM_HydroLpSolutionOut(benchmark::State& state) {
   const Program& p = hydro_lp();

@@ -153,6 +153,12 @@ std::vector<ConflictCase> conflict_cases() {
                    {CPX_MIN, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {{1, 1, 0}, {0, 1, 1}}, "GL", {2.5, 5}},
                    true});
   cases.push_back({"random_200", random_infeasible(200, 60, 5), false});
+  // A warm-started dual simplex called one of this program's subsystems
+  // infeasible when it was not, and the filter dropped a needed row.
+  std::mt19937 random(1234);
+  SmallLp warm_start_trap;
+  for (int n = 0; n <= 74; ++n) warm_start_trap = random_chain_conflict(random);
+  cases.push_back({"warm_start_trap", warm_start_trap, false});
   return cases;
 }
 

@@ -6,6 +6,12 @@
 //   codes are above 1000 and CPXgeterrorstring gives their text.
 // - Bounds and right-hand sides of magnitude 1e20 or more are infinite.
 // - Row duals follow pi_i = d(objective)/d(rhs_i).
+// - Every answer is proven from the program's data before it is reported
+//   (see cpx_certificate.h); one that fails is solved again with the other
+//   simplex and otherwise reported as numerical difficulties (LP status 6,
+//   MIP 109 or 110) with its diagnosis. TARQ_LAYER_PARAM_CHECK_ANSWERS 0
+//   switches this off.
+// - CLP's barrier is never used: the barrier routines run the primal simplex.
 // - Built as a static library with hidden symbols: nothing here is exported
 //   from the plug-in.
 #pragma once
