@@ -240,6 +240,31 @@ TEST_F(LayerTest, BestBoundAfterAnEarlyStopIsNeverBeyondTheIncumbent) {
   }
 }
 
+// Threaded searches stopped by a short time limit: CBC's own bound was found
+// beyond the incumbent (1.2e13 against 425 when minimising) in half of these
+// runs.
+TEST_F(LayerTest, BestBoundAfterAnEarlyTimeLimitIsNeverBeyondTheIncumbent) {
+  int with_incumbent = 0;
+  for (double seconds : {0.01, 0.05, 0.1}) {
+    for (int threads : {2, 4}) {
+      for (unsigned seed : {3u, 7u, 11u}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s, " + std::to_string(threads) + " threads, seed " +
+                     std::to_string(seed));
+        load(market_split(5, 40, seed));
+        ASSERT_EQ(CPXsetdblparam(env, CPX_PARAM_TILIM, seconds), 0);
+        ASSERT_EQ(CPXsetintparam(env, CPX_PARAM_THREADS, threads), 0);
+        ASSERT_EQ(CPXmipopt(env, lp), 0);
+        double objective = 0, bound = 0;
+        if (CPXgetobjval(env, lp, &objective) != 0) continue;
+        ++with_incumbent;
+        ASSERT_EQ(CPXgetbestobjval(env, lp, &bound), 0);
+        EXPECT_LE(bound, objective);
+      }
+    }
+  }
+  EXPECT_GT(with_incumbent, 0);
+}
+
 // With a feasibility tolerance of 0.1, CLP ends min x s.t. x >= 0.05 at
 // x = 0.05 but with the duals of x = 0 (row dual 0, reduced cost 1): the
 // objectives differ by 0.05. The other simplex cannot do better under the
