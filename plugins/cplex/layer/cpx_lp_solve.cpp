@@ -185,8 +185,6 @@ void store_lp_results(cpxlp& lp, int status) {
   if (model.status() == 2) r.ray = take_ray(model.unboundedRay(), n);
 }
 
-// The certificate of "infeasible or unbounded" (the dual simplex found the
-// dual infeasible): a primal run on a copy gives a ray, or a Farkas proof.
 }  // namespace
 
 std::vector<double> elastic_farkas(const ClpSimplex& model) {
@@ -218,6 +216,8 @@ std::vector<double> elastic_farkas(const ClpSimplex& model) {
   return std::vector<double>(elastic.dualRowSolution(), elastic.dualRowSolution() + m);
 }
 
+// The certificate of "infeasible or unbounded" (the dual simplex found the
+// dual infeasible): a primal run on a copy gives a ray, or a Farkas proof.
 void find_dual_infeasibility_certificate(const ClpSimplex& model, SolveResult& r) {
   ClpSimplex copy(model);
   CoinMessageHandler quiet;
