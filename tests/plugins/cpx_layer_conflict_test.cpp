@@ -8,6 +8,7 @@
 
 #include "tests/plugins/conflict_check.h"
 #include "tests/plugins/cpx_layer_test_fixture.h"
+#include "tests/plugins/random_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarq_test {
@@ -183,7 +184,7 @@ TEST_F(LayerTest, ConflictIsAnIrreducibleInfeasibleSubsystem) {
 TEST_F(LayerTest, RandomChainConflictsAreIrreducibleInfeasibleSubsystems) {
   std::mt19937 random(1234);
   int several_rows = 0;
-  for (int n = 0; n < 250; ++n) {
+  for (int n = 0; n < sample_size(250); ++n) {
     const SmallLp p = random_chain_conflict(random);
     SCOPED_TRACE("program " + std::to_string(n));
     load(p);
@@ -196,7 +197,7 @@ TEST_F(LayerTest, RandomChainConflictsAreIrreducibleInfeasibleSubsystems) {
     expect_irreducible_infeasible(env, p, conflict);
     if (HasFailure()) return;
   }
-  EXPECT_GT(several_rows, 150);
+  EXPECT_GT(several_rows, sample_size(150));
 }
 
 TEST_F(LayerTest, ConflictOfKnownProgramsIsExact) {

@@ -40,7 +40,7 @@ bool compatible(Outcome a, Outcome b) {
 TEST_F(LayerTest, RandomLpsAreAnsweredAndProvenByEveryMethod) {
   std::mt19937 random(20261214);
   std::map<int, int> statuses;
-  for (int n = 0; n < 300; ++n) {
+  for (int n = 0; n < sample_size(300); ++n) {
     const SmallLp p = random_lp(random);
     SCOPED_TRACE("program " + std::to_string(n));
     bool first = true;
@@ -72,9 +72,9 @@ TEST_F(LayerTest, RandomLpsAreAnsweredAndProvenByEveryMethod) {
     }
   }
   // The programs cover every answer.
-  EXPECT_GT(statuses[CPX_STAT_OPTIMAL], 300);
-  EXPECT_GT(statuses[CPX_STAT_INFEASIBLE], 100);
-  EXPECT_GT(statuses[CPX_STAT_UNBOUNDED] + statuses[CPX_STAT_INForUNBD], 100);
+  EXPECT_GT(statuses[CPX_STAT_OPTIMAL], sample_size(300));
+  EXPECT_GT(statuses[CPX_STAT_INFEASIBLE], sample_size(100));
+  EXPECT_GT(statuses[CPX_STAT_UNBOUNDED] + statuses[CPX_STAT_INForUNBD], sample_size(100));
 }
 
 // Best objective of a pure integer program by enumeration; false when no
@@ -110,7 +110,7 @@ TEST_F(LayerTest, RandomIntegerProgramsMatchEnumeration) {
   ASSERT_EQ(CPXsetdblparam(env, CPX_PARAM_EPGAP, 0.0), 0);
   ASSERT_EQ(CPXsetdblparam(env, CPX_PARAM_EPAGAP, 0.0), 0);
   int infeasible = 0;
-  for (int n = 0; n < 200; ++n) {
+  for (int n = 0; n < sample_size(200); ++n) {
     const SmallLp p = random_integer_program(random);
     SCOPED_TRACE("program " + std::to_string(n));
     load(p);
@@ -133,14 +133,14 @@ TEST_F(LayerTest, RandomIntegerProgramsMatchEnumeration) {
     ASSERT_EQ(CPXgetbestobjval(env, lp, &bound), 0);
     EXPECT_LE(data.view.sense * (bound - objective), 1e-9) << "bound beyond the incumbent";
   }
-  EXPECT_GT(infeasible, 20);
+  EXPECT_GT(infeasible, sample_size(20));
 }
 
 // A column in no row whose cost points at an infinite bound makes a feasible
 // MIP unbounded: infeasible or unbounded, never "integer infeasible".
 TEST_F(LayerTest, RandomIntegerProgramsWithAnUnboundedColumnAreInfeasibleOrUnbounded) {
   std::mt19937 random(815);
-  for (int n = 0; n < 60; ++n) {
+  for (int n = 0; n < sample_size(60); ++n) {
     SmallLp p = random_integer_program(random);
     SCOPED_TRACE("program " + std::to_string(n));
     double best = 0.0;

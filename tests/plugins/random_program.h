@@ -11,6 +11,17 @@
 
 namespace tarq_test {
 
+// Programs per randomized test: a tenth under the address sanitizer, whose
+// build checks the memory use of the same paths, not more answers, and runs
+// many times slower.
+inline int sample_size(int full) {
+#if defined(__SANITIZE_ADDRESS__)
+  return full / 10;
+#else
+  return full;
+#endif
+}
+
 enum class ColumnKind { boxed, lower_only, upper_only, free, fixed, empty_boxed, empty_lower_only, empty_free };
 constexpr int kColumnKinds = 8;
 
