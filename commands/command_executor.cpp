@@ -14,6 +14,8 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 
+bool CommandCall::option_given(int32_t option) const { return TARQ_cmd_has_option(record, option); }
+
 namespace {
 
 constexpr int kDecodeFailed = 1406;

@@ -34,6 +34,8 @@ struct CommandCall {
   int extra_data = 0;
   int32_t id = 0;
   bool decoder_mode() const { return record == nullptr; }
+  // Whether the command line carries the option (TARQ_cmd_has_option).
+  bool option_given(int32_t option) const;
 };
 
 // Value conversions of the command words. Each answers whether the word

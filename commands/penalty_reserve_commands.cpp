@@ -19,9 +19,8 @@ constexpr int32_t kPenaltyFlag = 1015;
 constexpr int32_t kPenaltyCost = 1016;
 constexpr int32_t kReserveRampingCost = 1096;
 
-bool given(const CommandCall& call, int32_t option) {
-  return option == O::kNone || TARQ_cmd_has_option(call.record, option);
-}
+// A row's option counts as given when the row needs none (O::kNone).
+bool row_option_given(const CommandCall& call, int32_t option) { return option == O::kNone || call.option_given(option); }
 
 bool read_value(CommandCall& call, double& value) {
   return TARQ_cmd_convert_double(TARQ_cmd_next_word(call.record), value);
@@ -32,16 +31,16 @@ bool read_value(CommandCall& call, double& value) {
 // refused with pending message 1406 once the other flags are set.
 int penalty_flag(const CommandCall& call) {
   tarq_global_settings& settings = *call.system->settings;
-  const int value = given(call, O::kOff) ? 0 : 1;
-  if (given(call, O::kAll)) {
+  const int value = row_option_given(call, O::kOff) ? 0 : 1;
+  if (row_option_given(call, O::kAll)) {
     for (const PenaltyFlag flag : penalty_flags_of_all()) settings.*flag = value;
     return 0;
   }
   for (const PenaltyFlagRow& row : penalty_flag_rows()) {
-    if (given(call, row.option) && given(call, row.with)) settings.*row.flag = value;
+    if (row_option_given(call, row.option) && row_option_given(call, row.with)) settings.*row.flag = value;
   }
   const bool ramping_of_nothing =
-      value == 1 && given(call, O::kRamping) && !given(call, O::kReservoir) && !given(call, O::kGate);
+      value == 1 && row_option_given(call, O::kRamping) && !row_option_given(call, O::kReservoir) && !row_option_given(call, O::kGate);
   return ramping_of_nothing ? TARQ_cmd_refuse_options(call) : 0;
 }
 
@@ -53,12 +52,12 @@ int penalty_cost(CommandCall& call) {
   if (!read_value(call, value)) return 0;
   const std::span<const PenaltyCostRow> rows = penalty_cost_rows();
   const auto chosen = std::find_if(rows.begin(), rows.end(), [&](const PenaltyCostRow& row) {
-    return given(call, row.option);
+    return row_option_given(call, row.option);
   });
   if (chosen == rows.end()) return 0;
   tarq_global_settings& settings = *call.system->settings;
   for (const PenaltyCostRow& row : rows) {
-    if (row.option != chosen->option || !given(call, row.with)) continue;
+    if (row.option != chosen->option || !row_option_given(call, row.with)) continue;
     if (row.cost == nullptr) return TARQ_cmd_refuse_options(call);
     settings.*row.cost = value;
   }
@@ -71,7 +70,7 @@ int reserve_ramping_cost(CommandCall& call) {
   if (!read_value(call, value)) return 0;
   tarq_global_settings& settings = *call.system->settings;
   for (const ReserveRampingCostRow& row : reserve_ramping_cost_rows()) {
-    if (given(call, row.option)) {
+    if (row_option_given(call, row.option)) {
       settings.*row.cost = value;
       return 0;
     }
@@ -87,13 +86,13 @@ int reserve_activation(CommandCall& call, const ReserveActivationRow& row) {
   if (!read_value(call, value)) return 0;
   tarq_global_settings& settings = *call.system->settings;
   const std::span<const int32_t> types = reserve_type_options();
-  const auto type = std::find_if(types.begin(), types.end(), [&](int32_t option) { return given(call, option); });
+  const auto type = std::find_if(types.begin(), types.end(), [&](int32_t option) { return row_option_given(call, option); });
   if (type == types.end()) {
     for (const PenaltyCost cost : row.costs) settings.*cost = value;
     return 0;
   }
-  const bool up = given(call, O::kUp);
-  const bool down = given(call, O::kDown);
+  const bool up = row_option_given(call, O::kUp);
+  const bool down = row_option_given(call, O::kDown);
   const auto first = static_cast<size_t>(2 * (type - types.begin()));
   if (up || !down) settings.*row.costs[first] = value;
   if (down || !up) settings.*row.costs[first + 1] = value;

@@ -17,7 +17,6 @@ namespace O = option_code;
 
 constexpr int32_t kPrintYaml = 1135;
 
-bool given(const CommandCall& call, int32_t option) { return TARQ_cmd_has_option(call.record, option); }
 
 // "print yaml [name]": the whole model to the named file, or to the file the
 // setting tarq_yaml_log_name names. A file that cannot be written is
@@ -31,8 +30,8 @@ int print_yaml(CommandCall& call) {
   }
   const char* word = TARQ_cmd_next_word(call.record);
   const std::string file_name = word != nullptr ? word : call.system->settings->tarq_yaml_log_name;
-  const TarqYaml::EmitFlags flags{given(call, O::kInputOnly), given(call, O::kOutputOnly), given(call, O::kCompressTxy),
-                                  given(call, O::kCompressConnection)};
+  const TarqYaml::EmitFlags flags{call.option_given(O::kInputOnly), call.option_given(O::kOutputOnly),
+                                  call.option_given(O::kCompressTxy), call.option_given(O::kCompressConnection)};
   return TarqYaml::WriteYamlFile(handle, file_name.c_str(), flags);
 }
 

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kInvalidOption = 3346;
 
-bool given(const CommandCall& call, int32_t option) { return TARQ_cmd_has_option(call.record, option); }
 
 void write_choice(const CommandCall& call, const SwitchChoiceRow& row) {
   if (!TARQ_write_setting_number(call.system, row.target, row.number)) {
@@ -23,16 +22,16 @@ void write_choice(const CommandCall& call, const SwitchChoiceRow& row) {
 }
 
 int on_off(const CommandCall& call, const OnOffSwitchRow& row) {
-  if (given(call, option_code::kOn)) {
+  if (call.option_given(option_code::kOn)) {
     TARQ_write_setting_number(call.system, row.target, 1);
-  } else if (given(call, option_code::kOff)) {
+  } else if (call.option_given(option_code::kOff)) {
     TARQ_write_setting_number(call.system, row.target, 0);
   }
   return 0;
 }
 
 int three_way(const CommandCall& call, const ThreeWaySwitchRow& row) {
-  const double value = given(call, option_code::kOn) ? 1 : given(call, option_code::kOff) ? 0 : -1;
+  const double value = call.option_given(option_code::kOn) ? 1 : call.option_given(option_code::kOff) ? 0 : -1;
   TARQ_write_setting_number(call.system, row.target, value);
   return 0;
 }
@@ -49,7 +48,7 @@ int refuse(const CommandCall& call, SwitchRefusal refusal) {
 // without one, the command's kNone rows and then its refusal, if it has one.
 int choose(const CommandCall& call, std::span<const SwitchChoiceRow> rows) {
   for (const SwitchChoiceRow& row : rows) {
-    if (row.option == option_code::kNone || !given(call, row.option)) continue;
+    if (row.option == option_code::kNone || !call.option_given(row.option)) continue;
     for (const SwitchChoiceRow& chosen : rows) {
       if (chosen.option == row.option) write_choice(call, chosen);
     }

@@ -4,6 +4,7 @@
 #include "api/tarq_lib_system.h"
 #include "commands/option_codes.h"
 #include "core/global_settings.h"
+#include "core/not_given.h"
 #include "core/tarq_sys.h"
 
 namespace {
@@ -13,7 +14,6 @@ using Sys = tarq_sys;
 using Lib = tarq_lib_system;
 namespace O = option_code;
 
-constexpr double kNotGiven = 1e40;
 
 // clang-format off
 constexpr OnOffSwitchRow kOnOff[] = {
@@ -87,13 +87,13 @@ constexpr SwitchChoiceRow kChoices[] = {
     {1082, O::kOff,                &S::tuning_code,                            0, ""},
     {1082, O::kWeak,               &S::tuning_code,                            1, ""},
     {1082, O::kWeak,               &S::tuning_mode,                           -1, ""},
-    {1082, O::kWeak,               &S::tune_epsilon,                   kNotGiven, ""},
+    {1082, O::kWeak,               &S::tune_epsilon,                   kValueNotGiven, ""},
     {1082, O::kDefault,            &S::tuning_code,                            1, ""},
     {1082, O::kDefault,            &S::tuning_mode,                            0, ""},
-    {1082, O::kDefault,            &S::tune_epsilon,                   kNotGiven, ""},
+    {1082, O::kDefault,            &S::tune_epsilon,                   kValueNotGiven, ""},
     {1082, O::kAggressive,         &S::tuning_code,                            1, ""},
     {1082, O::kAggressive,         &S::tuning_mode,                            1, ""},
-    {1082, O::kAggressive,         &S::tune_epsilon,                   kNotGiven, ""},
+    {1082, O::kAggressive,         &S::tune_epsilon,                   kValueNotGiven, ""},
     // set startup_cost_printout
     {1104, O::kOptimized,          &S::print_optimized_startup_costs,          1, ""},
     {1104, O::kDefault,            &S::print_optimized_startup_costs,          0, ""},

@@ -9,6 +9,7 @@
 #include "commands/option_codes.h"
 #include "commands/setting_value_table.h"
 #include "core/global_settings.h"
+#include "core/not_given.h"
 #include "core/tarq_sys.h"
 #include "objects/waterways/gate_capacity.h"
 
@@ -22,9 +23,7 @@ constexpr int32_t kSetCapacity = 1056;
 constexpr int32_t kSetMipprogress = 1057;
 constexpr int32_t kSetComDecPeriod = 1098;
 constexpr int32_t kSetDroopDiscretizationLimit = 1137;
-constexpr double kNotGiven = 1e40;
 
-bool given(const CommandCall& call, int32_t option) { return TARQ_cmd_has_option(call.record, option); }
 const char* next_word(CommandCall& call) { return TARQ_cmd_next_word(call.record); }
 
 // The number a word reads as, or none when it does not convert.
@@ -79,15 +78,15 @@ int up_down_value(CommandCall& call, const UpDownValueRow& row) {
   if (word == nullptr) return 0;
   const std::optional<double> value = convert(row.conversion, word);
   if (!value) return 0;
-  const bool all = !given(call, O::kUp) && !given(call, O::kDown) && given(call, O::kAll);
-  if (given(call, O::kUp) || all) TARQ_write_setting_number(call.system, row.up, *value);
-  if ((!given(call, O::kUp) && given(call, O::kDown)) || all) TARQ_write_setting_number(call.system, row.down, *value);
+  const bool all = !call.option_given(O::kUp) && !call.option_given(O::kDown) && call.option_given(O::kAll);
+  if (call.option_given(O::kUp) || all) TARQ_write_setting_number(call.system, row.up, *value);
+  if ((!call.option_given(O::kUp) && call.option_given(O::kDown)) || all) TARQ_write_setting_number(call.system, row.down, *value);
   return 0;
 }
 
 // "set mipgap": the absolute gap with /absolute, else the relative one.
 int mipgap(CommandCall& call) {
-  const SettingTarget target = given(call, O::kAbsolute) ? SettingTarget{&S::mipgap_abs} : SettingTarget{&S::mipgap_rel};
+  const SettingTarget target = call.option_given(O::kAbsolute) ? SettingTarget{&S::mipgap_abs} : SettingTarget{&S::mipgap_rel};
   if (const std::optional<double> value = convert(ValueConversion::kDouble, next_word(call))) {
     TARQ_write_setting_number(call.system, target, *value);
   }
@@ -121,12 +120,12 @@ int gate_capacity(CommandCall& call) {
   const std::optional<double> value = convert(ValueConversion::kDouble, next_word(call));
   if (!value) return 0;
   for (const GateCapacityOptionRow& row : gate_capacity_option_rows()) {
-    if (given(call, row.option)) {
+    if (call.option_given(row.option)) {
       TARQ_set_gate_capacity(call.system, row.gate_type, *value);
       return 0;
     }
   }
-  if (given(call, O::kAll)) {
+  if (call.option_given(O::kAll)) {
     for (const GateCapacityOptionRow& row : gate_capacity_option_rows()) {
       TARQ_set_gate_capacity(call.system, row.gate_type, *value);
     }
@@ -142,7 +141,7 @@ int droop_discretization_limit(CommandCall& call) {
     TARQ_cmd_convert_double(word, limit);
     call.system->settings->droop_discretization_limit = limit;
   }
-  if (given(call, O::kAll)) call.system->settings->droop_discretization_limit = kNotGiven;
+  if (call.option_given(O::kAll)) call.system->settings->droop_discretization_limit = kValueNotGiven;
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "core/not_given.h"
 #include "core/object_tables.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double kNotGiven = 1e40;
 
 // Sets one member to the default of its row.
 void apply_default(tarq_global_settings& settings, const GlobalSettingField& field) {
@@ -48,9 +48,9 @@ tarq_global_settings::tarq_global_settings() : CoreObject("global_settings") {
 tarq_global_settings::~tarq_global_settings() = default;
 
 double TARQ_reservoir_penalty(const tarq_sys* sys, ReservoirPenalty which, int index) {
-  if (sys == nullptr) return kNotGiven;
+  if (sys == nullptr) return kValueNotGiven;
   const std::vector<double>* values = penalty_vector(sys->settings.get(), which);
-  if (values == nullptr || index < 0 || static_cast<std::size_t>(index) >= values->size()) return kNotGiven;
+  if (values == nullptr || index < 0 || static_cast<std::size_t>(index) >= values->size()) return kValueNotGiven;
   return (*values)[static_cast<std::size_t>(index)];
 }
 
@@ -58,7 +58,7 @@ int TARQ_fill_reservoir_penalties(tarq_sys* sys, ReservoirPenalty which) {
   std::vector<double>* values = penalty_vector(sys->settings.get(), which);
   if (values == nullptr) return 0;
   const auto reservoirs = static_cast<std::size_t>(TARQ_get_n_reservoirs(sys));
-  if (values->size() < reservoirs) values->resize(reservoirs, kNotGiven);
+  if (values->size() < reservoirs) values->resize(reservoirs, kValueNotGiven);
   return static_cast<int>(values->size());
 }
 

@@ -1,3 +1,4 @@
+#include "core/not_given.h"
 #include "core/object_tables.h"
 
 #include <cstdlib>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double kNotGiven = 1e40;
 
 ObjectRecord** init_table(ObjectRecordTable& table, int n) {
   table.slots.assign(static_cast<std::size_t>(n > 0 ? n : 0), nullptr);
@@ -57,7 +57,7 @@ InitialInstantValue** TARQ_alloc_initial_instant_value() {
     std::free(block);
     throw std::bad_alloc();
   }
-  block->value = kNotGiven;
+  block->value = kValueNotGiven;
   block->unit = 0;
   *cell = block;
   return cell;

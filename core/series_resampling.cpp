@@ -24,8 +24,6 @@
 
 namespace {
 
-bool given(double v) { return v != kValueNotGiven; }
-
 // The line through (o0, v0) and (o1, v1) at t; v1 when the two offsets
 // coincide.
 double line(double o0, double v0, double o1, double v1, double t) {
@@ -51,10 +49,10 @@ double TimeSeries::linear_value_at_cursor(int32_t row, int32_t& cursor, double t
   const std::vector<int32_t>& o = offsets_;
 
   int32_t last = n - 1;
-  while (last >= 0 && !given(v[last])) --last;
+  while (last >= 0 && !is_given(v[last])) --last;
   if (last < 0) return kValueNotGiven;
   int32_t first = 0;
-  while (first < last && !given(v[first])) ++first;
+  while (first < last && !is_given(v[first])) ++first;
 
   // Outside the given points the line runs from the last given point to the
   // first given point one period later.
@@ -76,10 +74,10 @@ double TimeSeries::linear_value_at_cursor(int32_t row, int32_t& cursor, double t
   cursor = j;
 
   if (t == o[j]) return v[j];
-  if (!given(v[j - 1])) return kValueNotGiven;
-  if (given(v[j])) return line(o[j - 1], v[j - 1], o[j], v[j], t);
+  if (!is_given(v[j - 1])) return kValueNotGiven;
+  if (is_given(v[j])) return line(o[j - 1], v[j - 1], o[j], v[j], t);
   int32_t k = j + 1;
-  while (!given(v[k])) ++k;  // v[last] is given, so k stops at last at the latest
+  while (!is_given(v[k])) ++k;  // v[last] is given, so k stops at last at the latest
   return line(o[j - 1], v[j - 1], o[k], v[k], t);
 }
 

@@ -20,12 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/not_given.h"
+
 class tarq_sys;
 struct TimeResolution;
 
-// A value that is not given: unset attributes, points without value, values
-// of a flagged series whose flag is off, NaN received through the interface.
-inline constexpr double kValueNotGiven = 1e40;
 // Schedule markers of a production schedule.
 inline constexpr double kScheduleMarkers[] = {1e41, 1e42, 1e43};
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/not_given.h"
 #include "core/text_encoding.h"
 #include "core/time_detail.h"
 #include "formats/yaml/yaml_api_helper.h"
@@ -22,9 +23,8 @@ namespace {
 
 // Every number of a document: 14 significant digits, 1e40 not given.
 constexpr int kNumberPrecision = 14;
-constexpr double kNotGiven = 1e40;
 
-std::string number_text(double value) { return YamlNumberText(value, kNumberPrecision, kNotGiven); }
+std::string number_text(double value) { return YamlNumberText(value, kNumberPrecision, kValueNotGiven); }
 
 // Appends the n points of a curve to the "x" and "y" lists of its map node.
 void write_points(YAML::Node curve, int n, const double* x, const double* y) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/not_given.h"
 #include "core/time_series.h"
 #include "core/xyt.h"
 
@@ -15,7 +16,7 @@ class tarq_contract : public CoreObject {
   std::string_view type_name() const override { return "contract"; }
 
   int index = 0;  // position in its kind's list at creation
-  double initial_trade = 1e40;  // MW; 1e40: not given
+  double initial_trade = kValueNotGiven;  // MW
 
   // Attribute values, in catalogue order.
   std::unique_ptr<XYT>        trade_curve;                // NOK/MWh
