@@ -257,6 +257,7 @@ class tarq_global_settings : public CoreObject {
   int                         use_armadillo_solver{};
   std::unique_ptr<XY>         cplex_int_params{};
   std::unique_ptr<XY>         cplex_double_params{};
+  int                         check_lp{};
   // clang-format on
 };
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/global_settings.h"
+#include "core/not_given.h"
 
 namespace {
 
@@ -75,10 +76,10 @@ constexpr GlobalSettingField kGlobalSettingFields[] = {
     {"timelimit",                                     &S::timelimit,                                       SettingAccess::kInput,          900,          ""},
     {"mipgap_rel",                                    &S::mipgap_rel,                                      SettingAccess::kInput,          -1,           ""},
     {"mipgap_abs",                                    &S::mipgap_abs,                                      SettingAccess::kInput,          -1,           ""},
-    {"mip_progress",                                  &S::mip_progress,                                    SettingAccess::kInternal,       1e40,         ""},
-    {"mip_progress_time",                             &S::mip_progress_time,                               SettingAccess::kInternal,       1e40,         ""},
+    {"mip_progress",                                  &S::mip_progress,                                    SettingAccess::kInternal,       kValueNotGiven, ""},
+    {"mip_progress_time",                             &S::mip_progress_time,                               SettingAccess::kInternal,       kValueNotGiven, ""},
     {"inteps",                                        &S::inteps,                                          SettingAccess::kInput,          0.00001,      ""},
-    {"tune_epsilon",                                  &S::tune_epsilon,                                    SettingAccess::kInternal,       1e40,         ""},
+    {"tune_epsilon",                                  &S::tune_epsilon,                                    SettingAccess::kInternal,       kValueNotGiven, ""},
     {"input_basis_name",                              &S::input_basis_name,                                SettingAccess::kInput,          0,            ""},
     {"output_basis_name",                             &S::output_basis_name,                               SettingAccess::kInput,          0,            ""},
     {"time_resolution",                               &S::time_resolution,                                 SettingAccess::kNotRegistered,  0,            ""},
@@ -153,10 +154,10 @@ constexpr GlobalSettingField kGlobalSettingFields[] = {
     {"gen_reserve_switch_cost",                       &S::gen_reserve_switch_cost,                         SettingAccess::kInternal,       0,            ""},
     {"gen_reserve_ramping_cost",                      &S::gen_reserve_ramping_cost,                        SettingAccess::kInput,          0,            ""},
     {"pump_reserve_ramping_cost",                     &S::pump_reserve_ramping_cost,                       SettingAccess::kInput,          0,            ""},
-    {"fcr_n_ramping_cost",                            &S::fcr_n_ramping_cost,                              SettingAccess::kInput,          1e40,         ""},
-    {"fcr_d_ramping_cost",                            &S::fcr_d_ramping_cost,                              SettingAccess::kInput,          1e40,         ""},
-    {"frr_ramping_cost",                              &S::frr_ramping_cost,                                SettingAccess::kInput,          1e40,         ""},
-    {"rr_ramping_cost",                               &S::rr_ramping_cost,                                 SettingAccess::kInput,          1e40,         ""},
+    {"fcr_n_ramping_cost",                            &S::fcr_n_ramping_cost,                              SettingAccess::kInput,          kValueNotGiven, ""},
+    {"fcr_d_ramping_cost",                            &S::fcr_d_ramping_cost,                              SettingAccess::kInput,          kValueNotGiven, ""},
+    {"frr_ramping_cost",                              &S::frr_ramping_cost,                                SettingAccess::kInput,          kValueNotGiven, ""},
+    {"rr_ramping_cost",                               &S::rr_ramping_cost,                                 SettingAccess::kInput,          kValueNotGiven, ""},
     {"reserve_contribution_cost",                     &S::reserve_contribution_cost,                       SettingAccess::kInput,          0,            ""},
     {"common_decision_penalty",                       &S::common_decision_penalty,                         SettingAccess::kInternal,       1e10,         ""},
     {"power_head_optimization",                       &S::power_head_optimization,                         SettingAccess::kInput,          1,            ""},
@@ -231,6 +232,7 @@ constexpr GlobalSettingField kGlobalSettingFields[] = {
     {"use_armadillo_solver",                          &S::use_armadillo_solver,                            SettingAccess::kInput,          1,            ""},
     {"cplex_int_params",                              &S::cplex_int_params,                                SettingAccess::kInput,          0,            ""},
     {"cplex_double_params",                           &S::cplex_double_params,                             SettingAccess::kInput,          0,            ""},
+    {"check_lp",                                      &S::check_lp,                                        SettingAccess::kInput,          0,            ""},
 };
 // clang-format on
 

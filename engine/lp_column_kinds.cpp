@@ -4,6 +4,7 @@
 // 3 segment, 4 plant, 21 up down, 35 Reserve type, 36 Scenario ... (see
 // lp_dimension_types.cpp). Descriptions keep their historical spelling: the
 // builders, the reports and the HTML dump show them as they are.
+#include "engine/lp_kind_names.h"
 #include "engine/lp_kinds.h"
 
 namespace {
@@ -57,8 +58,8 @@ constexpr LpKindDescriptor kColumnKinds[] = {
     {1, 42,  "Gate peak flow segment",                              "gpfs",    3, {36, 13, 3},                kDense,  kMm3},
     {1, 43,  "Junction discharge",                                  "jpq",     5, {1, 36, 7, 25, 3},          kDense,  kMm3},
     {1, 44,  "Junction slack",                                      "jsl",     3, {1, 36, 7},                 kDense,  kMm3},
-    {1, 45,  "Junction tunnel flow direction",                      "jtfd",    4, {1, 36, 7, 8},              kDense,  kNoUnit},
-    {1, 46,  "Junction tunnel flow",                                "jtfl",    6, {1, 36, 7, 8, 21, 3},       kDense,  kMm3},
+    {1, 45,  "Junction tunnel flow direction",                      "jtfd",    4, {1, 36, 7, 6},              kDense,  kNoUnit},
+    {1, 46,  "Junction tunnel flow",                                "jtfl",    6, {1, 36, 7, 6, 21, 3},       kDense,  kMm3},
     {1, 47,  "Junction minimum pressure slack",                     "jmpsl",   3, {1, 36, 7},                 kDense,  kMeter},
     {1, 48,  "Tunnel flow",                                         "ntf",     3, {1, 36, 8},                 kDense,  kMm3},
     {1, 49,  "Tunnel start pressure",                               "ntsp",    3, {1, 36, 8},                 kDense,  kMeter},
@@ -246,6 +247,18 @@ constexpr LpKindDescriptor kColumnKinds[] = {
 // clang-format on
 
 static_assert(std::size(kColumnKinds) == kLpColumnKindCount);
+
+// Every named column kind constant has its kind's number and tuple length.
+constexpr bool names_match_table() {
+  if (std::size(lp_col::kAll) != std::size(kColumnKinds)) return false;
+  for (std::size_t k = 0; k < std::size(kColumnKinds); ++k) {
+    if (lp_col::kAll[k].number != kColumnKinds[k].number) return false;
+    if (lp_col::kAll[k].length != kColumnKinds[k].tuple_length) return false;
+  }
+  return true;
+}
+static_assert(names_match_table(), "engine/lp_kind_names.h is stale: run scripts/generate_lp_kind_names.py");
+
 }  // namespace
 
 std::span<const LpKindDescriptor> lp_column_kinds() { return kColumnKinds; }

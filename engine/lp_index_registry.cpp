@@ -45,9 +45,7 @@ LpIndexRegistry::KindTrie& LpIndexRegistry::trie(bool is_column, int kind) {
 }
 
 int LpIndexRegistry::tuple_length(bool is_column, int kind) const {
-  const LpKindDescriptor& descriptor = checked_kind(is_column, kind);
-  const KindTrie& t = trie(is_column, kind);
-  return t.root != -1 ? t.depth : descriptor.tuple_length;
+  return lp_kind_tuple_length(checked_kind(is_column, kind));
 }
 
 // A tuple must have a length the kind takes; a wrong length would walk the
@@ -57,7 +55,8 @@ void LpIndexRegistry::check_tuple(const LpKindDescriptor& descriptor, std::span<
   const int n = static_cast<int>(tuple.size());
   if (!lp_kind_accepts_tuple_length(descriptor, n)) {
     throw TarqCoreException("Index tuple of LP {:s} kind {:d} has {:d} values, the kind takes {:d}.",
-                            kind_word(descriptor.is_column != 0), descriptor.number, n, descriptor.tuple_length);
+                            kind_word(descriptor.is_column != 0), descriptor.number, n,
+                            lp_kind_tuple_length(descriptor));
   }
   (void)wildcards;
 }
@@ -155,9 +154,15 @@ int LpIndexRegistry::add(bool is_column, int kind, std::span<const int> tuple, b
   const int n = static_cast<int>(tuple.size());
   if (descriptor.store == LpStoreKind::kDense) {
     for (int level = 0; level < n; ++level) {
-      if (tuple[static_cast<std::size_t>(level)] < 0) {
-        throw TarqCoreException("Negative index value {:d} at position {:d} of LP {:s} kind {:d}.",
-                                tuple[static_cast<std::size_t>(level)], level, kind_word(is_column), kind);
+      const int x = tuple[static_cast<std::size_t>(level)];
+      if (x < 0) {
+        throw TarqCoreException("Negative index value {:d} at position {:d} of LP {:s} kind {:d}.", x, level,
+                                kind_word(is_column), kind);
+      }
+      if (x >= kLpDenseValueLimit) {
+        throw TarqCoreException("Index value {:d} at position {:d} of LP {:s} kind {:d} is beyond the {:d} values a "
+                                "dense level holds.",
+                                x, level, kind_word(is_column), kind, kLpDenseValueLimit);
       }
     }
   }

@@ -24,6 +24,10 @@ inline constexpr int kLpNotFound = -1;
 inline constexpr int kLpExists = -4;
 inline constexpr int kLpWildcard = -6;
 inline constexpr int kLpTupleEnd = -2;
+// A dense level holds an entry for every value below its highest one, so a
+// value is refused from here on rather than sizing a node of that many
+// entries (values are steps, scenarios and object numbers, far below).
+inline constexpr int kLpDenseValueLimit = 1 << 24;
 
 // One slot of a trie level.
 struct LpIndexEntry {

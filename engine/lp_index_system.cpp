@@ -54,7 +54,7 @@ void lp_index_init(tarq_sys* system) {
 void lp_index_clear(tarq_sys* system) {
   if (system->lp_index == nullptr) return;
   system->lp_index->clear();
-  if (system->lp_matrix != nullptr) system->lp_matrix->elements = 0;
+  if (system->lp_matrix != nullptr) lp_matrix_clear_elements(*system->lp_matrix);
   TARQ_multi_object_reset_row_counts(system);
   TARQ_multi_object_clear_rows(system);
 }

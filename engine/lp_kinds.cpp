@@ -6,27 +6,9 @@
 
 namespace {
 
-// Three row kinds are built with a tuple of another length than the table
-// lists: "rsv dynamic level limit" without its time step (the same tuple as
-// its penalty column), and the two thermal minimum up/down time kinds with a
-// fourth value that is always 0.
-struct BuiltTuple {
-  std::int32_t row_kind;
-  std::int32_t tuple_length;
-  std::int32_t dimension_types[kLpMaxTupleLength];
-};
-
-// clang-format off
-constexpr BuiltTuple kBuiltTuples[] = {
-    { 39, 5, {kDimPeriodNumber, kDimScenario, kDimWindowSize, kDimStartTimeOffset, kDimReservoir}},
-    {241, 4, {kDimTimeStep, kDimScenario, kDimThermalUnit, kDimNone}},
-    {244, 4, {kDimTimeStep, kDimScenario, kDimThermalUnit, kDimNone}},
-};
-// clang-format on
-
-const BuiltTuple* built_tuple(const LpKindDescriptor& kind) {
+const LpBuiltTuple* built_tuple(const LpKindDescriptor& kind) {
   if (kind.is_column) return nullptr;
-  for (const BuiltTuple& built : kBuiltTuples) {
+  for (const LpBuiltTuple& built : lp_built_row_tuples()) {
     if (built.row_kind == kind.number) return &built;
   }
   return nullptr;
@@ -46,15 +28,16 @@ const LpKindDescriptor* lp_kind(bool is_column, int kind) {
   return &table[static_cast<std::size_t>(kind)];
 }
 
-bool lp_kind_accepts_tuple_length(const LpKindDescriptor& kind, int n) {
-  if (n == kind.tuple_length) return true;
-  const BuiltTuple* built = built_tuple(kind);
-  return built != nullptr && n == built->tuple_length;
+int lp_kind_tuple_length(const LpKindDescriptor& kind) {
+  const LpBuiltTuple* built = built_tuple(kind);
+  return built != nullptr ? built->tuple_length : kind.tuple_length;
 }
+
+bool lp_kind_accepts_tuple_length(const LpKindDescriptor& kind, int n) { return n == lp_kind_tuple_length(kind); }
 
 std::span<const std::int32_t> lp_kind_dimension_types(const LpKindDescriptor& kind, int n) {
   if (n == kind.tuple_length) return {kind.dimension_types, static_cast<std::size_t>(n)};
-  const BuiltTuple* built = built_tuple(kind);
+  const LpBuiltTuple* built = built_tuple(kind);
   if (built != nullptr && n == built->tuple_length) {
     return {built->dimension_types, static_cast<std::size_t>(n)};
   }

@@ -51,8 +51,22 @@ std::span<const LpKindDescriptor> lp_row_kinds();
 // The descriptor of a kind, or null for a number that is no kind.
 const LpKindDescriptor* lp_kind(bool is_column, int kind);
 
-// Tuple lengths the index registry accepts for a kind: the table's length and,
-// for the three row kinds whose builders use another length, that length.
+// Three row kinds are built with a tuple of another length than the table
+// lists: "rsv dynamic level limit" (39) without its time step (the same
+// tuple as its penalty column), and the thermal minimum up and down time
+// kinds (241, 244) with a fourth value that is always 0. The index registry
+// follows the builders.
+struct LpBuiltTuple {
+  std::int32_t row_kind;
+  std::int32_t tuple_length;
+  std::int32_t dimension_types[kLpMaxTupleLength];
+};
+std::span<const LpBuiltTuple> lp_built_row_tuples();
+
+// The length of the tuples the index registry stores for a kind: the
+// builders' length for the three kinds above, else the table's.
+int lp_kind_tuple_length(const LpKindDescriptor& kind);
+// Whether n is that length.
 bool lp_kind_accepts_tuple_length(const LpKindDescriptor& kind, int n);
 
 // The dimension types of a tuple of n values of a kind: the table's types when

@@ -242,13 +242,21 @@ void lp_matrix_clear(LpMatrix& m) {
   m.right_hand_sides.clear();
   m.ranges.clear();
   m.first_row_elements.clear();
+  lp_matrix_clear_elements(m);
+  for (LpSpecialOrderedSet& set : m.special_ordered_sets) set.members.clear();
+  m.special_ordered_sets.clear();
+  m.empty_rows.clear();
+}
+
+void lp_matrix_clear_elements(LpMatrix& m) {
+  m.elements = 0;
   m.element_rows.clear();
   m.element_columns.clear();
   m.next_in_row.clear();
   m.next_in_column.clear();
   m.element_values.clear();
-  for (LpSpecialOrderedSet& set : m.special_ordered_sets) set.members.clear();
-  m.special_ordered_sets.clear();
+  std::fill(m.first_column_elements.begin(), m.first_column_elements.end(), -1);
+  std::fill(m.first_row_elements.begin(), m.first_row_elements.end(), -1);
 }
 
 namespace {

@@ -52,6 +52,9 @@ class LpMatrix {
   std::vector<LpSpecialOrderedSet> special_ordered_sets;
   // Result of the last row or column listing (lp_matrix_column_rows ...).
   std::vector<std::int32_t> listing;
+  // Rows a builder leaves without coefficients on purpose; the program
+  // check (lp_check) accepts them.
+  std::vector<std::int32_t> empty_rows;
 
   // Range tests alone; the action names the operation in the exception text.
   void check_row_id(int row, const char* action) const {
@@ -153,6 +156,10 @@ int TARQ_size_lp_matrix(LpMatrix& matrix, tarq_sys& system);
 LpSizingInput lp_sizing_input(const tarq_sys& system);
 // Empties every vector and set, keeping reserved memory; counts become 0.
 void lp_matrix_clear(LpMatrix& matrix);
+// Removes every coefficient: the element count becomes 0, the coefficient
+// vectors empty and every row and column chain ends at once (-1), so that
+// no lookup finds a coefficient of an earlier program.
+void lp_matrix_clear_elements(LpMatrix& matrix);
 // Reserves the capacities set by the sizing.
 void lp_matrix_reserve(LpMatrix& matrix);
 // Compacts the store before a solve and records the packed counts.

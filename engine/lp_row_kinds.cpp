@@ -5,6 +5,7 @@
 // lp_dimension_types.cpp). 319 row kinds share the short name "C" and a few
 // descriptions repeat, so builders address row kinds by number. Descriptions
 // keep their historical spelling: reports and the HTML dump show them as is.
+#include "engine/lp_kind_names.h"
 #include "engine/lp_kinds.h"
 
 namespace {
@@ -65,9 +66,9 @@ constexpr LpKindDescriptor kRowKinds[] = {
     {0, 49,  "Gate peak flow LB",                               "C",      3, {1, 36, 13},                kDense,  kMm3},
     {0, 50,  "Gate peak flow sum",                              "C",      2, {36, 13},                   kDense,  kMm3},
     {0, 51,  "Junction balance",                                "C",      3, {1, 36, 7},                 kSparse, kMm3},
-    {0, 52,  "Junction Q1",                                     "C",      4, {1, 36, 7, 8},              kSparse, kMm3},
-    {0, 53,  "Junction tunnel flow",                            "C",      4, {1, 36, 7, 8},              kSparse, kMm3},
-    {0, 54,  "Junction tunnel flow limit",                      "C",      5, {1, 36, 7, 8, 21},          kSparse, kMm3},
+    {0, 52,  "Junction Q1",                                     "C",      4, {1, 36, 7, 6},              kSparse, kMm3},
+    {0, 53,  "Junction tunnel flow",                            "C",      4, {1, 36, 7, 6},              kSparse, kMm3},
+    {0, 54,  "Junction tunnel flow limit",                      "C",      5, {1, 36, 7, 6, 21},          kSparse, kMm3},
     {0, 55,  "Junction min pressure",                           "C",      3, {1, 36, 7},                 kSparse, kMm3},
     {0, 56,  "Tunnel node balance",                             "C",      4, {1, 36, 10, 9},             kSparse, kMm3},
     {0, 57,  "Tunnel state exclusive",                          "C",      3, {1, 36, 10},                kSparse, kNoUnit},
@@ -354,6 +355,36 @@ constexpr LpKindDescriptor kRowKinds[] = {
 // clang-format on
 
 static_assert(std::size(kRowKinds) == kLpRowKindCount);
+
+// clang-format off
+constexpr LpBuiltTuple kBuiltTuples[] = {
+    { 39, 5, {kDimPeriodNumber, kDimScenario, kDimWindowSize, kDimStartTimeOffset, kDimReservoir}},
+    {241, 4, {kDimTimeStep, kDimScenario, kDimThermalUnit, kDimNone}},
+    {244, 4, {kDimTimeStep, kDimScenario, kDimThermalUnit, kDimNone}},
+};
+// clang-format on
+
+constexpr int builders_length(const LpKindDescriptor& kind) {
+  for (const LpBuiltTuple& built : kBuiltTuples) {
+    if (built.row_kind == kind.number) return built.tuple_length;
+  }
+  return kind.tuple_length;
+}
+
+// Every named row kind constant has its kind's number and the length the
+// registry stores.
+constexpr bool names_match_table() {
+  if (std::size(lp_row::kAll) != std::size(kRowKinds)) return false;
+  for (std::size_t k = 0; k < std::size(kRowKinds); ++k) {
+    if (lp_row::kAll[k].number != kRowKinds[k].number) return false;
+    if (lp_row::kAll[k].length != builders_length(kRowKinds[k])) return false;
+  }
+  return true;
+}
+static_assert(names_match_table(), "engine/lp_kind_names.h is stale: run scripts/generate_lp_kind_names.py");
+
 }  // namespace
 
 std::span<const LpKindDescriptor> lp_row_kinds() { return kRowKinds; }
+
+std::span<const LpBuiltTuple> lp_built_row_tuples() { return kBuiltTuples; }

@@ -47,6 +47,7 @@ constexpr BlockRegistration kBlocks[] = {
     &TARQ_register_plant_reserve_capability_attributes,
     &TARQ_register_needle_comb_reserve_capability_attributes,
     &TARQ_register_contract_attributes,
+    &TARQ_register_later_global_settings_attributes,
 };
 // clang-format on
 

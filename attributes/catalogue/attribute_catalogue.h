@@ -14,7 +14,7 @@
 
 class tarq_lib_system;
 
-// Registers the whole catalogue (1,483 attributes of 39 object types) into the
+// Registers the whole catalogue (1,484 attributes of 39 object types) into the
 // handle. The handle's object-type and data-type registries must be filled.
 // Called once, by the handle's constructor.
 void TARQ_lib_init_attribute_types(tarq_lib_system* lib);
@@ -60,3 +60,5 @@ void TARQ_register_pump_reserve_capability_attributes(tarq_lib_system* lib);
 void TARQ_register_plant_reserve_capability_attributes(tarq_lib_system* lib);
 void TARQ_register_needle_comb_reserve_capability_attributes(tarq_lib_system* lib);
 void TARQ_register_contract_attributes(tarq_lib_system* lib);
+// Settings added later, after the last block.
+void TARQ_register_later_global_settings_attributes(tarq_lib_system* lib);

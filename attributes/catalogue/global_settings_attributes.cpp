@@ -246,3 +246,20 @@ static_assert(rows_are_consistent(kGlobalSettingsAttributes));
 void TARQ_register_global_settings_attributes(tarq_lib_system* lib) {
   TARQ_register_attribute_block(lib, "global_settings", 0, kGlobalSettingsAttributes);
 }
+
+namespace {
+
+// Settings added after the catalogue's blocks were fixed: they follow the
+// last block, so that no public attribute index moves.
+// clang-format off
+constexpr AttributeRow kLaterGlobalSettingsAttributes[] = {
+    {"int",    "check_lp",                                     "",                    unit::NONE,      unit::NONE,      INPUT,    "15.7.0.0", "",                              false, member<&C::check_lp>(),                                     NO_FLAG, "1 checks the whole LP program after every builder of a run and ends the run with the first unsound column or row it finds (a coefficient or bound that is not a number, a lower bound above the upper, an empty row, a column in no row and without cost); 0 does not check."},
+};
+// clang-format on
+static_assert(rows_are_consistent(kLaterGlobalSettingsAttributes));
+
+}  // namespace
+
+void TARQ_register_later_global_settings_attributes(tarq_lib_system* lib) {
+  TARQ_register_attribute_block(lib, "global_settings", 0, kLaterGlobalSettingsAttributes);
+}

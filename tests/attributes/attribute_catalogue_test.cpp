@@ -79,10 +79,28 @@ constexpr Block kBlocks[] = {
 };
 // clang-format on
 
-constexpr size_t kCatalogueSize = 1483;
+// Attributes added after the blocks above were fixed follow the last block,
+// so that no public index moves.
+// clang-format off
+constexpr Block kLaterBlocks[] = {
+    {"global_settings",                1483,   1,  0},
+};
+// clang-format on
+
+constexpr size_t kCatalogueSize = 1484;
 
 class AttributeCatalogueTest : public CatalogueTest {
  protected:
+  // The attributes of a block: those of its type from its first index on,
+  // as many as the block holds.
+  std::vector<const AttributeDescriptor*> block_of(const Block& b) const {
+    std::vector<const AttributeDescriptor*> attributes;
+    for (const AttributeDescriptor* attribute : block(b.type)) {
+      if (attribute->attribute_index >= b.first && attributes.size() < b.count) attributes.push_back(attribute);
+    }
+    return attributes;
+  }
+
   // The name of the attribute a lookup of `searched` finds on the type.
   std::string found_name(std::string_view type, std::string_view searched) const {
     const auto index = lib->FindAttributeTypeIndex(type_id(type), searched);
@@ -93,9 +111,14 @@ class AttributeCatalogueTest : public CatalogueTest {
 }  // namespace
 
 TEST_F(AttributeCatalogueTest, EachBlockIsContiguousWithItsSizeAndLegacyCode) {
-  for (const Block& b : kBlocks) {
+  std::vector<Block> blocks(std::begin(kBlocks), std::end(kBlocks));
+  blocks.insert(blocks.end(), std::begin(kLaterBlocks), std::end(kLaterBlocks));
+  std::map<std::string, size_t> per_type;
+  for (const Block& b : blocks) per_type[b.type] += b.count;
+  for (const Block& b : blocks) {
     SCOPED_TRACE(b.type);
-    const auto attributes = block(b.type);
+    EXPECT_EQ(block(b.type).size(), per_type[b.type]);
+    const auto attributes = block_of(b);
     ASSERT_EQ(attributes.size(), b.count);
     for (size_t k = 0; k < attributes.size(); ++k) {
       EXPECT_EQ(attributes[k]->attribute_index, attributes.front()->attribute_index + k);
@@ -106,7 +129,7 @@ TEST_F(AttributeCatalogueTest, EachBlockIsContiguousWithItsSizeAndLegacyCode) {
 
 TEST_F(AttributeCatalogueTest, BlocksStartAtTheirPublicIndices) {
   for (const Block& b : kBlocks) {
-    const auto attributes = block(b.type);
+    const auto attributes = block_of(b);
     ASSERT_FALSE(attributes.empty()) << b.type;
     EXPECT_EQ(attributes.front()->attribute_index, b.first) << b.type;
     EXPECT_EQ(attributes.back()->attribute_index, b.first + b.count - 1) << b.type;
@@ -114,6 +137,12 @@ TEST_F(AttributeCatalogueTest, BlocksStartAtTheirPublicIndices) {
   size_t expected_first = 0;
   for (const Block& b : kBlocks) {
     EXPECT_EQ(b.first, expected_first) << b.type;
+    expected_first += b.count;
+  }
+  EXPECT_EQ(expected_first, 1483u);
+  for (const Block& b : kLaterBlocks) {
+    EXPECT_EQ(b.first, expected_first) << b.type;
+    EXPECT_EQ(block_of(b).front()->attribute_index, b.first) << b.type;
     expected_first += b.count;
   }
   EXPECT_EQ(expected_first, kCatalogueSize);
@@ -214,8 +243,8 @@ TEST_F(AttributeCatalogueTest, TotalsOfTheWholeCatalogue) {
     if (!attribute->default_value.empty()) ++defaults;
     if (attribute->required) ++required;
   }
-  EXPECT_EQ(kinds, (std::map<int, int>{{0, 75}, {1, 940}, {2, 468}}));
-  EXPECT_EQ(data_types, (std::map<std::string, int>{{"int", 184},        {"double", 298},      {"string", 22},
+  EXPECT_EQ(kinds, (std::map<int, int>{{0, 75}, {1, 941}, {2, 468}}));
+  EXPECT_EQ(data_types, (std::map<std::string, int>{{"int", 185},        {"double", 298},      {"string", 22},
                                                     {"int_array", 27},   {"double_array", 19}, {"string_array", 5},
                                                     {"xy", 32},          {"xy_array", 17},     {"sy", 10},
                                                     {"txy", 818},        {"xyt", 51}}));

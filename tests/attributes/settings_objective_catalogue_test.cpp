@@ -35,14 +35,17 @@ std::string default_as_value(std::string_view data_type, std::string_view text) 
 
 }  // namespace
 
-TEST_F(CatalogueTest, SettingsBlockHas210AttributesReachingRealMembers) {
+TEST_F(CatalogueTest, SettingsBlockHas210AttributesAndOneLaterReachingRealMembers) {
   const auto attributes = block("global_settings");
-  ASSERT_EQ(attributes.size(), 210u);
+  ASSERT_EQ(attributes.size(), 211u);
   EXPECT_EQ(attributes.front()->attribute_index, 1024u);
-  EXPECT_EQ(attributes.back()->attribute_index, 1233u);
+  EXPECT_EQ(attributes[209]->attribute_index, 1233u);
   EXPECT_EQ(attributes.front()->name, "load_penalty_flag");
   EXPECT_EQ(attributes[208]->name, "tarq_version");
-  EXPECT_EQ(attributes.back()->name, "river_big_m_factor");
+  EXPECT_EQ(attributes[209]->name, "river_big_m_factor");
+  // Added after the last block of the catalogue.
+  EXPECT_EQ(attributes.back()->attribute_index, 1483u);
+  EXPECT_EQ(attributes.back()->name, "check_lp");
 
   // A settings object of its own: a silent handle empties the solver log name.
   tarq_global_settings settings;

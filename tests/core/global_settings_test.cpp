@@ -25,9 +25,9 @@ std::ptrdiff_t offset_of(const tarq_global_settings& settings, const GlobalSetti
 TEST(GlobalSettings, TableFollowsTheDeclarationOrder) {
   const tarq_global_settings settings;
   const auto fields = TARQ_global_setting_fields();
-  ASSERT_EQ(fields.size(), 220u);
+  ASSERT_EQ(fields.size(), 221u);
   EXPECT_EQ(fields.front().name, "id");
-  EXPECT_EQ(fields.back().name, "cplex_double_params");
+  EXPECT_EQ(fields.back().name, "check_lp");
   for (std::size_t i = 1; i < fields.size(); ++i) {
     EXPECT_LT(offset_of(settings, fields[i - 1]), offset_of(settings, fields[i])) << fields[i].name;
   }
@@ -44,7 +44,7 @@ TEST(GlobalSettings, RegisteredMembersByType) {
     }
   }
   EXPECT_EQ(not_registered, 11);
-  EXPECT_EQ(registered_by_type[0], 102);  // int
+  EXPECT_EQ(registered_by_type[0], 103);  // int
   EXPECT_EQ(registered_by_type[1], 93);   // double
   EXPECT_EQ(registered_by_type[2], 12);   // string
   EXPECT_EQ(registered_by_type[5], 2);    // XY

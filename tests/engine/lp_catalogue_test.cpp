@@ -83,14 +83,14 @@ class LpEntryTextsTest : public testing::Test {
 
 TEST_F(LpEntryTextsTest, DescribeRowNamesEachIndex) {
   catalogue.register_entry(false, 0, 0, Tuple{3, 0, 2});       // Reservoir storage
-  catalogue.register_entry(false, 54, 1, Tuple{0, 0, 0, 1, 1});  // Junction tunnel flow limit
+  catalogue.register_entry(false, 54, 1, Tuple{0, 0, 0, 1, 1});  // Junction tunnel flow limit: input 1
   catalogue.register_entry(false, 56, 2, Tuple{0, 0, 0, 1});     // Tunnel node balance
   std::string title, text;
   lp_describe_row(catalogue, view, 0, title, text);
   EXPECT_EQ(title, "Reservoir storage row");
   EXPECT_EQ(text, "time step: <3>, Scenario: <0>, reservoir: <Mid>, ");
   lp_describe_row(catalogue, view, 1, title, text);
-  EXPECT_EQ(text, "time step: <0>, Scenario: <0>, junction: <J0>, tunnel: <T1>, up down: <up>, ");
+  EXPECT_EQ(text, "time step: <0>, Scenario: <0>, junction: <J0>, tunnel: <1>, up down: <up>, ");
   lp_describe_row(catalogue, view, 2, title, text);
   EXPECT_EQ(text, "time step: <0>, Scenario: <0>, tunnel network: <T0>, tunnel node: <N1>, ");
   lp_describe_row(catalogue, view, 3, title, text);  // not recorded

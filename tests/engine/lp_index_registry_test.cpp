@@ -126,13 +126,39 @@ TEST_F(LpIndexRegistryTest, KindsAndTupleLengthsAreCheckedFirst) {
   EXPECT_EQ(thrown_text([&] { add_var(0, {0, -1, 0}); }),
             "Negative index value -1 at position 1 of LP variable kind 0.");
   EXPECT_EQ(matrix.columns, 0);
-  // Three row kinds are built with another length; a kind keeps one length.
-  EXPECT_EQ(add_row(241, {0, 0, 1, 0}), 0);
-  EXPECT_EQ(thrown_text([&] { add_row(241, {0, 0, 2}); }),
-            "Index tuple of LP row kind 241 has 3 values, the kind holds tuples of 4.");
-  EXPECT_EQ(registry.find(false, 241, Tuple{0, 0, 1}), -1);
-  EXPECT_EQ(add_row(39, {0, 0, 60, 0, 1}), 1);
+  // Three row kinds are built with another length than the table lists, and
+  // take only that length, whether or not they hold anything yet.
   EXPECT_EQ(registry.tuple_length(false, 39), 5);
+  EXPECT_EQ(registry.tuple_length(false, 241), 4);
+  EXPECT_EQ(thrown_text([&] { add_row(241, {0, 0, 2}); }),
+            "Index tuple of LP row kind 241 has 3 values, the kind takes 4.");
+  EXPECT_EQ(add_row(241, {0, 0, 1, 0}), 0);
+  EXPECT_EQ(thrown_text([&] { registry.find(false, 241, Tuple{0, 0, 1}); }),
+            "Index tuple of LP row kind 241 has 3 values, the kind takes 4.");
+  EXPECT_EQ(add_row(39, {0, 0, 60, 0, 1}), 1);
+  EXPECT_EQ(thrown_text([&] { add_row(39, {0, 1, 0, 60, 0, 1}); }),
+            "Index tuple of LP row kind 39 has 6 values, the kind takes 5.");
+}
+
+// A dense level holds an entry for every value up to its highest: a value
+// no model reaches is refused with the exception, not by the allocator.
+TEST_F(LpIndexRegistryTest, HugeValueAtADenseLevelIsRefused) {
+  const struct {
+    Tuple tuple;
+    const char* text;
+  } cases[] = {
+      {{2147483647, 0, 0}, "Index value 2147483647 at position 0 of LP variable kind 0 is beyond the 16777216 values "
+                           "a dense level holds."},
+      {{0, 0, 2147483646}, "Index value 2147483646 at position 2 of LP variable kind 0 is beyond the 16777216 values "
+                           "a dense level holds."},
+      {{0, 16777216, 0}, "Index value 16777216 at position 1 of LP variable kind 0 is beyond the 16777216 values "
+                         "a dense level holds."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(thrown_text([&] { add_var(0, c.tuple); }), c.text);
+  EXPECT_EQ(matrix.columns, 0);
+  EXPECT_EQ(find_var(0, {2147483647, 0, 0}), -1);
+  // A sparse level stores any value.
+  EXPECT_EQ(add_var(9, {0, 0, 2147483647, 1}), 0);
 }
 
 TEST_F(LpIndexRegistryTest, ManyTuplesKeepTheirNumbers) {

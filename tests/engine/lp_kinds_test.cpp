@@ -107,8 +107,26 @@ TEST(LpKinds, DescribeGivesTextsAndDimensionTypes) {
   ASSERT_TRUE(lp_kind_describe(nullptr, 0, 241, 4, description, short_name, types));
   EXPECT_EQ(std::vector<int>(types, types + 4), (std::vector<int>{1, 36, 42, 0}));
   EXPECT_EQ(lp_kind_dimension_types(*lp_kind(false, 39), 5).size(), 5u);
-  EXPECT_TRUE(lp_kind_accepts_tuple_length(*lp_kind(false, 39), 6));
+  EXPECT_TRUE(lp_kind_accepts_tuple_length(*lp_kind(false, 39), 5));
+  EXPECT_FALSE(lp_kind_accepts_tuple_length(*lp_kind(false, 39), 6));
   EXPECT_FALSE(lp_kind_accepts_tuple_length(*lp_kind(false, 40), 4));
+}
+
+// The junction kinds index the junction's input by its number (dimension
+// type 6), not a tunnel of the tunnel table (8).
+TEST(LpKinds, JunctionKindsIndexTheJunctionInput) {
+  const struct {
+    bool is_column;
+    int kind;
+    std::vector<int> types;
+  } cases[] = {
+      {true, 45, {1, 36, 7, 6}},     {true, 46, {1, 36, 7, 6, 21, 3}}, {false, 52, {1, 36, 7, 6}},
+      {false, 53, {1, 36, 7, 6}},    {false, 54, {1, 36, 7, 6, 21}},
+  };
+  for (const auto& c : cases) {
+    const LpKindDescriptor& d = *lp_kind(c.is_column, c.kind);
+    EXPECT_EQ(std::vector<int>(d.dimension_types, d.dimension_types + d.tuple_length), c.types) << c.kind;
+  }
 }
 
 TEST(LpKinds, DimensionTypeNames) {

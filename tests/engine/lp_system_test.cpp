@@ -100,6 +100,53 @@ TEST_F(LpSystemTest, ClearEmptiesTheRegistryAndTheElementCount) {
   EXPECT_EQ(lp_index_add_var(&sys, 0, 5, 0, 1, -2), 0);
 }
 
+// The rows and columns of a cleared program stay until the next sizing, but
+// none of its coefficients may be seen again: not by a lookup, a listing, a
+// replacing setter, nor by the chains a new coefficient joins.
+TEST_F(LpSystemTest, ClearForgetsEveryCoefficient) {
+  LpMatrix& m = *sys.lp_matrix;
+  const int v = lp_index_add_var(&sys, 0, 0, 0, 1, -2);
+  const int r = lp_index_add_row(&sys, 0, 0, 0, 1, -2);
+  m.add_element(r, v, 4.0);
+  m.add_element(r, v, 5.0);
+  lp_index_clear(&sys);
+  EXPECT_EQ(m.find_element(r, v), 0.0);
+  EXPECT_EQ(m.find_element_id(r, v), -1);
+  EXPECT_EQ(m.first_column_element(v), -1);
+  int count = -1;
+  lp_matrix_row_columns(m, r, &count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(m.element_values.size(), 0u);
+  // A new coefficient is element 0 and alone in its row and column.
+  m.set_element(r, v, 2.0);
+  EXPECT_EQ(m.elements, 1);
+  EXPECT_EQ(m.find_element_id(r, v), 0);
+  EXPECT_EQ(m.next_in_row[0], -1);
+  EXPECT_EQ(m.next_in_column[0], -1);
+  lp_matrix_column_rows(m, v, &count);
+  EXPECT_EQ(count, 1);
+}
+
+// Row kind 39 is built with five values (the table lists six), 241 and 244
+// with four (the table lists three): the array forms read that many values
+// even before the kind holds anything, and every form keeps to it.
+TEST_F(LpSystemTest, ArrayFormsUseTheBuildersTupleLengths) {
+  const int dynamic_limit[6] = {0, 0, 60, 0, 1, 99};  // the sixth value is not part of the tuple
+  EXPECT_EQ(lp_index_find_row_array(&sys, 39, dynamic_limit), -1);
+  const int row = lp_index_add_row_array(&sys, 39, dynamic_limit);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(lp_index_find_row(&sys, 39, 0, 0, 60, 0, 1, -2), row);
+  EXPECT_EQ(sys.lp_catalogue.recorded(false, row)->n_indices, 5);
+  const int min_uptime[4] = {2, 0, 1, 0};
+  EXPECT_EQ(lp_index_add_row_array(&sys, 241, min_uptime), 1);
+  EXPECT_EQ(lp_index_find_row(&sys, 241, 2, 0, 1, 0, -2), 1);
+  EXPECT_EQ(lp_index_add_row_array(&sys, 244, min_uptime), 2);
+  EXPECT_EQ(thrown_text([&] { lp_index_add_row(&sys, 244, 2, 0, 1, -2); }),
+            "Index tuple of LP row kind 244 has 3 values, the kind takes 4.");
+  EXPECT_EQ(thrown_text([&] { lp_index_add_row(&sys, 39, 0, 1, 0, 60, 0, 1, -2); }),
+            "Index tuple of LP row kind 39 has 6 values, the kind takes 5.");
+}
+
 TEST_F(LpSystemTest, BalanceRowArraysStopAtTheHorizon) {
   const int storage = lp_index_add_row(&sys, 0, 23, 0, 1, -2);
   const int delay = lp_index_add_row(&sys, 5, 24, 0, 1, -2);

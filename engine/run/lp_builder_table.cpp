@@ -1,0 +1,89 @@
+// The builder table: one row per object builder of the construction pass.
+#include "engine/run/lp_builder_table.h"
+
+#include "core/global_settings.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "engine/lp_check.h"
+#include "engine/run/lp_object_builders.h"
+
+namespace {
+
+// clang-format off
+constexpr LpBuilderEntry kBuilders[] = {
+    {LpBuilderId::kContracts,                   "TARQ_contracts_build_lp",              LpBuildStage::kBeforeSteps, nullptr},
+    {LpBuilderId::kBusbar,                      "TARQ_busbar_build_lp",                 LpBuildStage::kBeforeSteps, nullptr},
+    {LpBuilderId::kTunnelNetworkPrepare,        "TARQ_build_tunnel_networks",           LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kTunnelNetworkSolve,          "TARQ_solve_tunnel_network",            LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kTunnelNetworkWriteResults,   "tunnel_network_write_results",         LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kTunnelNetworkSetTimeStep,    "TARQ_tunnel_network_set_time_step",    LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kPlantGrossHead,              "TARQ_plant_gross_head",                LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kPlantMaxProductionValues,    "TARQ_plant_max_production_values",     LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kPlantMinProductionValues,    "TARQ_plant_min_production_values",     LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kGateDeltameter,              "TARQ_gate_deltameter_lp",              LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kJunctionGatesRoutePlants,    "junction_gates_route_plants",          LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kJunction,                    "junction_build_lp",                    LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kGeneratorClearPqReportFlags, "TARQ_generator_clear_pq_report_flags", LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kReservoir,                   "reservoir_build_lp",                   LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kPlant,                       "TARQ_plant_build_lp",                  LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kGateOverflow,                "TARQ_gate_overflow_lp",                LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kGate,                        "TARQ_gate_build_lp",                   LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kJunctionPressure,            "junction_pressure_lp",                 LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kTunnelNetwork,               "TARQ_tunnel_network_lp",               LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kUnitLevelLimitRows,          "TARQ_unit_level_limit_rows",           LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kGrossHeadLimitRows,          "TARQ_gross_head_limit_rows",           LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kStartupGrossHeadRows,        "TARQ_startup_gross_head_rows",         LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kThermal,                     "TARQ_thermal_build_lp",                LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kDcLines,                     "TARQ_dc_lines_build_lp",               LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kAcLines,                     "TARQ_ac_lines_build_lp",               LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kHeadOptimizationTerms,       "TARQ_head_optimization_terms",         LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kJunctionGatesResetRouting,   "junction_gates_reset_routing",         LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kBattery,                     "battery_build_lp",                     LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kWind,                        "TARQ_wind_build_lp",                   LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kSolar,                       "TARQ_solar_build_lp",                  LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kGatePeakFlow,                "TARQ_gate_peak_flow_lp",               LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kReservoirPeakVolume,         "TARQ_reservoir_peak_volume_lp",        LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kRivers,                      "TARQ_rivers_build_lp",                 LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kConvertEnergyValues,         "TARQ_convert_energy_values",           LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kEndValuation,                "TARQ_end_valuation_build",             LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kReservoirEndValueCost,       "TARQ_reservoir_end_value_cost",        LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kReserveGroupObligationRows,  "TARQ_reserve_group_obligation_rows",   LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kReserveGroup,                "TARQ_reserve_group_build_lp",          LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kCommitGroups,                "TARQ_commit_groups_build_lp",          LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kDischargeGroup,              "TARQ_discharge_group_build_lp",        LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kProductionGroups,            "TARQ_production_groups_build_lp",      LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kInterlock,                   "TARQ_interlock_lp",                    LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kVolumeConstraint,            "TARQ_volume_constraint_build_lp",      LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kReserveCapability,           "TARQ_reserve_capability_build_lp",     LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kReserveActivation,           "TARQ_build_reserve_activation_lp",     LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kGeneratorMinUpDownTimeRows,  "TARQ_generator_min_up_down_time_rows", LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kPumpMinUpDownTimeRows,       "TARQ_pump_min_up_down_time_rows",      LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kPlantMinUpDownTimeRows,      "TARQ_plant_min_up_down_time_rows",     LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kMultiObject,                 "multi_object_build_lp",                LpBuildStage::kAfterSteps,  nullptr},
+};
+// clang-format on
+
+constexpr bool rows_in_id_order() {
+  for (std::size_t i = 0; i < std::size(kBuilders); ++i) {
+    if (static_cast<std::size_t>(kBuilders[i].id) != i) return false;
+  }
+  return std::size(kBuilders) == static_cast<std::size_t>(LpBuilderId::kCount);
+}
+static_assert(rows_in_id_order(), "one row per LpBuilderId, in its order");
+
+}  // namespace
+
+std::span<const LpBuilderEntry> lp_builder_table() { return kBuilders; }
+
+const LpBuilderEntry& lp_builder(LpBuilderId id) { return kBuilders[static_cast<std::size_t>(id)]; }
+
+int lp_call_builder(LpBuilderId id, const LpBuildCall& call) { return lp_run_builder(lp_builder(id), call); }
+
+int lp_run_builder(const LpBuilderEntry& builder, const LpBuildCall& call) {
+  if (builder.build == nullptr) throw TarqCoreException("The LP builder {:s} is not built yet.", builder.name);
+  const int status = builder.build(call);
+  if (call.system != nullptr && call.system->settings != nullptr && call.system->settings->check_lp != 0) {
+    lp_check_after(*call.system, builder.name);
+  }
+  return status;
+}
