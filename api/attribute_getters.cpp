@@ -497,6 +497,10 @@ bool TarqGetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int 
     const XYN* list = libSys->GetXyArrayValue(o, a, found);
     if (list == nullptr || list->size() != n) return false;
     if (n > 0 && (refValues == nullptr || nPoints == nullptr || x == nullptr || y == nullptr)) return false;
+    // Every curve's buffers are checked before the first is written.
+    for (int i = 0; i < n; ++i) {
+      if (list->curve(i).point_count() > 0 && (x[i] == nullptr || y[i] == nullptr)) return false;
+    }
     for (int i = 0; i < n; ++i) {
       const XY& curve = list->curve(i);
       refValues[i] = curve.reference_value();

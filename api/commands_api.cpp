@@ -84,6 +84,13 @@ void advance_read_cursor(tarq_lib_system* lib, size_t handed_out) {
   if (handed_out < remaining) lib->executed_commands_read += handed_out;
 }
 
+// The list of buffers and each of its first n buffers are given.
+bool line_buffers_given(char* const* lines, size_t n) {
+  if (n == 0) return true;
+  if (lines == nullptr) return false;
+  return std::all_of(lines, lines + n, [](const char* line) { return line != nullptr; });
+}
+
 void write_replay_of_executed_commands(tarq_lib_system* lib) {
   const int k = TARQ_replay_variable(lib);
   TARQ_replay_write(lib, "\n  int nCommands{:d};\n", k);
@@ -214,6 +221,7 @@ bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int m
   write_replay_of_executed_commands(libSys);
   const size_t handed_out = lines_to_hand_out(libSys, max);
   count = static_cast<int>(handed_out);
+  if (!line_buffers_given(lines, handed_out)) return false;
   for (size_t i = 0; i < handed_out; ++i) {
     const std::string& line = libSys->executed_commands[libSys->executed_commands_read + i];
     std::memcpy(lines[i], line.c_str(), line.size() + 1);
@@ -231,7 +239,7 @@ bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int m
     needed = std::max(needed, libSys->executed_commands[libSys->executed_commands_read + i].size() + 1);
   }
   count = static_cast<int>(handed_out);
-  const bool fits = lines != nullptr && line_size >= 0 && static_cast<size_t>(line_size) >= needed;
+  const bool fits = line_buffers_given(lines, handed_out) && line_size >= 0 && static_cast<size_t>(line_size) >= needed;
   if (!fits) {
     line_size = static_cast<int>(needed);
     return lines == nullptr;

@@ -56,7 +56,7 @@ bool TarqFlushObjects(TarqSystem* libSys) {
   if (libSys == nullptr) throw TarqCoreException("The library system handle is null");
   ReplaySuspend suspend(libSys);
   libSys->core.reset();
-  libSys->objects.clear();
+  libSys->DropEntriesFrom(0);
   // Drawing positions describe the objects that are gone.
   libSys->vertical_positions.clear();
   libSys->horizontal_positions.clear();

@@ -68,6 +68,19 @@ void write_progress_replay(tarq_lib_system* lib) {
   TARQ_replay_next_variable(lib);
 }
 
+// Every array is given, and so is every text buffer of the first n entries.
+bool progress_buffers_given(size_t n, char** texts, const int* values, const int* times, char** severities,
+                            const int* numbers) {
+  if (n == 0) return true;
+  if (texts == nullptr || values == nullptr || times == nullptr || severities == nullptr || numbers == nullptr) {
+    return false;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (texts[i] == nullptr || severities[i] == nullptr) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int TarqGetMessageCallCount(TarqSystem* libSys, int number) {
@@ -166,6 +179,12 @@ bool TarqGetProgress(TarqSystem* libSys, int& count, char** texts, int* values, 
   TARQ_check_handle(libSys);
   write_progress_replay(libSys);
   std::vector<ProgressEntry> entries(static_cast<size_t>(std::clamp(max, 0, ProgressRing::kSize)));
+  // Entries leave the ring when they are read: a call without room for them
+  // is refused before anything is taken.
+  if (!progress_buffers_given(entries.size(), texts, values, times, severities, numbers)) {
+    count = 0;
+    return false;
+  }
   count = static_cast<int>(entries.size());
   progress_pop(libSys->core.get(), count, entries.data());
   for (int i = 0; i < count; ++i) {

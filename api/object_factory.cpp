@@ -72,6 +72,14 @@ struct CreatorRow {
   Creator create;
 };
 
+// Room for one more element, so that the push_back after a creator has
+// filed its object cannot fail; the room grows by doubling, as push_back's
+// own does, since growing by one element would copy the list on every add.
+template <typename List>
+void reserve_room_for_one(List& list) {
+  if (list.size() == list.capacity()) list.reserve(std::max<size_t>(16, 2 * list.capacity()));
+}
+
 void link(Creation& c, CoreObject& object, ObjectRecord* record) {
   c.entry.object = &object;
   c.entry.record = record;
@@ -84,7 +92,7 @@ template <typename Class, typename List, typename Setup>
 bool create_in_list(Creation& c, List& list, Setup setup) {
   auto object = std::make_unique<Class>(c.entry.name);
   setup(*object, static_cast<int>(list.size()));
-  list.reserve(list.size() + 1);
+  reserve_room_for_one(list);
   link(c, *object, nullptr);
   list.push_back(std::move(object));
   return true;
@@ -336,9 +344,8 @@ std::optional<size_t> tarq_lib_system::CreateObject(std::string_view type_name, 
   entry->name = std::string(name);
   entry->id = -1;
   // Room first: once a creator has filed its object, filing the entry cannot fail.
-  objects.reserve(objects.size() + 1);
+  reserve_room_for_one(objects);
   Creation creation{*this, *core, *entry};
   if (!create(creation)) return std::nullopt;
-  objects.push_back(std::move(entry));
-  return objects.back()->index;
+  return FileEntry(std::move(entry))->index;
 }

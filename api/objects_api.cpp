@@ -1,6 +1,7 @@
 // The exported functions that add objects and find them by name.
 #include <string>
 
+#include "api/object_names.h"
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
 #include "core/tarq_core_exception.h"
@@ -12,14 +13,15 @@ namespace {
 const char* text_or_empty(const char* text) { return text == nullptr ? "" : text; }
 
 // Adds an object of a registered type id; the checks of the id form.
-int add_object(tarq_lib_system* lib, int object_type, const std::string& name) {
+int add_object(tarq_lib_system* lib, int object_type, const char* given_name) {
   TARQ_check_handle(lib);
   if (object_type < 0 || static_cast<size_t>(object_type) >= lib->object_types.size()) {
     throw TarqCoreException("Unknown object type index: {:d}", object_type);
   }
   const std::string& type_name = lib->object_types[static_cast<size_t>(object_type)]->name;
-  for (const auto& entry : lib->objects) {
-    if (entry->object_type != static_cast<size_t>(object_type) || entry->name != name) continue;
+  TARQ_check_object_name(type_name, given_name);
+  const std::string name(given_name);
+  if (lib->FindObjectIndex(static_cast<size_t>(object_type), name)) {
     // The scenario "S1" exists on every handle; asking for it again is no conflict.
     if (type_name == "scenario" && name == "S1") return -2;
     throw TarqCoreException("Object name conflict: there is already a/an {:s} (object type index={:d}) named: \"{:s}\"",
@@ -47,7 +49,7 @@ size_t object_type_or_throw(tarq_lib_system* lib, const char* object_type, const
 
 int TarqAddObject(TarqSystem* libSys, int object_type, const char* name) {
   TARQ_replay_write(libSys, "  TarqAddObject(libSys, {:d}, {});\n", object_type, replay_literal(name));
-  return add_object(libSys, object_type, text_or_empty(name));
+  return add_object(libSys, object_type, name);
 }
 
 int TarqAddObject(TarqSystem* libSys, const char* object_type, const char* name) {

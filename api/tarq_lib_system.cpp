@@ -43,6 +43,8 @@ std::optional<size_t> tarq_lib_system::FindObjectTypeIndex(std::string_view type
 }
 
 std::optional<size_t> tarq_lib_system::FindAttributeTypeIndex(size_t object_type, std::string_view name) const {
+  // Most attributes have no second name: an empty name would match the first of them.
+  if (name.empty()) return std::nullopt;
   for (const auto& attribute : attribute_types) {
     if (attribute->object_type_index != object_type) continue;
     if (attribute->name == name || attribute->data_func_name == name) return attribute->attribute_index;
@@ -51,17 +53,20 @@ std::optional<size_t> tarq_lib_system::FindAttributeTypeIndex(size_t object_type
 }
 
 std::optional<size_t> tarq_lib_system::FindObjectIndex(size_t object_type, std::string_view name) {
-  const auto matches = [&](const ObjectEntry& entry) {
-    return entry.object_type == object_type && entry.name == name;
-  };
-  if (last_object_index < objects.size() && matches(*objects[last_object_index])) return last_object_index;
-  for (const auto& entry : objects) {
-    if (matches(*entry)) {
-      last_object_index = entry->index;
-      return entry->index;
-    }
-  }
-  return std::nullopt;
+  const auto index = object_names.Find(objects, object_type, name);
+  if (index) last_object_index = *index;
+  return index;
+}
+
+ObjectEntry* tarq_lib_system::FileEntry(std::unique_ptr<ObjectEntry> entry) {
+  objects.push_back(std::move(entry));
+  object_names.Filed(objects);
+  return objects.back().get();
+}
+
+void tarq_lib_system::DropEntriesFrom(size_t n) {
+  if (n < objects.size()) objects.resize(n);
+  object_names.Rebuild(objects);
 }
 
 const CommandDescriptor* tarq_lib_system::FindCommandType(std::string_view name) const {
@@ -121,10 +126,8 @@ ObjectEntry* tarq_lib_system::RegisterObject(CoreObject* object, ObjectRecord* r
   }
   const auto type = FindObjectTypeIndex(type_name);
   if (!type) throw TarqCoreException("Object type {:s} not recognized", type_name);
-  for (const auto& entry : objects) {
-    if (entry->object_type == *type && entry->name == object->name) {
-      throw TarqCoreException("Object {:s} of type {:s} is already added", object->name, type_name);
-    }
+  if (FindObjectIndex(*type, object->name)) {
+    throw TarqCoreException("Object {:s} of type {:s} is already added", object->name, type_name);
   }
   auto entry = std::make_unique<ObjectEntry>();
   entry->index = objects.size();
@@ -133,8 +136,7 @@ ObjectEntry* tarq_lib_system::RegisterObject(CoreObject* object, ObjectRecord* r
   entry->id = 0;
   entry->record = record;
   entry->object = object;
-  objects.push_back(std::move(entry));
-  object->entry = objects.back().get();
+  object->entry = FileEntry(std::move(entry));
   return object->entry;
 }
 

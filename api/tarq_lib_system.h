@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "api/object_entry.h"
+#include "api/object_name_index.h"
 #include "attributes/attribute_descriptor.h"
 #include "attributes/object_type_descriptor.h"
 #include "commands/command_descriptor.h"
@@ -47,9 +48,11 @@ class tarq_lib_system {
 
   // Lookups. Names compare byte for byte; none of them throws or prints.
   std::optional<size_t> FindObjectTypeIndex(std::string_view type_name) const;
-  // First attribute of the object type whose name or second name equals `name`.
+  // First attribute of the object type whose name or second name equals
+  // `name`; an empty name is never found.
   std::optional<size_t> FindAttributeTypeIndex(size_t object_type, std::string_view name) const;
-  // Tries the entry found last first.
+  // The first entry of the type with the name, in list order, through the
+  // name index; remembers it as the entry found last.
   std::optional<size_t> FindObjectIndex(size_t object_type, std::string_view name);
   CoreObject* FindObject(std::string_view type_name, std::string_view name);
   // The first registered command whose name equals the text; no abbreviation.
@@ -147,6 +150,12 @@ class tarq_lib_system {
   std::vector<size_t> GetInputRelationsOfKind(size_t object_index, int32_t kind) const;
   std::vector<size_t> GetAssociatedRelations(size_t object_index) const;
 
+  // Appends an entry to `objects`, keeping the name index in step; the list
+  // changes only through this and DropEntriesFrom.
+  ObjectEntry* FileEntry(std::unique_ptr<ObjectEntry> entry);
+  // Shortens `objects` to its first n entries (0 empties it).
+  void DropEntriesFrom(size_t n);
+
   // Files an object that other code made; throws TarqCoreException when the
   // object is filed already, the handle holds one of the same type and name,
   // or its type is not registered.
@@ -192,8 +201,10 @@ class tarq_lib_system {
   // One entry per registered object; an object's index is its position.
   std::vector<std::unique_ptr<ObjectEntry>> objects;
   std::vector<std::unique_ptr<MessageTypeDescriptor>> message_types;
-  // The entry found last by FindObjectIndex, tried first by the next lookup.
+  // The entry found last by FindObjectIndex or TarqGetObjectIndex.
   size_t last_object_index = 0;
+  // Positions of the entries by object type and name.
+  ObjectNameIndex object_names;
   // Drawing levels and slots, one per object; empty until computed.
   std::vector<int> vertical_positions;
   std::vector<int> horizontal_positions;

@@ -20,6 +20,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time_detail.h"
+#include "core/time_resolution.h"
 #include "core/time_routines.h"
 #include "core/time_series.h"
 #include "formats/ascii/ascii_model_reader.h"
@@ -67,11 +68,11 @@ void check_change_points(int n, const int* times, const double* lengths) {
 
 int64_t unit_seconds(int32_t unit) { return unit == 4 ? 3600 : unit == 3 ? 60 : 1; }
 
-// The number of steps the axis will have, counted without building it: step
-// counters are 32-bit, so a longer axis (a century in seconds) is refused
-// before anything is allocated for it.
-void check_step_count(const std::string& start, const std::string& end, int64_t horizon_seconds, int32_t unit, int n,
-                      const int* times, const double* lengths) {
+// The number of steps the axis will have, counted without building it: an
+// axis longer than the settings allow (a mistyped year, a decade in seconds)
+// is refused before anything is allocated for it.
+void check_step_count(const tarq_sys& sys, const std::string& start, const std::string& end, int64_t horizon_seconds,
+                      int32_t unit, int n, const int* times, const double* lengths) {
   const double horizon = static_cast<double>(horizon_seconds) / static_cast<double>(unit_seconds(unit));
   double steps = 0.0;
   if (n == 0) steps = std::ceil(horizon);
@@ -80,10 +81,11 @@ void check_step_count(const std::string& start, const std::string& end, int64_t 
     const double to = std::min(horizon, i + 1 < n ? static_cast<double>(times[i + 1]) : horizon);
     if (to > from) steps += std::ceil((to - from) / lengths[i]);
   }
-  if (steps > static_cast<double>(std::numeric_limits<int32_t>::max())) {
+  const int64_t limit = TARQ_max_time_steps(&sys);
+  if (steps > static_cast<double>(limit)) {
     throw TarqCoreException("The time resolution from \"{:s}\" to \"{:s}\" would have {:.0f} steps, more than the "
-                            "{:d} a time axis can hold",
-                            start, end, steps, std::numeric_limits<int32_t>::max());
+                            "{:d} a time axis may have",
+                            start, end, steps, limit);
   }
 }
 
@@ -167,7 +169,7 @@ bool TarqSetTimeResolution(TarqSystem* libSys, const char* start, const char* en
   }
   const int32_t code = unit_code(unit_text);
   check_change_points(n, times, lengths);
-  check_step_count(normalized_start, normalized_end, horizon_seconds, code, n, times, lengths);
+  check_step_count(*libSys->core, normalized_start, normalized_end, horizon_seconds, code, n, times, lengths);
 
   // Then committed.
   tarq_sys& sys = *libSys->core;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,6 +27,8 @@
 class TimeSeries;
 class XY;
 class tarq_sys;
+
+inline constexpr int64_t kDefaultMaxTimeSteps = 10'000'000;
 
 class tarq_global_settings : public CoreObject {
  public:
@@ -259,6 +262,12 @@ class tarq_global_settings : public CoreObject {
   std::unique_ptr<XY>         cplex_double_params{};
   int                         check_lp{};
   // clang-format on
+
+  // The most steps a time axis may have. Not one of the registered members
+  // above: a host that plans a longer axis raises it before setting the
+  // horizon. Without a bound a mistyped year (224 for 2024) gives centuries
+  // of steps whose memory is taken before anything is reported.
+  int64_t max_time_steps = kDefaultMaxTimeSteps;
 };
 
 // How a member is reached as an attribute of "global_settings".

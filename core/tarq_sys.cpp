@@ -61,9 +61,7 @@ tarq_sys::tarq_sys(tarq_lib_system* handle) : CoreObject("system"), lib_system(h
       lib_system->RegisterObject(lp_model.get(), nullptr);
     }
   } catch (...) {
-    if (lib_system != nullptr && lib_system->objects.size() > registered_before) {
-      lib_system->objects.resize(registered_before);
-    }
+    if (lib_system != nullptr) lib_system->DropEntriesFrom(registered_before);
     release_working_state();
     throw;
   }

@@ -18,44 +18,70 @@ namespace time_axis_detail {
 
 namespace {
 
-// Appends the steps of an interval of `length` units with step length `w`:
-// as many whole steps as fit, and the remainder as one short step either
-// before them (the first interval) or after them (the last interval).
+// The steps of an interval of `length` units with step length `w`: as many
+// whole steps as fit, and the remainder as one short step either before them
+// (the first interval) or after them (the last interval).
 enum class ShortStep { kFirst, kLast, kDropped };
 
-void append_interval(std::vector<int32_t>& steps, int64_t length, double w, ShortStep short_step) {
+struct IntervalSteps {
+  int64_t whole;      // steps of the full length
+  int64_t remainder;  // units left over for the short step
+};
+
+IntervalSteps interval_steps(int64_t length, double w) {
   const int64_t whole = static_cast<int64_t>(std::trunc(static_cast<double>(length) / w));
-  const int64_t remainder = length - static_cast<int64_t>(std::trunc(static_cast<double>(whole) * w));
-  const int32_t step = static_cast<int32_t>(std::trunc(w));
-  if (short_step == ShortStep::kFirst && remainder > 0) steps.push_back(static_cast<int32_t>(remainder));
-  steps.insert(steps.end(), static_cast<std::size_t>(std::max<int64_t>(whole, 0)), step);
-  if (short_step == ShortStep::kLast && remainder > 0) steps.push_back(static_cast<int32_t>(remainder));
+  return {std::max<int64_t>(whole, 0), length - static_cast<int64_t>(std::trunc(static_cast<double>(whole) * w))};
+}
+
+// Walks the intervals that make the steps from `from` to `to` under the
+// points and hands each to `visit(length, w, short_step)`: the interval up to
+// the first point after `from`, those between two points, and the one that
+// reaches `to`. Building the steps and counting them share this walk, so a
+// count always matches the axis it stands for.
+template <typename Visit>
+void for_each_interval(const std::vector<ChangePoint>& points, int64_t from, int64_t to, Visit&& visit) {
+  const std::size_t n = points.size();
+  std::size_t later = 0;  // first point after `from`; the one before it is in force
+  while (later < n && points[later].position <= from) ++later;
+  if (later == 0 || from >= to) return;
+  const std::size_t in_force = later - 1;
+
+  if (later == n || points[later].position > to) {
+    visit(to - from, points[in_force].length, ShortStep::kFirst);
+    return;
+  }
+  visit(points[later].position - from, points[in_force].length, ShortStep::kFirst);
+  std::size_t j = later + 1;
+  for (; j < n && points[j].position <= to; ++j) {
+    visit(points[j].position - points[j - 1].position, points[j - 1].length, ShortStep::kDropped);
+  }
+  // The last interval runs from the last point at or before `to` to `to`.
+  const ChangePoint& last = points[j - 1];
+  if (last.position < to) visit(to - last.position, last.length, ShortStep::kLast);
 }
 
 }  // namespace
 
 std::vector<int32_t> steps_between(const std::vector<ChangePoint>& points, int64_t from, int64_t to) {
   std::vector<int32_t> steps;
-  const std::size_t n = points.size();
-  std::size_t later = 0;  // first point after `from`; the one before it is in force
-  while (later < n && points[later].position <= from) ++later;
-  if (later == 0 || from >= to) return steps;
-  const std::size_t in_force = later - 1;
-
-  if (later == n || points[later].position > to) {
-    append_interval(steps, to - from, points[in_force].length, ShortStep::kFirst);
-    return steps;
-  }
-  append_interval(steps, points[later].position - from, points[in_force].length, ShortStep::kFirst);
-  std::size_t j = later + 1;
-  for (; j < n && points[j].position <= to; ++j) {
-    append_interval(steps, points[j].position - points[j - 1].position, points[j - 1].length,
-                    ShortStep::kDropped);
-  }
-  // The last interval runs from the last point at or before `to` to `to`.
-  const ChangePoint& last = points[j - 1];
-  if (last.position < to) append_interval(steps, to - last.position, last.length, ShortStep::kLast);
+  for_each_interval(points, from, to, [&steps](int64_t length, double w, ShortStep short_step) {
+    const IntervalSteps interval = interval_steps(length, w);
+    const int32_t step = static_cast<int32_t>(std::trunc(w));
+    const auto short_one = static_cast<int32_t>(interval.remainder);
+    if (short_step == ShortStep::kFirst && interval.remainder > 0) steps.push_back(short_one);
+    steps.insert(steps.end(), static_cast<std::size_t>(interval.whole), step);
+    if (short_step == ShortStep::kLast && interval.remainder > 0) steps.push_back(short_one);
+  });
   return steps;
+}
+
+int64_t count_steps_between(const std::vector<ChangePoint>& points, int64_t from, int64_t to) {
+  int64_t count = 0;
+  for_each_interval(points, from, to, [&count](int64_t length, double w, ShortStep short_step) {
+    const IntervalSteps interval = interval_steps(length, w);
+    count += interval.whole + (short_step != ShortStep::kDropped && interval.remainder > 0 ? 1 : 0);
+  });
+  return count;
 }
 
 int first_unusable_length(const std::vector<ChangePoint>& points) {
@@ -75,6 +101,12 @@ std::string seventeen_digit_text(const std::string& text) {
 }
 
 }  // namespace time_axis_detail
+
+int64_t TARQ_max_time_steps(const tarq_sys* system) {
+  const int64_t set = system != nullptr && system->settings ? system->settings->max_time_steps : kDefaultMaxTimeSteps;
+  // Step counters are 32-bit whatever the setting says.
+  return std::clamp<int64_t>(set, 0, std::numeric_limits<int32_t>::max());
+}
 
 int32_t TARQ_time_step_gcd(const TimeResolution& resolution) {
   if (resolution.step_lengths.empty()) return 0;
@@ -151,6 +183,22 @@ bool usable_for_axis(tarq_sys* system, const std::vector<ChangePoint>& points, c
   return true;
 }
 
+// An axis with more steps than the settings allow is refused before its
+// steps are made: a mistyped year or unit would otherwise take gigabytes.
+bool within_step_limit(tarq_sys* system, const std::vector<ChangePoint>& points, int64_t from, int64_t to,
+                       const std::string& start, const std::string& end, const char* what) {
+  const int64_t count = time_axis_detail::count_steps_between(points, from, to);
+  const int64_t limit = TARQ_max_time_steps(system);
+  if (count <= limit) return true;
+  // Time texts are 17 characters; a longer one is cited by its beginning.
+  const std::string text = fmt::format(
+      "{:s}: from {:.40s} to {:.40s} the time axis would have {:d} steps, more than the {:d} allowed; no time axis "
+      "is built",
+      what, start, end, count, limit);
+  TARQ_mess_print_mess(system, 3539, text.c_str());
+  return false;
+}
+
 void fill_steps(TimeResolution& axis, std::vector<int32_t> steps) {
   int64_t total = 0;
   for (int32_t length : steps) total += length;
@@ -170,6 +218,7 @@ void tarq_sys::set_time_resolution(const std::string& start, const std::string& 
   if (from < 0 || from >= to) return;
   const std::vector<ChangePoint> points = points_in_use(change_points(series, 0), from, to);
   if (!usable_for_axis(this, points, "Time resolution")) return;
+  if (!within_step_limit(this, points, from, to, start, end, "Time resolution")) return;
 
   if (!time_resolution) time_resolution = std::make_unique<TimeResolution>();
   TimeResolution& axis = *time_resolution;
@@ -188,6 +237,10 @@ std::unique_ptr<TimeResolution> TARQ_time_axis_from_series(tarq_sys* system, con
   const int64_t to = units_between(settings.start_time.c_str(), settings.end_time.c_str(), unit);
   const std::vector<ChangePoint> points = points_in_use(change_points(*series, shift), 0, to);
   if (!usable_for_axis(system, points, "Time axis of a step-length series")) return nullptr;
+  if (!within_step_limit(system, points, 0, to, settings.start_time, settings.end_time,
+                         "Time axis of a step-length series")) {
+    return nullptr;
+  }
 
   auto axis = std::make_unique<TimeResolution>();
   fill_steps(*axis, time_axis_detail::steps_between(points, 0, to));

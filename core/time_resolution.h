@@ -41,6 +41,12 @@ bool TARQ_steps_divisible_by(const int32_t* lengths, int32_t divisor, int32_t co
 // below 1 unit or no point of the series is in force at the model start.
 std::unique_ptr<TimeResolution> TARQ_time_axis_from_series(tarq_sys* system, const TimeSeries* series);
 
+// The most steps a time axis may have: the settings' max_time_steps (10^7
+// unless a host raised it), never more than a 32-bit count holds. Axes
+// longer than that are refused with error message 3539 naming the period and
+// the step count, before anything is allocated; an earlier axis stays.
+int64_t TARQ_max_time_steps(const tarq_sys* system);
+
 namespace time_axis_detail {
 
 // One point of a step-length series: from this position on (units from the
@@ -56,6 +62,8 @@ struct ChangePoint {
 // points hold whole steps only; the interval that reaches `to` puts its short
 // step last. Needs a point at or before `from` and lengths of 1 or more.
 std::vector<int32_t> steps_between(const std::vector<ChangePoint>& points, int64_t from, int64_t to);
+// The number of steps steps_between gives, counted without making them.
+int64_t count_steps_between(const std::vector<ChangePoint>& points, int64_t from, int64_t to);
 
 // Index of the first point whose length is not a usable step length (below 1
 // unit, not a number, or beyond the int32 range); -1 when all are usable.

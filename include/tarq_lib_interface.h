@@ -189,6 +189,8 @@ bool TarqGetSyAttribute(TarqSystem* libSys, int object, int attribute,
                         std::vector<std::pair<std::string, double>>& entries);
 bool TarqGetXyArrayDimensions(TarqSystem* libSys, int object, int attribute, int& arrayLength, int& maxPoints);
 // n must equal the number of curves; x[i] and y[i] hold maxPoints values.
+// A null array, or a null x[i] or y[i] of a curve with points, is refused
+// (false) before anything is written.
 bool TarqGetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, double* refValues, int* nPoints,
                              double** x, double** y);
 
@@ -419,12 +421,13 @@ void TarqLogCommand(TarqSystem* libSys, std::string command, std::vector<std::st
 // moves past them unless they were all that was left, so with 5 lines and
 // max 2 successive calls give lines 1-2, 3-4, 5, 5. The list itself is never
 // shortened. UNBOUNDED: every buffer must hold its line; prefer the form
-// with line_size.
+// with line_size. Null lines, or a null buffer among those to fill, are
+// refused: false, nothing written or moved, count the lines it would give.
 bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int max);
 // Bounded form: each of the max buffers holds line_size bytes. With null
-// lines, or when a line to hand out does not fit, nothing is written or
-// moved, count and line_size receive what the call needs, and the answer is
-// true for null lines and false otherwise.
+// lines, a null buffer among those to fill, or when a line to hand out does
+// not fit, nothing is written or moved, count and line_size receive what the
+// call needs, and the answer is true for null lines and false otherwise.
 bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int max, int& line_size);
 // Every executed command, whatever the read cursor; false for a null handle.
 bool TarqGetExecutedCommands(TarqSystem* libSys, std::vector<std::string>& lines);
@@ -469,8 +472,9 @@ int TarqGetLongestPrintedMessageLen(const TarqSystem* libSys);
 // Takes up to max new entries of the progress ring (each is delivered once);
 // count receives how many. Every array holds max entries, texts buffers of
 // at least 1000 characters and severity buffers at least 18 ("OK",
-// "Diagnosis OK", ..., "Error"). Another thread may poll while a command
-// runs, except while the handle records.
+// "Diagnosis OK", ..., "Error"). A null array or buffer among them is
+// refused: false, count 0 and nothing taken. Another thread may poll while a
+// command runs, except while the handle records.
 bool TarqGetProgress(TarqSystem* libSys, int& count, char** texts, int* values, int* times, char** severities,
                      int* numbers, int max);
 // Process-wide callbacks, shared by every handle and never removed: each

@@ -10,6 +10,7 @@
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
 #include "core/messages.h"
+#include "core/tarq_core_exception.h"
 #include "include/tarq_lib_interface.h"
 
 namespace TarqYaml {
@@ -73,7 +74,11 @@ void EmitToFile(tarq_lib_system* handle, const char* file_name, bool input_only,
                 bool compress_connection) {
   if (file_name == nullptr) throw std::logic_error("TarqYaml::EmitToFile: the file name is null");
   TARQ_check_handle(handle);
-  WriteYamlFile(handle, file_name, {input_only, output_only, compress_txy, compress_connection});
+  // The command prints the refusal and carries on; a host that asked for the
+  // file learns that it was not written.
+  if (WriteYamlFile(handle, file_name, {input_only, output_only, compress_txy, compress_connection}) != 0) {
+    throw TarqCoreException("The YAML document could not be written to the file \"{:s}\"", cited_name(file_name));
+  }
 }
 
 std::string EmitToString(tarq_lib_system* handle, bool input_only, bool output_only, bool compress_txy,

@@ -78,15 +78,16 @@ class FileNesting {
   std::string identity_;
 };
 
-// The whole file as one text, or nothing for a folder, a file that cannot
-// be opened or a read that fails, so that no such file is loaded as an empty
-// document. The buffer iterators read the file buffer directly, whose read
-// errors are thrown, not flagged. Reading the text first also keeps those
-// errors out of yaml-cpp, whose input stream does not free its buffer when a
-// read throws.
+// The whole file as one text, or nothing for anything but a regular file (a
+// folder; a device such as /dev/zero, which never ends; a pipe, which waits
+// for a writer), a file that cannot be opened or a read that fails, so that
+// no such file is loaded as an empty document and none holds the run. The
+// buffer iterators read the file buffer directly, whose read errors are
+// thrown, not flagged. Reading the text first also keeps those errors out of
+// yaml-cpp, whose input stream does not free its buffer when a read throws.
 std::optional<std::string> FileText(const std::string& file_name) {
   std::error_code error;
-  if (std::filesystem::is_directory(file_name, error)) return std::nullopt;
+  if (!std::filesystem::is_regular_file(file_name, error)) return std::nullopt;
   std::ifstream in(file_name, std::ios::binary);
   if (!in) return std::nullopt;
   try {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/object_names.h"
 #include "api/tarq_lib_system.h"
 #include "core/tarq_core_exception.h"
 #include "core/text_encoding.h"
@@ -35,12 +36,21 @@ bool TypeCreatesObjects(tarq_lib_system* handle, int type_index) {
   return TarqGetObjectTypeIsInput(handle, type_index) || handle->online_optimization;
 }
 
+// The object name a key of the section gives, in the library's 8-bit text;
+// a key that would not come through unchanged (null, empty, a NUL inside, a
+// character the conversion drops) is refused with the name as written.
+std::string ObjectName(const std::string& type, const YAML::Node& key) {
+  const std::string text = key.IsNull() ? std::string() : key.as<std::string>();
+  TARQ_check_utf8_object_name(type, text, key.IsNull());
+  return UTF8toISO8859_1(text);
+}
+
 void CreateObjectsOfType(tarq_lib_system* handle, const std::string& type, const YAML::Node& objects,
                          std::vector<NewScenario>& new_scenarios) {
   check::CheckNodeType(objects, YAML::NodeType::Map, type, check::KeyPath{});
   const bool scenarios = type == doc::kScenarioType;
   for (const auto& object : objects) {
-    const std::string name = UTF8toISO8859_1(object.first.as<std::string>());
+    const std::string name = ObjectName(type, object.first);
     if (TarqObjectIsDefined(handle, type.c_str(), name.c_str())) continue;
     if (!scenarios) {
       TarqAddObject(handle, type.c_str(), name.c_str());
@@ -94,7 +104,7 @@ void LoadModelAttributes(tarq_lib_system* handle, const YAML::Node& section) {
     const std::string type = type_entry.first.as<std::string>();
     check::CheckNodeType(type_entry.second, YAML::NodeType::Map, type, check::KeyPath{});
     for (const auto& object : type_entry.second) {
-      LoadAttributesOfObject(handle, type, UTF8toISO8859_1(object.first.as<std::string>()), object.second);
+      LoadAttributesOfObject(handle, type, ObjectName(type, object.first), object.second);
     }
   }
 }

@@ -155,6 +155,17 @@ double series_word_value(const std::string& word, const std::string& key, const 
       time, where.str(), previous));
 }
 
+// A scenario table whose header names no scenario has no column to hold its
+// values: read on, it would store a series of zeros as if it were given.
+std::string empty_scenario_header_text(const std::string& key, const KeyPath& path, const YAML::Mark& mark) {
+  std::ostringstream text;
+  text << "YAML model issue: The scenario header \"" << key << "\"";
+  TarqYamlValidation::PrintKeyPath(text, path);
+  text << " names no scenario (line " << mark.line + 1 << ", column " << mark.column + 1
+       << "): a stochastic time series needs one column per scenario";
+  return text.str();
+}
+
 bool read_time_series(const Target& t, const YAML::Node& value) {
   CheckNodeType(value, YAML::NodeType::Map, t.attribute, t.object_path());
   const KeyPath path = t.attribute_path();
@@ -167,6 +178,7 @@ bool read_time_series(const Target& t, const YAML::Node& value) {
     if (lower_case(first_key).find("scenario") != std::string::npos) {
       table = true;
       columns = TarqYamlValidation::SplitWords(header).size();
+      if (columns == 0) throw std::invalid_argument(empty_scenario_header_text(first_key, path, first->second.Mark()));
     }
   }
 

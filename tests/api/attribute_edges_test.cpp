@@ -182,6 +182,28 @@ TEST_F(AttributeEdges, CountMismatchesAreRefused) {
   EXPECT_FALSE(TarqGetXyArrayAttribute(lib, plant, list, 2, r, p, ox, ox));
 }
 
+TEST_F(AttributeEdges, CurveListGetterRefusesNullCurveBuffers) {
+  const int plant = add("plant", "P");
+  const int list = attribute("plant", "stand_in_curves", AttributeShape{"xy_array"});
+  const double ref[] = {1.0, 2.0};
+  const int n[] = {1, 2};
+  const double x0[] = {1.0};
+  const double x1[] = {2.0, 3.0};
+  const double* xs[] = {x0, x1};
+  ASSERT_TRUE(TarqSetXyArrayAttribute(lib, plant, list, 2, ref, n, xs, xs));
+  double r[2] = {-1, -1};
+  int p[2] = {-1, -1};
+  double b0[2], b1[2];
+  double* whole[] = {b0, b1};
+  double* second_missing[] = {b0, nullptr};
+  EXPECT_FALSE(TarqGetXyArrayAttribute(lib, plant, list, 2, r, p, second_missing, whole));
+  EXPECT_FALSE(TarqGetXyArrayAttribute(lib, plant, list, 2, r, p, whole, second_missing));
+  EXPECT_EQ(r[0], -1.0) << "nothing is written before the refusal";
+  EXPECT_TRUE(TarqGetXyArrayAttribute(lib, plant, list, 2, r, p, whole, whole));
+  EXPECT_EQ(p[1], 2);
+  EXPECT_EQ(b1[1], 3.0);
+}
+
 }  // namespace
 
 namespace {

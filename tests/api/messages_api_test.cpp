@@ -128,6 +128,44 @@ TEST_F(MessagesApi, ProgressDeliversEachEntryOnce) {
   EXPECT_EQ(count, 0);
 }
 
+TEST_F(MessagesApi, ProgressWithANullArrayOrBufferTakesNothing) {
+  char text_storage[2][1000];
+  char severity_storage[2][18];
+  char* texts[2] = {text_storage[0], text_storage[1]};
+  char* severities[2] = {severity_storage[0], severity_storage[1]};
+  int values[2], times[2], numbers[2];
+  int count = -1;
+  while (count != 0) TarqGetProgress(lib, count, texts, values, times, severities, numbers, 2);
+  print_deprecation("kept");
+  char* missing_text[2] = {text_storage[0], nullptr};
+  char* missing_severity[2] = {nullptr, severity_storage[1]};
+  struct Case {
+    const char* what;
+    char** texts;
+    int* values;
+    int* times;
+    char** severities;
+    int* numbers;
+  };
+  const Case cases[] = {
+      {"texts", nullptr, values, times, severities, numbers},
+      {"values", texts, nullptr, times, severities, numbers},
+      {"times", texts, values, nullptr, severities, numbers},
+      {"severities", texts, values, times, nullptr, numbers},
+      {"numbers", texts, values, times, severities, nullptr},
+      {"a text buffer", missing_text, values, times, severities, numbers},
+      {"a severity buffer", texts, values, times, missing_severity, numbers},
+  };
+  for (const Case& c : cases) {
+    count = -1;
+    EXPECT_FALSE(TarqGetProgress(lib, count, c.texts, c.values, c.times, c.severities, c.numbers, 2)) << c.what;
+    EXPECT_EQ(count, 0) << c.what;
+  }
+  ASSERT_TRUE(TarqGetProgress(lib, count, texts, values, times, severities, numbers, 2));
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(texts[0], "Deprecation: kept\n");
+}
+
 int info_calls = 0;
 void count_info(char* /*text*/) { ++info_calls; }
 

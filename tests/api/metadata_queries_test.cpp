@@ -103,6 +103,18 @@ TEST_F(MetadataQueries, AttributeIndexLookupsThrowForUnknownNames) {
             fmt::format("Unknown attribute: \"maxvol\" for reservoir object (object index={})", reservoir));
 }
 
+TEST_F(MetadataQueries, EmptyOrNullAttributeNameIsNeverFound) {
+  // Most attributes have no second name; an empty name must not find the
+  // first of them (the reservoir's "latitude").
+  const int reservoir = add("reservoir", "R");
+  for (const char* name : {"", static_cast<const char*>(nullptr)}) {
+    EXPECT_EQ(thrown_text([&] { TarqGetAttributeIndex(lib, "reservoir", name); }),
+              "Unknown attribute: \"\" for object type \"reservoir\"");
+    EXPECT_EQ(thrown_text([&] { TarqGetAttributeIndex(lib, reservoir, name); }),
+              fmt::format("Unknown attribute: \"\" for reservoir object (object index={})", reservoir));
+  }
+}
+
 TEST_F(MetadataQueries, ObjectsAndObjectTypes) {
   const int first = TarqAddObject(lib, "reservoir", "R1", 42);
   TarqAddObject(lib, "reservoir", "R2", 42);

@@ -73,6 +73,11 @@ TEST_F(HandleTest, RefusalsAndTheirTexts) {
       {[&] { TarqObjectIsDefined(lib, "Reservoir", "X"); }, "Unknown object type: \"Reservoir\""},
       {[&] { TarqGetObjectIndex(lib, "dam", "D\xF8"); }, "Unknown object type: \"dam\" (name \"D\xC3\xB8\")"},
       {[&] { TarqGetObjectIndex(lib, "reservoir", "Bl\xE5"); }, "Unknown object: \"Bl\xC3\xA5\" (type \"reservoir\")"},
+      {[&] { TarqAddObject(lib, "reservoir", ""); },
+       "Object name \"\" of type \"reservoir\" is refused: a name must not be empty"},
+      {[&] { TarqAddObject(lib, 1, nullptr); }, "Object name null of type \"plant\" is refused: a name must be given"},
+      {[&] { TarqAddObject(lib, "generator", nullptr, 4); },
+       "Object name null of type \"generator\" is refused: a name must be given"},
   };
   for (const Case& c : cases) EXPECT_EQ(thrown_text(c.call), c.text);
   EXPECT_EQ(lib->objects.size(), 5u);
@@ -83,6 +88,34 @@ TEST_F(HandleTest, NamesAreStoredAsGivenAndShownAsUtf8) {
   EXPECT_EQ(lib->objects[5]->name, "Bl\xE5vatn");
   EXPECT_EQ(thrown_text([&] { TarqAddObject(lib, "reservoir", "Bl\xE5vatn"); }),
             "Object name conflict: there is already a/an reservoir (object type index=0) named: \"Bl\xC3\xA5vatn\"");
+}
+
+TEST_F(HandleTest, NameLookupsGiveTheFirstEntryOfTheTypeInListOrder) {
+  const size_t generator = *lib->FindObjectTypeIndex("generator");
+  // The factory leaves the name check to its callers, so a list may hold a name twice.
+  const auto first = lib->CreateObject("generator", "G");
+  const auto second = lib->CreateObject("generator", "G");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(lib->FindObjectIndex(generator, "G"), first);
+  EXPECT_EQ(lib->FindObjectIndex(0, "G"), std::nullopt) << "another type";
+  EXPECT_EQ(lib->FindObjectIndex(generator, "g"), std::nullopt) << "bytes compare";
+  EXPECT_EQ(thrown_text([&] { TarqAddObject(lib, "generator", "G"); }),
+            "Object name conflict: there is already a/an generator (object type index=2) named: \"G\"");
+
+  // An entry filed into the list directly is found as well, and is gone with it.
+  auto entry = std::make_unique<ObjectEntry>();
+  entry->index = lib->objects.size();
+  entry->name = "Direct";
+  lib->objects.push_back(std::move(entry));
+  EXPECT_EQ(lib->FindObjectIndex(0, "Direct"), lib->objects.size() - 1);
+  lib->objects.pop_back();
+  EXPECT_EQ(lib->FindObjectIndex(0, "Direct"), std::nullopt);
+
+  // A flushed handle knows only its own objects again.
+  ASSERT_TRUE(TarqFlushObjects(lib));
+  EXPECT_EQ(lib->FindObjectIndex(generator, "G"), std::nullopt);
+  EXPECT_EQ(TarqAddObject(lib, "generator", "G"), 5);
+  EXPECT_EQ(lib->FindObjectIndex(generator, "G"), 5u);
 }
 
 TEST_F(HandleTest, TypesWithoutCreatorGiveMinusOne) {

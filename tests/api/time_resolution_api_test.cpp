@@ -45,22 +45,41 @@ TEST_F(TimeResolutionApi, RefusalsLeaveTheModelAsItWas) {
   const double zero[] = {0.0, 3.0};
   EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "20260105", "20260108", "hour", 2, times, zero); }),
             "The length of step 0 in the time resolution is 0.000000 units long, but it must be longer than 0 units");
-  // A century in seconds has more steps than a time axis can count.
+  // A century in seconds has more steps than a time axis can count, and a
+  // mistyped year or a decade in seconds more than it may have.
   EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "19000101", "20240101", "second"); }),
             "The time resolution from \"19000101000000000\" to \"20240101000000000\" would have 3913056000 steps, "
-            "more than the 2147483647 a time axis can hold");
+            "more than the 10000000 a time axis may have");
+  EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "02240101", "20240101", "hour"); }),
+            "The time resolution from \"02240101000000000\" to \"20240101000000000\" would have 15778488 steps, "
+            "more than the 10000000 a time axis may have");
+  EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "20240101", "20340101", "second"); }),
+            "The time resolution from \"20240101000000000\" to \"20340101000000000\" would have 315619200 steps, "
+            "more than the 10000000 a time axis may have");
   const int coarse_then_fine[] = {0, 3600};
   const double seconds[] = {3600.0, 1.0};
   EXPECT_EQ(thrown_text([&] {
               TarqSetTimeResolution(lib, "19000101", "20240101", "second", 2, coarse_then_fine, seconds);
             }),
             "The time resolution from \"19000101000000000\" to \"20240101000000000\" would have 3913052401 steps, "
-            "more than the 2147483647 a time axis can hold");
+            "more than the 10000000 a time axis may have");
   EXPECT_EQ(lib->start_time, "20260101000000000");
   EXPECT_EQ(lib->time_unit, "hour");
   EXPECT_EQ(lib->core->settings->start_time, "20260101000000000");
   ASSERT_NE(lib->core->time_resolution, nullptr);
   EXPECT_EQ(lib->core->time_resolution->step_count, 24);
+}
+
+TEST_F(TimeResolutionApi, HostMayRaiseTheStepLimit) {
+  lib->core->settings->max_time_steps = 24;
+  ASSERT_TRUE(TarqSetTimeResolution(lib, "20260101", "20260102", "hour"));
+  EXPECT_EQ(thrown_text([&] { TarqSetTimeResolution(lib, "20260101", "2026010201", "hour"); }),
+            "The time resolution from \"20260101000000000\" to \"20260102010000000\" would have 25 steps, more than "
+            "the 24 a time axis may have");
+  EXPECT_EQ(lib->core->time_resolution->step_count, 24);
+  lib->core->settings->max_time_steps = 25;
+  ASSERT_TRUE(TarqSetTimeResolution(lib, "20260101", "2026010201", "hour"));
+  EXPECT_EQ(lib->core->time_resolution->step_count, 25);
 }
 
 TEST_F(TimeResolutionApi, ChangePointsSetStepLengths) {

@@ -267,7 +267,7 @@ TEST_F(AttributeCatalogueTest, LookupsBySecondNameAndMarkerWords) {
       {"reservoir",          "level_schedule",             "sim_level_schedule"},
       {"reservoir",          "internal",                   "id"},
       {"reservoir",          "output",                     "storage"},
-      {"reservoir",          "",                           "latitude"},
+      {"reservoir",          "",                           "(none)"},  // an empty name matches no second name
       {"gate",               "functions",                  "functions_meter_m3s"},
       {"gate",               "schedule",                   "schedule_percent"},
       {"gate",               "gate_block_merge_tolerance", "block_merge_tolerance"},

@@ -140,6 +140,23 @@ TEST_F(CommandEntry, ExecutedCommandsBoundedForm) {
   EXPECT_STREQ(big, "set epsilon 1");
 }
 
+TEST_F(CommandEntry, ExecutedCommandsRefuseNullBuffersAndMoveNothing) {
+  TarqExecuteCommand(lib, "set epsilon 1");
+  TarqExecuteCommand(lib, "set epsilon 2");
+  char storage[32];
+  char* one_missing[2] = {storage, nullptr};
+  int count = -1;
+  int size = 32;
+  EXPECT_FALSE(TarqGetExecutedCommands(lib, count, nullptr, 2));
+  EXPECT_EQ(count, 2);
+  EXPECT_FALSE(TarqGetExecutedCommands(lib, count, one_missing, 2));
+  EXPECT_FALSE(TarqGetExecutedCommands(lib, count, one_missing, 2, size));
+  EXPECT_EQ(count, 2);
+  // Nothing was handed out: the cursor still stands at the first line.
+  EXPECT_TRUE(TarqGetExecutedCommands(lib, count, one_missing, 1, size));
+  EXPECT_STREQ(storage, "set epsilon 1");
+}
+
 TEST_F(CommandEntry, CommandNamesInRegistrationOrder) {
   std::vector<std::array<char, 49>> storage(200);
   std::vector<char*> names;

@@ -77,7 +77,10 @@ TEST(TimeAxisSteps, ChangePointsGiveShortFirstAndLastSteps) {
       {"empty period",                 {{0, 60}},                      100, 100, {}},
   };
   // clang-format on
-  for (const Case& c : cases) EXPECT_EQ(steps_between(c.points, c.from, c.to), c.expected) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_EQ(steps_between(c.points, c.from, c.to), c.expected) << c.what;
+    EXPECT_EQ(time_axis_detail::count_steps_between(c.points, c.from, c.to), std::ssize(c.expected)) << c.what;
+  }
 }
 
 TEST(TimeAxisSteps, UnusableLengthsAreFound) {
@@ -173,6 +176,30 @@ TEST_F(SystemAxis, StepLengthsBelowOneUnitAreRefused) {
   EXPECT_EQ(system.time_resolution->step_lengths, (Steps{60, 60, 60}));
 }
 
+TEST_F(SystemAxis, AxisOverTheStepLimitIsRefusedAndTheEarlierOneStays) {
+  // A year mistyped as 224 gives 1,800 years of hourly steps: counted, not built.
+  system.settings->time_resolution = step_series("02240101000000000", kHour, {{0, 1}});
+  system.set_time_resolution("02240101000000000", "20240101000000000");
+  EXPECT_EQ(system.time_resolution, nullptr);
+
+  use_series({{0, 60}});
+  system.set_time_resolution(kStart, "20240101030000000");
+  ASSERT_NE(system.time_resolution, nullptr);
+  system.settings->max_time_steps = 2;
+  system.set_time_resolution(kStart, "20240101040000000");
+  EXPECT_EQ(system.time_resolution->step_lengths, (Steps{60, 60, 60})) << "the earlier axis stays";
+  system.settings->end_time = "20240101040000000";
+  system.settings->start_time = kStart;
+  EXPECT_EQ(TARQ_time_axis_from_series(&system, system.settings->time_resolution.get()), nullptr);
+  // A host may raise the limit, never beyond what a step count holds.
+  system.settings->max_time_steps = 4;
+  system.set_time_resolution(kStart, "20240101040000000");
+  EXPECT_EQ(system.time_resolution->step_count, 4);
+  system.settings->max_time_steps = int64_t{1} << 40;
+  EXPECT_EQ(TARQ_max_time_steps(&system), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(TARQ_max_time_steps(nullptr), 10'000'000);
+}
+
 TEST_F(SystemAxis, NoPointInForceAtTheStartIsRefused) {
   use_series({{30, 60}});
   system.set_time_resolution(kStart, "20240101030000000");
@@ -232,6 +259,8 @@ TEST_F(SystemAxisMessages, RefusalsAreReportedAsErrors) {
   sys_->settings->end_time = "20240101030000000";
   const auto series = step_series("20240101000000000", kHour, {{0, 1e40}});
   EXPECT_EQ(TARQ_time_axis_from_series(sys_.get(), series.get()), nullptr);
+  sys_->settings->time_resolution = step_series("02240101000000000", kHour, {{0, 1}});
+  sys_->set_time_resolution("02240101000000000", "20240101000000000");
   EXPECT_EQ(sys_->time_resolution, nullptr);
   EXPECT_EQ(printed(),
             (std::vector<std::string>{
@@ -240,6 +269,8 @@ TEST_F(SystemAxisMessages, RefusalsAreReportedAsErrors) {
                 "Time resolution: no step length is given at or before the start of the period; no time axis is "
                 "built\n",
                 "Time axis of a step-length series: the step length 1e+40 from offset 0 is not between 1 and "
-                "2147483647 time units; no time axis is built\n"}));
+                "2147483647 time units; no time axis is built\n",
+                "Time resolution: from 02240101000000000 to 20240101000000000 the time axis would have 15778488 "
+                "steps, more than the 10000000 allowed; no time axis is built\n"}));
   EXPECT_NE(contents("messages.txt").find("ERROR: 3539\nTime resolution: the step length 0.5"), std::string::npos);
 }

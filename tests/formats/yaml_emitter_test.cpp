@@ -194,12 +194,13 @@ TEST_F(YamlEmitterTest, ALongCommandLineIsWrittenWhole) {
   EXPECT_EQ(dump()["commands"][0].as<std::string>(), line);
 }
 
-TEST_F(YamlEmitterTest, EmitToFileWritesTheDocumentAndReportsAFileItCannotOpen) {
+TEST_F(YamlEmitterTest, EmitToFileWritesTheDocumentAndThrowsForAFileItCannotWrite) {
   add("reservoir", "Upper");
   TarqYaml::EmitToFile(lib, "model.yaml", false, false, false, false);
   EXPECT_EQ(tarq_test::read_file("model.yaml"), text());
 
-  TarqYaml::EmitToFile(lib, "no_such_folder/model.yaml", false, false, false, false);
+  EXPECT_EQ(thrown_text([&] { TarqYaml::EmitToFile(lib, "no_such_folder/model.yaml", false, false, false, false); }),
+            "The YAML document could not be written to the file \"no_such_folder/model.yaml\"");
   EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 1);
   std::string printed(256, '\0');
   char* texts[] = {printed.data()};
@@ -209,6 +210,10 @@ TEST_F(YamlEmitterTest, EmitToFileWritesTheDocumentAndReportsAFileItCannotOpen) 
   EXPECT_STREQ(texts[0],
                "File no_such_folder/model.yaml is locked for read "
                "and write file access.\n");
+  // A file that opens but takes no data: the write fails when the document is flushed.
+  EXPECT_EQ(thrown_text([&] { TarqYaml::EmitToFile(lib, "/dev/full", false, false, false, false); }),
+            "The YAML document could not be written to the file \"/dev/full\"");
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 2);
   EXPECT_EQ(thrown_text([&] { TarqYaml::EmitToFile(lib, nullptr, false, false, false, false); }),
             "TarqYaml::EmitToFile: the file name is null");
 }

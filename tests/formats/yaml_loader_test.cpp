@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <yaml-cpp/yaml.h>
 
 #include "core/tarq_core_exception.h"
@@ -120,6 +121,10 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
        "time: {starttime: \"2024-01-01 00:00:00\", endtime: \"2024-01-02 00:00:00\", timeunit: hour, "
        "timeresolution: {\"2024-01-01 02:00:00\": 1, \"2024-01-01 00:30:00\": 1}}\n",
        {"TarqCoreException", "The time resolution's change point 1 at 0 does not come after change point 0 at 2"}},
+      {"year mistyped: 1,800 years of hourly steps",
+       "time: {starttime: \"224-01-01 00:00:00\", endtime: \"2024-01-01 00:00:00\", timeunit: hour}\n",
+       {"TarqCoreException", "The time resolution from \"02240101000000000\" to \"20240101000000000\" would have "
+                             "15778488 steps, more than the 10000000 a time axis may have"}},
       {"model not a map", "model: [reservoir]\n",
        {"TarqYamlException", R"(The upper level of "model" in the yaml string should be a "Map")"}},
       {"unknown object type", "model: {reservoir: {R1: {}}, castle: {C1: {}}}\n",
@@ -138,6 +143,23 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
        {"invalid_argument",
         "YAML model issue: Parsing error, in value of \"scenario_id\" under \"scenario\"->\"S2\" should contain "
         "data of type: i\nFound : \"1.5\""}},
+      {"scenario table whose header names no scenario",
+       std::string(kTime) + "model:\n  reservoir:\n    R1:\n      inflow:\n        \"         Scenario #\": \" \"\n"
+                            "        \"2024-01-01 00:00:00\": \"\"\n",
+       {"invalid_argument",
+        "YAML model issue: The scenario header \"         Scenario #\" under \"reservoir\"->\"R1\"->\"inflow\" names "
+        "no scenario (line 6, column 32): a stochastic time series needs one column per scenario"}},
+      {"empty attribute name", "model: {reservoir: {R1: {\"\": 61.5}}}\n",
+       {"TarqCoreException", R"(Unknown attribute: "" for object type "reservoir")"}},
+      {"null object name", "model: {reservoir: {~: {}}}\n",
+       {"TarqCoreException", R"(Object name null of type "reservoir" is refused: a name must be given)"}},
+      {"empty object name", "model: {plant: {\"\": {}}}\n",
+       {"TarqCoreException", R"(Object name "" of type "plant" is refused: a name must not be empty)"}},
+      {"NUL inside an object name", "model: {gate: {\"G\\0one\": {}, \"G\\0two\": {}}}\n",
+       {"TarqCoreException", R"(Object name "G\0one" of type "gate" is refused: a name must not hold a NUL character)"}},
+      {"object name beyond Latin-1", "model: {reservoir: {\"\xE6\xB0\xB4\": {}, \"\xE7\x81\xAB\": {}}}\n",
+       {"TarqCoreException",
+        "Object name \"\xE6\xB0\xB4\" of type \"reservoir\" is refused: a name may only hold characters up to U+00FF"}},
       {"unknown attribute", "model: {reservoir: {R1: {max_height: 3}}}\n",
        {"TarqCoreException", R"(Unknown attribute: "max_height" for object type "reservoir")"}},
       {"over-long reservoir name", "model: {reservoir: {" + std::string(108, 'r') + ": {}}}\n",
@@ -372,12 +394,15 @@ TEST_F(YamlLoaderTest, LoadFromFileReadsTheFileAndReportsOneItCannotRead) {
   EXPECT_TRUE(defined("reservoir", "R1"));
   EXPECT_FALSE(defined("reservoir", "R2")) << "only the first document of the file";
 
-  // A missing file, a folder and a file whose read fails once it is open
-  // (the process's own memory file) are all files the loader cannot read.
+  // A missing file, a folder, a file whose read fails once it is open (the
+  // process's own memory file), a device without end and a pipe without a
+  // writer are all files the loader cannot read; none of them holds the load.
   std::filesystem::create_directory("folder.yaml");
   std::filesystem::create_symlink("/proc/self/mem", "own_memory.yaml");
+  std::filesystem::create_symlink("/dev/zero", "zero.yaml");
+  ASSERT_EQ(::mkfifo("pipe.yaml", 0600), 0);
   const int count = TarqGetObjectCount(lib);
-  for (const char* path : {"missing.yaml", "folder.yaml", "own_memory.yaml"}) {
+  for (const char* path : {"missing.yaml", "folder.yaml", "own_memory.yaml", "zero.yaml", "/dev/zero", "pipe.yaml"}) {
     testing::internal::CaptureStdout();
     const Outcome unreadable = outcome_of([&] { TarqYaml::LoadFromFile(lib, path, false); });
     const std::string printed = testing::internal::GetCapturedStdout();
@@ -407,6 +432,15 @@ TEST_F(YamlLoaderTest, ReadYamlRefusesAMissingFileOrName) {
   std::filesystem::create_symlink("/proc/self/mem", "memory.yaml");
   EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml memory.yaml"); }),
             (Outcome{"TarqYamlException", R"(Could not read the YAML file "memory.yaml")"}));
+  // Devices and pipes never end or wait for a writer: refused before they
+  // are opened. (A word beginning with '/' is an option, so the device is
+  // named through a link.)
+  std::filesystem::create_symlink("/dev/zero", "read_zero.yaml");
+  ASSERT_EQ(::mkfifo("read_pipe.yaml", 0600), 0);
+  for (const char* path : {"read_zero.yaml", "read_pipe.yaml"}) {
+    EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, ("read yaml " + std::string(path)).c_str()); }),
+              (Outcome{"TarqYamlException", "Could not read the YAML file \"" + std::string(path) + "\""}));
+  }
   EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml"); }),
             (Outcome{"TarqYamlException", R"(The command "read yaml" needs the name of a YAML file)"}));
   EXPECT_EQ(TarqGetObjectCount(lib), count);

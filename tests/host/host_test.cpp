@@ -2,6 +2,7 @@
 // files given as arguments run against a fresh handle, commands typed at the
 // console with or without the prompt, its messages are printed, and the exit
 // status tells whether a command or a command file failed.
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -127,6 +128,20 @@ TEST(Host, ReadsAYamlModelAndRefusesAMissingOne) {
   EXPECT_NE(missing.output.find("ERROR: Could not read the YAML file \"Missing.yaml\"\n"), std::string::npos)
       << missing.output;
   EXPECT_EQ(missing.output.find("send time"), std::string::npos) << missing.output;
+}
+
+TEST(Host, RefusesAYamlModelThatIsADeviceOrAPipe) {
+  // Read on, a device never ends and a pipe waits for a writer: both are
+  // refused at once, as a model argument and through "read yaml".
+  std::filesystem::create_symlink("/dev/zero", "zero.yaml");
+  ASSERT_EQ(::mkfifo("pipe.yaml", 0600), 0);
+  for (const char* arguments : {"zero.yaml 'send time'", "pipe.yaml 'send time'", "'read yaml zero.yaml' 'send time'",
+                                "'read yaml pipe.yaml' 'send time'"}) {
+    const HostRun run = run_host(arguments);
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_NE(run.output.find("ERROR: "), std::string::npos) << arguments << ": " << run.output;
+    EXPECT_EQ(run.output.find("send time"), std::string::npos) << arguments << ": " << run.output;
+  }
 }
 
 TEST(Host, ModelFilesByTheirEnding) {
