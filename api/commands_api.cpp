@@ -16,6 +16,7 @@
 #include "commands/command_record.h"
 #include "commands/command_table.h"
 #include "core/messages.h"
+#include "core/string_utils.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
@@ -28,14 +29,6 @@ constexpr int kFailedStatus = 4;
 // this size, whatever the host asked for.
 constexpr int kReplayCommandLines = 1024;
 constexpr int kReplayCommandLineSize = 10024;
-
-std::string lower_case(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return result;
-}
 
 bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 

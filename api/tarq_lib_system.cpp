@@ -2,13 +2,13 @@
 
 #include <stdexcept>
 
+#include "api/message_registration.h"
 #include "api/relation_types.h"
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/documentation_address.h"
 #include "attributes/type_registries.h"
 #include "commands/command_table.h"
 #include "core/core_object.h"
-#include "core/message_catalogue.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 
@@ -148,10 +148,9 @@ void tarq_lib_system::AddMessageType(int separator, int kind, int code, const ch
     }
   }
   auto message = std::make_unique<MessageTypeDescriptor>();
-  message->position = message_types.size();
   message->separator = separator;
   message->number = code;
   message->kind = kind;
   message->format = text;
-  message_types.push_back(std::move(message));
+  message_types.add(std::move(message));
 }

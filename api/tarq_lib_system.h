@@ -19,7 +19,7 @@
 #include "attributes/attribute_descriptor.h"
 #include "attributes/object_type_descriptor.h"
 #include "commands/command_descriptor.h"
-#include "core/message_type_descriptor.h"
+#include "core/message_type_list.h"
 
 // One registered ordered pair of object types that may be related.
 struct RelationTypeEntry {
@@ -200,7 +200,7 @@ class tarq_lib_system {
   std::vector<std::unique_ptr<AttributeDescriptor>> attribute_types;
   // One entry per registered object; an object's index is its position.
   std::vector<std::unique_ptr<ObjectEntry>> objects;
-  std::vector<std::unique_ptr<MessageTypeDescriptor>> message_types;
+  MessageTypeList message_types;
   // The entry found last by FindObjectIndex or TarqGetObjectIndex.
   size_t last_object_index = 0;
   // Positions of the entries by object type and name.

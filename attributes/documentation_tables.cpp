@@ -10,7 +10,7 @@
 
 #include "api/hidden_attributes.h"
 #include "api/tarq_lib_system.h"
-#include "api/version_info.h"
+#include "core/version_info.h"
 #include "attributes/documentation_tables.h"
 #include "core/keywords.h"
 #include "core/legal_connections.h"

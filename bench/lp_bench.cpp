@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/lp_catalogue.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
 #include "engine/lp_build.h"
-#include "engine/lp_catalogue.h"
 #include "engine/lp_check.h"
 #include "engine/lp_matrix.h"
 

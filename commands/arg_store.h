@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "include/tarq_options.h"
+
 // One option a front end understands: written '-' word on the command line,
 // followed by up to `value_count` values.
 struct ArgOptionDef {
@@ -74,18 +76,11 @@ class ArgStore {
 // The process-wide store.
 ArgStore& arg_store();
 
-// Fills the process-wide store; returns the number of records in use.
-int arg_parse(int argc, const char* const* argv);
 // 1 when an option with the id was given, else 0 (also before arg_parse).
 int arg_has_option(int32_t id);
 // The last record with the id (id 0: the positional record), or null.
 const ArgRecord* arg_find_option(int32_t id);
 // The values of the last record with the id, or null.
 const std::vector<std::string>* arg_option_values(int32_t id);
-// Value i of the last record with the id (id 0: positional argument i), or
-// null when there is no such record or value.
-const char* arg_option_value(int32_t id, int i);
-// Number of positional arguments stored.
-int arg_positional_count();
 // Number of records in use; 0 before arg_parse.
 int arg_record_count();

@@ -33,8 +33,6 @@ constexpr int kMemoryError = 3969;
 
 constexpr size_t kErrorListSize = 10;
 constexpr size_t kErrorTextLength = 40;
-// Definition lines are read in pieces of this many characters.
-constexpr int kDefinitionPiece = 39;
 // The value list holds this many characters (its terminator aside).
 constexpr size_t kValueListLength = 255;
 
@@ -86,20 +84,27 @@ void forget_definitions() {
   _current_com = nullptr;
 }
 
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return result;
-}
-
 bool contains(const std::string& line, std::string_view text) { return line.find(text) != std::string::npos; }
 
 // The lines of a definition file as the reader sees them: pieces of at most
 // 39 characters, so a longer line reads as several.
 std::vector<std::string> read_pieces(std::FILE* file) {
   std::vector<std::string> pieces;
-  char buffer[kDefinitionPiece + 1];
+  char buffer[kCdDefinitionPiece + 1];
   while (std::fgets(buffer, sizeof buffer, file) != nullptr) pieces.emplace_back(buffer);
+  return pieces;
+}
+
+// The same pieces of a definition text held in memory.
+std::vector<std::string> text_pieces(std::string_view text) {
+  std::vector<std::string> pieces;
+  while (!text.empty()) {
+    const std::size_t line_end = text.find('\n');
+    const std::size_t line_length = line_end == std::string_view::npos ? text.size() : line_end + 1;
+    const std::size_t length = std::min(line_length, kCdDefinitionPiece);
+    pieces.emplace_back(text.substr(0, length));
+    text.remove_prefix(length);
+  }
   return pieces;
 }
 
@@ -181,6 +186,24 @@ int load_records(const std::vector<std::string>& lines, size_t first, size_t end
   }
   decoder.blocks.push_back(std::move(block));
   return 0;
+}
+
+// Loads the records of definition lines: the header form's records stand
+// between "#if 0" and "#endif" after the identification line, the
+// command-list form's from the first line on.
+int load_definition_lines(const std::vector<std::string>& lines, bool list_form) {
+  size_t first = 0;
+  if (!list_form) {
+    if (lines.empty() || !contains(lines[0], _cd_comfile_ident)) {
+      record_error(kFileError, "Wrong file type");
+      return kFileError;
+    }
+    while (first < lines.size() && !contains(lines[first], "#if 0")) ++first;
+    ++first;
+  }
+  size_t end = first;
+  while (end < lines.size() && !contains(lines[end], "#endif")) ++end;
+  return first < lines.size() ? load_records(lines, first, end) : 0;
 }
 
 size_t common_beginning(const char* a, const char* b) {
@@ -387,8 +410,8 @@ int find_command(const Tokens& tokens, cd_com*& found) {
     record_error(kNotFound, "Command not found");
     return kNotFound;
   }
-  const std::string first = upper(tokens.words[0]);
-  const std::string second = tokens.words.size() > 1 ? upper(tokens.words[1]) : std::string();
+  const std::string first = upper_case(tokens.words[0]);
+  const std::string second = tokens.words.size() > 1 ? upper_case(tokens.words[1]) : std::string();
   const std::string* typed_second = tokens.words.size() > 1 ? &second : nullptr;
   for (cd_com* command = _comlist; command != nullptr; command = command->next) {
     if (!command_matches(*command, first, typed_second)) continue;
@@ -434,6 +457,19 @@ void forget_values() {
   for (cd_com* command = _comlist; command != nullptr; command = command->next) {
     for (cd_par* p = command->first_par; p != nullptr; p = p->next) p->value = nullptr;
   }
+}
+
+// Clears the error list, sets the uniqueness mode, loads definitions by
+// `read` and computes the minimum typed length of every parameter.
+template <typename Read>
+int initialise(int unique, Read read) {
+  _cd_set_error(1, 0, nullptr);
+  DecoderState& decoder = state();
+  decoder.unique = unique != 0;
+  decoder.have_line = false;
+  const int result = read();
+  if (result == 0) compute_minimum_lengths();
+  return result;
 }
 
 }  // namespace
@@ -491,30 +527,31 @@ int _cd_read_db(const char* file_name) {
     return kMemoryError;
   }
   std::fclose(file);
-  size_t first = 0;
-  if (!list_form) {
-    if (lines.empty() || !contains(lines[0], _cd_comfile_ident)) {
-      record_error(kFileError, "Wrong file type");
-      return kFileError;
-    }
-    while (first < lines.size() && !contains(lines[first], "#if 0")) ++first;
-    ++first;
-  }
-  size_t end = first;
-  while (end < lines.size() && !contains(lines[end], "#endif")) ++end;
-  return first < lines.size() ? load_records(lines, first, end) : 0;
+  return load_definition_lines(lines, list_form);
 }
 
-int cd_init(const char* name, const char* /*unused*/, int unique) {
-  _cd_set_error(1, 0, nullptr);
-  DecoderState& decoder = state();
-  decoder.unique = unique != 0;
-  decoder.have_line = false;
-  const std::string file_name = std::string(name == nullptr ? "" : name) + ".h";
-  const int result = _cd_read_db(file_name.c_str());
-  if (result == 0) compute_minimum_lengths();
-  return result;
+int _cd_read_db_text(const char* text) {
+  std::vector<std::string> lines;
+  try {
+    lines = text_pieces(text == nullptr ? "" : text);
+  } catch (const std::bad_alloc&) {
+    record_error(kMemoryError, "malloc failed");
+    return kMemoryError;
+  }
+  return load_definition_lines(lines, false);
 }
+
+
+int cd_init(const char* name, const char* /*unused*/, int unique) {
+  const std::string file_name = std::string(name == nullptr ? "" : name) + ".h";
+  return initialise(unique, [&] { return _cd_read_db(file_name.c_str()); });
+}
+
+int cd_init_text(const char* text, int unique) {
+  return initialise(unique, [&] { return _cd_read_db_text(text); });
+}
+
+int cd_definitions_loaded(void) { return _comlist != nullptr ? 1 : 0; }
 
 int cd_decode(const char* line) {
   _cd_set_error(1, 0, nullptr);
@@ -554,7 +591,7 @@ int cd_decode(const char* line) {
   std::vector<bool> used(decoder.options.size(), false);
   for (cd_par* p = command->first_par; p != nullptr; p = p->next) {
     for (size_t i = 0; i < decoder.options.size(); ++i) {
-      const std::string name = upper(decoder.options[i].name);
+      const std::string name = upper_case(decoder.options[i].name);
       if (name.size() < static_cast<size_t>(p->min_length) || !begins(p->name, name)) continue;
       p->stamp = decoder.counter;
       p->value = decoder.options[i].value.data();

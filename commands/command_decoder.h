@@ -28,6 +28,10 @@
 #include <cstdint>
 #include <cstdio>
 
+// The longest piece of a definition line read at once; a longer line reads
+// as several pieces.
+inline constexpr std::size_t kCdDefinitionPiece = 39;
+
 extern "C" {
 
 // Room of a command word or parameter name with its terminating zero.
@@ -71,9 +75,16 @@ extern const char* _cd_comfile_ident;
 // "<name>.h" and computes the minimum typed length of every parameter.
 // Returns 0 or the reader's error code.
 int cd_init(const char* name, const char* unused, int unique);
+// The same with the definitions in header form given as text: no file is
+// read or written.
+int cd_init_text(const char* text, int unique);
 // Reads a definition file; returns 0, 3968 (cannot open, wrong file type) or
 // 3969 (memory).
 int _cd_read_db(const char* file_name);
+// Reads definitions in header form from a text; the same codes.
+int _cd_read_db_text(const char* text);
+// 1 once a definition has been loaded, else 0.
+int cd_definitions_loaded(void);
 // Decodes one line; returns 0 (also with errors 900, 901 or 1926 recorded),
 // 898 (not unique), 899 (not found), 1928 (empty line) or 3969.
 int cd_decode(const char* line);

@@ -7,9 +7,10 @@
 
 #include "commands/arg_store.h"
 #include "commands/command_executor.h"
+#include "commands/decoder_definitions.h"
 #include "core/input_files.h"
 #include "core/messages.h"
-#include "formats/ascii/extra_data_hook.h"
+#include "core/tarq_core_exception.h"
 
 namespace {
 
@@ -39,6 +40,17 @@ std::string_view first_word(const char* text) {
   return {text, length};
 }
 
+ExtraDataRunner& extra_data_runner() {
+  static ExtraDataRunner runner = nullptr;
+  return runner;
+}
+
+int run_extra_data(tarq_sys* sys, int interactive, int batch, int point) {
+  const ExtraDataRunner runner = extra_data_runner();
+  if (runner == nullptr) throw TarqCoreException("The extra-data points are not available");
+  return runner(sys, interactive, batch, point);
+}
+
 class CommandFileRunner {
  public:
   CommandFileRunner(tarq_sys* sys, int interactive, int batch, int extra_data)
@@ -50,7 +62,7 @@ class CommandFileRunner {
   int Run(std::FILE* file, const char* path) {
     if (extra_data_ != 0) {
       if (std::getenv("TARQ_EXTRA_DATA") != nullptr) {
-        status_ = TARQ_run_extra_data(sys_, interactive_, batch_, kRunnerExtraDataPoint);
+        status_ = run_extra_data(sys_, interactive_, batch_, kRunnerExtraDataPoint);
       }
       console_allowed_ = true;
       if (file != nullptr) Adopt(file);
@@ -210,6 +222,12 @@ class CommandFileRunner {
 
 int TARQ_read_command_file(tarq_sys* sys, std::FILE* file, const char* path, int interactive, int batch,
                            int extra_data) {
+  // The lines decode against the command table unless definitions of their
+  // own were loaded first.
+  const int definitions = TARQ_cmd_ensure_decoder_definitions();
+  if (definitions != 0) throw TarqCoreException("The command definitions could not be set up ({:d})", definitions);
   CommandFileRunner runner(sys, interactive, batch, extra_data);
   return runner.Run(file, path);
 }
+
+void TARQ_cmd_set_extra_data_runner(ExtraDataRunner runner) { extra_data_runner() = runner; }

@@ -31,5 +31,15 @@ inline constexpr std::size_t kCommandFileNameMax = 271;
 // batch or non-interactive run with "Program aborted." in front of the
 // pending message; an interactive run goes on at the console. Returns the worst status of the lines run
 // (TARQ_worst_status), starting from the status of the extra-data point.
+// Unless the decoder holds definitions already, they are first set up from
+// the command table; when that fails TarqCoreException "The command
+// definitions could not be set up (<status>)" is thrown.
 int TARQ_read_command_file(tarq_sys* sys, std::FILE* file, const char* path, int interactive, int batch,
                            int extra_data);
+
+// The extra-data points of a stand-alone front end (the runner's own is
+// point 3). The model-file layer that runs their files registers itself
+// while the library loads; the runner calls it only when TARQ_EXTRA_DATA is
+// set.
+using ExtraDataRunner = int (*)(tarq_sys* sys, int interactive, int batch, int point);
+void TARQ_cmd_set_extra_data_runner(ExtraDataRunner runner);

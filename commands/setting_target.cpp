@@ -7,7 +7,7 @@
 #include "core/global_settings.h"
 #include "core/gravity.h"
 #include "core/tarq_sys.h"
-#include "simulator/simulator_state.h"
+#include "core/simulator_state.h"
 
 namespace {
 

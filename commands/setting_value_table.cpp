@@ -4,7 +4,7 @@
 #include "commands/option_codes.h"
 #include "core/global_settings.h"
 #include "core/tarq_sys.h"
-#include "simulator/simulator_state.h"
+#include "core/simulator_state.h"
 
 namespace {
 

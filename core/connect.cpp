@@ -13,6 +13,7 @@
 #include "core/object_record.h"
 #include "core/record_links.h"
 #include "core/relations.h"
+#include "core/string_utils.h"
 #include "core/tarq_sys.h"
 #include "objects/waterways/junction.h"
 
@@ -26,14 +27,6 @@ constexpr int kRefused = 5;
 // Legacy kinds whose relations are applied through the objects rather than
 // the kind rules: none, generator, pump.
 bool applied_through_objects(int kind) { return kind == HKW_NONE || kind == HKW_GENERATOR || kind == HKW_PUMP; }
-
-std::string lower_case(std::string_view word) {
-  std::string lower(word);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 int relation_kind_of_link(int link_kind) {
   switch (link_kind) {

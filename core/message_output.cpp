@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "api/version_info.h"
+#include "core/version_info.h"
 #include "core/message_callbacks.h"
 #include "core/message_system_access.h"
 #include "core/messages.h"
@@ -83,9 +83,38 @@ void run_callbacks(tarq_sys* sys, const char* text, int number, int slot) {
   progress_push(sys, 0, std::strlen(text), text, number, slot);
 }
 
-int catalogue_kind(const tarq_sys* sys, int number) {
-  const MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
-  return type == nullptr ? 5 : type->kind;
+// The prefix printed before a message of the catalogue record `type`.
+std::string kind_prefix(const tarq_sys* sys, const MessageTypeDescriptor* type, int number) {
+  if (type == nullptr) return {};
+  switch (type->kind) {
+    case 0: return fmt::format("INFORMATION: {:d}\n", number);
+    case 2: return fmt::format("DIAGNOSIS WARNING: {:d}\n", number) + input_location(sys);
+    case 3: return fmt::format("WARNING: {:d}\n", number) + input_location(sys);
+    case 4: return fmt::format("DIAGNOSIS ERROR: {:d}\n", number) + input_location(sys);
+    case 5: return fmt::format("ERROR: {:d}\n", number) + input_location(sys);
+    default: return {};
+  }
+}
+
+// The XML log element of a message whose catalogue record is `type`.
+void xml_write(tarq_sys* sys, int number, const MessageTypeDescriptor* type, std::string_view line) {
+  std::FILE* log = log_file(sys);
+  if (log == nullptr) return;
+  std::string text = kind_prefix(sys, type, number);
+  text += line;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  const std::size_t first = text.find_first_not_of('\n');
+  text.erase(0, first == std::string::npos ? text.size() : first);
+
+  const bool has_value = TARQ_mess_is_value_message(number);
+  double value = 0.0;
+  if (has_value) {
+    std::string value_text;
+    TARQ_mess_value_text(type != nullptr ? type->format : std::string_view(), line, value_text);
+    value = std::strtod(value_text.c_str(), nullptr);
+  }
+  const double time_diff = static_cast<double>(std::clock() - creation_clock(sys)) / 1000000.0;
+  TARQ_mess_xml_element(log, number, std::move(text), has_value, time_diff, value);
 }
 
 }  // namespace
@@ -96,7 +125,16 @@ void TARQ_mess_init_channels(tarq_sys* sys) {
   channels.slots = {stdout, stdout, stderr, stderr, stderr, stderr, nullptr};
 }
 
+std::string TARQ_mess_kind_prefix(const tarq_sys* sys, int number) {
+  return kind_prefix(sys, TARQ_mess_find_type(sys, number), number);
+}
+
 int TARQ_mess_write(tarq_sys* sys, const char* text, int number, int slot, int separator) {
+  return TARQ_mess_write_type(sys, text, number, TARQ_mess_find_type(sys, number), slot, separator);
+}
+
+int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const MessageTypeDescriptor* type, int slot,
+                         int separator) {
   if (text == nullptr) text = "";
   open_log_on_first_use(sys);
   TARQ_mess_log_header(sys);
@@ -109,18 +147,19 @@ int TARQ_mess_write(tarq_sys* sys, const char* text, int number, int slot, int s
   const bool xml = TARQ_xml_log_flag(sys) != 0;
   if (!xml || slot < 2) {
     std::FILE* channel = slot_file(sys, slot);
-    if (channel_open_for_writing(sys, channel)) write_text(channel, TARQ_mess_kind_prefix(sys, number) + line);
+    const std::string prefix = kind_prefix(sys, type, number);
+    if (channel_open_for_writing(sys, channel)) write_text(channel, prefix + line);
     std::FILE* log = log_file(sys);
     if (log != nullptr && !sys->silent_log) {
       if (xml) {
-        TARQ_mess_xml_write(sys, number, line);
+        xml_write(sys, number, type, line);
       } else if (log != channel) {
-        write_text(log, TARQ_mess_kind_prefix(sys, number) + line);
+        write_text(log, prefix + line);
       }
     }
   }
   run_callbacks(sys, text, number, slot);
-  return catalogue_kind(sys, number);
+  return type == nullptr ? 5 : type->kind;
 }
 
 void TARQ_mess_open_log(tarq_sys* sys, std::string_view name) {
@@ -241,24 +280,7 @@ int TARQ_mess_value_text(std::string_view format, std::string_view text, std::st
 }
 
 void TARQ_mess_xml_write(tarq_sys* sys, int number, std::string_view line) {
-  std::FILE* log = log_file(sys);
-  if (log == nullptr) return;
-  std::string text = TARQ_mess_kind_prefix(sys, number);
-  text += line;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  const std::size_t first = text.find_first_not_of('\n');
-  text.erase(0, first == std::string::npos ? text.size() : first);
-
-  const bool has_value = TARQ_mess_is_value_message(number);
-  double value = 0.0;
-  if (has_value) {
-    const char* format = TARQ_mess_format_text(sys, number);
-    std::string value_text;
-    TARQ_mess_value_text(format != nullptr ? format : "", line, value_text);
-    value = std::strtod(value_text.c_str(), nullptr);
-  }
-  const double time_diff = static_cast<double>(std::clock() - creation_clock(sys)) / 1000000.0;
-  TARQ_mess_xml_element(log, number, std::move(text), has_value, time_diff, value);
+  xml_write(sys, number, TARQ_mess_find_type(sys, number), line);
 }
 
 std::string TARQ_mess_xml_escape(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 class tarq_sys;
+struct MessageTypeDescriptor;
 
 // The line drawn after messages with the separator flag.
 inline constexpr std::string_view kMessageSeparatorLine = "--------------*----------------*------------\n";
@@ -24,6 +25,11 @@ void TARQ_mess_init_channels(tarq_sys* sys);
 // catalogue kind of the number. Opens the log file on first use, which
 // throws TarqCoreException when no log file can be opened.
 int TARQ_mess_write(tarq_sys* sys, const char* text, int number, int slot, int separator);
+// The same for a message whose catalogue record (null when the catalogue
+// lacks the number) the caller has found already: the record gives the
+// prefix, the XML value and the kind returned, without a second lookup.
+int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const MessageTypeDescriptor* type, int slot,
+                         int separator);
 
 // Opens `name` (mode "w", unbuffered) as the log file, replacing the old one
 // in every slot that held it. Nothing while the log is silenced. An empty

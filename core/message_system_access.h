@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "api/tarq_lib_system.h"
 #include "core/global_settings.h"
 #include "core/input_files.h"
 #include "core/message_state.h"
-#include "core/message_type_descriptor.h"
+#include "core/message_type_list.h"
 #include "core/progress_ring.h"
 #include "core/tarq_sys.h"
 
@@ -20,11 +19,8 @@ namespace tarq_messages {
 // The message that reports a message number the catalogue lacks.
 inline constexpr int kInvalidCodeMessage = 1427;
 
-using MessageList = std::vector<std::unique_ptr<MessageTypeDescriptor>>;
-
-inline const MessageList* message_list(const tarq_sys* sys) {
-  if (sys == nullptr || sys->lib_system == nullptr) return nullptr;
-  return &sys->lib_system->message_types;
+inline const MessageTypeList* message_list(const tarq_sys* sys) {
+  return sys == nullptr ? nullptr : sys->message_types;
 }
 
 inline MessageState& message_state(tarq_sys* sys) { return sys->message_state; }

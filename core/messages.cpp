@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include "core/message_output.h"
 #include "core/message_system_access.h"
 #include "core/tarq_core_exception.h"
@@ -87,30 +85,13 @@ int TARQ_report_invalid_index(tarq_sys* sys, const char* routine, int value) {
 }
 
 MessageTypeDescriptor* TARQ_mess_find_type(const tarq_sys* sys, int number) {
-  const MessageList* list = message_list(sys);
-  if (list == nullptr) return nullptr;
-  for (const auto& type : *list) {
-    if (type->number == number) return type.get();
-  }
-  return nullptr;
+  const MessageTypeList* list = message_list(sys);
+  return list == nullptr ? nullptr : list->find(number);
 }
 
 const char* TARQ_mess_format_text(const tarq_sys* sys, int number) {
   const MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
   return type == nullptr ? nullptr : format_of(*type);
-}
-
-std::string TARQ_mess_kind_prefix(const tarq_sys* sys, int number) {
-  const MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
-  if (type == nullptr) return {};
-  switch (type->kind) {
-    case 0: return fmt::format("INFORMATION: {:d}\n", number);
-    case 2: return fmt::format("DIAGNOSIS WARNING: {:d}\n", number) + input_location(sys);
-    case 3: return fmt::format("WARNING: {:d}\n", number) + input_location(sys);
-    case 4: return fmt::format("DIAGNOSIS ERROR: {:d}\n", number) + input_location(sys);
-    case 5: return fmt::format("ERROR: {:d}\n", number) + input_location(sys);
-    default: return {};
-  }
 }
 
 int TARQ_mess_vprint_mess(tarq_sys* sys, int number, std::va_list args) {
@@ -119,7 +100,7 @@ int TARQ_mess_vprint_mess(tarq_sys* sys, int number, std::va_list args) {
   std::string text = format_message(number, format_of(*type), args);
   ++type->use_count;
   type->printed_texts.push_back(text);
-  return TARQ_mess_write(sys, text.c_str(), number, type->kind, type->separator);
+  return TARQ_mess_write_type(sys, text.c_str(), number, type, type->kind, type->separator);
 }
 
 int TARQ_mess_print_mess(tarq_sys* sys, int number, ...) {

@@ -67,7 +67,8 @@ const char* TARQ_mess_format_text(const tarq_sys* sys, int number);
 
 // The prefix printed before message `number`: empty for kind 1 or an unknown
 // number, "INFORMATION: n\n" for kind 0, and for kinds 2-5 the kind's prefix
-// followed by the input location of the line being read.
+// followed by the input location of the line being read. Made by the message
+// writer (message_output.cpp), which prints it.
 std::string TARQ_mess_kind_prefix(const tarq_sys* sys, int number);
 
 // Combines an accumulated status `a` with a new status `b`: the larger of the

@@ -13,6 +13,7 @@
 #include "core/keywords.h"
 #include "core/messages.h"
 #include "core/series_values.h"
+#include "core/simulator_state.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
@@ -20,7 +21,6 @@
 #include "core/time_series.h"
 #include "core/time_steps.h"
 #include "core/time_text_fields.h"
-#include "simulator/simulator_state.h"
 
 namespace {
 

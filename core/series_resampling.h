@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "formats/ascii/txy_period_table.h"
+#include "core/txy_period_table.h"
 
 class tarq_sys;
 class TimeSeries;

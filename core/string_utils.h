@@ -76,3 +76,8 @@ char* AllocateCharPointerFromString(std::string& s);
 // Whether some byte of the text is 0xC3, the UTF-8 lead byte of À to ÿ (among
 // them æ, ø and å). Internal to the library.
 [[gnu::visibility("hidden")]] bool has_utf8_lead_byte(std::string_view text);
+
+// The text with the ASCII letters A-Z turned to a-z (lower_case) or a-z to
+// A-Z (upper_case); every other byte stays as it is.
+std::string lower_case(std::string_view text);
+std::string upper_case(std::string_view text);

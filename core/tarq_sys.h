@@ -24,6 +24,7 @@
 #include "core/global_settings.h"
 #include "core/ignore_data_entry.h"
 #include "core/input_files.h"
+#include "core/lp_catalogue.h"
 #include "core/message_state.h"
 #include "core/object_tables.h"
 #include "core/progress_ring.h"
@@ -31,48 +32,53 @@
 #include "core/report_counters.h"
 #include "core/solver_records.h"
 #include "core/time_resolution.h"
-#include "engine/lp_catalogue.h"
-#include "engine/lp_index_registry.h"
-#include "engine/lp_matrix.h"
-#include "engine/lp_model.h"
-#include "engine/objective.h"
-#include "engine/scenario.h"
-#include "objects/market/ac_line.h"
-#include "objects/market/battery.h"
-#include "objects/market/bid_group.h"
-#include "objects/market/busbar.h"
-#include "objects/market/commit_group.h"
-#include "objects/market/contract.h"
-#include "objects/market/cut_group.h"
-#include "objects/market/cut_input_state.h"
-#include "objects/market/dc_line.h"
-#include "objects/market/gen_reserve_capability.h"
-#include "objects/market/inflow_series.h"
-#include "objects/market/market.h"
-#include "objects/market/multi_object_restriction.h"
-#include "objects/market/named_object_list.h"
-#include "objects/market/needle_comb_reserve_capability.h"
-#include "objects/market/network_area_table.h"
-#include "objects/market/plant_reserve_capability.h"
-#include "objects/market/production_group.h"
-#include "objects/market/pump_reserve_capability.h"
-#include "objects/market/reserve_group.h"
-#include "objects/market/solar.h"
-#include "objects/market/thermal.h"
-#include "objects/market/unit_combination.h"
-#include "objects/market/volume_constraint.h"
-#include "objects/market/wind.h"
-#include "objects/production/generator.h"
-#include "objects/production/needle_comb_unit_table.h"
-#include "objects/production/needle_combination.h"
-#include "objects/production/pump.h"
-#include "objects/waterways/discharge_group.h"
-#include "objects/waterways/flow_constraint.h"
-#include "objects/waterways/gate_work_record.h"
-#include "objects/waterways/interlock_constraint.h"
-#include "objects/waterways/river.h"
-#include "objects/waterways/tunnel_network.h"
-#include "simulator/simulator_state.h"
+
+// The system record holds the objects of the higher layers by pointer only:
+// a change to one object's record rebuilds just the files that use it.
+struct CutInputRecord;
+struct GateWorkRecord;
+struct MultiObjectRestriction;
+struct NamedObjectList;
+struct NeedleCombUnitTable;
+struct NetworkAreaTable;
+struct SimulatorState;
+struct TunnelNetwork;
+class LpIndexRegistry;
+class LpMatrix;
+class MessageTypeList;
+class TARQ_MULTI_MARKET;
+class TARQ_OBJECTIVE;
+class cut_group;
+class cut_inflow_series;
+class tarq_ac_line;
+class tarq_battery;
+class tarq_bid_group;
+class tarq_busbar;
+class tarq_commit_group;
+class tarq_contract;
+class tarq_dc_line;
+class tarq_discharge_group;
+class tarq_flow_constraint;
+class tarq_gen_reserve_capability;
+class tarq_generator;
+class tarq_interlock_constraint;
+class tarq_lp_model;
+class tarq_needle_comb;
+class tarq_needle_comb_reserve_capability;
+class tarq_plant_reserve_capability;
+class tarq_production_group;
+class tarq_pump;
+class tarq_pump_reserve_capability;
+class tarq_reserve_group;
+class tarq_river;
+class tarq_scenario;
+class tarq_solar;
+class tarq_thermal_unit;
+class tarq_volume_constraint;
+class tarq_wind;
+namespace BP {
+class TARQ_UNIT_COMBINATION;
+}  // namespace BP
 
 class XYN;
 class tarq_lib_system;
@@ -82,9 +88,12 @@ using TarqCallSolverFn = int (*)(tarq_sys* system, int iteration, char* status_t
 using TarqCloseSolverFn = int (*)(tarq_sys* system);
 
 // Releases the simulator state through the simulator's own release first.
+// The simulator defines both this and the state's creation, so the system
+// record never needs the state's layout.
 struct SimulatorStateDeleter {
   void operator()(SimulatorState* state) const;
 };
+SimulatorState* TARQ_sim_new_state();
 
 // Owned objects of one list, destroyed with the list.
 template <typename T>
@@ -242,6 +251,9 @@ class tarq_sys : public CoreObject {
   std::unique_ptr<tarq_lp_model> lp_model;
   int tunnel_solve_count = 0;      // tunnel-network solves of this iteration
   double tunnel_solve_mean = 0.0;  // running mean of their iteration counts
+  // The handle's message catalogue (owned by the handle, which outlives the
+  // record); null for a record made without a handle.
+  MessageTypeList* message_types = nullptr;
 
  private:
   // The destruction steps that must run before the members go, in order.

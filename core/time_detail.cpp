@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "api/version_info.h"
+#include "core/version_info.h"
 
 #include <fmt/format.h>
 

@@ -1,5 +1,5 @@
 // LpCatalogue: recording, names and solution values of LP columns and rows.
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 
 #include <fmt/format.h>
 

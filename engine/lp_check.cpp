@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/lp_catalogue.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_catalogue.h"
 #include "engine/lp_matrix.h"
 
 namespace {

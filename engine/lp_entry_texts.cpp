@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 #include "engine/lp_dimension_types.h"
 #include "engine/lp_kinds.h"
 #include "engine/lp_model_view.h"

@@ -4,10 +4,10 @@
 
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
-#include "objects/market/multi_object_restriction.h"
+#include "objects/market/multi_object_restriction_rows.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 #include "engine/lp_dimension_types.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_kinds.h"

@@ -3,7 +3,7 @@
 #include "engine/lp_model.h"
 
 #include "core/tarq_core_exception.h"
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 #include "engine/lp_dimension_types.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_kinds.h"

@@ -6,7 +6,7 @@
 #include "core/object_tables.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 #include "engine/lp_entry_texts.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_index_texts.h"

@@ -4,6 +4,21 @@
 #include "core/date_format.h"
 #include "core/tarq_sys.h"
 #include "core/time_steps.h"
+#include "objects/market/ac_line.h"
+#include "objects/market/battery.h"
+#include "objects/market/bid_group.h"
+#include "objects/market/busbar.h"
+#include "objects/market/commit_group.h"
+#include "objects/market/contract.h"
+#include "objects/market/dc_line.h"
+#include "objects/market/market.h"
+#include "objects/market/reserve_group.h"
+#include "objects/market/solar.h"
+#include "objects/market/thermal.h"
+#include "objects/market/wind.h"
+#include "objects/waterways/discharge_group.h"
+#include "objects/waterways/interlock_constraint.h"
+#include "objects/waterways/river.h"
 
 namespace {
 

@@ -21,12 +21,10 @@
 #include <string>
 #include <string_view>
 
-#include "api/tarq_lib_system.h"
-#include "commands/arg_store.h"
-#include "commands/command_file_runner.h"
-#include "host/decoder_definitions.h"
-#include "include/tarq_lib_interface.h"
-#include "include/tarq_yaml.h"
+#include "tarq_command_file.h"
+#include "tarq_lib_interface.h"
+#include "tarq_options.h"
+#include "tarq_yaml.h"
 
 namespace {
 
@@ -64,22 +62,10 @@ bool run_command(TarqSystem* lib, const char* line) {
   return ran && !error_printed;
 }
 
-// Command files and the console decode their lines with the command decoder,
-// which learns the commands of the table once.
-bool ensure_decoder_definitions(const TarqSystem* lib) {
-  static int status = -1;
-  if (status < 0) status = load_decoder_definitions(*lib);
-  if (status != 0) std::fprintf(stderr, "ERROR: the command definitions could not be loaded (%d)\n", status);
-  return status == 0;
-}
-
 // Runs the commands of a file, or of the console without a file; false when
 // one of them failed.
 bool run_command_file(TarqSystem* lib, const char* path) {
-  if (!ensure_decoder_definitions(lib)) return false;
-  const int status = path != nullptr ? TARQ_read_command_file(lib->core.get(), nullptr, path, 0, 1, 0)
-                                     : TARQ_read_command_file(lib->core.get(), nullptr, nullptr, 1, 0, 1);
-  return status < 4 && !error_printed;
+  return TarqRunCommandFile(lib, path) < 4 && !error_printed;
 }
 
 // Reads an ASCII model file with the command "read model"; false when that

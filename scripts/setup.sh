@@ -11,4 +11,4 @@ apt-get update
 apt-get install -y --no-install-recommends \
   g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev libbenchmark-dev \
   libfmt-dev libyaml-cpp-dev libhowardhinnant-date-dev libeigen3-dev libarmadillo-dev \
-  coinor-libcbc-dev coinor-libclp-dev tzdata
+  coinor-libcbc-dev coinor-libclp-dev tzdata python3

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "api/version_info.h"
+#include "core/version_info.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
 #include "core/global_settings.h"

@@ -82,3 +82,12 @@ int TARQ_run_extra_data(tarq_sys* sys, int interactive, int batch, int point) {
   }
   return status;
 }
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+  TARQ_cmd_set_extra_data_runner(TARQ_run_extra_data);
+  return true;
+}();
+
+}  // namespace

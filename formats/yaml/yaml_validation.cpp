@@ -9,6 +9,7 @@
 #include <limits>
 #include <sstream>
 
+#include "core/string_utils.h"
 #include "core/time_detail.h"
 #include "formats/yaml/yaml_values.h"
 
@@ -44,12 +45,6 @@ bool is_white_space(char c) {
 
 void require_map(const YAML::Node& node) {
   if (!node.IsMap()) throw TarqYamlException("Input node was not a map");
-}
-
-std::string lower_case(std::string_view text) {
-  std::string lowered(text);
-  std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lowered;
 }
 
 // The text without its trailing white space.

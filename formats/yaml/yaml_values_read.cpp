@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "api/tarq_lib_system.h"
+#include "core/string_utils.h"
 #include "core/tarq_core_exception.h"
 #include "core/text_encoding.h"
 #include "formats/yaml/yaml_api_helper.h"
@@ -32,11 +33,6 @@ using TarqYamlValidation::ReadValue;
 
 using DoubleList = std::vector<double>;
 using TextList = std::vector<std::string>;
-
-std::string lower_case(std::string text) {
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // The setters read as many entries of the second list as the first one
 // holds; a shorter second list is a fault of the document, not a read

@@ -9,6 +9,7 @@
 
 #include "core/tarq_sys.h"
 #include "core/xy.h"
+#include "engine/lp_matrix.h"
 #include "plugins/cplex/cplex_interface.h"
 
 namespace {

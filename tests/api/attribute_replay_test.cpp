@@ -11,17 +11,13 @@
 
 #include "api/replay_recorder.h"
 #include "tests/api/handle_fixture.h"
+#include "tests/api/replay_compile.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-int run(const std::string& command, const std::string& log) { return std::system((command + " 2> " + log).c_str()); }
-
-std::string compile_command(const std::string& source, const std::string& program) {
-  return std::string(TARQ_REPLAY_CXX) + " -std=c++20 " + TARQ_REPLAY_FLAGS + " -I" + TARQ_SOURCE_DIR + "/include -I" +
-         TARQ_SOURCE_DIR + " " + source + " -o " + program + " -L" + TARQ_LIBRARY_DIR + " -ltarq -lfmt -Wl,-rpath," +
-         TARQ_LIBRARY_DIR;
-}
+using tarq_test::compile_command;
+using tarq_test::run;
 
 void record_session(TarqSystem* lib) {
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "objects/market/market.h"
 #include "objects/market/network_area_table.h"
 #include "objects/waterways/gate.h"
 #include "tests/api/attribute_fixture.h"

@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "include/tarq_lib_interface.h"
+#include "tests/api/replay_compile.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-int run(const std::string& command, const std::string& log) { return std::system((command + " 2> " + log).c_str()); }
-
-std::string compile_command(const std::string& source, const std::string& program) {
-  return std::string(TARQ_REPLAY_CXX) + " -std=c++20 " + TARQ_REPLAY_FLAGS + " -I" + TARQ_SOURCE_DIR + "/include -I" +
-         TARQ_SOURCE_DIR + " " + source + " -o " + program + " -L" + TARQ_LIBRARY_DIR + " -ltarq -lfmt -Wl,-rpath," +
-         TARQ_LIBRARY_DIR;
-}
+using tarq_test::compile_command;
+using tarq_test::run;
 
 TEST(CommandsReplay, RecordedProgramCompilesAndRuns) {
   tarq_test::TempDir dir;

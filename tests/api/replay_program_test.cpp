@@ -10,9 +10,13 @@
 
 #include "api/replay_recorder.h"
 #include "tests/api/handle_fixture.h"
+#include "tests/api/replay_compile.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using tarq_test::compile_command;
+using tarq_test::run;
 
 // One line per filed object: type, name and host id.
 std::string dump_model(const TarqSystem* lib) {
@@ -49,17 +53,6 @@ size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
-}
-
-// Runs a shell command; its standard error is kept in `log` for the report.
-int run(const std::string& command, const std::string& log) {
-  return std::system((command + " 2> " + log).c_str());
-}
-
-std::string compile_command(const std::string& source, const std::string& program) {
-  return std::string(TARQ_REPLAY_CXX) + " -std=c++20 " + TARQ_REPLAY_FLAGS + " -I" + TARQ_SOURCE_DIR + "/include -I" +
-         TARQ_SOURCE_DIR + " " + source + " -o " + program + " -L" + TARQ_LIBRARY_DIR + " -ltarq -lfmt -Wl,-rpath," +
-         TARQ_LIBRARY_DIR;
 }
 
 }  // namespace

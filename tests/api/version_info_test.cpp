@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "api/replay_recorder.h"
-#include "api/version_info.h"
+#include "core/version_info.h"
 #include "include/tarq_lib_interface.h"
 #include "tests/support/temp_dir.h"
 #include "utility/tarq_utility.h"

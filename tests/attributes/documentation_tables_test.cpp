@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "api/tarq_lib_system.h"
-#include "api/version_info.h"
+#include "core/version_info.h"
 #include "attributes/documentation_tables.h"
 #include "core/tarq_core_exception.h"
 #include "include/tarq_lib_interface.h"

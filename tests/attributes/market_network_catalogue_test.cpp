@@ -5,8 +5,11 @@
 // accessor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -16,43 +19,30 @@
 #include "objects/market/contract.h"
 #include "objects/market/market.h"
 #include "objects/market/production_group.h"
+#include "tests/attributes/catalogue_blocks.h"
 #include "tests/attributes/catalogue_fixture.h"
 
 namespace {
 
-struct BlockCase {
-  const char* type;
-  size_t first;  // index of the block's first attribute in the whole catalogue
-  size_t count;
-  int32_t legacy_kind_code;
-};
+using BlockCase = CatalogueBlock;
 
-// clang-format off
-constexpr BlockCase kBlocks[] = {
-    {"market",                806, 18,  0},
-    {"reserve_group",         824, 29, 25},
-    {"production_group",      882, 13,  0},
-    {"volume_constraint",     895,  4,  0},
-    {"commit_group",          899,  1,  0},
-    {"scenario",              900,  4,  0},
-    {"bid_group",            1007, 10,  0},
-    {"cut_group",            1017,  4,  0},
-    {"inflow_series",        1021,  2,  0},
-    {"interlock_constraint", 1266,  4,  0},
-    {"thermal",              1385,  8,  0},
-    {"busbar",               1393,  5,  0},
-    {"ac_line",              1398,  8,  0},
-    {"dc_line",              1406,  9,  0},
-    {"battery",              1415, 37,  0},
-    {"wind",                 1452,  4,  0},
-    {"solar",                1456,  4,  0},
-    {"contract",             1472, 11,  0},
-};
-// clang-format on
+// The blocks of markets, the network, reserve groups, groups and contracts.
+const std::vector<CatalogueBlock> kBlocks = [] {
+  constexpr std::string_view kTypes[] = {
+      "market",    "reserve_group", "production_group",     "volume_constraint", "commit_group", "scenario",
+      "bid_group", "cut_group",     "inflow_series",        "interlock_constraint", "thermal",   "busbar",
+      "ac_line",   "dc_line",       "battery",              "wind",              "solar",        "contract"};
+  std::vector<CatalogueBlock> blocks;
+  for (const CatalogueBlock& block : kCatalogueBlocks) {
+    if (std::ranges::find(kTypes, std::string_view(block.type)) != std::end(kTypes)) blocks.push_back(block);
+  }
+  return blocks;
+}();
 
 }  // namespace
 
 TEST_F(CatalogueTest, PowerSystemBlocksHoldTheirIndexRangesAndLegacyCode) {
+  ASSERT_EQ(kBlocks.size(), 18u);
   for (const BlockCase& expected : kBlocks) {
     SCOPED_TRACE(expected.type);
     const auto attributes = block(expected.type);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "api/version_info.h"
+#include "core/version_info.h"
 #include "core/global_settings.h"
 #include "core/tarq_sys.h"
 #include "engine/lp_model.h"

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "api/version_info.h"
+#include "core/version_info.h"
 #include "core/message_callbacks.h"
 #include "core/message_output.h"
 #include "core/messages.h"

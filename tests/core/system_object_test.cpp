@@ -10,7 +10,11 @@
 #include "api/tarq_lib_system.h"
 #include "core/gravity.h"
 #include "core/relations.h"
+#include "core/simulator_state.h"
 #include "core/tarq_core_exception.h"
+#include "engine/lp_model.h"
+#include "engine/objective.h"
+#include "engine/scenario.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
 #include "core/time_series.h"
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 #include "engine/lp_check.h"
 #include "engine/lp_matrix.h"
 #include "engine/run/lp_builder_table.h"

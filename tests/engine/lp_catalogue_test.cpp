@@ -1,6 +1,6 @@
 // LP catalogue: recording, names, solution values and the descriptions of
 // single rows and columns (plain and as HTML).
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_index_texts.h"
 #include "engine/lp_matrix.h"

@@ -8,7 +8,7 @@
 
 #include "api/tarq_lib_system.h"
 #include "commands/command_decoder.h"
-#include "host/decoder_definitions.h"
+#include "commands/decoder_definitions.h"
 #include "include/tarq_lib_interface.h"
 
 namespace {

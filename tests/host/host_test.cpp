@@ -20,10 +20,12 @@ struct HostRun {
   std::string output;  // standard output and error together
 };
 
-// Runs the host with the arguments (already quoted for the shell).
-HostRun run_host(const std::string& arguments) {
+// Runs the host with the arguments (already quoted for the shell), with the
+// environment settings given in front ("NAME=value ...").
+HostRun run_host(const std::string& arguments, const std::string& environment = "") {
   HostRun run;
-  const std::string command = std::string(TARQ_HOST_PROGRAM) + " " + arguments + " 2>&1";
+  const std::string command =
+      (environment.empty() ? "" : environment + " ") + std::string(TARQ_HOST_PROGRAM) + " " + arguments + " 2>&1";
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
@@ -72,6 +74,15 @@ TEST(Host, RunsCommandFilesThroughTheRunner) {
   EXPECT_EQ(run.output.find("Command: send time"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("a comment"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Future deprecation: The command 'set mix_cut_vv'"), std::string::npos) << run.output;
+}
+
+TEST(Host, RunsACommandFileWithoutWritingAFileOfItsOwn) {
+  std::filesystem::create_directory("tmp");
+  tarq_test::write_file("limit.cmd", "set timelimit 30\n");
+  const HostRun run = run_host("limit.cmd", "TMPDIR=tmp");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("Command: set timelimit 30\n"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::is_empty("tmp")) << "the host wrote into the temporary folder";
 }
 
 TEST(Host, CommandFileThatCannotBeOpenedFails) {

@@ -14,6 +14,7 @@
 #include "core/message_catalogue.h"
 #include "core/tarq_sys.h"
 #include "core/xy.h"
+#include "engine/lp_matrix.h"
 #include "tests/plugins/small_lp.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,14 +1,52 @@
+// Building and releasing the system record. It lives above the record's own
+// folder because making and freeing the members needs the complete types of
+// every object the record owns.
 #include "core/tarq_sys.h"
 
 #include "api/tarq_lib_system.h"
 #include "core/messages.h"
 #include "core/xyn.h"
+#include "engine/lp_index_registry.h"
+#include "engine/lp_matrix.h"
+#include "engine/lp_model.h"
+#include "engine/objective.h"
+#include "engine/scenario.h"
 #include "engine/solver_binding.h"
-
-void SimulatorStateDeleter::operator()(SimulatorState* state) const {
-  TARQ_sim_free_state(state);
-  delete state;
-}
+#include "objects/market/ac_line.h"
+#include "objects/market/battery.h"
+#include "objects/market/bid_group.h"
+#include "objects/market/busbar.h"
+#include "objects/market/commit_group.h"
+#include "objects/market/contract.h"
+#include "objects/market/cut_group.h"
+#include "objects/market/cut_input_state.h"
+#include "objects/market/dc_line.h"
+#include "objects/market/gen_reserve_capability.h"
+#include "objects/market/inflow_series.h"
+#include "objects/market/market.h"
+#include "objects/market/multi_object_restriction.h"
+#include "objects/market/named_object_list.h"
+#include "objects/market/needle_comb_reserve_capability.h"
+#include "objects/market/network_area_table.h"
+#include "objects/market/plant_reserve_capability.h"
+#include "objects/market/production_group.h"
+#include "objects/market/pump_reserve_capability.h"
+#include "objects/market/reserve_group.h"
+#include "objects/market/solar.h"
+#include "objects/market/thermal.h"
+#include "objects/market/unit_combination.h"
+#include "objects/market/volume_constraint.h"
+#include "objects/market/wind.h"
+#include "objects/production/generator.h"
+#include "objects/production/needle_comb_unit_table.h"
+#include "objects/production/needle_combination.h"
+#include "objects/production/pump.h"
+#include "objects/waterways/discharge_group.h"
+#include "objects/waterways/flow_constraint.h"
+#include "objects/waterways/gate_work_record.h"
+#include "objects/waterways/interlock_constraint.h"
+#include "objects/waterways/river.h"
+#include "objects/waterways/tunnel_network.h"
 
 namespace {
 
@@ -36,10 +74,11 @@ tarq_sys::tarq_sys(tarq_lib_system* handle) : CoreObject("system"), lib_system(h
   // and the handle loses the registrations made here.
   const std::size_t registered_before = lib_system != nullptr ? lib_system->objects.size() : 0;
   try {
+    if (lib_system != nullptr) message_types = &lib_system->message_types;
     lp_problem = make_lp_problem();
     solver_holder = std::make_unique<SolverHolder>();
     message_services = make_message_services();
-    simulator_state.reset(new SimulatorState());
+    simulator_state.reset(TARQ_sim_new_state());
     settings = std::make_unique<tarq_global_settings>();
     average_objective = TARQ_make_objective("average_objective");
     TARQ_get_scenario(this, 1);

@@ -1,7 +1,8 @@
 // Registration of the message catalogue into an interface handle.
-#include "core/message_catalogue.h"
+#include "api/message_registration.h"
 
 #include "api/tarq_lib_system.h"
+#include "core/message_catalogue.h"
 
 void TARQ_register_messages(tarq_lib_system* lib) {
   for (const MessageCatalogueRow& row : message_catalogue_rows()) {
