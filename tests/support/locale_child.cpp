@@ -1,0 +1,106 @@
+#include "tests/support/locale_child.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <locale>
+
+namespace tarq_test {
+namespace {
+
+// Exit codes of the child that the parent tells apart.
+constexpr int kChildDone = 0;
+constexpr int kChildNoLocale = 3;
+
+void write_all(int fd, const std::string& text) {
+  const char* data = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+std::string read_all(int fd) {
+  std::string text;
+  char chunk[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(chunk, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+[[noreturn]] void run_child(int fd, const std::string& locale_name,
+                            const std::function<std::string()>& body) {
+  if (std::setlocale(LC_ALL, locale_name.c_str()) == nullptr) _exit(kChildNoLocale);
+  std::string text;
+  try {
+    std::locale::global(std::locale(locale_name));
+    text = body();
+  } catch (const std::exception& e) {
+    text = std::string("exception: ") + e.what();
+  } catch (...) {
+    text = "exception: unknown";
+  }
+  write_all(fd, text);
+  ::close(fd);
+  // _exit: the child must not run the parent's atexit handlers or flush its
+  // copies of the parent's stdio buffers.
+  _exit(kChildDone);
+}
+
+}  // namespace
+
+ChildOutcome run_in_locale(const std::string& locale_name, const std::function<std::string()>& body) {
+  ChildOutcome outcome;
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    outcome.text = "pipe failed";
+    return outcome;
+  }
+  std::fflush(nullptr);  // nothing buffered is written twice
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    outcome.text = "fork failed";
+    return outcome;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    run_child(fds[1], locale_name, body);
+  }
+  ::close(fds[1]);
+  std::string text = read_all(fds[0]);
+  ::close(fds[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kChildNoLocale) {
+    outcome.text = "locale " + locale_name + " is not available (scripts/setup.sh generates it)";
+    return outcome;
+  }
+  outcome.locale_set = true;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != kChildDone) {
+    outcome.text = "child process failed: " + text;
+    return outcome;
+  }
+  outcome.finished = true;
+  outcome.text = text;
+  return outcome;
+}
+
+}  // namespace tarq_test
