@@ -3,10 +3,12 @@
 // type has, and which attributes carry the state at the end of the horizon.
 #include <algorithm>
 #include <array>
-#include <cerrno>
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <system_error>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "api/tarq_lib_system.h"
@@ -41,14 +43,19 @@ std::optional<int> default_int(std::string_view text) {
   return static_cast<int>(value);
 }
 
-// The expected double of a default text; empty when it lies out of range.
+// The expected double of a default text, read up to the first character
+// that does not belong to the number with a '.' for the decimal point
+// whatever the process's locale; 0 when no number is read, empty when it
+// lies out of range.
 std::optional<double> default_double(std::string_view text) {
-  if (text.empty()) return 0.0;
-  const std::string copy(text);
-  errno = 0;
-  const double value = std::strtod(copy.c_str(), nullptr);
-  if (errno == ERANGE && std::isinf(value)) return std::nullopt;
-  return value;
+  const size_t first = text.find_first_not_of(" \t\n\r\f\v");
+  if (first == std::string_view::npos) return 0.0;
+  text.remove_prefix(first);
+  if (text.front() == '+') text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range) return std::nullopt;
+  return error == std::errc() ? value : 0.0;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "commands/command_executor.h"
 
-#include <cstdio>
 #include <span>
 #include <string_view>
 
@@ -11,6 +10,7 @@
 #include "commands/command_row_lookup.h"
 #include "commands/command_table.h"
 #include "core/messages.h"
+#include "core/number_text.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 
@@ -259,32 +259,32 @@ std::string TARQ_cmd_quoted_line(const char* line) {
   return quoted;
 }
 
-bool TARQ_cmd_convert_double(const char* word, double& target) {
-  double value = 0.0;
-  if (word == nullptr || std::sscanf(word, "%lf", &value) != 1) return false;
-  target = value;
+namespace {
+
+// Writes a number that read into the target; anything else leaves it.
+template <typename Target, typename Reader>
+bool convert_word(const char* word, Target& target, Reader reader) {
+  if (word == nullptr) return false;
+  const auto number = reader(word);
+  if (!number.read()) return false;
+  target = static_cast<Target>(number.value);
   return true;
+}
+
+}  // namespace
+
+bool TARQ_cmd_convert_double(const char* word, double& target) {
+  return convert_word(word, target, TARQ_number_double);
 }
 
 bool TARQ_cmd_convert_single(const char* word, double& target) {
-  float value = 0.0F;
-  if (word == nullptr || std::sscanf(word, "%f", &value) != 1) return false;
-  target = static_cast<double>(value);
-  return true;
+  return convert_word(word, target, TARQ_number_single);
 }
 
-bool TARQ_cmd_convert_int(const char* word, int& target) {
-  int value = 0;
-  if (word == nullptr || std::sscanf(word, "%d", &value) != 1) return false;
-  target = value;
-  return true;
-}
+bool TARQ_cmd_convert_int(const char* word, int& target) { return convert_word(word, target, TARQ_number_int); }
 
 bool TARQ_cmd_convert_int_base(const char* word, int& target) {
-  int value = 0;
-  if (word == nullptr || std::sscanf(word, "%i", &value) != 1) return false;
-  target = value;
-  return true;
+  return convert_word(word, target, TARQ_number_int_base);
 }
 
 std::string_view TARQ_cmd_first_token(std::string_view word) {

@@ -38,13 +38,15 @@ struct CommandCall {
   bool option_given(int32_t option) const;
 };
 
-// Value conversions of the command words. Each answers whether the word
-// converted; a word that does not convert (or a null word) leaves the
-// target as it was.
-bool TARQ_cmd_convert_double(const char* word, double& target);      // "%lf"
-bool TARQ_cmd_convert_single(const char* word, double& target);      // "%f", widened
-bool TARQ_cmd_convert_int(const char* word, int& target);            // "%d"
-bool TARQ_cmd_convert_int_base(const char* word, int& target);       // "%i": 10, 010, 0x10
+// Value conversions of the command words. The whole word must be the number
+// (blanks around it allowed), read the same way in every locale; a number
+// the target cannot hold does not convert. Each answers whether the word
+// converted; a word that does not convert (or a null word) leaves the target
+// as it was.
+bool TARQ_cmd_convert_double(const char* word, double& target);      // 12.5, 1e-3, 0x1p4, inf, nan
+bool TARQ_cmd_convert_single(const char* word, double& target);      // as single precision, widened
+bool TARQ_cmd_convert_int(const char* word, int& target);            // decimal
+bool TARQ_cmd_convert_int_base(const char* word, int& target);       // 10, 010 (octal), 0x10
 // The first blank-free token of the word; empty where the word is blank.
 std::string_view TARQ_cmd_first_token(std::string_view word);
 // The first blank-free token of the word. A token longer than 8191

@@ -1,15 +1,22 @@
 // The family of value commands: the plain ones are rows of the value tables;
 // the few whose word or options work differently have their own action.
+#include <fmt/format.h>
+
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "commands/command_families.h"
 #include "commands/command_record.h"
 #include "commands/command_row_lookup.h"
+#include "commands/command_table.h"
 #include "commands/option_codes.h"
 #include "commands/setting_value_table.h"
 #include "core/global_settings.h"
+#include "core/messages.h"
 #include "core/not_given.h"
+#include "core/number_text.h"
 #include "core/tarq_sys.h"
 #include "objects/waterways/gate_capacity.h"
 
@@ -26,24 +33,87 @@ constexpr int32_t kSetDroopDiscretizationLimit = 1137;
 
 const char* next_word(CommandCall& call) { return TARQ_cmd_next_word(call.record); }
 
-// The number a word reads as, or none when it does not convert.
-std::optional<double> convert(ValueConversion conversion, const char* word) {
-  double number = 0.0;
-  int integer = 0;
+constexpr int kWordRefused = 3336;  // diagnosis warning "%s"
+
+// Why a word given to a value command was not used.
+enum class WordRefusal {
+  kNone,
+  kNotANumber,
+  kOutOfRange,
+  kNotFinite,
+  kNegative,
+  kNotPositive,
+};
+
+struct WordValue {
+  WordRefusal refusal = WordRefusal::kNotANumber;
+  double value = 0.0;
+};
+
+template <typename T>
+WordValue word_value(NumberText<T> number) {
+  WordValue word;
+  if (number.status == NumberTextStatus::kOutOfRange) word.refusal = WordRefusal::kOutOfRange;
+  if (!number.read()) return word;
+  word.value = static_cast<double>(number.value);
+  word.refusal = std::isfinite(word.value) ? WordRefusal::kNone : WordRefusal::kNotFinite;
+  return word;
+}
+
+WordValue read_word(ValueConversion conversion, std::string_view word) {
   switch (conversion) {
-    case ValueConversion::kDouble:
-      if (TARQ_cmd_convert_double(word, number)) return number;
-      return std::nullopt;
-    case ValueConversion::kSingle:
-      if (TARQ_cmd_convert_single(word, number)) return number;
-      return std::nullopt;
-    case ValueConversion::kInteger:
-      if (TARQ_cmd_convert_int(word, integer)) return integer;
-      return std::nullopt;
-    case ValueConversion::kIntegerWithBase:
-      if (TARQ_cmd_convert_int_base(word, integer)) return integer;
-      return std::nullopt;
+    case ValueConversion::kDouble: return word_value(TARQ_number_double(word));
+    case ValueConversion::kSingle: return word_value(TARQ_number_single(word));
+    case ValueConversion::kInteger: return word_value(TARQ_number_int(word));
+    case ValueConversion::kIntegerWithBase: return word_value(TARQ_number_int_base(word));
   }
+  return {};
+}
+
+WordRefusal below_floor(double value, ValueFloor floor) {
+  if (floor == ValueFloor::kZeroOrMore && value < 0.0) return WordRefusal::kNegative;
+  if (floor == ValueFloor::kAboveZero && value <= 0.0) return WordRefusal::kNotPositive;
+  return WordRefusal::kNone;
+}
+
+std::string_view refusal_reason(WordRefusal refusal) {
+  switch (refusal) {
+    case WordRefusal::kNotANumber: return "is not a number";
+    case WordRefusal::kOutOfRange: return "is out of range";
+    case WordRefusal::kNotFinite: return "is not a finite number";
+    case WordRefusal::kNegative: return "is below 0";
+    case WordRefusal::kNotPositive: return "is not above 0";
+    case WordRefusal::kNone: break;
+  }
+  return "";
+}
+
+// A word that is no number writes the row's start value where it has one;
+// any other refusal keeps the setting as it was.
+bool writes_start(WordRefusal refusal, double start) {
+  return refusal == WordRefusal::kNotANumber && !std::isnan(start);
+}
+
+void warn_refused_word(const CommandCall& call, std::string_view word, WordRefusal refusal, double start) {
+  const std::string outcome = writes_start(refusal, start) ? fmt::format("the setting takes {:g}", start)
+                                                           : std::string("the setting keeps its value");
+  const std::string text = fmt::format("Command '{:s}': the word '{:s}' {:s}; {:s}.", TARQ_command_name(call.id),
+                                       TARQ_cmd_quoted_line(std::string(word).c_str()), refusal_reason(refusal),
+                                       outcome);
+  TARQ_mess_print_mess(call.system, kWordRefused, text.c_str());
+}
+
+// The number of a word, or none for a missing word and, after a warning
+// naming the command and the word, for a word that is refused. A refused
+// word writes `start` when it is no number and the row has a start value.
+std::optional<double> checked_number(const CommandCall& call, const char* word, ValueConversion conversion,
+                                     ValueFloor floor = ValueFloor::kAny, double start = kNoValue) {
+  if (word == nullptr) return std::nullopt;
+  WordValue read = read_word(conversion, word);
+  if (read.refusal == WordRefusal::kNone) read.refusal = below_floor(read.value, floor);
+  if (read.refusal == WordRefusal::kNone) return read.value;
+  warn_refused_word(call, word, read.refusal, start);
+  if (writes_start(read.refusal, start)) return start;
   return std::nullopt;
 }
 
@@ -55,10 +125,8 @@ int numeric_value(CommandCall& call, const NumericValueRow& row) {
   const char* word = next_word(call);
   if (word == nullptr) {
     write_if_given(call.system, row.target, row.missing);
-  } else if (const std::optional<double> value = convert(row.conversion, word)) {
+  } else if (const std::optional<double> value = checked_number(call, word, row.conversion, row.floor, row.start)) {
     TARQ_write_setting_number(call.system, row.target, *value);
-  } else {
-    write_if_given(call.system, row.target, row.start);
   }
   return 0;
 }
@@ -74,9 +142,7 @@ int text_value(CommandCall& call, const TextValueRow& row) {
 }
 
 int up_down_value(CommandCall& call, const UpDownValueRow& row) {
-  const char* word = next_word(call);
-  if (word == nullptr) return 0;
-  const std::optional<double> value = convert(row.conversion, word);
+  const std::optional<double> value = checked_number(call, next_word(call), row.conversion);
   if (!value) return 0;
   const bool all = !call.option_given(O::kUp) && !call.option_given(O::kDown) && call.option_given(O::kAll);
   if (call.option_given(O::kUp) || all) TARQ_write_setting_number(call.system, row.up, *value);
@@ -87,7 +153,8 @@ int up_down_value(CommandCall& call, const UpDownValueRow& row) {
 // "set mipgap": the absolute gap with /absolute, else the relative one.
 int mipgap(CommandCall& call) {
   const SettingTarget target = call.option_given(O::kAbsolute) ? SettingTarget{&S::mipgap_abs} : SettingTarget{&S::mipgap_rel};
-  if (const std::optional<double> value = convert(ValueConversion::kDouble, next_word(call))) {
+  if (const std::optional<double> value = checked_number(call, next_word(call), ValueConversion::kDouble,
+                                                         ValueFloor::kZeroOrMore)) {
     TARQ_write_setting_number(call.system, target, *value);
   }
   return 0;
@@ -96,10 +163,12 @@ int mipgap(CommandCall& call) {
 // "set mipprogress": the progress gap, then the time after which it counts;
 // each keeps its value when its word is missing or not a number.
 int mipprogress(CommandCall& call) {
-  if (const std::optional<double> gap = convert(ValueConversion::kDouble, next_word(call))) {
+  if (const std::optional<double> gap =
+          checked_number(call, next_word(call), ValueConversion::kDouble, ValueFloor::kZeroOrMore)) {
     TARQ_write_setting_number(call.system, &S::mip_progress, *gap);
   }
-  if (const std::optional<double> time = convert(ValueConversion::kDouble, next_word(call))) {
+  if (const std::optional<double> time =
+          checked_number(call, next_word(call), ValueConversion::kDouble, ValueFloor::kZeroOrMore)) {
     TARQ_write_setting_number(call.system, &S::mip_progress_time, *time);
   }
   return 0;
@@ -109,15 +178,16 @@ int mipprogress(CommandCall& call) {
 // whether or not a length follows.
 int common_decision_period(CommandCall& call) {
   call.system->common_decision_active = true;
-  int steps = 0;
-  if (TARQ_cmd_convert_int(next_word(call), steps)) call.system->common_decision_period = steps;
+  if (const std::optional<double> steps = checked_number(call, next_word(call), ValueConversion::kInteger)) {
+    call.system->common_decision_period = static_cast<int>(*steps);
+  }
   return 0;
 }
 
 // "set capacity": the default capacity of the gate type of the first option
 // given; /all sets every type, in table order.
 int gate_capacity(CommandCall& call) {
-  const std::optional<double> value = convert(ValueConversion::kDouble, next_word(call));
+  const std::optional<double> value = checked_number(call, next_word(call), ValueConversion::kDouble);
   if (!value) return 0;
   for (const GateCapacityOptionRow& row : gate_capacity_option_rows()) {
     if (call.option_given(row.option)) {
@@ -136,10 +206,10 @@ int gate_capacity(CommandCall& call) {
 // "set droop_discretization_limit": the word (-1 when it is not a number),
 // then /all lifts the limit whether or not a word was given.
 int droop_discretization_limit(CommandCall& call) {
-  if (const char* word = next_word(call)) {
-    double limit = -1.0;
-    TARQ_cmd_convert_double(word, limit);
-    call.system->settings->droop_discretization_limit = limit;
+  constexpr double kStart = -1.0;
+  if (const std::optional<double> limit =
+          checked_number(call, next_word(call), ValueConversion::kDouble, ValueFloor::kAny, kStart)) {
+    call.system->settings->droop_discretization_limit = *limit;
   }
   if (call.option_given(O::kAll)) call.system->settings->droop_discretization_limit = kValueNotGiven;
   return 0;

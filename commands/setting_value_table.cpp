@@ -12,21 +12,22 @@ using S = tarq_global_settings;
 using Sys = tarq_sys;
 using Sim = SimulatorState;
 using C = ValueConversion;
+using F = ValueFloor;
 namespace O = option_code;
 
 constexpr double kNo = kNoValue;
 
 // clang-format off
-// {id, conversion, target, start value, value without a word}
+// {id, conversion, target, start value, value without a word[, floor]}
 constexpr NumericValueRow kNumeric[] = {
-    {1027, C::kDouble,          &S::timelimit,                                 kNo,   900},      // set timelimit
+    {1027, C::kDouble,          &S::timelimit,                                 kNo,   900, F::kZeroOrMore},  // set timelimit
     {1038, C::kInteger,         &S::nodelog,                                   kNo,   100},      // set nodelog
     {1046, C::kDouble,          &S::inteps,                                    kNo,   0.00001},  // set inteps
     {1083, C::kDouble,          &S::tune_epsilon,                              kNo,   0.00001},  // (decoder definitions only)
     {1063, C::kInteger,         &S::max_num_threads,                           kNo,   kNo},      // set max_num_threads
     {1084, C::kDouble,          &S::gen_turn_off_limit,                        kNo,   kNo},      // set gen_turn_off_limit
     {1040, C::kSingle,          &S::default_water_value,                       kNo,   kNo},      // set water_value
-    {1058, C::kDouble,          ProcessGravity{},                              kNo,   kNo},      // set gravity
+    {1058, C::kDouble,          ProcessGravity{},                              kNo,   kNo, F::kAboveZero},   // set gravity
     {1061, C::kIntegerWithBase, &S::dyn_flex_mip_steps,                        -1,    -1},       // set dyn_flex_mip
     {1073, C::kDouble,          &S::headopt_feedback_factor,                   kNo,   kNo},      // set headopt_feedback
     {1074, C::kDouble,          &S::gen_reserve_min_free_cap_factor,           kNo,   kNo},      // set reserve_min_capacity

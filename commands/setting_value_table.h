@@ -17,6 +17,14 @@ enum class ValueConversion {
   kIntegerWithBase,  // "%i": decimal, octal with a leading 0, hexadecimal with 0x
 };
 
+// The smallest meaningful value of a setting: a number below it is refused
+// like a word that is no number, and the setting keeps its value.
+enum class ValueFloor {
+  kAny,
+  kZeroOrMore,  // time limits, gaps
+  kAboveZero,   // gravity
+};
+
 // Marks a row without a start value or without a value for a missing word.
 inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
@@ -24,12 +32,15 @@ inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 // does not read as a number writes `start` when the row has one and leaves
 // the target unchanged otherwise; without a word `missing` is written when
 // the row has one. An integer target takes the number truncated towards zero.
+// A number out of the conversion's range, not finite or below the floor
+// changes nothing.
 struct NumericValueRow {
   int32_t id;
   ValueConversion conversion;
   SettingTarget target;
   double start;
   double missing;
+  ValueFloor floor = ValueFloor::kAny;
 };
 
 // The word itself becomes the whole text; without a word the text is

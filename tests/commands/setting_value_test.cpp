@@ -1,6 +1,8 @@
 // Value commands: in-place and temporary conversions with their start values
 // and the values written without a word, text values, the commands whose
 // options choose the target, and the gravity constant shared by the process.
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "core/gravity.h"
 #include "simulator/simulator_state.h"
 #include "tests/commands/setting_command_fixture.h"
+#include "tests/support/locale_child.h"
 
 namespace {
 
@@ -193,6 +196,87 @@ TEST_F(Values, DroopDiscretizationLimit) {
   settings().droop_discretization_limit = 2;
   EXPECT_TRUE(execute("set droop_discretization_limit /all"));
   EXPECT_EQ(settings().droop_discretization_limit, 1e40);
+}
+
+// A word a value command cannot use leaves the setting as it was and a
+// diagnosis warning names the command and the word: no number, a number the
+// target cannot hold (it used to wrap), not finite, or outside what the
+// setting means.
+struct RefusedWordCase {
+  const char* line;
+  const char* setting;
+  double before;
+  const char* warning;
+};
+
+// clang-format off
+constexpr RefusedWordCase kRefusedWords[] = {
+    {"set timelimit abc",            "timelimit",          60,   "Command 'set timelimit': the word 'abc' is not a number; the setting keeps its value.\n"},
+    {"set timelimit 12,5",           "timelimit",          60,   "Command 'set timelimit': the word '12,5' is not a number; the setting keeps its value.\n"},
+    {"set timelimit -5",             "timelimit",          60,   "Command 'set timelimit': the word '-5' is below 0; the setting keeps its value.\n"},
+    {"set timelimit inf",            "timelimit",          60,   "Command 'set timelimit': the word 'inf' is not a finite number; the setting keeps its value.\n"},
+    {"set timelimit 1e999",          "timelimit",          60,   "Command 'set timelimit': the word '1e999' is out of range; the setting keeps its value.\n"},
+    {"set mipgap nan",               "mipgap_rel",         0.02, "Command 'set mipgap': the word 'nan' is not a finite number; the setting keeps its value.\n"},
+    {"set mipgap -0.1 /absolute",    "mipgap_abs",         5,    "Command 'set mipgap': the word '-0.1' is below 0; the setting keeps its value.\n"},
+    {"set mipprogress -1",           "mip_progress",       0.5,  "Command 'set mipprogress': the word '-1' is below 0; the setting keeps its value.\n"},
+    {"set gravity 0",                "gravity",            9.81, "Command 'set gravity': the word '0' is not above 0; the setting keeps its value.\n"},
+    {"set gravity -9.81",            "gravity",            9.81, "Command 'set gravity': the word '-9.81' is not above 0; the setting keeps its value.\n"},
+    {"set nodelog 99999999999",      "nodelog",            7,    "Command 'set nodelog': the word '99999999999' is out of range; the setting keeps its value.\n"},
+    {"set nseg 4294967298 /all",     "n_seg_up",           3,    "Command 'set nseg': the word '4294967298' is out of range; the setting keeps its value.\n"},
+    {"set dyn_flex_mip 0x1ffffffff", "dyn_flex_mip_steps", 3,    "Command 'set dyn_flex_mip': the word '0x1ffffffff' is out of range; the setting keeps its value.\n"},
+    {"set max_num_threads 1e3",      "max_num_threads",    2,    "Command 'set max_num_threads': the word '1e3' is not a number; the setting keeps its value.\n"},
+    {"set water_value 1e39",         "default_water_value", 4,   "Command 'set water_value': the word '1e39' is out of range; the setting keeps its value.\n"},
+    {"set droop_cost_exponent 1e999", "droop_cost_exponent", 2,  "Command 'set droop_cost_exponent': the word '1e999' is out of range; the setting keeps its value.\n"},
+    {"set droop_cost_exponent steep", "droop_cost_exponent", 2,  "Command 'set droop_cost_exponent': the word 'steep' is not a number; the setting takes -1.\n"},
+};
+// clang-format on
+
+TEST_F(Values, RefusedWordsKeepTheSettingWithAWarning) {
+  for (const RefusedWordCase& c : kRefusedWords) {
+    set_number(c.setting, c.before);
+    const double gravity = TARQ_get_gravity();
+    const size_t warnings = printed(3336).size();
+    EXPECT_TRUE(execute(c.line)) << c.line;
+    const double expected = std::string(c.warning).ends_with("takes -1.\n") ? -1 : c.before;
+    EXPECT_EQ(number(c.setting), expected) << c.line;
+    ASSERT_EQ(printed(3336).size(), warnings + 1) << c.line;
+    EXPECT_EQ(printed(3336).back(), c.warning) << c.line;
+    EXPECT_EQ(TARQ_get_gravity(), gravity) << c.line;
+  }
+  // Both directions of "set nseg /all" keep their counts.
+  settings().n_seg_down = 4;
+  EXPECT_TRUE(execute("set nseg 4294967298 /all"));
+  EXPECT_EQ(settings().n_seg_down, 4);
+}
+
+TEST_F(Values, RefusedWordThroughTheExecutorIsNoFailure) {
+  settings().timelimit = 60;
+  EXPECT_EQ(run(1027, {}, {"abc"}), 0);
+  EXPECT_EQ(settings().timelimit, 60);
+  EXPECT_EQ(run(1027, {}, {"0"}), 0);
+  EXPECT_EQ(settings().timelimit, 0);  // no time at all is still a time limit
+}
+
+// Decimal values read with '.' whatever the host's locale; a host that
+// switches to a decimal-comma locale used to store 0.01 as 0.
+TEST(ValuesInALocale, DecimalPointIsReadUnderADecimalCommaLocale) {
+  const auto outcome = tarq_test::run_in_decimal_comma_locale([] {
+    tarq_test::TempDir dir;
+    tarq_test::ScopedCwd cwd(dir.path());
+    TarqSystem* lib = TarqInit(true, true);
+    for (const char* line : {"set mipgap 0.01", "set timelimit 12.5", "set gravity 9.82", "set water_value 12.3",
+                             "set dyn_flex_mip 0x10"}) {
+      TarqExecuteCommand(lib, line);
+    }
+    const tarq_global_settings& s = *lib->core->settings;
+    const std::string values = fmt::format("{} {} {} {} {} {}", s.mipgap_rel, s.timelimit, s.gravity,
+                                           TARQ_get_gravity(), s.default_water_value, s.dyn_flex_mip_steps);
+    TarqFree(lib);
+    return values;
+  });
+  ASSERT_TRUE(outcome.locale_set) << outcome.text;
+  ASSERT_TRUE(outcome.finished) << outcome.text;
+  EXPECT_EQ(outcome.text, fmt::format("0.01 12.5 9.82 9.82 {} 16", static_cast<double>(12.3F)));
 }
 
 }  // namespace
