@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "api/tarq_lib_system.h"
+#include "commands/arg_store.h"
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
 #include "core/global_settings.h"
+#include "core/gravity.h"
 #include "core/message_type_descriptor.h"
 #include "core/messages.h"
 #include "core/tarq_sys.h"
@@ -24,7 +26,14 @@
 class SettingCommandTest : public ::testing::Test {
  protected:
   SettingCommandTest() : cwd_(dir_.path()) {}
-  ~SettingCommandTest() override { TarqFree(lib_); }
+  // The process-wide state commands change ("set gravity", the command-line
+  // option store) is put back for the tests that follow in this process.
+  ~SettingCommandTest() override {
+    TarqFree(lib_);
+    TARQ_set_gravity(saved_gravity_);
+    const char* program_only[] = {"tarq"};
+    arg_parse(1, program_only);
+  }
 
   // A command line as a host gives it.
   bool execute(const char* line) { return TarqExecuteCommand(lib_, line); }
@@ -86,4 +95,5 @@ class SettingCommandTest : public ::testing::Test {
   TarqSystem* lib_ = TarqInit(true, true);
   int quit_ = 0;
   std::FILE* capture_ = nullptr;  // owned by the system object
+  double saved_gravity_ = TARQ_get_gravity();
 };
