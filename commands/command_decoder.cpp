@@ -226,9 +226,21 @@ void compute_minimum_lengths() {
 
 // ---- Decoding ----
 
+// Whether a '/' typed right after the text so far belongs to the token it
+// follows: inside a word ("out/result.yaml") or an option value
+// ("/file=out/result.yaml") it is part of a path; after a blank, another '/'
+// or an option name it starts an option ("/up/all").
+bool slash_inside_token(const std::string& compact) {
+  const size_t blank = compact.rfind(' ');
+  const std::string_view token = std::string_view(compact).substr(blank == std::string::npos ? 0 : blank + 1);
+  if (token.empty() || token.back() == '=' || token.back() == '/') return false;
+  return token.front() != '/' || token.find('=') != std::string_view::npos;
+}
+
 // Tabs become blanks, runs of blanks one blank, leading and trailing blanks
 // and carets go, and blanks next to '=' and '/' are dropped, all outside
-// double quotes.
+// double quotes. A '/' inside a word or an option value is escaped, so that
+// a file name keeps its folders instead of turning into options.
 std::string normalise_line(std::string_view line) {
   std::string compact;
   bool quoted = false;
@@ -244,6 +256,7 @@ std::string normalise_line(std::string_view line) {
       if (c == '\t') c = ' ';
       if (c == '^') continue;
       if (c == ' ' && (compact.empty() || compact.back() == ' ')) continue;
+      if (c == '/' && slash_inside_token(compact)) compact += '\\';
     }
     compact += c;
   }

@@ -1,5 +1,6 @@
 #include "commands/command_executor.h"
 
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -19,6 +20,7 @@ bool CommandCall::option_given(int32_t option) const { return TARQ_cmd_has_optio
 namespace {
 
 constexpr int kDecodeFailed = 1406;
+constexpr int kUnknownParameter = 900;
 constexpr int kTokenTooLong = 3338;
 
 enum class CommandFamily {
@@ -204,6 +206,21 @@ constexpr DeprecationRow kDeprecations[] = {
 };
 // clang-format on
 
+// cd_decode records a typed option that no parameter of the command takes
+// (error 900) and still answers 0. Such a line is refused like one that does
+// not decode, as the command entry of the interface refuses an unknown
+// option, instead of running without the option.
+int decode_line(const char* line) {
+  const int result = cd_decode(line);
+  if (result != 0) return result;
+  char* errors = nullptr;
+  if (cd_error(kUnknownParameter, &errors) != 0 && errors != nullptr &&
+      std::strstr(errors, "Unknown parameter :") != nullptr) {
+    return kUnknownParameter;
+  }
+  return 0;
+}
+
 int print_deprecation(const CommandCall& call) {
   for (const DeprecationRow& row : kDeprecations) {
     if (row.id == call.id) TARQ_mess_print_mess(call.system, row.message, std::string(row.text).c_str());
@@ -243,7 +260,7 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
   if (record != nullptr) {
     call.id = record->command_id;
   } else {
-    const int result = cd_decode(line);
+    const int result = decode_line(line);
     if (result != 0) return TARQ_mess_set_mess(system, kDecodeFailed, TARQ_cmd_quoted_line(line).c_str(), result);
     if (line != nullptr && system->lib_system != nullptr) system->lib_system->executed_commands.emplace_back(line);
     call.id = cd_q_cmnd();

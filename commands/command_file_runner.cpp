@@ -1,12 +1,19 @@
 #include "commands/command_file_runner.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "commands/arg_store.h"
 #include "commands/command_executor.h"
+#include "commands/command_file_text.h"
 #include "commands/decoder_definitions.h"
 #include "core/input_files.h"
 #include "core/messages.h"
@@ -20,6 +27,7 @@ constexpr int kReadCommandFile = 1049;
 constexpr int kCommandFileNotFound = 1403;
 constexpr int kOutOfMemory = 1409;
 constexpr int kProgramAborted = 1210;
+constexpr int kCommandFileRefused = 3540;  // error "%s"
 constexpr int kRunnerExtraDataPoint = 3;
 // Longest part of a text the runner's messages quote: a message holds at
 // most 999 characters, and an echo must never fail because a line is long.
@@ -31,6 +39,22 @@ std::string quoted(std::string_view text, std::size_t max = kQuotedTextMax) {
 }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool is_blank_line(const char* line) {
+  while (is_blank(*line)) ++line;
+  return *line == '\0';
+}
+
+// Why a command file does not become the current one: the message and its
+// text, and for 1403 the reason when the file exists but is refused.
+struct FileRefusal {
+  int message = kCommandFileNotFound;
+  std::string text;
+  std::string reason;
+};
+
+// One file however its path names it.
+using FileIdentity = std::pair<dev_t, ino_t>;
 
 // The first blank-free word of the text.
 std::string_view first_word(const char* text) {
@@ -65,17 +89,18 @@ class CommandFileRunner {
         status_ = run_extra_data(sys_, interactive_, batch_, kRunnerExtraDataPoint);
       }
       console_allowed_ = true;
-      if (file != nullptr) Adopt(file);
+      if (file != nullptr && !Adopt(file)) return status_;
     } else if (file == nullptr) {
       const std::string_view name = path == nullptr ? std::string_view() : std::string_view(path);
-      if (!Open(name)) {
-        status_ = TARQ_worst_status(status_, TARQ_mess_print_mess(sys_, kCommandFileNotFound, quoted(name).c_str()));
+      if (const std::optional<FileRefusal> refusal = Open(name)) {
+        TARQ_set_input_location(sys_, nullptr);  // no line of a file is at fault
+        PrintRefusal(*refusal);
         return status_;
       }
       TARQ_mess_print_mess(sys_, kReadCommandFile, path);
     } else {
-      Adopt(file);
       console_allowed_ = true;
+      if (!Adopt(file)) return status_;
     }
     return Loop();
   }
@@ -89,12 +114,15 @@ class CommandFileRunner {
       std::FILE* input = file_;
       if (input != nullptr) {
         if (read_input_line(sys_, line, input) == nullptr) {
+          const std::optional<FileRefusal> failure = ReadFailure(input);
           CloseFile();
+          if (failure && RefuseFile(*failure) == Next::kStop) return status_;
           if (interactive_ == 0 || batch_ != 0) return status_;
           continue;
         }
       } else {
         if (!console_allowed_) return status_;
+        chain_.clear();  // a '<' typed at the console starts a new chain
         if (arg_has_option(kArgOptionSilent) == 0) {
           std::fputs("\nEnter : ", stdout);
           std::fflush(stdout);
@@ -123,6 +151,9 @@ class CommandFileRunner {
   // like a line that does not decode.
   Next HandleLine(char* line, bool whole) {
     RemoveLineEnd(line);
+    // A line that held only a line end the reader did not know ("\r\n" typed
+    // at the console) is blank like the lines the reader skips.
+    if (whole && is_blank_line(line)) return Next::kGoOn;
     TARQ_mess_print_mess(sys_, kCommandEcho, quoted(line).c_str());
     if (!whole) return Refuse(line);
     if (line[0] == '<') return SwitchFile(first_word(line + 1));
@@ -161,45 +192,117 @@ class CommandFileRunner {
   // A line '<' name: the named file replaces the current one.
   Next SwitchFile(std::string_view name) {
     CloseFile();
-    if (Open(name)) return Next::kGoOn;
+    const std::optional<FileRefusal> refusal = Open(name);
+    return refusal ? RefuseFile(*refusal) : Next::kGoOn;
+  }
+
+  // A file that did not become the current one, or failed while it was
+  // read: printed when the run goes on at the console, else the error that
+  // ends the run with "Program aborted." in front of it.
+  Next RefuseFile(const FileRefusal& refusal) {
     if (interactive_ != 0 && batch_ == 0) {
-      TARQ_mess_print_mess(sys_, kCommandFileNotFound, quoted(name).c_str());
+      PrintRefusal(refusal);
       return Next::kGoOn;
     }
-    const int kind = TARQ_mess_set_mess(sys_, kCommandFileNotFound, quoted(name).c_str());
+    if (!refusal.reason.empty()) TARQ_mess_print_mess(sys_, kCommandFileRefused, refusal.reason.c_str());
+    const int kind = TARQ_mess_set_mess(sys_, refusal.message, refusal.text.c_str());
     TARQ_mess_prepend_mess(sys_, kProgramAborted);
     TARQ_mess_flush(sys_);
     status_ = TARQ_worst_status(status_, kind);
     return Next::kStop;
   }
 
-  // Opens the named file as the current one; false for an empty or
-  // over-long name and for a file that does not open.
-  bool Open(std::string_view name) {
-    if (name.empty() || name.size() > kCommandFileNameMax) return false;
+  // A file read line by line that stopped on an error rather than at its
+  // end (a folder, a device that fails).
+  std::optional<FileRefusal> ReadFailure(std::FILE* file) const {
+    if (std::ferror(file) == 0) return std::nullopt;
+    const int error = errno;
+    const InputFileRecord* record = TARQ_find_input_file(sys_, file);
+    CommandFileText failed;
+    failed.problem = CommandFileProblem::kReadError;
+    failed.error = error != 0 ? std::strerror(error) : "read error";
+    const std::string name = record != nullptr && record->name.has_value() ? quoted(*record->name) : std::string();
+    return FileRefusal{kCommandFileRefused, TARQ_command_file_problem_text(failed, name), {}};
+  }
+
+  void PrintRefusal(const FileRefusal& refusal) {
+    if (!refusal.reason.empty()) TARQ_mess_print_mess(sys_, kCommandFileRefused, refusal.reason.c_str());
+    status_ = TARQ_worst_status(status_, TARQ_mess_print_mess(sys_, refusal.message, refusal.text.c_str()));
+  }
+
+  // Makes the named file the current one, or says why not: an empty or
+  // over-long name and a file that does not open are not found; a name that
+  // is no regular file (a folder, a device, a pipe) or a file of the current
+  // '<' chain (which would run again from its start without end) is
+  // refused as not found with the reason; a file that is no text or cannot
+  // be read to its end is refused before any of its lines runs.
+  std::optional<FileRefusal> Open(std::string_view name) {
+    const std::string shown = quoted(name);
+    if (name.empty() || name.size() > kCommandFileNameMax) return FileRefusal{kCommandFileNotFound, shown, {}};
     const std::string path(name);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return FileRefusal{kCommandFileNotFound, shown, {}};
+    if (!S_ISREG(info.st_mode)) {
+      return FileRefusal{kCommandFileNotFound, shown, "Command file " + shown + " is not a regular file"};
+    }
+    const FileIdentity identity{info.st_dev, info.st_ino};
+    if (chain_.contains(identity)) {
+      return FileRefusal{kCommandFileNotFound, shown,
+                         "Command file " + shown + " is already being read: a '<' line may not return to a file " +
+                             "of its own chain"};
+    }
     int error = 0;
-    file_ = TARQ_open_input_file(sys_, path.c_str(), "r", error);
-    if (file_ == nullptr) return false;
-    SkipByteOrderMark();
-    return true;
+    std::FILE* file = TARQ_fopen(path.c_str(), "rb", error);
+    if (file == nullptr) return FileRefusal{kCommandFileNotFound, shown, {}};
+    CommandFileText text = TARQ_read_command_file_text(file);
+    std::fclose(file);
+    if (text.problem != CommandFileProblem::kNone) {
+      return FileRefusal{kCommandFileRefused, TARQ_command_file_problem_text(text, shown), {}};
+    }
+    chain_.insert(identity);
+    return UseText(std::move(text.text), path.c_str());
   }
 
-  // A file the caller opened: read from where it stands, closed by the runner.
-  void Adopt(std::FILE* file) {
-    if (TARQ_find_input_file(sys_, file) == nullptr) TARQ_register_input_file(sys_, file, nullptr);
-    file_ = file;
-    SkipByteOrderMark();
+  // A file the caller opened: read from where it stands, closed by the
+  // runner. A regular file is read whole like a named one; a pipe or a
+  // terminal is read line by line as it comes. False, after the message,
+  // when a regular file is no text.
+  bool Adopt(std::FILE* file) {
+    const InputFileRecord* record = TARQ_find_input_file(sys_, file);
+    const std::string name = record != nullptr && record->name.has_value() ? *record->name : std::string();
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+      if (record == nullptr) TARQ_register_input_file(sys_, file, nullptr);
+      file_ = file;
+      return true;
+    }
+    chain_.insert({info.st_dev, info.st_ino});
+    CommandFileText text = TARQ_read_command_file_text(file);
+    TARQ_close_input_file(sys_, file);
+    std::optional<FileRefusal> refusal;
+    if (text.problem != CommandFileProblem::kNone) {
+      refusal = FileRefusal{kCommandFileRefused, TARQ_command_file_problem_text(text, quoted(name)), {}};
+    } else {
+      refusal = UseText(std::move(text.text), name.empty() ? nullptr : name.c_str());
+    }
+    if (refusal) PrintRefusal(*refusal);
+    return !refusal;
   }
 
-  // A file that starts with the UTF-8 byte-order mark is read after it.
-  // Only a file at its start is tested, and only when it can seek back.
-  void SkipByteOrderMark() {
-    if (std::ftell(file_) != 0) return;
-    unsigned char bytes[3] = {};
-    const std::size_t count = std::fread(bytes, 1, sizeof bytes, file_);
-    if (count == 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return;
-    std::fseek(file_, 0, SEEK_SET);
+  // The lines of a file, read whole, become the current file: the line
+  // reader reads them from memory, under the file's name.
+  std::optional<FileRefusal> UseText(std::string text, const char* name) {
+    CloseFile();
+    // An empty text reads as one blank line, which the reader skips: an
+    // in-memory file needs at least one byte.
+    text_ = text.empty() ? std::string("\n") : std::move(text);
+    file_ = ::fmemopen(text_.data(), text_.size(), "r");
+    if (file_ == nullptr) {
+      const std::string shown = quoted(name == nullptr ? "" : name);
+      return FileRefusal{kCommandFileRefused, "Command file " + shown + " could not be read: out of memory", {}};
+    }
+    TARQ_register_input_file(sys_, file_, name);
+    return std::nullopt;
   }
 
   void CloseFile() {
@@ -213,6 +316,8 @@ class CommandFileRunner {
   int batch_;
   int extra_data_;
   std::FILE* file_ = nullptr;
+  std::string text_;                  // the lines file_ reads
+  std::set<FileIdentity> chain_;      // files opened since the runner last read the console
   int status_ = 0;
   int quit_ = 0;
   bool console_allowed_ = false;

@@ -24,12 +24,19 @@ inline constexpr std::size_t kCommandFileNameMax = 271;
 //    first runs its own point (3), allows console input and reads `file`
 //    only (not `path`).
 // A path that cannot be opened, or is longer than kCommandFileNameMax, is
-// reported with message 1403 and its kind (5) returned. A file that starts
-// with the UTF-8 byte-order mark is read after the mark. A line longer than
-// the line reader holds is refused as a whole (pending message 1406, code 0)
-// rather than run piece by piece. A line that returns an error status ends a
-// batch or non-interactive run with "Program aborted." in front of the
-// pending message; an interactive run goes on at the console. Returns the worst status of the lines run
+// reported with message 1403 and its kind (5) returned. Each file is read
+// whole before its first line runs: a name that is not a regular file (a
+// folder, a device, a pipe) or a file already opened through the current '<'
+// chain is refused with a reason (3540) and 1403; a file that holds a NUL
+// byte, is UTF-16 text or cannot be read to its end is refused with 3540.
+// "\n", "\r\n" and a lone "\r" all end a line; blank lines are skipped. A
+// file that starts with the UTF-8 byte-order mark is read after the mark. A
+// line longer than the line reader holds is refused as a whole (pending
+// message 1406, code 0) rather than run piece by piece. A line that returns
+// an error status, or a '<' line whose file is refused, ends a batch or
+// non-interactive run with "Program aborted." in front of the pending
+// message; an interactive run goes on at the console, where a '<' line
+// starts a new chain. Returns the worst status of the lines run
 // (TARQ_worst_status), starting from the status of the extra-data point.
 // Unless the decoder holds definitions already, they are first set up from
 // the command table; when that fails TarqCoreException "The command

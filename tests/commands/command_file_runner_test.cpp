@@ -2,6 +2,7 @@
 // status of warnings and errors in batch and interactive use, "quit",
 // unopenable and over-long file names, the byte-order mark and the console
 // prompt.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "commands/command_decoder.h"
 #include "commands/command_file_runner.h"
 #include "tests/commands/setting_command_fixture.h"
+#include "tests/support/stream_redirect.h"
 
 namespace {
 
@@ -22,9 +24,11 @@ constexpr const char* kDefinitions =
     "1 1030 0\n2 INDIVIDUAL 0\n2 PENALTY 0\n"
     "1 1038 0\n2 SET 0\n2 NODELOG 0\n"
     "1 1159 0\n2 SET 0\n2 PLANT_MIN_PROD_RESERVE_STRATEGY 0\n"
+    "1 1043 0\n2 SET 0\n2 EXTRA_FILE 0\n"
     "1 1005 0\n2 QUIT 0\n";
 
-const std::string kSeparator = "--------------*----------------*------------\n";
+#define SEPARATOR "--------------*----------------*------------\n"
+const std::string kSeparator = SEPARATOR;
 
 class Runner : public SettingCommandTest {
  protected:
@@ -95,7 +99,8 @@ TEST_F(Runner, ErrorInBatchUseAbortsTheRun) {
 
 TEST_F(Runner, ErrorInInteractiveUseGoesOnAtTheConsole) {
   tarq_test::write_file("console.txt", "set nodelog 7\n");
-  ASSERT_NE(std::freopen("console.txt", "r", stdin), nullptr);
+  tarq_test::ScopedStreamRedirect console(stdin, "console.txt", "r");
+  ASSERT_TRUE(console.ok());
   tarq_test::write_file("bad.cmd", "no such command\nset timelimit 60\n");
   EXPECT_EQ(TARQ_read_command_file(sys(), std::fopen("bad.cmd", "r"), nullptr, 1, 0, 0), 5);
   EXPECT_EQ(settings().nodelog, 7);
@@ -176,8 +181,10 @@ TEST_F(Runner, ByteOrderMarkAndWindowsLineEndsAreRead) {
 
 TEST_F(Runner, ConsolePromptUnlessSilent) {
   tarq_test::write_file("console.txt", "set nodelog 9\n");
-  ASSERT_NE(std::freopen("console.txt", "r", stdin), nullptr);
-  ASSERT_NE(std::freopen("screen.txt", "w", stdout), nullptr);
+  tarq_test::ScopedStreamRedirect console(stdin, "console.txt", "r");
+  ASSERT_TRUE(console.ok());
+  tarq_test::ScopedStreamRedirect screen(stdout, "screen.txt", "w");
+  ASSERT_TRUE(screen.ok());
   tarq_test::write_file("one.cmd", "set timelimit 60\n");
   EXPECT_EQ(TARQ_read_command_file(sys(), std::fopen("one.cmd", "r"), nullptr, 1, 0, 0), 0);
   EXPECT_EQ(settings().nodelog, 9);
@@ -189,8 +196,10 @@ TEST_F(Runner, SilentOptionSuppressesThePrompt) {
   const char* argv[] = {"tarq", "-silent"};
   arg_parse(2, argv);
   tarq_test::write_file("console.txt", "set nodelog 9\n");
-  ASSERT_NE(std::freopen("console.txt", "r", stdin), nullptr);
-  ASSERT_NE(std::freopen("screen.txt", "w", stdout), nullptr);
+  tarq_test::ScopedStreamRedirect console(stdin, "console.txt", "r");
+  ASSERT_TRUE(console.ok());
+  tarq_test::ScopedStreamRedirect screen(stdout, "screen.txt", "w");
+  ASSERT_TRUE(screen.ok());
   EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, nullptr, 1, 0, 1), 0);
   EXPECT_EQ(settings().nodelog, 9);
   std::fflush(stdout);
@@ -202,7 +211,8 @@ TEST_F(Runner, ExtraDataPointRunsTheGeneralThenTheCaseFile) {
   tarq_test::write_file("extra/init_start_sim", "set timelimit 60\n");
   tarq_test::write_file("extra/north_init_start_sim", "set nodelog 5\n");
   tarq_test::write_file("empty.txt", "");
-  ASSERT_NE(std::freopen("empty.txt", "r", stdin), nullptr);
+  tarq_test::ScopedStreamRedirect console(stdin, "empty.txt", "r");
+  ASSERT_TRUE(console.ok());
   ASSERT_EQ(setenv("TARQ_EXTRA_DATA", "extra", 1), 0);
   settings().model_name_suffix = "north";
   EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, nullptr, 0, 1, 1), 0);
@@ -215,6 +225,123 @@ TEST_F(Runner, ExtraDataPointRunsTheGeneralThenTheCaseFile) {
   std::filesystem::remove("extra/init_start_sim");
   EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, nullptr, 0, 1, 1), 0);
   EXPECT_TRUE(printed(1403).empty());
+}
+
+// Copies command files of tests/fixtures/commands into the working folder,
+// where the '<' lines of the files look for each other.
+void copy_fixtures(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    std::filesystem::copy_file(std::filesystem::path(TARQ_FIXTURE_DIR) / "commands" / name, name,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+// Files the runner must refuse before running them (again): a '<' chain that
+// comes back to a file of its own (it used to run for ever), a name that is
+// no regular file (reading /dev/zero never ended), and files that are no
+// text (NUL bytes dropped the rest of their line, UTF-16 ran nothing and
+// answered success). Each ends a batch run with status 5 at once.
+struct RefusedFileCase {
+  std::initializer_list<const char*> fixtures;
+  const char* run;
+  double timelimit;  // after the run: 60 when the first line ran
+  const char* output;  // what the refusal prints, from its first message on
+};
+
+TEST_F(Runner, FilesThatCannotBeRunAreRefusedAtOnce) {
+  const RefusedFileCase cases[] = {
+      {{"includes_itself.cmd"}, "includes_itself.cmd", 60,
+       "ERROR: 3540\nFile: includes_itself.cmd, line 2\nCommand file includes_itself.cmd is already being read: a '<' "
+       "line may not return to a file of its own chain\n" SEPARATOR
+       "ERROR: 1403\nFile: includes_itself.cmd, line 2\nProgram aborted.\nCommand file includes_itself.cmd not found\n"
+       SEPARATOR},
+      {{"loop_a.cmd", "loop_b.cmd"}, "loop_a.cmd", 60,
+       "ERROR: 3540\nFile: loop_b.cmd, line 2\nCommand file loop_a.cmd is already being read: a '<' line may not "
+       "return to a file of its own chain\n" SEPARATOR
+       "ERROR: 1403\nFile: loop_b.cmd, line 2\nProgram aborted.\nCommand file loop_a.cmd not found\n" SEPARATOR},
+      {{"reads_dev_zero.cmd"}, "reads_dev_zero.cmd", 60,
+       "ERROR: 3540\nFile: reads_dev_zero.cmd, line 2\nCommand file /dev/zero is not a regular file\n" SEPARATOR
+       "ERROR: 1403\nFile: reads_dev_zero.cmd, line 2\nProgram aborted.\nCommand file /dev/zero not found\n"
+       SEPARATOR},
+      {{"nul_byte.cmd"}, "nul_byte.cmd", 1,
+       "ERROR: 3540\nCommand file nul_byte.cmd holds a NUL byte in line 2; command files are text\n" SEPARATOR},
+      {{"utf16.cmd"}, "utf16.cmd", 1,
+       "ERROR: 3540\nCommand file utf16.cmd is UTF-16 text; command files are read as UTF-8 or Latin-1 text\n"
+       SEPARATOR},
+  };
+  capture_all_channels();
+  for (const RefusedFileCase& c : cases) {
+    copy_fixtures(c.fixtures);
+    settings().timelimit = 1;
+    settings().universal_mip = 0;
+    const size_t before = captured().size();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run_file(c.run), 5) << c.run;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.run;
+    EXPECT_EQ(settings().timelimit, c.timelimit) << c.run;
+    EXPECT_EQ(settings().universal_mip, 0) << c.run;
+    const std::string printed_now = captured().substr(before);
+    EXPECT_EQ(printed_now.substr(printed_now.find("ERROR")), c.output) << c.run;
+  }
+}
+
+TEST_F(Runner, FileThatOpensButCannotBeReadIsAFailure) {
+  std::filesystem::create_directories("folder.cmd");
+  EXPECT_EQ(run_file("folder.cmd"), 5);
+  EXPECT_EQ(printed(3540), std::vector<std::string>{"Command file folder.cmd is not a regular file\n"});
+  EXPECT_EQ(printed(1403), std::vector<std::string>{"Command file folder.cmd not found\n"});
+  // A folder the caller opened fails when it is read.
+  capture_all_channels();
+  std::FILE* folder = std::fopen("folder.cmd", "r");
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(TARQ_read_command_file(sys(), folder, nullptr, 0, 1, 0), 5);
+  EXPECT_EQ(captured(), "ERROR: 3540\nProgram aborted.\nCommand file could not be read: Is a directory\n" + kSeparator);
+}
+
+TEST_F(Runner, EveryLineEndEndsALineAndBlankLinesAreSkipped) {
+  for (const char* file : {"cr_line_ends.cmd", "crlf_blank_lines.cmd"}) {
+    copy_fixtures({file});
+    settings().timelimit = 1;
+    settings().nodelog = 1;
+    EXPECT_EQ(run_file(file), 0) << file;
+    EXPECT_EQ(settings().timelimit, 60) << file;
+    EXPECT_EQ(settings().nodelog, 5) << file;
+  }
+  EXPECT_EQ(echoed(), (std::vector<std::string>{"Command: set timelimit 60\n", "Command: set nodelog 5\n",
+                                                "Command: set timelimit 60\n", "Command: set nodelog 5\n"}));
+}
+
+TEST_F(Runner, UnknownOptionIsRefusedLikeOnTheCommandLine) {
+  copy_fixtures({"unknown_option.cmd"});
+  capture_all_channels();
+  settings().universal_mip = 0;
+  EXPECT_EQ(run_file("unknown_option.cmd"), 5);
+  EXPECT_EQ(settings().universal_mip, 0);
+  EXPECT_NE(settings().timelimit, 60);
+  const std::string text = captured();
+  EXPECT_EQ(text.substr(text.find("ERROR")),
+            "ERROR: 1406\nFile: unknown_option.cmd, line 1\nProgram aborted.\n"
+            "Command decode failed set universal_mip /on /bogus error code 900\n" +
+                kSeparator);
+}
+
+TEST_F(Runner, FileNameWithAFolderStaysWhole) {
+  copy_fixtures({"slash_in_file_name.cmd"});
+  EXPECT_EQ(run_file("slash_in_file_name.cmd"), 0);
+  EXPECT_EQ(settings().extra_file_name, "sub/more.ascii");
+}
+
+TEST_F(Runner, ConsoleStartsANewChain) {
+  // A file run from the console may be named again later at the console.
+  tarq_test::write_file("one.cmd", "set timelimit 60\n");
+  tarq_test::write_file("console.txt", "<one.cmd\nset timelimit 5\n<one.cmd\n");
+  tarq_test::ScopedStreamRedirect console(stdin, "console.txt", "r");
+  ASSERT_TRUE(console.ok());
+  tarq_test::ScopedStreamRedirect screen(stdout, "screen.txt", "w");
+  ASSERT_TRUE(screen.ok());
+  EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, nullptr, 1, 0, 1), 0);
+  EXPECT_EQ(settings().timelimit, 60);
+  EXPECT_TRUE(printed(3540).empty());
 }
 
 }  // namespace
