@@ -50,6 +50,16 @@ std::vector<WordSpan> split_words(std::string_view line) {
   return words;
 }
 
+// A command line is one line: text after a line end would be dropped
+// without a word, so a line that goes on after one is refused. Line ends
+// that close the line are allowed.
+void refuse_second_line(std::string_view line) {
+  const size_t end = line.find_first_of("\r\n");
+  if (end == std::string_view::npos) return;
+  if (line.find_first_not_of(" \t\r\n\f\v", end) == std::string_view::npos) return;
+  throw TarqCoreException(R"(A command line may not go on after a line end: "{:s}")", line);
+}
+
 // Runs the record and answers whether the command's status is no failure.
 bool run_record(tarq_lib_system* lib, CommandRecord& record) {
   int quit_requested = 0;
@@ -106,6 +116,7 @@ bool TarqExecuteCommand(TarqSystem* libSys, const char* line) {
   const std::string lowered = lower_case(original);
   TARQ_replay_write(libSys, "  TarqExecuteCommand(libSys, {:s});\n", replay_literal(original));
   ReplaySuspend suspend(libSys);
+  refuse_second_line(original);
 
   const std::vector<WordSpan> spans = split_words(lowered);
   const auto word = [&](size_t i) { return std::string_view(lowered).substr(spans[i].start, spans[i].length); };

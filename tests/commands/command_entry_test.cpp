@@ -50,6 +50,23 @@ TEST_F(CommandEntry, LinesAreResolvedByTwoWordsThenOneAndLowerCased) {
   EXPECT_EQ(executed(), (std::vector<std::string>{"start sim 3", "quit", "quit now", "  set   mipgap\t/abs 0.01 "}));
 }
 
+// Text after a line end used to be dropped without a word ("set mipgap 0.2"
+// below never ran); such a line is refused whole. Line ends that only close
+// the line are accepted.
+TEST_F(CommandEntry, LineThatGoesOnAfterALineEndIsRefused) {
+  lib->core->settings->timelimit = 5;
+  for (const char* line : {"set timelimit 60\nset mipgap 0.2", "set timelimit 60\r\nset mipgap 0.2",
+                           "set timelimit 60\rquit", "set timelimit 60\n\n  x"}) {
+    EXPECT_EQ(run(line), "A command line may not go on after a line end: \"" + std::string(line) + "\"") << line;
+  }
+  EXPECT_EQ(lib->core->settings->timelimit, 5);
+  EXPECT_TRUE(executed().empty());
+  EXPECT_EQ(run("set timelimit 60\r\n"), "no exception");
+  EXPECT_EQ(run("set mipgap 0.2\n \n"), "no exception");
+  EXPECT_EQ(lib->core->settings->timelimit, 60);
+  EXPECT_EQ(lib->core->settings->mipgap_rel, 0.2);
+}
+
 TEST_F(CommandEntry, FileNamesKeepTheirCase) {
   run("READ MODEL MyCase.ascii");
   run("Log File /LP Run.LOG");
