@@ -23,6 +23,7 @@ namespace {
 constexpr int kLogOpenFailedMessage = 3267;
 constexpr int kVersionMessage = 1032;
 constexpr int kTimeMessage = 1047;
+constexpr int kFirstErrorKind = 4;  // 4 diagnosis error, 5 error
 
 std::FILE*& slot_file(tarq_sys* sys, int slot) { return output_channels(sys).slots[static_cast<std::size_t>(slot)]; }
 
@@ -145,10 +146,14 @@ int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const Mess
   }
   if (separator != 0) line += kMessageSeparatorLine;
   const bool xml = TARQ_xml_log_flag(sys) != 0;
+  bool on_console = false;
   if (!xml || slot < 2) {
     std::FILE* channel = slot_file(sys, slot);
     const std::string prefix = kind_prefix(sys, type, number);
-    if (channel_open_for_writing(sys, channel)) write_text(channel, prefix + line);
+    if (channel_open_for_writing(sys, channel)) {
+      write_text(channel, prefix + line);
+      on_console = is_console(channel);
+    }
     std::FILE* log = log_file(sys);
     if (log != nullptr && !sys->silent_log) {
       if (xml) {
@@ -158,8 +163,14 @@ int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const Mess
       }
     }
   }
+  // Errors reach the screen whatever channel or log took them: a run that
+  // fails must say why where its user looks.
+  const int kind = type == nullptr ? 5 : type->kind;
+  if (kind >= kFirstErrorKind && !on_console && !sys->silent_console) {
+    write_text(stderr, kind_prefix(sys, type, number) + line);
+  }
   run_callbacks(sys, text, number, slot);
-  return type == nullptr ? 5 : type->kind;
+  return kind;
 }
 
 void TARQ_mess_open_log(tarq_sys* sys, std::string_view name) {
