@@ -100,4 +100,12 @@ const char* arg_option_value(int32_t id, int i) { return arg_store().Value(id, i
 
 int arg_positional_count() { return arg_store().positional_count(); }
 
+int arg_option_value_count(const char* word) {
+  if (word == nullptr) return -1;
+  for (const ArgOptionDef& option : arg_option_table()) {
+    if (option.word == word) return option.value_count;
+  }
+  return -1;
+}
+
 int arg_record_count() { return arg_store().record_count(); }

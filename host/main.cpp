@@ -4,18 +4,24 @@
 // ".yaml" or ".yml") is loaded with its commands, an ASCII model file (ending
 // in ".ascii") is read by the command "read model", a command file (a word
 // without blanks that ends in ".cmd" or names an existing file) runs through
-// the library's command-file runner in batch use, anything else runs as one
-// command line through the exported interface. The library prints the
-// messages. The host stops at the first model, command or command file that
-// fails (refused, reported an error status, or printed an error message) and
-// then exits with status 1.
+// the library's command-file runner in batch use, a word that looks like a
+// file name (it has a folder or an extension) but names no file is reported
+// as missing, anything else runs as one command line through the exported
+// interface. The library prints the messages. The host stops at the first
+// model, command or command file that fails (refused, reported an error
+// status, printed an error message, or threw: then "Program aborted." and
+// the reason are printed and logged) and then exits with status 1.
 //
 //   tarq model.yaml "set timelimit 60" "print yaml result.yaml"
 //   tarq run.cmd -silent
 //
 // Given only options, it reads commands typed on standard input after the
-// prompt "Enter : ", which the option -silent leaves out.
+// prompt "Enter : ", which the option -silent leaves out; there a command
+// that throws is reported and the console goes on. -h or --help prints the
+// usage and exits 0; an option it does not know prints the usage and exits
+// 2.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -27,6 +33,21 @@
 #include "tarq_yaml.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "Usage: tarq [options] argument ...\n"
+    "Runs each argument in order against one model and stops at the first that fails:\n"
+    "  model.yaml, model.yml  a YAML model file, loaded with its commands\n"
+    "  model.ascii            an ASCII model file, read with \"read model\"\n"
+    "  file.cmd               a command file (or any other existing file), run line by line\n"
+    "  \"command line\"         one command, for example \"set timelimit 60\"\n"
+    "Given only options, tarq reads commands typed at the console.\n"
+    "Options:\n"
+    "  -silent                no prompt before console input\n"
+    "  -logfile NAME          stored for the library, like -v, -r, -xmllog, -newgate,\n"
+    "                         -errabort, -calceff, -handlecrash, -y V, -doc V, -mess V, -json V\n"
+    "  -h, --help             print this text\n"
+    "Exit status: 0 when everything ran, 1 when something failed, 2 for a wrong command line.\n";
 
 bool error_printed = false;
 
@@ -49,6 +70,15 @@ bool is_ascii_model(std::string_view word) {
   return is_single_word(word) && ends_with(word, ".ascii");
 }
 
+// A word with a folder or an extension names a file; when it names none it
+// is a mistyped file name, not a command.
+bool looks_like_file_name(std::string_view word) {
+  if (!is_single_word(word)) return false;
+  if (word.find('/') != std::string_view::npos) return true;
+  const size_t dot = word.rfind('.');
+  return dot != std::string_view::npos && dot > 0 && dot + 1 < word.size();
+}
+
 bool is_command_file(std::string_view word) {
   if (!is_single_word(word)) return false;
   if (ends_with(word, ".cmd")) return true;
@@ -62,8 +92,19 @@ bool run_command(TarqSystem* lib, const char* line) {
   return ran && !error_printed;
 }
 
-// Runs the commands of a file, or of the console without a file; false when
-// one of them failed.
+// Prints, and writes to the log, why a run ended by an exception:
+// "Program aborted." and the exception's text, after any message the failed
+// operation left pending.
+void report_abort(TarqSystem* lib, const std::exception& error) {
+  if (lib == nullptr) {
+    std::fprintf(stderr, "Program aborted.\n%s\n", error.what());
+    return;
+  }
+  TarqReportAbort(lib, error.what());
+  error_printed = true;
+}
+
+// Runs the commands of a file; false when one of them failed.
 bool run_command_file(TarqSystem* lib, const char* path) {
   return TarqRunCommandFile(lib, path) < 4 && !error_printed;
 }
@@ -77,6 +118,23 @@ bool read_ascii_model(TarqSystem* lib, const char* path) {
   return ran && !error_printed;
 }
 
+// Runs the commands typed at the console until its input ends; a command
+// that throws is reported and the console goes on. False when anything
+// failed.
+bool run_console(TarqSystem* lib) {
+  bool failed = false;
+  while (true) {
+    try {
+      const int status = TarqRunCommandFile(lib, nullptr);
+      return status < 4 && !error_printed && !failed;
+    } catch (const std::exception& error) {
+      report_abort(lib, error);
+      failed = true;
+      if (std::feof(stdin) != 0 || std::ferror(stdin) != 0) return false;
+    }
+  }
+}
+
 // Loads a YAML model and runs its commands; false when that failed. The
 // loader reports faults of the document by exception.
 bool load_yaml_model(TarqSystem* lib, const char* path) {
@@ -87,12 +145,17 @@ bool load_yaml_model(TarqSystem* lib, const char* path) {
 bool run_argument(TarqSystem* lib, const char* argument) {
   if (is_yaml_model(argument)) return load_yaml_model(lib, argument);
   if (is_ascii_model(argument)) return read_ascii_model(lib, argument);
-  return is_command_file(argument) ? run_command_file(lib, argument) : run_command(lib, argument);
+  if (is_command_file(argument)) return run_command_file(lib, argument);
+  if (looks_like_file_name(argument)) {
+    std::fprintf(stderr, "ERROR: File not found: %s\n", argument);
+    return false;
+  }
+  return run_command(lib, argument);
 }
 
 int run(TarqSystem* lib) {
   const int count = arg_positional_count();
-  if (count == 0) return run_command_file(lib, nullptr) ? 0 : 1;
+  if (count == 0) return run_console(lib) ? 0 : 1;
   for (int i = 0; i < count; ++i) {
     const char* argument = arg_option_value(0, i);
     if (!run_argument(lib, argument)) return 1;
@@ -100,11 +163,37 @@ int run(TarqSystem* lib) {
   return 0;
 }
 
+bool is_help(std::string_view argument) { return argument == "-h" || argument == "--help"; }
+
+// An argument '-' word whose word is not in the option table (and is not a
+// value of the option before it).
+const char* unknown_option(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument(argv[i]);
+    if (argument.empty() || argument.front() != '-') continue;
+    const int value_count = arg_option_value_count(argv[i] + 1);
+    if (value_count < 0) return argv[i];
+    // Its values are words that do not begin with '-'.
+    for (int taken = 0; taken < value_count && i + 1 < argc && argv[i + 1][0] != '-'; ++taken) ++i;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (is_help(argv[i])) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  if (const char* option = unknown_option(argc, argv)) {
+    std::fprintf(stderr, "tarq: unknown option %s\n%s", option, kUsage);
+    return 2;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "Usage: %s model.yaml | \"command line\" | file.cmd ... [-silent]\n", argv[0]);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   arg_parse(argc, argv);
@@ -115,7 +204,7 @@ int main(int argc, char** argv) {
     lib = TarqInit();
     status = run(lib);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "ERROR: %s\n", error.what());
+    report_abort(lib, error);
     status = 1;
   }
   if (lib != nullptr) TarqFree(lib);

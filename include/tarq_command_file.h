@@ -14,3 +14,7 @@ using TarqSystem = tarq_lib_system;
 // TarqCoreException for a bad handle and when the command definitions
 // cannot be set up.
 int TarqRunCommandFile(TarqSystem* libSys, const char* path);
+// Reports why a run ended by an exception: prints any message the failed
+// operation left pending, then "Program aborted." and `reason`, to the
+// console and the log.
+void TarqReportAbort(TarqSystem* libSys, const char* reason);

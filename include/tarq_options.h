@@ -15,3 +15,6 @@ int arg_parse(int argc, const char* const* argv);
 const char* arg_option_value(int32_t id, int i);
 // Number of positional arguments stored.
 int arg_positional_count();
+// Number of values the option word (without its '-') takes, or -1 when the
+// store does not know the option.
+int arg_option_value_count(const char* word);

@@ -58,8 +58,11 @@ TEST(Host, RunsTheReadmeCommand) {
 TEST(Host, StopsWithStatusOneAfterAFailingCommand) {
   const HostRun run = run_host("'bogus words' 'send time'");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("ERROR: Unknown command(s): \"bogus words\" / \"bogus\""), std::string::npos)
-      << run.output;
+  // The exception of the command ends the run like an error of a command
+  // file, on the screen and in the log.
+  const std::string aborted = "ERROR: 3541\nProgram aborted.\nUnknown command(s): \"bogus words\" / \"bogus\"\n";
+  EXPECT_NE(run.output.find(aborted), std::string::npos) << run.output;
+  EXPECT_NE(tarq_test::read_file("tarq.log").find(aborted), std::string::npos) << tarq_test::read_file("tarq.log");
   EXPECT_EQ(run.output.find("send time"), std::string::npos) << "ran on after the failure";
 }
 
@@ -136,7 +139,7 @@ TEST(Host, ReadsAYamlModelAndRefusesAMissingOne) {
 
   const HostRun missing = run_host("'read yaml Missing.yaml' 'send time'");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.output.find("ERROR: Could not read the YAML file \"Missing.yaml\"\n"), std::string::npos)
+  EXPECT_NE(missing.output.find("Program aborted.\nCould not read the YAML file \"Missing.yaml\"\n"), std::string::npos)
       << missing.output;
   EXPECT_EQ(missing.output.find("send time"), std::string::npos) << missing.output;
 }
@@ -179,6 +182,58 @@ TEST(Host, ModelFilesByTheirEnding) {
   EXPECT_NE(log.find("File: bad.ascii, line 11\nRESERVOIR Lake2 has not been properly defined"), std::string::npos)
       << log;
   EXPECT_EQ(bad.output.find("send time"), std::string::npos) << bad.output;
+}
+
+TEST(Host, HelpPrintsTheUsageAndSucceeds) {
+  for (const char* help : {"--help", "-h", "'send time' -h"}) {
+    const HostRun run = run_host(help);
+    EXPECT_EQ(run.status, 0) << help;
+    EXPECT_EQ(run.output.rfind("Usage: tarq [options] argument ...\n", 0), 0u) << run.output;
+    for (const char* part : {"-silent", "model.yaml", "model.ascii", "file.cmd", "\"command line\"", "console"}) {
+      EXPECT_NE(run.output.find(part), std::string::npos) << part << " missing from\n" << run.output;
+    }
+    EXPECT_EQ(run.output.find("Deprecation"), std::string::npos) << "ran a command: " << run.output;
+  }
+}
+
+TEST(Host, UnknownOptionIsRefusedWithTheUsage) {
+  tarq_test::write_file("typed.txt", "send time\n");
+  for (const char* options : {"-silnet < typed.txt", "--silent 'send time'", "'send time' -bogus"}) {
+    const HostRun run = run_host(options);
+    EXPECT_EQ(run.status, 2) << options;
+    EXPECT_EQ(run.output.rfind("tarq: unknown option -", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("Usage: tarq"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Enter : "), std::string::npos) << "prompted: " << run.output;
+    EXPECT_EQ(run.output.find("Deprecation"), std::string::npos) << "ran a command: " << run.output;
+  }
+  // An option's value may look like anything but an option.
+  EXPECT_EQ(run_host("-logfile run.log 'send time'").status, 0);
+}
+
+TEST(Host, MistypedFileNameIsReportedAsMissing) {
+  for (const char* name : {"typo.txt", "sub/commands", "./typo"}) {
+    const HostRun run = run_host(std::string(name) + " 'send time'");
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_NE(run.output.find(std::string("ERROR: File not found: ") + name + "\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Unknown command"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("send time"), std::string::npos) << run.output;
+  }
+}
+
+TEST(Host, ConsoleGoesOnAfterACommandThrows) {
+  tarq_test::write_file("typed.txt", "read yaml Missing.yaml\nsend time\n");
+  const HostRun run = run_host("-silent < typed.txt");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("Program aborted.\nCould not read the YAML file"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Deprecation: The 'send time' command is deprecated"), std::string::npos) << run.output;
+}
+
+TEST(Host, CommandFileLoopEndsAtOnce) {
+  tarq_test::write_file("loop.cmd", "send time\n<loop.cmd\n");
+  const HostRun run = run_host("loop.cmd");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("Command file loop.cmd is already being read"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Program aborted.\nCommand file loop.cmd not found\n"), std::string::npos) << run.output;
 }
 
 }  // namespace
