@@ -126,6 +126,27 @@ TEST_F(Decoder, QuotesAndEscapesKeepTheirText) {
   EXPECT_STREQ(cd_q_object(), "a/b");
 }
 
+// A '/' inside a word or an option value is part of a path ("print yaml
+// sub/out.yaml" used to write the file "sub"); after a blank, another
+// option or at the start of a token it still starts an option.
+TEST_F(Decoder, SlashInsideAWordStaysInTheWord) {
+  ASSERT_EQ(cd_decode("print model out/lp.txt /lp"), 0);
+  EXPECT_STREQ(cd_q_object(), "out/lp.txt");
+  EXPECT_EQ(cd_q_object(), nullptr);
+  EXPECT_EQ(cd_q_option(100), 1);
+  ASSERT_EQ(cd_decode("print model ../a/b.txt"), 0);
+  EXPECT_STREQ(cd_q_object(), "../a/b.txt");
+  EXPECT_EQ(cd_q_option(100), 0);
+  ASSERT_EQ(cd_decode("print model /lp=runs/lp.txt"), 0);
+  EXPECT_STREQ(_current_com->first_par->value, "runs/lp.txt");
+  ASSERT_EQ(cd_decode("print model x / lp"), 0);
+  EXPECT_STREQ(cd_q_object(), "x");
+  EXPECT_EQ(cd_q_option(100), 1);
+  ASSERT_EQ(cd_decode("abcmd /abc/abd"), 0);
+  EXPECT_EQ(cd_q_option(1), 1);
+  EXPECT_EQ(cd_q_option(2), 1);
+}
+
 TEST_F(Decoder, FailuresAndTheErrorList) {
   EXPECT_EQ(cd_decode("   "), 1928);
   EXPECT_EQ(cd_decode(""), 1928);

@@ -225,6 +225,7 @@ TEST_F(Runner, ExtraDataPointRunsTheGeneralThenTheCaseFile) {
   std::filesystem::remove("extra/init_start_sim");
   EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, nullptr, 0, 1, 1), 0);
   EXPECT_TRUE(printed(1403).empty());
+  unsetenv("TARQ_EXTRA_DATA");
 }
 
 // Copies command files of tests/fixtures/commands into the working folder,
