@@ -30,6 +30,21 @@ constexpr const char* kDefinitions =
 #define SEPARATOR "--------------*----------------*------------\n"
 const std::string kSeparator = SEPARATOR;
 
+// The console of a test: standard input reads the typed lines, standard
+// output goes to screen.txt, and both are put back afterwards.
+struct Console {
+  explicit Console(const std::string& typed)
+      : input(stdin, (tarq_test::write_file("console.txt", typed), std::string("console.txt")), "r"),
+        screen(stdout, "screen.txt", "w") {}
+  bool ok() const { return input.ok() && screen.ok(); }
+  std::string shown() {
+    std::fflush(stdout);
+    return tarq_test::read_file("screen.txt");
+  }
+  tarq_test::ScopedStreamRedirect input;
+  tarq_test::ScopedStreamRedirect screen;
+};
+
 class Runner : public SettingCommandTest {
  protected:
   Runner() {
@@ -180,30 +195,22 @@ TEST_F(Runner, ByteOrderMarkAndWindowsLineEndsAreRead) {
 }
 
 TEST_F(Runner, ConsolePromptUnlessSilent) {
-  tarq_test::write_file("console.txt", "set nodelog 9\n");
-  tarq_test::ScopedStreamRedirect console(stdin, "console.txt", "r");
+  Console console("set nodelog 9\n");
   ASSERT_TRUE(console.ok());
-  tarq_test::ScopedStreamRedirect screen(stdout, "screen.txt", "w");
-  ASSERT_TRUE(screen.ok());
   tarq_test::write_file("one.cmd", "set timelimit 60\n");
   EXPECT_EQ(TARQ_read_command_file(sys(), std::fopen("one.cmd", "r"), nullptr, 1, 0, 0), 0);
   EXPECT_EQ(settings().nodelog, 9);
-  std::fflush(stdout);
-  EXPECT_EQ(tarq_test::read_file("screen.txt"), "\nEnter : \nEnter : ");
+  EXPECT_EQ(console.shown(), "\nEnter : \nEnter : ");
 }
 
 TEST_F(Runner, SilentOptionSuppressesThePrompt) {
   const char* argv[] = {"tarq", "-silent"};
   arg_parse(2, argv);
-  tarq_test::write_file("console.txt", "set nodelog 9\n");
-  tarq_test::ScopedStreamRedirect console(stdin, "console.txt", "r");
+  Console console("set nodelog 9\n");
   ASSERT_TRUE(console.ok());
-  tarq_test::ScopedStreamRedirect screen(stdout, "screen.txt", "w");
-  ASSERT_TRUE(screen.ok());
   EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, nullptr, 1, 0, 1), 0);
   EXPECT_EQ(settings().nodelog, 9);
-  std::fflush(stdout);
-  EXPECT_EQ(tarq_test::read_file("screen.txt"), "");
+  EXPECT_EQ(console.shown(), "");
 }
 
 TEST_F(Runner, ExtraDataPointRunsTheGeneralThenTheCaseFile) {
@@ -335,11 +342,8 @@ TEST_F(Runner, FileNameWithAFolderStaysWhole) {
 TEST_F(Runner, ConsoleStartsANewChain) {
   // A file run from the console may be named again later at the console.
   tarq_test::write_file("one.cmd", "set timelimit 60\n");
-  tarq_test::write_file("console.txt", "<one.cmd\nset timelimit 5\n<one.cmd\n");
-  tarq_test::ScopedStreamRedirect console(stdin, "console.txt", "r");
+  Console console("<one.cmd\nset timelimit 5\n<one.cmd\n");
   ASSERT_TRUE(console.ok());
-  tarq_test::ScopedStreamRedirect screen(stdout, "screen.txt", "w");
-  ASSERT_TRUE(screen.ok());
   EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, nullptr, 1, 0, 1), 0);
   EXPECT_EQ(settings().timelimit, 60);
   EXPECT_TRUE(printed(3540).empty());
