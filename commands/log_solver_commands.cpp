@@ -1,4 +1,128 @@
-// Family slot of the command executor; its actions are not built yet.
-#include "commands/command_families.h"
+// The family of log and solver commands: where the system writes its message
+// log, whether the log is XML, whether the console channels are quiet, and
+// which solver plug-in the next optimisation loads.
+#include <cstdio>
+#include <string>
 
-int TARQ_cmd_log_and_solver(CommandCall& call) { TARQ_cmd_not_available(call); }
+#include "commands/command_families.h"
+#include "commands/command_record.h"
+#include "core/message_output.h"
+#include "core/tarq_sys.h"
+
+namespace {
+
+constexpr int32_t kLogFile = 1014;
+constexpr int32_t kSetSilent = 1051;
+constexpr int32_t kSetXmllog = 1052;
+constexpr int32_t kSetSolver = 1080;
+
+constexpr int32_t kOptionLp = 100;
+constexpr int32_t kOptionLpmin = 102;
+constexpr int32_t kOptionOn = 85;
+constexpr int32_t kOptionOff = 86;
+constexpr int32_t kOptionCplex = 213;
+constexpr int32_t kOptionGurobi = 214;
+constexpr int32_t kOptionOsi = 226;
+
+constexpr const char* kRunLogName = "tarq_run.log";
+constexpr const char* kCplexSolverLog = "cplex.log";
+constexpr const char* kOsiSolverLog = "osi.log";
+// The channels a quiet console takes off standard output: information,
+// warnings and errors, in this order.
+constexpr int kQuietChannels[] = {0, 3, 5};
+
+
+// "log file <name>": the solver's log with /lp, the file of the minimal
+// infeasible problem with /lpmin, else the system's own message log. Without
+// a name, or while the log is silenced, the solver writes no log.
+int log_file(CommandCall& call) {
+  tarq_global_settings& settings = *call.system->settings;
+  const char* word = TARQ_cmd_next_word(call.record);
+  if (word == nullptr || *word == '\0' || call.system->silent_log) {
+    settings.solver_log_name.clear();
+    return 0;
+  }
+  if (call.option_given(kOptionLp)) {
+    settings.solver_log_name = word;
+  } else if (call.option_given(kOptionLpmin)) {
+    settings.minimal_infeasible_problem_file = word;
+  } else {
+    settings.tarq_log_name = word;
+    TARQ_mess_open_log(call.system, word);
+    TARQ_mess_diagnostics_to_log(call.system);
+  }
+  return 0;
+}
+
+int set_xmllog(CommandCall& call) {
+  tarq_global_settings& settings = *call.system->settings;
+  if (call.option_given(kOptionOn)) {
+    settings.tarq_xmllog = 1;
+    settings.tarq_log_name = std::string(kXmlLogName);
+    TARQ_mess_open_log(call.system, kXmlLogName);
+    TARQ_mess_xml_log_begin(call.system);
+  } else if (call.option_given(kOptionOff)) {
+    settings.tarq_xmllog = 0;
+    TARQ_mess_xml_log_end(call.system);
+    settings.tarq_log_name = std::string(kDefaultLogName);
+    TARQ_mess_open_log(call.system, kDefaultLogName);
+  }
+  return 0;
+}
+
+void route_quiet_channels(tarq_sys* system, std::FILE* file) {
+  for (int channel : kQuietChannels) TARQ_mess_set_output_channel(system, channel, file);
+}
+
+// "set silent": /on sends the quiet channels to "tarq_run.log", /off back to
+// standard output. The run log opened by an earlier /on is closed once no
+// channel writes to it, so that repeating the command neither leaks handles
+// nor has two handles write one file. When the file cannot be opened the
+// channels stay as they were.
+int set_silent(CommandCall& call) {
+  OutputChannels& channels = call.system->output_channels;
+  if (call.option_given(kOptionOn)) {
+    std::FILE* file = std::fopen(kRunLogName, "w");
+    if (file == nullptr) return 0;
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    route_quiet_channels(call.system, file);
+    channels.replace_run_log(file);
+  } else if (call.option_given(kOptionOff)) {
+    route_quiet_channels(call.system, stdout);
+    channels.replace_run_log(nullptr);
+  }
+  return 0;
+}
+
+// The OSI plug-in writes its own log: the default CPLEX log name becomes
+// "osi.log" and the solver log starts empty.
+void prepare_osi_log(tarq_sys* system) {
+  if (system->silent_log) return;
+  std::string& name = system->settings->solver_log_name;
+  if (name == kCplexSolverLog) name = kOsiSolverLog;
+  if (std::FILE* file = std::fopen(name.c_str(), "w"); file != nullptr) std::fclose(file);
+}
+
+int set_solver(CommandCall& call) {
+  if (call.option_given(kOptionCplex)) {
+    call.system->solver_kind = 4;
+  } else if (call.option_given(kOptionGurobi)) {
+    call.system->solver_kind = 5;
+  } else if (call.option_given(kOptionOsi)) {
+    call.system->solver_kind = 6;
+    prepare_osi_log(call.system);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int TARQ_cmd_log_and_solver(CommandCall& call) {
+  switch (call.id) {
+    case kLogFile: return log_file(call);
+    case kSetXmllog: return set_xmllog(call);
+    case kSetSilent: return set_silent(call);
+    case kSetSolver: return set_solver(call);
+    default: TARQ_cmd_not_available(call);
+  }
+}

@@ -1,7 +1,11 @@
-// The family of run and model commands. "read model" and "add model" read
-// ASCII model files, "ignore data" lists data those reads skip, "read yaml"
-// loads a YAML model document with its commands; the other commands of the
-// family are not built yet and are refused.
+// The family of run and model commands: "read model" and "add model" read
+// ASCII model files, "ignore data" lists data those reads skip, "start sim"
+// runs the optimisation, "set code" chooses the description of the next
+// iterations, "quit" ends a command file, "read yaml" loads a YAML model
+// document with its commands, and the lp_model commands describe and change
+// the program. The commands whose work is not part of the library yet (model
+// testing, the simulator, ownership scaling, reservoir slack windows) are
+// refused.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,19 +15,31 @@
 #include "commands/command_families.h"
 #include "commands/command_record.h"
 #include "core/global_settings.h"
+#include "core/gravity.h"
 #include "core/ignore_data_entry.h"
 #include "core/input_files.h"
 #include "core/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "engine/lp_index_texts.h"
+#include "engine/lp_model.h"
+#include "engine/run/run_driver.h"
 #include "formats/ascii/ascii_model_file.h"
+#include "formats/ascii/extra_data_hook.h"
 #include "formats/yaml/yaml_loader.h"
 
 namespace {
 
+constexpr int32_t kStartSim = 1003;
+constexpr int32_t kQuit = 1005;
 constexpr int32_t kReadModel = 1007;
+constexpr int32_t kSetCode = 1008;
 constexpr int32_t kAddModel = 1017;
+constexpr int32_t kExpandWindow = 1026;
 constexpr int32_t kIgnoreData = 1127;
+constexpr int32_t kResetLpModel = 1140;
+constexpr int32_t kSetLpRow = 1144;
+constexpr int32_t kSetLpVar = 1145;
 constexpr int32_t kReadYaml = 1150;
 constexpr int kNoModelToAddTo = 1405;
 
@@ -81,6 +97,82 @@ int ignore_data(CommandCall& call) {
   return 0;
 }
 
+constexpr int32_t kOptionFull = 81;
+constexpr int32_t kOptionIncremental = 82;
+constexpr int32_t kOptionCurveFitting = 83;  // not registered for "set code"; only a definition file gives it
+constexpr int32_t kOptionHead = 84;
+constexpr int32_t kOptionOff = 86;
+constexpr int32_t kOptionJunction = 230;
+
+constexpr int kPrintedText = 3535;
+constexpr int kDiagnosisWarning = 3336;
+constexpr int kNoCuts = 1211;
+
+
+// "start sim [n]": n further iterations (1 without a number). After a run
+// that failed, every further "start sim" is refused until the system object
+// is made anew.
+int start_sim(CommandCall& call) {
+  tarq_sys* system = call.system;
+  TARQ_set_gravity(system->settings->gravity);
+  if (!system->last_run_ok) {
+    return TARQ_mess_print_mess(system, kPrintedText, "Aborting start_sim command due to previous errors");
+  }
+  int count = 1;
+  TARQ_cmd_convert_int(TARQ_cmd_next_word(call.record), count);
+  system->last_run_ok = TARQ_optimize(system, call.extra_data, call.interactive, call.batch, count);
+  return 0;
+}
+
+// "set code": /full restarts the count in the full description (with curve
+// fitting when option 83 comes too); /incremental switches to the
+// incremental description only after full iterations or with online
+// optimisation; /head switches head optimisation.
+int set_code(CommandCall& call) {
+  tarq_sys* system = call.system;
+  tarq_global_settings& settings = *system->settings;
+  if (call.option_given(kOptionFull)) {
+    system->iterations_done = 0;
+    settings.plant_code = system->saved_plant_code = call.option_given(kOptionCurveFitting) ? 1 : 0;
+  } else if (call.option_given(kOptionIncremental)) {
+    const bool online = system->lib_system != nullptr && system->lib_system->online_optimization;
+    if (system->iterations_done > 0 || online) {
+      system->iterations_done = 0;
+      settings.plant_code = 2;
+    } else {
+      TARQ_mess_print_mess(system, kDiagnosisWarning,
+                           "It is not permitted to run incremental iterations before full iterations without "
+                           "activating the ONLINE_FUNCTIONALITY with the 'activate online_optimization' command");
+    }
+  } else if (call.option_given(kOptionHead)) {
+    if (call.option_given(kOptionOff)) {
+      settings.head_optimize = 0;
+    } else if (call.option_given(kOptionJunction)) {
+      settings.head_optimize_junction = 1;
+    } else {
+      settings.head_optimize = 1;
+    }
+  }
+  return 0;
+}
+
+// "quit" ends a command file; the extra-data hook's point 0 runs first.
+int quit(CommandCall& call) {
+  int status = 0;
+  if (call.extra_data != 0 && std::getenv("TARQ_EXTRA_DATA") != nullptr) {
+    status = TARQ_run_extra_data(call.system, call.interactive, call.batch, 0);
+  }
+  if (call.decoder_mode()) *call.quit_requested = 1;
+  return status;
+}
+
+// "expand window" needs water-value cuts; treating the reservoirs' slack
+// windows is not part of the library yet.
+int expand_window(CommandCall& call) {
+  if (call.system->cut_groups.empty()) return TARQ_mess_set_mess(call.system, kNoCuts);
+  TARQ_cmd_not_available(call);
+}
+
 // "read yaml <file>": the whole file is loaded as one document, its commands
 // run too. Faults of the file or the document are thrown and pass through.
 int read_yaml(CommandCall& call) {
@@ -93,10 +185,18 @@ int read_yaml(CommandCall& call) {
 }  // namespace
 
 int TARQ_cmd_run_and_model(CommandCall& call) {
+  tarq_sys* system = call.system;
   switch (call.id) {
+    case kStartSim: return start_sim(call);
     case kReadModel: return read_model(call);
     case kAddModel: return add_model(call);
     case kIgnoreData: return ignore_data(call);
+    case kQuit: return quit(call);
+    case kSetCode: return set_code(call);
+    case kExpandWindow: return expand_window(call);
+    case kResetLpModel: lp_describe_indices(*system->lp_model, *system); return 0;
+    case kSetLpRow: system->lp_model->add_row(system); return 0;
+    case kSetLpVar: system->lp_model->add_var(system); return 0;
     case kReadYaml: return read_yaml(call);
     default: TARQ_cmd_not_available(call);
   }

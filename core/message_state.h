@@ -34,8 +34,11 @@ struct OutputChannels {
   OutputChannels() = default;
   OutputChannels(const OutputChannels&) = delete;
   OutputChannels& operator=(const OutputChannels&) = delete;
-  // Closes the log file when one is open.
-  ~OutputChannels() { close_log(); }
+  // Closes the log file and the run log when open.
+  ~OutputChannels() {
+    close_log();
+    replace_run_log(nullptr);
+  }
 
   // Closes the log file and empties every slot that held it.
   void close_log() {
@@ -47,6 +50,13 @@ struct OutputChannels {
     if (log != stdout && log != stderr) std::fclose(log);
   }
 
+  // Makes `file` the owned run log (the quiet channels' file), closing the
+  // one it replaces.
+  void replace_run_log(std::FILE* file) {
+    if (run_log != nullptr && run_log != file) std::fclose(run_log);
+    run_log = file;
+  }
+
   // Slots 0-5 take the messages of that kind, slot 6 is the log file; a slot
   // may be empty. The log file is owned (closed when replaced or when the
   // system object goes); the other files are not.
@@ -54,6 +64,9 @@ struct OutputChannels {
   // The log header's flags: each is set once its line has been printed.
   int version_header_written = 0;
   int time_header_written = 0;
+  // The file the information, warning and error channels write to while the
+  // console is quiet; owned, closed when replaced or when the system goes.
+  std::FILE* run_log = nullptr;
 };
 
 // The host's callback object and the tag passed back with every call: text

@@ -6,6 +6,7 @@
 #include "api/tarq_lib_system.h"
 #include "core/messages.h"
 #include "core/xyn.h"
+#include "engine/lp_html_pages.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
 #include "engine/lp_model.h"
@@ -58,9 +59,7 @@ std::unique_ptr<MessageServices> make_message_services() {
   services->set_sever_code = TARQ_set_sever_code;
   services->set_mess = TARQ_mess_set_mess;
   services->flush = TARQ_mess_flush;
-  services->add_model_file = [](tarq_sys* system, const std::string& file_name) {
-    system->lp_catalogue.model_files.push_back(file_name);
-  };
+  services->add_model_file = lp_add_model_file;
   return services;
 }
 

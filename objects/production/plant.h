@@ -12,6 +12,7 @@
 #include "core/record_links.h"
 #include "core/relations.h"
 #include "core/sy.h"
+#include "core/time_resolution.h"
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "core/xyn.h"
@@ -281,4 +282,8 @@ class tarq_plant : public CoreObject, public ObjectRecordOwner {
   std::unique_ptr<TimeSeries> consumption_penalty_cost;
   std::unique_ptr<TimeSeries> upflow_penalty_cost;
   std::unique_ptr<TimeSeries> incorrect_pq_uploading;
+
+  // Periods of the plant's own commitment decisions (several model steps may
+  // share one), or none: then every model step decides on its own.
+  std::unique_ptr<TimeResolution> own_time_resolution;
 };

@@ -57,8 +57,8 @@ TEST_F(Executor, DeprecationOnlyCommandsPrintTheirMessage) {
 }
 
 TEST_F(Executor, FamilySlotsWithoutActionsRefuseTheCommand) {
-  CommandRecord log_file(1014, {}, {"run.log"});
-  EXPECT_EQ(thrown(log_file), "Command 'log file' is not available yet");
+  CommandRecord read_model(1007, {}, {"case.ascii"});
+  EXPECT_EQ(thrown(read_model), "Command 'read model' is not available yet");
   CommandRecord bid_matrix(1106, {254}, {});
   EXPECT_EQ(thrown(bid_matrix), "Command 'print bid_matrix' is not available yet");
   CommandRecord undocumented(1045, {}, {});

@@ -14,6 +14,7 @@
 #include "engine/lp_index_texts.h"
 #include "engine/lp_matrix.h"
 #include "engine/lp_model.h"
+#include "tests/engine/hourly_axis.h"
 #include "tests/support/thrown_text.h"
 
 namespace {
@@ -25,13 +26,7 @@ using tarq_test::thrown_text;
 class LpSystemTest : public testing::Test {
  protected:
   void SetUp() override {
-    auto axis = std::make_unique<TimeResolution>();
-    axis->start_time = "20260301000000000";
-    axis->time_unit = 4;
-    axis->step_count = 24;
-    axis->step_lengths.assign(24, 1);
-    axis->total_length = 24;
-    sys.time_resolution = std::move(axis);
+    sys.time_resolution = tarq_test::hourly_axis(24);
     for (const char* name : {"Upper", "Middle", "Lower"}) {
       TARQ_file_object_record(&sys, HKW_RESERVOIR, name, nullptr);
     }

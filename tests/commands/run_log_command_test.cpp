@@ -1,0 +1,169 @@
+// The run, description and log commands: "set code", "quit", "log file",
+// "set xmllog", "set silent" and "set solver". "start sim" itself is shown
+// with the run driver's tests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands/command_decoder.h"
+#include "commands/command_file_runner.h"
+#include "tests/commands/setting_command_fixture.h"
+
+namespace {
+
+constexpr int32_t kQuit = 1005;
+constexpr int32_t kSetCode = 1008;
+constexpr int32_t kLogFile = 1014;
+constexpr int32_t kSetSilent = 1051;
+constexpr int32_t kSetXmllog = 1052;
+constexpr int32_t kSetSolver = 1080;
+
+constexpr int32_t kFull = 81, kIncremental = 82, kCurveFitting = 83, kHead = 84, kOn = 85, kOff = 86, kLp = 100,
+                  kLpmin = 102, kCplex = 213, kGurobi = 214, kOsi = 226, kJunction = 230;
+
+class RunCommands : public SettingCommandTest {};
+
+TEST_F(RunCommands, IncrementalBeforeAnyIterationIsRefused) {
+  settings().plant_code = 1;
+  EXPECT_EQ(run(kSetCode, {kIncremental}), 0);
+  EXPECT_EQ(settings().plant_code, 1);
+  EXPECT_EQ(printed(3336), std::vector<std::string>{
+                               "It is not permitted to run incremental iterations before full iterations without "
+                               "activating the ONLINE_FUNCTIONALITY with the 'activate online_optimization' command\n"});
+  sys()->iterations_done = 3;
+  EXPECT_EQ(run(kSetCode, {kIncremental}), 0);
+  EXPECT_EQ(settings().plant_code, 2);
+  EXPECT_EQ(sys()->iterations_done, 0);
+  EXPECT_EQ(sys()->saved_plant_code, 0);
+  settings().plant_code = 0;
+  lib_->online_optimization = true;
+  EXPECT_EQ(run(kSetCode, {kIncremental}), 0);
+  EXPECT_EQ(settings().plant_code, 2);
+  EXPECT_EQ(printed(3336).size(), 1u);
+}
+
+TEST_F(RunCommands, FullRestartsTheCountInTheChosenDescription) {
+  struct Case {
+    std::vector<int32_t> options;
+    int plant_code;
+  };
+  for (const Case& c : {Case{{kFull}, 0}, Case{{kFull, kCurveFitting}, 1}, Case{{kCurveFitting, kFull}, 1}}) {
+    sys()->iterations_done = 4;
+    settings().plant_code = 2;
+    EXPECT_EQ(run(kSetCode, c.options), 0);
+    EXPECT_EQ(settings().plant_code, c.plant_code);
+    EXPECT_EQ(sys()->saved_plant_code, c.plant_code);
+    EXPECT_EQ(sys()->iterations_done, 0);
+  }
+}
+
+TEST_F(RunCommands, HeadSwitchesHeadOptimisation) {
+  struct Case {
+    std::vector<int32_t> options;
+    int head_optimize, head_optimize_junction;
+  };
+  for (const Case& c : {Case{{kHead}, 1, 0}, Case{{kHead, kOff}, 0, 0}, Case{{kHead, kJunction}, 5, 1},
+                        Case{{}, 5, 0}}) {
+    settings().head_optimize = 5;
+    settings().head_optimize_junction = 0;
+    EXPECT_EQ(run(kSetCode, c.options), 0);
+    EXPECT_EQ(settings().head_optimize, c.head_optimize);
+    EXPECT_EQ(settings().head_optimize_junction, c.head_optimize_junction);
+  }
+}
+
+TEST_F(RunCommands, QuitEndsACommandFile) {
+  tarq_test::write_file("defs.cmd", "1 1027 0\n2 SET 0\n2 TIMELIMIT 0\n1 1005 0\n2 QUIT 0\n");
+  ASSERT_EQ(_cd_read_db("defs.cmd"), 0);
+  tarq_test::write_file("run.cmd", "set timelimit 30\nquit\nset timelimit 40\n");
+  EXPECT_EQ(TARQ_read_command_file(sys(), nullptr, "run.cmd", 0, 1, 0), 0);
+  EXPECT_EQ(settings().timelimit, 30);
+  quit_ = 7;
+  EXPECT_EQ(run(kQuit, {}), 0);
+  EXPECT_EQ(quit_, 0);  // a resolved record never ends anything
+}
+
+class LogCommands : public SettingCommandTest {
+ protected:
+  LogCommands() { sys()->silent_log = false; }
+};
+
+TEST_F(LogCommands, LogFileWithoutNameOrWhileSilencedOnlyStopsTheSolverLog) {
+  settings().solver_log_name = "cplex.log";
+  EXPECT_EQ(run(kLogFile, {}), 0);
+  EXPECT_EQ(settings().solver_log_name, "");
+  settings().solver_log_name = "cplex.log";
+  sys()->silent_log = true;
+  EXPECT_EQ(run(kLogFile, {}, {"quiet.log"}), 0);
+  EXPECT_EQ(settings().solver_log_name, "");
+  EXPECT_NE(settings().tarq_log_name, "quiet.log");
+  EXPECT_FALSE(std::filesystem::exists("quiet.log"));
+}
+
+TEST_F(LogCommands, LogFileNamesTheSolverLogTheInfeasibleProblemOrTheMessageLog) {
+  EXPECT_EQ(run(kLogFile, {kLp, kLpmin}, {"solver.txt"}), 0);
+  EXPECT_EQ(settings().solver_log_name, "solver.txt");
+  EXPECT_EQ(settings().minimal_infeasible_problem_file, "minimal_infeasible_problem.lp");
+  EXPECT_EQ(run(kLogFile, {kLpmin}, {"small.lp"}), 0);
+  EXPECT_EQ(settings().minimal_infeasible_problem_file, "small.lp");
+  EXPECT_EQ(run(kLogFile, {}, {"run.log"}), 0);
+  EXPECT_EQ(settings().tarq_log_name, "run.log");
+  EXPECT_TRUE(std::filesystem::exists("run.log"));
+  EXPECT_EQ(sys()->output_channels.slots[1], sys()->output_channels.slots[kLogSlot]);
+}
+
+TEST_F(LogCommands, XmlLogOnThenOffLeavesThePlainLog) {
+  EXPECT_EQ(run(kSetXmllog, {kOn}), 0);
+  EXPECT_EQ(settings().tarq_xmllog, 1);
+  EXPECT_EQ(settings().tarq_log_name, "tarq_log.xml");
+  EXPECT_EQ(run(kSetXmllog, {kOff}), 0);
+  EXPECT_EQ(settings().tarq_xmllog, 0);
+  EXPECT_EQ(settings().tarq_log_name, "tarq.log");
+  EXPECT_NE(tarq_test::read_file("tarq_log.xml").find("<?xml"), std::string::npos);
+}
+
+TEST_F(LogCommands, SilentRoutesTheQuietChannelsWithoutLeakingHandles) {
+  const auto open_handles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{});
+  };
+  EXPECT_EQ(run(kSetSilent, {kOn}), 0);
+  const auto after_first = open_handles();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(run(kSetSilent, {kOn}), 0);
+  EXPECT_EQ(open_handles(), after_first);
+  const OutputChannels& channels = sys()->output_channels;
+  ASSERT_NE(channels.run_log, nullptr);
+  for (int slot : {0, 3, 5}) EXPECT_EQ(channels.slots[static_cast<std::size_t>(slot)], channels.run_log) << slot;
+  EXPECT_TRUE(std::filesystem::exists("tarq_run.log"));
+  EXPECT_EQ(run(kSetSilent, {kOff}), 0);
+  for (int slot : {0, 3, 5}) EXPECT_EQ(channels.slots[static_cast<std::size_t>(slot)], stdout) << slot;
+  EXPECT_EQ(channels.run_log, nullptr);
+  EXPECT_LT(open_handles(), after_first);
+}
+
+TEST_F(LogCommands, SolverChoiceTakesTheFirstOptionInTestOrder) {
+  struct Case {
+    std::vector<int32_t> options;
+    int kind;
+  };
+  for (const Case& c : {Case{{kGurobi, kOsi}, 5}, Case{{kOsi, kCplex}, 4}, Case{{kOsi}, 6}, Case{{}, 6}}) {
+    EXPECT_EQ(run(kSetSolver, c.options), 0);
+    EXPECT_EQ(sys()->solver_kind, c.kind);
+  }
+}
+
+TEST_F(LogCommands, OsiRenamesTheDefaultSolverLogAndEmptiesIt) {
+  EXPECT_EQ(run(kLogFile, {kLp}, {"mylog.txt"}), 0);
+  tarq_test::write_file("mylog.txt", "old solver output\n");
+  EXPECT_EQ(run(kSetSolver, {kOsi}), 0);
+  EXPECT_EQ(settings().solver_log_name, "mylog.txt");
+  EXPECT_TRUE(std::filesystem::exists("mylog.txt"));
+  EXPECT_EQ(tarq_test::read_file("mylog.txt"), "");
+  settings().solver_log_name = "cplex.log";
+  EXPECT_EQ(run(kSetSolver, {kOsi}), 0);
+  EXPECT_EQ(settings().solver_log_name, "osi.log");
+  EXPECT_TRUE(std::filesystem::exists("osi.log"));
+}
+
+}  // namespace
