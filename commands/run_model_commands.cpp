@@ -1,11 +1,11 @@
 // The family of run and model commands: "read model" and "add model" read
 // ASCII model files, "ignore data" lists data those reads skip, "start sim"
 // runs the optimisation, "set code" chooses the description of the next
-// iterations, "quit" ends a command file, "read yaml" loads a YAML model
-// document with its commands, and the lp_model commands describe and change
-// the program. The commands whose work is not part of the library yet (model
-// testing, the simulator, ownership scaling, reservoir slack windows) are
-// refused.
+// iterations, "quit" ends a command file, "reset ownership" restores the
+// owned shares, "read yaml" loads a YAML model document with its commands,
+// and the lp_model commands describe and change the program. The commands
+// whose work is not part of the library yet (model testing, the simulator,
+// reservoir slack windows) are refused.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +19,7 @@
 #include "core/ignore_data_entry.h"
 #include "core/input_files.h"
 #include "core/messages.h"
+#include "core/object_tables.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "engine/lp_index_texts.h"
@@ -37,6 +38,7 @@ constexpr int32_t kSetCode = 1008;
 constexpr int32_t kAddModel = 1017;
 constexpr int32_t kExpandWindow = 1026;
 constexpr int32_t kIgnoreData = 1127;
+constexpr int32_t kResetOwnership = 1130;
 constexpr int32_t kResetLpModel = 1140;
 constexpr int32_t kSetLpRow = 1144;
 constexpr int32_t kSetLpVar = 1145;
@@ -173,6 +175,19 @@ int expand_window(CommandCall& call) {
   TARQ_cmd_not_available(call);
 }
 
+// "reset ownership": plant results are no longer scaled by the ownership
+// share, once. Undoing the scaling comes with the plants' LP; until then a
+// model holding plants is refused.
+int reset_ownership(CommandCall& call) {
+  const ObjectRecordTable& plants = call.system->object_tables.plants;
+  if (!call.system->ownership_reset && plants.count > 0 && plants.slots[0] != nullptr) {
+    throw TarqCoreException("The ownership scaling of plants is not available yet: the model holds the plant '{:s}'",
+                            plants.slots[0]->name);
+  }
+  call.system->ownership_reset = true;
+  return 0;
+}
+
 // "read yaml <file>": the whole file is loaded as one document, its commands
 // run too. Faults of the file or the document are thrown and pass through.
 int read_yaml(CommandCall& call) {
@@ -194,6 +209,7 @@ int TARQ_cmd_run_and_model(CommandCall& call) {
     case kQuit: return quit(call);
     case kSetCode: return set_code(call);
     case kExpandWindow: return expand_window(call);
+    case kResetOwnership: return reset_ownership(call);
     case kResetLpModel: lp_describe_indices(*system->lp_model, *system); return 0;
     case kSetLpRow: system->lp_model->add_row(system); return 0;
     case kSetLpVar: system->lp_model->add_var(system); return 0;

@@ -4,6 +4,7 @@
 
 #include "core/messages.h"
 #include "core/object_tables.h"
+#include "core/xyt.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/lp_catalogue.h"
@@ -26,6 +27,18 @@ LpMatrix& matrix_of(tarq_sys* system) {
 LpProgram program_of(tarq_sys* system) {
   if (system->lp_index == nullptr) throw TarqCoreException("The LP index registry of the system does not exist.");
   return {*system->lp_index, matrix_of(system), system->lp_catalogue};
+}
+
+// The most points of any curve of any contract's trade curve, at least 1.
+std::int64_t most_trade_curve_points(const tarq_sys& system) {
+  std::int64_t most = 1;
+  for (const auto& contract : system.contracts) {
+    if (contract->trade_curve == nullptr) continue;
+    for (int i = 0; i < contract->trade_curve->size(); ++i) {
+      most = std::max<std::int64_t>(most, contract->trade_curve->curve_at(i).point_count());
+    }
+  }
+  return most;
 }
 
 }  // namespace
@@ -80,10 +93,8 @@ LpSizingInput lp_sizing_input(const tarq_sys& system) {
   in.markets = static_cast<std::int64_t>(system.markets.size());
   in.thermal_units = static_cast<std::int64_t>(system.thermal_units.size());
   in.contracts = static_cast<std::int64_t>(system.contracts.size());
-  // The thermal units' "n_segments" and the contracts' trade curves are read
-  // once those classes carry them: until then 10 segments and 1 point.
-  in.thermal_segments = 10;
-  in.trade_curve_points = 1;
+  if (!system.thermal_units.empty()) in.thermal_segments = system.thermal_units.front()->n_segments;
+  in.trade_curve_points = most_trade_curve_points(system);
   in.universal_penalty_columns = system.settings != nullptr && system.settings->add_universal_penalty_vars != 0;
   return in;
 }

@@ -1,7 +1,16 @@
 // The LP model view over a system object.
 #include "engine/lp_system_view.h"
 
+#include <algorithm>
+#include <array>
+#include <set>
+
 #include "core/date_format.h"
+#include "core/sy.h"
+#include "core/time_routines.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+#include "core/xyt.h"
 #include "core/tarq_sys.h"
 #include "core/time_steps.h"
 #include "objects/market/ac_line.h"
@@ -16,8 +25,10 @@
 #include "objects/market/solar.h"
 #include "objects/market/thermal.h"
 #include "objects/market/wind.h"
+#include "objects/production/plant.h"
 #include "objects/waterways/discharge_group.h"
 #include "objects/waterways/interlock_constraint.h"
+#include "objects/waterways/reservoir.h"
 #include "objects/waterways/river.h"
 
 namespace {
@@ -62,7 +73,127 @@ auto visit_list(const tarq_sys& system, LpObjectList list, Visit visit) {
   }
 }
 
+// The largest value of `count` over the plants of the plant table.
+template <typename Count>
+int largest_over_plants(const tarq_sys& system, Count count) {
+  int largest = 0;
+  const ObjectRecordTable& plants = system.object_tables.plants;
+  for (int p = 0; p < plants.count; ++p) {
+    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
+    if (record == nullptr || record->object == nullptr) continue;
+    largest = std::max(largest, static_cast<int>(count(*static_cast<const tarq_plant*>(record->object))));
+  }
+  return largest;
+}
+
+// Calls visit with the object of every record of a table.
+template <typename Object, typename Visit>
+void for_each_object(const ObjectRecordTable& table, Visit visit) {
+  for (int k = 0; k < table.count; ++k) {
+    const ObjectRecord* record = table.slots[static_cast<std::size_t>(k)];
+    if (record != nullptr && record->object != nullptr) visit(*static_cast<const Object*>(record->object));
+  }
+}
+
+// The ramping window curves and the period start offsets of a reservoir's
+// levels and a plant's discharge.
+using WindowCurves = std::array<const XYT*, 8>;
+using PeriodOffsets = std::array<const SY*, 4>;
+WindowCurves window_curves(const tarq_reservoir& r) {
+  return {r.average_level_rolling_ramping_up.get(), r.average_level_rolling_ramping_down.get(),
+          r.limit_level_rolling_ramping_up.get(),   r.limit_level_rolling_ramping_down.get(),
+          r.average_level_period_ramping_up.get(),  r.average_level_period_ramping_down.get(),
+          r.limit_level_period_ramping_up.get(),    r.limit_level_period_ramping_down.get()};
+}
+WindowCurves window_curves(const tarq_plant& p) {
+  return {p.average_discharge_rolling_ramping_up.get(), p.average_discharge_rolling_ramping_down.get(),
+          p.limit_discharge_rolling_ramping_up.get(),   p.limit_discharge_rolling_ramping_down.get(),
+          p.average_discharge_period_ramping_up.get(),  p.average_discharge_period_ramping_down.get(),
+          p.limit_discharge_period_ramping_up.get(),    p.limit_discharge_period_ramping_down.get()};
+}
+PeriodOffsets period_offsets(const tarq_reservoir& r) {
+  return {r.average_level_period_ramping_up_offset.get(), r.average_level_period_ramping_down_offset.get(),
+          r.limit_level_period_ramping_up_offset.get(), r.limit_level_period_ramping_down_offset.get()};
+}
+PeriodOffsets period_offsets(const tarq_plant& p) {
+  return {p.average_discharge_period_ramping_up_offset.get(), p.average_discharge_period_ramping_down_offset.get(),
+          p.limit_discharge_period_ramping_up_offset.get(), p.limit_discharge_period_ramping_down_offset.get()};
+}
+
+// Window sizes in whole minutes: the x values of every curve.
+void add_window_sizes(const WindowCurves& curves, std::set<int>& sizes) {
+  for (const XYT* windows : curves) {
+    if (windows == nullptr) continue;
+    for (int i = 0; i < windows->size(); ++i) {
+      for (double x : windows->curve_at(i).x()) sizes.insert(static_cast<int>(x));
+    }
+  }
+}
+
+// Offsets in whole minutes from the model start to every key time.
+void add_start_offsets(const char* model_start, const PeriodOffsets& offsets, std::set<int>& minutes) {
+  for (const SY* keyed : offsets) {
+    if (keyed == nullptr) continue;
+    for (const std::string& key : keyed->keys()) {
+      minutes.insert(static_cast<int>(TIME_timediff(model_start, key.c_str(), 3)));
+    }
+  }
+}
+
 }  // namespace
+
+int SystemModelView::max_generators_per_plant() const {
+  return largest_over_plants(system_, [](const tarq_plant& p) { return p.generators.size(); });
+}
+
+int SystemModelView::max_pumps_per_plant() const {
+  return largest_over_plants(system_, [](const tarq_plant& p) { return p.pumps.size(); });
+}
+
+int SystemModelView::max_units_per_plant() const {
+  return largest_over_plants(system_, [](const tarq_plant& p) { return p.generators.size() + p.pumps.size(); });
+}
+
+int SystemModelView::max_penstocks_per_plant() const {
+  return largest_over_plants(system_, [](const tarq_plant& p) { return p.penstock_loss.size(); });
+}
+
+int SystemModelView::max_needle_combinations() const {
+  int largest = 1;
+  for (const auto& generator : system_.generators) largest = std::max(largest, generator->num_needle_comb);
+  return largest;
+}
+
+int SystemModelView::cut_count() const {
+  int cuts = 0;
+  for (const auto& group : system_.cut_groups) {
+    if (group->rhs != nullptr && group->rhs->size() > 0) cuts += group->rhs->curve(0).point_count();
+  }
+  return cuts;
+}
+
+std::vector<int> SystemModelView::window_sizes() const {
+  std::set<int> sizes;
+  const ObjectTables& tables = system_.object_tables;
+  for_each_object<tarq_reservoir>(tables.reservoirs,
+                                  [&](const tarq_reservoir& r) { add_window_sizes(window_curves(r), sizes); });
+  for_each_object<tarq_plant>(tables.plants, [&](const tarq_plant& p) { add_window_sizes(window_curves(p), sizes); });
+  return {sizes.begin(), sizes.end()};
+}
+
+std::vector<int> SystemModelView::start_time_offsets() const {
+  if (system_.time_resolution == nullptr) return {};
+  const char* start = system_.time_resolution->start_time.c_str();
+  std::set<int> minutes;
+  const ObjectTables& tables = system_.object_tables;
+  for_each_object<tarq_reservoir>(
+      tables.reservoirs, [&](const tarq_reservoir& r) { add_start_offsets(start, period_offsets(r), minutes); });
+  for_each_object<tarq_plant>(tables.plants,
+                              [&](const tarq_plant& p) { add_start_offsets(start, period_offsets(p), minutes); });
+  return {minutes.begin(), minutes.end()};
+}
+
+int SystemModelView::tunnel_network_count() const { return static_cast<int>(system_.tunnel_networks.size()); }
 
 int SystemModelView::object_count(LpObjectList list) const {
   if (const ObjectRecordTable* table = table_of(system_, list)) return table->count;

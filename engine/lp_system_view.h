@@ -16,19 +16,19 @@ class SystemModelView : public LpModelView {
   int scenarios() const override;
   std::string step_start_text(int t) const override;
 
-  // The object classes below do not carry these members yet: every plant
-  // counts as having no generators, pumps or penstocks, generators one needle
-  // combination, cut groups no cuts, objects no ramping windows, and there
-  // are no tunnel networks.
-  int max_generators_per_plant() const override { return 0; }
-  int max_pumps_per_plant() const override { return 0; }
-  int max_units_per_plant() const override { return 0; }
-  int max_penstocks_per_plant() const override { return 0; }
-  int max_needle_combinations() const override { return 1; }
-  int cut_count() const override { return 0; }
-  std::vector<int> window_sizes() const override { return {}; }
-  std::vector<int> start_time_offsets() const override { return {}; }
-  int tunnel_network_count() const override { return 0; }
+  // Per-plant counts over the plant table; cuts are the points of the first
+  // "rhs" curve of each cut group; window sizes and offsets come from the
+  // ramping attributes of reservoirs and plants.
+  int max_generators_per_plant() const override;
+  int max_pumps_per_plant() const override;
+  int max_units_per_plant() const override;
+  int max_penstocks_per_plant() const override;
+  int max_needle_combinations() const override;
+  int cut_count() const override;
+  std::vector<int> window_sizes() const override;
+  std::vector<int> start_time_offsets() const override;
+  int tunnel_network_count() const override;
+  // A tunnel network carries no tunnels, nodes or gates yet.
   int tunnel_network_of_tunnel(int /*tunnel*/) const override { return -1; }
   std::string tunnel_network_node_name(int /*network*/, int /*node*/) const override { return {}; }
   std::string tunnel_network_first_tunnel(int /*network*/) const override { return {}; }

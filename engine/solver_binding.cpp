@@ -10,7 +10,6 @@
 
 #include "core/messages.h"
 #include "core/tarq_sys.h"
-#include "core/text_encoding.h"
 
 namespace {
 
@@ -36,13 +35,15 @@ const SolverInterfaceRow* solver_row(int solver_kind) {
 }
 
 // The folders to search, in order: the host's folder alone, or the first set
-// of the two environment variables followed by the current folder ("").
+// of the two environment variables followed by the current folder (""). The
+// variable's bytes are the folder's name as the file system knows it, so they
+// are used as given (a folder with non-ASCII letters is found).
 std::vector<std::string> candidate_folders(const tarq_sys* sys) {
   if (!sys->dll_path.empty()) return {sys->dll_path};
   std::vector<std::string> folders;
   for (const char* variable : {"TARQ_BINARY_PATH", "HKW_COMMAND_PATH"}) {
     if (const char* value = std::getenv(variable); value != nullptr) {
-      folders.push_back(UTF8toISO8859_1(value));
+      folders.emplace_back(value);
       break;
     }
   }

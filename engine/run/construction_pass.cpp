@@ -6,12 +6,15 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time_steps.h"
+#include "objects/waterways/reservoir.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
 #include "engine/run/run_builders.h"
 
 namespace {
 
+constexpr int kStorageBalanceRow = 0;
+constexpr int kEndBalanceRow = 1;
 constexpr int kBusbarBalanceRow = 324;
 constexpr int kBusbarPenaltyColumn = 215;
 constexpr int kSaleColumn = 149;
@@ -103,7 +106,25 @@ void energy_market(tarq_sys* system, const TARQ_MULTI_MARKET& market, int m, int
   }
 }
 
+const tarq_reservoir* reservoir_at(const tarq_sys* system, int r) {
+  const ObjectRecord* record = system->object_tables.reservoirs.slots[static_cast<std::size_t>(r)];
+  return record != nullptr ? static_cast<const tarq_reservoir*>(record->object) : nullptr;
+}
+
+// The inflow of step t as a volume; 0 when not given or flagged off.
+double inflow_volume(const tarq_sys* system, const tarq_reservoir* reservoir, int t, int s) {
+  if (reservoir == nullptr || reservoir->inflow == nullptr ||
+      !series_flag_on(nullptr, reservoir->inflow_flag.get(), t, s)) {
+    return 0.0;
+  }
+  const TimeResolution& axis = *system->time_resolution;
+  return flow_to_volume(axis.time_unit, axis.step_lengths[static_cast<std::size_t>(t)],
+                        reservoir->inflow->get_value(t, s));
+}
+
 int before_steps(tarq_sys* system, int s) {
+  TARQ_reservoir_balance_rows(system, s);
+  TARQ_reservoir_start_volume_rhs(system, s);
   int status = 0;
   if (system->busbars.empty()) {
     TARQ_area_balance_rows(system, s);
@@ -115,6 +136,31 @@ int before_steps(tarq_sys* system, int s) {
 }
 
 }  // namespace
+
+void TARQ_reservoir_balance_rows(tarq_sys* system, int s) {
+  if (system->time_resolution == nullptr) return;
+  LpMatrix& matrix = *system->lp_matrix;
+  for (int r = 0; r < system->object_tables.reservoirs.count; ++r) {
+    const tarq_reservoir* reservoir = reservoir_at(system, r);
+    for (int t = 0; t < step_count(system); ++t) {
+      const int row = lp_index_get_row(system, kStorageBalanceRow, t, s, r, kLpTupleEnd);
+      matrix.set_row_sense(row, 'E');
+      matrix.set_rhs(row, inflow_volume(system, reservoir, t, s));
+    }
+    const int end = lp_index_get_row(system, kEndBalanceRow, s, r, kLpTupleEnd);
+    matrix.set_row_sense(end, 'E');
+    matrix.set_rhs(end, 0.0);
+  }
+}
+
+void TARQ_reservoir_start_volume_rhs(tarq_sys* system, int s) {
+  for (int r = 0; r < system->object_tables.reservoirs.count; ++r) {
+    const tarq_reservoir* reservoir = reservoir_at(system, r);
+    const int row = lp_index_find_row(system, kStorageBalanceRow, 0, s, r, kLpTupleEnd);
+    if (reservoir == nullptr || row < 0) continue;
+    system->lp_matrix->add_to_rhs(row, get_series_value(reservoir->storage, 0, s));
+  }
+}
 
 void TARQ_area_balance_rows(tarq_sys* system, int s) {
   std::set<int> areas_met;

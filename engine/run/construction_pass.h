@@ -10,6 +10,13 @@ class tarq_sys;
 // a time axis: pending message 1407 and its kind (5), nothing built.
 int TARQ_init_vectors(tarq_sys* system, int iteration, int scenario);
 
+// The storage balance of every reservoir at every step (inflow as a volume
+// on the right-hand side when given and flagged on) and its end balance.
+void TARQ_reservoir_balance_rows(tarq_sys* system, int scenario);
+// Adds every reservoir's start volume ("storage" at point 0) to the
+// right-hand side of its first storage balance.
+void TARQ_reservoir_start_volume_rhs(tarq_sys* system, int scenario);
+
 // Power balance of every production area of an energy market when the model
 // has no busbars: one balance row per step with the area's load, and two
 // load-penalty slack columns.

@@ -26,6 +26,18 @@ std::string first_reserve_capability(const tarq_sys& s) {
   }
   return {};
 }
+template <auto List>
+std::string first_of(const tarq_sys& s) {
+  return first_in(s.*List);
+}
+template <auto Table>
+std::string first_record_of(const tarq_sys& s) {
+  return first_record(s.object_tables.*Table);
+}
+// The restrictions carry no names yet: the first is named by its number.
+std::string any_multi_object_restriction(const tarq_sys& s) {
+  return s.multi_object_restrictions.empty() ? std::string() : std::string("1");
+}
 // The second scenario: one scenario needs no coupling.
 std::string second_scenario(const tarq_sys& s) { return s.scenarios.size() > 1 ? s.scenarios[1]->name : std::string(); }
 
@@ -38,33 +50,33 @@ struct RunCapability {
 
 // clang-format off
 const std::array kCapabilities = {
-  RunCapability{"The market type resolution",      RunStage::kPrepare,     "market",           [](const tarq_sys& s) { return first_in(s.markets); }},
-  RunCapability{"The busbar LP",                   RunStage::kBeforeSteps, "busbar",           [](const tarq_sys& s) { return first_in(s.busbars); }},
-  RunCapability{"The reserve group LP",            RunStage::kBeforeSteps, "reserve_group",    [](const tarq_sys& s) { return first_in(s.reserve_groups); }},
-  RunCapability{"The contract LP",                 RunStage::kBeforeSteps, "contract",         [](const tarq_sys& s) { return first_in(s.contracts); }},
-  RunCapability{"The reservoir LP",                RunStage::kStep,        "reservoir",        [](const tarq_sys& s) { return first_record(s.object_tables.reservoirs); }},
-  RunCapability{"The plant LP",                    RunStage::kStep,        "plant",            [](const tarq_sys& s) { return first_record(s.object_tables.plants); }},
-  RunCapability{"The gate LP",                     RunStage::kStep,        "gate",             [](const tarq_sys& s) { return first_record(s.object_tables.gates); }},
-  RunCapability{"The junction LP",                 RunStage::kStep,        "junction",         [](const tarq_sys& s) { return first_record(s.object_tables.junctions); }},
-  RunCapability{"The junction gate LP",            RunStage::kStep,        "junction_gate",    [](const tarq_sys& s) { return first_record(s.object_tables.junction_gates); }},
-  RunCapability{"The creek intake LP",             RunStage::kStep,        "creek_intake",     [](const tarq_sys& s) { return first_record(s.object_tables.creek_intakes); }},
-  RunCapability{"The tunnel LP",                   RunStage::kStep,        "tunnel",           [](const tarq_sys& s) { return first_record(s.object_tables.tunnels); }},
-  RunCapability{"The thermal LP",                  RunStage::kStep,        "thermal",          [](const tarq_sys& s) { return first_in(s.thermal_units); }},
-  RunCapability{"The DC line LP",                  RunStage::kStep,        "dc_line",          [](const tarq_sys& s) { return first_in(s.dc_lines); }},
-  RunCapability{"The AC line LP",                  RunStage::kStep,        "ac_line",          [](const tarq_sys& s) { return first_in(s.ac_lines); }},
-  RunCapability{"The battery LP",                  RunStage::kAfterSteps,  "battery",          [](const tarq_sys& s) { return first_in(s.batteries); }},
-  RunCapability{"The wind LP",                     RunStage::kAfterSteps,  "wind",             [](const tarq_sys& s) { return first_in(s.wind_units); }},
-  RunCapability{"The solar LP",                    RunStage::kAfterSteps,  "solar",            [](const tarq_sys& s) { return first_in(s.solar_units); }},
-  RunCapability{"The river LP",                    RunStage::kAfterSteps,  "river",            [](const tarq_sys& s) { return first_in(s.rivers); }},
-  RunCapability{"The commitment group LP",         RunStage::kAfterSteps,  "commit_group",     [](const tarq_sys& s) { return first_in(s.commit_groups); }},
-  RunCapability{"The discharge group LP",          RunStage::kAfterSteps,  "discharge_group",  [](const tarq_sys& s) { return first_in(s.discharge_groups); }},
-  RunCapability{"The production group LP",         RunStage::kAfterSteps,  "production_group", [](const tarq_sys& s) { return first_in(s.production_groups); }},
-  RunCapability{"The tunnel interlock LP",         RunStage::kAfterSteps,  "interlock_constraint", [](const tarq_sys& s) { return first_in(s.interlock_constraints); }},
-  RunCapability{"The volume constraint LP",        RunStage::kAfterSteps,  "volume_constraint", [](const tarq_sys& s) { return first_in(s.volume_constraints); }},
+  RunCapability{"The market type resolution",      RunStage::kPrepare,     "market",           first_of<&tarq_sys::markets>},
+  RunCapability{"The busbar LP",                   RunStage::kBeforeSteps, "busbar",           first_of<&tarq_sys::busbars>},
+  RunCapability{"The reserve group LP",            RunStage::kBeforeSteps, "reserve_group",    first_of<&tarq_sys::reserve_groups>},
+  RunCapability{"The contract LP",                 RunStage::kBeforeSteps, "contract",         first_of<&tarq_sys::contracts>},
+  RunCapability{"The reservoir LP",                RunStage::kStep,        "reservoir",        first_record_of<&ObjectTables::reservoirs>},
+  RunCapability{"The plant LP",                    RunStage::kStep,        "plant",            first_record_of<&ObjectTables::plants>},
+  RunCapability{"The gate LP",                     RunStage::kStep,        "gate",             first_record_of<&ObjectTables::gates>},
+  RunCapability{"The junction LP",                 RunStage::kStep,        "junction",         first_record_of<&ObjectTables::junctions>},
+  RunCapability{"The junction gate LP",            RunStage::kStep,        "junction_gate",    first_record_of<&ObjectTables::junction_gates>},
+  RunCapability{"The creek intake LP",             RunStage::kStep,        "creek_intake",     first_record_of<&ObjectTables::creek_intakes>},
+  RunCapability{"The tunnel LP",                   RunStage::kStep,        "tunnel",           first_record_of<&ObjectTables::tunnels>},
+  RunCapability{"The thermal LP",                  RunStage::kStep,        "thermal",          first_of<&tarq_sys::thermal_units>},
+  RunCapability{"The DC line LP",                  RunStage::kStep,        "dc_line",          first_of<&tarq_sys::dc_lines>},
+  RunCapability{"The AC line LP",                  RunStage::kStep,        "ac_line",          first_of<&tarq_sys::ac_lines>},
+  RunCapability{"The battery LP",                  RunStage::kAfterSteps,  "battery",          first_of<&tarq_sys::batteries>},
+  RunCapability{"The wind LP",                     RunStage::kAfterSteps,  "wind",             first_of<&tarq_sys::wind_units>},
+  RunCapability{"The solar LP",                    RunStage::kAfterSteps,  "solar",            first_of<&tarq_sys::solar_units>},
+  RunCapability{"The river LP",                    RunStage::kAfterSteps,  "river",            first_of<&tarq_sys::rivers>},
+  RunCapability{"The commitment group LP",         RunStage::kAfterSteps,  "commit_group",     first_of<&tarq_sys::commit_groups>},
+  RunCapability{"The discharge group LP",          RunStage::kAfterSteps,  "discharge_group",  first_of<&tarq_sys::discharge_groups>},
+  RunCapability{"The production group LP",         RunStage::kAfterSteps,  "production_group", first_of<&tarq_sys::production_groups>},
+  RunCapability{"The tunnel interlock LP",         RunStage::kAfterSteps,  "interlock_constraint", first_of<&tarq_sys::interlock_constraints>},
+  RunCapability{"The volume constraint LP",        RunStage::kAfterSteps,  "volume_constraint", first_of<&tarq_sys::volume_constraints>},
   RunCapability{"The reserve capability LP",       RunStage::kAfterSteps,  "reserve capability", first_reserve_capability},
-  RunCapability{"The multi-object restriction LP", RunStage::kAfterSteps,  "multi-object restriction", [](const tarq_sys& s) { return s.multi_object_restrictions.empty() ? std::string() : std::string("1"); }},
-  RunCapability{"The water-value cuts",            RunStage::kAfterSteps,  "cut_group",        [](const tarq_sys& s) { return first_in(s.cut_groups); }},
-  RunCapability{"The bid groups",                  RunStage::kCoupling,    "bid_group",        [](const tarq_sys& s) { return first_in(s.bid_groups); }},
+  RunCapability{"The multi-object restriction LP", RunStage::kAfterSteps,  "multi-object restriction", any_multi_object_restriction},
+  RunCapability{"The water-value cuts",            RunStage::kAfterSteps,  "cut_group",        first_of<&tarq_sys::cut_groups>},
+  RunCapability{"The bid groups",                  RunStage::kCoupling,    "bid_group",        first_of<&tarq_sys::bid_groups>},
   RunCapability{"The scenario coupling",           RunStage::kCoupling,    "scenario",         second_scenario},
 };
 // clang-format on

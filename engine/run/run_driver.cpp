@@ -28,10 +28,12 @@
 
 namespace {
 
-constexpr int kStatusWarningPending = 3;
-constexpr int kStatusFailed = 3;  // statuses above this fail a build or a solve
+constexpr int kWarningPending = 3;  // a warning waits in the pending message
+constexpr int kFatal = 5;
 
-bool solve_succeeded(int status) { return status == 0 || status == 2 || status == 3; }
+// A build above status 3 is not solved; a solve step succeeds with 0, 2 or 3.
+bool build_failed(int status) { return status > kWarningPending; }
+bool solve_succeeded(int status) { return status == 0 || status == 2 || status == kWarningPending; }
 
 // The extra-data hook at points 1 and 2, once per system; false when a point
 // failed.
@@ -84,8 +86,8 @@ int build_scenarios(tarq_sys* system, int iteration) {
     system->scenario_first_column[s] = system->lp_matrix->columns;
     TARQ_update_plant_time_resolutions(system, iteration, static_cast<int>(s));
     status = TARQ_worst_status(status, TARQ_init_vectors(system, iteration, static_cast<int>(s)));
-    if (status > kStatusFailed) return status;
-    if (status == 2 || status == kStatusWarningPending) TARQ_mess_flush(system);
+    if (build_failed(status)) return status;
+    if (status == 2 || status == kWarningPending) TARQ_mess_flush(system);
     system->scenario_end_column[s] = system->lp_matrix->columns;
   }
   return status;
@@ -129,11 +131,13 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
   }
   if (system->lp_matrix == nullptr) system->lp_matrix = std::make_unique<LpMatrix>();
   int status = TARQ_size_lp_matrix(*system->lp_matrix, *system);
-  if (status == 5) return status;
+  if (status == kFatal) return status;
   print_parameter_settings(system, iteration);
   status = TARQ_worst_status(status, build_scenarios(system, iteration));
-  if (status > kStatusFailed) return status;
-  if (system->scenarios.size() > 1) status = TARQ_worst_status(status, TARQ_run_stage(system, RunStage::kCoupling, -1, -1));
+  if (build_failed(status)) return status;
+  if (system->scenarios.size() > 1) {
+    status = TARQ_worst_status(status, TARQ_run_stage(system, RunStage::kCoupling, -1, -1));
+  }
   if (system->settings->add_universal_penalty_vars != 0) add_elastic_slacks(system);
   TARQ_run_control_iteration(*system->settings);
   lp_write_html_all(system);
@@ -147,7 +151,7 @@ bool TARQ_solve_timed(tarq_sys* system, int& iteration, int& status) {
     for (;;) {
       const int result = timed_solver_call(system, iteration);
       if (result != 0) {
-        if (result == 2 || result == kStatusWarningPending) {
+        if (result == 2 || result == kWarningPending) {
           TARQ_mess_flush(system);
           iteration = system->current_iteration;
           system->test_model = 0;
@@ -171,14 +175,14 @@ bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch,
   tarq_global_settings& settings = *system->settings;
   const LPSimMode mode = system->lp_model->sim_mode;
   if (mode != kLpSimSolveOnly) {
-    if (TARQ_load_solver_interface(system) == 5) return false;
+    if (TARQ_load_solver_interface(system) == kFatal) return false;
     if (extra_data != 0 && system->extra_data_done == 0 && std::getenv("TARQ_EXTRA_DATA") != nullptr &&
         !run_extra_data_hook(system, interactive, batch)) {
       return false;
     }
   }
   if (system->model_changed != 0) prepare_once(system);
-  if (TARQ_run_save_case_next(system, write_save_case) == 5) return false;
+  if (TARQ_run_save_case_next(system, write_save_case) == kFatal) return false;
   int status = 0;
   bool build = mode != kLpSimSolveOnly;
   settings.finished = 0;
@@ -191,7 +195,7 @@ bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch,
     if (build) {
       ++system->iterations_done;
       status = TARQ_iteration(system, system->iterations_done);
-      if (status > kStatusFailed) system->iteration_failed = true;
+      if (build_failed(status)) system->iteration_failed = true;
       reset_tunnel_statistics(system);
       if (mode == kLpSimBuildOnly) {
         if (system->iteration_failed) return false;
@@ -203,7 +207,7 @@ bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch,
     const bool solved = TARQ_solve_timed(system, system->iterations_done, status);
     ++system->solve_count;
     lp_index_clear(system);
-    if (status == kStatusWarningPending) TARQ_mess_flush(system);
+    if (status == kWarningPending) TARQ_mess_flush(system);
     if (!solved) {
       TARQ_run_control_fail(system);
       return false;

@@ -121,7 +121,8 @@ void copy_special_ordered_sets(LpProblemData& p, const LpMatrix& m) {
     p.sos_starts.push_back(static_cast<int>(p.sos_members.size()));
     // A set is created with places preset to -1 and its columns appended;
     // the places never filled name no column and are not handed on.
-    const auto n = static_cast<double>(std::count_if(set.members.begin(), set.members.end(), [](int c) { return c >= 0; }));
+    const auto n = static_cast<double>(
+        std::count_if(set.members.begin(), set.members.end(), [](int column) { return column >= 0; }));
     int j = 0;
     for (const int column : set.members) {
       if (column < 0) continue;

@@ -63,7 +63,8 @@ int TARQ_call_solver(tarq_sys* system, int iteration) {
   TARQ_mess_print_mess(system, 1078, TARQ_solver_time_stamp(stamp));
   const int status = system->call_solver(system, iteration, status_text.data(), problem.has_mip);
   TARQ_mess_print_mess(system, 1079, TARQ_solver_time_stamp(stamp));
-  system->average_objective->solver_status = std::string(status_text.data(), strnlen(status_text.data(), kStatusTextSize));
+  system->average_objective->solver_status =
+      std::string(status_text.data(), strnlen(status_text.data(), kStatusTextSize));
   if (status <= 3 && has_solution(problem)) write_back(system, problem);
   TARQ_report_infeasibility(system);
   return status;

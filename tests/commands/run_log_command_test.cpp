@@ -29,9 +29,10 @@ TEST_F(RunCommands, IncrementalBeforeAnyIterationIsRefused) {
   settings().plant_code = 1;
   EXPECT_EQ(run(kSetCode, {kIncremental}), 0);
   EXPECT_EQ(settings().plant_code, 1);
-  EXPECT_EQ(printed(3336), std::vector<std::string>{
-                               "It is not permitted to run incremental iterations before full iterations without "
-                               "activating the ONLINE_FUNCTIONALITY with the 'activate online_optimization' command\n"});
+  const std::string refusal =
+      "It is not permitted to run incremental iterations before full iterations without activating the "
+      "ONLINE_FUNCTIONALITY with the 'activate online_optimization' command\n";
+  EXPECT_EQ(printed(3336), std::vector<std::string>{refusal});
   sys()->iterations_done = 3;
   EXPECT_EQ(run(kSetCode, {kIncremental}), 0);
   EXPECT_EQ(settings().plant_code, 2);
@@ -83,6 +84,19 @@ TEST_F(RunCommands, QuitEndsACommandFile) {
   quit_ = 7;
   EXPECT_EQ(run(kQuit, {}), 0);
   EXPECT_EQ(quit_, 0);  // a resolved record never ends anything
+}
+
+TEST_F(RunCommands, ResetOwnershipHappensOnce) {
+  EXPECT_EQ(run(1130, {}), 0);
+  EXPECT_TRUE(sys()->ownership_reset);
+  EXPECT_EQ(run(1130, {}), 0);
+  EXPECT_TRUE(sys()->ownership_reset);
+}
+
+TEST_F(RunCommands, ExpandWindowNeedsCuts) {
+  EXPECT_EQ(run(1026, {}, {"Upper"}), 3);
+  EXPECT_EQ(pending_number(), 1211);
+  EXPECT_EQ(pending_text(), "Must read cuts in order to use expand window command.\n");
 }
 
 class LogCommands : public SettingCommandTest {

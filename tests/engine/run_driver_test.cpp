@@ -26,6 +26,7 @@
 #include "engine/run/model_preparation.h"
 #include "engine/run/run_builders.h"
 #include "engine/scenario.h"
+#include "objects/waterways/reservoir.h"
 #include "include/tarq_lib_interface.h"
 #include "tests/engine/hourly_axis.h"
 #include "tests/support/temp_dir.h"
@@ -223,9 +224,10 @@ TEST_F(RunDriver, ARowContradictingABoundFailsTheSolveAndIsListed) {
   EXPECT_FALSE(run());
   EXPECT_EQ(uses(1070), 1);
   ASSERT_GE(uses(1071), 1);
+  const std::string row_name = "Row C" + std::to_string(added + 1) + " ";
   bool named = false;
-  for (const std::string& text : message(1071).printed_texts) named |= text.rfind("Row C" + std::to_string(added + 1) + " ", 0) == 0;
-  EXPECT_TRUE(named);
+  for (const std::string& text : message(1071).printed_texts) named |= text.rfind(row_name, 0) == 0;
+  EXPECT_TRUE(named) << row_name;
   EXPECT_EQ(uses(1017), 0);  // nothing was written back
 }
 
@@ -372,14 +374,46 @@ TEST_F(ConstructionPass, OverviewOfAMarketWithoutBuyLimitShowsTheStartingRange) 
   const MessageTypeDescriptor& prices = message(3035);
   ASSERT_EQ(prices.use_count, 1);
   EXPECT_EQ(prices.printed_texts[0],
-            "\n\nSummary of market exchange prices:\n\n Area 1 \n\tMaximum purchase price \t  0.000 \tMinimum purchase "
-            "price \t100000.000 \n\tMaximum sale price \t 12.500 \tMinimum sale price \t 12.500\n\n Load penalty cost:  "
-            "5000.00 \n\n");
+            "\n\nSummary of market exchange prices:\n\n Area 1 \n"
+            "\tMaximum purchase price \t  0.000 \tMinimum purchase price \t100000.000 \n"
+            "\tMaximum sale price \t 12.500 \tMinimum sale price \t 12.500\n\n"
+            " Load penalty cost:  5000.00 \n\n");
   EXPECT_EQ(uses(3005), 1);
   EXPECT_EQ(uses(3006), 1);
   EXPECT_EQ(uses(3031), 0);  // no reservoirs, junctions or plants
   EXPECT_EQ(message(3039).printed_texts.at(0),
             "\n\nRange of water value references \n\tAverage:    0.00, \tMinimum: 1000000.00, \tMaximum:    0.00\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConstructionPass, ReservoirBalancesCarryInflowAndStartVolume) {
+  build();
+  for (const char* name : {"Upper", "Lower"}) {
+    auto reservoir = std::make_unique<tarq_reservoir>(name);
+    reservoir->record = TARQ_file_object_record(sys(), HKW_RESERVOIR, name, reservoir.get());
+    reservoir.release();  // the reservoir table owns it
+  }
+  auto& upper = *static_cast<tarq_reservoir*>(sys()->object_tables.reservoirs.slots[0]->object);
+  upper.inflow = constant(10.0);  // m3/s: 0.036 Mm3 per hour
+  upper.inflow_flag = constant(1.0);
+  upper.inflow_flag->set_value(1, 0, 0.0);
+  upper.storage = constant(5.0);
+  TARQ_reservoir_balance_rows(sys(), 0);
+  TARQ_reservoir_start_volume_rhs(sys(), 0);
+  const LpMatrix& m = *sys()->lp_matrix;
+  const std::vector<double> upper_rhs = {5.036, 0.0, 0.036};
+  for (int t = 0; t < 3; ++t) {
+    const int row = lp_index_find_row(sys(), 0, t, 0, 0, kLpTupleEnd);
+    ASSERT_GE(row, 0) << t;
+    EXPECT_NEAR(m.get_rhs(row), upper_rhs[static_cast<std::size_t>(t)], 1e-12) << t;
+    EXPECT_EQ(m.get_row_sense(row), 'E');
+    EXPECT_EQ(m.get_rhs(lp_index_find_row(sys(), 0, t, 0, 1, kLpTupleEnd)), 0.0) << t;
+  }
+  for (int r : {0, 1}) EXPECT_GE(lp_index_find_row(sys(), 1, 0, r, kLpTupleEnd), 0) << r;
+  EXPECT_EQ(m.rows, 2 * (3 + 1));
 }
 
 }  // namespace

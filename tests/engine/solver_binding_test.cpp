@@ -97,6 +97,13 @@ TEST_F(SolverBinding, BackslashesAreSearchedAsSlashes) {
   EXPECT_EQ(sys()->found_dll_path, folder);
 }
 
+TEST_F(SolverBinding, AFolderFromTheEnvironmentIsUsedAsGiven) {
+  const std::string folder = folder_with_plugin("Kraftst\xc3\xa5sj\xc3\xb8");  // UTF-8 letters
+  setenv("TARQ_BINARY_PATH", folder.c_str(), 1);
+  EXPECT_EQ(TARQ_find_interface_library(sys()), folder + "/tarq_cplex_interface.so");
+  EXPECT_EQ(sys()->found_dll_path, folder);
+}
+
 TEST_F(SolverBinding, LoadBindsBothEntryPoints) {
   sys()->dll_path = folder_with_plugin("plugin");
   EXPECT_EQ(TARQ_load_solver_interface(sys()), 0);
