@@ -9,7 +9,7 @@
 #include "objects/waterways/reservoir.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
-#include "engine/run/run_builders.h"
+#include "engine/run/run_capabilities.h"
 
 namespace {
 

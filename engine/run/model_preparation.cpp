@@ -17,7 +17,7 @@
 #include "core/tarq_sys.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
-#include "engine/run/run_builders.h"
+#include "engine/run/run_capabilities.h"
 
 namespace {
 

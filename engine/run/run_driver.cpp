@@ -21,7 +21,7 @@
 #include "engine/run/input_overview.h"
 #include "engine/run/model_preparation.h"
 #include "engine/run/plant_periods.h"
-#include "engine/run/run_builders.h"
+#include "engine/run/run_capabilities.h"
 #include "engine/solver/solve_call.h"
 #include "engine/solver_binding.h"
 #include "formats/ascii/extra_data_hook.h"

@@ -57,8 +57,8 @@ TEST_F(Executor, DeprecationOnlyCommandsPrintTheirMessage) {
 }
 
 TEST_F(Executor, FamilySlotsWithoutActionsRefuseTheCommand) {
-  CommandRecord read_model(1007, {}, {"case.ascii"});
-  EXPECT_EQ(thrown(read_model), "Command 'read model' is not available yet");
+  CommandRecord start_tarqsim(1085, {}, {});
+  EXPECT_EQ(thrown(start_tarqsim), "Command 'start tarqsim' is not available yet");
   CommandRecord bid_matrix(1106, {254}, {});
   EXPECT_EQ(thrown(bid_matrix), "Command 'print bid_matrix' is not available yet");
   CommandRecord undocumented(1045, {}, {});

@@ -24,7 +24,8 @@
 #include "engine/run/construction_pass.h"
 #include "engine/run/input_overview.h"
 #include "engine/run/model_preparation.h"
-#include "engine/run/run_builders.h"
+#include "engine/run/lp_builder_table.h"
+#include "engine/run/run_capabilities.h"
 #include "engine/scenario.h"
 #include "objects/waterways/reservoir.h"
 #include "include/tarq_lib_interface.h"
@@ -46,7 +47,9 @@ constexpr double kPrice = 30.0;
 
 // Balance row of every busbar at every step with the load on its right-hand
 // side, met by a buy column.
-int stand_in_busbars(tarq_sys* system, int /*step*/, int s) {
+int stand_in_busbars(const LpBuildCall& call) {
+  tarq_sys* system = call.system;
+  const int s = call.scenario;
   LpMatrix& m = *system->lp_matrix;
   for (int b = 0; b < static_cast<int>(system->busbars.size()); ++b) {
     for (int t = 0; t < system->time_resolution->step_count; ++t) {
