@@ -336,3 +336,7 @@ int TARQ_read_command_file(tarq_sys* sys, std::FILE* file, const char* path, int
 }
 
 void TARQ_cmd_set_extra_data_runner(ExtraDataRunner runner) { extra_data_runner() = runner; }
+
+int TARQ_cmd_run_extra_data(tarq_sys* sys, int interactive, int batch, int point) {
+  return run_extra_data(sys, interactive, batch, point);
+}

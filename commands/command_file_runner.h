@@ -50,3 +50,6 @@ int TARQ_read_command_file(tarq_sys* sys, std::FILE* file, const char* path, int
 // set.
 using ExtraDataRunner = int (*)(tarq_sys* sys, int interactive, int batch, int point);
 void TARQ_cmd_set_extra_data_runner(ExtraDataRunner runner);
+// Runs the files of an extra-data point through the registered runner and
+// returns the worst of their statuses; the run driver and "quit" call it.
+int TARQ_cmd_run_extra_data(tarq_sys* sys, int interactive, int batch, int point);

@@ -1,6 +1,7 @@
 // The family of run and model commands: "read model" and "add model" read
 // ASCII model files, "ignore data" lists data those reads skip, "start sim"
-// runs the optimisation, "set code" chooses the description of the next
+// runs the optimisation (its action and those of the lp_model commands are
+// registered by the run layer), "set code" chooses the description of the next
 // iterations, "quit" ends a command file, "reset ownership" restores the
 // owned shares, "read yaml" loads a YAML model document with its commands,
 // and the lp_model commands describe and change the program. The commands
@@ -12,21 +13,18 @@
 #include <string>
 
 #include "api/tarq_lib_system.h"
+#include "commands/command_actions.h"
 #include "commands/command_families.h"
+#include "commands/command_file_runner.h"
 #include "commands/command_record.h"
 #include "core/global_settings.h"
-#include "core/gravity.h"
 #include "core/ignore_data_entry.h"
 #include "core/input_files.h"
 #include "core/messages.h"
 #include "core/object_tables.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_index_texts.h"
-#include "engine/lp_model.h"
-#include "engine/run/run_driver.h"
 #include "formats/ascii/ascii_model_file.h"
-#include "formats/ascii/extra_data_hook.h"
 #include "formats/yaml/yaml_loader.h"
 
 namespace {
@@ -106,25 +104,9 @@ constexpr int32_t kOptionHead = 84;
 constexpr int32_t kOptionOff = 86;
 constexpr int32_t kOptionJunction = 230;
 
-constexpr int kPrintedText = 3535;
 constexpr int kDiagnosisWarning = 3336;
 constexpr int kNoCuts = 1211;
 
-
-// "start sim [n]": n further iterations (1 without a number). After a run
-// that failed, every further "start sim" is refused until the system object
-// is made anew.
-int start_sim(CommandCall& call) {
-  tarq_sys* system = call.system;
-  TARQ_set_gravity(system->settings->gravity);
-  if (!system->last_run_ok) {
-    return TARQ_mess_print_mess(system, kPrintedText, "Aborting start_sim command due to previous errors");
-  }
-  int count = 1;
-  TARQ_cmd_convert_int(TARQ_cmd_next_word(call.record), count);
-  system->last_run_ok = TARQ_optimize(system, call.extra_data, call.interactive, call.batch, count);
-  return 0;
-}
 
 // "set code": /full restarts the count in the full description (with curve
 // fitting when option 83 comes too); /incremental switches to the
@@ -162,7 +144,7 @@ int set_code(CommandCall& call) {
 int quit(CommandCall& call) {
   int status = 0;
   if (call.extra_data != 0 && std::getenv("TARQ_EXTRA_DATA") != nullptr) {
-    status = TARQ_run_extra_data(call.system, call.interactive, call.batch, 0);
+    status = TARQ_cmd_run_extra_data(call.system, call.interactive, call.batch, 0);
   }
   if (call.decoder_mode()) *call.quit_requested = 1;
   return status;
@@ -200,9 +182,8 @@ int read_yaml(CommandCall& call) {
 }  // namespace
 
 int TARQ_cmd_run_and_model(CommandCall& call) {
-  tarq_sys* system = call.system;
   switch (call.id) {
-    case kStartSim: return start_sim(call);
+    case kStartSim: return TARQ_cmd_run_registered(call);
     case kReadModel: return read_model(call);
     case kAddModel: return add_model(call);
     case kIgnoreData: return ignore_data(call);
@@ -210,9 +191,9 @@ int TARQ_cmd_run_and_model(CommandCall& call) {
     case kSetCode: return set_code(call);
     case kExpandWindow: return expand_window(call);
     case kResetOwnership: return reset_ownership(call);
-    case kResetLpModel: lp_describe_indices(*system->lp_model, *system); return 0;
-    case kSetLpRow: system->lp_model->add_row(system); return 0;
-    case kSetLpVar: system->lp_model->add_var(system); return 0;
+    case kResetLpModel:
+    case kSetLpRow:
+    case kSetLpVar: return TARQ_cmd_run_registered(call);
     case kReadYaml: return read_yaml(call);
     default: TARQ_cmd_not_available(call);
   }

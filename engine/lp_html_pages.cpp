@@ -10,7 +10,7 @@
 
 #include "core/messages.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 #include "engine/lp_entry_texts.h"
 
 namespace {

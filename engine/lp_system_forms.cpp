@@ -2,18 +2,20 @@
 // system object's members.
 #include <algorithm>
 
+#include "core/lp_catalogue.h"
 #include "core/messages.h"
 #include "core/object_tables.h"
-#include "core/xyt.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
-#include "core/lp_catalogue.h"
+#include "core/xyt.h"
 #include "engine/lp_entry_texts.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_index_texts.h"
 #include "engine/lp_matrix.h"
 #include "engine/lp_model.h"
 #include "engine/lp_system_view.h"
+#include "objects/market/contract.h"
+#include "objects/market/thermal.h"
 
 namespace {
 

@@ -6,10 +6,12 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time_steps.h"
-#include "objects/waterways/reservoir.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
 #include "engine/run/run_capabilities.h"
+#include "objects/market/market.h"
+#include "objects/market/network_area_table.h"
+#include "objects/waterways/reservoir.h"
 
 namespace {
 

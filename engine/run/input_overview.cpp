@@ -10,6 +10,7 @@
 #include "core/tarq_sys.h"
 #include "core/xy.h"
 #include "core/xyn.h"
+#include "objects/market/market.h"
 #include "objects/production/plant.h"
 #include "objects/waterways/reservoir.h"
 

@@ -11,13 +11,17 @@
 #include "api/object_entry.h"
 #include "api/tarq_lib_system.h"
 #include "attributes/object_type_descriptor.h"
-#include "core/tarq_core_exception.h"
-#include "core/time_steps.h"
 #include "core/messages.h"
+#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "core/time_series.h"
+#include "core/time_steps.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
 #include "engine/run/run_capabilities.h"
+#include "engine/scenario.h"
+#include "objects/market/busbar.h"
+#include "objects/market/market.h"
 
 namespace {
 

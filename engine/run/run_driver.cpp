@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "api/required_attributes.h"
+#include "commands/command_file_runner.h"
+#include "core/lp_catalogue.h"
 #include "core/messages.h"
 #include "core/run_control.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_catalogue.h"
 #include "engine/lp_html_pages.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_index_texts.h"
@@ -24,7 +25,6 @@
 #include "engine/run/run_capabilities.h"
 #include "engine/solver/solve_call.h"
 #include "engine/solver_binding.h"
-#include "formats/ascii/extra_data_hook.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ bool solve_succeeded(int status) { return status == 0 || status == 2 || status =
 // failed.
 bool run_extra_data_hook(tarq_sys* system, int interactive, int batch) {
   for (int point : {1, 2}) {
-    const int status = TARQ_run_extra_data(system, interactive, batch, point);
+    const int status = TARQ_cmd_run_extra_data(system, interactive, batch, point);
     system->model_read_ok = solve_succeeded(status) ? 1 : 0;
     if (system->model_read_ok == 0) return false;
   }

@@ -9,7 +9,7 @@
 #include "core/messages.h"
 #include "core/solver_records.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_catalogue.h"
+#include "core/lp_catalogue.h"
 #include "engine/lp_entry_texts.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"

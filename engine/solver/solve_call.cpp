@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/lp_catalogue.h"
 #include "core/messages.h"
 #include "core/solver_records.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_catalogue.h"
+#include "engine/lp_matrix.h"
+#include "engine/objective.h"
 #include "engine/solver/lp_column_form.h"
 
 namespace {

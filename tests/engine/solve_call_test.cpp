@@ -17,6 +17,7 @@
 #include "core/tarq_sys.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
+#include "engine/objective.h"
 #include "engine/solver_binding.h"
 #include "include/tarq_lib_interface.h"
 
