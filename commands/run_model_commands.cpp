@@ -107,7 +107,6 @@ constexpr int32_t kOptionJunction = 230;
 constexpr int kDiagnosisWarning = 3336;
 constexpr int kNoCuts = 1211;
 
-
 // "set code": /full restarts the count in the full description (with curve
 // fitting when option 83 comes too); /incremental switches to the
 // incremental description only after full iterations or with online
