@@ -16,3 +16,17 @@ elseif(TARQ_SANITIZE STREQUAL "thread")
 elseif(NOT TARQ_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TARQ_SANITIZE must be empty, 'address' or 'thread'")
 endif()
+
+# The fuzz build: every object file carries libFuzzer's coverage hooks and
+# the address and undefined-behaviour checks; only the fuzz targets link
+# libFuzzer itself (tests/fuzz). The catalogues check their tables at compile
+# time, which takes clang more evaluation steps than its default allows.
+if(TARQ_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TARQ_FUZZ needs clang (libFuzzer)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined -Wno-unknown-warning-option
+                      -fconstexpr-steps=100000000)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -11,7 +11,8 @@ apt-get update
 apt-get install -y --no-install-recommends \
   g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev libbenchmark-dev \
   libfmt-dev libyaml-cpp-dev libhowardhinnant-date-dev libeigen3-dev libarmadillo-dev \
-  coinor-libcbc-dev coinor-libclp-dev tzdata python3 locales
+  coinor-libcbc-dev coinor-libclp-dev tzdata python3 locales \
+  clang libclang-rt-14-dev
 
 # Tests run number conversions under a decimal-comma locale to show that they
 # do not depend on the host's locale; generate it once.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds libtarq and runs every test: the tests of state shared between
 # threads under ThreadSanitizer, the AddressSanitizer +
-# UndefinedBehaviorSanitizer build, then the normal build.
+# UndefinedBehaviorSanitizer build, the normal build, and then the fuzz
+# targets of the readers for 30 s each (scripts/fuzz.sh; skipped without clang).
 # Usage: scripts/test.sh [--quick]   (--quick: the normal build only)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,6 +21,11 @@ if [ "${1:-}" != "--quick" ]; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$here/build-address"
 fi
 
-# The normal build runs last so that its summary closes the output.
+# The normal build runs after the sanitizer builds, the fuzz targets last,
+# each in a step of its own.
 "$here/scripts/build.sh"
 run_ctest "$here/build"
+
+if [ "${1:-}" != "--quick" ]; then
+  "$here/scripts/fuzz.sh" 30
+fi

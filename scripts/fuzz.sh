@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the readers in their own folder (build-fuzz,
+# clang with AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
+# for a bounded time over a seed corpus: the examples and test fixtures for
+# YAML documents and ASCII model files, tests/fuzz/seeds and the command
+# fixtures for command lines and command files.
+# Inputs that crash, hang (10 s) or take more than 2 GB are kept in
+# build-fuzz/findings and make the step fail. Skipped without clang.
+# Usage: scripts/fuzz.sh [seconds per target, default 30]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+seconds="${1:-30}"
+build_dir="$here/build-fuzz"
+
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "fuzz: clang++ not found, fuzz targets skipped (scripts/setup.sh installs clang)"
+  exit 0
+fi
+
+targets=(yaml_document command_line command_file ascii_model)
+# Warnings are the normal builds' business (gcc); clang's differ.
+CC=clang CXX=clang++ cmake -S "$here" -B "$build_dir" -G Ninja -DTARQ_FUZZ=ON -DTARQ_BUILD_BENCH=OFF \
+  -DTARQ_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build_dir" $(printf -- '--target fuzz_%s ' "${targets[@]}")
+
+# Seeds of each target, copied into a corpus of its own that later runs
+# extend; the sources are never written.
+seed_corpus() {
+  local target="$1" corpus="$2"
+  mkdir -p "$corpus"
+  case "$target" in
+    yaml_document)
+      find "$here/examples" "$here/tests/fixtures" -type f \( -name '*.yaml' -o -name '*.yml' \) \
+        -exec cp -n {} "$corpus/" \; ;;
+    ascii_model)
+      find "$here/examples" "$here/tests/fixtures" -type f -name '*.ascii' -exec cp -n {} "$corpus/" \; ;;
+    command_line|command_file)
+      cp -n "$here/tests/fuzz/seeds/$target"/* "$corpus/"
+      if [ "$target" = command_file ]; then
+        find "$here/tests/fixtures" -type f -name '*.cmd' -exec cp -n {} "$corpus/" \;
+      fi ;;
+  esac
+}
+
+status=0
+for target in "${targets[@]}"; do
+  corpus="$build_dir/corpus/$target"
+  work="$build_dir/run/$target"
+  findings="$build_dir/findings"
+  seed_corpus "$target" "$corpus"
+  mkdir -p "$work" "$findings"
+  echo "fuzz: $target for ${seconds} s"
+  # Each target runs in a folder of its own: commands may write files there.
+  if ! (cd "$work" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        timeout $((seconds + 60)) "$build_dir/bin/fuzz_$target" "$corpus" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
+        -artifact_prefix="$findings/$target-" -print_final_stats=1 >"$build_dir/fuzz_$target.log" 2>&1); then
+    echo "fuzz: $target found a fault; see $build_dir/fuzz_$target.log and $findings" >&2
+    tail -n 40 "$build_dir/fuzz_$target.log" >&2
+    status=1
+  else
+    grep -E '^stat::number_of_executed_units|^Done' "$build_dir/fuzz_$target.log" || true
+  fi
+done
+exit "$status"

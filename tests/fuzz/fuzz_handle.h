@@ -1,0 +1,37 @@
+// What the fuzz targets share: a fresh handle per input, silent on the
+// console and without a log file, so that one input cannot change what the
+// next one meets, and the faults of an input that the library reports by
+// exception are answers, not findings. Anything else that leaves a call (a
+// crash, a sanitizer report, an exception of another kind, a hang) is one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+
+#include "include/tarq_lib_interface.h"
+
+namespace tarq_fuzz {
+
+template <typename Call>
+void with_fresh_handle(Call&& call) {
+  TarqSystem* lib = TarqInit(true, true);
+  try {
+    call(lib);
+  } catch (const std::exception&) {
+    // A refusal of the input, reported as the interface reports it.
+  }
+  TarqFree(lib);
+}
+
+// Writes the input to `path` in the run folder; false when that fails, and
+// the input is then skipped.
+inline bool write_input_file(const char* path, const uint8_t* data, size_t size) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(data, 1, size, file) == size;
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace tarq_fuzz
