@@ -6,4 +6,8 @@
 struct ReportCounters {
   int conversion_failures_3203 = 0;  // stops message 3203 after ten printings
   int conversion_failures_3204 = 0;  // stops message 3204 after ten printings
+  int negative_head_1249 = 0;        // message 1249 printed (once per system)
+  int pq_limits_crossed_3533 = 0;    // message 3533 printed (once per system)
+  int pq_clip_minimum_3531 = 0;      // message 3531 printed (once per system)
+  int pq_clip_maximum_3532 = 0;      // message 3532 printed (once per system)
 };

@@ -142,6 +142,7 @@ class tarq_sys : public CoreObject {
   bool iteration_failed = false;        // the last build ended with a status above 3
   bool bp_curves_created = false;       // "create bp_curves" has run
   bool last_run_ok = true;              // result of the last optimisation run
+  int run_status = 0;                   // worst message kind of the run's diagnoses (TARQ_worst_status)
   std::clock_t creation_clock = 0;      // processor clock at construction
   std::unique_ptr<TimeResolution> time_resolution;
   std::unique_ptr<TimeSeries> sim_output_time_resolution;  // the simulator's output steps; null when not given

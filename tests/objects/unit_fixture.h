@@ -1,0 +1,53 @@
+// A system object with one plant and one generator whose turbine curves are
+// given per test, messages captured in a file of the working folder, and
+// helpers that make series of a few steps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/gravity.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+#include "objects/production/generator.h"
+#include "objects/production/plant.h"
+#include "tests/core/message_test_fixture.h"
+
+class UnitTest : public MessageTest {
+ protected:
+  UnitTest() : generator_("G1"), plant_("P1") {
+    TARQ_set_gravity(kDefaultGravity);
+    capture_all_channels("messages.txt");
+    generator_.turb_eff_curves = std::make_unique<XYN>();
+  }
+
+  // A turbine efficiency curve (percent over m3/s) at reference head `head`.
+  void add_turbine_curve(double head, std::vector<double> q, std::vector<double> eta) {
+    generator_.turb_eff_curves->add(std::make_unique<XY>(q, eta, 108, 103, head));
+  }
+
+  // A series of one value per step (steps = the number of values).
+  static std::unique_ptr<TimeSeries> series(std::vector<double> values) {
+    auto result = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 3, 0, 0, -1,
+                                               static_cast<int32_t>(values.size()), false);
+    result->set_first_row_values(static_cast<int32_t>(values.size()), values.data());
+    return result;
+  }
+
+  std::string messages() { return contents("messages.txt"); }
+
+  static int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+
+  static double g() { return kDefaultGravity * 0.001; }
+
+  tarq_generator generator_;
+  tarq_plant plant_;
+};
