@@ -37,3 +37,7 @@ double TARQ_unit_outlet_level(tarq_sys* /*system*/, const tarq_generator* genera
 }
 
 bool TARQ_unit_full_description(const tarq_sys* system) { return system->settings->plant_code < 2; }
+
+std::vector<int32_t> TARQ_unit_lower_convex_hull(double* /*x*/, const double* /*y*/, int32_t /*n*/) {
+  throw TarqCoreException("The lower convex hull of pump curves is not available yet");
+}

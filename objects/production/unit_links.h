@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class tarq_generator;
 class tarq_needle_comb;
@@ -34,3 +35,7 @@ double TARQ_unit_outlet_level(tarq_sys* system, const tarq_generator* generator,
 // Whether the run builds the full description (units with commitment) rather
 // than the incremental one.
 bool TARQ_unit_full_description(const tarq_sys* system);
+
+// Indices (ascending) of the points on the lower convex hull of a pump
+// curve; x is made strictly rising in place first.
+std::vector<int32_t> TARQ_unit_lower_convex_hull(double* x, const double* y, int32_t n);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/gravity.h"
+#include "core/object_record.h"
+#include "core/time_resolution.h"
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "core/xyn.h"
@@ -23,6 +25,27 @@ class UnitTest : public MessageTest {
     TARQ_set_gravity(kDefaultGravity);
     capture_all_channels("messages.txt");
     generator_.turb_eff_curves = std::make_unique<XYN>();
+    generator_.gen_number = 1;
+    record_ = TARQ_alloc_object();
+    record_->kind = HKW_PLANT;
+    record_->object = &plant_;
+    plant_.record = record_;
+    plant_.generators.push_back(&generator_);
+    plant_.num_gen = 1;
+    set_hourly_axis(3);
+  }
+  ~UnitTest() override { TARQ_free_object(record_); }
+
+  // An axis of `steps` hours from 2026-01-01 00:00.
+  void set_hourly_axis(int32_t steps) {
+    auto axis = std::make_unique<TimeResolution>();
+    axis->start_time = "20260101000000000";
+    axis->time_unit = 4;
+    axis->step_count = steps;
+    axis->step_lengths.assign(steps, 1);
+    axis->total_length = steps;
+    axis->basic_interval = 1;
+    sys_->time_resolution = std::move(axis);
   }
 
   // A turbine efficiency curve (percent over m3/s) at reference head `head`.
@@ -50,4 +73,5 @@ class UnitTest : public MessageTest {
 
   tarq_generator generator_;
   tarq_plant plant_;
+  ObjectRecord* record_ = nullptr;
 };
