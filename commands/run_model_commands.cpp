@@ -3,7 +3,7 @@
 // runs the optimisation (its action and those of the lp_model commands are
 // registered by the run layer), "set code" chooses the description of the next
 // iterations, "quit" ends a command file, "reset ownership" restores the
-// owned shares, "read yaml" loads a YAML model document with its commands,
+// owned shares (its action is registered by the plant layer), "read yaml" loads a YAML model document with its commands,
 // and the lp_model commands describe and change the program. The commands
 // whose work is not part of the library yet (model testing, the simulator,
 // reservoir slack windows) are refused.
@@ -156,19 +156,6 @@ int expand_window(CommandCall& call) {
   TARQ_cmd_not_available(call);
 }
 
-// "reset ownership": plant results are no longer scaled by the ownership
-// share, once. Undoing the scaling comes with the plants' LP; until then a
-// model holding plants is refused.
-int reset_ownership(CommandCall& call) {
-  const ObjectRecordTable& plants = call.system->object_tables.plants;
-  if (!call.system->ownership_reset && plants.count > 0 && plants.slots[0] != nullptr) {
-    throw TarqCoreException("The ownership scaling of plants is not available yet: the model holds the plant '{:s}'",
-                            plants.slots[0]->name);
-  }
-  call.system->ownership_reset = true;
-  return 0;
-}
-
 // "read yaml <file>": the whole file is loaded as one document, its commands
 // run too. Faults of the file or the document are thrown and pass through.
 int read_yaml(CommandCall& call) {
@@ -189,7 +176,7 @@ int TARQ_cmd_run_and_model(CommandCall& call) {
     case kQuit: return quit(call);
     case kSetCode: return set_code(call);
     case kExpandWindow: return expand_window(call);
-    case kResetOwnership: return reset_ownership(call);
+    case kResetOwnership:
     case kResetLpModel:
     case kSetLpRow:
     case kSetLpVar: return TARQ_cmd_run_registered(call);

@@ -25,6 +25,7 @@
 #include "engine/run/run_capabilities.h"
 #include "engine/solver/solve_call.h"
 #include "engine/solver_binding.h"
+#include "objects/production/unit_preparation.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ bool run_extra_data_hook(tarq_sys* system, int interactive, int batch) {
 // refuses a model holding them until then.
 void prepare_once(tarq_sys* system) {
   if (system->lib_system != nullptr) TARQ_check_required_attributes(system->lib_system);
+  TARQ_copy_start_cost_to_stop_cost(system);
+  TARQ_apply_ownership_scaling(system);
   system->model_changed = 0;
 }
 
@@ -126,6 +129,7 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
   // Model testing proper comes with the model checks; until then the first
   // iteration of a full run prepares the run series it would prepare.
   if (system->test_model != 0) {
+    TARQ_convert_unit_curves(system);
     TARQ_init_run_series(system);
     TARQ_print_input_overview(system);
   }

@@ -34,7 +34,18 @@ class UnitTest : public MessageTest {
     plant_.num_gen = 1;
     set_hourly_axis(3);
   }
-  ~UnitTest() override { TARQ_free_object(record_); }
+  ~UnitTest() override {
+    // The plant table would destroy the record's object, which the fixture
+    // owns.
+    sys_->object_tables.plants = {};
+    TARQ_free_object(record_);
+  }
+
+  // Files the plant in the system's plant table.
+  void file_plant() {
+    sys_->object_tables.plants.slots = {record_};
+    sys_->object_tables.plants.count = 1;
+  }
 
   // An axis of `steps` hours from 2026-01-01 00:00.
   void set_hourly_axis(int32_t steps) {
