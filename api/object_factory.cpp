@@ -159,7 +159,11 @@ bool create_tunnel(Creation& c) {
   return create_with_record<tarq_tunnel>(c, HKW_TUNNEL, [](tarq_tunnel& tunnel) { tunnel.initial_opening = -1; });
 }
 
-bool create_reservoir(Creation& c) { return create_with_record<tarq_reservoir>(c, HKW_RESERVOIR, no_setup); }
+bool create_reservoir(Creation& c) {
+  ObjectRecord* record = TARQ_reservoir_create(c.sys, c.entry.name);
+  link(c, *record->object, record);
+  return true;
+}
 bool create_plant(Creation& c) { return create_with_record<tarq_plant>(c, HKW_PLANT, no_setup); }
 bool create_gate(Creation& c) { return create_with_record<tarq_gate>(c, HKW_GATE, no_setup); }
 bool create_creek_intake(Creation& c) { return create_with_record<tarq_creek_intake>(c, HKW_CREEK_INTAKE, no_setup); }

@@ -4,10 +4,13 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/time_series.h"
 #include "core/xyn.h"
+
+class tarq_reservoir;
 
 class cut_inflow_series : public CoreObject {
  public:
@@ -15,6 +18,7 @@ class cut_inflow_series : public CoreObject {
   std::string_view type_name() const override { return "inflow_series"; }
 
   int index = 0;  // position in its kind's list at creation
+  std::vector<tarq_reservoir*> reservoirs;  // appended when a reservoir is connected; not owned
 
   // Attribute values, in catalogue order.
   std::unique_ptr<XYN>        cut_coeffs;        // NOK/Mm3

@@ -4,9 +4,12 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/time_series.h"
+
+class tarq_reservoir;
 
 class tarq_volume_constraint : public CoreObject {
  public:
@@ -14,6 +17,7 @@ class tarq_volume_constraint : public CoreObject {
   std::string_view type_name() const override { return "volume_constraint"; }
 
   int index = 0;  // position in its kind's list at creation
+  std::vector<tarq_reservoir*> reservoirs;  // appended when a reservoir is connected; not owned
 
   // Attribute values, in catalogue order.
   std::unique_ptr<TimeSeries> min_vol;          // Mm3

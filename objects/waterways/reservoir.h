@@ -1,10 +1,14 @@
-// A reservoir of a regulated watercourse. Least form;
-// completed with its model code. Its attribute members are declared here.
+// A reservoir of a regulated watercourse: its inputs and results, its place
+// in the hydraulic topology (its object record, kind 4) and the partners it
+// keeps lists of. The level-volume relation and the other operations on a
+// reservoir are in reservoir_levels.h, reservoir_history.h and
+// reservoir_topology.h; its program terms in reservoir_lp.h.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/object_record.h"
@@ -14,10 +18,32 @@
 #include "core/xyn.h"
 #include "core/xyt.h"
 
+class cut_group;
+class cut_inflow_series;
+class tarq_river;
+class tarq_sys;
+
 class tarq_reservoir : public CoreObject, public ObjectRecordOwner {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "reservoir"; }
+  // Links the other end of a relation from this reservoir, chosen by its
+  // type name: plants, gates, tunnels, junctions and junction gates by their
+  // records; rivers, cut groups, cut inflow series and volume constraints by
+  // the lists on both sides. Refuses any other type.
+  bool connect(ObjectRelation& relation) override;
+
+  // Not attributes.
+  int reservoir_index = 0;                   // position in the reservoir table; the index of its LP tuples
+  std::vector<tarq_river*> outgoing_rivers;  // rivers below, in the order of connection
+  std::vector<tarq_river*> incoming_rivers;  // rivers ending in the reservoir, in the order of connection
+  cut_group* cuts = nullptr;                 // the water-value cut group connected last, if any
+  cut_inflow_series* cut_inflows = nullptr;  // the cut inflow series connected last, if any
+  // Whether a positive start volume wins over a positive start level;
+  // cleared in every reservoir by model preparation when the setting
+  // "prefer_start_vol" is 0.
+  bool prefer_start_volume = true;
+  std::string unit_text = "MM3";
 
   // Attributes, in catalogue order.
   int id = 0;
@@ -139,3 +165,15 @@ class tarq_reservoir : public CoreObject, public ObjectRecordOwner {
   // value as a level (start_head), anything else as a volume (start_vol).
   std::string startres_unit;
 };
+
+// Makes a reservoir named `name` and files its record (kind 4) at the end of
+// the system's reservoir table, which grows by 50 slots when full. The
+// reservoir's `id` and reservoir index are the number of reservoirs before
+// it. A name longer than 107 characters throws TarqCoreException before
+// anything is made. Returns the record; the table owns record and object.
+ObjectRecord* TARQ_reservoir_create(tarq_sys& system, std::string_view name);
+
+// Destroys the reservoir of the record and frees the record with its
+// initial-value block. A null record, or one without an object, is left
+// alone. Returns 0.
+int TARQ_reservoir_release(ObjectRecord* record);

@@ -10,12 +10,15 @@
 #include "core/xy.h"
 #include "core/xyn.h"
 
+class tarq_reservoir;
+
 class tarq_river : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "river"; }
 
   int index = 0;  // position in its kind's list at creation
+  tarq_reservoir* upstream_reservoir = nullptr;  // the reservoir the river leaves; not owned
 
   // Attributes, in catalogue order.
   double length = 0.0;

@@ -1,0 +1,106 @@
+// Head losses of a plant's main waterway, penstocks, intake and tailrace.
+#include "objects/waterways/plant_head_losses.h"
+
+#include <numeric>
+#include <vector>
+
+#include "core/global_settings.h"
+#include "core/object_record.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "core/time_series.h"
+#include "core/xyn.h"
+#include "engine/lp_build.h"
+#include "objects/production/generator.h"
+#include "objects/production/plant.h"
+#include "objects/waterways/gate.h"
+#include "objects/waterways/reservoir.h"
+#include "objects/waterways/reservoir_topology.h"
+#include "objects/waterways/river.h"
+
+namespace {
+
+// The reservoir in a slot of the plant's record, or null.
+const tarq_reservoir* reservoir_in(ObjectRecord* const* slots, int count) {
+  if (count < 1 || slots[0] == nullptr || slots[0]->kind != HKW_RESERVOIR) return nullptr;
+  return static_cast<const tarq_reservoir*>(slots[0]->object);
+}
+
+const tarq_reservoir* reservoir_above(const tarq_plant& plant) {
+  return plant.record != nullptr ? reservoir_in(plant.record->inputs, plant.record->n_inputs) : nullptr;
+}
+
+const tarq_reservoir* reservoir_below(const tarq_plant& plant) {
+  return plant.record != nullptr ? reservoir_in(plant.record->outputs, plant.record->n_outputs) : nullptr;
+}
+
+double value_or_zero(const std::unique_ptr<TimeSeries>& series, int t, int s) {
+  return lp_value_or(series.get(), t, s, 0.0);
+}
+
+// Water that passes the plant by: the discharge of the gates and the
+// upstream flow of the rivers at (t, s).
+double flow_passing_by(const std::vector<tarq_gate*>& gates, const std::vector<tarq_river*>& rivers, int t, int s) {
+  double flow = 0.0;
+  for (const tarq_gate* gate : gates) flow += value_or_zero(gate->discharge, t, s);
+  for (const tarq_river* river : rivers) flow += value_or_zero(river->upstream_flow, t, s);
+  return flow;
+}
+
+// The loss curves read at flow x: one curve as it is, several at the level
+// that tells them apart, which the plant's level functions give.
+double loss_at(const XYN& curves, double x, const char* level_function) {
+  if (x <= 0.0) return 0.0;
+  if (curves.size() > 1) {
+    throw TarqCoreException("Head loss curves at several levels need {:s}, which is not built yet", level_function);
+  }
+  return curves.y_at(false, false, x, 0.0);
+}
+
+}  // namespace
+
+double TARQ_plant_main_loss(const tarq_plant& plant, double q) {
+  const double factor = std::accumulate(plant.main_loss.begin(), plant.main_loss.end(), 0.0);
+  return factor * q * std::abs(q);
+}
+
+void TARQ_plant_penstock_losses(const tarq_plant& plant, std::span<const int> generator_numbers,
+                                std::span<const double> flows, std::span<double> out) {
+  const std::size_t penstocks = plant.penstock_loss.size();
+  if (generator_numbers.size() != flows.size() || out.size() < penstocks) {
+    throw TarqCoreException("Penstock losses of plant {:s}: {:d} generators, {:d} flows and room for {:d} losses",
+                            plant.name, generator_numbers.size(), flows.size(), out.size());
+  }
+  std::vector<double> penstock_flow(penstocks, 0.0);
+  for (std::size_t i = 0; i < generator_numbers.size(); ++i) {
+    const int number = generator_numbers[i];
+    if (number < 1 || number > static_cast<int>(plant.generators.size())) {
+      throw TarqCoreException("Plant {:s} has no generator number {:d}", plant.name, number);
+    }
+    const auto* generator = static_cast<const tarq_generator*>(plant.generators[static_cast<std::size_t>(number - 1)]);
+    const int k = generator->penstock - 1;
+    if (k >= 0 && k < static_cast<int>(penstocks)) penstock_flow[static_cast<std::size_t>(k)] += flows[i];
+  }
+  for (std::size_t k = 0; k < penstocks; ++k) out[k] = plant.penstock_loss[k] * penstock_flow[k] * penstock_flow[k];
+}
+
+double TARQ_plant_intake_loss(tarq_sys& /*system*/, const tarq_plant& plant, int t, int s, double q) {
+  if (plant.intake_loss == nullptr || plant.intake_loss->empty()) return 0.0;
+  double x = q;
+  const tarq_reservoir* above = reservoir_above(plant);
+  if (above != nullptr && lp_value_or(plant.intake_loss_from_bypass_flag.get(), t, s, 0.0) > 0.5) {
+    x += flow_passing_by(reservoir_bypass_gates(*above), above->outgoing_rivers, t, s);
+  }
+  return loss_at(*plant.intake_loss, x, "TARQ_plant_intake_level");
+}
+
+double TARQ_plant_tailrace_loss(tarq_sys& system, const tarq_plant& plant, int t, int s, double q) {
+  if (plant.tailrace_loss == nullptr || plant.tailrace_loss->empty()) return 0.0;
+  double x = q;
+  const tarq_reservoir* below = reservoir_below(plant);
+  const bool bypass_loss = system.settings != nullptr && system.settings->bypass_loss != 0;
+  if (below != nullptr && (lp_value_or(plant.tailrace_loss_from_bypass_flag.get(), t, s, 0.0) > 0.0 || bypass_loss)) {
+    x += flow_passing_by(reservoir_incoming_bypass_gates(*below), below->incoming_rivers, t, s);
+  }
+  return loss_at(*plant.tailrace_loss, x, "TARQ_plant_outlet_level");
+}

@@ -1,0 +1,103 @@
+// Head losses of a plant's main waterway, penstocks, intake and tailrace.
+#include "objects/waterways/plant_head_losses.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/object_tables.h"
+#include "core/record_links.h"
+#include "core/xyn.h"
+#include "objects/production/generator.h"
+#include "objects/production/plant.h"
+#include "objects/waterways/gate.h"
+#include "tests/objects/reservoir_model.h"
+#include "tests/support/thrown_text.h"
+
+namespace {
+
+using namespace tarq_test;
+
+std::unique_ptr<XYN> loss_curves(int count) {
+  auto curves = std::make_unique<XYN>();
+  for (int i = 0; i < count; ++i) {
+    auto curve = std::make_unique<XY>(std::vector<std::pair<double, double>>{{0, 0}, {100, 2}}, kUnitM3s, kUnitMeter);
+    curve->set_reference_value(10.0 * i);
+    curves->add(std::move(curve));
+  }
+  return curves;
+}
+
+class PlantHeadLosses : public ReservoirModel {
+ protected:
+  PlantHeadLosses() {
+    plant.record = TARQ_file_object_record(&sys, HKW_PLANT, "Plant", &plant);
+    plant.record->object = nullptr;  // the test owns the plant
+  }
+  ~PlantHeadLosses() override { plant.record->object = nullptr; }
+  tarq_generator& generator(int penstock) {
+    sys.generators.push_back(std::make_unique<tarq_generator>("G"));
+    sys.generators.back()->penstock = penstock;
+    plant.generators.push_back(sys.generators.back().get());
+    return *sys.generators.back();
+  }
+  tarq_plant plant{"Plant"};
+};
+
+TEST_F(PlantHeadLosses, MainLossKeepsTheSignOfTheFlow) {
+  plant.main_loss = {0.001, 0.002};
+  EXPECT_DOUBLE_EQ(TARQ_plant_main_loss(plant, 10.0), 0.3);
+  EXPECT_DOUBLE_EQ(TARQ_plant_main_loss(plant, -10.0), -0.3);
+}
+
+TEST_F(PlantHeadLosses, PenstockLossesSumTheFlowsOnEachPenstock) {
+  plant.penstock_loss = {0.01, 0.02};
+  generator(1);
+  generator(2);
+  generator(1);
+  std::array<double, 2> out{};
+  const std::array<int, 3> numbers{1, 2, 3};
+  const std::array<double, 3> flows{2.0, 3.0, 4.0};
+  TARQ_plant_penstock_losses(plant, numbers, flows, out);
+  EXPECT_DOUBLE_EQ(out[0], 0.01 * 36.0);
+  EXPECT_DOUBLE_EQ(out[1], 0.02 * 9.0);
+  const std::array<int, 1> unknown{4};
+  const std::array<double, 1> flow{1.0};
+  EXPECT_EQ(thrown_text([&] { TARQ_plant_penstock_losses(plant, unknown, flow, out); }),
+            "Plant Plant has no generator number 4");
+}
+
+TEST_F(PlantHeadLosses, IntakeAndTailraceLoseNothingWithoutPositiveFlow) {
+  EXPECT_DOUBLE_EQ(TARQ_plant_intake_loss(sys, plant, 0, 0, 50.0), 0.0);  // no curves
+  plant.intake_loss = loss_curves(1);
+  plant.tailrace_loss = loss_curves(1);
+  EXPECT_DOUBLE_EQ(TARQ_plant_intake_loss(sys, plant, 0, 0, 50.0), 1.0);
+  EXPECT_DOUBLE_EQ(TARQ_plant_tailrace_loss(sys, plant, 0, 0, 25.0), 0.5);
+  EXPECT_DOUBLE_EQ(TARQ_plant_intake_loss(sys, plant, 0, 0, 0.0), 0.0);
+  EXPECT_DOUBLE_EQ(TARQ_plant_tailrace_loss(sys, plant, 0, 0, -5.0), 0.0);
+}
+
+TEST_F(PlantHeadLosses, BypassWaterCountsWhereFlagged) {
+  tarq_reservoir& above = reservoir("Above");
+  auto* gate = new tarq_gate("Bypass");  // the gate table owns it
+  gate->record = TARQ_file_object_record(&sys, HKW_GATE, "Bypass", gate);
+  gate->special_type = 2;
+  gate->discharge = series({30.0});
+  TARQ_link_objects(above.record, plant.record);
+  TARQ_link_objects(above.record, gate->record);
+  plant.intake_loss = loss_curves(1);
+  EXPECT_DOUBLE_EQ(TARQ_plant_intake_loss(sys, plant, 0, 0, 20.0), 0.4);
+  plant.intake_loss_from_bypass_flag = series({1.0});
+  EXPECT_DOUBLE_EQ(TARQ_plant_intake_loss(sys, plant, 0, 0, 20.0), 1.0);
+  EXPECT_DOUBLE_EQ(TARQ_plant_intake_loss(sys, plant, 0, 0, -30.0), 0.0);  // summed flow 0
+}
+
+TEST_F(PlantHeadLosses, CurvesAtSeveralLevelsNeedThePlantLevels) {
+  plant.tailrace_loss = loss_curves(2);
+  EXPECT_EQ(thrown_text([&] { TARQ_plant_tailrace_loss(sys, plant, 0, 0, 5.0); }),
+            "Head loss curves at several levels need TARQ_plant_outlet_level, which is not built yet");
+}
+
+}  // namespace
