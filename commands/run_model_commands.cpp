@@ -149,11 +149,11 @@ int quit(CommandCall& call) {
   return status;
 }
 
-// "expand window" needs water-value cuts; treating the reservoirs' slack
-// windows is not part of the library yet.
+// "expand window" needs water-value cuts; the reservoirs' schedule bands are
+// opened by the action the run layer registers.
 int expand_window(CommandCall& call) {
   if (call.system->cut_groups.empty()) return TARQ_mess_set_mess(call.system, kNoCuts);
-  TARQ_cmd_not_available(call);
+  return TARQ_cmd_run_registered(call);
 }
 
 // "read yaml <file>": the whole file is loaded as one document, its commands

@@ -1,8 +1,14 @@
 // Declarations of the object builders that exist, for the builder table
-// (engine/run/lp_builder_table.cpp). Each is defined next to its object, in
-// objects/<folder>/<type>_lp.cpp, and has the signature of
-// LpBuilderFunction. None is built yet: their rows in the table have no
-// function until then.
+// (engine/run/lp_builder_table.cpp), each with the signature of
+// LpBuilderFunction. Each hands the call on to its object type's builder
+// (objects/<folder>/<type>_lp.cpp, over engine/lp_build.h) from a file of
+// this folder, since the object folders may not include the run layer. Rows of builders not built yet have no function.
 #pragma once
 
 #include "engine/run/lp_builder_table.h"
+
+// reservoir_lp_calls.cpp: the terms of a step of the reservoir whose index is
+// call.object, or of every reservoir in table order when it is -1; and the
+// peak volume costs of every reservoir after the steps.
+int reservoir_build_lp_call(const LpBuildCall& call);
+int reservoir_peak_volume_lp_call(const LpBuildCall& call);

@@ -96,6 +96,7 @@ const std::array kCapabilities = {
   RunCapability{"The battery LP",                  RunStage::kAfterSteps,  LpBuilderId::kBattery,                  "battery",                  first_of<&tarq_sys::batteries>},
   RunCapability{"The wind LP",                     RunStage::kAfterSteps,  LpBuilderId::kWind,                     "wind",                     first_of<&tarq_sys::wind_units>},
   RunCapability{"The solar LP",                    RunStage::kAfterSteps,  LpBuilderId::kSolar,                    "solar",                    first_of<&tarq_sys::solar_units>},
+  RunCapability{"The reservoir peak volume LP",   RunStage::kAfterSteps,  LpBuilderId::kReservoirPeakVolume,      "reservoir",                first_record_of<&ObjectTables::reservoirs>},
   RunCapability{"The river LP",                    RunStage::kAfterSteps,  LpBuilderId::kRivers,                   "river",                    first_of<&tarq_sys::rivers>},
   RunCapability{"The commitment group LP",         RunStage::kAfterSteps,  LpBuilderId::kCommitGroups,             "commit_group",             first_of<&tarq_sys::commit_groups>},
   RunCapability{"The discharge group LP",          RunStage::kAfterSteps,  LpBuilderId::kDischargeGroup,           "discharge_group",          first_of<&tarq_sys::discharge_groups>},

@@ -1,8 +1,9 @@
-// The actions of the commands that run the optimisation or describe and
-// change the LP program: "start sim", "reset lp_model", "set lp_row" and
-// "set lp_var". They need the run driver and the LP program, which the
-// command layer may not include, so they are registered with the command
-// layer while the library loads.
+// The actions of the commands that run the optimisation, describe and
+// change the LP program or change the reservoirs' schedule bands: "start
+// sim", "reset lp_model", "set lp_row", "set lp_var" and "expand window".
+// They need the run driver, the LP program or the reservoirs' behaviour,
+// which the command layer may not include, so they are registered with the
+// command layer while the library loads.
 #include "commands/command_actions.h"
 #include "commands/command_record.h"
 #include "core/global_settings.h"
@@ -12,10 +13,13 @@
 #include "engine/lp_index_texts.h"
 #include "engine/lp_model.h"
 #include "engine/run/run_driver.h"
+#include "objects/waterways/reservoir_limits_lp.h"
 
 namespace {
 
 constexpr int32_t kStartSim = 1003;
+constexpr int32_t kExpandWindow = 1026;
+constexpr int32_t kOptionAll = 105;
 constexpr int32_t kResetLpModel = 1140;
 constexpr int32_t kSetLpRow = 1144;
 constexpr int32_t kSetLpVar = 1145;
@@ -37,6 +41,17 @@ int start_sim(CommandCall& call) {
   return 0;
 }
 
+// "expand window /all" opens the band of every reservoir, "expand window
+// <name> ..." that of each named one; without either nothing changes.
+int expand_window(CommandCall& call) {
+  if (call.option_given(kOptionAll)) return TARQ_reset_reservoir_slack_end(*call.system, "");
+  int status = 0;
+  while (const char* name = TARQ_cmd_next_word(call.record)) {
+    status = TARQ_worst_status(status, TARQ_reset_reservoir_slack_end(*call.system, name));
+  }
+  return status;
+}
+
 int reset_lp_model(CommandCall& call) {
   lp_describe_indices(*call.system->lp_model, *call.system);
   return 0;
@@ -54,6 +69,7 @@ int set_lp_var(CommandCall& call) {
 
 [[maybe_unused]] const bool registered = [] {
   TARQ_cmd_register_action(kStartSim, start_sim);
+  TARQ_cmd_register_action(kExpandWindow, expand_window);
   TARQ_cmd_register_action(kResetLpModel, reset_lp_model);
   TARQ_cmd_register_action(kSetLpRow, set_lp_row);
   TARQ_cmd_register_action(kSetLpVar, set_lp_var);

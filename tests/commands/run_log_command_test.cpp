@@ -9,6 +9,9 @@
 
 #include "commands/command_decoder.h"
 #include "commands/command_file_runner.h"
+#include "core/time_series.h"
+#include "objects/market/cut_group.h"
+#include "objects/waterways/reservoir.h"
 #include "tests/commands/setting_command_fixture.h"
 
 namespace {
@@ -21,7 +24,7 @@ constexpr int32_t kSetXmllog = 1052;
 constexpr int32_t kSetSolver = 1080;
 
 constexpr int32_t kFull = 81, kIncremental = 82, kCurveFitting = 83, kHead = 84, kOn = 85, kOff = 86, kLp = 100,
-                  kLpmin = 102, kCplex = 213, kGurobi = 214, kOsi = 226, kJunction = 230;
+                  kLpmin = 102, kAll = 105, kCplex = 213, kGurobi = 214, kOsi = 226, kJunction = 230;
 
 class RunCommands : public SettingCommandTest {};
 
@@ -97,6 +100,26 @@ TEST_F(RunCommands, ExpandWindowNeedsCuts) {
   EXPECT_EQ(run(1026, {}, {"Upper"}), 3);
   EXPECT_EQ(pending_number(), 1211);
   EXPECT_EQ(pending_text(), "Must read cuts in order to use expand window command.\n");
+}
+
+TEST_F(RunCommands, ExpandWindowOpensTheNamedOrEveryBand) {
+  sys()->cut_groups.push_back(std::make_unique<cut_group>("Cuts"));
+  const auto reservoir = [&](const char* name, double max_vol) -> tarq_reservoir& {
+    auto& r = *static_cast<tarq_reservoir*>(TARQ_reservoir_create(*sys(), name)->object);
+    r.max_vol = max_vol;
+    r.upper_slack = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, 101, 2, false);
+    return r;
+  };
+  tarq_reservoir& upper = reservoir("Upper", 9.0);
+  tarq_reservoir& lower = reservoir("Lower", 5.0);
+  EXPECT_EQ(run(1026, {}, {"Upper"}), 0);
+  EXPECT_EQ(upper.upper_slack->get_value(1, 0), 9.0);
+  EXPECT_EQ(lower.upper_slack->get_value(1, 0), 0.0);
+  EXPECT_EQ(run(1026, {}, {"Nowhere"}), 3);
+  EXPECT_EQ(pending_number(), 3236);
+  EXPECT_EQ(pending_text(), "Read invalid Reservoir name Nowhere.\n");
+  EXPECT_EQ(run(1026, {kAll}, {}), 0);
+  EXPECT_EQ(lower.upper_slack->get_value(1, 0), 5.0);
 }
 
 class LogCommands : public SettingCommandTest {

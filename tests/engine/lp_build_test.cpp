@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -302,10 +303,12 @@ TEST(LpBuilderTable, OneRowPerBuilderInIdOrder) {
 }
 
 TEST_F(LpBuildTest, BuilderNotBuiltYetIsNamed) {
-  const LpBuilderEntry& reservoir = lp_builder(LpBuilderId::kReservoir);
-  if (reservoir.build != nullptr) GTEST_SKIP() << "the reservoir builder exists";
-  EXPECT_EQ(thrown_text([&] { lp_call_builder(LpBuilderId::kReservoir, {&sys, 1, 0, 0}); }),
-            "The LP builder reservoir_build_lp is not built yet.");
+  const auto table = lp_builder_table();
+  const auto unbuilt =
+      std::find_if(table.begin(), table.end(), [](const LpBuilderEntry& entry) { return entry.build == nullptr; });
+  if (unbuilt == table.end()) GTEST_SKIP() << "every builder exists";
+  EXPECT_EQ(thrown_text([&] { lp_call_builder(unbuilt->id, {&sys, 1, 0, 0}); }),
+            std::string("The LP builder ") + unbuilt->name + " is not built yet.");
 }
 
 // The setting "check_lp" makes the table check the program after a builder.

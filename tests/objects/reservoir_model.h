@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "api/tarq_lib_system.h"
 #include "core/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
@@ -73,7 +74,8 @@ class ReservoirModel : public ::testing::Test {
     return *static_cast<tarq_reservoir*>(record->object);
   }
 
-  tarq_sys sys{nullptr};
+  tarq_lib_system handle;
+  tarq_sys sys{&handle};
 };
 
 }  // namespace tarq_test

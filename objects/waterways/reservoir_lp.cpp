@@ -1,0 +1,216 @@
+// A reservoir's terms of the program at each time step.
+#include "objects/waterways/reservoir_lp.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+#include "core/object_record.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+#include "objects/waterways/gate.h"
+#include "objects/waterways/reservoir.h"
+#include "objects/waterways/reservoir_levels.h"
+#include "objects/waterways/reservoir_limits_lp.h"
+#include "objects/waterways/reservoir_lp_common.h"
+#include "objects/waterways/reservoir_overflow_lp.h"
+#include "objects/waterways/reservoir_topology.h"
+#include "objects/waterways/reservoir_windows_lp.h"
+#include "objects/waterways/river.h"
+
+namespace {
+
+constexpr int kUnitDeltaMeter = 135;
+constexpr double kLevelStep = 0.01;  // Mm3, and the share of max_vol, over which the level slope is taken
+
+// A row family this reservoir needs whose builder does not exist yet: the
+// build stops naming it instead of leaving the rows out.
+[[noreturn]] void not_built(const tarq_reservoir& reservoir, std::string_view capability) {
+  throw TarqCoreException("Reservoir {:s} needs {:s}, which is not built yet", reservoir.name, capability);
+}
+
+template <typename Pointer>
+bool given(const Pointer& input) {
+  return input != nullptr && !input->empty();
+}
+
+bool is_deltameter_gate(const ObjectRecord* record) {
+  if (record == nullptr || record->kind != HKW_GATE || record->object == nullptr) return false;
+  const auto& gate = static_cast<const tarq_gate&>(*record->object);
+  const XYN* curves = gate.function_set != nullptr ? gate.function_set->discharge_functions.get() : nullptr;
+  return curves != nullptr && !curves->empty() && curves->curve(0).x_unit() == kUnitDeltaMeter;
+}
+
+bool has_deltameter_gate(const ObjectRecord& record) {
+  const auto in = std::span(record.inputs);
+  const auto out = std::span(record.outputs);
+  return std::any_of(in.begin(), in.end(), is_deltameter_gate) || std::any_of(out.begin(), out.end(), is_deltameter_gate);
+}
+
+// Plants and tunnels around the reservoir: their head limits decide whether
+// the reservoir needs level columns, which the plant object answers.
+bool has_plant_or_tunnel(const ObjectRecord& record) {
+  const auto plant_or_tunnel = [](const ObjectRecord* r) {
+    return r != nullptr && (r->kind == HKW_PLANT || r->kind == HKW_TUNNEL);
+  };
+  const auto in = std::span(record.inputs);
+  const auto out = std::span(record.outputs);
+  return std::any_of(in.begin(), in.end(), plant_or_tunnel) || std::any_of(out.begin(), out.end(), plant_or_tunnel);
+}
+
+bool has_level_ramping(const tarq_reservoir& r) {
+  return TARQ_reservoir_has_ramping(r) || TARQ_reservoir_has_average_ramping(r);
+}
+
+bool has_nonsequential_ramping(const tarq_reservoir& r) {
+  return r.volume_nonseq_ramping_limit_up || r.volume_nonseq_ramping_limit_down ||
+         r.volume_amplitude_ramping_limit_up || r.volume_amplitude_ramping_limit_down ||
+         r.level_nonseq_ramping_limit_up || r.level_nonseq_ramping_limit_down ||
+         r.level_amplitude_ramping_limit_up || r.level_amplitude_ramping_limit_down;
+}
+
+void storage_column(LpBuilder& lp, const tarq_reservoir& reservoir, int t, int s) {
+  const int r = reservoir.reservoir_index;
+  const int storage = lp.find_or_add(lp_col::kReservoirStorage, t, s, r);
+  const double floor = reservoir_volume_from_level(reservoir, reservoir_lrl(reservoir), false);
+  lp.set_column(storage, 0.0, reservoir.max_vol, floor);
+  if (auto reference = lp_given_value(reservoir.storage.get(), t + 1, s)) lp.set_ref_value(storage, *reference);
+  lp.add_element(lp.find(lp_row::kReservoirStorage, t, s, r), storage, 1.0);
+  const int next = t + 1 < lp.step_count() ? lp.find(lp_row::kReservoirStorage, t + 1, s, r)
+                                           : lp.find(lp_row::kReservoirEndBalance, s, r);
+  lp.add_element(next, storage, -1.0);
+}
+
+void limit_rows(tarq_sys& system, const tarq_reservoir& r, int t, int s) {
+  if (r.schedule != nullptr && series_flag_on(nullptr, r.schedule_flag.get(), t + 1, s)) {
+    reservoir_volume_schedule_rows(system, r, t, s);
+  }
+  if (r.max_vol_constr != nullptr || r.max_head_constr != nullptr) reservoir_max_volume_rows(system, r, t, s);
+  if (r.min_vol_constr != nullptr || r.min_head_constr != nullptr) reservoir_min_volume_rows(system, r, t, s);
+}
+
+void ramping_rows(const tarq_reservoir& r, int t, int last) {
+  if (r.volume_ramping_up != nullptr || r.volume_ramping_down != nullptr) {
+    not_built(r, "TARQ_reservoir_volume_ramping_rows");
+  }
+  if (r.level_ramping_up != nullptr || r.level_ramping_down != nullptr) {
+    not_built(r, "TARQ_reservoir_level_ramping_rows");
+  }
+  if (t == last && has_nonsequential_ramping(r)) not_built(r, "TARQ_reservoir_nonseq_ramping_rows");
+}
+
+void overflow_rows(tarq_sys& system, const tarq_reservoir& r, int t, int s) {
+  if (given(r.flow_descr) && !reservoir_spill_gates(r).empty()) {
+    reservoir_overflow_lp(system, r, true, t, s);
+  } else if (reservoir_has_overflow_outlet(r)) {
+    reservoir_overflow_lp(system, r, false, t, s);
+  }
+  if (given(r.flood_volume_cost_curve)) reservoir_flood_volume_lp(system, r, t, s);
+}
+
+// The rolling and period level ramping rows use the window columns of this
+// reservoir; their builders come with the other ramping rows.
+void level_ramping_rows(const tarq_reservoir& r, int t, int last) {
+  if (r.average_level_rolling_ramping_up || r.average_level_rolling_ramping_down) {
+    not_built(r, "TARQ_reservoir_average_rolling_level_rows");
+  }
+  if (r.limit_level_rolling_ramping_up || r.limit_level_rolling_ramping_down) {
+    not_built(r, "TARQ_reservoir_limit_rolling_level_rows");
+  }
+  if (t != last) return;
+  if (r.average_level_period_ramping_up || r.average_level_period_ramping_down) {
+    not_built(r, "TARQ_reservoir_average_period_level_rows");
+  }
+  if (r.limit_level_period_ramping_up || r.limit_level_period_ramping_down) {
+    not_built(r, "TARQ_reservoir_limit_period_level_rows");
+  }
+}
+
+void tactical_rows(tarq_sys& system, const tarq_reservoir& r, int t, int s) {
+  if (r.tactical_cost_max != nullptr && (r.tactical_limit_max != nullptr || r.tactical_level_limit_max != nullptr)) {
+    reservoir_tactical_max_rows(system, r, t, s);
+  }
+  if (r.tactical_cost_min != nullptr && (r.tactical_limit_min != nullptr || r.tactical_level_limit_min != nullptr)) {
+    reservoir_tactical_min_rows(system, r, t, s);
+  }
+}
+
+}  // namespace
+
+bool reservoir_needs_level_column(const tarq_reservoir& reservoir) {
+  if (has_level_ramping(reservoir) || given(reservoir.dynamic_level_limit)) return true;
+  const auto& rivers = reservoir.outgoing_rivers;
+  if (std::any_of(rivers.begin(), rivers.end(), [](const tarq_river* r) { return given(r->level_dependent_max_flow); })) {
+    return true;
+  }
+  if (reservoir.record != nullptr && has_plant_or_tunnel(*reservoir.record)) {
+    not_built(reservoir, "the head limits of its plants (TARQ_plant_has_head_limits)");
+  }
+  return false;
+}
+
+void reservoir_build_lp(tarq_sys& system, const ObjectRecord* record, int t, int s) {
+  tarq_reservoir& reservoir = reservoir_of_record(record);
+  LpBuilder lp(system);
+  const int last = lp.step_count() - 1;
+  storage_column(lp, reservoir, t, s);
+  if (has_deltameter_gate(*record)) not_built(reservoir, "the deltameter gate rows (TARQ_gate_deltameter_lp)");
+  limit_rows(system, reservoir, t, s);
+  ramping_rows(reservoir, t, last);
+  overflow_rows(system, reservoir, t, s);
+  if (reservoir_needs_level_column(reservoir)) reservoir_level_lp(system, reservoir, t, s);
+  if (TARQ_reservoir_has_average_ramping(reservoir)) reservoir_average_level_lp(system, reservoir, t, s);
+  level_ramping_rows(reservoir, t, last);
+  tactical_rows(system, reservoir, t, s);
+  if (t == last && given(reservoir.dynamic_level_limit)) reservoir_dynamic_level_limit_lp(system, reservoir, s);
+}
+
+void reservoir_level_lp(tarq_sys& system, const tarq_reservoir& reservoir, int t, int s) {
+  LpBuilder lp(system);
+  const int r = reservoir.reservoir_index;
+  const double dv = reservoir.max_vol > 0.0 ? std::min(kLevelStep * reservoir.max_vol, kLevelStep) : kLevelStep;
+  const double v_ref = lp_value_or(reservoir.storage.get(), t + 1, s, reservoir_start_volume(reservoir));
+  const double h_ref = reservoir_level_from_volume(reservoir, v_ref);
+  const double slope = (reservoir_level_from_volume(reservoir, v_ref + dv) - h_ref) / dv;
+  const int level = lp.find_or_add(lp_col::kReservoirLevel, t, s, r);
+  reservoir_cost_column(lp, level, 0.0);
+  reservoir_row(lp, lp.add(lp_row::kReservoirLevel, t, s, r), 'E', h_ref - slope * v_ref, level,
+                reservoir_storage_column(lp, reservoir, t, s), -slope);
+}
+
+void reservoir_average_level_lp(tarq_sys& system, const tarq_reservoir& reservoir, int t, int s) {
+  LpBuilder lp(system);
+  const int r = reservoir.reservoir_index;
+  const int average = lp.find_or_add(lp_col::kReservoirAverageLevel, t, s, r);
+  reservoir_cost_column(lp, average, 0.0);
+  const int row = lp.add(lp_row::kReservoirAverageLevel, t, s, r);
+  const double rhs = t == 0 ? 0.5 * reservoir_start_level(reservoir) : 0.0;
+  reservoir_row(lp, row, 'E', rhs, average, reservoir_level_column(lp, reservoir, t, s), -0.5);
+  if (t > 0) lp.add_element(row, reservoir_level_column(lp, reservoir, t - 1, s), -0.5);
+}
+
+void TARQ_reservoir_penalty_lp(tarq_sys& system, const tarq_reservoir& reservoir, int s, double cost) {
+  LpBuilder lp(system);
+  const int r = reservoir.reservoir_index;
+  const int last = lp.step_count() - 1;
+  const int end_balance = lp.find(lp_row::kReservoirEndBalance, s, r);
+  for (const int direction : {kLpUp, kLpDown}) {
+    const int column = lp.find_or_add(lp_col::kReservoirEndPenalty, last, s, r, direction);
+    reservoir_cost_column(lp, column, cost);
+    lp.add_element(end_balance, column, direction == kLpUp ? 1.0 : -1.0);
+  }
+  for (int t = 0; t <= last; ++t) {
+    const int row = lp.find(lp_row::kReservoirStorage, t, s, r);
+    const int next = t < last ? lp.find(lp_row::kReservoirStorage, t + 1, s, r) : end_balance;
+    for (const int direction : {kLpUp, kLpDown}) {
+      const int column = lp.find_or_add(lp_col::kReservoirPenalty, t, s, r, direction);
+      reservoir_cost_column(lp, column, cost);
+      const double sign = direction == kLpUp ? 1.0 : -1.0;
+      lp.add_element(row, column, sign);
+      lp.add_element(next, column, -sign);
+    }
+  }
+}
