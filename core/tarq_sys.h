@@ -41,6 +41,7 @@ struct MultiObjectRestriction;
 struct NamedObjectList;
 struct NeedleCombUnitTable;
 struct NetworkAreaTable;
+struct PlantOutletRecord;
 struct SimulatorState;
 struct TunnelNetwork;
 class LpIndexRegistry;
@@ -255,6 +256,8 @@ class tarq_sys : public CoreObject {
   // The handle's message catalogue (owned by the handle, which outlives the
   // record); null for a record made without a handle.
   MessageTypeList* message_types = nullptr;
+  // Outlets shared by several plants, in the order read.
+  OwnedList<PlantOutletRecord> plant_outlets;
 
  private:
   // The destruction steps that must run before the members go, in order.

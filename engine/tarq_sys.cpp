@@ -46,6 +46,7 @@
 #include "objects/waterways/flow_constraint.h"
 #include "objects/waterways/gate_work_record.h"
 #include "objects/waterways/interlock_constraint.h"
+#include "objects/waterways/plant_outlet.h"
 #include "objects/waterways/river.h"
 #include "objects/waterways/tunnel_network.h"
 

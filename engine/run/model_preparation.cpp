@@ -22,6 +22,7 @@
 #include "engine/scenario.h"
 #include "objects/market/busbar.h"
 #include "objects/market/market.h"
+#include "objects/waterways/reservoir_preparation.h"
 
 namespace {
 
@@ -98,9 +99,10 @@ void TARQ_create_output_series(tarq_sys* system) {
 void TARQ_init_run_series(tarq_sys* system) {
   if (system->run_series_done) return;
   TARQ_create_output_series(system);
-  // The storage paths of reservoirs, the input flows and levels of junctions
-  // and junction gates and the working series of units come with those
-  // objects' LP; the run refuses models holding them until then.
+  TARQ_reservoir_init_storage_paths(*system);
+  // The input flows and levels of junctions and junction gates and the
+  // working series of units come with those objects' LP; the run refuses
+  // models holding them until then.
   system->run_series_done = true;
 }
 
@@ -123,6 +125,7 @@ void TARQ_prepare_model(tarq_sys* system) {
                             &settings.plant_max_prod_reserve_strategy, &settings.plant_min_prod_reserve_strategy}) {
     to_upper(*text);
   }
+  TARQ_reservoir_prepare_model(*system);
   if (!has_energy_market(system) && system->busbars.empty()) {
     TARQ_mess_print_mess(system, 1095);
     TARQ_busbar_create(system, "default_bus");

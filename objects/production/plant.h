@@ -18,6 +18,8 @@
 #include "core/xyn.h"
 #include "core/xyt.h"
 
+struct PlantOutletRecord;
+
 class tarq_plant : public CoreObject, public ObjectRecordOwner {
  public:
   using CoreObject::CoreObject;
@@ -42,6 +44,7 @@ class tarq_plant : public CoreObject, public ObjectRecordOwner {
     return false;
   }
 
+  const PlantOutletRecord* shared_outlet = nullptr;  // an outlet shared with other plants; not owned
   std::vector<CoreObject*> generators;  // not owned
   std::vector<CoreObject*> pumps;       // not owned
 

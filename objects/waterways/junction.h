@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/object_record.h"
@@ -24,6 +25,9 @@ class tarq_junction : public CoreObject, public ObjectRecordOwner {
   std::array<std::unique_ptr<TimeSeries>, 15> input_flows;           // per input: flow of the last solution (m3/s)
   std::array<std::unique_ptr<TimeSeries>, 15> input_flow_estimates;  // per input: estimated flow before the optimisation
   std::array<double, 15> loss_factors{};  // per input: friction loss factor of its tunnel (s2/m5)
+  // Per input: the head loss of its tunnel (m), given to the junction when
+  // the setting "print_loss" is on; empty otherwise.
+  std::vector<std::unique_ptr<TimeSeries>> tunnel_loss_series;
 
   // Attributes, in catalogue order.
   int id = 0;

@@ -26,6 +26,8 @@ class tarq_junction_gate : public CoreObject, public ObjectRecordOwner {
   int branch_count = 0;              // branches, passed to its temporary junction
   std::vector<double> loss_factors;  // per branch (s2/m5)
   std::array<std::unique_ptr<TimeSeries>, 15> branch_flows;  // per branch: flow of the last solution (m3/s)
+  // Per tunnel: its head loss (m), when the setting "print_loss" is on.
+  std::vector<std::unique_ptr<TimeSeries>> tunnel_loss_series;
 
   // Attributes, in catalogue order.
   int id = 0;

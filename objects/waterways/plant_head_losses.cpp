@@ -14,6 +14,7 @@
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
 #include "objects/waterways/gate.h"
+#include "objects/waterways/plant_outlet.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_topology.h"
 #include "objects/waterways/river.h"
@@ -82,6 +83,17 @@ void TARQ_plant_penstock_losses(const tarq_plant& plant, std::span<const int> ge
     if (k >= 0 && k < static_cast<int>(penstocks)) penstock_flow[static_cast<std::size_t>(k)] += flows[i];
   }
   for (std::size_t k = 0; k < penstocks; ++k) out[k] = plant.penstock_loss[k] * penstock_flow[k] * penstock_flow[k];
+}
+
+double TARQ_plant_shared_loss(const tarq_plant& plant, int t, int s, double q) {
+  if (plant.shared_outlet == nullptr) return 0.0;
+  double loss = 0.0;
+  for (const PlantOutletSection& section : plant.shared_outlet->sections) {
+    double flow = 0.0;
+    for (const tarq_plant* other : section.plants) flow += other == &plant ? q : value_or_zero(other->discharge, t, s);
+    loss += section.loss_factor * flow * flow;
+  }
+  return loss;
 }
 
 double TARQ_plant_intake_loss(tarq_sys& /*system*/, const tarq_plant& plant, int t, int s, double q) {

@@ -20,6 +20,12 @@ double TARQ_plant_main_loss(const tarq_plant& plant, double q);
 void TARQ_plant_penstock_losses(const tarq_plant& plant, std::span<const int> generator_numbers,
                                 std::span<const double> flows, std::span<double> out);
 
+// The loss in the outlet sections the plant shares with other plants (m):
+// 0 without a shared outlet; else the sum over the outlet's sections of the
+// section's factor times the square of its flow, which counts q for this
+// plant and the `discharge` at (t, s) of each other plant of the section.
+double TARQ_plant_shared_loss(const tarq_plant& plant, int t, int s, double q);
+
 // The intake loss at (t, s): 0 without `intake_loss` curves. The flow is q,
 // plus, where `intake_loss_from_bypass_flag` is above 0.5, the `discharge`
 // of the bypass gates and the `upstream_flow` of the rivers leaving the

@@ -166,18 +166,32 @@ TEST_F(ReservoirLp, BuilderTableCallBuildsOneOrEveryReservoir) {
   balance_rows();
   LpBuildCall call;
   call.system = &sys;
-  call.step = 0;
+  call.step = 1;
   call.object = 1;
   EXPECT_EQ(reservoir_build_lp_call(call), 0);
-  EXPECT_LT(storage(0), 0);
-  EXPECT_GE(lp().find(lp_col::kReservoirStorage, 0, 0, 1), 0);
-  call.object = -1;
-  call.step = 1;
-  EXPECT_EQ(reservoir_build_lp_call(call), 0);
-  EXPECT_GE(lp().find(lp_col::kReservoirStorage, 1, 0, 0), 0);
+  EXPECT_LT(lp().find(lp_col::kReservoirStorage, 1, 0, 0), 0);
   EXPECT_GE(lp().find(lp_col::kReservoirStorage, 1, 0, 1), 0);
+  call.object = -1;
+  call.step = 2;
+  EXPECT_EQ(reservoir_build_lp_call(call), 0);
+  EXPECT_GE(lp().find(lp_col::kReservoirStorage, 2, 0, 0), 0);
+  EXPECT_GE(lp().find(lp_col::kReservoirStorage, 2, 0, 1), 0);
   call.object = 2;
   EXPECT_EQ(thrown_text([&] { reservoir_build_lp_call(call); }), "There is no reservoir number 2 to build");
+}
+
+// Without the end valuation the end balance would empty every reservoir:
+// the run's first step refuses.
+TEST_F(ReservoirLp, RunNeedsTheEndValuation) {
+  if (lp_builder(LpBuilderId::kEndValuation).build != nullptr) GTEST_SKIP() << "the end valuation exists";
+  lake();
+  fresh_program();
+  balance_rows();
+  LpBuildCall call;
+  call.system = &sys;
+  call.step = 0;
+  EXPECT_EQ(thrown_text([&] { reservoir_build_lp_call(call); }),
+            "Reservoir Lake needs the end valuation of its water (TARQ_end_valuation_build), which is not built yet");
 }
 
 }  // namespace
