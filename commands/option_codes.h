@@ -71,6 +71,7 @@ inline constexpr int32_t kFcrN = 325;
 inline constexpr int32_t kFcrD = 326;
 inline constexpr int32_t kFrr = 327;
 inline constexpr int32_t kRr = 328;
+inline constexpr int32_t kMultipleFiles = 335;
 inline constexpr int32_t kOutputOnly = 337;
 inline constexpr int32_t kAvailable = 339;
 inline constexpr int32_t kSpinning = 340;

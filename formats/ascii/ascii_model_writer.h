@@ -1,0 +1,53 @@
+// The attribute form of the ASCII model format as a writer ("print ascii"):
+// the time definition, every object with a declaration line and one
+// attribute line (followed by its value) for each attribute that differs
+// from its default, and the connections. It walks the registries of the
+// handle, so it knows no object type of its own; what it writes reads back
+// through the time section, declaration, attribute-line and CONNECT readers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class TimeSeries;
+class XY;
+class tarq_sys;
+
+// The not-given marker, written "NaN".
+inline constexpr double kAsciiNotGiven = 1e40;
+
+// A number as the writer writes it: "NaN" for NaN and the marker, else
+// printf "%.*g" with `precision` significant digits.
+std::string ascii_number_text(int precision, double value, double marker);
+
+// Value blocks appended to `text`. A TXY block holds the first scenario row:
+// its history entries first, then its points (every point with
+// `all_points`, else all but the last), a point whose value text repeats
+// the last kept one left out with `compress`.
+void write_ascii_xy_block(const XY& curve, std::string& text);
+void write_ascii_txy_block(const TimeSeries& series, std::string& text, bool compress, bool all_points);
+
+// The parts of the model text.
+void write_ascii_time_section(const tarq_sys* sys, std::string& text, bool compress);
+void write_ascii_objects_of_type(tarq_sys* sys, std::string& text, std::size_t object_type, bool input_only,
+                                 bool compress);
+void write_ascii_object(tarq_sys* sys, std::string& text, const std::vector<std::size_t>& attributes,
+                        std::size_t object, bool compress);
+// The attribute line and the value of one attribute of one object, or
+// nothing when there is no value to write.
+void write_attribute_value(tarq_sys* sys, std::string& text, const std::string& attribute_line, std::size_t object,
+                           std::size_t attribute, bool compress);
+void write_ascii_connections(const tarq_sys* sys, std::string& text);
+
+// Writes the model to one file. A file that cannot be opened or written
+// gives message 1431; the answer is that message's kind, 0 when written.
+int write_ascii_model(tarq_sys* sys, const std::string& file_name, bool input_only, bool compress);
+// Writes the model split over several files named after `file_name`: its
+// part before the first '.' of the file's own name (folders excluded), then
+// "_time", "_<object type>" or "_connect", then the rest from that '.' on.
+// Object types with nothing to write get no file; the connections file is
+// written also when it stays empty. Each file that cannot be written gives
+// message 1431 and the others are still written; the answer is the worst
+// kind, 0 when all were written.
+int write_ascii_model_split(tarq_sys* sys, const std::string& file_name, bool input_only, bool compress);
