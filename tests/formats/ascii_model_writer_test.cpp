@@ -18,6 +18,7 @@
 #include "core/xy.h"
 #include "formats/ascii/ascii_model_writer.h"
 #include "include/tarq_lib_interface.h"
+#include "tests/formats/attribute_sample_values.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -255,46 +256,7 @@ TEST_F(PrintAscii, AFileThatCannotBeOpenedGivesMessage1431AndItsKind) {
 
 namespace {
 
-// One value of a data type, unlike any registered default; texts hold no
-// '"' and array items no blanks, which the value lines cannot carry.
-using SampleSetter = bool (*)(TarqSystem* lib, int object, int attribute);
-
-struct SampleValue {
-  const char* data_type;
-  SampleSetter set;
-};
-
-constexpr double kX[] = {0, 1, 2};
-constexpr double kY[] = {1, 2.5, 4};
-constexpr const double* kCurvesX[] = {kX, kX};
-constexpr const double* kCurvesY[] = {kY, kY};
-constexpr int kCurvePoints[] = {3, 2};
-// A series over the one-day horizon and its end.
-constexpr int kOffsets[] = {0, 3, 24};
-constexpr double kSeries[] = {1, 1e40, 4};
-constexpr const double* kSeriesRows[] = {kSeries};
-
-// clang-format off
-constexpr SampleValue kSampleValues[] = {
-    {"int",          [](TarqSystem* l, int o, int a) { return TarqSetIntAttribute(l, o, a, 3); }},
-    {"double",       [](TarqSystem* l, int o, int a) { return TarqSetDoubleAttribute(l, o, a, 1.0 / 3); }},
-    {"string",       [](TarqSystem* l, int o, int a) { return TarqSetStringAttribute(l, o, a, std::string_view("t\xE6xt")); }},
-    {"int_array",    [](TarqSystem* l, int o, int a) { const int v[] = {1, 2}; return TarqSetIntArrayAttribute(l, o, a, std::span<const int>(v)); }},
-    {"double_array", [](TarqSystem* l, int o, int a) { return TarqSetDoubleArrayAttribute(l, o, a, std::span<const double>(kY)); }},
-    {"xy",           [](TarqSystem* l, int o, int a) { return TarqSetXyAttribute(l, o, a, 0.5, 3, kX, kY); }},
-    {"sy",           [](TarqSystem* l, int o, int a) { return TarqSetSyAttribute(l, o, a, std::vector<std::pair<std::string, double>>{{"a", 1}, {"b", 2}}); }},
-    {"xy_array",     [](TarqSystem* l, int o, int a) { const double refs[] = {1, 2}; return TarqSetXyArrayAttribute(l, o, a, 2, refs, kCurvePoints, kCurvesX, kCurvesY); }},
-    {"xyt",          [](TarqSystem* l, int o, int a) { const char* times[] = {"20240101000000000", "20240101050000000"}; return TarqSetXytAttribute(l, o, a, 2, times, kCurvePoints, kCurvesX, kCurvesY); }},
-    {"txy",          [](TarqSystem* l, int o, int a) { return TarqSetTxyAttribute(l, o, a, "20240101000000000", 3, 1, kOffsets, kSeriesRows); }},
-};
-// clang-format on
-
-void set_sample_value(TarqSystem* lib, int object, int attribute) {
-  const std::string data_type = TarqGetAttributeDatatype(lib, attribute);
-  for (const SampleValue& sample : kSampleValues) {
-    if (data_type == sample.data_type) sample.set(lib, object, attribute);
-  }
-}
+using tarq_test::set_sample_value;
 
 // Every input attribute of every object type holding a value: what the
 // writer writes, the reader reads back to the same model, which is written
