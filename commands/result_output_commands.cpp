@@ -4,13 +4,13 @@
 // refused.
 #include <string>
 
+#include "commands/command_actions.h"
 #include "commands/command_families.h"
 #include "commands/command_record.h"
 #include "commands/option_codes.h"
 #include "core/global_settings.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
-#include "formats/ascii/ascii_model_writer.h"
 #include "formats/yaml/yaml_emitter.h"
 
 namespace {
@@ -38,28 +38,12 @@ int print_yaml(CommandCall& call) {
   return TarqYaml::WriteYamlFile(handle, file_name.c_str(), flags);
 }
 
-// "print ascii [name]": the model in the attribute form, to the named file
-// (".ascii" appended to a name without '.'; "tarq_model.ascii" without a
-// name), or split over several files named after it with /multiple_files.
-// The command's status is the writer's: a file that cannot be written gives
-// message 1431 and its kind.
-int print_ascii(CommandCall& call) {
-  if (call.system->lib_system == nullptr) {
-    throw TarqCoreException("The command 'print ascii' needs a model created through the interface");
-  }
-  const char* word = TARQ_cmd_next_word(call.record);
-  std::string file_name = word != nullptr ? word : "tarq_model.ascii";
-  if (file_name.find('.') == std::string::npos) file_name += ".ascii";
-  const bool input_only = call.option_given(O::kInputOnly);
-  const bool compress = call.option_given(O::kCompressTxy);
-  if (call.option_given(O::kMultipleFiles)) return write_ascii_model_split(call.system, file_name, input_only, compress);
-  return write_ascii_model(call.system, file_name, input_only, compress);
-}
-
 }  // namespace
 
 int TARQ_cmd_result_output(CommandCall& call) {
   if (call.id == kPrintYaml) return print_yaml(call);
-  if (call.id == kPrintAscii) return print_ascii(call);
+  // The model writers of the ASCII format sit above the command layer and
+  // register their action.
+  if (call.id == kPrintAscii) return TARQ_cmd_run_registered(call);
   TARQ_cmd_not_available(call);
 }

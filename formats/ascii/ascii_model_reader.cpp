@@ -18,6 +18,7 @@
 #include "core/tarq_sys.h"
 #include "engine/scenario.h"
 #include "formats/ascii/ascii_attribute_lines.h"
+#include "formats/ascii/ascii_capability_sections.h"
 #include "formats/ascii/ascii_ignored_data.h"
 #include "formats/ascii/ascii_input.h"
 #include "formats/ascii/ascii_keyword_line.h"
@@ -122,6 +123,10 @@ Flow creek_intake_section(ModelRead& read, const KeywordLine& line) {
 }
 
 // ---- Sections read here ----
+
+Flow reserve_capability(ModelRead& read, const KeywordLine& line) {
+  return gather(read, read_reserve_capability_section(read.input, line));
+}
 
 Flow drop_next_line(ModelRead& read, const KeywordLine& /*line*/) {
   read.input.next();
@@ -253,10 +258,10 @@ constexpr KeywordRowEntry kKeywordTable[] = {
     {"OBJECT_LIST",                    not_readable_yet,     "/OBJECT_LIST"},
     {"INITIAL_INSTANT_VALUE",          not_readable_yet,     "/INITIAL_INSTANT_VALUE"},
     {"RIVER",                          not_readable_yet,     {}},
-    {"GEN_RESERVE_CAPABILITY",         not_readable_yet,     {}},
-    {"PUMP_RESERVE_CAPABILITY",        not_readable_yet,     {}},
-    {"PLANT_RESERVE_CAPABILITY",       not_readable_yet,     {}},
-    {"NEEDLE_COMB_RESERVE_CAPABILITY", not_readable_yet,     {}},
+    {"GEN_RESERVE_CAPABILITY",         reserve_capability,   {}},
+    {"PUMP_RESERVE_CAPABILITY",        reserve_capability,   {}},
+    {"PLANT_RESERVE_CAPABILITY",       reserve_capability,   {}},
+    {"NEEDLE_COMB_RESERVE_CAPABILITY", reserve_capability,   {}},
 };
 // clang-format on
 
