@@ -264,9 +264,5 @@ void tarq_lib_system::EnsureNetworkAreaTable() {
 
 void tarq_lib_system::ResizeNetworkAreaTable(size_t slots) {
   if (core == nullptr || core->network_areas == nullptr) return;
-  NetworkAreaTable& table = *core->network_areas;
-  table.loads.resize(slots);
-  table.load_flags.resize(slots);
-  table.load_penalties.resize(slots);
-  table.area_numbers.resize(slots, 0);
+  core->network_areas->resize(slots);
 }

@@ -4,6 +4,8 @@
 // which is not itself a type. Code 33 has no entry.
 #include "engine/lp_dimension_types.h"
 
+#include "objects/market/reserve_type_names.h"
+
 namespace {
 // clang-format off
 constexpr LpDimensionTypeEntry kDimensionTypes[] = {
@@ -69,11 +71,9 @@ constexpr LpDimensionTypeEntry kDimensionTypes[] = {
 // clang-format on
 }  // namespace
 
-const char* lp_reserve_type_name(int v) {
-  static constexpr const char* kNames[] = {"FCR_N_UP", "FCR_N_DOWN", "FCR_D_UP", "FCR_D_DOWN",
-                                           "FRR_UP",   "FRR_DOWN",   "RR_UP",    "RR_DOWN"};
-  return v >= 0 && v < 8 ? kNames[v] : "UNKNOWN_RESERVE";
-}
+// The names of the reserve-type table are literals, so each view ends in a
+// terminating zero.
+const char* lp_reserve_type_name(int v) { return reserve_type_name(v).data(); }
 
 std::span<const LpDimensionTypeEntry> lp_dimension_type_table() { return kDimensionTypes; }
 

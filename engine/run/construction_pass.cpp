@@ -9,7 +9,10 @@
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
 #include "engine/run/run_capabilities.h"
+#include "objects/market/busbar.h"
 #include "objects/market/market.h"
+#include "objects/market/markets.h"
+#include "objects/market/reserve_group.h"
 #include "objects/market/network_area_table.h"
 #include "objects/waterways/reservoir.h"
 
@@ -21,7 +24,9 @@ constexpr int kBusbarBalanceRow = 324;
 constexpr int kBusbarPenaltyColumn = 215;
 constexpr int kSaleColumn = 149;
 constexpr int kBuyColumn = 150;
-constexpr int kEnergyMarket = 0;
+constexpr int kReserveSaleColumn = 151;
+constexpr int kReserveBuyColumn = 152;
+constexpr int kReserveBusbarRow = 233;
 constexpr double kUnbounded = 1e20;
 
 double hours_of_step(const tarq_sys* system, int t) {
@@ -82,21 +87,17 @@ MarketTrade market_trade(const TARQ_MULTI_MARKET& market, int t, int s, bool unb
   return trade;
 }
 
-// Busbar of an energy market: the area's balance row is addressed by the
-// production area when the model has no busbars. The connection of markets
-// to busbar objects is not part of the library yet.
-int market_busbar(const tarq_sys* system, const TARQ_MULTI_MARKET& market) {
-  if (!system->busbars.empty()) {
-    throw TarqCoreException("The market busbar connection is not available yet: the model holds the market '{:s}'",
-                            market.name);
-  }
-  return market.prod_area - 1;
+// The balance row of an energy market: its busbar's, else its production
+// area's (which exists only in a model without busbars; a missing row stops
+// the build when the market adds its term).
+int market_busbar(const TARQ_MULTI_MARKET& market) {
+  return market.busbar != nullptr ? market.busbar->index : market.prod_area - 1;
 }
 
 void energy_market(tarq_sys* system, const TARQ_MULTI_MARKET& market, int m, int t, int s) {
   const MarketTrade trade = market_trade(market, t, s, true);
   const double hours = hours_of_step(system, t);
-  const int b = market_busbar(system, market);
+  const int b = market_busbar(market);
   const int row = lp_index_find_row(system, kBusbarBalanceRow, t, s, b, kLpTupleEnd);
   if (trade.max_sale > 0.0) {
     add_column(system, lp_index_get_var(system, kSaleColumn, t, s, b, m, kLpTupleEnd), row, 1.0,
@@ -106,6 +107,23 @@ void energy_market(tarq_sys* system, const TARQ_MULTI_MARKET& market, int m, int
     add_column(system, lp_index_get_var(system, kBuyColumn, t, s, b, m, kLpTupleEnd), row, 1.0,
                trade.buy_price * hours, 0.0, trade.max_buy);
   }
+}
+
+// A reserve market trades in the reserve busbar row of its reserve group
+// and type, when the reserve group LP made one; its sale and buy columns are
+// always added there, missing maxima counting 0.
+void reserve_market(tarq_sys* system, const TARQ_MULTI_MARKET& market, int m, int t, int s) {
+  if (market.reserve_group == nullptr) return;
+  const int g = market.reserve_group->group_id;
+  const int k = market.reserve_type;
+  const int row = lp_index_find_row(system, kReserveBusbarRow, t, s, k, g, kLpTupleEnd);
+  if (row < 0) return;
+  const MarketTrade trade = market_trade(market, t, s, false);
+  const double hours = hours_of_step(system, t);
+  add_column(system, lp_index_get_var(system, kReserveSaleColumn, t, s, k, g, m, kLpTupleEnd), row, 1.0,
+             trade.sale_price * hours, -trade.max_sale, 0.0);
+  add_column(system, lp_index_get_var(system, kReserveBuyColumn, t, s, k, g, m, kLpTupleEnd), row, 1.0,
+             trade.buy_price * hours, 0.0, trade.max_buy);
 }
 
 const tarq_reservoir* reservoir_at(const tarq_sys* system, int r) {
@@ -175,9 +193,8 @@ void TARQ_area_balance_rows(tarq_sys* system, int s) {
 void TARQ_market_build_lp(tarq_sys* system, int t, int s) {
   for (std::size_t m = 0; m < system->markets.size(); ++m) {
     const TARQ_MULTI_MARKET& market = *system->markets[m];
-    // Reserve markets trade in the rows of their reserve group, which the
-    // reserve group LP builds and joins them to.
     if (market.market_kind == kEnergyMarket) energy_market(system, market, static_cast<int>(m), t, s);
+    if (market.market_kind > kEnergyMarket) reserve_market(system, market, static_cast<int>(m), t, s);
   }
 }
 

@@ -12,7 +12,7 @@ namespace {
 // clang-format off
 constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kContracts,                   "TARQ_contracts_build_lp",              LpBuildStage::kBeforeSteps, nullptr},
-    {LpBuilderId::kBusbar,                      "TARQ_busbar_build_lp",                 LpBuildStage::kBeforeSteps, nullptr},
+    {LpBuilderId::kBusbar,                      "TARQ_busbar_build_lp",                 LpBuildStage::kBeforeSteps, TARQ_busbars_build_lp},
     {LpBuilderId::kTunnelNetworkPrepare,        "TARQ_build_tunnel_networks",           LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kTunnelNetworkSolve,          "TARQ_solve_tunnel_network",            LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kTunnelNetworkWriteResults,   "tunnel_network_write_results",         LpBuildStage::kPerStep,     nullptr},
@@ -44,9 +44,9 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kGatePeakFlow,                "TARQ_gate_peak_flow_lp",               LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kReservoirPeakVolume,         "TARQ_reservoir_peak_volume_lp",        LpBuildStage::kAfterSteps,  &reservoir_peak_volume_lp_call},
     {LpBuilderId::kRivers,                      "TARQ_rivers_build_lp",                 LpBuildStage::kAfterSteps,  nullptr},
-    {LpBuilderId::kConvertEnergyValues,         "TARQ_convert_energy_values",           LpBuildStage::kAfterSteps,  nullptr},
-    {LpBuilderId::kEndValuation,                "TARQ_end_valuation_build",             LpBuildStage::kAfterSteps,  nullptr},
-    {LpBuilderId::kReservoirEndValueCost,       "TARQ_reservoir_end_value_cost",        LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kConvertEnergyValues,         "TARQ_convert_energy_values",           LpBuildStage::kAfterSteps,  TARQ_convert_energy_values_lp},
+    {LpBuilderId::kEndValuation,                "TARQ_end_valuation_build",             LpBuildStage::kAfterSteps,  TARQ_end_valuation_lp},
+    {LpBuilderId::kReservoirEndValueCost,       "TARQ_reservoir_end_value_cost",        LpBuildStage::kAfterSteps,  TARQ_reservoir_end_value_cost_lp},
     {LpBuilderId::kReserveGroupObligationRows,  "TARQ_reserve_group_obligation_rows",   LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kReserveGroup,                "TARQ_reserve_group_build_lp",          LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kCommitGroups,                "TARQ_commit_groups_build_lp",          LpBuildStage::kAfterSteps,  nullptr},

@@ -18,8 +18,7 @@
 
 #include <span>
 
-class tarq_sys;
-struct ObjectRecord;
+#include "engine/lp_build_call.h"
 
 // Where in the pass of one scenario a builder runs.
 enum class LpBuildStage {
@@ -27,22 +26,6 @@ enum class LpBuildStage {
   kPerStep,      // at every time step
   kAfterSteps,   // once per scenario, after the time steps
 };
-
-// The arguments of one call. Builders read what their stage gives them.
-struct LpBuildCall {
-  tarq_sys* system = nullptr;
-  int iteration = 0;
-  int scenario = 0;
-  int step = -1;    // the time step; -1 in the stages around the steps
-  int object = -1;  // index of the object in its table or list; -1 for a builder over all objects of its type
-  // The plant builder: the record above the plant (a reservoir, junction,
-  // junction gate's outlet or tunnel).
-  const ObjectRecord* upstream = nullptr;
-};
-
-// A builder: adds its columns, rows and coefficients, or prepares its
-// objects for the step; returns a message kind 0..5 (above 3: failed).
-using LpBuilderFunction = int (*)(const LpBuildCall& call);
 
 // Every builder the construction pass calls, in the pass' order.
 enum class LpBuilderId : int {

@@ -2,10 +2,14 @@
 // (engine/run/lp_builder_table.cpp), each with the signature of
 // LpBuilderFunction. Each hands the call on to its object type's builder
 // (objects/<folder>/<type>_lp.cpp, over engine/lp_build.h) from a file of
-// this folder, since the object folders may not include the run layer. Rows of builders not built yet have no function.
+// this folder, since the object folders may not include the run layer, or is
+// defined next to its object over engine/lp_build_call.h and declared in the
+// object's header. Rows of builders not built yet have no function.
 #pragma once
 
 #include "engine/run/lp_builder_table.h"
+#include "objects/market/busbar_lp.h"
+#include "objects/market/end_valuation.h"
 
 // reservoir_lp_calls.cpp: the terms of a step of the reservoir whose index is
 // call.object, or of every reservoir in table order when it is -1; and the

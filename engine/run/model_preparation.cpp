@@ -22,11 +22,12 @@
 #include "engine/scenario.h"
 #include "objects/market/busbar.h"
 #include "objects/market/market.h"
+#include "objects/market/markets.h"
+#include "objects/market/reserve_capability_types.h"
 #include "objects/waterways/reservoir_preparation.h"
 
 namespace {
 
-constexpr int kEnergyMarket = 0;
 constexpr int kUniversalPenaltyColumn = 184;
 constexpr double kUniversalPenaltyCost = 1e10;
 constexpr double kUnbounded = 1e20;
@@ -36,10 +37,6 @@ void to_upper(std::string& text) {
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
 }
 
-bool has_energy_market(const tarq_sys* system) {
-  return std::any_of(system->markets.begin(), system->markets.end(),
-                     [](const auto& market) { return market->market_kind == kEnergyMarket; });
-}
 
 // An output series for every scenario, all zero at the start of every step
 // (and at the horizon's end for an end-state attribute).
@@ -126,10 +123,11 @@ void TARQ_prepare_model(tarq_sys* system) {
     to_upper(*text);
   }
   TARQ_reservoir_prepare_model(*system);
-  if (!has_energy_market(system) && system->busbars.empty()) {
+  if (TARQ_first_energy_market(system) == nullptr && system->busbars.empty()) {
     TARQ_mess_print_mess(system, 1095);
     TARQ_busbar_create(system, "default_bus");
   }
+  TARQ_reserve_capabilities_resolve_types(system);
 }
 
 void add_elastic_slacks(tarq_sys* system) {

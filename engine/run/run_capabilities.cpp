@@ -16,9 +16,11 @@
 #include "objects/market/commit_group.h"
 #include "objects/market/contract.h"
 #include "objects/market/cut_group.h"
+#include "objects/market/cut_groups.h"
 #include "objects/market/dc_line.h"
 #include "objects/market/gen_reserve_capability.h"
 #include "objects/market/market.h"
+#include "objects/market/markets.h"
 #include "objects/market/needle_comb_reserve_capability.h"
 #include "objects/market/plant_reserve_capability.h"
 #include "objects/market/production_group.h"
@@ -75,11 +77,15 @@ struct RunCapability {
   LpBuilderId builder;
   const char* object_kind;
   std::string (*first_object)(const tarq_sys& system);
+  // The work of a capability without a row in the builder table; null while
+  // it is not built.
+  LpBuilderFunction work = nullptr;
 };
 
 // clang-format off
 const std::array kCapabilities = {
-  RunCapability{"The market type resolution",      RunStage::kPrepare,     kNoBuilder,                             "market",                   first_of<&tarq_sys::markets>},
+  RunCapability{"The market type resolution",      RunStage::kPrepare,     kNoBuilder,                             "market",                   first_of<&tarq_sys::markets>,             TARQ_resolve_market_types},
+  RunCapability{"The water-value cuts",            RunStage::kPrepare,     kNoBuilder,                             "cut_group",                first_of<&tarq_sys::cut_groups>,          TARQ_cut_groups_iteration},
   RunCapability{"The busbar LP",                   RunStage::kBeforeSteps, LpBuilderId::kBusbar,                   "busbar",                   first_of<&tarq_sys::busbars>},
   RunCapability{"The reserve group LP",            RunStage::kBeforeSteps, LpBuilderId::kReserveGroup,             "reserve_group",            first_of<&tarq_sys::reserve_groups>},
   RunCapability{"The contract LP",                 RunStage::kBeforeSteps, LpBuilderId::kContracts,                "contract",                 first_of<&tarq_sys::contracts>},
@@ -98,6 +104,9 @@ const std::array kCapabilities = {
   RunCapability{"The solar LP",                    RunStage::kAfterSteps,  LpBuilderId::kSolar,                    "solar",                    first_of<&tarq_sys::solar_units>},
   RunCapability{"The reservoir peak volume LP",   RunStage::kAfterSteps,  LpBuilderId::kReservoirPeakVolume,      "reservoir",                first_record_of<&ObjectTables::reservoirs>},
   RunCapability{"The river LP",                    RunStage::kAfterSteps,  LpBuilderId::kRivers,                   "river",                    first_of<&tarq_sys::rivers>},
+  RunCapability{"The energy value conversion",     RunStage::kAfterSteps,  LpBuilderId::kConvertEnergyValues,      "reservoir",                first_record_of<&ObjectTables::reservoirs>},
+  RunCapability{"The end valuation",               RunStage::kAfterSteps,  LpBuilderId::kEndValuation,             "reservoir",                first_record_of<&ObjectTables::reservoirs>},
+  RunCapability{"The reservoir end values",        RunStage::kAfterSteps,  LpBuilderId::kReservoirEndValueCost,    "reservoir",                first_record_of<&ObjectTables::reservoirs>},
   RunCapability{"The commitment group LP",         RunStage::kAfterSteps,  LpBuilderId::kCommitGroups,             "commit_group",             first_of<&tarq_sys::commit_groups>},
   RunCapability{"The discharge group LP",          RunStage::kAfterSteps,  LpBuilderId::kDischargeGroup,           "discharge_group",          first_of<&tarq_sys::discharge_groups>},
   RunCapability{"The production group LP",         RunStage::kAfterSteps,  LpBuilderId::kProductionGroups,         "production_group",         first_of<&tarq_sys::production_groups>},
@@ -105,7 +114,6 @@ const std::array kCapabilities = {
   RunCapability{"The volume constraint LP",        RunStage::kAfterSteps,  LpBuilderId::kVolumeConstraint,         "volume_constraint",        first_of<&tarq_sys::volume_constraints>},
   RunCapability{"The reserve capability LP",       RunStage::kAfterSteps,  LpBuilderId::kReserveCapability,        "reserve capability",       first_reserve_capability},
   RunCapability{"The multi-object restriction LP", RunStage::kAfterSteps,  LpBuilderId::kMultiObject,              "multi-object restriction", any_multi_object_restriction},
-  RunCapability{"The water-value cuts",            RunStage::kAfterSteps,  kNoBuilder,                             "cut_group",                first_of<&tarq_sys::cut_groups>},
   RunCapability{"The bid groups",                  RunStage::kCoupling,    kNoBuilder,                             "bid_group",                first_of<&tarq_sys::bid_groups>},
   RunCapability{"The scenario coupling",           RunStage::kCoupling,    kNoBuilder,                             "scenario",                 second_scenario},
 };
@@ -133,7 +141,7 @@ LpBuilderFunction stand_in_of(const RunCapability& row) {
 // itself.
 LpBuilderEntry builder_entry(const RunCapability& row) {
   LpBuilderEntry entry = row.builder != kNoBuilder ? lp_builder(row.builder)
-                                                   : LpBuilderEntry{kNoBuilder, row.name, LpBuildStage::kAfterSteps, nullptr};
+                                                   : LpBuilderEntry{kNoBuilder, row.name, LpBuildStage::kAfterSteps, row.work};
   if (const LpBuilderFunction stand_in = stand_in_of(row)) entry.build = stand_in;
   return entry;
 }

@@ -8,12 +8,16 @@
 #include "core/core_object.h"
 #include "core/time_series.h"
 
+class tarq_busbar;
+
 class tarq_ac_line : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "ac_line"; }
 
   int index = 0;  // position in its kind's list at creation
+  tarq_busbar* from_busbar = nullptr;  // the busbar whose connect made this line outgoing; not owned
+  tarq_busbar* to_busbar = nullptr;    // the busbar this line enters; not owned
   std::unique_ptr<TimeSeries> max_forward_flow;         // MW
   std::unique_ptr<TimeSeries> max_backward_flow;        // MW
 

@@ -8,12 +8,15 @@
 #include "core/core_object.h"
 #include "core/time_series.h"
 
+class tarq_busbar;
+
 class tarq_battery : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "battery"; }
 
   int index = 0;  // position in its kind's list at creation
+  tarq_busbar* busbar = nullptr;  // set by the busbar's connect; not owned
   double charge_efficiency = 1.0;
   double discharge_efficiency = 1.0;
 

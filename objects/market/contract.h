@@ -10,12 +10,15 @@
 #include "core/time_series.h"
 #include "core/xyt.h"
 
+class tarq_busbar;
+
 class tarq_contract : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "contract"; }
 
   int index = 0;  // position in its kind's list at creation
+  tarq_busbar* busbar = nullptr;  // set by the busbar's connect; not owned
   double initial_trade = kValueNotGiven;  // MW
 
   // Attribute values, in catalogue order.

@@ -1,5 +1,6 @@
-// Inflow cut information of the extended cut format. Its attribute members are declared;
-// connections and model code come with the object type's own work.
+// Inflow cut information of the extended cut format: the inflow
+// coefficients of the cuts of the groups it is connected to, over the
+// weekly inflow of its reservoirs. Its connect is in cut_group_connect.cpp.
 #pragma once
 
 #include <memory>
@@ -10,17 +11,24 @@
 #include "core/time_series.h"
 #include "core/xyn.h"
 
+class cut_group;
 class tarq_reservoir;
 
 class cut_inflow_series : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "inflow_series"; }
+  // A "reservoir" is appended (and points at the series); a "cut_group" is
+  // linked both ways. Every other type is refused.
+  bool connect(ObjectRelation& relation) override;
 
   int index = 0;  // position in its kind's list at creation
-  std::vector<tarq_reservoir*> reservoirs;  // appended when a reservoir is connected; not owned
 
   // Attribute values, in catalogue order.
-  std::unique_ptr<XYN>        cut_coeffs;        // NOK/Mm3
+  std::unique_ptr<XYN>        cut_coeffs;        // NOK/Mm3; x reference weekly inflow (Mm3), y coefficient
   std::unique_ptr<TimeSeries> connected_inflow;  // output, m3/s
+
+  std::vector<tarq_reservoir*> reservoirs;  // not owned
+  std::vector<cut_group*> groups;           // not owned
+  std::vector<double> weekly_inflow;        // Mm3 per week, per scenario; empty until computed
 };

@@ -17,6 +17,7 @@ class tarq_pump_reserve_capability : public CoreObject {
   int index = 0;  // position in its kind's list at creation
   std::string reserve_type_name;
   int reserve_type = -1;  // -1 until resolved from the name, else 0-7
+  bool up = false;        // direction of the resolved type
 
   // Attributes, in catalogue order.
   std::unique_ptr<TimeSeries> p_extended;

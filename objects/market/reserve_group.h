@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/time_series.h"
+#include "objects/market/market.h"
 
 class tarq_reserve_group : public CoreObject {
  public:
@@ -14,6 +16,15 @@ class tarq_reserve_group : public CoreObject {
   std::string_view type_name() const override { return "reserve_group"; }
 
   int group_id = 0;  // position in the reserve-group list at creation
+  std::vector<TARQ_MULTI_MARKET*> markets;  // reserve markets connected to the group; not owned
+
+  // Whether one of the group's markets trades reserve type k.
+  bool has_market_of_type(int k) const {
+    for (const TARQ_MULTI_MARKET* market : markets) {
+      if (market->reserve_type == k) return true;
+    }
+    return false;
+  }
 
   // Attribute values, in catalogue order.
   std::unique_ptr<TimeSeries> fcr_n_up_obligation;    // MW

@@ -8,12 +8,15 @@
 #include "core/core_object.h"
 #include "core/time_series.h"
 
+class tarq_busbar;
+
 class tarq_thermal_unit : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "thermal"; }
 
   int index = 0;  // position in its kind's list at creation
+  tarq_busbar* busbar = nullptr;  // set by the busbar's connect; not owned
   std::unique_ptr<TimeSeries> fuel_cost;            // NOK/MWh
   std::unique_ptr<TimeSeries> quadratic_fuel_cost;  // NOK/MWh
 

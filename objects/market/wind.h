@@ -8,12 +8,15 @@
 #include "core/core_object.h"
 #include "core/time_series.h"
 
+class tarq_busbar;
+
 class tarq_wind : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "wind"; }
 
   int index = 0;  // position in its kind's list at creation
+  tarq_busbar* busbar = nullptr;  // set by the busbar's connect; not owned
 
   // Attribute values, in catalogue order.
   std::unique_ptr<TimeSeries> power_forecast;    // MW

@@ -12,9 +12,13 @@
 #include "core/relations.h"
 #include "core/time_series.h"
 
+class tarq_busbar;
+
 class tarq_reserve_unit : public CoreObject {
  public:
   using CoreObject::CoreObject;
+
+  tarq_busbar* busbar = nullptr;  // set by the busbar's connect; not owned
 
   // A generator or pump connected to a plant is filed in the plant's lists
   // exactly as the plant's own connect files it, so the connection may be

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/core_object.h"
+#include "core/not_given.h"
 #include "core/object_record.h"
 #include "core/sy.h"
 #include "core/time_series.h"
@@ -159,6 +160,15 @@ class tarq_reservoir : public CoreObject, public ObjectRecordOwner {
   std::unique_ptr<TimeSeries> peak_volume_penalty;
   std::unique_ptr<TimeSeries> flood_volume_penalty;
   std::unique_ptr<TimeSeries> linearized_level;
+
+  // Water-value links, not attributes; none owned. The plant below and the
+  // pump source are set by the energy conversion.
+  const ObjectRecord* plant_below = nullptr;  // the plant that gave energy_conversion_factor
+  tarq_reservoir* pump_source = nullptr;  // for a pump-filled reservoir: the one the pump draws from
+  // The single end water value: a value (1e40: none) and its unit code
+  // (NOK/MM3 or NOK/MWH).
+  double end_water_value = kValueNotGiven;
+  int end_water_value_unit = 0;
 
   // Not an attribute: the unit word of the last STARTRES section of a model
   // file that listed the reservoir; "meter", "METER" or "Meter" mark its start

@@ -35,6 +35,7 @@
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/river.h"
 #include "tests/engine/hourly_axis.h"
+#include "tests/engine/plugin_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/thrown_text.h"
 
@@ -72,10 +73,7 @@ int stand_in_busbars(const LpBuildCall& call) {
 class RunDriver : public ::testing::Test {
  protected:
   void SetUp() override {
-    sys()->time_resolution = tarq_test::hourly_axis(3);
-    sys()->dll_path = std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string();
-    sys()->settings->solver_log_name.clear();
-    sys()->settings->full_iter = 100;
+    tarq_test::prepare_plugin_run(sys(), 3);
     TARQ_install_run_builder("The busbar LP", stand_in_busbars);
   }
   void TearDown() override {

@@ -1,0 +1,201 @@
+// Energy conversion of reservoirs; see energy_conversion.h.
+#include "objects/market/energy_conversion.h"
+
+#include <algorithm>
+
+#include "core/object_record.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "objects/market/reservoir_list.h"
+#include "objects/market/water_values.h"
+#include "objects/production/plant.h"
+#include "objects/waterways/reservoir.h"
+
+namespace {
+
+// Every walk of the conversion stops after this many steps, so that a
+// watercourse with a loop cannot hang the run.
+constexpr int kWalkLimit = 1000;
+// kWh per m3 to MWh per Mm3.
+constexpr double kMwhPerMm3 = 1000.0;
+// The factor of a plant whose energy equivalent is (nearly) 0.
+constexpr double kLeastFactor = 0.001;
+
+tarq_plant* plant_of(const ObjectRecord* record) {
+  return record != nullptr && record->kind == HKW_PLANT ? static_cast<tarq_plant*>(record->object) : nullptr;
+}
+
+tarq_reservoir* reservoir_of(const ObjectRecord* record) {
+  return record != nullptr && record->kind == HKW_RESERVOIR ? static_cast<tarq_reservoir*>(record->object) : nullptr;
+}
+
+bool pump_only(const tarq_plant& plant) { return plant.generators.empty() && !plant.pumps.empty(); }
+
+const ObjectRecord* first_output(const ObjectRecord* record) {
+  return record != nullptr && record->n_outputs > 0 ? record->outputs[0] : nullptr;
+}
+const ObjectRecord* first_input(const ObjectRecord* record) {
+  return record != nullptr && record->n_inputs > 0 ? record->inputs[0] : nullptr;
+}
+
+// Rivers leave a reservoir without a record link; their paths come with the
+// river objects' own work. A model with rivers whose walk needs them stops.
+const ObjectRecord* river_path(const tarq_sys* system, const ObjectRecord* from) {
+  if (system->rivers.empty()) return nullptr;
+  throw TarqCoreException("The river paths of the energy conversion (reservoir_main_outlet_river) are not available "
+                          "yet: object '{:s}'",
+                          from->name);
+}
+
+// Tunnels followed down (or up) to the first object that is no tunnel.
+const ObjectRecord* past_tunnels(const ObjectRecord* record, const ObjectRecord* (*next)(const ObjectRecord*)) {
+  for (int step = 0; record != nullptr && record->kind == HKW_TUNNEL && step < kWalkLimit; ++step) {
+    record = next(record);
+  }
+  return record != nullptr && record->kind == HKW_TUNNEL ? nullptr : record;
+}
+
+struct KeptPlant {
+  double factor = 0.0;
+  const ObjectRecord* plant = nullptr;
+};
+
+// Step 1 of the walk: the plants among the current object's outputs (past
+// tunnels); the largest factor is kept, a later one only when strictly
+// larger.
+void keep_best_plant(tarq_sys* system, const ObjectRecord* current, KeptPlant& kept) {
+  const int outputs = std::min(current->n_outputs, kObjectRecordOutputSlots);
+  for (int i = 0; i < outputs; ++i) {
+    const ObjectRecord* reached = past_tunnels(current->outputs[i], first_output);
+    const tarq_plant* plant = plant_of(reached);
+    if (plant == nullptr || pump_only(*plant)) continue;
+    const double e = TARQ_plant_energy_equivalent(system, *plant, reached);
+    const double d = e < 1e-6 ? kLeastFactor : kMwhPerMm3 * e;
+    if (kept.plant == nullptr || d > kept.factor) kept = {d, reached};
+  }
+}
+
+// Step 3: the next object of the walk.
+const ObjectRecord* next_object(const tarq_sys* system, const ObjectRecord* current) {
+  if (const ObjectRecord* next = first_output(current)) return next;
+  if (current->kind == HKW_RESERVOIR || current->kind == HKW_TUNNEL) return river_path(system, current);
+  return nullptr;
+}
+
+// The reservoir below a plant: the first output that is a reservoir, else
+// the first output followed down to a reservoir, else its outlet river.
+const tarq_reservoir* reservoir_below_plant(const tarq_sys* system, const ObjectRecord* plant) {
+  const int outputs = std::min(plant->n_outputs, kObjectRecordOutputSlots);
+  for (int i = 0; i < outputs; ++i) {
+    if (plant->outputs[i]->kind == HKW_TUNNEL && !system->tunnel_networks.empty()) {
+      throw TarqCoreException("The tunnel networks of the energy conversion are not available yet: plant '{:s}'",
+                              plant->name);
+    }
+    if (tarq_reservoir* reservoir = reservoir_of(plant->outputs[i])) return reservoir;
+  }
+  const ObjectRecord* record = first_output(plant);
+  for (int step = 0; record != nullptr && step < kWalkLimit; ++step) {
+    if (tarq_reservoir* reservoir = reservoir_of(record)) return reservoir;
+    record = first_output(record);
+  }
+  return plant->n_outputs == 0 ? reservoir_of(river_path(system, plant)) : nullptr;
+}
+
+}  // namespace
+
+double TARQ_plant_energy_equivalent(tarq_sys* /*system*/, const tarq_plant& plant, const ObjectRecord* plant_record) {
+  if (plant.prod_factor > 0.0) return plant.prod_factor;
+  throw TarqCoreException("The energy equivalent of plants from their unit curves (TARQ_plant_best_single_unit) is "
+                          "not available yet: plant '{:s}'",
+                          plant_record->name);
+}
+
+void TARQ_reservoir_energy_conversion(tarq_sys* system, ObjectRecord* reservoir_record) {
+  auto* reservoir = static_cast<tarq_reservoir*>(reservoir_record->object);
+  reservoir->energy_conversion_factor = 0.0;
+  reservoir->plant_below = nullptr;
+  reservoir->pump_source = nullptr;
+  KeptPlant kept;
+  const ObjectRecord* current = reservoir_record;
+  for (int step = 0; current != nullptr && step < kWalkLimit; ++step) {
+    keep_best_plant(system, current, kept);
+    const ObjectRecord* next = first_output(current);
+    const bool walk_on = next != nullptr && (next->kind == HKW_JUNCTION || next->kind == HKW_TUNNEL);
+    if (kept.plant != nullptr && !walk_on) break;
+    current = next_object(system, current);
+  }
+  if (kept.plant != nullptr) {
+    reservoir->energy_conversion_factor = kept.factor;
+    reservoir->plant_below = kept.plant;
+    return;
+  }
+  TARQ_reservoir_pump_conversion(system, *reservoir);
+}
+
+bool TARQ_reservoir_pump_conversion(tarq_sys* system, tarq_reservoir& reservoir) {
+  const ObjectRecord* record = reservoir.record;
+  if (record == nullptr) return false;
+  const int inputs = std::min(record->n_inputs, kObjectRecordInputSlots);
+  for (int i = 0; i < inputs; ++i) {
+    const ObjectRecord* above = past_tunnels(record->inputs[i], first_input);
+    const tarq_plant* plant = plant_of(above);
+    if (plant == nullptr || !pump_only(*plant)) continue;
+    tarq_reservoir* source = reservoir_of(past_tunnels(first_input(above), first_input));
+    if (source == nullptr) continue;
+    reservoir.energy_conversion_factor = -kMwhPerMm3 * TARQ_plant_energy_equivalent(system, *plant, above);
+    reservoir.pump_source = source;
+    return true;
+  }
+  return false;
+}
+
+bool TARQ_pump_chain_water_value(tarq_sys* system, const tarq_reservoir*& current, double& sum, double& value) {
+  for (int step = 0; current->pump_source != nullptr && step < kWalkLimit; ++step) {
+    sum += current->energy_value_input * current->energy_conversion_factor;
+    current = current->pump_source;
+    bool found = false;
+    const double source_value = TARQ_reservoir_water_value(system, current, 0, &found);
+    if (found) {
+      value = source_value + sum;
+      return true;
+    }
+    if (current->plant_below != nullptr) return false;
+  }
+  return false;
+}
+
+double TARQ_global_water_value_from_energy(tarq_sys* system, const tarq_reservoir& reservoir) {
+  double sum = 0.0;
+  const tarq_reservoir* current = &reservoir;
+  for (int step = 0; step < kWalkLimit; ++step) {
+    if (current->plant_below == nullptr) {
+      double value = 0.0;
+      if (TARQ_pump_chain_water_value(system, current, sum, value)) return value;
+      if (current->plant_below == nullptr) return sum;
+    }
+    sum += current->energy_value_input * current->energy_conversion_factor;
+    const tarq_reservoir* below = reservoir_below_plant(system, current->plant_below);
+    if (below == nullptr) return sum;
+    bool found = false;
+    const double value = TARQ_reservoir_water_value(system, below, 0, &found);
+    if (found) return value + sum;
+    current = below;
+  }
+  return sum;
+}
+
+void TARQ_convert_energy_values(tarq_sys* system) {
+  if (!system->energy_values_pending) return;
+  const std::vector<tarq_reservoir*> reservoirs = TARQ_reservoir_objects(system);
+  for (tarq_reservoir* reservoir : reservoirs) {
+    if (reservoir->record != nullptr) TARQ_reservoir_energy_conversion(system, reservoir->record);
+  }
+  for (auto it = reservoirs.rbegin(); it != reservoirs.rend(); ++it) {
+    tarq_reservoir* reservoir = *it;
+    const bool has_curve = reservoir->water_value_input != nullptr && !reservoir->water_value_input->empty();
+    if (has_curve || reservoir->energy_value_converted == 1) continue;
+    reservoir->calc_global_water_value = TARQ_global_water_value_from_energy(system, *reservoir);
+    reservoir->energy_value_converted = 1;
+  }
+  system->energy_values_pending = false;
+}

@@ -1,0 +1,43 @@
+// Energy conversion of reservoirs: how much energy one Mm3 of a reservoir's
+// water yields on its way down (MWh per Mm3, from the plants below it), and
+// the global water value of reservoirs given only an energy value, made once
+// per model from the energy values of the reservoirs passed down to one that
+// has a water value.
+#pragma once
+
+struct ObjectRecord;
+class tarq_plant;
+class tarq_reservoir;
+class tarq_sys;
+
+// Once per model (while tarq_sys::energy_values_pending is set): the energy
+// conversion factor of every reservoir in table order, then in reverse table
+// order the global water value of every reservoir without water-value curves
+// that is not converted yet; clears the flag.
+void TARQ_convert_energy_values(tarq_sys* system);
+
+// Sets the reservoir's "energy_conversion_factor" and its plant below (or,
+// through the pump rule, a negative factor and its pump source) by walking
+// down the watercourse at most 1000 steps.
+void TARQ_reservoir_energy_conversion(tarq_sys* system, ObjectRecord* reservoir_record);
+
+// The energy equivalent of a plant in kWh per m3 as the walk takes it:
+// "prod_factor" when above 0, else from its unit curves.
+double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const ObjectRecord* plant_record);
+
+// The pump rule for a reservoir below which the walk met no plant: the
+// first pump-only plant among its inputs gives -1000 x its energy
+// equivalent and the reservoir it draws from becomes the pump source.
+// Returns whether one was found.
+bool TARQ_reservoir_pump_conversion(tarq_sys* system, tarq_reservoir& reservoir);
+
+// The global water value of a reservoir from the energy values of the
+// reservoirs down to the first with a water value (scenario 0).
+double TARQ_global_water_value_from_energy(tarq_sys* system, const tarq_reservoir& reservoir);
+
+// The pump chain below a pump-filled reservoir: while `current` has a pump
+// source, adds its energy value times its (negative) conversion factor to
+// `sum` and moves to the source. Returns true with `value` = the source's
+// water value (scenario 0) + sum when a source has one; false when the walk
+// is to go on from the plant below `current`, or ends (no plant below).
+bool TARQ_pump_chain_water_value(tarq_sys* system, const tarq_reservoir*& current, double& sum, double& value);

@@ -1,0 +1,76 @@
+// Markets of a system; see markets.h.
+#include "objects/market/markets.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "api/tarq_lib_system.h"
+#include "core/not_given.h"
+#include "core/tarq_sys.h"
+#include "engine/lp_build.h"
+#include "engine/lp_build_call.h"
+#include "objects/market/market.h"
+#include "objects/market/reserve_type_names.h"
+
+
+TARQ_MULTI_MARKET* TARQ_market_find(const tarq_sys* system, std::string_view name) {
+  for (const auto& market : system->markets) {
+    if (market->name == name) return market.get();
+  }
+  return nullptr;
+}
+
+TARQ_MULTI_MARKET* TARQ_market_create(tarq_sys* system, std::string_view name) {
+  if (TARQ_MULTI_MARKET* existing = TARQ_market_find(system, name)) return existing;
+  auto market = std::make_unique<TARQ_MULTI_MARKET>(std::string(name));
+  market->index = static_cast<int>(system->markets.size());
+  if (system->lib_system != nullptr) system->lib_system->RegisterObject(market.get(), nullptr);
+  system->markets.push_back(std::move(market));
+  return system->markets.back().get();
+}
+
+void TARQ_market_resolve_type(TARQ_MULTI_MARKET* market) {
+  if (market->market_kind != kMarketUnresolved) return;
+  const ReserveTypeParse parsed = reserve_type_from_name(market->market_type);
+  if (parsed.type >= 0) {
+    market->market_type = reserve_type_name(parsed.type);
+    market->market_kind = parsed.type + 1;
+    market->reserve_type = parsed.type;
+    return;
+  }
+  market->market_type = "ENERGY";
+  market->market_kind = kEnergyMarket;
+  market->reserve_type = -1;
+}
+
+int TARQ_resolve_market_types(const LpBuildCall& call) {
+  for (const auto& market : call.system->markets) TARQ_market_resolve_type(market.get());
+  return 0;
+}
+
+TARQ_MULTI_MARKET* TARQ_first_energy_market(const tarq_sys* system) {
+  for (const auto& market : system->markets) {
+    if (market->market_kind == kEnergyMarket) return market.get();
+  }
+  return nullptr;
+}
+
+TARQ_MULTI_MARKET* TARQ_first_bidding_energy_market(const tarq_sys* system) {
+  for (const auto& market : system->markets) {
+    if (market->market_kind == kEnergyMarket && market->bid_flag != nullptr) return market.get();
+  }
+  return nullptr;
+}
+
+double TARQ_market_list_price(std::span<TARQ_MULTI_MARKET* const> markets, int t, int s) {
+  double lowest_sale = kValueNotGiven;
+  double highest_buy = -kValueNotGiven;
+  for (const TARQ_MULTI_MARKET* market : markets) {
+    if (const auto load_price = lp_given_value(market->load_price.get(), t, s)) return *load_price;
+    if (const auto sale = lp_given_value(market->sale_price.get(), t, s)) lowest_sale = std::min(lowest_sale, *sale);
+    if (const auto buy = lp_given_value(market->buy_price.get(), t, s)) highest_buy = std::max(highest_buy, *buy);
+  }
+  const bool has_buy = highest_buy > -kValueNotGiven;
+  if (lowest_sale < kValueNotGiven) return has_buy ? (lowest_sale + highest_buy) / 2.0 : lowest_sale;
+  return has_buy ? highest_buy : 0.0;
+}

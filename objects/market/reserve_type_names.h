@@ -1,0 +1,76 @@
+// The eight reserve types: one small integer names a reserve product
+// everywhere (units, plants, groups, markets, capabilities, LP tuples). Even
+// types are up, odd types down; the up and down type of family f are 2f and
+// 2f + 1. This header holds the fixed table and what reads only the table,
+// so that the LP layer's tuple texts and the object layer share one set of
+// names.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+enum ReserveFamily : int { kFamilyFcrN = 0, kFamilyFcrD = 1, kFamilyFrr = 2, kFamilyRr = 3 };
+
+inline constexpr int kReserveTypeCount = 8;
+inline constexpr std::string_view kUnknownReserveName = "UNKNOWN_RESERVE";
+
+struct ReserveTypeEntry {
+  std::string_view name;
+  bool up;
+  ReserveFamily family;
+};
+
+// clang-format off
+inline constexpr std::array<ReserveTypeEntry, kReserveTypeCount> kReserveTypes{{
+    {"FCR_N_UP",   true,  kFamilyFcrN},
+    {"FCR_N_DOWN", false, kFamilyFcrN},
+    {"FCR_D_UP",   true,  kFamilyFcrD},
+    {"FCR_D_DOWN", false, kFamilyFcrD},
+    {"FRR_UP",     true,  kFamilyFrr},
+    {"FRR_DOWN",   false, kFamilyFrr},
+    {"RR_UP",      true,  kFamilyRr},
+    {"RR_DOWN",    false, kFamilyRr},
+}};
+// clang-format on
+
+// The fixed type sets the LP builders iterate over, in their order.
+inline constexpr std::array<int, 4> kFcrReserveTypes{0, 1, 2, 3};
+inline constexpr std::array<int, 4> kDownReserveTypes{1, 3, 5, 7};
+inline constexpr std::array<int, 4> kUpReserveTypes{0, 2, 4, 6};
+inline constexpr std::array<int, 3> kSpinningUpReserveTypes{0, 2, 4};
+inline constexpr std::array<int, 3> kSpinningDownReserveTypes{1, 3, 5};
+inline constexpr std::array<int, 6> kNonRrReserveTypesUpFirst{0, 2, 4, 1, 3, 5};
+inline constexpr std::array<int, 4> kPlantTotalUpReserveTypes{0, 2, 4, 6};
+inline constexpr std::array<int, 4> kPlantTotalDownReserveTypes{1, 3, 5, 7};
+
+constexpr bool reserve_type_valid(int k) { return k >= 0 && k < kReserveTypeCount; }
+
+// Up for 0, 2, 4, 6. The test reads k as unsigned, so every value outside
+// 0..7 (negative ones too) counts as up: callers rely on it.
+constexpr bool reserve_type_is_up(int k) { return !reserve_type_valid(k) || kReserveTypes[k].up; }
+
+// The name of type k (its length is the view's size); "UNKNOWN_RESERVE"
+// outside 0..7.
+constexpr std::string_view reserve_type_name(int k) {
+  return reserve_type_valid(k) ? kReserveTypes[k].name : kUnknownReserveName;
+}
+
+struct ReserveTypeParse {
+  int type = -1;    // -1: no reserve type
+  bool up = false;  // direction of the type found; false without one
+};
+
+// Upper-cases the text (C locale, byte by byte) and compares it exactly with
+// the eight names in type order. No match gives -1 and false; nothing is
+// reported (a blank or a hyphen makes no match).
+inline ReserveTypeParse reserve_type_from_name(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  for (int k = 0; k < kReserveTypeCount; ++k) {
+    if (upper == kReserveTypes[k].name) return {k, kReserveTypes[k].up};
+  }
+  return {};
+}

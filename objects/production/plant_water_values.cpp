@@ -1,0 +1,174 @@
+// Water values across a plant; see plant_water_values.h.
+#include "objects/production/plant_water_values.h"
+
+#include <algorithm>
+
+#include "core/global_settings.h"
+#include "core/object_record.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "engine/lp_build.h"
+#include "objects/market/water_values.h"
+#include "objects/production/plant.h"
+#include "objects/waterways/junction.h"
+#include "objects/waterways/junction_gate.h"
+#include "objects/waterways/reservoir.h"
+
+namespace {
+
+// Walks along the first outputs stop after this many steps, so that a
+// watercourse with a loop cannot hang.
+constexpr int kWalkLimit = 1000;
+constexpr double kKwhPerM3ToMwhPerMm3 = 1000.0;
+
+const ObjectRecord* first_output(const ObjectRecord* record) {
+  return record != nullptr && record->n_outputs > 0 ? record->outputs[0] : nullptr;
+}
+const ObjectRecord* input(const ObjectRecord* record, int i) {
+  return record != nullptr && record->n_inputs > i ? record->inputs[i] : nullptr;
+}
+const tarq_reservoir* reservoir_of(const ObjectRecord* record) {
+  return record != nullptr && record->kind == HKW_RESERVOIR ? static_cast<const tarq_reservoir*>(record->object)
+                                                            : nullptr;
+}
+
+// The searches of junctions, tunnel networks and rivers come with those
+// objects' own work; a plant whose path needs them stops here.
+[[noreturn]] void path_missing(const char* what, const ObjectRecord* where) {
+  throw TarqCoreException("{:s} is not available yet: object '{:s}'", what, where->name);
+}
+
+// A junction above or below: with optimised values, its nearest reservoir
+// when "dynamic_junction_loss" is set, else it stands in itself.
+PlantWaterEnd junction_for_optimised(const tarq_sys* system, const ObjectRecord* junction) {
+  if (system->settings->dynamic_junction_loss != 0) {
+    path_missing("The nearest-reservoir search of junctions", junction);
+  }
+  return {nullptr, static_cast<const tarq_junction*>(junction->object)};
+}
+
+PlantWaterEnd above_junction(const tarq_sys* system, const ObjectRecord* junction, PlantWaterValues values) {
+  if (values == PlantWaterValues::kOptimised) return junction_for_optimised(system, junction);
+  return {reservoir_of(input(junction, 0)), nullptr};
+}
+
+// The branch a junction gate lets through: by its schedule at (t, s) for
+// optimised values, at step 0 for cut values; 1 and 2 select an input, -2
+// both (then its first input counts when it is a reservoir).
+PlantWaterEnd above_junction_gate(const tarq_sys* system, const ObjectRecord* gate, int t, int s,
+                                  PlantWaterValues values, int depth) {
+  const auto* object = static_cast<const tarq_junction_gate*>(gate->object);
+  const int step = values == PlantWaterValues::kOptimised ? t : 0;
+  const double schedule = lp_value_or(object->schedule.get(), step, s, 0.0);
+  if (schedule == -2.0) return {reservoir_of(input(gate, 0)), nullptr};
+  if (schedule != 1.0 && schedule != 2.0) return {};
+  const ObjectRecord* chosen = input(gate, static_cast<int>(schedule) - 1);
+  if (chosen == nullptr) return {};
+  if (chosen->kind == HKW_RESERVOIR) return {reservoir_of(chosen), nullptr};
+  if (chosen->kind == HKW_JUNCTION) return above_junction(system, chosen, values);
+  if (chosen->kind == HKW_JUNCTION_GATE && depth == 0) {
+    return above_junction_gate(system, chosen, t, s, values, depth + 1);
+  }
+  return {};
+}
+
+double value_of(const PlantWaterEnd& end, int t, int s) {
+  if (end.reservoir != nullptr) return lp_value_or(end.reservoir->water_value_global_result.get(), t, s, 0.0);
+  if (end.junction != nullptr) return lp_value_or(end.junction->incr_cost.get(), t, s, 0.0);
+  return 0.0;
+}
+
+const tarq_plant* plant_object(const ObjectRecord* plant) {
+  return plant != nullptr ? static_cast<const tarq_plant*>(plant->object) : nullptr;
+}
+
+// The factor of a water value per MWh: v / (1000 x factor), 0 when the
+// factor is not positive.
+double per_mwh(double value, double factor) { return factor > 0.0 ? value / (kKwhPerM3ToMwhPerMm3 * factor) : 0.0; }
+
+}  // namespace
+
+PlantWaterEnd TARQ_plant_reservoir_above(const tarq_sys* system, const ObjectRecord* plant, int t, int s,
+                                         PlantWaterValues values) {
+  const ObjectRecord* intake = input(plant, 0);
+  if (intake == nullptr) return {};
+  switch (intake->kind) {
+    case HKW_RESERVOIR: return {reservoir_of(intake), nullptr};
+    case HKW_JUNCTION: return above_junction(system, intake, values);
+    case HKW_JUNCTION_GATE: return above_junction_gate(system, intake, t, s, values, 0);
+    case HKW_TUNNEL: path_missing("The reservoirs of a tunnel network above a plant (TARQ_tunnel_path_reaches)", intake);
+    default: return {};
+  }
+}
+
+PlantWaterEnd TARQ_plant_reservoir_below(const tarq_sys* system, const ObjectRecord* plant, PlantWaterValues values) {
+  const ObjectRecord* record = first_output(plant);
+  if (record == nullptr) {
+    if (!system->rivers.empty()) path_missing("The river below a plant", plant);
+    return {};
+  }
+  for (int step = 0; record != nullptr && step < kWalkLimit; ++step) {
+    if (record->kind == HKW_RESERVOIR) return {reservoir_of(record), nullptr};
+    if (record->kind == HKW_JUNCTION && values == PlantWaterValues::kOptimised) {
+      return junction_for_optimised(system, record);
+    }
+    if (record->kind == HKW_TUNNEL && (!system->rivers.empty() || !system->tunnel_networks.empty())) {
+      path_missing("The river and network paths below a tunnel", record);
+    }
+    record = first_output(record);
+  }
+  return {};
+}
+
+double TARQ_plant_water_value_difference(const tarq_sys* system, const ObjectRecord* plant, int t, int s) {
+  const PlantWaterEnd above = TARQ_plant_reservoir_above(system, plant, t, s, PlantWaterValues::kOptimised);
+  const PlantWaterEnd below = TARQ_plant_reservoir_below(system, plant, PlantWaterValues::kOptimised);
+  return value_of(below, t, s) - value_of(above, t, s);
+}
+
+double TARQ_plant_best_single_unit(const tarq_sys* /*system*/, const ObjectRecord* plant, double* /*discharge*/,
+                                   double* /*production*/, double* /*head*/, double /*head_in*/) {
+  path_missing("The best single unit of a plant (unit operating points)", plant);
+}
+
+double TARQ_energy_conversion_of_point(double production, double discharge) {
+  return discharge > 0.0 ? production / (3.6 * discharge) : 0.0;
+}
+
+double TARQ_plant_energy_conversion_factor(const tarq_sys* system, const ObjectRecord* plant, int /*t*/, int /*s*/) {
+  const tarq_plant* object = plant_object(plant);
+  if (object == nullptr) return 0.0;
+  if (object->prod_factor > 0.0) return object->prod_factor;
+  double discharge = 0.0;
+  double production = 0.0;
+  double head = 0.0;
+  TARQ_plant_best_single_unit(system, plant, &discharge, &production, &head, 0.0);
+  return TARQ_energy_conversion_of_point(production, discharge);
+}
+
+double TARQ_plant_water_value_cost(tarq_sys* system, const ObjectRecord* plant, int t, int s, PlantWaterValues values,
+                                   double* per_energy) {
+  if (per_energy != nullptr) *per_energy = 0.0;
+  if (values == PlantWaterValues::kOptimised) {
+    const double v = TARQ_plant_water_value_difference(system, plant, t, s);
+    if (per_energy != nullptr) *per_energy = per_mwh(v, TARQ_plant_energy_conversion_factor(system, plant, 0, s));
+    return v;
+  }
+  const tarq_reservoir* above = TARQ_plant_reservoir_above(system, plant, t, s, values).reservoir;
+  if (above == nullptr) return 0.0;
+  bool found = false;
+  const double w = TARQ_reservoir_water_value(system, above, s, &found);
+  if (!found) {
+    const double factor = TARQ_plant_energy_conversion_factor(system, plant, 0, s);
+    if (per_energy != nullptr) *per_energy = above->energy_value_input;
+    return factor * above->energy_value_input * kKwhPerM3ToMwhPerMm3;
+  }
+  const tarq_reservoir* below = TARQ_plant_reservoir_below(system, plant, values).reservoir;
+  const double v = below != nullptr ? w - TARQ_reservoir_water_value(system, below, s) : w;
+  if (per_energy != nullptr) {
+    const bool has_curve = above->water_value_input != nullptr && !above->water_value_input->empty();
+    *per_energy = has_curve ? per_mwh(v, TARQ_plant_energy_conversion_factor(system, plant, 0, s))
+                            : above->energy_value_input;
+  }
+  return v;
+}

@@ -1,0 +1,48 @@
+// Water values across a plant: the reservoirs above and below it (through
+// junctions, junction gates, tunnels and rivers), the difference of their
+// water values, and the plant's energy conversion factor (kWh per m3) that
+// turns it into a value per MWh.
+#pragma once
+
+struct ObjectRecord;
+class tarq_junction;
+class tarq_reservoir;
+class tarq_sys;
+
+// Which water values a search serves: the optimised results of the last
+// solution, or the cut and end values of the reservoirs.
+enum class PlantWaterValues { kOptimised, kCutValues };
+
+// A reservoir, or a junction that stands in for one with its "incr_cost";
+// both null when there is none.
+struct PlantWaterEnd {
+  const tarq_reservoir* reservoir = nullptr;
+  const tarq_junction* junction = nullptr;
+  bool found() const { return reservoir != nullptr || junction != nullptr; }
+};
+
+PlantWaterEnd TARQ_plant_reservoir_above(const tarq_sys* system, const ObjectRecord* plant, int t, int s,
+                                         PlantWaterValues values);
+PlantWaterEnd TARQ_plant_reservoir_below(const tarq_sys* system, const ObjectRecord* plant, PlantWaterValues values);
+
+// Water value below minus water value above from the optimised results
+// ("water_value_global_result", a junction's "incr_cost"; 0 where missing).
+double TARQ_plant_water_value_difference(const tarq_sys* system, const ObjectRecord* plant, int t, int s);
+
+// The best-efficiency point of the plant's best single unit at a head: its
+// efficiency (-1 when no unit gives one) with discharge, production and head.
+double TARQ_plant_best_single_unit(const tarq_sys* system, const ObjectRecord* plant, double* discharge,
+                                   double* production, double* head, double head_in);
+
+// The plant's energy conversion factor in kWh per m3: 0 without a plant
+// object, "prod_factor" when above 0, else production / (3.6 x discharge) of
+// its best single unit (0 when that discharge is not positive).
+double TARQ_plant_energy_conversion_factor(const tarq_sys* system, const ObjectRecord* plant, int t, int s);
+// production / (3.6 x discharge); 0 when the discharge is not positive.
+double TARQ_energy_conversion_of_point(double production, double discharge);
+
+// The water value across the plant (currency per Mm3) from the optimised
+// results or from the cut and end values; with `per_energy` given, the value
+// per MWh (0 where the conversion factor is not positive).
+double TARQ_plant_water_value_cost(tarq_sys* system, const ObjectRecord* plant, int t, int s, PlantWaterValues values,
+                                   double* per_energy);
