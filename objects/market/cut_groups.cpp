@@ -27,6 +27,7 @@ constexpr double kWeekHours = 168.0;
 constexpr double kInflowHourToVolume = 0.0036;
 // A price level this close to the average price is the price of that set.
 constexpr double kPriceLevelTolerance = 1e-6;
+constexpr int kUnitM3s = 108;
 
 template <typename T>
 T* create_named(tarq_sys* system, OwnedList<T>& list, std::string_view name) {
@@ -70,8 +71,9 @@ void weekly_inflow(tarq_sys* system, cut_inflow_series& series) {
   if (series.reservoirs.empty()) return;
   const int steps = step_count(system);
   series.connected_inflow = std::make_unique<TimeSeries>(scenarios, 0, 0, system->time_resolution->start_time.c_str(),
-                                                         system->time_resolution->time_unit, 0, 0, -1, steps,
+                                                         system->time_resolution->time_unit, 0, kInterpolateHoldPrevious, kUnitM3s, steps,
                                                          scenarios > 1);
+  for (int t = 0; t < steps; ++t) series.connected_inflow->set_offset(t, step_offset(system, t));
   for (int s = 0; s < scenarios; ++s) {
     for (int t = 0; t < steps; ++t) {
       double inflow = 0.0;

@@ -12,6 +12,7 @@
 #include "objects/market/reserve_type_names.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
+#include "objects/production/plant_mip.h"
 
 namespace {
 
@@ -20,12 +21,8 @@ constexpr std::array<double tarq_global_settings::*, 4> kFamilyRampingCost{
     &tarq_global_settings::fcr_n_ramping_cost, &tarq_global_settings::fcr_d_ramping_cost,
     &tarq_global_settings::frr_ramping_cost, &tarq_global_settings::rr_ramping_cost};
 
-// The run uses the full description of the units below run mode 2; in the
-// incremental description no plant commits with binaries.
-bool full_description(const tarq_sys* system) { return system->settings->plant_code < 2; }
-
-// A unit's reserve participation and a plant's MIP state are part of the
-// unit formulation; a model that asks before it exists stops here.
+// A unit's reserve participation is part of the unit formulation; a model
+// that asks before it exists stops here.
 [[noreturn]] void unit_reserve_state_missing(std::string_view what) {
   throw TarqCoreException("{:s} is not available yet", what);
 }
@@ -36,11 +33,6 @@ bool generator_in_reserve(const tarq_generator* /*generator*/, int /*k*/, int /*
 
 bool pump_in_reserve(const CoreObject* /*pump*/, int /*k*/, int /*t*/, int /*s*/) {
   unit_reserve_state_missing("The reserve participation of pumps (pump_in_reserve)");
-}
-
-bool plant_mip_active(const tarq_sys* system, const tarq_plant* /*plant*/, int /*t*/, int /*s*/) {
-  if (!full_description(system)) return false;
-  unit_reserve_state_missing("The MIP state of plants (TARQ_plant_mip_active)");
 }
 
 bool generator_in_any(const tarq_generator* generator, std::span<const int> types, int t, int s) {
@@ -56,7 +48,7 @@ double TARQ_reserve_type_setting(const tarq_sys* system, int k) {
 
 bool TARQ_use_binary_reserve_limits(const tarq_sys* system, const tarq_plant* plant, int t, int s) {
   const int setting = system->settings->binary_reserve_limits;
-  if (setting == -1) return plant_mip_active(system, plant, t, s);
+  if (setting == -1) return TARQ_plant_mip_active(system, plant, t, s);
   return setting != 0;
 }
 

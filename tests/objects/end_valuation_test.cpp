@@ -295,6 +295,7 @@ TEST_F(Cuts, WeeklyInflowAdjustsTheRightHandSides) {
   ASSERT_EQ(series->weekly_inflow.size(), 1u);
   EXPECT_DOUBLE_EQ(series->weekly_inflow[0], weekly);
   EXPECT_EQ(series->connected_inflow->get_value(2, 0), 30.0);
+  EXPECT_EQ(series->connected_inflow->offsets(), (std::vector<int32_t>{0, 1, 2}));
   const XY& adjusted = group.adjusted_rhs[0].curve(0);
   EXPECT_DOUBLE_EQ(adjusted.y()[0], (5.0 - weekly) * 0.5 + 10.0 * 2.0 - 100.0);
   EXPECT_DOUBLE_EQ(adjusted.y()[1], (6.0 - weekly) * 2.0 + 20.0 * 1.0 - 200.0);

@@ -88,6 +88,9 @@ TEST(ReserveTypes, BinaryLimitsFollowTheSettingAndThePlantInIncrementalRuns) {
   sys.settings->binary_reserve_limits = -1;
   sys.settings->plant_code = 2;
   EXPECT_FALSE(TARQ_use_binary_reserve_limits(&sys, nullptr, 0, 0));
+  sys.settings->plant_code = 0;
+  sys.settings->universal_mip = 1;
+  EXPECT_TRUE(TARQ_use_binary_reserve_limits(&sys, nullptr, 0, 0));
 }
 
 TEST(ReserveTypes, AnyTypeStopsAtTheFirstMemberInSetOrder) {
