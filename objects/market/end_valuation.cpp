@@ -20,6 +20,7 @@
 #include "objects/market/water_values.h"
 #include "objects/waterways/gate.h"
 #include "objects/waterways/reservoir.h"
+#include "objects/waterways/reservoir_lp.h"
 #include "objects/waterways/river.h"
 
 namespace {
@@ -33,14 +34,6 @@ int reservoir_index(const tarq_reservoir& reservoir) {
 }
 
 bool full_mode(const tarq_sys* system) { return system->settings->plant_code < 2; }
-
-// The penalty columns of reservoirs are made by the reservoir's own model
-// code; a build that needs them before it exists stops here.
-void reservoir_penalty_columns(tarq_sys* /*system*/, const tarq_reservoir& reservoir, int /*s*/, double /*cost*/) {
-  throw TarqCoreException("The reservoir penalty columns (TARQ_reservoir_penalty_lp) are not available yet: "
-                          "reservoir '{:s}'",
-                          reservoir.name);
-}
 
 // ---- End volume and its value ----
 
@@ -78,7 +71,7 @@ void end_volume(tarq_sys* system, LpBuilder& lp, const tarq_reservoir& reservoir
   const int column = lp.find_or_add(lp_col::kEndVolume, r, s);
   lp.set_column(column, 0.0, lp.get_ub(storage), lp.get_lb(storage));
   lp.add_element(end_balance, column, 1.0);
-  if (system->settings->disable_rsv_penalties == 0) reservoir_penalty_columns(system, reservoir, s, penalty);
+  if (system->settings->disable_rsv_penalties == 0) TARQ_reservoir_penalty_lp(*system, reservoir, s, penalty);
   if (reservoir.cuts == nullptr) reservoir_end_value(lp, reservoir, column, r, s);
 }
 

@@ -11,6 +11,7 @@
 #include "objects/market/cut_groups.h"
 #include "objects/market/reservoir_list.h"
 #include "objects/waterways/reservoir.h"
+#include "objects/waterways/reservoir_levels.h"
 
 namespace {
 
@@ -61,16 +62,7 @@ double mean_to_start_volume(const XY& curve, double start_volume) {
 
 }  // namespace
 
-double TARQ_water_value_start_volume(const tarq_reservoir& reservoir) {
-  // A start level needs the reservoir's level-volume relation, which comes
-  // with the reservoir's own model code.
-  if (reservoir.start_head != 0.0) {
-    throw TarqCoreException("The start volume of reservoirs given by a start level (reservoir_start_volume) is not "
-                            "available yet: reservoir '{:s}'",
-                            reservoir.name);
-  }
-  return reservoir.start_vol;
-}
+double TARQ_water_value_start_volume(const tarq_reservoir& reservoir) { return reservoir_start_volume(reservoir); }
 
 double TARQ_reservoir_result_volume(const tarq_reservoir& reservoir, int t, int s) {
   if (const auto storage = lp_given_value(reservoir.storage.get(), t, s)) return *storage;

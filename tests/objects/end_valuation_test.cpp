@@ -94,12 +94,18 @@ TEST_F(EndValuation, OnePointCurveCostsItsValue) {
   EXPECT_EQ(LpBuilder(sys).find(lp_row::kSumEndVolumeSegment, 0, 0), -1);
 }
 
-TEST_F(EndValuation, ReservoirPenaltiesWaitForTheReservoirModel) {
+TEST_F(EndValuation, ReservoirPenaltiesCostTheRaisedPenalty) {
   tarq_reservoir& r = water.reservoir("R");
+  r.water_value_input = curves_of({{{0.0, 20.0}}});
+  LpBuilder lp(sys);
+  for (int t = 0; t < lp.step_count(); ++t) lp.find_or_add(lp_row::kReservoirStorage, t, 0, 0);
   reservoir_rows(r, 0.0, 300.0);
   sys.settings->disable_rsv_penalties = 0;
-  EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_end_valuation_build(&sys, 0); }),
-            "The reservoir penalty columns (TARQ_reservoir_penalty_lp) are not available yet: reservoir 'R'");
+  sys.settings->rsv_penalty_cost = 50.0;
+  TARQ_end_valuation_build(&sys, 0);
+  const int end_penalty = lp.find(lp_col::kReservoirEndPenalty, lp.step_count() - 1, 0, 0, 1);
+  ASSERT_GE(end_penalty, 0);
+  EXPECT_EQ(lp.get_cost(end_penalty), 200.0);
 }
 
 TEST_F(EndValuation, PenaltyRaisedToTenTimesTheHighestCoefficient) {

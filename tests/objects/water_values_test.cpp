@@ -66,15 +66,6 @@ TEST_F(WaterValues, NoCurveAndNoConversionIsNotFound) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(WaterValues, StartLevelWaitsForTheLevelVolumeRelation) {
-  tarq_reservoir& r = water.reservoir("R");
-  r.water_value_input = curves_of({{{0.0, 40.0}, {100.0, 20.0}}});
-  r.start_head = 100.0;
-  EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_reservoir_water_value(&sys, &r, 0); }),
-            "The start volume of reservoirs given by a start level (reservoir_start_volume) is not available yet: "
-            "reservoir 'R'");
-}
-
 // A group with two cut sets of two cuts each, weighted 0.25 up and 0.75
 // down; start volumes 0, so the binding cut is the one of the largest
 // adjusted right-hand side.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/object_record.h"
@@ -74,6 +75,7 @@ class Watercourse {
     table.slots.at(static_cast<std::size_t>(table.count)) = record;
     ++table.count;
     object->record = record;
+    if constexpr (std::is_same_v<T, tarq_reservoir>) object->reservoir_index = record->index;
     record->object = object.release();
     return *static_cast<T*>(record->object);
   }
