@@ -1,7 +1,8 @@
 // Small models solved through the run driver and the real solver plug-in,
 // with optima worked out by hand: a busbar's load bought from the market
-// connected to it, and a reservoir whose end volume fills the segments of
-// its water-value curve in order.
+// connected to it, a reservoir whose end volume fills the segments of its
+// water-value curve in order, and a reservoir without outlet storing its
+// inflow through its own builder.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -105,6 +106,23 @@ TEST_F(Solved, EndVolumeFillsTheWaterValueSegmentsInOrder) {
   reservoir.water_value_input = tarq_test::curves_of({{{0.0, 50.0}, {0.05, 30.0}, {0.1, 10.0}}});
   ASSERT_TRUE(run());
   EXPECT_NEAR(objective(), -(0.05 * 50.0 + 0.05 * 30.0 + 0.008 * 10.0), 1e-9);
+}
+
+// A reservoir with 10 m3/s inflow and no outlet, built by the reservoir's own
+// builder: the storage of each hourly step rises by 10 x 1 h x 0.0036 Mm3
+// while it stays below "max_vol", and the water value keeps it.
+TEST_F(Solved, ReservoirWithoutOutletStoresItsInflow) {
+  tarq_reservoir& reservoir = create<tarq_reservoir>("reservoir", "R");
+  reservoir.max_vol = 1.0;
+  reservoir.inflow = series_of({10.0, 10.0, 10.0});
+  reservoir.water_value_input = tarq_test::curves_of({{{0.0, 20.0}}});
+  ASSERT_TRUE(run());
+  // The default busbar's balances come first with their excess and deficit
+  // columns (0 to 5), then the storage of each step (6 to 8) and the end
+  // volume (9).
+  for (int t = 0; t < 3; ++t) EXPECT_NEAR(solution(6 + t), 0.036 * (t + 1), 1e-9) << t;
+  EXPECT_NEAR(solution(9), 0.108, 1e-9);
+  EXPECT_NEAR(objective(), -0.108 * 20.0, 1e-9);
 }
 
 }  // namespace
