@@ -164,7 +164,13 @@ bool create_reservoir(Creation& c) {
   link(c, *record->object, record);
   return true;
 }
-bool create_plant(Creation& c) { return create_with_record<tarq_plant>(c, HKW_PLANT, no_setup); }
+bool create_plant(Creation& c) {
+  // The plant number is the plant's position in the plant table.
+  return create_with_record<tarq_plant>(c, HKW_PLANT, [&](tarq_plant& plant) {
+    plant.plant_number = TARQ_get_n_plants(&c.sys);
+    plant.id = plant.plant_number;
+  });
+}
 bool create_gate(Creation& c) { return create_with_record<tarq_gate>(c, HKW_GATE, no_setup); }
 bool create_creek_intake(Creation& c) { return create_with_record<tarq_creek_intake>(c, HKW_CREEK_INTAKE, no_setup); }
 

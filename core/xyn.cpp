@@ -75,6 +75,14 @@ const XY* XYN::nearest_at_or_below(double r) const {
   return best;
 }
 
+std::pair<const XY*, const XY*> XYN::curves_around(double r) const {
+  const XY* lower = nearest_at_or_below(r);
+  const XY* upper = nearest_at_or_above(r);
+  if (lower == nullptr) return {nullptr, upper};
+  if (upper == lower) return {nullptr, lower};
+  return {upper, lower};
+}
+
 double XYN::min_ref_value() const {
   if (curves_.empty()) throw TarqCoreException("No XY curves found in XYN");
   double result = curves_[0]->reference_value();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/xy.h"
@@ -32,6 +33,11 @@ class XYN {
   // one wins; none when no curve lies within 1e20 on that side.
   const XY* nearest_at_or_above(double r) const;
   const XY* nearest_at_or_below(double r) const;
+  // The curves around reference r as (upper, lower): lower is the nearest at
+  // or below r, upper the nearest at or above. When only the upper exists it
+  // is returned as the lower and the upper is none; when both are the same
+  // curve the upper is none.
+  std::pair<const XY*, const XY*> curves_around(double r) const;
   double min_ref_value() const;
   double max_ref_value() const;
   // Smallest or largest x at reference r, linear in the reference between

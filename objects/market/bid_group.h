@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/core_object.h"
+#include "core/object_record.h"
 #include "core/time_series.h"
 #include "core/xyt.h"
 
@@ -16,6 +17,7 @@ class tarq_bid_group : public CoreObject {
   std::string_view type_name() const override { return "bid_group"; }
 
   int bid_start_interval = -1;  // output; first bid step, -1 when none
+  std::vector<ObjectRecord*> member_records;  // records of the member plants; not owned
 
   // Attribute values, in catalogue order.
   int                         price_dimension{};        // output

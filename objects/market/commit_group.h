@@ -4,9 +4,13 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/time_series.h"
+
+class tarq_generator;
+class tarq_pump;
 
 class tarq_commit_group : public CoreObject {
  public:
@@ -14,6 +18,9 @@ class tarq_commit_group : public CoreObject {
   std::string_view type_name() const override { return "commit_group"; }
 
   int index = 0;  // position in its kind's list at creation
+  std::vector<tarq_generator*> generators;      // members; not owned
+  std::vector<tarq_pump*> pumps;                // members; not owned
+  tarq_commit_group* linked_group = nullptr;   // the group it may not run together with; not owned
 
   // Attribute values, in catalogue order.
   std::unique_ptr<TimeSeries> deactivate_exclusion_flag;

@@ -9,6 +9,8 @@
 #include "core/core_object.h"
 #include "core/time_series.h"
 
+class tarq_generator;
+
 class tarq_gen_reserve_capability : public CoreObject {
  public:
   using CoreObject::CoreObject;
@@ -18,6 +20,7 @@ class tarq_gen_reserve_capability : public CoreObject {
   std::string reserve_type_name;
   int reserve_type = -1;  // -1 until resolved from the name, else 0-7
   bool up = false;        // direction of the resolved type
+  tarq_generator* unit = nullptr;  // the generator it belongs to; not owned
 
   // Attributes, in catalogue order.
   std::unique_ptr<TimeSeries> p_extended;

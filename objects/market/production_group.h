@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
+#include "core/object_record.h"
 #include "core/time_series.h"
 
 class tarq_production_group : public CoreObject {
@@ -14,6 +16,7 @@ class tarq_production_group : public CoreObject {
   std::string_view type_name() const override { return "production_group"; }
 
   int index = 0;  // position in its kind's list at creation
+  std::vector<ObjectRecord*> member_records;  // records of the member plants; not owned
 
   // Attribute values, in catalogue order.
   double                      energy_target{};             // MWh

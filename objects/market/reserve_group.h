@@ -2,6 +2,7 @@
 // connections and model code come with the object type's own work.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "core/core_object.h"
 #include "core/time_series.h"
 #include "objects/market/market.h"
+
+class tarq_generator;
+class tarq_pump;
 
 class tarq_reserve_group : public CoreObject {
  public:
@@ -25,6 +29,10 @@ class tarq_reserve_group : public CoreObject {
     }
     return false;
   }
+  // Per reserve type (0-7), the units serving the group for that type; a
+  // type's list is made when its first unit joins. Not owned.
+  std::map<int, std::vector<tarq_generator*>> generator_members;
+  std::map<int, std::vector<tarq_pump*>> pump_members;
 
   // Attribute values, in catalogue order.
   std::unique_ptr<TimeSeries> fcr_n_up_obligation;    // MW

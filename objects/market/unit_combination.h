@@ -9,6 +9,8 @@
 #include "core/core_object.h"
 #include "core/xyt.h"
 
+class tarq_plant;
+
 namespace BP {
 
 class TARQ_UNIT_COMBINATION : public CoreObject {
@@ -17,6 +19,7 @@ class TARQ_UNIT_COMBINATION : public CoreObject {
   std::string_view type_name() const override { return "unit_combination"; }
 
   int n_units = 0;
+  tarq_plant* plant = nullptr;  // the plant it belongs to; not owned
 
   // Attributes, in catalogue order.
   std::vector<int> unit_is_in_comb;

@@ -1,30 +1,57 @@
-// A generating unit: turbine and generator. Least form;
-// completed with its model code. Its attribute members are declared here.
+// A generating unit: turbine and generator. An ordinary generator (type 7)
+// has its own turbine-efficiency curves; a Pelton generator (type 8) owns a
+// list of needle combinations, one of which lends it its limits and curves
+// while a computation runs (needle_comb_lending.h).
 #pragma once
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "core/xyn.h"
 #include "core/xyt.h"
+#include "objects/production/pq_point_grid.h"
 #include "objects/production/reserve_unit.h"
+
+class tarq_gen_reserve_capability;
+class tarq_needle_comb;
+
+inline constexpr int kGeneratorType = 7;
+inline constexpr int kPeltonGeneratorType = 8;
 
 class tarq_generator : public tarq_reserve_unit {
  public:
-  using tarq_reserve_unit::tarq_reserve_unit;
+  explicit tarq_generator(std::string object_name, int number = 0);
+  // Gives back lent needle-combination curves first, so that they are freed
+  // once, with their needle combination.
+  ~tarq_generator() override;
   std::string_view type_name() const override { return "generator"; }
+  bool is_pump() const override { return false; }
+  // Plant, reserve groups, commitment groups, needle combinations, busbar and
+  // generator reserve capabilities; false (nothing changed) for other types.
+  bool connect(ObjectRelation& relation) override;
+
+  // Not attributes.
+  std::vector<tarq_needle_comb*> needle_combs;  // in connection order; not owned
+  int selected_needle_comb = 0;                 // the needle combination whose data are lent
+  int needle_comb_lent = 0;                     // set by the first lending, never cleared
+  int loading_rank = -1;                        // place in the uploading order; -1 until given
+  int in_plant = 0;                             // 1 once connected to a plant
+  PqPointGrid pq_points;
+  std::vector<tarq_gen_reserve_capability*> reserve_capabilities;  // not owned
+  unsigned char schedule_warned = 0;  // 1 once an unreachable schedule was reported
 
   // Attributes, in catalogue order; the reserve inputs shared with the
   // pump are inherited.
   int id = 0;
   int water_course = 0;
   int gen_number = 0;
-  int plant_number = 0;
+  int plant_number = -1;
   std::unique_ptr<TimeSeries> bid_area;
   std::unique_ptr<TimeSeries> prod_area_flag;
-  int type = 0;
+  int type = kGeneratorType;
   int num_needle_comb = 0;
   std::unique_ptr<TimeSeries> prod_area;
   int initial_state = -1;

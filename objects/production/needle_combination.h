@@ -1,20 +1,33 @@
-// A needle combination of a generator with its own efficiency curves. Least form;
-// completed with its model code. Its attribute members are declared here.
+// A needle combination of a Pelton generator with its own limits and
+// efficiency curves, which it lends to its generator while selected.
 #pragma once
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "core/xyn.h"
 #include "core/xyt.h"
+#include "objects/production/pq_point_grid.h"
+
+class tarq_generator;
+class tarq_needle_comb_reserve_capability;
 
 class tarq_needle_comb : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "needle_combination"; }
+  // Generator (as the generator's own connect) and needle-combination
+  // reserve capabilities; false (nothing changed) for other types.
+  bool connect(ObjectRelation& relation) override;
+
+  // Not attributes.
+  tarq_generator* generator = nullptr;  // the owning generator; not owned
+  std::vector<tarq_needle_comb_reserve_capability*> reserve_capabilities;  // not owned
+  PqPointGrid pq_points;
 
   // Attributes, in catalogue order.
   int id = 0;

@@ -1,5 +1,10 @@
-// A hydropower plant with its generators and pumps. Least form;
-// completed with its model code. Its attribute members are declared here.
+// A hydropower plant: the owner of the plant attributes, the anchor of its
+// generators and pumps, and the carrier of the links the head, loss,
+// reserve, ramping and LP code follow. It exists twice: as this object and as
+// its object record of kind 6 in the plant table; the two point at each
+// other. Creation and release are in plant_records.h, the run preparation in
+// plant_preparation.h, the operating state and heads in plant_state.h and
+// plant_head.h.
 #pragma once
 
 #include <memory>
@@ -19,34 +24,63 @@
 #include "core/xyt.h"
 
 struct PlantOutletRecord;
+class tarq_bid_group;
+class tarq_discharge_group;
+class tarq_gate;
+class tarq_generator;
+class tarq_plant_reserve_capability;
+class tarq_production_group;
+class tarq_pump;
+class tarq_river;
+struct TunnelNetwork;
+namespace BP {
+class TARQ_UNIT_COMBINATION;
+}  // namespace BP
+
+// A tunnel network at the plant's intake or outlet, with the plant's place
+// in it; set by the tunnel-network code when it adds the plant.
+struct PlantTunnelLink {
+  TunnelNetwork* network = nullptr;  // not owned
+  int network_number = -1;
+  bool is_set = false;
+  int node = -1;         // the plant's node position in the network
+  int inflow_entry = -1;  // the plant's inflow entry in the network
+};
+
+// Room reserved for the units of a plant (more still attach).
+inline constexpr int kPlantUnitRoom = 15;
 
 class tarq_plant : public CoreObject, public ObjectRecordOwner {
  public:
-  using CoreObject::CoreObject;
+  // `number` is the plant's position in the plant table.
+  explicit tarq_plant(std::string object_name, int number = 0);
+  ~tarq_plant() override;
   std::string_view type_name() const override { return "plant"; }
+  // Accepts river, reservoir, tunnel, junction, discharge group, production
+  // group, bid group, generator, pump, plant reserve capability and unit
+  // combination; false (nothing changed) for any other type.
+  bool connect(ObjectRelation& relation) override;
 
-  // Files a generator or pump in the plant's lists and links the plant's
-  // record to a reservoir, tunnel or junction below it. Least form; completed
-  // with the plant object (its other partner types).
-  bool connect(ObjectRelation& relation) override {
-    if (relation.to_type == "generator") {
-      generators.push_back(relation.to);
-      return true;
-    }
-    if (relation.to_type == "pump") {
-      pumps.push_back(relation.to);
-      return true;
-    }
-    if (relation.to_type == "reservoir" || relation.to_type == "tunnel" ||
-        relation.to_type == "junction") {
-      return TARQ_link_objects(record, TARQ_record_of(relation.to)) == 1;
-    }
-    return false;
-  }
-
+  // Not attributes.
+  int plant_number = 0;                 // position in the plant table; the plant index of LP tuples
+  std::vector<tarq_generator*> generators;  // in attachment order; generator k has unit number k+1
+  std::vector<tarq_pump*> pumps;            // in attachment order; pump k has number k+1
+  tarq_river* river_below = nullptr;
+  std::vector<tarq_discharge_group*> discharge_groups;
+  std::vector<tarq_production_group*> production_groups;
+  tarq_bid_group* bid_group = nullptr;  // the last connected; earlier ones keep the plant in their lists
+  std::vector<tarq_plant_reserve_capability*> reserve_capabilities;
+  std::vector<BP::TARQ_UNIT_COMBINATION*> unit_combinations;
+  std::vector<tarq_river*> intake_bypass_rivers;   // filled by the run preparation
+  std::vector<tarq_gate*> intake_bypass_gates;     // filled by the run preparation
+  std::vector<tarq_gate*> tailrace_bypass_gates;   // filled by the run preparation
+  std::vector<tarq_river*> tailrace_bypass_rivers; // filled by the run preparation
+  int river_tailrace = 0;  // 1 when the tailrace bypass is the river below
+  PlantTunnelLink inlet_network;
+  PlantTunnelLink outlet_network;
+  double inlet_tunnel_loss_factor = 0.0;
+  double outlet_tunnel_loss_factor = 0.0;
   const PlantOutletRecord* shared_outlet = nullptr;  // an outlet shared with other plants; not owned
-  std::vector<CoreObject*> generators;  // not owned
-  std::vector<CoreObject*> pumps;       // not owned
 
   // Attributes, in catalogue order.
   int id = 0;

@@ -1,9 +1,10 @@
-// A pumping unit. Least form;
-// completed with its model code. Its attribute members are declared here.
+// A pumping unit: lifts water from the plant's lower side to its upper side
+// and draws power from its busbar.
 #pragma once
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/time_series.h"
 #include "core/xy.h"
@@ -11,10 +12,23 @@
 #include "core/xyt.h"
 #include "objects/production/reserve_unit.h"
 
+class tarq_pump_reserve_capability;
+
+inline constexpr int kPumpType = 10;
+
 class tarq_pump : public tarq_reserve_unit {
  public:
-  using tarq_reserve_unit::tarq_reserve_unit;
+  explicit tarq_pump(std::string object_name, int number = 0);
+  ~tarq_pump() override;
   std::string_view type_name() const override { return "pump"; }
+  bool is_pump() const override { return true; }
+  // Plant, reserve groups, commitment groups, busbar and pump reserve
+  // capabilities; false (nothing changed) for other types.
+  bool connect(ObjectRelation& relation) override;
+
+  // Not attributes.
+  int loading_rank = 0;  // place in the plant's loading order; perturbs column costs only
+  std::vector<tarq_pump_reserve_capability*> reserve_capabilities;  // not owned
 
   // Attributes, in catalogue order; the reserve inputs shared with the
   // generator are inherited.
@@ -22,7 +36,7 @@ class tarq_pump : public tarq_reserve_unit {
   int water_course = 0;
   int pump_number = 0;
   int plant_number = 0;
-  int type = 0;
+  int type = kPumpType;
   int initial_state = -1;
   int penstock = 0;
   int separate_droop = 0;

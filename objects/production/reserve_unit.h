@@ -2,9 +2,13 @@
 // reserve limits, schedules, costs and droop inputs and the reserve results,
 // which both object types have under the same names. It derives from
 // CoreObject so that catalogue rows can name these members through the base
-// class that declares them.
+// class that declares them. Both also share the partners a unit keeps lists
+// of (reserve and commitment groups, its busbar, its plant) and the working
+// copies of its commitment inputs.
 #pragma once
 
+#include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -13,22 +17,42 @@
 #include "core/time_series.h"
 
 class tarq_busbar;
+class tarq_commit_group;
+class tarq_plant;
+class tarq_reserve_group;
+
+// Reserve types 0 to 7: FCR_N_UP, FCR_N_DOWN, FCR_D_UP, FCR_D_DOWN, FRR_UP,
+// FRR_DOWN, RR_UP, RR_DOWN (even up, odd down).
+inline constexpr int kUnitReserveTypes = 8;
 
 class tarq_reserve_unit : public CoreObject {
  public:
-  using CoreObject::CoreObject;
+  explicit tarq_reserve_unit(std::string object_name);
+  ~tarq_reserve_unit() override;
 
-  tarq_busbar* busbar = nullptr;  // set by the busbar's connect; not owned
+  // Whether this unit is a pump (the partner lists differ by unit kind).
+  virtual bool is_pump() const = 0;
 
-  // A generator or pump connected to a plant is filed in the plant's lists
-  // exactly as the plant's own connect files it, so the connection may be
-  // made from either end. Least form; completed with the generator and pump
-  // objects (their other partner types).
-  bool connect(ObjectRelation& relation) override {
-    if (relation.to_type != "plant" || relation.to == nullptr) return false;
-    ObjectRelation from_plant(relation.index, relation.to, relation.from, relation.kind);
-    return relation.to->connect(from_plant);
-  }
+  // Applies the relations every unit accepts in the same way: "plant",
+  // "reserve_group", "commit_group" and "busbar". Returns false for any
+  // other type, having changed nothing; the unit classes try their own
+  // partner types first.
+  bool connect_unit_partner(ObjectRelation& relation);
+
+  // Not attributes.
+  tarq_plant* plant = nullptr;    // the owning plant; not owned
+  tarq_busbar* busbar = nullptr;  // the busbar the unit feeds or draws from; not owned
+  // Per reserve type, the unit's participation series per reserve-group id;
+  // the eight type keys exist from construction.
+  std::map<int, std::map<int, std::unique_ptr<TimeSeries>>> group_participation;
+  // Per reserve type, the reserve groups the unit serves (not owned); the
+  // eight type keys exist from construction.
+  std::map<int, std::vector<tarq_reserve_group*>> reserve_groups;
+  std::vector<tarq_commit_group*> commit_groups;  // not owned
+  // Working copies of "committed_in" and "committed_flag" made by the run
+  // preparation; the commitment state reads these, never the inputs.
+  std::unique_ptr<TimeSeries> committed_work;
+  std::unique_ptr<TimeSeries> committed_flag_work;
 
   std::unique_ptr<TimeSeries> p_rr_min;
   std::unique_ptr<TimeSeries> frr_up_min;

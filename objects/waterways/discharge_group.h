@@ -4,10 +4,13 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/time_series.h"
 #include "core/xyt.h"
+
+class tarq_plant;
 
 class tarq_discharge_group : public CoreObject {
  public:
@@ -15,6 +18,7 @@ class tarq_discharge_group : public CoreObject {
   std::string_view type_name() const override { return "discharge_group"; }
 
   int index = 0;  // position in its kind's list at creation
+  std::vector<tarq_plant*> plants;  // member plants; not owned
   double min_average_discharge_penalty_cost = 0.0;
   double max_average_discharge_penalty_cost = 0.0;
 

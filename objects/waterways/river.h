@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/time_series.h"
@@ -11,6 +12,7 @@
 #include "core/xyn.h"
 
 class tarq_reservoir;
+class tarq_plant;
 
 class tarq_river : public CoreObject {
  public:
@@ -19,6 +21,7 @@ class tarq_river : public CoreObject {
 
   int index = 0;  // position in its kind's list at creation
   tarq_reservoir* upstream_reservoir = nullptr;  // the reservoir the river leaves; not owned
+  std::vector<tarq_plant*> upstream_plants;  // plants discharging into the river; not owned
 
   // Attributes, in catalogue order.
   double length = 0.0;

@@ -6,7 +6,9 @@
 
 #include "api/relation_types.h"
 #include "core/relations.h"
+#include "objects/production/generator.h"
 #include "objects/production/plant.h"
+#include "objects/production/pump.h"
 #include "objects/waterways/gate.h"
 #include "tests/api/attribute_fixture.h"
 
@@ -156,8 +158,10 @@ TEST_F(Relations, UnitsJoinTheirPlantFromEitherEnd) {
   EXPECT_EQ(TarqAddRelation(lib, generator, "connection_standard", plant), 1);
   EXPECT_EQ(TarqAddRelation(lib, pump, "connection_standard", plant), 1);
   const auto& filed = *static_cast<tarq_plant*>(lib->objects[static_cast<size_t>(plant)]->object);
-  EXPECT_EQ(filed.generators, std::vector<CoreObject*>{lib->objects[static_cast<size_t>(generator)]->object});
-  EXPECT_EQ(filed.pumps, std::vector<CoreObject*>{lib->objects[static_cast<size_t>(pump)]->object});
+  EXPECT_EQ(filed.generators, std::vector<tarq_generator*>{
+                                  static_cast<tarq_generator*>(lib->objects[static_cast<size_t>(generator)]->object)});
+  EXPECT_EQ(filed.pumps,
+            std::vector<tarq_pump*>{static_cast<tarq_pump*>(lib->objects[static_cast<size_t>(pump)]->object)});
   // A unit takes no other partner yet.
   const int reservoir = add("reservoir", "R");
   EXPECT_EQ(TarqAddRelation(lib, generator, "connection_standard", reservoir), 0);

@@ -9,6 +9,7 @@
 #include "core/global_settings.h"
 #include "core/object_tables.h"
 #include "core/time_series.h"
+#include "objects/production/generator.h"
 #include "objects/production/plant.h"
 #include "objects/waterways/reservoir.h"
 #include "tests/formats/ascii_test_support.h"

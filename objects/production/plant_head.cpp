@@ -1,0 +1,111 @@
+// Levels above and below a plant and its gross head.
+#include "objects/production/plant_head.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "core/date_format.h"
+#include "core/messages.h"
+#include "core/object_record.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "core/time_resolution.h"
+#include "core/time_series.h"
+#include "core/time_steps.h"
+#include "objects/production/plant.h"
+#include "objects/production/plant_state.h"
+#include "objects/waterways/river.h"
+
+namespace {
+
+constexpr int kMessageHeadBelowZero = 1232;
+constexpr double kHeadWhenNegative = 10.0;
+
+[[noreturn]] void not_built(const tarq_plant& plant, const char* capability) {
+  throw TarqCoreException("Plant {:s}: {:s} is not available yet", plant.name, capability);
+}
+
+// The level of a reservoir at (t, s) from its storage result.
+double reservoir_level(const tarq_plant& plant, const ObjectRecord*, int, int) {
+  not_built(plant, "the level of a reservoir");
+}
+
+ObjectRecord* first_input(const ObjectRecord* record) { return record->n_inputs > 0 ? record->inputs[0] : nullptr; }
+ObjectRecord* first_output(const ObjectRecord* record) { return record->n_outputs > 0 ? record->outputs[0] : nullptr; }
+
+double series_or_zero(const std::unique_ptr<TimeSeries>& series, int t, int s) {
+  return get_series_value_raw(series.get(), t, s);
+}
+
+bool is_pump_only(const tarq_plant& plant) { return !plant.pumps.empty() && plant.generators.empty(); }
+
+// A zero "maintenance_flag" over the model's time axis, one row per scenario.
+std::unique_ptr<TimeSeries> zero_flag_series(tarq_sys* sys) {
+  const TimeResolution& axis = *sys->time_resolution;
+  auto series = std::make_unique<TimeSeries>(std::max(sys->n_scenarios, 1), 0, 0, axis.start_time.c_str(),
+                                             axis.time_unit, 0, kInterpolateHoldPrevious, 0, 0, true);
+  series->zero_on_time_grid(sys);
+  return series;
+}
+
+void set_maintenance(tarq_sys* sys, tarq_plant& plant, int t, int s, double head) {
+  if (plant.maintenance_flag == nullptr) {
+    if (sys->time_resolution == nullptr) {
+      throw TarqCoreException("Plant {:s}: the time resolution must be set before its head is computed", plant.name);
+    }
+    plant.maintenance_flag = zero_flag_series(sys);
+  }
+  plant.maintenance_flag->set_value(t, s, 1.0);
+  const std::string when = format_date(step_time_string(sys, t).c_str(), "%D/%M %2.2h:%2.2m");
+  TARQ_mess_print_mess(sys, kMessageHeadBelowZero, plant.name.c_str(), when.c_str(), head);
+}
+
+}  // namespace
+
+double TARQ_plant_intake_level(tarq_sys* sys, tarq_plant& plant, ObjectRecord* intake, int t, int s, double floor) {
+  (void)sys;
+  if (intake == nullptr) return 0.0;
+  switch (intake->kind) {
+    case HKW_RESERVOIR: {
+      double level = std::max(floor, reservoir_level(plant, intake, t, s));
+      if (plant.intake_line != nullptr) level = std::max(level, plant.intake_line->get_value(t, s));
+      return level;
+    }
+    case HKW_JUNCTION: not_built(plant, "the level of a junction intake");
+    case HKW_JUNCTION_GATE: not_built(plant, "the level of a junction-gate intake");
+    case HKW_TUNNEL: not_built(plant, "the level of a tunnel intake");
+    default: return 0.0;
+  }
+}
+
+double TARQ_plant_outlet_level(tarq_sys* sys, ObjectRecord* plant_record, int t, int s) {
+  (void)sys;
+  auto& plant = *static_cast<tarq_plant*>(plant_record->object);
+  const double outlet = plant.outlet_line + series_or_zero(plant.tides, t, s);
+  const ObjectRecord* below = first_output(plant_record);
+  const HKW_HYDCO kind = below != nullptr ? below->kind : HKW_NONE;
+  switch (kind) {
+    case HKW_RESERVOIR: {
+      const double level = reservoir_level(plant, below, t, s);
+      return is_pump_only(plant) ? level : std::max(level, outlet);
+    }
+    case HKW_JUNCTION: not_built(plant, "the level of a junction outlet");
+    case HKW_TUNNEL: not_built(plant, "the level of a tunnel outlet");
+    default:
+      if (plant.river_below != nullptr) return std::max(outlet, plant.river_below->upstream_elevation);
+      return outlet;
+  }
+}
+
+double TARQ_plant_gross_head(tarq_sys* sys, ObjectRecord* plant_record, int t, int s) {
+  auto& plant = *static_cast<tarq_plant*>(plant_record->object);
+  const int state = t < 0 ? kPlantScheduled : TARQ_plant_state(plant, t, s, false);
+  const double above = TARQ_plant_intake_level(sys, plant, first_input(plant_record), t, s, plant.outlet_line);
+  if (above == 0.0) return 0.0;
+  const double head = above - TARQ_plant_outlet_level(sys, plant_record, t, s);
+  if (head > 0.0) return head;
+  // A step before the horizon has no place in the series to mark.
+  if (state != kPlantUnavailable && t >= 0) set_maintenance(sys, plant, t, s, head);
+  return kHeadWhenNegative;
+}

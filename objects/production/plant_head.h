@@ -1,0 +1,20 @@
+// The water levels above and below a plant and its gross head.
+#pragma once
+
+class tarq_plant;
+class tarq_sys;
+struct ObjectRecord;
+
+// The level above the plant by the kind of its intake record (the plant
+// record's first input): none 0; a reservoir at least `floor` (and the
+// plant's "intake_line"); a junction, junction gate or tunnel by their own
+// rules; any other kind 0.
+double TARQ_plant_intake_level(tarq_sys* sys, tarq_plant& plant, ObjectRecord* intake, int t, int s, double floor);
+// The level below the plant by the kind of its outlet record (its first
+// output), with "outlet_line" plus "tides" where the rules use them.
+double TARQ_plant_outlet_level(tarq_sys* sys, ObjectRecord* plant_record, int t, int s);
+// Intake level (floor "outlet_line") minus outlet level; 0 when the intake
+// level is exactly 0. A head of 0 or less puts the plant in maintenance at
+// the step (creating "maintenance_flag" when missing) with message 1232,
+// unless it is unavailable already, and gives 10.
+double TARQ_plant_gross_head(tarq_sys* sys, ObjectRecord* plant_record, int t, int s);

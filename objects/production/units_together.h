@@ -1,0 +1,15 @@
+// Whether more than one unit of a pump's plant (or of one penstock) can run
+// at once; the head-loss estimates ask it.
+#pragma once
+
+class tarq_pump;
+class tarq_sys;
+
+// The units considered are all generators and pumps of the pump's plant when
+// `penstock` equals the plant's number of penstocks, else those on penstock
+// number penstock + 1. False with fewer than two considered units, when all
+// are scheduled or fewer than two are not off; true when they are all
+// generators or all pumps, or without commitment groups; else true when the
+// commitment groups (with a linked group) do not pair off all but one of
+// the considered units.
+bool TARQ_units_can_run_together(const tarq_pump& pump, tarq_sys* sys, int penstock, int t, int s);
