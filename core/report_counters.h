@@ -10,4 +10,5 @@ struct ReportCounters {
   int pq_limits_crossed_3533 = 0;    // message 3533 printed (once per system)
   int pq_clip_minimum_3531 = 0;      // message 3531 printed (once per system)
   int pq_clip_maximum_3532 = 0;      // message 3532 printed (once per system)
+  int forbidden_zone_1233 = 0;       // message 1233 printed (once per system)
 };

@@ -258,13 +258,6 @@ class tarq_sys : public CoreObject {
   MessageTypeList* message_types = nullptr;
   // Outlets shared by several plants, in the order read.
   OwnedList<PlantOutletRecord> plant_outlets;
-  // Warnings limited over the life of the system object, never reset:
-  // conversions from power to flow (3203) and from flow to power (3204) that
-  // failed, at most 10 reports each, generators and pumps together; and the
-  // schedule in a forbidden zone (1233), once.
-  int p_to_q_failure_count = 0;
-  int q_to_p_failure_count = 0;
-  int forbidden_zone_warned = 0;
 
  private:
   // The destruction steps that must run before the members go, in order.

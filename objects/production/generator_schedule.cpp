@@ -6,8 +6,9 @@
 #include "core/series_values.h"
 #include "core/time_series.h"
 #include "objects/production/generator.h"
-#include "objects/production/generator_functions.h"
 #include "objects/production/plant.h"
+#include "objects/production/unit_limits.h"
+#include "objects/production/unit_production.h"
 
 namespace {
 
@@ -16,10 +17,10 @@ constexpr double kPlantScheduleTolerance = 0.001;
 // The discharge a marker stands for at head H; any other value as it is.
 double discharge_schedule_value(tarq_sys* sys, tarq_generator& generator, int t, int s, double value, double head) {
   if (value == kBestEfficiencyDischargeMarker) {
-    return TARQ_generator_best_efficiency_discharge(generator, sys, t, s, 1, head);
+    return TARQ_generator_best_efficiency_discharge(&generator, sys, t, s, true, head);
   }
-  if (value == kMaxDischargeMarker) return TARQ_generator_max_discharge_at_head(generator, sys, t, s, 1, head);
-  if (value == kMinDischargeMarker) return TARQ_generator_min_discharge_at_head(generator, sys, t, s, 1, head);
+  if (value == kMaxDischargeMarker) return TARQ_generator_max_discharge_at_head(&generator, sys, t, s, true, head);
+  if (value == kMinDischargeMarker) return TARQ_generator_min_discharge_at_head(&generator, sys, t, s, true, head);
   return value;
 }
 

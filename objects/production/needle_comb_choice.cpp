@@ -12,12 +12,13 @@
 #include "core/time_series.h"
 #include "core/time_steps.h"
 #include "objects/production/generator.h"
-#include "objects/production/generator_functions.h"
 #include "objects/production/generator_schedule.h"
 #include "objects/production/needle_comb_lending.h"
 #include "objects/production/needle_combination.h"
 #include "objects/production/plant.h"
 #include "objects/production/unit_combination_table.h"
+#include "objects/production/unit_limits.h"
+#include "objects/production/unit_production.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ constexpr double kZoneFarAway = 1e9;
 constexpr double kScheduleZero = 1e-5;
 
 void warn_forbidden_zone(tarq_sys* sys, const tarq_generator& generator, int t, double p) {
-  if (sys->forbidden_zone_warned != 0) return;
-  sys->forbidden_zone_warned = 1;
+  if (sys->report_counters.forbidden_zone_1233 != 0) return;
+  sys->report_counters.forbidden_zone_1233 = 1;
   const std::string when = format_date(step_time_string(sys, t).c_str(), "%D/%M %2.2h:%2.2m");
   TARQ_mess_print_mess(sys, kMessageForbiddenZone, generator.name.c_str(), when.c_str(), p);
 }
@@ -56,10 +57,10 @@ int TARQ_generator_best_needle_comb_for_production(tarq_sys* sys, tarq_generator
   double best_distance = kNoneYet;
   for (int i = 0; i < generator.num_needle_comb; ++i) {
     TARQ_generator_load_needle_comb(generator, i);
-    const double m = TARQ_generator_min_production_at_head(generator, sys, t, s, 1, h);
-    const double big = TARQ_generator_max_production_at_head(generator, sys, t, s, 1, h);
+    const double m = TARQ_generator_min_production_at_head(&generator, sys, t, s, true, h);
+    const double big = TARQ_generator_max_production_at_head(&generator, sys, t, s, true, h);
     if (m - kCoverTolerance <= p && p <= big + kCoverTolerance) {
-      const double q = TARQ_generator_discharge_from_production(generator, sys, 1, 0.0, h, p);
+      const double q = TARQ_generator_discharge_from_production(&generator, sys, false, false, h, p, 0.0);
       if (q < best_discharge) {
         best_discharge = q;
         best = i;
@@ -85,10 +86,10 @@ int TARQ_generator_best_needle_comb_for_discharge(tarq_sys* sys, tarq_generator&
   double best_production = -kNoneYet;
   for (int i = 0; i < generator.num_needle_comb; ++i) {
     TARQ_generator_load_needle_comb(generator, i);
-    const double low = TARQ_generator_min_discharge_at_head(generator, sys, t, s, 1, h);
-    const double high = TARQ_generator_max_discharge_at_head(generator, sys, t, s, 1, h);
+    const double low = TARQ_generator_min_discharge_at_head(&generator, sys, t, s, true, h);
+    const double high = TARQ_generator_max_discharge_at_head(&generator, sys, t, s, true, h);
     if (low <= q && q <= high) {
-      const double p = TARQ_generator_production_from_discharge(generator, sys, h, q);
+      const double p = TARQ_generator_production_from_discharge(&generator, sys, h, q);
       if (p > best_production) {
         best_production = p;
         best = i;

@@ -36,7 +36,8 @@ CurveSets sets_of(Unit& unit) {
   return {&unit.original_pq_curves, &unit.convex_pq_curves, &unit.final_pq_curves};
 }
 
-CoreObject* unit_at(const std::vector<CoreObject*>& units, int32_t index, const tarq_plant& plant) {
+template <typename Unit>
+Unit* unit_at(const std::vector<Unit*>& units, int32_t index, const tarq_plant& plant) {
   if (index < 0 || static_cast<std::size_t>(index) >= units.size()) {
     throw TarqCoreException("Plant {:s} has no unit with index {:d}", plant.name, index);
   }
@@ -47,7 +48,7 @@ CoreObject* unit_at(const std::vector<CoreObject*>& units, int32_t index, const 
 bool curve_sets(const tarq_plant& plant, int32_t unit_kind, int32_t unit_index, int32_t needle_index,
                 CurveSets* sets) {
   if (unit_kind == kGeneratorKind) {
-    auto* generator = static_cast<tarq_generator*>(unit_at(plant.generators, unit_index, plant));
+    auto* generator = unit_at(plant.generators, unit_index, plant);
     if (generator->type == 8) {
       tarq_needle_comb* needle = TARQ_unit_needle_comb(generator, needle_index);
       if (needle == nullptr) {
@@ -61,7 +62,7 @@ bool curve_sets(const tarq_plant& plant, int32_t unit_kind, int32_t unit_index, 
     return true;
   }
   if (unit_kind == kPumpKind) {
-    *sets = sets_of(*static_cast<tarq_pump*>(unit_at(plant.pumps, unit_index, plant)));
+    *sets = sets_of(*unit_at(plant.pumps, unit_index, plant));
     return true;
   }
   return false;

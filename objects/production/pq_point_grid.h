@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <vector>
 
-// One unit's PQ point positions at one step; built with the PQ points.
+// One unit's PQ point positions at one step (pq_point_array.h).
 struct PqPointArray;
 // Frees one point array (null is left alone).
-void TARQ_free_pq_point_array(PqPointArray* array);
+void pq_points_free(PqPointArray* array);
 
 class PqPointGrid {
  public:
@@ -35,7 +35,7 @@ class PqPointGrid {
   void clear() {
     for (auto& row : cells_) {
       for (PqPointArray*& array : row) {
-        TARQ_free_pq_point_array(array);
+        pq_points_free(array);
         array = nullptr;
       }
     }

@@ -78,7 +78,7 @@ Converted power_from_upflow(tarq_sys* sys, const tarq_pump& pump, double head, d
     }
     if (d_new > d) return {(p_new + p_cur) / 2.0, (eta_prev + eta) / 2.0};
     const Converted result{std::min(p_new, kConversionCap), (eta_prev + eta) / 2.0};
-    report_failure(sys, kMessageQToPFailed, sys->q_to_p_failure_count, pump, head, result.value, q, d_new);
+    report_failure(sys, kMessageQToPFailed, sys->report_counters.conversion_failures_3204, pump, head, result.value, q, d_new);
     return result;
   }
 }
@@ -131,7 +131,7 @@ Converted upflow_from_power(tarq_sys* sys, const tarq_pump& pump, const CurvePai
     ++i;
     if (i > kMaxPasses && d2 > kConverged) {
       const Converted result{std::min(q2, kConversionCap), (e + e1) / 2.0 * eta_m};
-      report_failure(sys, kMessagePToQFailed, sys->p_to_q_failure_count, pump, head, p, result.value, d2);
+      report_failure(sys, kMessagePToQFailed, sys->report_counters.conversion_failures_3203, pump, head, p, result.value, d2);
       return result;
     }
     q1 = q2;

@@ -8,9 +8,10 @@
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
 #include "objects/production/generator.h"
-#include "objects/production/generator_functions.h"
+#include "objects/production/generator_state.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_state.h"
+#include "objects/production/unit_limits.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ constexpr int kUnavailable = 1;
 
 double TARQ_generator_turn_off_value(tarq_sys* sys, tarq_generator& generator, int t, int s, bool by_production,
                                      double h) {
-  const double base = by_production ? TARQ_generator_min_production_at_head(generator, sys, t, s, 1, h)
-                                    : TARQ_generator_min_discharge_at_head(generator, sys, t, s, 1, h);
+  const double base = by_production ? TARQ_generator_min_production_at_head(&generator, sys, t, s, true, h)
+                                    : TARQ_generator_min_discharge_at_head(&generator, sys, t, s, true, h);
   const double factor =
       generator.gen_turn_off_limit != nullptr ? generator.gen_turn_off_limit->get_value(t, s) : sys->settings->gen_turn_off_limit;
   return factor * base;

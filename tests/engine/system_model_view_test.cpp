@@ -38,8 +38,8 @@ class SystemModelViewTest : public ::testing::Test {
   }
   tarq_plant& plant(const char* name, int generators, int pumps, int penstocks) {
     tarq_plant& p = filed<tarq_plant>(HKW_PLANT, name);
-    p.generators.assign(static_cast<std::size_t>(generators), &p);  // counted only
-    p.pumps.assign(static_cast<std::size_t>(pumps), &p);
+    p.generators.assign(static_cast<std::size_t>(generators), nullptr);  // counted only
+    p.pumps.assign(static_cast<std::size_t>(pumps), nullptr);
     p.penstock_loss.assign(static_cast<std::size_t>(penstocks), 0.0);
     return p;
   }

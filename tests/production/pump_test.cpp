@@ -79,7 +79,7 @@ TEST_F(Pumps, TheEleventhFailedConversionPrintsNothing) {
     EXPECT_DOUBLE_EQ(eff, 0.75);
   }
   EXPECT_EQ(printed(3204).size(), 10u);
-  EXPECT_EQ(sys.q_to_p_failure_count, 10);
+  EXPECT_EQ(sys.report_counters.conversion_failures_3204, 10);
 }
 
 TEST_F(Pumps, DroopLimits) {
