@@ -15,6 +15,8 @@
 #include "core/time_steps.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_state.h"
+#include "objects/waterways/reservoir.h"
+#include "objects/waterways/reservoir_levels.h"
 #include "objects/waterways/river.h"
 
 namespace {
@@ -26,9 +28,15 @@ constexpr double kHeadWhenNegative = 10.0;
   throw TarqCoreException("Plant {:s}: {:s} is not available yet", plant.name, capability);
 }
 
-// The level of a reservoir at (t, s) from its storage result.
-double reservoir_level(const tarq_plant& plant, const ObjectRecord*, int, int) {
-  not_built(plant, "the level of a reservoir");
+// The level of a reservoir at (t, s) from its storage result; before the
+// horizon, from its start volume.
+double reservoir_level(const ObjectRecord* record, int t, int s) {
+  const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
+  if (t < 0) return reservoir_level_from_volume(reservoir, reservoir_start_volume(reservoir));
+  if (reservoir.storage == nullptr) {
+    throw TarqCoreException("Reservoir {:s} has no storage to take its level from", reservoir.name);
+  }
+  return reservoir_level_from_volume(reservoir, reservoir.storage->get_value(t, s));
 }
 
 ObjectRecord* first_input(const ObjectRecord* record) { return record->n_inputs > 0 ? record->inputs[0] : nullptr; }
@@ -68,7 +76,7 @@ double TARQ_plant_intake_level(tarq_sys* sys, tarq_plant& plant, ObjectRecord* i
   if (intake == nullptr) return 0.0;
   switch (intake->kind) {
     case HKW_RESERVOIR: {
-      double level = std::max(floor, reservoir_level(plant, intake, t, s));
+      double level = std::max(floor, reservoir_level(intake, t, s));
       if (plant.intake_line != nullptr) level = std::max(level, plant.intake_line->get_value(t, s));
       return level;
     }
@@ -87,7 +95,7 @@ double TARQ_plant_outlet_level(tarq_sys* sys, ObjectRecord* plant_record, int t,
   const HKW_HYDCO kind = below != nullptr ? below->kind : HKW_NONE;
   switch (kind) {
     case HKW_RESERVOIR: {
-      const double level = reservoir_level(plant, below, t, s);
+      const double level = reservoir_level(below, t, s);
       return is_pump_only(plant) ? level : std::max(level, outlet);
     }
     case HKW_JUNCTION: not_built(plant, "the level of a junction outlet");

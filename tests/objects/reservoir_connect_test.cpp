@@ -9,7 +9,9 @@
 #include "objects/market/cut_group.h"
 #include "objects/market/inflow_series.h"
 #include "objects/market/volume_constraint.h"
+#include "objects/production/generator.h"
 #include "objects/production/plant.h"
+#include "objects/production/pump.h"
 #include "objects/waterways/gate.h"
 #include "objects/waterways/river.h"
 #include "tests/objects/reservoir_model.h"
@@ -80,10 +82,11 @@ TEST_F(ReservoirConnect, PumpOnlyPlantFeedsTheReservoir) {
   tarq_reservoir& lake = reservoir();
   tarq_plant& pumping = record_object<tarq_plant>(HKW_PLANT, "Pumping");
   tarq_plant& mixed = record_object<tarq_plant>(HKW_PLANT, "Mixed");
-  CoreObject& unit = listed(sys.rivers, "a unit stand-in");
-  pumping.pumps.push_back(&unit);
-  mixed.pumps.push_back(&unit);
-  mixed.generators.push_back(&unit);
+  tarq_pump& pump = listed(sys.pumps, "Pump");
+  tarq_generator& generator = listed(sys.generators, "Generator");
+  pumping.pumps.push_back(&pump);
+  mixed.pumps.push_back(&pump);
+  mixed.generators.push_back(&generator);
   EXPECT_TRUE(connect(lake, pumping));
   EXPECT_TRUE(connect(lake, mixed));
   EXPECT_EQ(pumping.record->outputs[0], lake.record);

@@ -1,0 +1,112 @@
+// Plant questions every builder asks per plant and step: the operating
+// state, the penalty costs and the turn-off limits of pumps, over 10 plants
+// and 168 hourly steps.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/object_tables.h"
+#include "core/relations.h"
+#include "core/tarq_sys.h"
+#include "core/time_resolution.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+#include "objects/production/plant.h"
+#include "objects/production/plant_costs.h"
+#include "objects/production/plant_records.h"
+#include "objects/production/plant_state.h"
+#include "objects/production/pump.h"
+#include "objects/production/pump_limits.h"
+
+namespace {
+
+constexpr int kPlants = 10;
+constexpr int kSteps = 168;
+
+std::unique_ptr<TimeSeries> hourly(double value) {
+  auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, kInterpolateHoldPrevious, 0, kSteps,
+                                             false);
+  for (int t = 0; t < kSteps; ++t) {
+    series->set_offset(t, t);
+    series->set_value(t, 0, t % 7 == 0 ? 0.0 : value);
+  }
+  return series;
+}
+
+// Ten plants of two pumps each, with schedules and limits that make the
+// state rules run deep.
+struct PumpModel {
+  PumpModel() {
+    auto axis = std::make_unique<TimeResolution>();
+    axis->start_time = "20260301000000000";
+    axis->step_count = kSteps;
+    axis->step_lengths.assign(kSteps, 1);
+    axis->total_length = kSteps;
+    sys.time_resolution = std::move(axis);
+    for (int p = 0; p < kPlants; ++p) {
+      auto& plant = *static_cast<tarq_plant*>(TARQ_plant_create(&sys, "P" + std::to_string(p))->object);
+      plant.production_schedule = hourly(5.0);
+      plant.max_p_penalty_cost = hourly(30.0);
+      for (int u = 0; u < 2; ++u) {
+        sys.pumps.push_back(std::make_unique<tarq_pump>("U" + std::to_string(p) + "_" + std::to_string(u)));
+        tarq_pump& pump = *sys.pumps.back();
+        pump.turb_eff_curves = std::make_unique<XYN>();
+        pump.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{1.0, 2.0, 3.0},
+                                                       std::vector<double>{80.0, 90.0, 85.0}, 0, 0, 100.0));
+        pump.p_min = 1.0;
+        pump.p_max = 4.0;
+        pump.upflow_schedule = hourly(2.0);
+        pump.upflow_schedule_flag = hourly(u == 0 ? 1.0 : 0.0);
+        ObjectRelation relation(0, &plant, &pump, RELATION_STANDARD);
+        plant.connect(relation);
+      }
+      plants.push_back(&plant);
+    }
+  }
+  tarq_sys sys{nullptr};
+  std::vector<tarq_plant*> plants;
+};
+
+void BM_PlantState(benchmark::State& state) {
+  PumpModel model;
+  for (auto _ : state) {
+    for (tarq_plant* plant : model.plants) {
+      for (int t = 0; t < kSteps; ++t) benchmark::DoNotOptimize(TARQ_plant_state(*plant, t, 0, false));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPlants * kSteps);
+}
+BENCHMARK(BM_PlantState);
+
+void BM_PlantPenaltyCosts(benchmark::State& state) {
+  PumpModel model;
+  for (auto _ : state) {
+    for (tarq_plant* plant : model.plants) {
+      for (int t = 0; t < kSteps; ++t) {
+        benchmark::DoNotOptimize(TARQ_plant_max_p_penalty_cost(*plant, &model.sys, t, 0));
+        benchmark::DoNotOptimize(TARQ_plant_min_upflow_penalty_cost(*plant, &model.sys, t, 0));
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPlants * kSteps);
+}
+BENCHMARK(BM_PlantPenaltyCosts);
+
+// Each pump's limit converts its minimal upflow at the head to power.
+void BM_PlantPumpTurnOffLimit(benchmark::State& state) {
+  PumpModel model;
+  for (auto _ : state) {
+    for (tarq_plant* plant : model.plants) {
+      for (int t = 0; t < kSteps; ++t) {
+        benchmark::DoNotOptimize(TARQ_plant_pump_turn_off_limit(&model.sys, *plant, t, 0, false, 100.0));
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPlants * kSteps);
+}
+BENCHMARK(BM_PlantPumpTurnOffLimit);
+
+}  // namespace
