@@ -13,6 +13,8 @@
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_mip.h"
+#include "objects/production/pump.h"
+#include "objects/production/pump_reserves.h"
 
 namespace {
 
@@ -29,10 +31,6 @@ constexpr std::array<double tarq_global_settings::*, 4> kFamilyRampingCost{
 
 bool generator_in_reserve(const tarq_generator* /*generator*/, int /*k*/, int /*t*/, int /*s*/) {
   unit_reserve_state_missing("The reserve participation of generators (TARQ_generator_in_reserve)");
-}
-
-bool pump_in_reserve(const CoreObject* /*pump*/, int /*k*/, int /*t*/, int /*s*/) {
-  unit_reserve_state_missing("The reserve participation of pumps (pump_in_reserve)");
 }
 
 bool generator_in_any(const tarq_generator* generator, std::span<const int> types, int t, int s) {
@@ -83,12 +81,11 @@ bool TARQ_generator_has_reserve_schedule(const tarq_generator* /*generator*/, in
 
 bool TARQ_plant_units_in_reserve(const tarq_plant* plant, int t, int s) {
   constexpr std::array<int, kReserveTypeCount> kAllTypes{0, 1, 2, 3, 4, 5, 6, 7};
-  for (CoreObject* unit : plant->generators) {
-    const auto* generator = static_cast<const tarq_generator*>(unit);
+  for (const tarq_generator* generator : plant->generators) {
     if (generator_in_any(generator, kAllTypes, t, s)) return true;
   }
-  for (CoreObject* pump : plant->pumps) {
-    if (reserve_any_type(kAllTypes, [&](int k) { return pump_in_reserve(pump, k, t, s); })) return true;
+  for (const tarq_pump* pump : plant->pumps) {
+    if (reserve_any_type(kAllTypes, [&](int k) { return pump_in_reserve(*pump, k, t, s); })) return true;
   }
   return false;
 }
