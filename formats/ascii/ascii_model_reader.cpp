@@ -24,6 +24,8 @@
 #include "formats/ascii/ascii_keyword_line.h"
 #include "formats/ascii/ascii_number_syntax.h"
 #include "formats/ascii/ascii_object_names.h"
+#include "formats/ascii/ascii_reservoir_section.h"
+#include "formats/ascii/ascii_section_support.h"
 #include "formats/ascii/ascii_settings_sections.h"
 #include "formats/ascii/ascii_value_blocks.h"
 
@@ -80,11 +82,9 @@ Flow not_readable_yet(ModelRead& read, const KeywordLine& line) {
   return gather(read, BlockResult{1, 0, std::max(5, TARQ_mess_print_mess(read.sys(), kCarrierError, text.c_str()))});
 }
 
-// A section of a legacy object other than "attributes" needs the object.
-Flow needs_defined_object(ModelRead& read, const KeywordLine& line, HKW_HYDCO kind) {
-  if (line.code == "attributes" || TARQ_find_object(read.sys(), line.name.c_str(), kind) != nullptr) {
-    return not_readable_yet(read, line);
-  }
+// A section of a legacy object other than "attributes" needs the object: the
+// read ends at one that is not there.
+Flow object_not_defined(ModelRead& read, const KeywordLine& line) {
   const std::string text = fmt::format("{:s} {:s} has not been properly defined before attribute {:s} was read.",
                                        line.keyword, line.name, line.code);
   read.errors += 1;
@@ -92,7 +92,45 @@ Flow needs_defined_object(ModelRead& read, const KeywordLine& line, HKW_HYDCO ki
   return Flow::kEnd;
 }
 
-Flow reservoir_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_RESERVOIR); }
+Flow needs_defined_object(ModelRead& read, const KeywordLine& line, HKW_HYDCO kind) {
+  if (line.code == "attributes" || TARQ_find_object(read.sys(), line.name.c_str(), kind) != nullptr) {
+    return not_readable_yet(read, line);
+  }
+  return object_not_defined(read, line);
+}
+
+std::optional<std::size_t> find_or_create(ModelRead& read, std::string_view type_name, std::string_view name);
+
+// The record of a section's object: made by the "attributes" section when it
+// is not there, which needs the time axis first. Null when the section reads
+// nothing; `flow` then says how the read goes on.
+ObjectRecord* section_record(ModelRead& read, const KeywordLine& line, HKW_HYDCO kind, std::string_view type_name,
+                             Flow& flow) {
+  ObjectRecord* record = TARQ_find_object(read.sys(), line.name.c_str(), kind);
+  if (record == nullptr && line.code != "attributes") {
+    flow = object_not_defined(read, line);
+    return nullptr;
+  }
+  BlockResult axis;
+  if (!section_has_time_axis(read.sys(), axis)) {
+    flow = gather(read, axis);
+    return nullptr;
+  }
+  if (record == nullptr && find_or_create(read, type_name, line.name)) {
+    record = TARQ_find_object(read.sys(), line.name.c_str(), kind);
+  }
+  if (record == nullptr) {
+    flow = report_error(read, fmt::format("{:s} {:s} {:s}: the object could not be made.", line.keyword, line.code,
+                                          line.name));
+  }
+  return record;
+}
+
+Flow reservoir_section(ModelRead& read, const KeywordLine& line) {
+  Flow flow = Flow::kGoOn;
+  ObjectRecord* record = section_record(read, line, HKW_RESERVOIR, "reservoir", flow);
+  return record != nullptr ? gather(read, TARQ_read_reservoir_section(read.input, *record, line.code)) : flow;
+}
 Flow plant_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_PLANT); }
 Flow gate_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_GATE); }
 Flow tunnel_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_TUNNEL); }

@@ -18,6 +18,7 @@
 #include "core/xy.h"
 #include "core/xyn.h"
 #include "core/xyt.h"
+#include "objects/waterways/cut_correction.h"
 
 class cut_group;
 class cut_inflow_series;
@@ -174,6 +175,9 @@ class tarq_reservoir : public CoreObject, public ObjectRecordOwner {
   // file that listed the reservoir; "meter", "METER" or "Meter" mark its start
   // value as a level (start_head), anything else as a volume (start_vol).
   std::string startres_unit;
+  // Not an attribute: the cut correction of a "cut_corr" section; null until
+  // one was read.
+  std::unique_ptr<CutCorrection> cut_correction;
 };
 
 // Makes a reservoir named `name` and files its record (kind 4) at the end of

@@ -143,7 +143,7 @@ TEST_F(AsciiModel, SectionsWithoutReaderAreRefusedAndEndTheRead) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"RESERVOIR attributes Lake\n1 1 0 100 90 100\n", "RESERVOIR attributes Lake: this section cannot be read yet\n"},
+      {"CUTORDER 1 x\n",                                "CUTORDER 1 x: this section cannot be read yet\n"},
       {"MARKET 1 x\n",                                  "MARKET 1 x: this section cannot be read yet\n"},
       {"THERMAL_UNIT name T1\n",                        "THERMAL_UNIT name T1: this section cannot be read yet\n"},
   };
