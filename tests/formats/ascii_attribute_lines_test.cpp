@@ -82,8 +82,9 @@ TEST_F(AsciiLines, DeclarationsAndAttributeWords) {
   EXPECT_EQ(printed(1241), std::vector<std::string>{"reservoir Lake1 was not defined before the first input attribute "
                                                     "was specified. The object has been created\n"});
   // The attribute word is case-sensitive: the line goes to the section table.
-  EXPECT_EQ(read("RESERVOIR MAX_VOL Lake1\n5\n"), 5);
-  EXPECT_EQ(printed(3535).back(), "RESERVOIR MAX_VOL Lake1: this section cannot be read yet\n");
+  // The reservoir section, without a time axis, reads nothing.
+  EXPECT_EQ(read("RESERVOIR MAX_VOL Lake1\n5\n"), 4);
+  EXPECT_EQ(printed(3493).size(), 1u);
   EXPECT_EQ(double_value("reservoir", "Lake1", "max_vol"), 120.5);
 }
 
