@@ -1,7 +1,9 @@
 // Reading a large ASCII model: 200 reservoirs, each with an hourly inflow
 // series over a year, read by the command "read model" from a file and as
 // host text. The argument is the number of points per series (a year of
-// hours, and half of it), so that the time per point shows.
+// hours, and half of it), so that the time per point shows. The same model
+// with maximum volumes instead compares the section form with the attribute
+// form.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,7 +17,23 @@ namespace {
 
 constexpr int kReservoirs = 200;
 
-std::string large_model(int points) {
+// How each reservoir's series is written: as an attribute line ("inflow"), or
+// in the section form with a max_constr block, or as the attribute
+// "max_vol_constr" that the section form fills.
+enum class SeriesForm { kInflow, kSectionMaxConstraint, kAttributeMaxConstraint };
+
+std::string reservoir_text(const std::string& name, SeriesForm form) {
+  switch (form) {
+    case SeriesForm::kInflow: return "RESERVOIR max_vol " + name + "\n100\nRESERVOIR inflow " + name + "\n";
+    case SeriesForm::kSectionMaxConstraint:
+      return "RESERVOIR attributes " + name + "\n1 1 0 100 90 100\nRESERVOIR max_constr " + name + "\n";
+    case SeriesForm::kAttributeMaxConstraint:
+      return "RESERVOIR max_vol " + name + "\n100\nRESERVOIR max_vol_constr " + name + "\n";
+  }
+  return {};
+}
+
+std::string large_model(int points, SeriesForm form = SeriesForm::kInflow) {
   std::string text =
       "OPTIMIZATION time\n20240101000000000 20250101000000000 HOUR\n"
       "OPTIMIZATION time_resolution\n0 0 20240101000000000 HOUR 0 -1 HOUR 1\n20240101000000000 1\n";
@@ -28,10 +46,10 @@ std::string large_model(int points) {
     series += std::to_string(10 + i % 17);
     series += '\n';
   }
+  const std::string unit = form == SeriesForm::kInflow ? "M3/S" : "MM3";
   for (int r = 0; r < kReservoirs; ++r) {
-    const std::string name = "Lake" + std::to_string(r);
-    text += "RESERVOIR max_vol " + name + "\n100\nRESERVOIR inflow " + name + "\n";
-    text += "0 0 20240101000000000 HOUR 0 -1 M3/S " + std::to_string(points) + "\n" + series;
+    text += reservoir_text("Lake" + std::to_string(r), form);
+    text += "0 0 20240101000000000 HOUR 0 -1 " + unit + " " + std::to_string(points) + "\n" + series;
   }
   return text;
 }
@@ -76,5 +94,29 @@ void BM_ReadHostText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kReservoirs * state.range(0));
 }
 BENCHMARK(BM_ReadHostText)->Arg(8760)->Arg(4380)->Unit(benchmark::kMillisecond);
+
+
+// The section form against the attribute form of the same model: 200
+// reservoirs, each with a year of hourly maximum volumes.
+void BM_ReadMaxConstraintForm(benchmark::State& state) {
+  const auto form = static_cast<SeriesForm>(state.range(0));
+  const std::string text = large_model(8760, form);
+  for (auto _ : state) {
+    state.PauseTiming();
+    TarqSystem* lib = TarqInit(true, true);
+    TarqSetAsciiFileString(lib, text.c_str());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(TarqReadAsciiStringFile(lib));
+    state.PauseTiming();
+    TarqFree(lib);
+    state.ResumeTiming();
+  }
+  state.SetLabel(form == SeriesForm::kSectionMaxConstraint ? "section form" : "attribute form");
+  state.SetItemsProcessed(state.iterations() * kReservoirs * 8760);
+}
+BENCHMARK(BM_ReadMaxConstraintForm)
+    ->Arg(static_cast<int>(SeriesForm::kSectionMaxConstraint))
+    ->Arg(static_cast<int>(SeriesForm::kAttributeMaxConstraint))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

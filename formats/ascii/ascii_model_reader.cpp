@@ -19,6 +19,7 @@
 #include "engine/scenario.h"
 #include "formats/ascii/ascii_attribute_lines.h"
 #include "formats/ascii/ascii_capability_sections.h"
+#include "formats/ascii/ascii_group_sections.h"
 #include "formats/ascii/ascii_ignored_data.h"
 #include "formats/ascii/ascii_input.h"
 #include "formats/ascii/ascii_keyword_line.h"
@@ -28,6 +29,8 @@
 #include "formats/ascii/ascii_section_support.h"
 #include "formats/ascii/ascii_settings_sections.h"
 #include "formats/ascii/ascii_value_blocks.h"
+#include "objects/market/commit_group.h"
+#include "objects/waterways/discharge_group.h"
 
 namespace {
 
@@ -232,6 +235,30 @@ Flow flow_constraint(ModelRead& read, const KeywordLine& line) {
   return Flow::kGoOn;
 }
 
+// A group section whose group is made when it is not there.
+template <typename Group, BlockResult (*reader)(AsciiInput&, Group&, std::string_view)>
+Flow group_section(ModelRead& read, const KeywordLine& line, std::string_view type_name) {
+  auto* group = dynamic_cast<Group*>(TARQ_find_or_create_group(read.sys(), type_name, line.name));
+  if (group == nullptr) {
+    return report_error(read, fmt::format("{:s} {:s} {:s}: the group could not be made.", line.keyword, line.code,
+                                          line.name));
+  }
+  return gather(read, reader(read.input, *group, line.code));
+}
+
+Flow commit_group(ModelRead& read, const KeywordLine& line) {
+  return group_section<tarq_commit_group, TARQ_read_commit_group_section>(read, line, "commit_group");
+}
+Flow discharge_group(ModelRead& read, const KeywordLine& line) {
+  return group_section<tarq_discharge_group, TARQ_read_discharge_group_section>(read, line, "discharge_group");
+}
+Flow production_group(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_production_group_section(read.input, line.code, line.name));
+}
+Flow initial_state(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_initial_state_section(read.input, line.code));
+}
+
 Flow optimization(ModelRead& read, const KeywordLine& line) {
   return gather(read, TARQ_read_optimization_section(read.input, line));
 }
@@ -286,12 +313,12 @@ constexpr KeywordRowEntry kKeywordTable[] = {
     {"LOSE_SPILL",                     lose_spill,           {}},
     {"NAMELIST",                       not_readable_yet,     {}},
     {"NAMELIST_HKW",                   not_readable_yet,     {}},
-    {"COMMIT_GROUP",                   not_readable_yet,     {}},
-    {"DISCHARGE_GROUP",                not_readable_yet,     {}},
-    {"PRODUCTION_GROUP",               not_readable_yet,     {}},
-    {"PLANT_GROUP",                    not_readable_yet,     {}},
+    {"COMMIT_GROUP",                   commit_group,         {}},
+    {"DISCHARGE_GROUP",                discharge_group,      {}},
+    {"PRODUCTION_GROUP",               production_group,     {}},
+    {"PLANT_GROUP",                    production_group,     {}},
     {"SCENARIO",                       scenario,             {}},
-    {"INITIAL_STATE",                  not_readable_yet,     {}},
+    {"INITIAL_STATE",                  initial_state,        {}},
     {"MULTI_OBJECT_DATA",              not_readable_yet,     "/MULTI_OBJECT_DATA"},
     {"OBJECT_LIST",                    not_readable_yet,     "/OBJECT_LIST"},
     {"INITIAL_INSTANT_VALUE",          not_readable_yet,     "/INITIAL_INSTANT_VALUE"},

@@ -11,6 +11,9 @@
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "core/xyn.h"
+#include "objects/market/multi_object_restrictions.h"
+#include "objects/market/named_object_list.h"
+#include "objects/market/named_object_lists.h"
 #include "objects/waterways/cut_correction.h"
 #include "objects/waterways/reservoir.h"
 #include "tests/formats/ascii_test_support.h"
@@ -146,6 +149,75 @@ TEST_F(ReservoirSection, SectionOfAnUndefinedReservoirEndsTheRead) {
   EXPECT_EQ(read(time_section() + "RESERVOIR endpoint_desc Nowhere\n0 0 0.0 1 MM3 METER\n0 1\n"), 4);
   EXPECT_EQ(printed(3535), std::vector<std::string>{
                                "RESERVOIR Nowhere has not been properly defined before attribute endpoint_desc was read.\n"});
+}
+
+std::vector<MultiObjectRestriction*> storage_ramping(tarq_sys* sys, char sense) {
+  return TARQ_multi_object_list_filter(sys, {}, sense, -1, 268);
+}
+
+constexpr const char* kTwoPeriods =
+    "RESERVOIR amplitude_ramping Lake\n5 0 20240101000000000 HOUR 0 -1 MM3 2\n"
+    "20240101000000000 20240101060000000 3.0\n20240101060000000 20240101120000000 4.0\n";
+
+TEST_F(ReservoirSection, FlagBeforeAnyRestrictionIsIgnoredWithAWarning) {
+  EXPECT_EQ(read_lake("RESERVOIR ramping_up_flag Lake\n0 0 20240101000000000 HOUR 0 -1 NO_UNIT 1\n"
+                      "20240101000000000 1\n"),
+            3);
+  EXPECT_EQ(warnings_, 1);
+  EXPECT_EQ(printed(1221), std::vector<std::string>{
+                               "Reservoir Lake: Main restriction for ramping_up_flag not found. Data ignored. \n"});
+}
+
+TEST_F(ReservoirSection, AmplitudeRampingMakesAnUpwardAndADownwardRestriction) {
+  EXPECT_EQ(read_lake(kTwoPeriods), 0);
+  const auto up = storage_ramping(sys(), 'L');
+  const auto down = storage_ramping(sys(), 'G');
+  ASSERT_EQ(up.size(), 1u);
+  ASSERT_EQ(down.size(), 1u);
+  for (const MultiObjectRestriction* item : {up[0], down[0]}) {
+    EXPECT_EQ(item->ramping_mode, 9);
+    EXPECT_EQ(item->name, "Lake");
+    ASSERT_NE(item->intervals, nullptr);
+    EXPECT_EQ(item->intervals->starts, (std::vector<std::string>{"20240101000000000", "20240101060000000"}));
+    EXPECT_EQ(item->intervals->ends, (std::vector<std::string>{"20240101060000000", "20240101120000000"}));
+    ASSERT_NE(item->value.series->values, nullptr);
+    EXPECT_EQ(item->value.series->values->id, 5);
+  }
+  EXPECT_TRUE(up[0]->value.series->values->equals(*down[0]->value.series->values)) << "one series for both";
+  EXPECT_EQ(TARQ_object_list_at(sys(), up[0]->object_list)->name, "Lake");
+
+  EXPECT_EQ(read(kTwoPeriods), 0) << "the replacement is reported, not counted";
+  EXPECT_EQ(printed(3317).size(), 2u) << "both restrictions of the block id are replaced";
+  EXPECT_EQ(storage_ramping(sys(), 'L').size(), 1u);
+  EXPECT_EQ(storage_ramping(sys(), 'G').size(), 1u);
+}
+
+TEST_F(ReservoirSection, FlagOfARampingRestrictionServesBothSenses) {
+  ASSERT_EQ(read_lake(kTwoPeriods), 0);
+  EXPECT_EQ(read("RESERVOIR ramping_flag Lake\n5 0 20240101000000000 HOUR 0 -1 NO_UNIT 1\n20240101000000000 1\n"), 0);
+  EXPECT_NE(storage_ramping(sys(), 'L')[0]->value.series->flags, nullptr);
+  EXPECT_NE(storage_ramping(sys(), 'G')[0]->value.series->flags, nullptr);
+}
+
+TEST_F(ReservoirSection, PeriodRowsOutOfOrderAreCountedAndKept) {
+  EXPECT_EQ(read_lake("RESERVOIR nonseq_ramping_up Lake\n1 0 20240101000000000 HOUR 0 -1 MM3 2\n"
+                      "20240101000000000 20240101060000000 3.0\n20240101000000000 20240101030000000 4.0\n"),
+            4);
+  EXPECT_GE(errors_, 1);
+  const std::vector<std::string> order = printed(3437);
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.front(), "XY function, T-vector not increasing.\nValue no 2 (0.000000 0.000000) is not increasing.\n");
+  EXPECT_EQ(storage_ramping(sys(), 'L').size(), 1u);
+  EXPECT_EQ(storage_ramping(sys(), 'G').size(), 0u);
+}
+
+TEST_F(ReservoirSection, RampingPeriodsInAnotherUnitAreReported) {
+  EXPECT_EQ(read_lake("RESERVOIR amplitude_ramping_down Lake\n1 0 20240101000000000 HOUR 0 -1 MW 1\n"
+                      "20240101000000000 20240101060000000 3.0\n"),
+            4);
+  EXPECT_EQ(printed(3490), std::vector<std::string>{"Reservoir Lake: Function of type amplitude_ramping_down wrong "
+                                                    "unit. \nGiven y_unit = MW. \nValid y unit(s): MM3, METER.\n"});
+  EXPECT_EQ(storage_ramping(sys(), 'G').size(), 1u) << "the restriction is kept";
 }
 
 }  // namespace
