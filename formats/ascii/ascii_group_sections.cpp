@@ -101,8 +101,11 @@ void read_plant_list(AsciiInput& input, tarq_production_group& group, BlockResul
       invalid_plant_name(sys, name, result);
       continue;
     }
-    // Connecting the plant to the group adds it to the group's members.
     connect_applied(sys, plant->object, &group);
+    // The group keeps its members in the order read, each once, whether or
+    // not the connection added the plant already.
+    auto& members = group.member_records;
+    if (std::find(members.begin(), members.end(), plant) == members.end()) members.push_back(plant);
   }
 }
 
@@ -142,6 +145,15 @@ StateLine split_state_line(std::string_view line) {
   return parsed;
 }
 
+// Sets the initial state of unit `number` (from 1) of `units`; false when
+// the plant has no such unit.
+template <typename Unit>
+bool set_unit_initial_state(const std::vector<Unit*>& units, int number, int state) {
+  if (number < 1 || number > static_cast<int>(units.size())) return false;
+  units[static_cast<std::size_t>(number - 1)]->initial_state = state;
+  return true;
+}
+
 // Sets the state of the unit the line names; false when the line ends the
 // block (message printed and counted).
 bool set_initial_state(tarq_sys* sys, const StateLine& line, BlockResult& result) {
@@ -153,17 +165,15 @@ bool set_initial_state(tarq_sys* sys, const StateLine& line, BlockResult& result
     count_message(result, TARQ_mess_print_mess(sys, kInvalidUnitWord, line.unit_word.c_str()), true);
     return false;
   }
-  // The plant's unit lists hold its num_gen generators and num_pump pumps.
-  const std::vector<CoreObject*>& units = generator ? plant->generators : plant->pumps;
-  if (line.unit < 1 || line.unit > static_cast<int>(units.size())) {
+  // The plant's unit lists hold its generators and pumps in connection order.
+  const bool found = generator ? set_unit_initial_state(plant->generators, line.unit, line.state)
+                               : set_unit_initial_state(plant->pumps, line.unit, line.state);
+  if (!found) {
     count_message(result,
                   TARQ_mess_print_mess(sys, generator ? kInvalidGenerator : kInvalidPump, record->name, line.unit),
                   true);
     return false;
   }
-  CoreObject* unit = units[static_cast<std::size_t>(line.unit - 1)];
-  if (auto* gen = dynamic_cast<tarq_generator*>(unit)) gen->initial_state = line.state;
-  if (auto* pump = dynamic_cast<tarq_pump*>(unit)) pump->initial_state = line.state;
   return true;
 }
 
