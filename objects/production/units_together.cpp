@@ -61,8 +61,21 @@ UnitCounts count_units(tarq_sys* sys, const tarq_plant& plant, bool whole_plant,
 }  // namespace
 
 bool TARQ_units_can_run_together(const tarq_pump& pump, tarq_sys* sys, int penstock, int t, int s) {
-  if (pump.plant == nullptr) return false;
-  const tarq_plant& plant = *pump.plant;
+  return pump.plant != nullptr && TARQ_plant_units_can_run_together(*pump.plant, sys, penstock, t, s);
+}
+
+bool TARQ_conduit_has_free_units(const tarq_generator& generator, tarq_sys* sys, int conduit, int t, int s) {
+  if (generator.plant == nullptr || conduit < 0) return false;
+  const tarq_plant& plant = *generator.plant;
+  const auto penstocks = static_cast<int>(plant.penstock_loss.size());
+  if (conduit > penstocks) return false;
+  const double loss = conduit == penstocks ? (plant.main_loss.empty() ? 0.0 : plant.main_loss[0])
+                                           : plant.penstock_loss[static_cast<std::size_t>(conduit)];
+  if (loss == 0.0) return false;
+  return TARQ_plant_units_can_run_together(plant, sys, conduit, t, s);
+}
+
+bool TARQ_plant_units_can_run_together(const tarq_plant& plant, tarq_sys* sys, int penstock, int t, int s) {
   const bool whole_plant = penstock == static_cast<int>(plant.penstock_loss.size());
   const UnitCounts c = count_units(sys, plant, whole_plant, penstock, t, s);
   if (c.considered < 2 || c.scheduled == c.considered || c.considered - c.off < 2) return false;

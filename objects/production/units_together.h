@@ -2,6 +2,8 @@
 // at once; the head-loss estimates ask it.
 #pragma once
 
+class tarq_generator;
+class tarq_plant;
 class tarq_pump;
 class tarq_sys;
 
@@ -13,3 +15,13 @@ class tarq_sys;
 // commitment groups (with a linked group) do not pair off all but one of
 // the considered units.
 bool TARQ_units_can_run_together(const tarq_pump& pump, tarq_sys* sys, int penstock, int t, int s);
+
+// The same for the plant's conduit `penstock` (the main tunnel when it
+// equals the number of penstocks).
+bool TARQ_plant_units_can_run_together(const tarq_plant& plant, tarq_sys* sys, int penstock, int t, int s);
+
+// Whether a generator's conduit carries at least two undecided units: false
+// when the conduit has no loss coefficient ("main_loss" for the main tunnel,
+// the penstock's "penstock_loss"), which then needs no per-unit description;
+// else as above for the generator's plant.
+bool TARQ_conduit_has_free_units(const tarq_generator& generator, tarq_sys* sys, int conduit, int t, int s);

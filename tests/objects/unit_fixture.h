@@ -31,6 +31,7 @@ class UnitTest : public MessageTest {
     record_->object = &plant_;
     plant_.record = record_;
     plant_.generators.push_back(&generator_);
+    generator_.plant = &plant_;
     plant_.num_gen = 1;
     set_hourly_axis(3);
   }
