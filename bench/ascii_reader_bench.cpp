@@ -119,4 +119,20 @@ BENCHMARK(BM_ReadMaxConstraintForm)
     ->Arg(static_cast<int>(SeriesForm::kAttributeMaxConstraint))
     ->Unit(benchmark::kMillisecond);
 
+// Writing the same model back with "print ascii": 200 series of a year of
+// hours through the attribute writer into one file.
+void BM_PrintAsciiCommand(benchmark::State& state) {
+  const std::string text = large_model(static_cast<int>(state.range(0)));
+  TarqSystem* lib = TarqInit(true, true);
+  TarqSetAsciiFileString(lib, text.c_str());
+  TarqReadAsciiStringFile(lib);
+  const std::string path = "tarq_bench_written.ascii";
+  const std::string command = "print ascii /input_only " + path;
+  for (auto _ : state) benchmark::DoNotOptimize(TarqExecuteCommand(lib, command.c_str()));
+  TarqFree(lib);
+  std::filesystem::remove(path);
+  state.SetItemsProcessed(state.iterations() * kReservoirs * state.range(0));
+}
+BENCHMARK(BM_PrintAsciiCommand)->Arg(8760)->Arg(4380)->Unit(benchmark::kMillisecond);
+
 }  // namespace
