@@ -14,9 +14,14 @@ void TARQ_set_unit_combination(UnitCombination* combination, int unit_count, con
   if (unit_count < 0 || unit_count > kCombinationUnits) {
     throw TarqCoreException("A unit combination holds at most {:d} units, not {:d}", kCombinationUnits, unit_count);
   }
+  // The caller's arrays hold unit_count entries; the slots past them are
+  // cleared rather than read.
   combination->unit_count = unit_count;
-  std::copy_n(units, kCombinationUnits, combination->units);
-  if (needle_indexes != nullptr) std::copy_n(needle_indexes, kCombinationUnits, combination->needle_indexes);
+  std::fill(std::copy_n(units, unit_count, combination->units), combination->units + kCombinationUnits, 0);
+  if (needle_indexes != nullptr) {
+    std::fill(std::copy_n(needle_indexes, unit_count, combination->needle_indexes),
+              combination->needle_indexes + kCombinationUnits, 0);
+  }
 }
 
 int* TARQ_combination_needle_copy(const UnitCombination* combination) {
