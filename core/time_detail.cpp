@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "core/time_text_shape.h"
 #include "core/version_info.h"
 
 #include <fmt/format.h>
@@ -47,6 +48,7 @@ CivilTime civil_of(TimePoint t) {
 
 template <typename Duration>
 std::optional<date::sys_time<Duration>> parse_with(std::string_view text, const std::string& specifier) {
+  if (!reaches_seconds_field(text, specifier)) return std::nullopt;
   std::istringstream in{std::string(text)};
   date::sys_time<Duration> t{};
   in >> date::parse(specifier, t);

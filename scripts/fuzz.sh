@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets of the readers in their own folder (build-fuzz,
 # clang with AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
 # for a bounded time over a seed corpus: the examples and test fixtures for
-# YAML documents and ASCII model files, tests/fuzz/seeds and the command
-# fixtures for command lines and command files.
+# YAML documents and ASCII model files, tests/fuzz/seeds (earlier findings
+# among them) and the command fixtures for command lines and command files.
 # Inputs that crash, hang (10 s) or take more than 2 GB are kept in
 # build-fuzz/findings and make the step fail. Skipped without clang.
 # Usage: scripts/fuzz.sh [seconds per target, default 30]
@@ -30,8 +30,8 @@ seed_corpus() {
   mkdir -p "$corpus"
   case "$target" in
     yaml_document)
-      find "$here/examples" "$here/tests/fixtures" -type f \( -name '*.yaml' -o -name '*.yml' \) \
-        -exec cp -n {} "$corpus/" \; ;;
+      find "$here/examples" "$here/tests/fixtures" "$here/tests/fuzz/seeds/yaml_document" -type f \
+        \( -name '*.yaml' -o -name '*.yml' \) -exec cp -n {} "$corpus/" \; ;;
     ascii_model)
       find "$here/examples" "$here/tests/fixtures" -type f -name '*.ascii' -exec cp -n {} "$corpus/" \; ;;
     command_line|command_file)

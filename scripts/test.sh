@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Builds libtarq and runs every test: the tests of state shared between
 # threads under ThreadSanitizer, the AddressSanitizer +
-# UndefinedBehaviorSanitizer build, then the normal build. The fuzz targets
-# of the readers run apart (scripts/fuzz.sh): they search at random, and one
-# finding (a malformed YAML time text) is still open, so a run of this
-# command would pass or fail by chance.
+# UndefinedBehaviorSanitizer build, the normal build, then the fuzz targets
+# of the readers for 30 s each.
 # Usage: scripts/test.sh [--quick]   (--quick: the normal build only)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,3 +24,7 @@ fi
 # The normal build runs last so that its summary closes the output.
 "$here/scripts/build.sh"
 run_ctest "$here/build"
+
+if [ "${1:-}" != "--quick" ]; then
+  "$here/scripts/fuzz.sh" 30
+fi

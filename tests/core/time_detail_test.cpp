@@ -63,6 +63,33 @@ TEST(TimeStampJsonYaml, ParseRules) {
                        "Unable to parse YAML timeformat '2024-03-05 24:00:00' with specifier '%F %T'");
 }
 
+// Texts that break off before the seconds are refused without handing them
+// to the date parser, which would otherwise convert a seconds value it never
+// read (found by fuzzing the YAML reader with "2024-01-01u 00:00:00").
+TEST(TimeStampJsonYaml, TextsBreakingOffBeforeTheSecondsAreRefused) {
+  for (const char* text : {"2024-01-01u 00:00:00", "2024-01-01 x", "2024-01-01 12", "2024-01-01 12:00:",
+                           "2024-01-01 12:00:x", "2024-01-01 :00:00", "2024-01-01"}) {
+    SCOPED_TRACE(text);
+    expect_parse_failure([&] { parse_yaml_timeformat(text); },
+                         std::string("Unable to parse YAML timeformat '") + text + "' with specifier '%F %T'");
+  }
+  for (const char* text : {"2024-01-01Tu0:00:00Z", "2024-01-01T00:00Z", "2024-01-01T00:00:Z"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(parse_json_timeformat_opt(text).has_value());
+  }
+  for (const char* text : {"2024010100u000", "20240101000", "202401010000"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(parse_tarq_timeformat_opt(text).has_value());
+  }
+  // What the parser took before still parses: runs of blanks between date
+  // and time, a bare decimal point as seconds, signs and short fields.
+  EXPECT_EQ(parse_yaml_timeformat("2024-3-5 \t 12:0:0"), noon_5_march_2024());
+  EXPECT_EQ(parse_yaml_timeformat("2024-03-0512:00:00"), noon_5_march_2024());
+  EXPECT_EQ(parse_yaml_timeformat("2024-03-05 12:00:."), noon_5_march_2024());
+  EXPECT_EQ(parse_yaml_timeformat("+2024-03-05 12:00:00"), noon_5_march_2024());
+  EXPECT_EQ(parse_tarq_timeformat("2024030512000"), noon_5_march_2024());
+}
+
 TEST(TimeStampFormat, AllFormsWithAndWithoutMilliseconds) {
   const TimePoint midnight = make_tarq_time(2024, 3, 5, 0, 0, 0, 0);
   EXPECT_EQ(to_tarq_timeformat(midnight), "20240305000000000");
