@@ -36,17 +36,11 @@ constexpr int kInvalidUnitWord = 3463;
 constexpr int kInvalidGenerator = 3426;
 constexpr int kInvalidPump = 3427;
 
-// A standard relation made by a section counts as applied: the section has
-// linked the objects itself.
-void connect_applied(tarq_sys* sys, CoreObject* from, CoreObject* to) {
-  if (ObjectRelation* relation = connect_objects(sys, from, to, RELATION_STANDARD, false)) relation->applied = true;
-}
-
-// A whole series whose first value names a group ("%d" of the truncated
-// value); empty when no series was read.
+// A whole series whose first value names a group; "0" when no series was
+// read.
 std::string group_name_of(const std::unique_ptr<TimeSeries>& series) {
   if (!series || series->point_count() == 0) return "0";
-  return fmt::format("{:d}", static_cast<int>(series->get_value(0, 0)));
+  return group_name_of_first_value(*series);
 }
 
 BlockResult read_series(AsciiInput& input, std::unique_ptr<TimeSeries>& slot, bool scenario_rows) {

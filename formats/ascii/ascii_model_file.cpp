@@ -88,7 +88,8 @@ int TARQ_read_model_file(tarq_sys* sys, const std::string& name, int& errors, in
     const ModelFileText reading(*sys, resolved, std::move(text));
     status = TARQ_worst_status(0, TARQ_read_ascii_model(sys, nullptr, errors, warnings));
   }
-  if (status == 2) return TARQ_mess_set_mess(sys, kFileWarnings, name.c_str(), warnings);
-  if (status == 4) return TARQ_mess_set_mess(sys, kFileErrors, name.c_str(), errors, warnings);
+  // The summary names the file that was read, as message 1000 did.
+  if (status == 2) return TARQ_mess_set_mess(sys, kFileWarnings, resolved.c_str(), warnings);
+  if (status == 4) return TARQ_mess_set_mess(sys, kFileErrors, resolved.c_str(), errors, warnings);
   return status;
 }

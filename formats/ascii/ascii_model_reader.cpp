@@ -19,12 +19,15 @@
 #include "engine/scenario.h"
 #include "formats/ascii/ascii_attribute_lines.h"
 #include "formats/ascii/ascii_capability_sections.h"
+#include "formats/ascii/ascii_generator_section.h"
 #include "formats/ascii/ascii_group_sections.h"
 #include "formats/ascii/ascii_ignored_data.h"
 #include "formats/ascii/ascii_input.h"
 #include "formats/ascii/ascii_keyword_line.h"
 #include "formats/ascii/ascii_number_syntax.h"
 #include "formats/ascii/ascii_object_names.h"
+#include "formats/ascii/ascii_plant_outlet_section.h"
+#include "formats/ascii/ascii_plant_section.h"
 #include "formats/ascii/ascii_reservoir_section.h"
 #include "formats/ascii/ascii_section_support.h"
 #include "formats/ascii/ascii_settings_sections.h"
@@ -134,24 +137,47 @@ Flow reservoir_section(ModelRead& read, const KeywordLine& line) {
   ObjectRecord* record = section_record(read, line, HKW_RESERVOIR, "reservoir", flow);
   return record != nullptr ? gather(read, TARQ_read_reservoir_section(read.input, *record, line.code)) : flow;
 }
-Flow plant_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_PLANT); }
+Flow plant_section(ModelRead& read, const KeywordLine& line) {
+  Flow flow = Flow::kGoOn;
+  ObjectRecord* record = section_record(read, line, HKW_PLANT, "plant", flow);
+  return record != nullptr ? gather(read, TARQ_read_plant_section(read.input, *record, line.code)) : flow;
+}
 Flow gate_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_GATE); }
 Flow tunnel_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_TUNNEL); }
 
 // A unit section names its plant and unit numbers; a number below 1 or a
-// plant that does not exist drops the line without a message.
-bool names_unit_of_plant(ModelRead& read, const KeywordLine& line, std::initializer_list<const std::string*> numbers) {
-  for (const std::string* word : numbers) {
-    if (read_leading_int(*word).value_or(0) < 1) return false;
+// plant that does not exist drops the line without a message (null).
+ObjectRecord* plant_of_unit_line(ModelRead& read, const KeywordLine& line, std::initializer_list<int> numbers) {
+  for (int number : numbers) {
+    if (number < 1) return nullptr;
   }
-  return TARQ_find_object(read.sys(), line.name.c_str(), HKW_PLANT) != nullptr;
+  return TARQ_find_object(read.sys(), line.name.c_str(), HKW_PLANT);
 }
 
+int unit_number(const std::string& word) { return read_leading_int(word).value_or(0); }
+
 Flow generator_section(ModelRead& read, const KeywordLine& line) {
-  return names_unit_of_plant(read, line, {&line.name2}) ? not_readable_yet(read, line) : Flow::kGoOn;
+  const int number = unit_number(line.name2);
+  ObjectRecord* plant = plant_of_unit_line(read, line, {number});
+  return plant != nullptr ? gather(read, TARQ_read_generator_section(read.input, *plant, line.code, number))
+                          : Flow::kGoOn;
 }
 Flow needle_comb_section(ModelRead& read, const KeywordLine& line) {
-  return names_unit_of_plant(read, line, {&line.name2, &line.extra}) ? not_readable_yet(read, line) : Flow::kGoOn;
+  const int number = unit_number(line.name2);
+  const int needle = unit_number(line.extra);
+  ObjectRecord* plant = plant_of_unit_line(read, line, {number, needle});
+  return plant != nullptr ? gather(read, TARQ_read_needle_comb_section(read.input, *plant, line.code, number, needle))
+                          : Flow::kGoOn;
+}
+Flow pump_section(ModelRead& read, const KeywordLine& line) {
+  const int number = unit_number(line.name2);
+  ObjectRecord* plant = plant_of_unit_line(read, line, {number});
+  return plant != nullptr ? gather(read, TARQ_read_pump_section(read.input, *plant, line.code, number)) : Flow::kGoOn;
+}
+
+// PLANT_OUTLET names the outlet by its second word.
+Flow plant_outlet(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_plant_outlet_section(read.input, line.code));
 }
 
 // Junction gates and creek intakes: a section other than "attributes" of an
@@ -286,7 +312,7 @@ constexpr KeywordRowEntry kKeywordTable[] = {
     {"GENERATOR_PARAM",                generator_section,    {}},
     {"NEEDLE_COMB",                    needle_comb_section,  {}},
     {"ZONE",                           needle_comb_section,  {}},
-    {"PUMP",                           generator_section,    {}},
+    {"PUMP",                           pump_section,         {}},
     {"GATE",                           gate_section,         {}},
     {"GATE_PARAM",                     gate_section,         {}},
     {"JUNCTION",                       not_readable_yet,     {}},
@@ -302,7 +328,7 @@ constexpr KeywordRowEntry kKeywordTable[] = {
     {"MULTI_MARKET",                   not_readable_yet,     {}},
     {"CONTRACT",                       not_readable_yet,     {}},
     {"NETWORK",                        not_readable_yet,     {}},
-    {"PLANT_OUTLET",                   not_readable_yet,     {}},
+    {"PLANT_OUTLET",                   plant_outlet,         {}},
     {"OPTIMIZATION",                   optimization,         {}},
     {"GLOBAL_SETTINGS",                optimization,         {}},
     {"SIMULATION",                     simulation,           {}},

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kInvalidData = 3201;
-constexpr int kUnknownData = 1218;
 constexpr const char* kObjectText = "Reservoir";
 // The least maximum volume, and the least gap between the regulation levels.
 constexpr double kLeastMaxVolume = 1e-5;
@@ -57,35 +56,16 @@ struct ReservoirBlock {
   const char* name() const { return record.name; }
 };
 
-// A unit check that failed counts one error.
-void count_unit_check(ReservoirBlock& block, int kind) {
-  if (kind != 0) count_message(block.result, kind, true);
-}
-
 void check_curve(ReservoirBlock& block, int curve_kind, const XY& curve) {
-  count_unit_check(block, TARQ_verify_xy_curve_units(block.sys(), kObjectText, block.name(), curve_kind, curve));
+  count_unit_check(block.result, TARQ_verify_xy_curve_units(block.sys(), kObjectText, block.name(), curve_kind, curve));
 }
 
 // ---- The attributes line ----
 
 // Values missing at the end of the line keep what they had.
 void scan_attributes(std::string_view line, tarq_reservoir& reservoir) {
-  const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
-  int* const int_fields[] = {&reservoir.id, &reservoir.water_course, &reservoir.type};
-  double* const double_fields[] = {&reservoir.max_vol, &reservoir.lrl, &reservoir.hrl};
-  std::size_t i = 0;
-  for (int* field : int_fields) {
-    const std::optional<int> value = i < words.size() ? read_leading_int(words[i]) : std::nullopt;
-    if (!value) return;
-    *field = *value;
-    ++i;
-  }
-  for (double* field : double_fields) {
-    const std::optional<double> value = i < words.size() ? read_leading_double(words[i]) : std::nullopt;
-    if (!value) return;
-    *field = *value;
-    ++i;
-  }
+  scan_line_fields(line, {&reservoir.id, &reservoir.water_course, &reservoir.type, &reservoir.max_vol, &reservoir.lrl,
+                          &reservoir.hrl});
 }
 
 void replace_invalid(ReservoirBlock& block, const char* word, double& value, double replacement) {
@@ -193,29 +173,19 @@ void read_constraint_flag(ReservoirBlock& block) {
   const BlockResult read = read_txy_attribute(block.input, flags, false, false, 0);
   add_block_result(block.result, read);
   if (!block_succeeded(read) || !flags) return;
-  count_unit_check(block, TARQ_verify_xy_units(block.sys(), kObjectText, block.name(), members.flag_kind, *flags));
+  count_unit_check(block.result, TARQ_verify_xy_units(block.sys(), kObjectText, block.name(), members.flag_kind, *flags));
   block.reservoir.*members.level_flag = std::make_unique<TimeSeries>(*flags);
 }
 
 // ---- Ramping limits ----
 
-enum class RampSide { kDown, kUp, kBoth };
-
 void store_ramping(tarq_reservoir& reservoir, RampSide side, std::unique_ptr<TimeSeries> series) {
   const bool volume = series->y_unit == kMm3;
-  std::unique_ptr<TimeSeries> flags = series->has_unset_value() ? series->make_flag_series() : nullptr;
-  auto& down = volume ? reservoir.volume_ramping_down : reservoir.level_ramping_down;
-  auto& down_flag = volume ? reservoir.volume_ramping_down_flag : reservoir.level_ramping_down_flag;
-  auto& up = volume ? reservoir.volume_ramping_up : reservoir.level_ramping_up;
-  auto& up_flag = volume ? reservoir.volume_ramping_up_flag : reservoir.level_ramping_up_flag;
-  if (side == RampSide::kBoth) {
-    up = std::make_unique<TimeSeries>(*series);
-    if (flags) up_flag = std::make_unique<TimeSeries>(*flags);
-  }
-  auto& value = side == RampSide::kUp ? up : down;
-  auto& value_flag = side == RampSide::kUp ? up_flag : down_flag;
-  value = std::move(series);
-  if (flags) value_flag = std::move(flags);
+  const RampingSlots slots = volume ? RampingSlots{reservoir.volume_ramping_up, reservoir.volume_ramping_up_flag,
+                                                   reservoir.volume_ramping_down, reservoir.volume_ramping_down_flag}
+                                    : RampingSlots{reservoir.level_ramping_up, reservoir.level_ramping_up_flag,
+                                                   reservoir.level_ramping_down, reservoir.level_ramping_down_flag};
+  store_ramping_series(slots, side, std::move(series));
 }
 
 // The series is stored whatever the block reader said; a status other than 0
@@ -233,7 +203,7 @@ void read_ramping(ReservoirBlock& block) {
 void read_cut_correction(ReservoirBlock& block) {
   std::unique_ptr<CutCorrection> correction = TARQ_read_cut_correction(block.input);
   if (!correction) return;
-  count_unit_check(block, TARQ_verify_xu_unit(block.sys(), kObjectText, block.name(), kCutCorrectionValueType,
+  count_unit_check(block.result, TARQ_verify_xu_unit(block.sys(), kObjectText, block.name(), kCutCorrectionValueType,
                                               correction->unit));
   block.reservoir.cut_correction = std::move(correction);
 }
@@ -246,11 +216,7 @@ void read_ramping_restriction(ReservoirBlock& block) {
 }
 
 // clang-format off
-struct DataCodeRow {
-  std::string_view code;
-  void (*read)(ReservoirBlock&);
-};
-constexpr DataCodeRow kDataCodes[] = {
+constexpr DataCodeRow<ReservoirBlock> kDataCodes[] = {
     {"attributes",             read_attributes},
     {"vol_head",               read_curve<&tarq_reservoir::vol_head, kVolumeHeadKind>},
     {"head_area",              read_curve<&tarq_reservoir::head_area, 0>},
@@ -278,11 +244,6 @@ constexpr DataCodeRow kDataCodes[] = {
 };
 // clang-format on
 
-void unknown_data_code(ReservoirBlock& block) {
-  const std::string text = fmt::format("{:s} {:s} {:s}", kObjectText, block.name(), block.code);
-  count_message(block.result, TARQ_mess_print_mess(block.sys(), kUnknownData, text.c_str()), false);
-}
-
 }  // namespace
 
 BlockResult TARQ_read_reservoir_section(AsciiInput& input, ObjectRecord& record, std::string_view code) {
@@ -290,13 +251,9 @@ BlockResult TARQ_read_reservoir_section(AsciiInput& input, ObjectRecord& record,
   auto* reservoir = dynamic_cast<tarq_reservoir*>(record.object);
   if (reservoir == nullptr || !section_has_time_axis(input.sys(), result)) return result;
   ReservoirBlock block{input, record, *reservoir, code, {}};
-  for (const DataCodeRow& row : kDataCodes) {
-    if (row.code == code) {
-      row.read(block);
-      return block.result;
-    }
+  if (!read_data_code(kDataCodes, code, block)) {
+    section_unknown_data(block.sys(), kObjectText, block.name(), code, block.result);
   }
-  unknown_data_code(block);
   return block.result;
 }
 

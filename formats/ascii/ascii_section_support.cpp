@@ -1,16 +1,27 @@
 #include "formats/ascii/ascii_section_support.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include <fmt/format.h>
+
+#include "core/connect.h"
 #include "core/global_settings.h"
 #include "core/messages.h"
 #include "core/tarq_sys.h"
+#include "core/relations.h"
 #include "core/time_resolution.h"
+#include "core/time_series.h"
+#include "formats/ascii/ascii_input.h"
+#include "formats/ascii/ascii_number_syntax.h"
 
 namespace {
 
 constexpr int kTimeFirst = 3493;
 constexpr int kCarrierError = 3535;
+constexpr int kUnknownData = 1218;
 
 }  // namespace
 
@@ -40,4 +51,74 @@ bool section_has_time_axis(tarq_sys* sys, BlockResult& result) {
 void section_error(tarq_sys* sys, std::string_view text, BlockResult& result) {
   const std::string owned(text);
   count_message(result, TARQ_mess_print_mess(sys, kCarrierError, owned.c_str()), true);
+}
+
+void section_unknown_data(tarq_sys* sys, std::string_view object_text, std::string_view name, std::string_view code,
+                          BlockResult& result) {
+  const std::string text = fmt::format("{:s} {:s} {:s}", object_text, name, code);
+  count_message(result, TARQ_mess_print_mess(sys, kUnknownData, text.c_str()), false);
+}
+
+void count_unit_check(BlockResult& result, int kind) {
+  if (kind != 0) count_message(result, kind, true);
+}
+
+void connect_applied(tarq_sys* sys, CoreObject* from, CoreObject* to, bool quiet) {
+  if (ObjectRelation* relation = connect_objects(sys, from, to, RELATION_STANDARD, quiet)) relation->applied = true;
+}
+
+bool connect_and_apply(tarq_sys* sys, CoreObject* from, CoreObject* to) {
+  ObjectRelation* relation = connect_objects(sys, from, to, RELATION_STANDARD, false);
+  return relation != nullptr && relation->apply_record_links();
+}
+
+std::string group_name_of_first_value(const TimeSeries& series) {
+  // Values beyond the int range (an unset value among them) are held at its
+  // ends rather than converted out of range.
+  const double value = std::clamp(std::trunc(series.get_value(0, 0)), -2147483648.0, 2147483647.0);
+  return fmt::format("{:d}", std::isnan(value) ? 0 : static_cast<int>(value));
+}
+
+namespace {
+
+bool read_field(std::string_view word, int* field) {
+  const std::optional<int> value = read_leading_int(word);
+  if (value) *field = *value;
+  return value.has_value();
+}
+
+bool read_field(std::string_view word, double* field) {
+  const std::optional<double> value = read_leading_double(word);
+  if (value) *field = *value;
+  return value.has_value();
+}
+
+}  // namespace
+
+int scan_line_fields(std::string_view line, std::initializer_list<LineField> fields) {
+  const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
+  return scan_word_fields(words, fields);
+}
+
+int scan_word_fields(std::span<const std::string_view> words, std::initializer_list<LineField> fields) {
+  int read = 0;
+  for (const LineField& field : fields) {
+    if (static_cast<std::size_t>(read) >= words.size()) break;
+    const std::string_view word = words[static_cast<std::size_t>(read)];
+    if (!std::visit([word](auto* target) { return read_field(word, target); }, field)) break;
+    ++read;
+  }
+  return read;
+}
+
+void store_ramping_series(const RampingSlots& slots, RampSide side, std::unique_ptr<TimeSeries> series) {
+  std::unique_ptr<TimeSeries> flags = series->has_unset_value() ? series->make_flag_series() : nullptr;
+  if (side == RampSide::kBoth) {
+    slots.up = std::make_unique<TimeSeries>(*series);
+    if (flags) slots.up_flag = std::make_unique<TimeSeries>(*flags);
+  }
+  std::unique_ptr<TimeSeries>& value = side == RampSide::kUp ? slots.up : slots.down;
+  std::unique_ptr<TimeSeries>& value_flag = side == RampSide::kUp ? slots.up_flag : slots.down_flag;
+  value = std::move(series);
+  if (flags) value_flag = std::move(flags);
 }

@@ -2,10 +2,17 @@
 // into a block result, and the time axis they need before reading values.
 #pragma once
 
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "formats/ascii/ascii_value_blocks.h"
 
+class CoreObject;
+class TimeSeries;
 class tarq_sys;
 
 // Adds a printed message of kind `kind` to the result: an error (counted as
@@ -23,3 +30,64 @@ bool section_has_time_axis(tarq_sys* sys, BlockResult& result);
 
 // Prints message 3535 with the text and counts it as an error (status 4).
 void section_error(tarq_sys* sys, std::string_view text, BlockResult& result);
+
+// Prints message 1218 for "<object text> <name> <data code>" and counts it
+// as a warning (status 3).
+void section_unknown_data(tarq_sys* sys, std::string_view object_text, std::string_view name, std::string_view code,
+                          BlockResult& result);
+
+// A unit check that failed (its message kind; 0 when it passed) counts one
+// error.
+void count_unit_check(BlockResult& result, int kind);
+
+// A section's data codes as a table: the code and what reads its block.
+template <typename Block>
+struct DataCodeRow {
+  std::string_view code;
+  void (*read)(Block&);
+};
+// Reads the block of the row whose code is `code`, compared exactly; false
+// when no row has it.
+template <typename Block, std::size_t N>
+bool read_data_code(const DataCodeRow<Block> (&rows)[N], std::string_view code, Block& block) {
+  for (const DataCodeRow<Block>& row : rows) {
+    if (row.code == code) {
+      row.read(block);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A standard relation made by a section is marked applied: the section has
+// linked the two objects itself. `quiet` leaves an existing relation between
+// them unreported.
+void connect_applied(tarq_sys* sys, CoreObject* from, CoreObject* to, bool quiet = false);
+// Makes a standard relation and applies it through the objects' connect
+// operation, as a CONNECT line does; false when no relation was made.
+bool connect_and_apply(tarq_sys* sys, CoreObject* from, CoreObject* to);
+
+// The name of the group a series' first value (step 0, scenario 0) stands
+// for: the value truncated and printed as an integer ("2" for 2.7).
+std::string group_name_of_first_value(const TimeSeries& series);
+
+// One field of a value line: an int or a double to read into.
+using LineField = std::variant<int*, double*>;
+// Reads the words of a value line into the fields in order, as sscanf reads
+// them: up to the first word that holds no number, or the end of the line;
+// the fields after it keep their values. Returns the number of fields read.
+int scan_line_fields(std::string_view line, std::initializer_list<LineField> fields);
+// The same for words already split.
+int scan_word_fields(std::span<const std::string_view> words, std::initializer_list<LineField> fields);
+
+// The four slots of an up and a down ramping limit with their flag series.
+struct RampingSlots {
+  std::unique_ptr<TimeSeries>& up;
+  std::unique_ptr<TimeSeries>& up_flag;
+  std::unique_ptr<TimeSeries>& down;
+  std::unique_ptr<TimeSeries>& down_flag;
+};
+enum class RampSide { kDown, kUp, kBoth };
+// Stores a ramping series on one side, or on both (a copy goes up). A series
+// with unset values brings its flag series; otherwise the old flag stays.
+void store_ramping_series(const RampingSlots& slots, RampSide side, std::unique_ptr<TimeSeries> series);
