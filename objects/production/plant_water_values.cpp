@@ -10,6 +10,10 @@
 #include "engine/lp_build.h"
 #include "objects/market/water_values.h"
 #include "objects/production/plant.h"
+#include "objects/production/plant_best_single_unit.h"
+#include "objects/production/plant_units.h"
+#include "objects/production/pump_limits.h"
+#include "objects/production/unit_operating_point.h"
 #include "objects/waterways/junction.h"
 #include "objects/waterways/junction_gate.h"
 #include "objects/waterways/reservoir.h"
@@ -126,23 +130,25 @@ double TARQ_plant_water_value_difference(const tarq_sys* system, const ObjectRec
   return value_of(below, t, s) - value_of(above, t, s);
 }
 
-double TARQ_plant_best_single_unit(const tarq_sys* /*system*/, const ObjectRecord* plant, double* /*discharge*/,
-                                   double* /*production*/, double* /*head*/, double /*head_in*/) {
-  path_missing("The best single unit of a plant (unit operating points)", plant);
-}
-
 double TARQ_energy_conversion_of_point(double production, double discharge) {
   return discharge > 0.0 ? production / (3.6 * discharge) : 0.0;
 }
 
-double TARQ_plant_energy_conversion_factor(const tarq_sys* system, const ObjectRecord* plant, int /*t*/, int /*s*/) {
+double TARQ_plant_energy_conversion_factor(tarq_sys* system, const ObjectRecord* plant, int t, int s) {
   const tarq_plant* object = plant_object(plant);
   if (object == nullptr) return 0.0;
   if (object->prod_factor > 0.0) return object->prod_factor;
+  double head = TARQ_plant_gross_head_at(*object, t, s);
+  if (head < 0.0) head = TARQ_plant_min_curve_head(*object);
   double discharge = 0.0;
   double production = 0.0;
-  double head = 0.0;
-  TARQ_plant_best_single_unit(system, plant, &discharge, &production, &head, 0.0);
+  if (TARQ_plant_is_pump_only(*object) != 0) {
+    TARQ_pump_best_efficiency_point(system, *object->pumps.front(), t, s, &discharge, &production, head, nullptr,
+                                    false);
+  } else {
+    double point_head = 0.0;
+    TARQ_plant_best_single_unit(system, plant, &discharge, &production, &point_head, head);
+  }
   return TARQ_energy_conversion_of_point(production, discharge);
 }
 

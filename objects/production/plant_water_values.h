@@ -29,15 +29,12 @@ PlantWaterEnd TARQ_plant_reservoir_below(const tarq_sys* system, const ObjectRec
 // ("water_value_global_result", a junction's "incr_cost"; 0 where missing).
 double TARQ_plant_water_value_difference(const tarq_sys* system, const ObjectRecord* plant, int t, int s);
 
-// The best-efficiency point of the plant's best single unit at a head: its
-// efficiency (-1 when no unit gives one) with discharge, production and head.
-double TARQ_plant_best_single_unit(const tarq_sys* system, const ObjectRecord* plant, double* discharge,
-                                   double* production, double* head, double head_in);
-
 // The plant's energy conversion factor in kWh per m3: 0 without a plant
-// object, "prod_factor" when above 0, else production / (3.6 x discharge) of
-// its best single unit (0 when that discharge is not positive).
-double TARQ_plant_energy_conversion_factor(const tarq_sys* system, const ObjectRecord* plant, int t, int s);
+// object, "prod_factor" when above 0, else production / (3.6 x discharge)
+// (0 when that discharge is not positive) of the best single unit, or of a
+// pump-only plant's first pump at its best efficiency, at the gross head at
+// (t, s) (the lowest curve head when that is negative).
+double TARQ_plant_energy_conversion_factor(tarq_sys* system, const ObjectRecord* plant, int t, int s);
 // production / (3.6 x discharge); 0 when the discharge is not positive.
 double TARQ_energy_conversion_of_point(double production, double discharge);
 

@@ -14,6 +14,10 @@
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_mip.h"
+#include "objects/production/report_once.h"
+#include "objects/production/unit_combination_table.h"
+#include "objects/production/unit_operating_point.h"
+#include "objects/production/unit_pq_points.h"
 #include "objects/production/unit_limits.h"
 #include "objects/production/unit_links.h"
 
@@ -24,8 +28,8 @@ constexpr double kProductionMargin = 0.001;  // MW a clip must change to count
 constexpr int32_t kDischargeUnit = 108;
 constexpr int32_t kProductionUnit = 104;
 
-const tarq_plant& plant_of(const ObjectRecord* record) {
-  const auto* plant = record != nullptr ? dynamic_cast<const tarq_plant*>(record->object) : nullptr;
+tarq_plant& plant_of(const ObjectRecord* record) {
+  auto* plant = record != nullptr ? dynamic_cast<tarq_plant*>(record->object) : nullptr;
   if (plant == nullptr) throw TarqCoreException("PQ curves need a plant record");
   return *plant;
 }
@@ -42,22 +46,6 @@ int32_t segment_count(const std::unique_ptr<TimeSeries>& plant_series, int globa
   return plant_value(plant_series, t, s, &value) ? static_cast<int32_t>(value) : global;
 }
 
-double gross_head(const tarq_plant& plant, int32_t t, int32_t s) {
-  double head = 0.0;
-  if (!plant_value(plant.gross_head, t, s, &head)) {
-    throw TarqCoreException("Plant {:s} has no gross head for PQ building", plant.name);
-  }
-  return head;
-}
-
-// Prints a once-per-system message of the clip.
-void report_once(tarq_sys* system, int& counter, int number, const tarq_plant& plant,
-                 const tarq_generator& generator, double a, double b) {
-  if (counter != 0) return;
-  ++counter;
-  system->run_status = TARQ_worst_status(
-      system->run_status, TARQ_mess_print_mess(system, number, plant.name.c_str(), generator.gen_number, a, b));
-}
 
 // Index of the first point whose discharge satisfies `past` (binary search
 // for curves of more than 7 points, else a scan); the point count when none.
@@ -91,6 +79,20 @@ void TARQ_pq_segment_counts(const tarq_sys* system, const tarq_plant* plant, int
   }
 }
 
+std::unique_ptr<XY> pq_original_curve(tarq_sys* system, const ObjectRecord* record, int32_t t, int32_t s,
+                                      int32_t unit, int32_t needle, int32_t unit_type) {
+  tarq_plant& plant = plant_of(record);
+  int32_t n_down = 0;
+  int32_t n_up = 0;
+  TARQ_pq_segment_counts(system, &plant, t, s, &n_down, &n_up);
+  const std::unique_ptr<UnitCombinationTable> points =
+      TARQ_unit_pq_curve_at_step(system, plant, t, s, unit, needle, unit_type, n_down, n_up);
+  if (!points) return nullptr;
+  auto curve = curve_of(points->discharge, points->production);
+  pq_drop_close_points(*curve);
+  return curve;
+}
+
 void pq_drop_close_points(XY& curve) {
   const int32_t n = curve.point_count();
   if (n <= 1) return;
@@ -115,7 +117,7 @@ std::unique_ptr<XY> pq_clip_to_discharge_limits(tarq_sys* system, const ObjectRe
                                                 tarq_generator* generator, int32_t t, int32_t s, const XY& curve) {
   const tarq_plant& plant = plant_of(record);
   if (curve.empty()) return nullptr;
-  const double head = gross_head(plant, t, s);
+  const double head = TARQ_plant_gross_head_at(plant, t, s);
   const double q_min = TARQ_generator_min_discharge_at_head(generator, system, t, s, false, head);
   const double q_max = TARQ_generator_max_discharge_at_head(generator, system, t, s, false, head);
   const std::vector<double>& x = curve.x();
@@ -125,7 +127,8 @@ std::unique_ptr<XY> pq_clip_to_discharge_limits(tarq_sys* system, const ObjectRe
   // The lower end.
   const double d = std::max(x.front(), q_min);
   if (d > x.back()) {
-    report_once(system, system->report_counters.pq_clip_minimum_3531, 3531, plant, *generator, d, x.back());
+    TARQ_print_once(system, system->report_counters.pq_clip_minimum_3531, 3531, plant.name.c_str(),
+                    generator->gen_number, d, x.back());
     return nullptr;
   }
   const double f = curve.y_at(true, d);
@@ -147,7 +150,8 @@ std::unique_ptr<XY> pq_clip_to_discharge_limits(tarq_sys* system, const ObjectRe
   // The upper end, judged on the input curve, cut on the lower-clipped one.
   const double h = std::min(x.back(), q_max);
   if (h < x.front()) {
-    report_once(system, system->report_counters.pq_clip_maximum_3532, 3532, plant, *generator, h, x.front());
+    TARQ_print_once(system, system->report_counters.pq_clip_maximum_3532, 3532, plant.name.c_str(),
+                    generator->gen_number, h, x.front());
     return nullptr;
   }
   const double l = curve.y_at(true, h);

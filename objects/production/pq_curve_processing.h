@@ -25,6 +25,14 @@ inline constexpr int32_t kPqPumpType = 10;
 void TARQ_pq_segment_counts(const tarq_sys* system, const tarq_plant* plant, int32_t t, int32_t s,
                             int32_t* n_down, int32_t* n_up);
 
+// The unit's PQ points at (t, s) as a curve, with the plant's segment
+// counts below and above the best-efficiency point, close points dropped:
+// the generator `unit` (0-based; needle the needle combination lent to a
+// Pelton generator) for type 7, the pump for type 10. Null when the unit
+// has no points.
+std::unique_ptr<XY> pq_original_curve(tarq_sys* system, const ObjectRecord* plant, int32_t t, int32_t s,
+                                      int32_t unit, int32_t needle, int32_t unit_type);
+
 // Drops every point less than 0.001 m3/s above the last point kept; the
 // first point always stays.
 void pq_drop_close_points(XY& curve);
