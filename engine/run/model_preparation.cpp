@@ -12,6 +12,8 @@
 #include "api/tarq_lib_system.h"
 #include "attributes/object_type_descriptor.h"
 #include "core/messages.h"
+#include "core/object_record.h"
+#include "core/object_tables.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
@@ -24,6 +26,8 @@
 #include "objects/market/market.h"
 #include "objects/market/markets.h"
 #include "objects/market/reserve_capability_types.h"
+#include "objects/production/plant.h"
+#include "objects/production/plant_preparation.h"
 #include "objects/waterways/reservoir_preparation.h"
 
 namespace {
@@ -76,6 +80,20 @@ void create_output_series_of(tarq_sys* system, tarq_lib_system& lib, const Objec
   }
 }
 
+// The run preparation of every plant, then its strategy and direction texts
+// in upper case, the form the limit and ramping rows compare.
+void prepare_plants(tarq_sys* system) {
+  TARQ_prepare_plants(system);
+  const ObjectRecordTable& plants = system->object_tables.plants;
+  for (int p = 0; p < plants.count; ++p) {
+    auto& plant = *static_cast<tarq_plant*>(plants.slots[static_cast<size_t>(p)]->object);
+    for (std::string* text :
+         {&plant.max_prod_reserve_strategy, &plant.min_prod_reserve_strategy, &plant.ramping_steps_direction}) {
+      to_upper(*text);
+    }
+  }
+}
+
 }  // namespace
 
 void TARQ_create_output_series(tarq_sys* system) {
@@ -116,6 +134,7 @@ void TARQ_busbar_create(tarq_sys* system, const char* name) {
 void TARQ_prepare_model(tarq_sys* system) {
   std::sort(system->scenarios.begin(), system->scenarios.end(),
             [](const auto& a, const auto& b) { return a->scenario_id < b->scenario_id; });
+  prepare_plants(system);
   TARQ_run_stage(system, RunStage::kPrepare, -1, -1);
   tarq_global_settings& settings = *system->settings;
   for (std::string* text : {&settings.time_delay_unit, &settings.solver_algorithm,

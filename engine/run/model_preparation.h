@@ -5,8 +5,9 @@
 
 class tarq_sys;
 
-// Sorts the scenarios by id, resolves market types, upper-cases the text
-// settings the builders compare, and creates "default_bus" (message 1095)
+// Sorts the scenarios by id, prepares every plant (its run preparation, then
+// its strategy and direction texts in upper case), resolves market types,
+// upper-cases the text settings the builders compare, and creates "default_bus" (message 1095)
 // when the model has neither an energy market nor a busbar.
 void TARQ_prepare_model(tarq_sys* system);
 

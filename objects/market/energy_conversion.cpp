@@ -8,8 +8,11 @@
 #include "core/tarq_sys.h"
 #include "objects/market/reservoir_list.h"
 #include "objects/market/water_values.h"
+#include "core/time_series.h"
 #include "objects/production/plant.h"
 #include "objects/waterways/reservoir.h"
+#include "objects/waterways/reservoir_levels.h"
+#include "objects/waterways/tunnel.h"
 
 namespace {
 
@@ -60,16 +63,32 @@ struct KeptPlant {
   const ObjectRecord* plant = nullptr;
 };
 
+// Where the walk stands: the current object, the reference level there and
+// the levels gathered at junction gates.
+struct WalkPosition {
+  const ObjectRecord* current = nullptr;
+  double level = 0.0;
+  std::vector<double> levels;
+};
+
 // Step 1 of the walk: the plants among the current object's outputs (past
-// tunnels); the largest factor is kept, a later one only when strictly
-// larger.
-void keep_best_plant(tarq_sys* system, const ObjectRecord* current, KeptPlant& kept) {
+// tunnels, whose end pressures become the level); the largest factor is
+// kept, a later one only when strictly larger.
+void keep_best_plant(tarq_sys* system, WalkPosition& at, KeptPlant& kept) {
+  const ObjectRecord* current = at.current;
   const int outputs = std::min(current->n_outputs, kObjectRecordOutputSlots);
   for (int i = 0; i < outputs; ++i) {
-    const ObjectRecord* reached = past_tunnels(current->outputs[i], first_output);
+    const ObjectRecord* from = current;
+    const ObjectRecord* reached = current->outputs[i];
+    double level = at.level;
+    for (int step = 0; reached != nullptr && reached->kind == HKW_TUNNEL && step < kWalkLimit; ++step) {
+      level = TARQ_watercourse_next_level(reached, from, at.levels, level);
+      from = reached;
+      reached = first_output(reached);
+    }
     const tarq_plant* plant = plant_of(reached);
     if (plant == nullptr || pump_only(*plant)) continue;
-    const double e = TARQ_plant_energy_equivalent(system, *plant, reached);
+    const double e = TARQ_plant_energy_equivalent(system, *plant, reached, at.levels, level);
     const double d = e < 1e-6 ? kLeastFactor : kMwhPerMm3 * e;
     if (kept.plant == nullptr || d > kept.factor) kept = {d, reached};
   }
@@ -103,11 +122,39 @@ const tarq_reservoir* reservoir_below_plant(const tarq_sys* system, const Object
 
 }  // namespace
 
-double TARQ_plant_energy_equivalent(tarq_sys* /*system*/, const tarq_plant& plant, const ObjectRecord* plant_record) {
+double TARQ_plant_energy_equivalent(tarq_sys* /*system*/, const tarq_plant& plant, const ObjectRecord* plant_record,
+                                    const std::vector<double>& /*levels*/, double /*level*/) {
   if (plant.prod_factor > 0.0) return plant.prod_factor;
   throw TarqCoreException("The energy equivalent of plants from their unit curves (TARQ_plant_best_single_unit) is "
                           "not available yet: plant '{:s}'",
                           plant_record->name);
+}
+
+double TARQ_watercourse_next_level(const ObjectRecord* next, const ObjectRecord* /*current*/,
+                                   std::vector<double>& /*levels*/, double level) {
+  if (next == nullptr || next->object == nullptr) return level;
+  switch (next->kind) {
+    case HKW_RESERVOIR: return reservoir_start_level(static_cast<const tarq_reservoir&>(*next->object));
+    case HKW_TUNNEL: {
+      const auto& tunnel = static_cast<const tarq_tunnel&>(*next->object);
+      if (tunnel.network_no > 0) {
+        throw TarqCoreException("The node pressures of tunnel networks in the energy conversion are not available "
+                                "yet: tunnel '{:s}'",
+                                next->name);
+      }
+      const TimeSeries* pressure = tunnel.end_pressure.get();
+      return pressure != nullptr && pressure->point_count() > 0 ? pressure->get_value(0, 0) : level;
+    }
+    case HKW_JUNCTION:
+      throw TarqCoreException("The nearest-reservoir search of junctions in the energy conversion is not available "
+                              "yet: junction '{:s}'",
+                              next->name);
+    case HKW_JUNCTION_GATE:
+      throw TarqCoreException("The branch levels of junction gates in the energy conversion are not available yet: "
+                              "junction gate '{:s}'",
+                              next->name);
+    default: return level;
+  }
 }
 
 void TARQ_reservoir_energy_conversion(tarq_sys* system, ObjectRecord* reservoir_record) {
@@ -116,13 +163,15 @@ void TARQ_reservoir_energy_conversion(tarq_sys* system, ObjectRecord* reservoir_
   reservoir->plant_below = nullptr;
   reservoir->pump_source = nullptr;
   KeptPlant kept;
-  const ObjectRecord* current = reservoir_record;
-  for (int step = 0; current != nullptr && step < kWalkLimit; ++step) {
-    keep_best_plant(system, current, kept);
-    const ObjectRecord* next = first_output(current);
+  WalkPosition at{reservoir_record, reservoir_start_level(*reservoir), {}};
+  for (int step = 0; at.current != nullptr && step < kWalkLimit; ++step) {
+    keep_best_plant(system, at, kept);
+    const ObjectRecord* next = first_output(at.current);
     const bool walk_on = next != nullptr && (next->kind == HKW_JUNCTION || next->kind == HKW_TUNNEL);
     if (kept.plant != nullptr && !walk_on) break;
-    current = next_object(system, current);
+    next = next_object(system, at.current);
+    at.level = TARQ_watercourse_next_level(next, at.current, at.levels, at.level);
+    at.current = next;
   }
   if (kept.plant != nullptr) {
     reservoir->energy_conversion_factor = kept.factor;
@@ -142,7 +191,8 @@ bool TARQ_reservoir_pump_conversion(tarq_sys* system, tarq_reservoir& reservoir)
     if (plant == nullptr || !pump_only(*plant)) continue;
     tarq_reservoir* source = reservoir_of(past_tunnels(first_input(above), first_input));
     if (source == nullptr) continue;
-    reservoir.energy_conversion_factor = -kMwhPerMm3 * TARQ_plant_energy_equivalent(system, *plant, above);
+    reservoir.energy_conversion_factor =
+        -kMwhPerMm3 * TARQ_plant_energy_equivalent(system, *plant, above, {}, reservoir_start_level(reservoir));
     reservoir.pump_source = source;
     return true;
   }

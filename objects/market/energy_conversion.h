@@ -5,6 +5,8 @@
 // has a water value.
 #pragma once
 
+#include <vector>
+
 struct ObjectRecord;
 class tarq_plant;
 class tarq_reservoir;
@@ -21,9 +23,25 @@ void TARQ_convert_energy_values(tarq_sys* system);
 // down the watercourse at most 1000 steps.
 void TARQ_reservoir_energy_conversion(tarq_sys* system, ObjectRecord* reservoir_record);
 
-// The energy equivalent of a plant in kWh per m3 as the walk takes it:
-// "prod_factor" when above 0, else from its unit curves.
-double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const ObjectRecord* plant_record);
+// The energy equivalent of a plant in kWh per m3 as the walk takes it, at
+// the level `level` (m) the walk carries: "prod_factor" when above 0, else
+// production / (3.6 x discharge) (0 when the discharge is not positive) at
+// the best point of its best single unit (of its pump, for a pump-only
+// plant). The head is max(level, "outlet_line"), raised to "intake_line"
+// at the first point, less the outlet level at step 0, scenario 0; the
+// lowest curve head of its units where that is below 1e-4. `levels` holds
+// the levels gathered at junction gates on the way down.
+double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const ObjectRecord* plant_record,
+                                    const std::vector<double>& levels, double level);
+
+// The reference level (m) of the walk at `next`, reached from `current` at
+// `level`: a reservoir's start level; a tunnel's "end_pressure" at the first
+// point (the level stays where it is not given); any other object keeps the
+// level. A junction (its nearest-reservoir search), a junction gate (its
+// branch levels, to be added to `levels`) and a tunnel in a network (its
+// node pressure) throw TarqCoreException until those objects are built.
+double TARQ_watercourse_next_level(const ObjectRecord* next, const ObjectRecord* current, std::vector<double>& levels,
+                                   double level);
 
 // The pump rule for a reservoir below which the walk met no plant: the
 // first pump-only plant among its inputs gives -1000 x its energy

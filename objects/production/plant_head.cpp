@@ -71,7 +71,8 @@ void set_maintenance(tarq_sys* sys, tarq_plant& plant, int t, int s, double head
 
 }  // namespace
 
-double TARQ_plant_intake_level(tarq_sys* sys, tarq_plant& plant, ObjectRecord* intake, int t, int s, double floor) {
+double TARQ_plant_intake_level(tarq_sys* sys, const tarq_plant& plant, const ObjectRecord* intake, int t, int s,
+                               double floor) {
   (void)sys;
   if (intake == nullptr) return 0.0;
   switch (intake->kind) {

@@ -9,7 +9,8 @@ struct ObjectRecord;
 // record's first input): none 0; a reservoir at least `floor` (and the
 // plant's "intake_line"); a junction, junction gate or tunnel by their own
 // rules; any other kind 0.
-double TARQ_plant_intake_level(tarq_sys* sys, tarq_plant& plant, ObjectRecord* intake, int t, int s, double floor);
+double TARQ_plant_intake_level(tarq_sys* sys, const tarq_plant& plant, const ObjectRecord* intake, int t, int s,
+                               double floor);
 // The level below the plant by the kind of its outlet record (its first
 // output), with "outlet_line" plus "tides" where the rules use them.
 double TARQ_plant_outlet_level(tarq_sys* sys, ObjectRecord* plant_record, int t, int s);

@@ -30,14 +30,22 @@ double lower_to(double value, double limit) { return is_given(limit) ? std::min(
 
 const XYN& turbine_curves(const tarq_generator* generator) { return TARQ_generator_turbine_curves(generator); }
 
-// Evaluates `rule` (needle index -> value) once, or once per needle
-// combination with it lent to the generator, combining the values with
-// `combine`; `none` when the generator is iterated by needle combinations
-// but has none.
+// The needle combination whose curves a Pelton generator holds lent, whose
+// own discharge-limit curves go with them; 0 otherwise.
+int32_t lent_needle_comb(const tarq_generator* generator) {
+  const bool lent = generator->type == kPeltonGeneratorType && generator->needle_comb_lent != 0 &&
+                    generator->turb_eff_curves != nullptr;
+  return lent ? generator->selected_needle_comb : 0;
+}
+
+// Evaluates `rule` (needle index -> value) once (for the lent needle
+// combination when one is lent), or once per needle combination with it
+// lent to the generator, combining the values with `combine`; `none` when
+// the generator is iterated by needle combinations but has none.
 template <typename Rule, typename Combine>
 double over_needle_combs(tarq_generator* generator, double none, Combine combine, Rule rule) {
   int32_t count = 0;
-  if (!TARQ_unit_iterates_needle_combs(generator, &count)) return rule(0);
+  if (!TARQ_unit_iterates_needle_combs(generator, &count)) return rule(lent_needle_comb(generator));
   double result = none;
   for (int32_t i = 0; i < count; ++i) {
     TARQ_unit_lend_needle_comb(generator, i);

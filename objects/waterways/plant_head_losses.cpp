@@ -13,27 +13,12 @@
 #include "engine/lp_build.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
+#include "objects/production/plant_head.h"
 #include "objects/waterways/gate.h"
 #include "objects/waterways/plant_outlet.h"
-#include "objects/waterways/reservoir.h"
-#include "objects/waterways/reservoir_topology.h"
 #include "objects/waterways/river.h"
 
 namespace {
-
-// The reservoir in a slot of the plant's record, or null.
-const tarq_reservoir* reservoir_in(ObjectRecord* const* slots, int count) {
-  if (count < 1 || slots[0] == nullptr || slots[0]->kind != HKW_RESERVOIR) return nullptr;
-  return static_cast<const tarq_reservoir*>(slots[0]->object);
-}
-
-const tarq_reservoir* reservoir_above(const tarq_plant& plant) {
-  return plant.record != nullptr ? reservoir_in(plant.record->inputs, plant.record->n_inputs) : nullptr;
-}
-
-const tarq_reservoir* reservoir_below(const tarq_plant& plant) {
-  return plant.record != nullptr ? reservoir_in(plant.record->outputs, plant.record->n_outputs) : nullptr;
-}
 
 double value_or_zero(const std::unique_ptr<TimeSeries>& series, int t, int s) {
   return lp_value_or(series.get(), t, s, 0.0);
@@ -48,14 +33,17 @@ double flow_passing_by(const std::vector<tarq_gate*>& gates, const std::vector<t
   return flow;
 }
 
+const ObjectRecord* intake_of(const tarq_plant& plant) {
+  return plant.record != nullptr && plant.record->n_inputs > 0 ? plant.record->inputs[0] : nullptr;
+}
+
 // The loss curves read at flow x: one curve as it is, several at the level
-// that tells them apart, which the plant's level functions give.
-double loss_at(const XYN& curves, double x, const char* level_function) {
+// (`level_of`, asked only then) that tells them apart.
+template <typename LevelOf>
+double loss_at(const XYN& curves, double x, LevelOf level_of) {
   if (x <= 0.0) return 0.0;
-  if (curves.size() > 1) {
-    throw TarqCoreException("Head loss curves at several levels need {:s}, which is not built yet", level_function);
-  }
-  return curves.y_at(false, false, x, 0.0);
+  const double reference = curves.size() > 1 ? level_of() : 0.0;
+  return curves.y_at(false, false, x, reference);
 }
 
 }  // namespace
@@ -96,23 +84,26 @@ double TARQ_plant_shared_loss(const tarq_plant& plant, int t, int s, double q) {
   return loss;
 }
 
-double TARQ_plant_intake_loss(tarq_sys& /*system*/, const tarq_plant& plant, int t, int s, double q) {
+double TARQ_plant_intake_loss(tarq_sys& system, const tarq_plant& plant, int t, int s, double q) {
   if (plant.intake_loss == nullptr || plant.intake_loss->empty()) return 0.0;
   double x = q;
-  const tarq_reservoir* above = reservoir_above(plant);
-  if (above != nullptr && lp_value_or(plant.intake_loss_from_bypass_flag.get(), t, s, 0.0) > 0.5) {
-    x += flow_passing_by(reservoir_bypass_gates(*above), above->outgoing_rivers, t, s);
+  if (lp_value_or(plant.intake_loss_from_bypass_flag.get(), t, s, 0.0) > 0.5) {
+    x += flow_passing_by(plant.intake_bypass_gates, plant.intake_bypass_rivers, t, s);
   }
-  return loss_at(*plant.intake_loss, x, "TARQ_plant_intake_level");
+  return loss_at(*plant.intake_loss, x, [&] {
+    return TARQ_plant_intake_level(&system, plant, intake_of(plant), t, s, plant.outlet_line);
+  });
 }
 
 double TARQ_plant_tailrace_loss(tarq_sys& system, const tarq_plant& plant, int t, int s, double q) {
   if (plant.tailrace_loss == nullptr || plant.tailrace_loss->empty()) return 0.0;
   double x = q;
-  const tarq_reservoir* below = reservoir_below(plant);
   const bool bypass_loss = system.settings != nullptr && system.settings->bypass_loss != 0;
-  if (below != nullptr && (lp_value_or(plant.tailrace_loss_from_bypass_flag.get(), t, s, 0.0) > 0.0 || bypass_loss)) {
-    x += flow_passing_by(reservoir_incoming_bypass_gates(*below), below->incoming_rivers, t, s);
+  if (lp_value_or(plant.tailrace_loss_from_bypass_flag.get(), t, s, 0.0) > 0.0 || bypass_loss) {
+    x += flow_passing_by(plant.tailrace_bypass_gates, plant.tailrace_bypass_rivers, t, s);
+    // The river below already carries the plant's own discharge, which q
+    // stands for here.
+    if (plant.river_tailrace != 0) x -= value_or_zero(plant.discharge, t, s);
   }
-  return loss_at(*plant.tailrace_loss, x, "TARQ_plant_outlet_level");
+  return loss_at(*plant.tailrace_loss, x, [&] { return TARQ_plant_outlet_level(&system, plant.record, t, s); });
 }

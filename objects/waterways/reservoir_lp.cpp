@@ -11,6 +11,8 @@
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "core/xyn.h"
+#include "objects/production/plant.h"
+#include "objects/production/plant_units.h"
 #include "objects/waterways/gate.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
@@ -50,15 +52,24 @@ bool has_deltameter_gate(const ObjectRecord& record) {
   return std::any_of(in.begin(), in.end(), is_deltameter_gate) || std::any_of(out.begin(), out.end(), is_deltameter_gate);
 }
 
-// Plants and tunnels around the reservoir: their head limits decide whether
-// the reservoir needs level columns, which the plant object answers.
-bool has_plant_or_tunnel(const ObjectRecord& record) {
-  const auto plant_or_tunnel = [](const ObjectRecord* r) {
-    return r != nullptr && (r->kind == HKW_PLANT || r->kind == HKW_TUNNEL);
-  };
-  const auto in = std::span(record.inputs);
-  const auto out = std::span(record.outputs);
-  return std::any_of(in.begin(), in.end(), plant_or_tunnel) || std::any_of(out.begin(), out.end(), plant_or_tunnel);
+// Whether a plant in the reservoir's input or output slots passes `test`.
+// The plants behind a tunnel in the slots are the plants of its tunnel
+// network, which comes with the network objects: a reservoir that has no
+// such plant directly in its slots but a tunnel there stops.
+template <typename PlantTest>
+bool has_plant_where(const tarq_reservoir& reservoir, PlantTest test) {
+  const ObjectRecord& record = *reservoir.record;
+  bool tunnel = false;
+  using Slots = std::span<ObjectRecord* const>;
+  for (const Slots slots : {Slots(record.inputs), Slots(record.outputs)}) {
+    for (const ObjectRecord* r : slots) {
+      if (r == nullptr || r->object == nullptr) continue;
+      if (r->kind == HKW_PLANT && test(static_cast<const tarq_plant&>(*r->object)) != 0) return true;
+      tunnel = tunnel || r->kind == HKW_TUNNEL;
+    }
+  }
+  if (tunnel) not_built(reservoir, "the plants of its tunnel network");
+  return false;
 }
 
 bool has_level_ramping(const tarq_reservoir& r) {
@@ -146,9 +157,16 @@ bool reservoir_needs_level_column(const tarq_reservoir& reservoir) {
   if (std::any_of(rivers.begin(), rivers.end(), [](const tarq_river* r) { return given(r->level_dependent_max_flow); })) {
     return true;
   }
-  if (reservoir.record != nullptr && has_plant_or_tunnel(*reservoir.record)) {
-    not_built(reservoir, "the head limits of its plants (TARQ_plant_has_head_limits)");
-  }
+  return reservoir.record != nullptr &&
+         (reservoir_has_head_limited_plant(reservoir) || reservoir_has_startup_head_limited_plant(reservoir));
+}
+
+bool reservoir_has_head_limited_plant(const tarq_reservoir& reservoir) {
+  return has_plant_where(reservoir, TARQ_plant_has_head_limits);
+}
+
+bool reservoir_has_startup_head_limited_plant(const tarq_reservoir& reservoir) {
+  return has_plant_where(reservoir, TARQ_plant_has_startup_head_limit);
   return false;
 }
 

@@ -15,15 +15,21 @@ struct ObjectRecord;
 
 // The per-step builder for the reservoir of `record` at (t, s). A reservoir
 // whose inputs need a row family that is not built yet (ramping rows,
-// deltameter gates, plants' head limits) throws TarqCoreException naming
+// deltameter gates, the plants of a tunnel network) throws TarqCoreException naming
 // it.
 void reservoir_build_lp(tarq_sys& system, const ObjectRecord* record, int t, int s);
 
 // Whether the reservoir needs its level column at every step: a rolling or
 // period level ramping input, a dynamic level limit, an outgoing river with
 // a `level_dependent_max_flow` curve, or a plant around it with head
-// limits.
+// limits or a startup head limit.
 bool reservoir_needs_level_column(const tarq_reservoir& reservoir);
+// Whether a plant in the reservoir's input or output slots has a unit with
+// a gross-head limit (or, the second, a startup gross-head limit). A tunnel
+// in the slots throws TarqCoreException: its network's plants come with the
+// tunnel networks.
+bool reservoir_has_head_limited_plant(const tarq_reservoir& reservoir);
+bool reservoir_has_startup_head_limited_plant(const tarq_reservoir& reservoir);
 
 // Level column (t, s, r): the tangent of the level-volume relation at the
 // current storage path, "Reservoir level" row level - k storage = h_ref -

@@ -32,6 +32,8 @@
 #include "include/tarq_lib_interface.h"
 #include "objects/market/busbar.h"
 #include "objects/market/market.h"
+#include "objects/production/generator.h"
+#include "objects/production/plant.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/river.h"
 #include "tests/engine/hourly_axis.h"
@@ -330,6 +332,30 @@ TEST_F(ConstructionPass, ADefaultBusbarIsCreatedOnceWithoutMarketsAndBusbars) {
   EXPECT_EQ(uses(1095), 1);
   ASSERT_EQ(sys()->busbars.size(), 1u);
   EXPECT_EQ(sys()->busbars[0]->name, "default_bus");
+}
+
+// Every run prepares each plant before the builders read it: its units get
+// working commitment copies (a Pelton generator's committed 1 becomes -1
+// there only) and its strategy and direction texts are upper-cased.
+TEST_F(ConstructionPass, ModelPreparationPreparesEveryPlant) {
+  const int plant = TarqAddObject(lib, "plant", "P1");
+  const int generator = TarqAddObject(lib, "generator", "G1");
+  const int needle = TarqAddObject(lib, "needle_combination", "N1");
+  ASSERT_GE(TarqAddRelation(lib, plant, "connection_standard", generator), 0);
+  ASSERT_GE(TarqAddRelation(lib, generator, "connection_standard", needle), 0);
+  auto& p = *static_cast<tarq_plant*>(sys()->object_tables.plants.slots[0]->object);
+  tarq_generator& g = *p.generators.at(0);
+  ASSERT_EQ(g.type, 8);
+  g.committed_in = constant(1.0);
+  p.max_prod_reserve_strategy = "spinning";
+  p.ramping_steps_direction = "up";
+  TARQ_prepare_model(sys());
+  EXPECT_EQ(p.max_prod_reserve_strategy, "SPINNING");
+  EXPECT_EQ(p.min_prod_reserve_strategy, "NOT SET");
+  EXPECT_EQ(p.ramping_steps_direction, "UP");
+  ASSERT_NE(g.committed_work, nullptr);
+  EXPECT_EQ(g.committed_work->get_value(1, 0), -1.0);
+  EXPECT_EQ(g.committed_in->get_value(1, 0), 1.0);
 }
 
 TEST_F(ConstructionPass, ElasticSlacksGiveEveryRowTwoPenaltyColumns) {

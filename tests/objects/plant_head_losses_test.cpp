@@ -7,12 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "core/global_settings.h"
 #include "core/object_tables.h"
 #include "core/record_links.h"
 #include "core/xyn.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
+#include "objects/production/plant_preparation.h"
 #include "objects/waterways/gate.h"
+#include "objects/waterways/river.h"
 #include "tests/objects/reservoir_model.h"
 #include "tests/support/thrown_text.h"
 
@@ -34,9 +37,8 @@ class PlantHeadLosses : public ReservoirModel {
  protected:
   PlantHeadLosses() {
     plant.record = TARQ_file_object_record(&sys, HKW_PLANT, "Plant", &plant);
-    plant.record->object = nullptr;  // the test owns the plant
   }
-  ~PlantHeadLosses() override { plant.record->object = nullptr; }
+  ~PlantHeadLosses() override { plant.record->object = nullptr; }  // the test owns the plant
   tarq_generator& generator(int penstock) {
     sys.generators.push_back(std::make_unique<tarq_generator>("G"));
     sys.generators.back()->penstock = penstock;
@@ -90,14 +92,72 @@ TEST_F(PlantHeadLosses, BypassWaterCountsWhereFlagged) {
   plant.intake_loss = loss_curves(1);
   EXPECT_DOUBLE_EQ(TARQ_plant_intake_loss(sys, plant, 0, 0, 20.0), 0.4);
   plant.intake_loss_from_bypass_flag = series({1.0});
+  TARQ_plant_prepare_bypass_intake_loss(plant);
   EXPECT_DOUBLE_EQ(TARQ_plant_intake_loss(sys, plant, 0, 0, 20.0), 1.0);
   EXPECT_DOUBLE_EQ(TARQ_plant_intake_loss(sys, plant, 0, 0, -30.0), 0.0);  // summed flow 0
 }
 
-TEST_F(PlantHeadLosses, CurvesAtSeveralLevelsNeedThePlantLevels) {
-  plant.tailrace_loss = loss_curves(2);
-  EXPECT_EQ(thrown_text([&] { TARQ_plant_tailrace_loss(sys, plant, 0, 0, 5.0); }),
-            "Head loss curves at several levels need TARQ_plant_outlet_level, which is not built yet");
+TEST_F(PlantHeadLosses, TailraceBypassTakesThePreparedGatesWhereTheSwitchIsOn) {
+  tarq_reservoir& above = reservoir("Above");
+  tarq_reservoir& below = reservoir("Below");
+  auto* gate = new tarq_gate("Bypass");  // the gate table owns it
+  gate->record = TARQ_file_object_record(&sys, HKW_GATE, "Bypass", gate);
+  gate->special_type = 2;
+  gate->discharge = series({30.0});
+  TARQ_link_objects(above.record, plant.record);
+  TARQ_link_objects(plant.record, below.record);
+  TARQ_link_objects(above.record, gate->record);
+  TARQ_link_objects(gate->record, below.record);
+  plant.tailrace_loss = loss_curves(1);
+  TARQ_plant_prepare_bypass_tailrace_loss(plant, true);
+  EXPECT_DOUBLE_EQ(TARQ_plant_tailrace_loss(sys, plant, 0, 0, 20.0), 0.4);  // the switch is off
+  sys.settings->bypass_loss = 1;
+  EXPECT_DOUBLE_EQ(TARQ_plant_tailrace_loss(sys, plant, 0, 0, 20.0), 1.0);
+}
+
+// The river below carries the plant's own discharge already: q takes its
+// place in the summed flow.
+TEST_F(PlantHeadLosses, ARiverOutletCountsThePlantsDischargeOnce) {
+  tarq_river river("River");
+  river.upstream_flow = series({30.0});
+  plant.river_below = &river;
+  plant.discharge = series({20.0});
+  plant.tailrace_loss = loss_curves(1);
+  plant.tailrace_loss_from_bypass_flag = series({1.0});
+  TARQ_plant_prepare_bypass_tailrace_loss(plant, false);
+  ASSERT_EQ(plant.river_tailrace, 1);
+  EXPECT_DOUBLE_EQ(TARQ_plant_tailrace_loss(sys, plant, 0, 0, 25.0), 0.02 * (25.0 + 30.0 - 20.0));
+  EXPECT_DOUBLE_EQ(TARQ_plant_tailrace_loss(sys, plant, 0, 0, -10.0), 0.0);  // summed flow 0
+  plant.tailrace_loss_from_bypass_flag = series({0.0});
+  EXPECT_DOUBLE_EQ(TARQ_plant_tailrace_loss(sys, plant, 0, 0, 25.0), 0.5);  // not flagged: q alone
+}
+
+// Curves at 100 m and 110 m, the second losing twice as much: read at the
+// level of the water above (intake) or below (tailrace) the plant.
+TEST_F(PlantHeadLosses, CurvesAtSeveralLevelsAreReadAtThePlantsLevels) {
+  const auto two_levels = [] {
+    auto curves = std::make_unique<XYN>();
+    for (const double loss : {2.0, 4.0}) {
+      auto curve = std::make_unique<XY>(std::vector<std::pair<double, double>>{{0, 0}, {100, loss}}, kUnitM3s,
+                                        kUnitMeter);
+      curve->set_reference_value(90.0 + 5.0 * loss);
+      curves->add(std::move(curve));
+    }
+    return curves;
+  };
+  tarq_reservoir& above = reservoir("Above");
+  tarq_reservoir& below = reservoir("Below");
+  for (tarq_reservoir* r : {&above, &below}) r->storage = series({0.0, 0.0, 0.0});
+  above.lrl = 105.0;
+  below.lrl = 107.5;
+  TARQ_link_objects(above.record, plant.record);
+  TARQ_link_objects(plant.record, below.record);
+  plant.intake_loss = two_levels();
+  plant.tailrace_loss = two_levels();
+  EXPECT_DOUBLE_EQ(TARQ_plant_intake_loss(sys, plant, 0, 0, 50.0), 1.5);
+  EXPECT_DOUBLE_EQ(TARQ_plant_tailrace_loss(sys, plant, 0, 0, 50.0), 1.75);
+  plant.outlet_line = 120.0;  // the floor of the intake level, beyond the last curve
+  EXPECT_DOUBLE_EQ(TARQ_plant_intake_loss(sys, plant, 0, 0, 50.0), 2.0);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "core/object_tables.h"
 #include "core/record_links.h"
 #include "engine/run/lp_object_builders.h"
+#include "objects/production/generator.h"
 #include "objects/production/plant.h"
+#include "objects/production/pump.h"
+#include "objects/waterways/tunnel.h"
 #include "tests/objects/reservoir_program.h"
 #include "tests/support/thrown_text.h"
 
@@ -150,13 +153,56 @@ TEST_F(ReservoirLp, RowFamiliesNotBuiltYetStopTheBuildNamingThem) {
   }
 }
 
-TEST_F(ReservoirLp, PlantsAskForTheirHeadLimits) {
+// A plant on either side of the reservoir whose units have gross-head
+// limits (or a startup limit) gives the reservoir its level column at every
+// step; one without gives none.
+TEST_F(ReservoirLp, PlantsWithHeadLimitsAskForTheLevelColumn) {
+  struct Case {
+    const char* name;
+    bool plant_below;  // the plant takes its water from the reservoir
+    void (*limit)(tarq_generator&, tarq_pump&);
+    bool level;
+  };
+  const Case cases[] = {
+      {"no limit", true, [](tarq_generator&, tarq_pump&) {}, false},
+      {"generator minimum", true, [](tarq_generator& g, tarq_pump&) { g.gross_head_min = series({50.0}); }, true},
+      {"pump maximum, plant above", false, [](tarq_generator&, tarq_pump& u) { u.gross_head_max = series({80.0}); },
+       true},
+      {"pump startup minimum", true,
+       [](tarq_generator&, tarq_pump& u) { u.startup_gross_head_min = series({40.0}); }, true},
+  };
+  for (const Case& c : cases) {
+    tarq_reservoir& r = lake();
+    auto* plant = new tarq_plant(c.name);  // the plant table owns it
+    plant->record = TARQ_file_object_record(&sys, HKW_PLANT, c.name, plant);
+    sys.generators.push_back(std::make_unique<tarq_generator>("G"));
+    sys.pumps.push_back(std::make_unique<tarq_pump>("U"));
+    plant->generators.push_back(sys.generators.back().get());
+    plant->pumps.push_back(sys.pumps.back().get());
+    c.limit(*sys.generators.back(), *sys.pumps.back());
+    if (c.plant_below) {
+      TARQ_link_objects(r.record, plant->record);
+    } else {
+      TARQ_link_objects(plant->record, r.record);
+    }
+    EXPECT_EQ(reservoir_has_head_limited_plant(r) || reservoir_has_startup_head_limited_plant(r), c.level) << c.name;
+  }
+  build_all_steps();
+  for (int i = 0; i < 4; ++i) {
+    for (int t = 0; t < 3; ++t) {
+      EXPECT_EQ(lp().find(lp_col::kReservoirLevel, t, 0, i) >= 0, cases[i].level) << cases[i].name << " " << t;
+    }
+  }
+  EXPECT_EQ(program_fault(), "");
+}
+
+TEST_F(ReservoirLp, PlantsBehindATunnelNeedTheTunnelNetworks) {
   tarq_reservoir& r = lake();
-  auto* plant = new tarq_plant("Plant");  // the plant table owns it
-  plant->record = TARQ_file_object_record(&sys, HKW_PLANT, "Plant", plant);
-  TARQ_link_objects(r.record, plant->record);
+  auto* tunnel = new tarq_tunnel("Tunnel");  // the tunnel table owns it
+  tunnel->record = TARQ_file_object_record(&sys, HKW_TUNNEL, "Tunnel", tunnel);
+  TARQ_link_objects(r.record, tunnel->record);
   EXPECT_EQ(thrown_text([&] { build_all_steps(); }),
-            "Reservoir Lake needs the head limits of its plants (TARQ_plant_has_head_limits), which is not built yet");
+            "Reservoir Lake needs the plants of its tunnel network, which is not built yet");
 }
 
 TEST_F(ReservoirLp, BuilderTableCallBuildsOneOrEveryReservoir) {

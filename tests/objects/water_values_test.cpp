@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/global_settings.h"
+#include "core/object_tables.h"
 #include "objects/market/cut_group.h"
 #include "objects/market/energy_conversion.h"
 #include "objects/market/water_values.h"
+#include "objects/waterways/junction.h"
+#include "objects/waterways/tunnel.h"
 #include "tests/objects/market_fixture.h"
 #include "tests/objects/watercourse_fixture.h"
 #include "tests/support/thrown_text.h"
@@ -195,6 +198,43 @@ TEST_F(WaterValues, PlantWithoutProductionFactorWaitsForItsUnitCurves) {
   EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_convert_energy_values(&sys); }),
             "The energy equivalent of plants from their unit curves (TARQ_plant_best_single_unit) is not available "
             "yet: plant 'P'");
+}
+
+// The walk's reference level at the next object: a reservoir's start level,
+// a tunnel's end pressure (the level stays where it has none), any other
+// object keeps the level; junctions, junction gates and tunnel networks wait
+// for their objects.
+TEST_F(WaterValues, NextLevelOfTheWalk) {
+  tarq_reservoir& lake = water.reservoir("LAKE");
+  lake.lrl = 100.0;
+  lake.hrl = 110.0;
+  lake.max_vol = 20.0;
+  lake.start_vol = 10.0;
+  tarq_plant& plant = water.plant("P", 1.0);
+  auto* tunnel = new tarq_tunnel("T");  // the tunnel table owns it
+  tunnel->record = TARQ_file_object_record(&sys, HKW_TUNNEL, "T", tunnel);
+  auto* junction = new tarq_junction("J");  // the junction table owns it
+  junction->record = TARQ_file_object_record(&sys, HKW_JUNCTION, "J", junction);
+  tarq_junction_gate& gate = water.junction_gate("JG");
+  std::vector<double> levels;
+  const auto next = [&](const ObjectRecord* record) {
+    return TARQ_watercourse_next_level(record, lake.record, levels, 90.0);
+  };
+  EXPECT_DOUBLE_EQ(next(lake.record), 105.0);
+  EXPECT_EQ(next(plant.record), 90.0);
+  EXPECT_EQ(next(nullptr), 90.0);
+  EXPECT_EQ(next(tunnel->record), 90.0);
+  tunnel->end_pressure = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, 102, 1, false);
+  tunnel->end_pressure->set_value(0, 0, 95.0);
+  EXPECT_EQ(next(tunnel->record), 95.0);
+  EXPECT_TRUE(levels.empty());
+  tunnel->network_no = 1;
+  EXPECT_EQ(tarq_test::thrown_text([&] { next(tunnel->record); }),
+            "The node pressures of tunnel networks in the energy conversion are not available yet: tunnel 'T'");
+  EXPECT_EQ(tarq_test::thrown_text([&] { next(junction->record); }),
+            "The nearest-reservoir search of junctions in the energy conversion is not available yet: junction 'J'");
+  EXPECT_EQ(tarq_test::thrown_text([&] { next(gate.record); }),
+            "The branch levels of junction gates in the energy conversion are not available yet: junction gate 'JG'");
 }
 
 }  // namespace

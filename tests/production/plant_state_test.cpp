@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "core/global_settings.h"
+#include "core/object_tables.h"
+#include "core/record_links.h"
 #include "objects/production/plant_costs.h"
 #include "objects/production/plant_head.h"
 #include "objects/production/plant_history.h"
 #include "objects/production/plant_state.h"
 #include "objects/production/plant_units.h"
 #include "objects/production/unit_turn_off.h"
+#include "objects/waterways/reservoir.h"
 #include "objects/waterways/river.h"
 #include "tests/production/production_model.h"
 
@@ -68,6 +71,75 @@ TEST_F(PlantState, StateRulesOfPlantsWithoutGenerators) {
     c.set(p, u);
     EXPECT_EQ(TARQ_plant_state(p, c.t, 0, c.ignore), c.expected);
   }
+}
+
+TEST_F(PlantState, StateRulesOfPlantsWithAGenerator) {
+  struct Case {
+    const char* name;
+    std::function<void(tarq_plant&, tarq_generator&)> set;
+    bool with_pump;
+    int expected;
+  };
+  const auto schedule = [](double value) {
+    return [value](tarq_plant& p, tarq_generator&) { p.production_schedule = series({value}); };
+  };
+  const std::vector<Case> cases = {
+      {"free generator", [](tarq_plant&, tarq_generator&) {}, false, 0},
+      {"unavailable generator, no pump", [](tarq_plant&, tarq_generator& g) { g.maintenance_flag = series({1.0}); },
+       false, 1},
+      {"flagged max_q_constr 0, no pump",
+       [](tarq_plant& p, tarq_generator&) {
+         p.max_q_constr = series({0.0});
+         p.max_q_constr_flag = series({1.0});
+       },
+       false, 1},
+      {"flagged max_q_constr 0 with a pump: not rule 5",
+       [](tarq_plant& p, tarq_generator&) {
+         p.max_q_constr = series({0.0});
+         p.max_q_constr_flag = series({1.0});
+       },
+       true, 0},
+      {"production schedule 0", schedule(0.0), false, 1},
+      {"production schedule 5", schedule(5.0), false, 3},
+      {"production schedule 5, unscheduled pump", schedule(5.0), true, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tarq_plant& p = plant("P" + std::to_string(n));
+    tarq_generator& g = generator("G" + std::to_string(n));
+    connect(p, g);
+    if (c.with_pump) connect(p, pump("U" + std::to_string(n)));
+    ++n;
+    c.set(p, g);
+    EXPECT_EQ(TARQ_plant_state(p, 0, 0, false), c.expected);
+  }
+}
+
+TEST_F(PlantState, HeadBelowZeroSetsMaintenanceOnceAndGivesTen) {
+  tarq_plant& p = plant("P");
+  connect(p, generator("G"));
+  auto* lake = new tarq_reservoir("Lake");  // the reservoir table owns it
+  lake->record = TARQ_file_object_record(&sys, HKW_RESERVOIR, "Lake", lake);
+  lake->lrl = 105.0;
+  lake->storage = series({0.0});
+  TARQ_link_objects(lake->record, p.record);
+  p.outlet_line = 100.0;
+  p.tides = series({0.0});
+  p.tides->set_value(5, 0, 7.0);  // the outlet rises to 107 m at step 5
+  EXPECT_EQ(TARQ_plant_gross_head(&sys, p.record, 4, 0), 5.0);
+  EXPECT_EQ(p.maintenance_flag, nullptr);
+
+  EXPECT_EQ(TARQ_plant_gross_head(&sys, p.record, 5, 0), 10.0);
+  ASSERT_NE(p.maintenance_flag, nullptr);
+  EXPECT_EQ(p.maintenance_flag->get_value(5, 0), 1.0);
+  EXPECT_EQ(p.maintenance_flag->get_value(4, 0), 0.0);
+  EXPECT_EQ(printed(1232), std::vector<std::string>{"Head below zero on plant P at time 1/3 05:00. Head is: "
+                                                    "-2.000000.\nTo prevent error, maintenance has been set on the "
+                                                    "plant.\n"});
+  EXPECT_EQ(TARQ_plant_state(p, 5, 0, false), 1);
+  EXPECT_EQ(TARQ_plant_gross_head(&sys, p.record, 5, 0), 10.0);
+  EXPECT_EQ(printed(1232).size(), 1u);  // unavailable already: no second message
 }
 
 TEST_F(PlantState, PlantSchedule) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "objects/production/needle_comb_lending.h"
 #include "objects/production/plant_unit_sets.h"
 #include "objects/production/unit_combination_table.h"
 #include "objects/production/unit_limits.h"
@@ -49,6 +50,20 @@ TEST_F(NeedleLimits, ANeedleCombinationsOwnDischargeCurveApplies) {
   EXPECT_EQ(TARQ_generator_min_discharge_curve(&g, 1), g.min_discharge.get());
   EXPECT_EQ(TARQ_generator_max_discharge_at_head(&g, &sys, -1, 0, false, 100), 25.0);
   EXPECT_EQ(TARQ_generator_min_discharge_at_head(&g, &sys, -1, 0, false, 100), 7.0);
+}
+
+TEST_F(NeedleLimits, ALentNeedleCombinationBringsItsOwnDischargeCurves) {
+  const auto flat = [](double q) {
+    return std::make_unique<XY>(std::vector<double>{50, 150}, std::vector<double>{q, q}, 102, 108);
+  };
+  g.needle_combs[0]->max_discharge = flat(12);
+  g.needle_combs[1]->max_discharge = flat(25);
+  g.needle_combs[1]->min_discharge = flat(18);
+  TARQ_generator_load_needle_comb(g, 1);
+  EXPECT_EQ(TARQ_generator_max_discharge_at_head(&g, &sys, -1, 0, false, 100), 25.0);
+  EXPECT_EQ(TARQ_generator_min_discharge_at_head(&g, &sys, -1, 0, false, 100), 18.0);
+  TARQ_generator_unload_needle_comb(g);
+  EXPECT_EQ(TARQ_generator_max_discharge_at_head(&g, &sys, -1, 0, false, 100), 25.0);  // 12 and 25: the larger
 }
 
 TEST_F(NeedleLimits, WithoutNeedleCombinationsToIterateTheRangeIsOpen) {
