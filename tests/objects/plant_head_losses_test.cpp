@@ -45,6 +45,14 @@ class PlantHeadLosses : public ReservoirModel {
     plant.generators.push_back(sys.generators.back().get());
     return *sys.generators.back();
   }
+  // A bypass gate discharging `flow`; the gate table owns it.
+  tarq_gate* bypass_gate(double flow) {
+    auto* gate = new tarq_gate("Bypass");
+    gate->record = TARQ_file_object_record(&sys, HKW_GATE, "Bypass", gate);
+    gate->special_type = 2;
+    gate->discharge = series({flow});
+    return gate;
+  }
   tarq_plant plant{"Plant"};
 };
 
@@ -83,10 +91,7 @@ TEST_F(PlantHeadLosses, IntakeAndTailraceLoseNothingWithoutPositiveFlow) {
 
 TEST_F(PlantHeadLosses, BypassWaterCountsWhereFlagged) {
   tarq_reservoir& above = reservoir("Above");
-  auto* gate = new tarq_gate("Bypass");  // the gate table owns it
-  gate->record = TARQ_file_object_record(&sys, HKW_GATE, "Bypass", gate);
-  gate->special_type = 2;
-  gate->discharge = series({30.0});
+  tarq_gate* gate = bypass_gate(30.0);
   TARQ_link_objects(above.record, plant.record);
   TARQ_link_objects(above.record, gate->record);
   plant.intake_loss = loss_curves(1);
@@ -100,10 +105,7 @@ TEST_F(PlantHeadLosses, BypassWaterCountsWhereFlagged) {
 TEST_F(PlantHeadLosses, TailraceBypassTakesThePreparedGatesWhereTheSwitchIsOn) {
   tarq_reservoir& above = reservoir("Above");
   tarq_reservoir& below = reservoir("Below");
-  auto* gate = new tarq_gate("Bypass");  // the gate table owns it
-  gate->record = TARQ_file_object_record(&sys, HKW_GATE, "Bypass", gate);
-  gate->special_type = 2;
-  gate->discharge = series({30.0});
+  tarq_gate* gate = bypass_gate(30.0);
   TARQ_link_objects(above.record, plant.record);
   TARQ_link_objects(plant.record, below.record);
   TARQ_link_objects(above.record, gate->record);
