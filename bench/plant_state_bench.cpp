@@ -1,6 +1,6 @@
 // Plant questions every builder asks per plant and step: the operating
-// state, the penalty costs and the turn-off limits of pumps, over 10 plants
-// and 168 hourly steps.
+// state, the penalty costs, the gross head and the turn-off limits of
+// generators and pumps, over 10 plants and 168 hourly steps.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,18 +8,23 @@
 #include <vector>
 
 #include "core/object_tables.h"
+#include "core/record_links.h"
 #include "core/relations.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "core/xyn.h"
+#include "objects/production/generator.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_costs.h"
+#include "objects/production/plant_head.h"
 #include "objects/production/plant_records.h"
 #include "objects/production/plant_state.h"
 #include "objects/production/pump.h"
 #include "objects/production/pump_limits.h"
+#include "objects/production/unit_turn_off.h"
+#include "objects/waterways/reservoir.h"
 
 namespace {
 
@@ -108,5 +113,76 @@ void BM_PlantPumpTurnOffLimit(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPlants * kSteps);
 }
 BENCHMARK(BM_PlantPumpTurnOffLimit);
+
+// Ten plants of two generators each below a reservoir with a 50-point
+// level curve and a storage path over the week.
+struct GeneratorModel {
+  GeneratorModel() {
+    auto axis = std::make_unique<TimeResolution>();
+    axis->start_time = "20260301000000000";
+    axis->time_unit = 4;
+    axis->step_count = kSteps;
+    axis->step_lengths.assign(kSteps, 1);
+    axis->total_length = kSteps;
+    sys.time_resolution = std::move(axis);
+    std::vector<double> volumes;
+    std::vector<double> heights;
+    for (int i = 0; i < 50; ++i) {
+      volumes.push_back(2.0 * i);
+      heights.push_back(300.0 + 0.4 * i + 0.002 * i * i);
+    }
+    for (int p = 0; p < kPlants; ++p) {
+      const std::string name = "P" + std::to_string(p);
+      auto* reservoir = new tarq_reservoir("R" + name);  // the reservoir table owns it
+      reservoir->record = TARQ_file_object_record(&sys, HKW_RESERVOIR, reservoir->name, reservoir);
+      reservoir->max_vol = 98.0;
+      reservoir->vol_head = std::make_unique<XY>(volumes, heights, 101, 102);
+      reservoir->storage = hourly(60.0);
+      auto& plant = *static_cast<tarq_plant*>(TARQ_plant_create(&sys, name)->object);
+      plant.outlet_line = 200.0;
+      TARQ_link_objects(reservoir->record, plant.record);
+      for (int g = 0; g < 2; ++g) {
+        sys.generators.push_back(std::make_unique<tarq_generator>(name + "_G" + std::to_string(g)));
+        tarq_generator& generator = *sys.generators.back();
+        generator.turb_eff_curves = std::make_unique<XYN>();
+        for (const double head : {90.0, 110.0}) {
+          generator.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{10.0, 20.0, 30.0},
+                                                              std::vector<double>{85.0, 92.0, 88.0}, 108, 103, head));
+        }
+        generator.p_max = 40.0;
+        ObjectRelation relation(0, &plant, &generator, RELATION_STANDARD);
+        plant.connect(relation);
+      }
+      plants.push_back(&plant);
+    }
+  }
+  tarq_sys sys{nullptr};
+  std::vector<tarq_plant*> plants;
+};
+
+void BM_PlantGrossHead(benchmark::State& state) {
+  GeneratorModel model;
+  for (auto _ : state) {
+    for (tarq_plant* plant : model.plants) {
+      for (int t = 0; t < kSteps; ++t) benchmark::DoNotOptimize(TARQ_plant_gross_head(&model.sys, plant->record, t, 0));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPlants * kSteps);
+}
+BENCHMARK(BM_PlantGrossHead);
+
+// The smallest turn-off discharge over each plant's available generators.
+void BM_PlantTurnOffLimit(benchmark::State& state) {
+  GeneratorModel model;
+  for (auto _ : state) {
+    for (tarq_plant* plant : model.plants) {
+      for (int t = 0; t < kSteps; ++t) {
+        benchmark::DoNotOptimize(TARQ_plant_turn_off_limit(&model.sys, plant->record, t, 0, false, 100.0));
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kPlants * kSteps);
+}
+BENCHMARK(BM_PlantTurnOffLimit);
 
 }  // namespace

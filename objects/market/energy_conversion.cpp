@@ -10,6 +10,11 @@
 #include "objects/market/water_values.h"
 #include "core/time_series.h"
 #include "objects/production/plant.h"
+#include "objects/production/plant_head.h"
+#include "objects/production/plant_units.h"
+#include "objects/production/plant_water_values.h"
+#include "objects/production/pump.h"
+#include "objects/production/pump_limits.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
 #include "objects/waterways/tunnel.h"
@@ -23,6 +28,9 @@ constexpr int kWalkLimit = 1000;
 constexpr double kMwhPerMm3 = 1000.0;
 // The factor of a plant whose energy equivalent is (nearly) 0.
 constexpr double kLeastFactor = 0.001;
+// Below this head (m) a plant's energy equivalent is taken at the lowest
+// head of its unit curves.
+constexpr double kLeastHead = 1e-4;
 
 tarq_plant* plant_of(const ObjectRecord* record) {
   return record != nullptr && record->kind == HKW_PLANT ? static_cast<tarq_plant*>(record->object) : nullptr;
@@ -120,14 +128,43 @@ const tarq_reservoir* reservoir_below_plant(const tarq_sys* system, const Object
   return plant->n_outputs == 0 ? reservoir_of(river_path(system, plant)) : nullptr;
 }
 
+// kWh per m3 of the best-efficiency point of a pump-only plant's first pump
+// at a head; 0 when its upflow is not positive.
+double pump_point_equivalent(tarq_sys* system, const tarq_plant& plant, double head) {
+  double q = 0.0;
+  double p = 0.0;
+  TARQ_pump_best_efficiency_point(system, *plant.pumps.front(), 0, 0, &q, &p, head, nullptr, false);
+  return TARQ_energy_conversion_of_point(p, q);
+}
+
+// kWh per m3 that a pump-only plant spends lifting water into `filled`:
+// "prod_factor" when above 0, else its first pump's best point at the lift
+// from its intake level at step 0 (floor "outlet_line") up to the start level
+// of `filled`, or at its lowest curve head where that lift is negative.
+double pumped_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const ObjectRecord* plant_record,
+                                const tarq_reservoir& filled) {
+  if (plant.prod_factor > 0.0) return plant.prod_factor;
+  const double intake = TARQ_plant_intake_level(system, plant, first_input(plant_record), 0, 0, plant.outlet_line);
+  const double lift = reservoir_start_level(filled) - intake;
+  return pump_point_equivalent(system, plant, lift < 0.0 ? TARQ_plant_min_curve_head(plant) : lift);
+}
+
 }  // namespace
 
-double TARQ_plant_energy_equivalent(tarq_sys* /*system*/, const tarq_plant& plant, const ObjectRecord* plant_record,
-                                    const std::vector<double>& /*levels*/, double /*level*/) {
+double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const ObjectRecord* plant_record,
+                                    const std::vector<double>& /*levels*/, double level) {
   if (plant.prod_factor > 0.0) return plant.prod_factor;
-  throw TarqCoreException("The energy equivalent of plants from their unit curves (TARQ_plant_best_single_unit) is "
-                          "not available yet: plant '{:s}'",
-                          plant_record->name);
+  if (!pump_only(plant)) {
+    throw TarqCoreException("The energy equivalent of plants from their unit curves (TARQ_plant_best_single_unit) is "
+                            "not available yet: plant '{:s}'",
+                            plant_record->name);
+  }
+  double above = std::max(level, plant.outlet_line);
+  if (plant.intake_line != nullptr && plant.intake_line->point_count() > 0) {
+    above = std::max(above, plant.intake_line->get_value(0, 0));
+  }
+  const double head = above - TARQ_plant_outlet_level(system, plant_record, 0, 0);
+  return pump_point_equivalent(system, plant, head < kLeastHead ? TARQ_plant_min_curve_head(plant) : head);
 }
 
 double TARQ_watercourse_next_level(const ObjectRecord* next, const ObjectRecord* /*current*/,
@@ -191,8 +228,7 @@ bool TARQ_reservoir_pump_conversion(tarq_sys* system, tarq_reservoir& reservoir)
     if (plant == nullptr || !pump_only(*plant)) continue;
     tarq_reservoir* source = reservoir_of(past_tunnels(first_input(above), first_input));
     if (source == nullptr) continue;
-    reservoir.energy_conversion_factor =
-        -kMwhPerMm3 * TARQ_plant_energy_equivalent(system, *plant, above, {}, reservoir_start_level(reservoir));
+    reservoir.energy_conversion_factor = -kMwhPerMm3 * pumped_energy_equivalent(system, *plant, above, reservoir);
     reservoir.pump_source = source;
     return true;
   }

@@ -30,7 +30,9 @@ void TARQ_reservoir_energy_conversion(tarq_sys* system, ObjectRecord* reservoir_
 // plant). The head is max(level, "outlet_line"), raised to "intake_line"
 // at the first point, less the outlet level at step 0, scenario 0; the
 // lowest curve head of its units where that is below 1e-4. `levels` holds
-// the levels gathered at junction gates on the way down.
+// the levels gathered at junction gates on the way down. A plant with
+// generators and without "prod_factor" throws TarqCoreException until the
+// best single unit of a plant is built.
 double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const ObjectRecord* plant_record,
                                     const std::vector<double>& levels, double level);
 
@@ -44,9 +46,13 @@ double TARQ_watercourse_next_level(const ObjectRecord* next, const ObjectRecord*
                                    double level);
 
 // The pump rule for a reservoir below which the walk met no plant: the
-// first pump-only plant among its inputs gives -1000 x its energy
-// equivalent and the reservoir it draws from becomes the pump source.
-// Returns whether one was found.
+// first pump-only plant among its inputs (past tunnels) that draws from a
+// reservoir gives -1000 x its "prod_factor" when above 0, else -1000 x
+// production / (3.6 x upflow) of its first pump's best-efficiency point at
+// the lift from its intake level at step 0 (floor "outlet_line") up to this
+// reservoir's start level (its lowest curve head where the lift is
+// negative); the reservoir it draws from becomes the pump source. Returns
+// whether one was found.
 bool TARQ_reservoir_pump_conversion(tarq_sys* system, tarq_reservoir& reservoir);
 
 // The global water value of a reservoir from the energy values of the

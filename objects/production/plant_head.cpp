@@ -88,7 +88,7 @@ double TARQ_plant_intake_level(tarq_sys* sys, const tarq_plant& plant, const Obj
   }
 }
 
-double TARQ_plant_outlet_level(tarq_sys* sys, ObjectRecord* plant_record, int t, int s) {
+double TARQ_plant_outlet_level(tarq_sys* sys, const ObjectRecord* plant_record, int t, int s) {
   (void)sys;
   auto& plant = *static_cast<tarq_plant*>(plant_record->object);
   const double outlet = plant.outlet_line + series_or_zero(plant.tides, t, s);

@@ -13,7 +13,7 @@ double TARQ_plant_intake_level(tarq_sys* sys, const tarq_plant& plant, const Obj
                                double floor);
 // The level below the plant by the kind of its outlet record (its first
 // output), with "outlet_line" plus "tides" where the rules use them.
-double TARQ_plant_outlet_level(tarq_sys* sys, ObjectRecord* plant_record, int t, int s);
+double TARQ_plant_outlet_level(tarq_sys* sys, const ObjectRecord* plant_record, int t, int s);
 // Intake level (floor "outlet_line") minus outlet level; 0 when the intake
 // level is exactly 0. A head of 0 or less puts the plant in maintenance at
 // the step (creating "maintenance_flag" when missing) with message 1232,
