@@ -25,6 +25,7 @@
 #include "objects/production/pump_limits.h"
 #include "objects/production/unit_turn_off.h"
 #include "objects/waterways/reservoir.h"
+#include "tests/engine/hourly_axis.h"
 
 namespace {
 
@@ -45,12 +46,7 @@ std::unique_ptr<TimeSeries> hourly(double value) {
 // state rules run deep.
 struct PumpModel {
   PumpModel() {
-    auto axis = std::make_unique<TimeResolution>();
-    axis->start_time = "20260301000000000";
-    axis->step_count = kSteps;
-    axis->step_lengths.assign(kSteps, 1);
-    axis->total_length = kSteps;
-    sys.time_resolution = std::move(axis);
+    sys.time_resolution = tarq_test::hourly_axis(kSteps);
     for (int p = 0; p < kPlants; ++p) {
       auto& plant = *static_cast<tarq_plant*>(TARQ_plant_create(&sys, "P" + std::to_string(p))->object);
       plant.production_schedule = hourly(5.0);
@@ -75,42 +71,37 @@ struct PumpModel {
   std::vector<tarq_plant*> plants;
 };
 
-void BM_PlantState(benchmark::State& state) {
-  PumpModel model;
+// Asks `question` (plant, step) of every plant at every step.
+template <typename Model, typename Question>
+void ask_every_plant_and_step(benchmark::State& state, Question question) {
+  Model model;
   for (auto _ : state) {
     for (tarq_plant* plant : model.plants) {
-      for (int t = 0; t < kSteps; ++t) benchmark::DoNotOptimize(TARQ_plant_state(*plant, t, 0, false));
+      for (int t = 0; t < kSteps; ++t) benchmark::DoNotOptimize(question(model.sys, *plant, t));
     }
   }
   state.SetItemsProcessed(state.iterations() * kPlants * kSteps);
 }
+
+void BM_PlantState(benchmark::State& state) {
+  ask_every_plant_and_step<PumpModel>(state, [](tarq_sys&, tarq_plant& plant, int t) {
+    return TARQ_plant_state(plant, t, 0, false);
+  });
+}
 BENCHMARK(BM_PlantState);
 
 void BM_PlantPenaltyCosts(benchmark::State& state) {
-  PumpModel model;
-  for (auto _ : state) {
-    for (tarq_plant* plant : model.plants) {
-      for (int t = 0; t < kSteps; ++t) {
-        benchmark::DoNotOptimize(TARQ_plant_max_p_penalty_cost(*plant, &model.sys, t, 0));
-        benchmark::DoNotOptimize(TARQ_plant_min_upflow_penalty_cost(*plant, &model.sys, t, 0));
-      }
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kPlants * kSteps);
+  ask_every_plant_and_step<PumpModel>(state, [](tarq_sys& sys, tarq_plant& plant, int t) {
+    return TARQ_plant_max_p_penalty_cost(plant, &sys, t, 0) + TARQ_plant_min_upflow_penalty_cost(plant, &sys, t, 0);
+  });
 }
 BENCHMARK(BM_PlantPenaltyCosts);
 
 // Each pump's limit converts its minimal upflow at the head to power.
 void BM_PlantPumpTurnOffLimit(benchmark::State& state) {
-  PumpModel model;
-  for (auto _ : state) {
-    for (tarq_plant* plant : model.plants) {
-      for (int t = 0; t < kSteps; ++t) {
-        benchmark::DoNotOptimize(TARQ_plant_pump_turn_off_limit(&model.sys, *plant, t, 0, false, 100.0));
-      }
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kPlants * kSteps);
+  ask_every_plant_and_step<PumpModel>(state, [](tarq_sys& sys, tarq_plant& plant, int t) {
+    return TARQ_plant_pump_turn_off_limit(&sys, plant, t, 0, false, 100.0);
+  });
 }
 BENCHMARK(BM_PlantPumpTurnOffLimit);
 
@@ -118,13 +109,7 @@ BENCHMARK(BM_PlantPumpTurnOffLimit);
 // level curve and a storage path over the week.
 struct GeneratorModel {
   GeneratorModel() {
-    auto axis = std::make_unique<TimeResolution>();
-    axis->start_time = "20260301000000000";
-    axis->time_unit = 4;
-    axis->step_count = kSteps;
-    axis->step_lengths.assign(kSteps, 1);
-    axis->total_length = kSteps;
-    sys.time_resolution = std::move(axis);
+    sys.time_resolution = tarq_test::hourly_axis(kSteps);
     std::vector<double> volumes;
     std::vector<double> heights;
     for (int i = 0; i < 50; ++i) {
@@ -161,27 +146,17 @@ struct GeneratorModel {
 };
 
 void BM_PlantGrossHead(benchmark::State& state) {
-  GeneratorModel model;
-  for (auto _ : state) {
-    for (tarq_plant* plant : model.plants) {
-      for (int t = 0; t < kSteps; ++t) benchmark::DoNotOptimize(TARQ_plant_gross_head(&model.sys, plant->record, t, 0));
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kPlants * kSteps);
+  ask_every_plant_and_step<GeneratorModel>(state, [](tarq_sys& sys, tarq_plant& plant, int t) {
+    return TARQ_plant_gross_head(&sys, plant.record, t, 0);
+  });
 }
 BENCHMARK(BM_PlantGrossHead);
 
 // The smallest turn-off discharge over each plant's available generators.
 void BM_PlantTurnOffLimit(benchmark::State& state) {
-  GeneratorModel model;
-  for (auto _ : state) {
-    for (tarq_plant* plant : model.plants) {
-      for (int t = 0; t < kSteps; ++t) {
-        benchmark::DoNotOptimize(TARQ_plant_turn_off_limit(&model.sys, plant->record, t, 0, false, 100.0));
-      }
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kPlants * kSteps);
+  ask_every_plant_and_step<GeneratorModel>(state, [](tarq_sys& sys, tarq_plant& plant, int t) {
+    return TARQ_plant_turn_off_limit(&sys, plant.record, t, 0, false, 100.0);
+  });
 }
 BENCHMARK(BM_PlantTurnOffLimit);
 

@@ -190,22 +190,16 @@ TEST_F(WaterValues, PumpFilledReservoirValuedThroughThePumpChain) {
   EXPECT_EQ(high.pump_source, &low);
   EXPECT_EQ(high.plant_below, nullptr);
   EXPECT_DOUBLE_EQ(high.calc_global_water_value, 30.0 * -1500.0 + 10.0);
-}
 
-// Without a production factor the pump's best-efficiency point (2 m3/s at
-// 90 %, no motor curve) at the lift gives the factor: the lift from LOW at
-// 100 m up to HIGH's start level of 150 m, or the pump's lowest curve head
-// (40 m) where HIGH lies below LOW.
-TEST_F(WaterValues, PumpFactorFromTheBestPointAtTheLift) {
-  tarq_reservoir& low = water.reservoir("LOW");
-  tarq_plant& plant = water.pump_plant("PUMP", 0.0);
-  tarq_reservoir& high = water.reservoir("HIGH");
-  water.link(low, plant);
-  water.link(plant, high);
+  // Without a production factor the pump's best-efficiency point (2 m3/s at
+  // 90 %, no motor curve) at the lift gives the factor: from LOW at 100 m up
+  // to HIGH's start level of 150 m, or the pump's lowest curve head (40 m)
+  // where HIGH lies below LOW.
+  pump.prod_factor = 0.0;
   low.lrl = 100.0;
   low.storage = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, 101, 1, false);
-  plant.pumps.front()->turb_eff_curves = std::make_unique<XYN>();
-  plant.pumps.front()->turb_eff_curves->add(
+  pump.pumps.front()->turb_eff_curves = std::make_unique<XYN>();
+  pump.pumps.front()->turb_eff_curves->add(
       std::make_unique<XY>(std::vector<double>{1.0, 2.0, 3.0}, std::vector<double>{80.0, 90.0, 85.0}, 108, 103, 40.0));
   const auto factor_at = [](double head) { return -1000.0 * 0.001 * TARQ_get_gravity() * head / (0.9 * 3.6); };
   high.lrl = 150.0;
