@@ -1,6 +1,7 @@
 // The family of result and model output commands. "print yaml" writes the
 // model as a YAML document, "print ascii" in the attribute form of the ASCII
-// model format; the other commands of the family are not built yet and are
+// model format, "save case" (and its list form) in the section form; the
+// other commands of the family are not built yet and are
 // refused.
 #include <string>
 
@@ -19,6 +20,8 @@ namespace O = option_code;
 
 constexpr int32_t kPrintYaml = 1135;
 constexpr int32_t kPrintAscii = 1156;
+constexpr int32_t kSaveCase = 1021;
+constexpr int32_t kSaveList = 1045;
 
 
 // "print yaml [name]": the whole model to the named file, or to the file the
@@ -44,6 +47,6 @@ int TARQ_cmd_result_output(CommandCall& call) {
   if (call.id == kPrintYaml) return print_yaml(call);
   // The model writers of the ASCII format sit above the command layer and
   // register their action.
-  if (call.id == kPrintAscii) return TARQ_cmd_run_registered(call);
+  if (call.id == kPrintAscii || call.id == kSaveCase || call.id == kSaveList) return TARQ_cmd_run_registered(call);
   TARQ_cmd_not_available(call);
 }

@@ -268,6 +268,9 @@ class tarq_global_settings : public CoreObject {
   // horizon. Without a bound a mistyped year (224 for 2024) gives centuries
   // of steps whose memory is taken before anything is reported.
   int64_t max_time_steps = kDefaultMaxTimeSteps;
+  // The optimisation's id, written by the section form of the model writer
+  // ("save case"); no reader stores it. Not a registered member either.
+  int optimization_id = 0;
 };
 
 // How a member is reached as an attribute of "global_settings".

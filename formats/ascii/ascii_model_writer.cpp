@@ -82,9 +82,7 @@ int write_file(tarq_sys* sys, const std::string& file_name, const std::vector<co
     }
     written = std::fclose(file) == 0 && written;
   }
-  if (written) return 0;
-  const std::string cited = file_name.size() > kCitedNameMax ? file_name.substr(0, kCitedNameMax) + "..." : file_name;
-  return TARQ_mess_print_mess(sys, kUnableToOpenFile, cited.c_str());
+  return written ? 0 : report_file_not_written(sys, file_name);
 }
 
 // The name split at the first '.' of the file's own name; a '.' in a folder
@@ -98,6 +96,11 @@ std::pair<std::string, std::string> split_at_first_dot(const std::string& file_n
 }
 
 }  // namespace
+
+int report_file_not_written(tarq_sys* sys, const std::string& file_name) {
+  const std::string cited = file_name.size() > kCitedNameMax ? file_name.substr(0, kCitedNameMax) + "..." : file_name;
+  return TARQ_mess_print_mess(sys, kUnableToOpenFile, cited.c_str());
+}
 
 // Without a time-resolution series no time definition has been given yet,
 // and there is nothing the reader could rebuild the axis from: the section

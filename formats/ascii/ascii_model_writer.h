@@ -40,6 +40,10 @@ void write_attribute_value(tarq_sys* sys, std::string& text, const std::string& 
                            std::size_t attribute, bool compress);
 void write_ascii_connections(const tarq_sys* sys, std::string& text);
 
+// Message 1431 for a file that could not be opened or written whole, naming
+// at most its first 900 characters; returns the message's kind.
+int report_file_not_written(tarq_sys* sys, const std::string& file_name);
+
 // Writes the model to one file. A file that cannot be opened or written
 // gives message 1431; the answer is that message's kind, 0 when written.
 int write_ascii_model(tarq_sys* sys, const std::string& file_name, bool input_only, bool compress);

@@ -61,8 +61,10 @@ TEST_F(Executor, FamilySlotsWithoutActionsRefuseTheCommand) {
   EXPECT_EQ(thrown(start_tarqsim), "Command 'start tarqsim' is not available yet");
   CommandRecord bid_matrix(1106, {254}, {});
   EXPECT_EQ(thrown(bid_matrix), "Command 'print bid_matrix' is not available yet");
+  // The code without a command name (1045, the list form of "save case") has
+  // its action now; without a word it writes nothing.
   CommandRecord undocumented(1045, {}, {});
-  EXPECT_EQ(thrown(undocumented), "Command '1045' is not available yet");
+  EXPECT_EQ(thrown(undocumented), "no exception");
 }
 
 TEST_F(Executor, DecoderModeReportsFailuresAndLogsDecodedLines) {

@@ -1,0 +1,245 @@
+#include "formats/ascii/ascii_section_writer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/input_files.h"
+#include "core/object_record.h"
+#include "core/object_tables.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "formats/ascii/ascii_model_writer.h"
+#include "formats/ascii/ascii_reservoir_writer.h"
+#include "formats/ascii/ascii_section_items.h"
+#include "formats/ascii/ascii_settings_writer.h"
+#include "objects/market/named_object_list.h"
+#include "objects/market/network_area_table.h"
+#include "objects/production/plant.h"
+#include "objects/waterways/gate.h"
+
+namespace {
+
+// Every section writer separates its fields by one blank.
+constexpr const char* kSeparator = " ";
+
+// ---- Sections this build cannot write yet ----
+
+struct UnwrittenKind {
+  HKW_HYDCO kind;
+  const char* sections;
+};
+// clang-format off
+constexpr UnwrittenKind kUnwrittenKinds[] = {
+    {HKW_PLANT,         "PLANT, GENERATOR and PUMP"},
+    {HKW_GATE,          "GATE"},
+    {HKW_JUNCTION,      "JUNCTION"},
+    {HKW_JUNCTION_GATE, "JUNCTION_GATE"},
+};
+// clang-format on
+
+[[noreturn]] void refuse(const char* sections) {
+  throw TarqCoreException("save case: the {:s} sections cannot be written yet", sections);
+}
+
+int count_of_kind(tarq_sys* sys, HKW_HYDCO kind, const ObjectSelection* selection) {
+  const ObjectRecordTable* table = TARQ_object_table(sys, kind);
+  if (table == nullptr) return 0;
+  if (selection == nullptr) return table->count;
+  int count = 0;
+  for (const ObjectRecord* member : *selection) count += member != nullptr && member->kind == kind ? 1 : 0;
+  return count;
+}
+
+// Objects of a kind whose writer is not built, and data of the sections that
+// follow the objects, are refused before the file is made: a file without
+// them would read back as a different model.
+void refuse_sections_not_built(tarq_sys* sys, const ObjectSelection* selection) {
+  for (const UnwrittenKind& row : kUnwrittenKinds) {
+    if (count_of_kind(sys, row.kind, selection) > 0) refuse(row.sections);
+  }
+  if (!sys->multi_object_restrictions.empty()) refuse("MULTI_OBJECT_DATA");
+  if (selection != nullptr) refuse("OBJECT_LIST");
+  if (!sys->markets.empty()) refuse("MULTI_MARKET");
+  if (selection == nullptr && !sys->contracts.empty()) refuse("CONTRACT");
+  if (sys->network_areas && !sys->network_areas->loads.empty() && sys->network_areas->loads.front()) {
+    refuse("NETWORK");
+  }
+}
+
+// ---- The file ----
+
+std::FILE* open_model_file(tarq_sys* sys, const std::string& file_name, int& status) {
+  std::FILE* file = std::fopen(file_name.c_str(), "w");
+  if (file == nullptr) status = report_file_not_written(sys, file_name);
+  return file;
+}
+
+int close_model_file(tarq_sys* sys, std::FILE* file, const std::string& file_name) {
+  const bool written = std::ferror(file) == 0;
+  if (std::fclose(file) == 0 && written) return 0;
+  return report_file_not_written(sys, file_name);
+}
+
+void write_head(std::FILE* file, const std::string& file_name) {
+  std::fprintf(file, "#;\n# Name of the datafile is: %s;\n#;\n\n", file_name.c_str());
+}
+
+// The reader drops the line after "SIZE": the counts are for the eye only.
+void write_size(tarq_sys* sys, std::FILE* file) {
+  const char* s = kSeparator;
+  const int reservoirs = TARQ_get_n_reservoirs(sys);
+  const int plants = TARQ_get_n_plants(sys);
+  const int gates = TARQ_get_n_gates(sys);
+  const int junctions = TARQ_get_n_junctions(sys);
+  const int junction_gates = TARQ_get_n_junction_gates(sys);
+  std::fprintf(file, "SIZE%s\n", s);
+  if (junction_gates > 0) {
+    std::fprintf(file, "#Num_reservoirs;Num_plants;Num_gates;Num_junctions; Num_junction_gates\n");
+    std::fprintf(file, "%8d%s%12d%s%10d%s%11d%s%11d%s\n", reservoirs, s, plants, s, gates, s, junctions, s,
+                 junction_gates, s);
+  } else {
+    std::fprintf(file, "#Num_reservoirs;Num_plants;Num_gates;Num_junctions\n");
+    std::fprintf(file, "%8d%s%12d%s%10d%s%11d%s\n", reservoirs, s, plants, s, gates, s, junctions, s);
+  }
+}
+
+// ---- Connection lines ----
+
+bool plant_has_generators(const ObjectRecord& record) {
+  const auto* plant = dynamic_cast<const tarq_plant*>(record.object);
+  return plant != nullptr && !plant->generators.empty();
+}
+
+// The word of a reservoir's output; null for a kind the section form does
+// not write (its object is not in the file, so neither is the line).
+const char* reservoir_output_word(const ObjectRecord& output) {
+  switch (output.kind) {
+    case HKW_GATE: {
+      const auto* gate = dynamic_cast<const tarq_gate*>(output.object);
+      const int type = gate != nullptr ? gate->special_type : 0;
+      return type == 1 ? "SPILL" : type == 2 ? "BYPASS" : "GATE";
+    }
+    case HKW_PLANT: return plant_has_generators(output) ? "PLANT" : "PUMP";
+    case HKW_JUNCTION: return "JUNCTION";
+    case HKW_JUNCTION_GATE: return "JUNCTION_GATE";
+    case HKW_RESERVOIR: return "RESERVOIR";
+    default: return nullptr;
+  }
+}
+
+const char* output_word(const ObjectRecord& output) {
+  switch (output.kind) {
+    case HKW_RESERVOIR: return "RESERVOIR";
+    case HKW_GATE: return "GATE";
+    case HKW_PLANT: return "PLANT";
+    case HKW_JUNCTION: return "JUNCTION";
+    case HKW_JUNCTION_GATE: return "JUNCTION_GATE";
+    default: return nullptr;
+  }
+}
+
+struct ConnectionOutput {
+  std::FILE* file;
+  const char* separator;
+  const ObjectSelection* selection;
+};
+
+void write_connection(const ConnectionOutput& out, const char* from_word, const ObjectRecord& from,
+                      const char* to_word, const ObjectRecord& to) {
+  if (to_word == nullptr) return;
+  if (out.selection != nullptr &&
+      !(TARQ_object_selected(&from, out.selection) && TARQ_object_selected(&to, out.selection))) {
+    return;
+  }
+  const char* s = out.separator;
+  std::fprintf(out.file, "CONNECT%s%s/%s%s%s%s%s%s\n", s, from_word, to_word, s, section_name(from.name).c_str(), s,
+               section_name(to.name).c_str(), s);
+}
+
+void write_reservoir_connections(tarq_sys* sys, const ConnectionOutput& out) {
+  ObjectRecord** reservoirs = TARQ_get_reservoirs(sys);
+  for (int i = 0; i < TARQ_get_n_reservoirs(sys); ++i) {
+    const ObjectRecord& reservoir = *reservoirs[i];
+    for (int slot = 0; slot < kObjectRecordOutputSlots; ++slot) {
+      const ObjectRecord* output = reservoir.outputs[slot];
+      if (output != nullptr) write_connection(out, "RESERVOIR", reservoir, reservoir_output_word(*output), *output);
+    }
+  }
+}
+
+// Plants, gates, junctions and junction gates: the first output only.
+void write_first_output_connections(tarq_sys* sys, const ConnectionOutput& out, HKW_HYDCO kind, const char* word) {
+  const ObjectRecordTable* table = TARQ_object_table(sys, kind);
+  if (table == nullptr) return;
+  for (int i = 0; i < table->count; ++i) {
+    const ObjectRecord* record = table->slots[static_cast<std::size_t>(i)];
+    if (record == nullptr || record->outputs[0] == nullptr) continue;
+    const char* from_word = kind == HKW_PLANT && !plant_has_generators(*record) ? "PUMP" : word;
+    write_connection(out, from_word, *record, output_word(*record->outputs[0]), *record->outputs[0]);
+  }
+}
+
+// ---- Objects ----
+
+void write_member(tarq_sys* sys, std::FILE* file, const ObjectRecord* member, const ObjectSelection& selection,
+                  int scenario) {
+  std::fprintf(file, "\n");
+  if (member != nullptr && member->kind == HKW_RESERVOIR) {
+    TARQ_write_reservoir_section(sys, member, file, kSeparator, &selection, scenario);
+  }
+}
+
+}  // namespace
+
+void TARQ_write_connection_data(tarq_sys* sys, std::FILE* file, const char* separator,
+                                const ObjectSelection* selection) {
+  std::fprintf(file, "#Write connection data for the hydro power system\n#;    From_type/To_type; From_name; To_name;\n");
+  const ConnectionOutput out{file, separator, selection};
+  write_reservoir_connections(sys, out);
+  write_first_output_connections(sys, out, HKW_PLANT, "PLANT");
+  write_first_output_connections(sys, out, HKW_GATE, "GATE");
+  write_first_output_connections(sys, out, HKW_JUNCTION, "JUNCTION");
+  write_first_output_connections(sys, out, HKW_JUNCTION_GATE, "JUNCTION_GATE");
+}
+
+int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, int scenario) {
+  if (TARQ_get_n_reservoirs(sys) == 0) return 0;
+  refuse_sections_not_built(sys, nullptr);
+  const std::string file_name = TARQ_add_default_extension(base_name, "dat", "system");
+  int status = 0;
+  std::FILE* file = open_model_file(sys, file_name, status);
+  if (file == nullptr) return status;
+  write_head(file, file_name);
+  write_size(sys, file);
+  TARQ_write_optimization_sections(sys, file, kSeparator);
+  ObjectRecord** reservoirs = TARQ_get_reservoirs(sys);
+  for (int i = 0; i < TARQ_get_n_reservoirs(sys); ++i) {
+    std::fprintf(file, "\n");
+    TARQ_write_reservoir_section(sys, reservoirs[i], file, kSeparator, nullptr, scenario);
+  }
+  std::fprintf(file, "\n");
+  TARQ_write_connection_data(sys, file, kSeparator, nullptr);
+  std::fprintf(file, "\n");
+  TARQ_write_startres_section(sys, file, kSeparator, nullptr);
+  std::fprintf(file, "\n");
+  return close_model_file(sys, file, file_name);
+}
+
+int TARQ_write_ascii_list_sections(tarq_sys* sys, const NamedObjectList& list, int scenario) {
+  if (TARQ_get_n_reservoirs(sys) == 0) return 0;
+  const ObjectSelection& selection = list.members;
+  refuse_sections_not_built(sys, &selection);
+  const std::string file_name = TARQ_add_default_extension(list.name, "dat", "system");
+  int status = 0;
+  std::FILE* file = open_model_file(sys, file_name, status);
+  if (file == nullptr) return status;
+  write_head(file, file_name);
+  TARQ_write_optimization_sections(sys, file, kSeparator);
+  for (const ObjectRecord* member : selection) write_member(sys, file, member, selection, scenario);
+  std::fprintf(file, "\n");
+  TARQ_write_connection_data(sys, file, kSeparator, &selection);
+  std::fprintf(file, "\n");
+  TARQ_write_startres_section(sys, file, kSeparator, &selection);
+  std::fprintf(file, "\n");
+  return close_model_file(sys, file, file_name);
+}

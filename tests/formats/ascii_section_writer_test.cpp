@@ -1,0 +1,290 @@
+// The section form writer ("save case" and its list form): file names and
+// the head of the file, the status of the commands, and the round trip of the
+// sections it writes (reservoirs, settings, start state) through "read model"
+// into a fresh handle.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/command_executor.h"
+#include "commands/command_record.h"
+#include "core/connect.h"
+#include "core/global_settings.h"
+#include "core/messages.h"
+#include "core/object_tables.h"
+#include "core/time_series.h"
+#include "formats/ascii/ascii_model_writer.h"
+#include "formats/ascii/ascii_reservoir_writer.h"
+#include "objects/production/plant.h"
+#include "objects/waterways/reservoir.h"
+#include "objects/waterways/reservoir_levels.h"
+#include "tests/formats/ascii_test_support.h"
+
+namespace {
+
+constexpr int kSaveCase = 1021;
+constexpr int kSaveList = 1045;
+
+// Two reservoirs with every kind of value the reservoir writer writes: the
+// attributes line, curves, constraint series with a not-given value and
+// their flags, the inflow, tactical and overflow series, water values and an
+// energy value; settings of the three readers; a start volume each.
+constexpr const char* kModelBody = R"(GLOBAL_SETTINGS timelimit global_settings
+300
+GLOBAL_SETTINGS mipgap_rel global_settings
+0.0001
+GLOBAL_SETTINGS ramp_code global_settings
+2
+GLOBAL_SETTINGS dyn_pq_seg_flag global_settings
+1
+OPTIMIZATION load_penalty
+1234.5
+OPTIMIZATION rsv_ramp_penalty
+55
+OPTIMIZATION optimize_method
+PRIMAL
+RESERVOIR attributes Lake
+3 2 1 120.5 90 100
+RESERVOIR vol_head Lake
+0 0 0 3 MM3 METER
+0 90
+40 95.25
+120.5 100
+RESERVOIR flow_descr Lake
+0 0 0 2 METER M3/S
+100 0
+101 50
+RESERVOIR max_constr Lake
+7 0 20240101000000000 HOUR 0 -1 MM3 2
+20240101000000000 110
+20240101120000000 NaN
+RESERVOIR min_constr Lake
+0 0 20240101000000000 HOUR 0 -1 MM3 1
+20240101000000000 5
+RESERVOIR min_constr_flag Lake
+0 0 20240101000000000 HOUR 0 -1 NO_UNIT 2
+20240101000000000 1
+20240101060000000 0
+RESERVOIR schedule Lake
+0 0 20240101000000000 HOUR 0 -1 MM3 1
+20240101000000000 70
+RESERVOIR inflow Lake
+0 0 20240101000000000 HOUR 0 -1 M3/S 3
+20240101000000000 12.5
+20240101010000000 20
+20240101020000000 7.125
+RESERVOIR tactical_cost_max Lake
+0 0 20240101000000000 HOUR 0 -1 NOK/MM3 1
+20240101000000000 99
+RESERVOIR water_value_input Lake
+0 0 0 2 MM3 NOK/MM3
+0 50
+120 10
+RESERVOIR overflow_cost Lake
+0 0 20240101000000000 HOUR 0 -1 NOK/MM3 1
+20240101000000000 1000
+RESERVOIR attributes Lake2
+4 2 0 10 50 60
+RESERVOIR energy_value_input Lake2
+30.5
+OPTIMIZATION rsv_ind_penalty
+2
+11
+22
+STARTRES 2 MM3
+Lake 60
+Lake2 7.5
+)";
+
+class SaveCase : public AsciiReaderTest {
+ protected:
+  ~SaveCase() override { TarqFree(copy); }
+
+  // The source model; its status.
+  int read_source(const std::string& body = kModelBody) { return read(time_section() + body); }
+
+  // Runs a resolved command on the source handle; its status.
+  int run(int32_t id, std::vector<std::string> words = {}) {
+    CommandRecord record(id, {}, std::move(words));
+    int quit = 0;
+    return TARQ_execute_command(sys(), nullptr, &quit, 0, 0, 0, &record);
+  }
+
+  // Reads a written file into the copy handle; its status.
+  int read_copy(const std::string& file) {
+    int errors = 0;
+    int warnings = 0;
+    const int status = TARQ_read_model_file(copy->core.get(), file, errors, warnings);
+    copy_errors = errors;
+    return status;
+  }
+
+  // The value of an attribute as the attribute writer writes it, from either
+  // handle; "absent" when there is no such object.
+  static std::string value_text(TarqSystem* handle, const char* type, const char* name, const char* attribute_name) {
+    tarq_lib_system& l = *handle;
+    const std::optional<size_t> type_index = l.FindObjectTypeIndex(type);
+    const std::optional<size_t> object = type_index ? l.FindObjectIndex(*type_index, name) : std::nullopt;
+    if (!object) return "absent";
+    std::string text;
+    write_attribute_value(l.core.get(), text, "", *object, *l.FindAttributeTypeIndex(*type_index, attribute_name),
+                          false);
+    return text;
+  }
+
+  void expect_same(const char* type, const char* name, const char* attribute_name) {
+    EXPECT_EQ(value_text(copy, type, name, attribute_name), value_text(lib, type, name, attribute_name))
+        << type << " " << name << " " << attribute_name;
+  }
+
+  tarq_reservoir& reservoir(TarqSystem* handle, const char* name) {
+    return *dynamic_cast<tarq_reservoir*>(TARQ_find_object(handle->core.get(), name, HKW_RESERVOIR)->object);
+  }
+
+  TarqSystem* copy = TarqInit(true, false);
+  int copy_errors = 0;
+};
+
+TEST_F(SaveCase, FileNamesFollowTheWordAndAModelWithoutReservoirsWritesNothing) {
+  ASSERT_EQ(read(time_section()), 0);
+  EXPECT_EQ(run(kSaveCase), 0);
+  EXPECT_FALSE(std::filesystem::exists("system.dat"));
+
+  ASSERT_LE(read_source(), 3);
+  EXPECT_EQ(run(kSaveCase), 0);
+  EXPECT_EQ(run(kSaveCase, {"case1"}), 0);
+  EXPECT_EQ(run(kSaveCase, {"case2.txt"}), 0);
+  EXPECT_TRUE(std::filesystem::exists("system.dat"));
+  EXPECT_TRUE(std::filesystem::exists("case2.txt"));
+  const std::string text = tarq_test::read_file("case1.dat");
+  EXPECT_TRUE(text.starts_with("#;\n# Name of the datafile is: case1.dat;\n#;\n\nSIZE \n"
+                               "#Num_reservoirs;Num_plants;Num_gates;Num_junctions\n"
+                               "       2            0          0           0 \n"))
+      << text.substr(0, 300);
+}
+
+TEST_F(SaveCase, AFileThatCannotBeOpenedIsTheCommandsError) {
+  ASSERT_LE(read_source(), 3);
+  EXPECT_EQ(run(kSaveCase, {"no_such_folder/case.dat"}), 5);
+  EXPECT_EQ(printed(1431), std::vector<std::string>{"Unable to open file no_such_folder/case.dat.\n"});
+}
+
+TEST_F(SaveCase, TheListFormNamesAListThatExists) {
+  ASSERT_LE(read_source(), 3);
+  EXPECT_EQ(run(kSaveList, {"nolist"}), 5);
+  EXPECT_EQ(TARQ_mess_pending_number(sys()), 1433);
+  EXPECT_STREQ(TARQ_mess_pending_text(sys()), "No such list exists: nolist \n");
+  EXPECT_EQ(run(kSaveList), 0);
+}
+
+TEST_F(SaveCase, ReservoirsSettingsAndStartVolumesReadBackTheSame) {
+  ASSERT_LE(read_source(), 3);
+  ASSERT_EQ(run(kSaveCase, {"case1"}), 0);
+  EXPECT_LE(read_copy("case1.dat"), 3) << tarq_test::read_file("case1.dat");
+  EXPECT_EQ(copy_errors, 0);
+  const char* reservoir_attributes[] = {
+      "id",     "water_course", "type",     "max_vol",           "lrl",         "hrl",
+      "vol_head", "flow_descr", "max_vol_constr", "max_vol_constr_flag", "min_vol_constr", "min_vol_constr_flag",
+      "schedule", "inflow",     "tactical_cost_max", "water_value_input", "energy_value_input", "overflow_cost",
+      "start_vol"};
+  for (const char* name : {"Lake", "Lake2"}) {
+    for (const char* attribute_name : reservoir_attributes) expect_same("reservoir", name, attribute_name);
+  }
+  EXPECT_EQ(value_text(copy, "reservoir", "Lake2", "energy_value_input"), "30.5\n\n");
+  for (const char* setting : {"timelimit", "mipgap_rel", "ramp_code", "dyn_pq_seg_flag", "load_penalty_cost",
+                              "volume_ramp_penalty_cost", "level_ramp_penalty_cost", "solver_algorithm"}) {
+    expect_same("global_settings", "global_settings", setting);
+  }
+  EXPECT_EQ(copy->core->settings->rsv_ind_penalty, (std::vector<double>{11, 22}));
+  EXPECT_EQ(copy->core->settings->start_time, sys()->settings->start_time);
+  EXPECT_EQ(copy->core->settings->end_time, sys()->settings->end_time);
+  EXPECT_EQ(value_text(copy, "global_settings", "global_settings", "solver_algorithm"), "\"PRIMAL\"\n\n");
+}
+
+TEST_F(SaveCase, SettingsSectionsKeepTheirCommentsAndLeaveOutUnsetGaps) {
+  ASSERT_LE(read_source(), 3);
+  sys()->settings->mipgap_abs = -1;
+  ASSERT_EQ(run(kSaveCase), 0);
+  const std::string text = tarq_test::read_file("system.dat");
+  EXPECT_NE(text.find("\nOPTIMIZATION load_penalty_flag \n# load_penalty_falg for the optimization;\n1 \n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\nOPTIMIZATION dyn_pq_seg_flag \n# dyn_pq_seg_flag for the optimalization;\n1 \n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\nOPTIMIZATION mipgap_rel \n# relative mipgap for the optimization;\n0.000100 \n"),
+            std::string::npos);
+  EXPECT_EQ(text.find("mipgap_abs"), std::string::npos);
+  EXPECT_EQ(text.find("rsv_end_penalty_down"), std::string::npos);
+}
+
+// The header takes its unit from the first reservoir; every value is written
+// in that unit, also for a reservoir whose own start value was a volume.
+TEST_F(SaveCase, StartValuesAreWrittenInTheUnitOfTheHeader) {
+  std::string body = kModelBody;
+  body.replace(body.find("STARTRES"), std::string::npos, "STARTRES 1 METER\nLake 95.25\nSTARTRES 1 MM3\nLake2 7.5\n");
+  ASSERT_LE(read_source(body), 3);
+  ASSERT_EQ(run(kSaveCase), 0);
+  const std::string text = tarq_test::read_file("system.dat");
+  EXPECT_NE(text.find("#Initial reservoir water levels;\nSTARTRES      2 METER \n#Name; Level (meter);\n"
+                      "Lake      95.2500 \nLake2      57.5000 \n"),
+            std::string::npos)
+      << text;
+  ASSERT_LE(read_copy("system.dat"), 3);
+  EXPECT_DOUBLE_EQ(reservoir(copy, "Lake").start_head, 95.25);
+  EXPECT_DOUBLE_EQ(reservoir_start_volume(reservoir(copy, "Lake2")), 7.5);
+}
+
+// A partial model carries the water of the plants above that it leaves out.
+TEST_F(SaveCase, UpstreamDischargeOfObjectsLeftOutJoinsTheInflow) {
+  ASSERT_LE(read_source(), 3);
+  ASSERT_GE(TarqAddObject(lib, "plant", "P"), 0);
+  int not_found = 0;
+  int refused = 0;
+  ASSERT_EQ(TARQ_connect_by_keywords(sys(), "PLANT/RESERVOIR", "P", "Lake", not_found, refused), 0);
+  ObjectRecord* lake = TARQ_find_object(sys(), "Lake", HKW_RESERVOIR);
+  ObjectRecord* plant = TARQ_find_object(sys(), "P", HKW_PLANT);
+  auto& discharge = dynamic_cast<tarq_plant*>(plant->object)->discharge;
+  discharge = std::make_unique<TimeSeries>(*reservoir(lib, "Lake").inflow);
+  discharge->fit_to_time_resolution(sys(), false);
+  for (int t = 0; t < discharge->point_count(); ++t) discharge->set_value(t, 0, t == 1 ? kValueNotGiven : 100.0 + t);
+
+  TimeSeries fitted(*reservoir(lib, "Lake").inflow);
+  fitted.fit_to_time_resolution(sys(), false);
+  TimeSeries inflow(*reservoir(lib, "Lake").inflow);
+  TARQ_add_upstream_discharge_to_inflow(sys(), *lake, ObjectSelection{lake}, inflow, 0);
+  ASSERT_EQ(inflow.point_count(), 25);
+  EXPECT_DOUBLE_EQ(inflow.get_value(0, 0), 112.5);
+  EXPECT_DOUBLE_EQ(inflow.get_value(1, 0), 20);
+  EXPECT_DOUBLE_EQ(inflow.get_value(2, 0), 109.125);
+  for (int t = 2; t < 24; ++t) EXPECT_DOUBLE_EQ(inflow.get_value(t, 0), fitted.get_value(t, 0) + 100 + t) << t;
+  EXPECT_DOUBLE_EQ(inflow.get_value(24, 0), fitted.get_value(24, 0));
+
+  TimeSeries unchanged(*reservoir(lib, "Lake").inflow);
+  TARQ_add_upstream_discharge_to_inflow(sys(), *lake, ObjectSelection{lake, plant}, unchanged, 0);
+  EXPECT_DOUBLE_EQ(unchanged.get_value(0, 0), 12.5);
+  EXPECT_DOUBLE_EQ(unchanged.get_value(2, 0), 7.125);
+}
+
+TEST(ObjectSelected, ByKindAndNameOfAnEntry) {
+  ObjectRecord lake{};
+  lake.kind = HKW_RESERVOIR;
+  std::snprintf(lake.name, sizeof lake.name, "Lake");
+  ObjectRecord gate = lake;
+  gate.kind = HKW_GATE;
+  ObjectRecord other = lake;
+  std::snprintf(other.name, sizeof other.name, "Lake2");
+  const ObjectSelection selection{nullptr, &lake};
+  EXPECT_TRUE(TARQ_object_selected(&lake, &selection));
+  const ObjectSelection others{&other};
+  EXPECT_TRUE(TARQ_object_selected(&other, &others));
+  EXPECT_FALSE(TARQ_object_selected(&gate, &selection));
+  EXPECT_FALSE(TARQ_object_selected(&other, &selection));
+  EXPECT_FALSE(TARQ_object_selected(&lake, nullptr));
+  EXPECT_FALSE(TARQ_object_selected(nullptr, &selection));
+  const ObjectSelection empty;
+  EXPECT_FALSE(TARQ_object_selected(&lake, &empty));
+}
+
+}  // namespace
