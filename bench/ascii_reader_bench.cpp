@@ -3,7 +3,7 @@
 // host text. The argument is the number of points per series (a year of
 // hours, and half of it), so that the time per point shows. The same model
 // with maximum volumes instead compares the section form with the attribute
-// form.
+// form. "print ascii" and "save case" write the model of a year of hours back.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -119,20 +119,28 @@ BENCHMARK(BM_ReadMaxConstraintForm)
     ->Arg(static_cast<int>(SeriesForm::kAttributeMaxConstraint))
     ->Unit(benchmark::kMillisecond);
 
-// Writing the same model back with "print ascii": 200 series of a year of
-// hours through the attribute writer into one file.
-void BM_PrintAsciiCommand(benchmark::State& state) {
+// Writes the model of 200 reservoirs, each series of `points` hourly values,
+// with the command into the file, once per iteration.
+void run_write_command(benchmark::State& state, const std::string& command, const std::string& path) {
   const std::string text = large_model(static_cast<int>(state.range(0)));
   TarqSystem* lib = TarqInit(true, true);
   TarqSetAsciiFileString(lib, text.c_str());
   TarqReadAsciiStringFile(lib);
-  const std::string path = "tarq_bench_written.ascii";
-  const std::string command = "print ascii /input_only " + path;
-  for (auto _ : state) benchmark::DoNotOptimize(TarqExecuteCommand(lib, command.c_str()));
+  const std::string line = command + " " + path;
+  for (auto _ : state) benchmark::DoNotOptimize(TarqExecuteCommand(lib, line.c_str()));
   TarqFree(lib);
   std::filesystem::remove(path);
   state.SetItemsProcessed(state.iterations() * kReservoirs * state.range(0));
 }
+
+// The attribute form through the attribute writer into one file.
+void BM_PrintAsciiCommand(benchmark::State& state) {
+  run_write_command(state, "print ascii /input_only", "tarq_bench_written.ascii");
+}
 BENCHMARK(BM_PrintAsciiCommand)->Arg(8760)->Arg(4380)->Unit(benchmark::kMillisecond);
+
+// The section form: settings, reservoir sections, connections, start state.
+void BM_SaveCaseCommand(benchmark::State& state) { run_write_command(state, "save case", "tarq_bench_case.dat"); }
+BENCHMARK(BM_SaveCaseCommand)->Arg(8760)->Arg(4380)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "formats/ascii/ascii_model_writer.h"
+#include "formats/ascii/ascii_plant_writer.h"
 #include "formats/ascii/ascii_reservoir_writer.h"
 #include "formats/ascii/ascii_section_items.h"
 #include "formats/ascii/ascii_settings_writer.h"
+#include "formats/ascii/ascii_unit_writers.h"
+#include "formats/ascii/ascii_waterway_writers.h"
 #include "objects/market/named_object_list.h"
 #include "objects/market/network_area_table.h"
 #include "objects/production/plant.h"
@@ -30,7 +33,6 @@ struct UnwrittenKind {
 };
 // clang-format off
 constexpr UnwrittenKind kUnwrittenKinds[] = {
-    {HKW_PLANT,         "PLANT, GENERATOR and PUMP"},
     {HKW_GATE,          "GATE"},
     {HKW_JUNCTION,      "JUNCTION"},
     {HKW_JUNCTION_GATE, "JUNCTION_GATE"},
@@ -181,11 +183,42 @@ void write_first_output_connections(tarq_sys* sys, const ConnectionOutput& out, 
 
 // ---- Objects ----
 
+// A plant's sections, then those of its generators and of its pumps.
+void write_plant_with_units(tarq_sys* sys, std::FILE* file, const ObjectRecord* record, int scenario) {
+  TARQ_write_plant_section(sys, record, file, kSeparator, scenario);
+  const auto* plant = dynamic_cast<const tarq_plant*>(record->object);
+  if (plant == nullptr) return;
+  for (int n = 1; n <= static_cast<int>(plant->generators.size()); ++n) {
+    std::fprintf(file, "\n");
+    TARQ_write_generator_section(record, n, file, kSeparator, scenario);
+  }
+  for (int n = 1; n <= static_cast<int>(plant->pumps.size()); ++n) {
+    std::fprintf(file, "\n");
+    TARQ_write_pump_section(record, n, file, kSeparator, scenario);
+  }
+}
+
+// Each record of the kind's table, after a line feed.
+template <typename Write>
+void write_table(tarq_sys* sys, std::FILE* file, HKW_HYDCO kind, Write write) {
+  const ObjectRecordTable* table = TARQ_object_table(sys, kind);
+  if (table == nullptr) return;
+  for (int i = 0; i < table->count; ++i) {
+    std::fprintf(file, "\n");
+    if (const ObjectRecord* record = table->slots[static_cast<std::size_t>(i)]) write(record);
+  }
+}
+
 void write_member(tarq_sys* sys, std::FILE* file, const ObjectRecord* member, const ObjectSelection& selection,
                   int scenario) {
   std::fprintf(file, "\n");
-  if (member != nullptr && member->kind == HKW_RESERVOIR) {
-    TARQ_write_reservoir_section(sys, member, file, kSeparator, &selection, scenario);
+  if (member == nullptr) return;
+  switch (member->kind) {
+    case HKW_RESERVOIR: TARQ_write_reservoir_section(sys, member, file, kSeparator, &selection, scenario); break;
+    case HKW_GATE: TARQ_write_gate_section(member, file, kSeparator, scenario); break;
+    case HKW_PLANT: write_plant_with_units(sys, file, member, scenario); break;
+    case HKW_JUNCTION: TARQ_write_junction_section(member, file, kSeparator); break;
+    default: break;
   }
 }
 
@@ -212,11 +245,17 @@ int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, i
   write_head(file, file_name);
   write_size(sys, file);
   TARQ_write_optimization_sections(sys, file, kSeparator);
-  ObjectRecord** reservoirs = TARQ_get_reservoirs(sys);
-  for (int i = 0; i < TARQ_get_n_reservoirs(sys); ++i) {
-    std::fprintf(file, "\n");
-    TARQ_write_reservoir_section(sys, reservoirs[i], file, kSeparator, nullptr, scenario);
-  }
+  write_table(sys, file, HKW_RESERVOIR, [&](const ObjectRecord* record) {
+    TARQ_write_reservoir_section(sys, record, file, kSeparator, nullptr, scenario);
+  });
+  write_table(sys, file, HKW_PLANT,
+              [&](const ObjectRecord* record) { write_plant_with_units(sys, file, record, scenario); });
+  write_table(sys, file, HKW_GATE,
+              [&](const ObjectRecord* record) { TARQ_write_gate_section(record, file, kSeparator, scenario); });
+  write_table(sys, file, HKW_JUNCTION,
+              [&](const ObjectRecord* record) { TARQ_write_junction_section(record, file, kSeparator); });
+  TARQ_write_junction_gate_sections(sys, file, kSeparator, scenario);
+  std::fprintf(file, "\n");
   std::fprintf(file, "\n");
   TARQ_write_connection_data(sys, file, kSeparator, nullptr);
   std::fprintf(file, "\n");

@@ -267,6 +267,116 @@ TEST_F(SaveCase, UpstreamDischargeOfObjectsLeftOutJoinsTheInflow) {
   EXPECT_DOUBLE_EQ(unchanged.get_value(2, 0), 7.125);
 }
 
+// A plant with two generators (one Pelton with two needle combinations) and
+// a pump, below a reservoir.
+constexpr const char* kPlantBody = R"(RESERVOIR attributes Lake
+1 1 0 100 90 100
+PLANT attributes P
+5 2 1 0 1 2 1
+2 1 3 0.5 10.25
+0.1 0.2
+0.05
+PLANT gen_priority P
+2
+2
+1
+PLANT min_p_constr P
+0 0 20240101000000000 HOUR 0 -1 MW 1
+20240101000000000 12
+PLANT plant_discharge_cost_curve P
+0 0 0 2 M3/S NOK/H/M3/S
+0 1
+50 3
+PLANT less_distr_eps P
+0.002
+GENERATOR attributes P 1
+1 0 1 40 10 50 250
+GENERATOR gen_eff_curve P 1
+0 0 0 2 MW %
+10 95
+50 98
+GENERATOR turb_eff_curves P 1
+0 0 85 2 M3/S %
+12 80
+40 92
+GENERATOR priority P 1
+0 0 20240101000000000 HOUR 0 -1 NO_UNIT 1
+20240101000000000 2
+GENERATOR discharge_cost_curve P 1
+0 0 0 2 M3/S NOK/H/M3/S
+0 0
+40 4
+GENERATOR attributes P 2
+2 pelton 3 120 2
+NEEDLE_COMB attributes P 2 1
+1 0 30 5 30
+NEEDLE_COMB turb_eff_curves P 2 1
+0 0 400 2 M3/S %
+1 80
+5 90
+PUMP attributes P 1
+1 0 1 5.0 100 2 8
+PUMP gen_eff_curve P 1
+0 0 0 2 MW %
+2 90
+8 95
+CONNECT RESERVOIR/PLANT Lake P
+)";
+
+TEST_F(SaveCase, PlantsGeneratorsNeedleCombinationsAndPumpsReadBackTheSame) {
+  ASSERT_LE(read_source(kPlantBody), 3) << output();
+  ASSERT_EQ(run(kSaveCase), 0);
+  ASSERT_LE(read_copy("system.dat"), 3) << tarq_test::read_file("system.dat") << output();
+  EXPECT_EQ(copy_errors, 0);
+  for (const char* attribute_name : {"id", "water_course", "type", "num_gen", "num_pump", "time_delay", "prod_factor",
+                                     "outlet_line", "main_loss", "penstock_loss", "gen_priority", "min_p_constr",
+                                     "discharge_cost_curve", "less_distribution_eps"}) {
+    expect_same("plant", "P", attribute_name);
+  }
+  for (const char* attribute_name : {"id", "type", "penstock", "p_nom", "p_min", "p_max", "startcost_const",
+                                     "gen_eff_curve", "turb_eff_curves", "priority", "discharge_cost_curve"}) {
+    expect_same("generator", "P_G1", attribute_name);
+    expect_same("generator", "P_G2", attribute_name);
+  }
+  for (const char* attribute_name : {"id", "type", "p_nom", "p_min", "p_max", "turb_eff_curves"}) {
+    expect_same("needle_combination", "P_G2_N1", attribute_name);
+    expect_same("needle_combination", "P_G2_N2", attribute_name);
+  }
+  for (const char* attribute_name : {"id", "penstock", "p_nom", "p_min", "p_max", "startcost_const", "gen_eff_curve"}) {
+    expect_same("pump", "P_P1", attribute_name);
+  }
+  EXPECT_EQ(value_text(copy, "generator", "P_G2", "type"), "8\n\n");
+  EXPECT_EQ(value_text(copy, "pump", "P_P1", "startcost_const"), "100\n\n");
+  const ObjectRecord* lake = TARQ_find_object(copy->core.get(), "Lake", HKW_RESERVOIR);
+  ASSERT_NE(lake->outputs[0], nullptr);
+  EXPECT_STREQ(lake->outputs[0]->name, "P");
+}
+
+// A plant owned in part is written for the whole plant.
+TEST_F(SaveCase, UnitsOfAPlantOwnedInPartAreWrittenWhole) {
+  ASSERT_LE(read_source(std::string(kPlantBody) + "PLANT ownership P\n50\n"), 3);
+  ASSERT_EQ(run(kSaveCase), 0);
+  const std::string text = tarq_test::read_file("system.dat");
+  EXPECT_NE(text.find("GENERATOR attributes P      1 \n#Id Type Penstock Nom_prod Min_prod Max_prod Start_cost \n"
+                      "     1      0      1      80.00      20.00     100.00     250.00 \n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n#Ownership \nPLANT ownership P\n50.000000"), std::string::npos);
+}
+
+// A plant without generators is a pump plant: "PUMP" where it is the source
+// of a connection and where it is the target of a reservoir's.
+TEST_F(SaveCase, APlantWithoutGeneratorsIsWrittenAsPump) {
+  ASSERT_LE(read_source("RESERVOIR attributes Lake\n1 1 0 100 90 100\nRESERVOIR attributes Upper\n2 1 0 100 90 100\n"
+                        "PLANT attributes PP\n1 1 0 0 1 0 1\n0 0 0 0 0\nPUMP attributes PP 1\n1 0 1 5 0 2 8\n"
+                        "CONNECT RESERVOIR/PLANT Lake PP\nCONNECT PLANT/RESERVOIR PP Upper\n"),
+            3);
+  ASSERT_EQ(run(kSaveCase), 0);
+  const std::string text = tarq_test::read_file("system.dat");
+  EXPECT_NE(text.find("CONNECT RESERVOIR/PUMP Lake PP \nCONNECT PUMP/RESERVOIR PP Upper \n"), std::string::npos)
+      << text;
+}
+
 TEST(ObjectSelected, ByKindAndNameOfAnEntry) {
   ObjectRecord lake{};
   lake.kind = HKW_RESERVOIR;
