@@ -36,12 +36,14 @@
 // The system record holds the objects of the higher layers by pointer only:
 // a change to one object's record rebuilds just the files that use it.
 struct CutInputRecord;
+struct CutOrderTable;
 struct GateWorkRecord;
 struct MultiObjectRestriction;
 struct NamedObjectList;
 struct NeedleCombUnitTable;
 struct NetworkAreaTable;
 struct PlantOutletRecord;
+struct ReservoirNameList;
 struct SimulatorState;
 struct TunnelNetwork;
 class LpIndexRegistry;
@@ -185,10 +187,10 @@ class tarq_sys : public CoreObject {
 
   // ---- Water-value cut input and output ----
   std::unique_ptr<CutInputRecord> cut_input_record;
-  int cut_input_count = 0;
-  std::array<std::unique_ptr<int[]>, 4> cut_input_arrays;  // ten ints per reservoir each
-  std::unique_ptr<XYN> cut_output_rhs;                     // output attribute "cut_output_rhs"
-  bool cut_input_flag = false;
+  std::unique_ptr<CutOrderTable> cut_order;          // the last CUTORDER section; null before one
+  std::unique_ptr<ReservoirNameList> reservoir_names;  // the last NAMELIST section; null before one
+  std::unique_ptr<XYN> cut_output_rhs;               // output attribute "cut_output_rhs"
+  bool cut_input_flag = false;  // the cut groups were read in the old cut format
 
   // ---- Object lists, in creation order ----
   OwnedList<cut_group> cut_groups;

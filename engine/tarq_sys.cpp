@@ -21,6 +21,7 @@
 #include "objects/market/contract.h"
 #include "objects/market/cut_group.h"
 #include "objects/market/cut_input_state.h"
+#include "objects/market/cut_order_table.h"
 #include "objects/market/dc_line.h"
 #include "objects/market/gen_reserve_capability.h"
 #include "objects/market/inflow_series.h"
@@ -31,6 +32,7 @@
 #include "objects/market/network_area_table.h"
 #include "objects/market/plant_reserve_capability.h"
 #include "objects/market/production_group.h"
+#include "objects/market/reservoir_name_list.h"
 #include "objects/market/pump_reserve_capability.h"
 #include "objects/market/reserve_group.h"
 #include "objects/market/solar.h"
@@ -123,7 +125,6 @@ void tarq_sys::release_working_state() noexcept {
   lp_catalogue.clear();
   for (std::vector<double>& values : result_arrays) values.clear();
   multi_object_restrictions.clear();
-  for (std::unique_ptr<int[]>& values : cut_input_arrays) values.reset();
   output_channels.close_log();
   // The remaining members go in reverse declaration order.
 }

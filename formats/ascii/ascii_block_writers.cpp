@@ -99,7 +99,7 @@ int write_interval_txy_block(const tarq_sys* sys, std::FILE* file, const TimeSer
   int result = write_txy_header(file, series, s, n + 1);
   if (n == 0) return result;
   for (int i = 0; i < n; ++i) {
-    const std::string& start = intervals.start_texts[static_cast<std::size_t>(i)];
+    const std::string& start = intervals.starts[static_cast<std::size_t>(i)];
     // Whether a value is given is decided by the series' own point i.
     const bool given = i < series.point_count() && series.get_value(i, scenario) != kValueNotGiven;
     if (!given) {
@@ -108,7 +108,7 @@ int write_interval_txy_block(const tarq_sys* sys, std::FILE* file, const TimeSer
       result = std::fprintf(file, "%s%s%10.3lf%s\n", start.c_str(), s, value_at_time_text(sys, series, start, scenario), s);
     }
   }
-  const std::string last_end = intervals.end_texts.empty() ? std::string() : intervals.end_texts.back();
+  const std::string last_end = intervals.ends.empty() ? std::string() : intervals.ends.back();
   return std::fprintf(file, "%s%s%10.3lf%s\n", last_end.c_str(), s, -1.0, s);
 }
 
@@ -116,8 +116,8 @@ int write_interval_period_block(const tarq_sys* sys, std::FILE* file, const Time
                                 const TimeIntervalList& intervals, int scenario) {
   int result = write_txy_header(file, series, s, intervals.count() + 1);
   for (int i = 0; i < intervals.count(); ++i) {
-    const std::string& start = intervals.start_texts[static_cast<std::size_t>(i)];
-    const std::string& end = intervals.end_texts[static_cast<std::size_t>(i)];
+    const std::string& start = intervals.starts[static_cast<std::size_t>(i)];
+    const std::string& end = intervals.ends[static_cast<std::size_t>(i)];
     result = write_value_row(file, s, start.c_str(), end.c_str(), value_at_time_text(sys, series, start, scenario));
   }
   return result;

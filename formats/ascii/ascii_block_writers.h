@@ -5,19 +5,14 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
-#include <vector>
+
+// The intervals are those of a multi-object restriction: start and end time
+// texts, one pair per interval.
+#include "objects/market/multi_object_restriction.h"
 
 class TimeSeries;
 class XY;
 class tarq_sys;
-
-// Intervals of a report: start and end time texts, one pair per interval.
-struct TimeIntervalList {
-  std::vector<std::string> start_texts;
-  std::vector<std::string> end_texts;
-  int count() const { return static_cast<int>(start_texts.size()); }
-};
 
 // Each returns the result of its last print.
 int write_txy_block(std::FILE* file, const TimeSeries& series, const char* separator, int scenario);

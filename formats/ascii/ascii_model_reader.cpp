@@ -19,20 +19,26 @@
 #include "engine/scenario.h"
 #include "formats/ascii/ascii_attribute_lines.h"
 #include "formats/ascii/ascii_capability_sections.h"
+#include "formats/ascii/ascii_cut_sections.h"
 #include "formats/ascii/ascii_generator_section.h"
 #include "formats/ascii/ascii_group_sections.h"
 #include "formats/ascii/ascii_ignored_data.h"
 #include "formats/ascii/ascii_input.h"
 #include "formats/ascii/ascii_keyword_line.h"
+#include "formats/ascii/ascii_market_sections.h"
+#include "formats/ascii/ascii_name_list_section.h"
 #include "formats/ascii/ascii_number_syntax.h"
 #include "formats/ascii/ascii_object_names.h"
 #include "formats/ascii/ascii_plant_outlet_section.h"
 #include "formats/ascii/ascii_plant_section.h"
 #include "formats/ascii/ascii_reservoir_section.h"
+#include "formats/ascii/ascii_restriction_sections.h"
 #include "formats/ascii/ascii_section_support.h"
 #include "formats/ascii/ascii_settings_sections.h"
 #include "formats/ascii/ascii_value_blocks.h"
 #include "objects/market/commit_group.h"
+#include "objects/market/contract.h"
+#include "objects/market/markets.h"
 #include "objects/waterways/discharge_group.h"
 
 namespace {
@@ -295,6 +301,64 @@ Flow startres(ModelRead& read, const KeywordLine& line) {
   return gather(read, TARQ_read_startres_section(read.input, line));
 }
 
+// ---- Markets, contracts and the network ----
+
+Flow market(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_market_section(read.input, line.code));
+}
+
+Flow multi_market(ModelRead& read, const KeywordLine& line) {
+  TARQ_MULTI_MARKET* market = TARQ_market_create(read.sys(), line.name);
+  return gather(read, BlockResult{0, 0, TARQ_read_multi_market_section(read.sys(), *market, line)});
+}
+
+Flow contract(ModelRead& read, const KeywordLine& line) {
+  auto* contract = dynamic_cast<tarq_contract*>(TARQ_find_or_create_group(read.sys(), "contract", line.name));
+  if (contract == nullptr) {
+    return report_error(read, fmt::format("{:s} {:s} {:s}: the contract could not be made.", line.keyword, line.code,
+                                          line.name));
+  }
+  return gather(read, TARQ_read_contract_section(read.input, *contract, line.code));
+}
+
+Flow network(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_network_section(read.input, line.code, line.name));
+}
+
+// ---- Water values, name lists and restrictions ----
+
+Flow cuts_old_format(ModelRead& read, const KeywordLine& /*line*/) {
+  return gather(read, TARQ_read_cuts_old_format(read.input));
+}
+
+// The cut order reads the rest of the input and reports nothing.
+Flow cut_order(ModelRead& read, const KeywordLine& /*line*/) {
+  TARQ_read_cut_order(read.input);
+  return Flow::kGoOn;
+}
+
+Flow ext_water_values(ModelRead& read, const KeywordLine& /*line*/) {
+  return gather(read, TARQ_read_ext_water_values(read.input));
+}
+
+Flow name_list(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_reservoir_name_list(read.input, line.keyword));
+}
+
+Flow object_list(ModelRead& read, const KeywordLine& line) {
+  BlockResult result;
+  TARQ_read_ascii_object_list(read.input, line.code, nullptr, "", result);
+  return gather(read, result);
+}
+
+Flow multi_object_data(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_ascii_multi_object_data(read.input, line));
+}
+
+Flow initial_instant_value(ModelRead& read, const KeywordLine& /*line*/) {
+  return gather(read, TARQ_read_ascii_initial_instant_values(read.input));
+}
+
 // clang-format off
 struct KeywordRowEntry {
   std::string_view keyword;
@@ -324,30 +388,30 @@ constexpr KeywordRowEntry kKeywordTable[] = {
     {"PRESSURE_POINT",                 pressure_point,       {}},
     {"DISCONNECT",                     disconnect,           {}},
     {"THERMAL_UNIT",                   not_readable_yet,     {}},
-    {"MARKET",                         not_readable_yet,     {}},
-    {"MULTI_MARKET",                   not_readable_yet,     {}},
-    {"CONTRACT",                       not_readable_yet,     {}},
-    {"NETWORK",                        not_readable_yet,     {}},
+    {"MARKET",                         market,               {}},
+    {"MULTI_MARKET",                   multi_market,         {}},
+    {"CONTRACT",                       contract,             {}},
+    {"NETWORK",                        network,              {}},
     {"PLANT_OUTLET",                   plant_outlet,         {}},
     {"OPTIMIZATION",                   optimization,         {}},
     {"GLOBAL_SETTINGS",                optimization,         {}},
     {"SIMULATION",                     simulation,           {}},
     {"STARTRES",                       startres,             {}},
-    {"TARQ_WATER_VALUES",              not_readable_yet,     {}},
-    {"CUTORDER",                       not_readable_yet,     {}},
-    {"TARQ_EXT_WATER_VALUES",          not_readable_yet,     {}},
+    {"TARQ_WATER_VALUES",              cuts_old_format,      {}},
+    {"CUTORDER",                       cut_order,            {}},
+    {"TARQ_EXT_WATER_VALUES",          ext_water_values,     {}},
     {"LOSE_SPILL",                     lose_spill,           {}},
-    {"NAMELIST",                       not_readable_yet,     {}},
-    {"NAMELIST_HKW",                   not_readable_yet,     {}},
+    {"NAMELIST",                       name_list,            {}},
+    {"NAMELIST_HKW",                   name_list,            {}},
     {"COMMIT_GROUP",                   commit_group,         {}},
     {"DISCHARGE_GROUP",                discharge_group,      {}},
     {"PRODUCTION_GROUP",               production_group,     {}},
     {"PLANT_GROUP",                    production_group,     {}},
     {"SCENARIO",                       scenario,             {}},
     {"INITIAL_STATE",                  initial_state,        {}},
-    {"MULTI_OBJECT_DATA",              not_readable_yet,     "/MULTI_OBJECT_DATA"},
-    {"OBJECT_LIST",                    not_readable_yet,     "/OBJECT_LIST"},
-    {"INITIAL_INSTANT_VALUE",          not_readable_yet,     "/INITIAL_INSTANT_VALUE"},
+    {"MULTI_OBJECT_DATA",              multi_object_data,    "/MULTI_OBJECT_DATA"},
+    {"OBJECT_LIST",                    object_list,          "/OBJECT_LIST"},
+    {"INITIAL_INSTANT_VALUE",          initial_instant_value, "/INITIAL_INSTANT_VALUE"},
     {"RIVER",                          not_readable_yet,     {}},
     {"GEN_RESERVE_CAPABILITY",         reserve_capability,   {}},
     {"PUMP_RESERVE_CAPABILITY",        reserve_capability,   {}},

@@ -140,13 +140,13 @@ TEST_F(TimeResolutionApi, ModelTextAndReadingMessages) {
 }
 
 TEST_F(TimeResolutionApi, ReadingTheModelTextEmptiesItAndReportsWhatTheReaderReported) {
-  ASSERT_TRUE(TarqSetAsciiFileString(lib, "#abc\nCUTORDER 1 R1\n"));
+  ASSERT_TRUE(TarqSetAsciiFileString(lib, "#abc\nRESERVOIR maxvol R1\n"));
   lib->core->model_text_position = 5;
-  // A section this build cannot read is an error of the reader, and an error
-  // of the reader is a failed read, never a success.
+  // A section of an object that is not there is an error of the reader, and
+  // an error of the reader is a failed read, never a success.
   EXPECT_FALSE(TarqReadAsciiStringFile(lib));
   ASSERT_FALSE(printed(3535).empty());
-  EXPECT_EQ(printed(3535).back(), "CUTORDER 1 R1: this section cannot be read yet\n");
+  EXPECT_EQ(printed(3535).back(), "RESERVOIR R1 has not been properly defined before attribute maxvol was read.\n");
   EXPECT_EQ(lib->core->model_text, "");
   EXPECT_EQ(lib->core->model_text_position, 0);
 }

@@ -143,8 +143,6 @@ TEST_F(AsciiModel, SectionsWithoutReaderAreRefusedAndEndTheRead) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"CUTORDER 1 x\n",                                "CUTORDER 1 x: this section cannot be read yet\n"},
-      {"MARKET 1 x\n",                                  "MARKET 1 x: this section cannot be read yet\n"},
       {"THERMAL_UNIT name T1\n",                        "THERMAL_UNIT name T1: this section cannot be read yet\n"},
   };
   // clang-format on
