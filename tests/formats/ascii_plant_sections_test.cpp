@@ -207,18 +207,23 @@ class PlantOutlets : public UnitSectionTest {
 };
 
 TEST_F(PlantOutlets, PlantsWithDifferentOutletLinesAreEnteredWithAWarning) {
-  EXPECT_EQ(read(three_plants() + "PLANT_OUTLET O\n2\n0.001 2 A B\n0.002 2 C Nowhere\n"), 4);
-  EXPECT_EQ(printed(3212), std::vector<std::string>{"Outlet O, main outlet segment 1: Plant outlet lines are not equal\n"});
-  EXPECT_EQ(printed(3429), std::vector<std::string>{"Outlet O, plant number 2:\nUnknown plant\nShould be in plant list.\n"});
+  EXPECT_EQ(read(three_plants() + "PLANT_OUTLET O\n1\n0.001 2 A B\n"), 2);
   EXPECT_EQ(warnings_, 1);
-  EXPECT_EQ(errors_, 1);
+  EXPECT_EQ(printed(3212), std::vector<std::string>{"Outlet O, main outlet segment 1: Plant outlet lines are not equal\n"});
   ASSERT_EQ(sys()->plant_outlets.size(), 1u);
   const PlantOutletRecord& outlet = *sys()->plant_outlets[0];
-  ASSERT_EQ(outlet.sections.size(), 2u);
+  ASSERT_EQ(outlet.sections.size(), 1u);
   EXPECT_EQ(outlet.sections[0].loss_factor, 0.001);
   EXPECT_EQ(outlet.sections[0].plants, (std::vector<const tarq_plant*>{plant("A"), plant("B")}));
-  EXPECT_EQ(outlet.sections[1].plants, std::vector<const tarq_plant*>{plant("C")});
   EXPECT_EQ(plant("B")->shared_outlet, &outlet);
+}
+
+TEST_F(PlantOutlets, UnknownPlantIsLeftOutOfItsSection) {
+  EXPECT_EQ(read(three_plants() + "PLANT_OUTLET O\n2\n0.001 1 A\n0.002 2 Nowhere C\n"), 4);
+  EXPECT_EQ(errors_, 1);
+  EXPECT_EQ(printed(3429), std::vector<std::string>{"Outlet O, plant number 1:\nUnknown plant\nShould be in plant list.\n"});
+  ASSERT_EQ(sys()->plant_outlets.size(), 1u);
+  EXPECT_EQ(sys()->plant_outlets[0]->sections[1].plants, std::vector<const tarq_plant*>{plant("C")});
 }
 
 TEST_F(PlantOutlets, OutletCutShortIsNotKept) {
