@@ -3,6 +3,10 @@
 // next one meets, and the faults of an input that the library reports by
 // exception are answers, not findings. Anything else that leaves a call (a
 // crash, a sanitizer report, an exception of another kind, a hang) is one.
+// Each handle allows time axes of at most kFuzzMaxTimeSteps steps: a typo
+// year gives a horizon of centuries that the default cap still admits and
+// that takes minutes to build under the sanitizers, which is no fault; with
+// the lower cap such inputs exercise the refusal instead.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +14,19 @@
 #include <cstdio>
 #include <exception>
 
+#include "api/tarq_lib_system.h"
+#include "core/global_settings.h"
+#include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
 
 namespace tarq_fuzz {
 
+inline constexpr int64_t kFuzzMaxTimeSteps = 100'000;
+
 template <typename Call>
 void with_fresh_handle(Call&& call) {
   TarqSystem* lib = TarqInit(true, true);
+  lib->core->settings->max_time_steps = kFuzzMaxTimeSteps;
   try {
     call(lib);
   } catch (const std::exception&) {
