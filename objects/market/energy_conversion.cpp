@@ -13,8 +13,6 @@
 #include "objects/production/plant_head.h"
 #include "objects/production/plant_units.h"
 #include "objects/production/plant_water_values.h"
-#include "objects/production/pump.h"
-#include "objects/production/pump_limits.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
 #include "objects/waterways/tunnel.h"
@@ -128,15 +126,6 @@ const tarq_reservoir* reservoir_below_plant(const tarq_sys* system, const Object
   return plant->n_outputs == 0 ? reservoir_of(river_path(system, plant)) : nullptr;
 }
 
-// kWh per m3 of the best-efficiency point of a pump-only plant's first pump
-// at a head; 0 when its upflow is not positive.
-double pump_point_equivalent(tarq_sys* system, const tarq_plant& plant, double head) {
-  double q = 0.0;
-  double p = 0.0;
-  TARQ_pump_best_efficiency_point(system, *plant.pumps.front(), 0, 0, &q, &p, head, nullptr, false);
-  return TARQ_energy_conversion_of_point(p, q);
-}
-
 // kWh per m3 that a pump-only plant spends lifting water into `filled`:
 // "prod_factor" when above 0, else its first pump's best point at the lift
 // from its intake level at step 0 (floor "outlet_line") up to the start level
@@ -146,7 +135,8 @@ double pumped_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const
   if (plant.prod_factor > 0.0) return plant.prod_factor;
   const double intake = TARQ_plant_intake_level(system, plant, first_input(plant_record), 0, 0, plant.outlet_line);
   const double lift = reservoir_start_level(filled) - intake;
-  return pump_point_equivalent(system, plant, lift < 0.0 ? TARQ_plant_min_curve_head(plant) : lift);
+  return TARQ_plant_energy_equivalent_at_head(system, plant_record, 0, 0,
+                                              lift < 0.0 ? TARQ_plant_min_curve_head(plant) : lift);
 }
 
 }  // namespace
@@ -154,17 +144,13 @@ double pumped_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const
 double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const ObjectRecord* plant_record,
                                     const std::vector<double>& /*levels*/, double level) {
   if (plant.prod_factor > 0.0) return plant.prod_factor;
-  if (!pump_only(plant)) {
-    throw TarqCoreException("The energy equivalent of plants from their unit curves (TARQ_plant_best_single_unit) is "
-                            "not available yet: plant '{:s}'",
-                            plant_record->name);
-  }
   double above = std::max(level, plant.outlet_line);
   if (plant.intake_line != nullptr && plant.intake_line->point_count() > 0) {
     above = std::max(above, plant.intake_line->get_value(0, 0));
   }
   const double head = above - TARQ_plant_outlet_level(system, plant_record, 0, 0);
-  return pump_point_equivalent(system, plant, head < kLeastHead ? TARQ_plant_min_curve_head(plant) : head);
+  return TARQ_plant_energy_equivalent_at_head(system, plant_record, 0, 0,
+                                              head < kLeastHead ? TARQ_plant_min_curve_head(plant) : head);
 }
 
 double TARQ_watercourse_next_level(const ObjectRecord* next, const ObjectRecord* /*current*/,

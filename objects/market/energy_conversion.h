@@ -30,9 +30,7 @@ void TARQ_reservoir_energy_conversion(tarq_sys* system, ObjectRecord* reservoir_
 // plant). The head is max(level, "outlet_line"), raised to "intake_line"
 // at the first point, less the outlet level at step 0, scenario 0; the
 // lowest curve head of its units where that is below 1e-4. `levels` holds
-// the levels gathered at junction gates on the way down. A plant with
-// generators and without "prod_factor" throws TarqCoreException until the
-// best single unit of a plant is built.
+// the levels gathered at junction gates on the way down.
 double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const ObjectRecord* plant_record,
                                     const std::vector<double>& levels, double level);
 

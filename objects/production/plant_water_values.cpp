@@ -140,10 +140,15 @@ double TARQ_plant_energy_conversion_factor(tarq_sys* system, const ObjectRecord*
   if (object->prod_factor > 0.0) return object->prod_factor;
   double head = TARQ_plant_gross_head_at(*object, t, s);
   if (head < 0.0) head = TARQ_plant_min_curve_head(*object);
+  return TARQ_plant_energy_equivalent_at_head(system, plant, t, s, head);
+}
+
+double TARQ_plant_energy_equivalent_at_head(tarq_sys* system, const ObjectRecord* plant, int t, int s, double head) {
+  const tarq_plant& object = *plant_object(plant);
   double discharge = 0.0;
   double production = 0.0;
-  if (TARQ_plant_is_pump_only(*object) != 0) {
-    TARQ_pump_best_efficiency_point(system, *object->pumps.front(), t, s, &discharge, &production, head, nullptr,
+  if (TARQ_plant_is_pump_only(object) != 0) {
+    TARQ_pump_best_efficiency_point(system, *object.pumps.front(), t, s, &discharge, &production, head, nullptr,
                                     false);
   } else {
     double point_head = 0.0;

@@ -35,6 +35,10 @@ double TARQ_plant_water_value_difference(const tarq_sys* system, const ObjectRec
 // pump-only plant's first pump at its best efficiency, at the gross head at
 // (t, s) (the lowest curve head when that is negative).
 double TARQ_plant_energy_conversion_factor(tarq_sys* system, const ObjectRecord* plant, int t, int s);
+// kWh per m3 of a plant at a head (m): the best-efficiency point of its
+// first pump at (t, s) for a pump-only plant, else its best single unit;
+// 0 when the point's discharge is not positive.
+double TARQ_plant_energy_equivalent_at_head(tarq_sys* system, const ObjectRecord* plant, int t, int s, double head);
 // production / (3.6 x discharge); 0 when the discharge is not positive.
 double TARQ_energy_conversion_of_point(double production, double discharge);
 

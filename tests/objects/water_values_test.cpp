@@ -211,13 +211,27 @@ TEST_F(WaterValues, PumpFilledReservoirValuedThroughThePumpChain) {
   EXPECT_NEAR(high.energy_conversion_factor, factor_at(40.0), 1e-9);
 }
 
-TEST_F(WaterValues, PlantWithoutProductionFactorWaitsForItsUnitCurves) {
-  tarq_reservoir& upper = water.reservoir("UPPER");
-  tarq_plant& plant = water.plant("P", 0.0);
-  water.link(upper, plant);
-  EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_convert_energy_values(&sys); }),
-            "The energy equivalent of plants from their unit curves (TARQ_plant_best_single_unit) is not available "
-            "yet: plant 'P'");
+// Without a production factor a pump-only plant's energy equivalent is its
+// pump's best point (90 %, no motor curve) at the head from the level the
+// walk carries (or "intake_line" at the first point, where higher) down to
+// its outlet line; below 1e-4 m at its lowest curve head (40 m).
+TEST_F(WaterValues, EnergyEquivalentAtTheHeadBelowTheWalksLevel) {
+  tarq_plant& plant = water.pump_plant("PUMP", 0.0);
+  plant.outlet_line = 50.0;
+  plant.pumps.front()->turb_eff_curves = std::make_unique<XYN>();
+  plant.pumps.front()->turb_eff_curves->add(
+      std::make_unique<XY>(std::vector<double>{1.0, 2.0, 3.0}, std::vector<double>{80.0, 90.0, 85.0}, 108, 103, 40.0));
+  const auto equivalent_at = [](double head) { return 0.001 * TARQ_get_gravity() * head / (0.9 * 3.6); };
+  const auto equivalent = [&](double level) {
+    return TARQ_plant_energy_equivalent(&sys, plant, plant.record, {}, level);
+  };
+  EXPECT_NEAR(equivalent(150.0), equivalent_at(100.0), 1e-12);
+  EXPECT_NEAR(equivalent(30.0), equivalent_at(40.0), 1e-12);  // the outlet line is the floor: head 0
+  plant.intake_line = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, 102, 1, false);
+  plant.intake_line->set_value(0, 0, 170.0);
+  EXPECT_NEAR(equivalent(150.0), equivalent_at(120.0), 1e-12);
+  plant.prod_factor = 1.5;
+  EXPECT_EQ(equivalent(150.0), 1.5);
 }
 
 // The walk's reference level at the next object: a reservoir's start level,
