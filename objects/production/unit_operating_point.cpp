@@ -239,17 +239,18 @@ UnitPoint finished_point(const Evaluation& e, double q, double h) {
   return point;
 }
 
-void check_unit(const tarq_plant& plant, bool pump, int32_t unit) {
+}  // namespace
+
+void TARQ_check_plant_unit(const tarq_plant& plant, int32_t kind, int32_t unit) {
+  const bool pump = kind == kPointPump;
   const size_t count = pump ? plant.pumps.size() : plant.generators.size();
   if (unit < 0 || static_cast<size_t>(unit) >= count) {
     throw TarqCoreException("Plant {:s} has no {:s} with index {:d}", plant.name, pump ? "pump" : "generator", unit);
   }
 }
 
-}  // namespace
-
 double TARQ_plant_gross_head_at(const tarq_plant& plant, int32_t t, int32_t s) {
-  if (!plant.gross_head) throw TarqCoreException("Plant {:s} has no gross head for PQ building", plant.name);
+  if (!plant.gross_head) throw TarqCoreException("Plant {:s} has no gross head yet", plant.name);
   return plant.gross_head->get_value(t, s);
 }
 
@@ -264,8 +265,8 @@ void TARQ_unit_heads_from_flows(tarq_sys* system, const tarq_plant& plant, int32
 
 UnitPoint TARQ_unit_point(tarq_sys* system, tarq_plant& plant, int32_t t, int32_t s, int32_t unit, int32_t kind,
                           double q_given, int32_t point_kind, bool use_limits, bool follow_schedule) {
+  TARQ_check_plant_unit(plant, kind, unit);
   const bool pump = kind == kPointPump;
-  check_unit(plant, pump, unit);
   const Evaluation e{system, plant, t, s, unit, pump, q_given, point_kind, use_limits, follow_schedule};
   const double gross_head = TARQ_plant_gross_head_at(plant, t, s);
   const bool both_ways = result_at(plant.simultanous_generating_pumping_flag, t, s) == 1.0;
