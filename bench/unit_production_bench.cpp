@@ -1,6 +1,6 @@
 // Unit production functions: the Newton inverse (production to discharge)
 // and the PQ-curve chain of a four-generator plant over a week of hourly
-// steps (original points from the production function, clip to the
+// steps (original curve from the units' operating points, clip to the
 // discharge limits, hull, final curve).
 #include <benchmark/benchmark.h>
 
@@ -16,8 +16,8 @@
 #include "core/xyn.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
+#include "objects/production/plant_connect.h"
 #include "objects/production/pq_curve_processing.h"
-#include "objects/production/unit_limits.h"
 #include "objects/production/unit_production.h"
 
 namespace {
@@ -48,12 +48,17 @@ void BM_DischargeFromProduction(benchmark::State& state) {
 }
 BENCHMARK(BM_DischargeFromProduction);
 
-// The curve chain for every generator and step of the plant.
+// The curve chain for every generator and step of the plant: the original
+// curve from the units' operating points (2 segments below and 3 above the
+// best point, heads iterated over a shared main waterway, units loading
+// before the evaluated one at their maximum), clip, hull and final curve.
 void BM_PlantPqCurveChain(benchmark::State& state) {
   tarq_sys system(nullptr);
   system.settings->plant_code = 0;
   system.settings->universal_mip = 1;
   system.settings->pq_upper_convex_flag = 1;
+  system.settings->n_mip_seg_down = 2;
+  system.settings->n_mip_seg_up = 3;
   auto axis = std::make_unique<TimeResolution>();
   axis->step_count = kSteps;
   axis->step_lengths.assign(kSteps, 1);
@@ -62,34 +67,29 @@ void BM_PlantPqCurveChain(benchmark::State& state) {
   ObjectRecord* record = TARQ_alloc_object();
   record->kind = HKW_PLANT;
   record->object = &plant;
+  plant.record = record;
+  plant.main_loss = {0.0005};
   plant.gross_head = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, 0, -1, kSteps, false);
   for (int t = 0; t < kSteps; ++t) plant.gross_head->set_value(t, 0, 95.0 + (t % 24) * 0.5);
   std::vector<std::unique_ptr<tarq_generator>> generators;
   for (int g = 0; g < kGenerators; ++g) {
     generators.push_back(std::make_unique<tarq_generator>("G" + std::to_string(g + 1)));
     add_turbine_curves(*generators.back());
-    generators.back()->gen_number = g + 1;
+    generators.back()->p_max = 18.0;
+    generators.back()->loading_rank = g;
+    TARQ_plant_attach_generator(plant, *generators.back());
   }
   for (auto _ : state) {
     for (int t = 0; t < kSteps; ++t) {
-      const double head = plant.gross_head->get_value(t, 0);
-      for (auto& generator : generators) {
-        const double low = TARQ_generator_min_discharge_at_head(generator.get(), &system, t, 0, true, head);
-        const double high = TARQ_generator_max_discharge_at_head(generator.get(), &system, t, 0, true, head);
-        std::vector<double> q(7);
-        std::vector<double> p(7);
-        for (int i = 0; i < 7; ++i) {
-          q[i] = low + (high - low) * i / 6.0;
-          p[i] = TARQ_generator_production_from_discharge(generator.get(), &system, head, q[i]);
-        }
-        XY original(q, p, 108, 104);
-        pq_drop_close_points(original);
-        const auto clipped = pq_clip_to_discharge_limits(&system, record, generator.get(), t, 0, original);
+      for (int g = 0; g < kGenerators; ++g) {
+        const auto original = pq_original_curve(&system, record, t, 0, g, 0, kPqGeneratorType);
+        const auto clipped = pq_clip_to_discharge_limits(&system, record, generators[g].get(), t, 0, *original);
         const auto convex = pq_convex_curve(&system, clipped.get(), kPqGeneratorType);
         benchmark::DoNotOptimize(pq_final_curve(&system, record, t, 0, *convex));
       }
     }
   }
+  plant.generators.clear();
   TARQ_free_object(record);
 }
 BENCHMARK(BM_PlantPqCurveChain)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "objects/production/plant_costs.h"
 #include "objects/production/unit_combination_table.h"
 #include "objects/production/unit_limits.h"
+#include "objects/production/unit_operating_point.h"
 #include "objects/production/unit_production.h"
 #include "objects/production/unit_turn_off.h"
 
@@ -87,6 +88,7 @@ void scale_down(const BestSplit& split, double target, double* q) {
 
 MarginalCurve TARQ_unit_marginal_curve(tarq_sys* system, tarq_plant& plant, int32_t t, int32_t s, int g,
                                        double head) {
+  TARQ_check_plant_unit(plant, kPointGenerator, g);
   tarq_generator* generator = plant.generators[static_cast<size_t>(g)];
   MarginalCurve curve;
   curve.generator = g;
@@ -120,6 +122,7 @@ BestSplit TARQ_prepare_best_split(tarq_sys* system, tarq_plant& plant, int32_t t
   split.turn_off.assign(n, 0.0);
   for (size_t k = 0; k < n; ++k) {
     const int number = combination.units[k];
+    TARQ_check_plant_unit(plant, kPointGenerator, number - 1);
     tarq_generator* generator = plant.generators[static_cast<size_t>(number - 1)];
     split.turn_off[k] = TARQ_generator_turn_off_limit(system, *generator, t, s, false, heads[k]);
     if (is_free(states, number)) {

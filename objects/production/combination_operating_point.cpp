@@ -24,9 +24,7 @@ constexpr double kEfficiencyGuard = 1e-5;
 constexpr double kNoHead = 1e20;
 
 tarq_generator& unit_generator(tarq_plant& plant, int number) {
-  if (number < 1 || static_cast<size_t>(number) > plant.generators.size()) {
-    throw TarqCoreException("Plant {:s} has no generator number {:d}", plant.name, number);
-  }
+  TARQ_check_plant_unit(plant, kPointGenerator, number - 1);
   return *plant.generators[static_cast<size_t>(number - 1)];
 }
 
@@ -137,6 +135,9 @@ double TARQ_unit_heads(tarq_sys* system, tarq_plant& plant, int32_t t, int32_t s
 std::unique_ptr<UnitCombinationTable> TARQ_unit_combination_operating_point(
     tarq_sys* system, tarq_plant& plant, int32_t t, int32_t s, const UnitCombination& combination, const int* states,
     double target, double head0, const double* schedules, int point_kind) {
+  if (combination.unit_count < 0 || combination.unit_count > kCombinationUnits) {
+    throw TarqCoreException("A unit combination of plant {:s} holds {:d} units", plant.name, combination.unit_count);
+  }
   const LentNeedles lent(plant, combination);
   const auto n = static_cast<size_t>(combination.unit_count);
   std::vector<double> heads(n, head0);

@@ -29,6 +29,7 @@
 #include "objects/production/pump_state.h"
 #include "objects/production/report_once.h"
 #include "objects/production/unit_combination_table.h"
+#include "objects/production/unit_heads.h"
 #include "objects/production/unit_limits.h"
 #include "objects/production/unit_links.h"
 #include "objects/production/unit_production.h"
@@ -239,33 +240,32 @@ UnitPoint finished_point(const Evaluation& e, double q, double h) {
   return point;
 }
 
-void check_unit(const tarq_plant& plant, bool pump, int32_t unit) {
+}  // namespace
+
+void TARQ_check_plant_unit(const tarq_plant& plant, int32_t kind, int32_t unit) {
+  const bool pump = kind == kPointPump;
   const size_t count = pump ? plant.pumps.size() : plant.generators.size();
   if (unit < 0 || static_cast<size_t>(unit) >= count) {
     throw TarqCoreException("Plant {:s} has no {:s} with index {:d}", plant.name, pump ? "pump" : "generator", unit);
   }
 }
 
-}  // namespace
-
 double TARQ_plant_gross_head_at(const tarq_plant& plant, int32_t t, int32_t s) {
-  if (!plant.gross_head) throw TarqCoreException("Plant {:s} has no gross head for PQ building", plant.name);
+  if (!plant.gross_head) throw TarqCoreException("Plant {:s} has no gross head yet", plant.name);
   return plant.gross_head->get_value(t, s);
 }
 
 void TARQ_unit_heads_from_flows(tarq_sys* system, const tarq_plant& plant, int32_t t, int32_t s,
                                 std::span<const double> generator_flows, std::span<const double> pump_flows,
                                 double gross_head, std::span<double> generator_heads, std::span<double> pump_heads) {
-  (void)system, (void)t, (void)s, (void)generator_flows, (void)pump_flows, (void)gross_head, (void)generator_heads,
-      (void)pump_heads;
-  throw TarqCoreException("The heads of the units of plant {:s} (TARQ_plant_unit_heads) are not available yet",
-                          plant.name);
+  TARQ_plant_unit_heads(system, plant.record, t, s, generator_flows, pump_flows, gross_head, generator_heads,
+                        pump_heads);
 }
 
 UnitPoint TARQ_unit_point(tarq_sys* system, tarq_plant& plant, int32_t t, int32_t s, int32_t unit, int32_t kind,
                           double q_given, int32_t point_kind, bool use_limits, bool follow_schedule) {
+  TARQ_check_plant_unit(plant, kind, unit);
   const bool pump = kind == kPointPump;
-  check_unit(plant, pump, unit);
   const Evaluation e{system, plant, t, s, unit, pump, q_given, point_kind, use_limits, follow_schedule};
   const double gross_head = TARQ_plant_gross_head_at(plant, t, s);
   const bool both_ways = result_at(plant.simultanous_generating_pumping_flag, t, s) == 1.0;

@@ -37,6 +37,10 @@ struct UnitPoint {
   bool known() const { return head != kUnknownPointHead; }
 };
 
+// Throws TarqCoreException unless the plant has a generator (kind 7) or a
+// pump (kind 10) with the 0-based index `unit`.
+void TARQ_check_plant_unit(const tarq_plant& plant, int32_t kind, int32_t unit);
+
 // The plant's "gross_head" at (t, s); a plant without it throws
 // TarqCoreException.
 double TARQ_plant_gross_head_at(const tarq_plant& plant, int32_t t, int32_t s);

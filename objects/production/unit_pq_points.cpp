@@ -151,8 +151,9 @@ std::unique_ptr<UnitPqPoints> TARQ_unit_base_pq_points(tarq_sys* system, tarq_pl
 std::unique_ptr<UnitPqPoints> TARQ_unit_pq_points(tarq_sys* system, tarq_plant& plant, int32_t t, int32_t s,
                                                   int32_t unit, int32_t needle, int32_t kind, int32_t n_below,
                                                   int32_t n_above) {
+  TARQ_check_plant_unit(plant, kind, unit);
   if (kind != kPointPump) return generator_points(system, plant, t, s, unit, needle, n_below, n_above);
-  const tarq_pump& pump = *plant.pumps.at(static_cast<size_t>(unit));
+  const tarq_pump& pump = *plant.pumps[static_cast<size_t>(unit)];
   const UnitAtStep at{system, plant, t, s, unit, kind};
   if (pump_single_point(pump, t, s)) return single_point(at.point(kPointMaximum));
   return TARQ_unit_base_pq_points(system, plant, t, s, unit, kind, n_below, n_above,

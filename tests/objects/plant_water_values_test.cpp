@@ -47,11 +47,11 @@ TEST_F(PlantWaterValuesTest, ProductionFactorIsUsedAsGiven) {
   plant->prod_factor = 1.1;
   EXPECT_EQ(TARQ_plant_energy_conversion_factor(&sys, plant->record, 0, 0), 1.1);
   EXPECT_EQ(TARQ_plant_energy_conversion_factor(&sys, nullptr, 0, 0), 0.0);
-  // Without a factor the units decide, at the heads their flows leave them.
+  // Without a factor the units decide (operating_points_test.cpp); a plant
+  // whose units give no point converts nothing.
   plant->prod_factor = 0.0;
   plant->gross_head = series_of({100.0, 100.0, 100.0});
-  EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_plant_energy_conversion_factor(&sys, plant->record, 0, 0); }),
-            "The heads of the units of plant P (TARQ_plant_unit_heads) are not available yet");
+  EXPECT_EQ(TARQ_plant_energy_conversion_factor(&sys, plant->record, 0, 0), 0.0);
 }
 
 TEST(PlantEnergyConversion, NoDischargeGivesNoFactor) {
