@@ -29,6 +29,7 @@
 #include "objects/production/pump_state.h"
 #include "objects/production/report_once.h"
 #include "objects/production/unit_combination_table.h"
+#include "objects/production/unit_heads.h"
 #include "objects/production/unit_limits.h"
 #include "objects/production/unit_links.h"
 #include "objects/production/unit_production.h"
@@ -256,10 +257,8 @@ double TARQ_plant_gross_head_at(const tarq_plant& plant, int32_t t, int32_t s) {
 void TARQ_unit_heads_from_flows(tarq_sys* system, const tarq_plant& plant, int32_t t, int32_t s,
                                 std::span<const double> generator_flows, std::span<const double> pump_flows,
                                 double gross_head, std::span<double> generator_heads, std::span<double> pump_heads) {
-  (void)system, (void)t, (void)s, (void)generator_flows, (void)pump_flows, (void)gross_head, (void)generator_heads,
-      (void)pump_heads;
-  throw TarqCoreException("The heads of the units of plant {:s} (TARQ_plant_unit_heads) are not available yet",
-                          plant.name);
+  TARQ_plant_unit_heads(system, plant.record, t, s, generator_flows, pump_flows, gross_head, generator_heads,
+                        pump_heads);
 }
 
 UnitPoint TARQ_unit_point(tarq_sys* system, tarq_plant& plant, int32_t t, int32_t s, int32_t unit, int32_t kind,
