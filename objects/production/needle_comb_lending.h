@@ -4,6 +4,8 @@
 // callers pair each lending with a giving back.
 #pragma once
 
+#include <vector>
+
 class tarq_generator;
 class tarq_plant;
 struct UnitCombination;
@@ -36,3 +38,23 @@ void TARQ_plant_select_combination_needles(tarq_plant& plant, int t, int s, cons
 // Gives back on every Pelton generator whose mark is 1.
 void TARQ_plant_release_combination_needles(tarq_plant& plant, const UnitCombination& combination,
                                             const int* marks);
+
+// Needle combinations lent for one computation, given back (in any case)
+// when the guard goes.
+class LentNeedleCombs {
+ public:
+  LentNeedleCombs() = default;
+  LentNeedleCombs(const LentNeedleCombs&) = delete;
+  LentNeedleCombs& operator=(const LentNeedleCombs&) = delete;
+  ~LentNeedleCombs() {
+    for (tarq_generator* generator : lent_) TARQ_generator_release_needle_comb(*generator);
+  }
+  // Lends needle combination i to the Pelton generator (nothing for -1).
+  void lend(tarq_generator& generator, int i) {
+    TARQ_generator_select_needle_comb(generator, i);
+    lent_.push_back(&generator);
+  }
+
+ private:
+  std::vector<tarq_generator*> lent_;
+};

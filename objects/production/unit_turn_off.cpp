@@ -21,13 +21,16 @@ constexpr int kUnavailable = 1;
 
 }  // namespace
 
+double TARQ_generator_turn_off_factor(const tarq_sys* sys, const tarq_generator& generator, int t, int s) {
+  return generator.gen_turn_off_limit != nullptr ? generator.gen_turn_off_limit->get_value(t, s)
+                                                 : sys->settings->gen_turn_off_limit;
+}
+
 double TARQ_generator_turn_off_value(tarq_sys* sys, tarq_generator& generator, int t, int s, bool by_production,
                                      double h) {
   const double base = by_production ? TARQ_generator_min_production_at_head(&generator, sys, t, s, true, h)
                                     : TARQ_generator_min_discharge_at_head(&generator, sys, t, s, true, h);
-  const double factor =
-      generator.gen_turn_off_limit != nullptr ? generator.gen_turn_off_limit->get_value(t, s) : sys->settings->gen_turn_off_limit;
-  return factor * base;
+  return TARQ_generator_turn_off_factor(sys, generator, t, s) * base;
 }
 
 double TARQ_generator_turn_off_limit(tarq_sys* sys, tarq_generator& generator, int t, int s, bool by_production,

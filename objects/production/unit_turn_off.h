@@ -7,7 +7,9 @@ class tarq_sys;
 struct ObjectRecord;
 
 // The generator's "gen_turn_off_limit" at (t, s), or the global setting of
-// that name, times its minimal production (by_production) or minimal
+// that name when the generator has none.
+double TARQ_generator_turn_off_factor(const tarq_sys* sys, const tarq_generator& generator, int t, int s);
+// The turn-off factor times its minimal production (by_production) or minimal
 // discharge at head h.
 double TARQ_generator_turn_off_value(tarq_sys* sys, tarq_generator& generator, int t, int s, bool by_production,
                                      double h);

@@ -52,6 +52,14 @@ TEST_F(PlantWaterValuesTest, ProductionFactorIsUsedAsGiven) {
   plant->prod_factor = 0.0;
   plant->gross_head = series_of({100.0, 100.0, 100.0});
   EXPECT_EQ(TARQ_plant_energy_conversion_factor(&sys, plant->record, 0, 0), 0.0);
+  // Its best unit runs at 90 % without losses: g x 0.9 x 100 m / 3600 kWh per m3.
+  tarq_generator& unit = *plant->generators.front();
+  auto turbine = std::make_unique<XY>(std::vector<std::pair<double, double>>{{10.0, 90.0}, {50.0, 90.0}}, 108, 103);
+  turbine->set_reference_value(100.0);
+  unit.turb_eff_curves = std::make_unique<XYN>();
+  unit.turb_eff_curves->add(std::move(turbine));
+  unit.p_max = 1000.0;
+  EXPECT_NEAR(TARQ_plant_energy_conversion_factor(&sys, plant->record, 0, 0), 9.81 * 0.9 * 100.0 / 3600.0, 1e-9);
 }
 
 TEST(PlantEnergyConversion, NoDischargeGivesNoFactor) {

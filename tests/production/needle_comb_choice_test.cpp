@@ -20,19 +20,7 @@ class NeedleCombChoice : public ProductionModel {
 
   // A Pelton generator whose needle combination 0 runs 1 to 2 m3/s and
   // combination 1 runs 3 to 4 m3/s, both at 90 %.
-  tarq_generator& pelton() {
-    tarq_plant& p = plant("P");
-    tarq_generator& g = generator("G");
-    connect(p, g);
-    for (int i = 0; i < 2; ++i) {
-      tarq_needle_comb& nc = needle_comb("N" + std::to_string(i));
-      nc.p_max = 100.0;
-      const double low = i == 0 ? 1.0 : 3.0;
-      nc.turb_eff_curves = curves({curve(kHead, {low, low + 1.0}, {90.0, 90.0})});
-      connect(g, nc);
-    }
-    return g;
-  }
+  tarq_generator& pelton() { return ProductionModel::pelton(plant("P"), "G", kHead); }
   int for_production(tarq_generator& g, bool warn, double p) {
     return TARQ_generator_best_needle_comb_for_production(&sys, g, 0, 0, warn, kHead, p);
   }

@@ -58,6 +58,20 @@ class ProductionModel : public ::testing::Test {
     sys.pumps.push_back(std::make_unique<tarq_pump>(name));
     return *sys.pumps.back();
   }
+  // A Pelton generator of plant p whose needle combination 0 runs 1 to 2
+  // m3/s and combination 1 runs 3 to 4 m3/s, both at 90 % at `head`.
+  tarq_generator& pelton(tarq_plant& p, const std::string& name, double head) {
+    tarq_generator& g = generator(name);
+    connect(p, g);
+    for (int i = 0; i < 2; ++i) {
+      tarq_needle_comb& nc = needle_comb(name + "_N" + std::to_string(i));
+      nc.p_max = 100.0;
+      const double low = i == 0 ? 1.0 : 3.0;
+      nc.turb_eff_curves = curves({curve(head, {low, low + 1.0}, {90.0, 90.0})});
+      connect(g, nc);
+    }
+    return g;
+  }
   // Applies a relation from `from` to `to` through from's connect.
   static bool connect(CoreObject& from, CoreObject& to) {
     ObjectRelation relation(0, &from, &to, RELATION_STANDARD);
