@@ -119,20 +119,6 @@ bool create_with_record(Creation& c, HKW_HYDCO kind, Setup setup) {
 
 const auto no_setup = [](auto&&...) {};
 
-// A flow series per time step of the model's time axis, one row per scenario.
-std::unique_ptr<TimeSeries> junction_flow_series(const tarq_sys& sys) {
-  const TimeResolution& axis = *sys.time_resolution;
-  auto series = std::make_unique<TimeSeries>(std::max(sys.n_scenarios, 1), 0, 0, axis.start_time.c_str(),
-                                             axis.time_unit, 0, kInterpolateHoldPrevious, 108, axis.step_count,
-                                             true);
-  int offset = 0;
-  for (int step = 0; step < axis.step_count; ++step) {
-    series->set_offset(step, offset);
-    offset += axis.step_lengths[static_cast<size_t>(step)];
-  }
-  return series;
-}
-
 bool create_junction(Creation& c) {
   // The junction's tunnel flows are sized from the time axis.
   if (c.sys.time_resolution == nullptr) {
@@ -141,10 +127,7 @@ bool create_junction(Creation& c) {
   }
   return create_with_record<tarq_junction>(c, HKW_JUNCTION, [&](tarq_junction& junction) {
     junction.num_inputs = 2;
-    for (int input = 0; input < junction.num_inputs; ++input) {
-      junction.input_flows[static_cast<size_t>(input)] = junction_flow_series(c.sys);
-      junction.input_flow_estimates[static_cast<size_t>(input)] = junction_flow_series(c.sys);
-    }
+    TARQ_junction_make_input_flows(c.sys, junction);
   });
 }
 

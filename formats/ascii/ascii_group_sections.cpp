@@ -174,10 +174,7 @@ bool set_initial_state(tarq_sys* sys, const StateLine& line, BlockResult& result
 }  // namespace
 
 CoreObject* TARQ_find_or_create_group(tarq_sys* sys, std::string_view type_name, std::string_view name) {
-  tarq_lib_system& lib = *sys->lib_system;
-  if (CoreObject* found = lib.FindObject(type_name, name)) return found;
-  if (!lib.CreateObject(type_name, name)) return nullptr;
-  return lib.FindObject(type_name, name);
+  return find_or_create_object(sys, type_name, name);
 }
 
 BlockResult TARQ_read_commit_group_section(AsciiInput& input, tarq_commit_group& group, std::string_view code) {

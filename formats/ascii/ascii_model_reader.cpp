@@ -36,6 +36,7 @@
 #include "formats/ascii/ascii_section_support.h"
 #include "formats/ascii/ascii_settings_sections.h"
 #include "formats/ascii/ascii_value_blocks.h"
+#include "formats/ascii/ascii_waterway_sections.h"
 #include "objects/market/commit_group.h"
 #include "objects/market/contract.h"
 #include "objects/market/markets.h"
@@ -104,27 +105,20 @@ Flow object_not_defined(ModelRead& read, const KeywordLine& line) {
   return Flow::kEnd;
 }
 
-Flow needs_defined_object(ModelRead& read, const KeywordLine& line, HKW_HYDCO kind) {
-  if (line.code == "attributes" || TARQ_find_object(read.sys(), line.name.c_str(), kind) != nullptr) {
-    return not_readable_yet(read, line);
-  }
-  return object_not_defined(read, line);
-}
-
 std::optional<std::size_t> find_or_create(ModelRead& read, std::string_view type_name, std::string_view name);
 
 // The record of a section's object: made by the "attributes" section when it
-// is not there, which needs the time axis first. Null when the section reads
-// nothing; `flow` then says how the read goes on.
+// is not there; a section that needs the time axis reads nothing without it.
+// Null when the section reads nothing; `flow` then says how the read goes on.
 ObjectRecord* section_record(ModelRead& read, const KeywordLine& line, HKW_HYDCO kind, std::string_view type_name,
-                             Flow& flow) {
+                             bool needs_axis, Flow& flow) {
   ObjectRecord* record = TARQ_find_object(read.sys(), line.name.c_str(), kind);
   if (record == nullptr && line.code != "attributes") {
     flow = object_not_defined(read, line);
     return nullptr;
   }
   BlockResult axis;
-  if (!section_has_time_axis(read.sys(), axis)) {
+  if (needs_axis && !section_has_time_axis(read.sys(), axis)) {
     flow = gather(read, axis);
     return nullptr;
   }
@@ -138,18 +132,60 @@ ObjectRecord* section_record(ModelRead& read, const KeywordLine& line, HKW_HYDCO
   return record;
 }
 
-Flow reservoir_section(ModelRead& read, const KeywordLine& line) {
+// A section of an object with a record, read by `reader` and gathered.
+template <HKW_HYDCO kind, bool needs_axis, BlockResult (*reader)(AsciiInput&, ObjectRecord&, std::string_view)>
+Flow record_section(ModelRead& read, const KeywordLine& line, std::string_view type_name) {
   Flow flow = Flow::kGoOn;
-  ObjectRecord* record = section_record(read, line, HKW_RESERVOIR, "reservoir", flow);
-  return record != nullptr ? gather(read, TARQ_read_reservoir_section(read.input, *record, line.code)) : flow;
+  ObjectRecord* record = section_record(read, line, kind, type_name, needs_axis, flow);
+  return record != nullptr ? gather(read, reader(read.input, *record, line.code)) : flow;
+}
+
+Flow reservoir_section(ModelRead& read, const KeywordLine& line) {
+  return record_section<HKW_RESERVOIR, true, TARQ_read_reservoir_section>(read, line, "reservoir");
 }
 Flow plant_section(ModelRead& read, const KeywordLine& line) {
-  Flow flow = Flow::kGoOn;
-  ObjectRecord* record = section_record(read, line, HKW_PLANT, "plant", flow);
-  return record != nullptr ? gather(read, TARQ_read_plant_section(read.input, *record, line.code)) : flow;
+  return record_section<HKW_PLANT, true, TARQ_read_plant_section>(read, line, "plant");
 }
-Flow gate_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_GATE); }
-Flow tunnel_section(ModelRead& read, const KeywordLine& line) { return needs_defined_object(read, line, HKW_TUNNEL); }
+Flow gate_section(ModelRead& read, const KeywordLine& line) {
+  return record_section<HKW_GATE, false, TARQ_read_gate_section>(read, line, "gate");
+}
+Flow tunnel_section(ModelRead& read, const KeywordLine& line) {
+  return record_section<HKW_TUNNEL, false, TARQ_read_tunnel_section>(read, line, "tunnel");
+}
+Flow river_section(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_river_section(read.input, line.name, line.code));
+}
+
+void skip_section_data(ModelRead& read, const KeywordLine& line);
+
+// Junctions, junction gates and creek intakes: an "attributes" block is
+// gathered. A block of another data code is read only for an object that
+// exists, and is not gathered; the line of a missing one is passed over with
+// its data, so that no orphan object is made.
+template <HKW_HYDCO kind, bool needs_axis,
+          BlockResult (*reader)(AsciiInput&, ObjectRecord*, std::string_view, std::string_view)>
+Flow junction_like_section(ModelRead& read, const KeywordLine& line) {
+  ObjectRecord* record = TARQ_find_object(read.sys(), line.name.c_str(), kind);
+  const bool attributes = line.code == "attributes";
+  if (record == nullptr && !attributes) {
+    skip_section_data(read, line);
+    return Flow::kGoOn;
+  }
+  BlockResult axis;
+  if (needs_axis && !section_has_time_axis(read.sys(), axis)) return gather(read, axis);
+  const BlockResult result = reader(read.input, record, line.name, line.code);
+  return attributes ? gather(read, result) : Flow::kGoOn;
+}
+
+Flow junction_section(ModelRead& read, const KeywordLine& line) {
+  return junction_like_section<HKW_JUNCTION, true, TARQ_read_junction_section>(read, line);
+}
+Flow junction_gate_section(ModelRead& read, const KeywordLine& line) {
+  return junction_like_section<HKW_JUNCTION_GATE, false, TARQ_read_junction_gate_section>(read, line);
+}
+Flow creek_intake_section(ModelRead& read, const KeywordLine& line) {
+  return junction_like_section<HKW_CREEK_INTAKE, true, TARQ_read_creek_intake_section>(read, line);
+}
 
 // A unit section names its plant and unit numbers; a number below 1 or a
 // plant that does not exist drops the line without a message (null).
@@ -184,15 +220,6 @@ Flow pump_section(ModelRead& read, const KeywordLine& line) {
 // PLANT_OUTLET names the outlet by its second word.
 Flow plant_outlet(ModelRead& read, const KeywordLine& line) {
   return gather(read, TARQ_read_plant_outlet_section(read.input, line.code));
-}
-
-// Junction gates and creek intakes: a section other than "attributes" of an
-// object that does not exist reads nothing.
-Flow creek_intake_section(ModelRead& read, const KeywordLine& line) {
-  if (line.code != "attributes" && TARQ_find_object(read.sys(), line.name.c_str(), HKW_CREEK_INTAKE) == nullptr) {
-    return Flow::kGoOn;
-  }
-  return not_readable_yet(read, line);
 }
 
 // ---- Sections read here ----
@@ -379,11 +406,11 @@ constexpr KeywordRowEntry kKeywordTable[] = {
     {"PUMP",                           pump_section,         {}},
     {"GATE",                           gate_section,         {}},
     {"GATE_PARAM",                     gate_section,         {}},
-    {"JUNCTION",                       not_readable_yet,     {}},
+    {"JUNCTION",                       junction_section,     {}},
     {"TUNNEL",                         tunnel_section,       {}},
     {"INTERLOCK_CONSTRAINT",           interlock_constraint, {}},
     {"FLOW_CONSTRAINT",                flow_constraint,      {}},
-    {"JUNCTION_GATE",                  not_readable_yet,     {}},
+    {"JUNCTION_GATE",                  junction_gate_section, {}},
     {"CREEK_INTAKE",                   creek_intake_section, {}},
     {"PRESSURE_POINT",                 pressure_point,       {}},
     {"DISCONNECT",                     disconnect,           {}},
@@ -412,7 +439,7 @@ constexpr KeywordRowEntry kKeywordTable[] = {
     {"MULTI_OBJECT_DATA",              multi_object_data,    "/MULTI_OBJECT_DATA"},
     {"OBJECT_LIST",                    object_list,          "/OBJECT_LIST"},
     {"INITIAL_INSTANT_VALUE",          initial_instant_value, "/INITIAL_INSTANT_VALUE"},
-    {"RIVER",                          not_readable_yet,     {}},
+    {"RIVER",                          river_section,        {}},
     {"GEN_RESERVE_CAPABILITY",         reserve_capability,   {}},
     {"PUMP_RESERVE_CAPABILITY",        reserve_capability,   {}},
     {"PLANT_RESERVE_CAPABILITY",       reserve_capability,   {}},

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "api/tarq_lib_system.h"
 #include "core/connect.h"
 #include "core/global_settings.h"
 #include "core/messages.h"
@@ -121,4 +123,59 @@ void store_ramping_series(const RampingSlots& slots, RampSide side, std::unique_
   std::unique_ptr<TimeSeries>& value_flag = side == RampSide::kUp ? slots.up_flag : slots.down_flag;
   value = std::move(series);
   if (flags) value_flag = std::move(flags);
+}
+
+int read_number_list(AsciiInput& input, std::span<double> values) {
+  std::size_t read = 0;
+  while (read < values.size()) {
+    const char* line = input.next();
+    if (line == nullptr) break;
+    const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
+    if (words.empty() || !read_leading_double(words.front())) {
+      input.unread();
+      break;
+    }
+    for (std::string_view word : words) {
+      if (read == values.size()) break;
+      const std::optional<double> value = read_leading_double(word);
+      if (!value) return static_cast<int>(read);
+      values[read++] = *value;
+    }
+  }
+  return static_cast<int>(read);
+}
+
+void skip_number_lines(AsciiInput& input) {
+  for (const char* line = input.next(); line != nullptr; line = input.next()) {
+    if (!is_number_line(line)) {
+      input.unread();
+      return;
+    }
+  }
+}
+
+void read_flag_line(AsciiInput& input, int& flag) {
+  const char* line = input.next();
+  if (line == nullptr) return;
+  flag = 1;
+  scan_line_fields(line, {&flag});
+}
+
+int report_unset_values(tarq_sys* sys, const TimeSeries& series, const char* what) {
+  constexpr int kNotGivenValues = 3467;
+  return series.has_unset_value() ? TARQ_mess_print_mess(sys, kNotGivenValues, what) : 0;
+}
+
+int read_series_counting(AsciiInput& input, std::unique_ptr<TimeSeries>& slot, BlockResult& result) {
+  const BlockResult read = read_txy_attribute(input, slot, false, false, 0);
+  result.errors += read.errors;
+  result.warnings += read.warnings;
+  return read.status;
+}
+
+CoreObject* find_or_create_object(tarq_sys* sys, std::string_view type_name, std::string_view name) {
+  tarq_lib_system& lib = *sys->lib_system;
+  if (CoreObject* found = lib.FindObject(type_name, name)) return found;
+  if (!lib.CreateObject(type_name, name)) return nullptr;
+  return lib.FindObject(type_name, name);
 }

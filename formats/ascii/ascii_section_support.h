@@ -2,6 +2,7 @@
 // into a block result, and the time axis they need before reading values.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "formats/ascii/ascii_input.h"
 #include "formats/ascii/ascii_value_blocks.h"
 
 class CoreObject;
@@ -91,3 +93,54 @@ enum class RampSide { kDown, kUp, kBoth };
 // Stores a ramping series on one side, or on both (a copy goes up). A series
 // with unset values brings its flag series; otherwise the old flag stays.
 void store_ramping_series(const RampingSlots& slots, RampSide side, std::unique_ptr<TimeSeries> series);
+
+// The block of one data code of a section: the input, the section's object
+// and its name, and what the block reported.
+template <typename Object>
+struct SectionBlock {
+  AsciiInput& input;
+  Object& object;
+  std::string_view name;
+  BlockResult result{};
+
+  tarq_sys* sys() const { return input.sys(); }
+};
+
+// Reads the block of `code` for `object` (null, or of another class: nothing
+// is read) by the section's table; a code the table does not hold is
+// unknown data of `object_text`.
+template <typename Object, std::size_t N>
+BlockResult read_section_block(AsciiInput& input, CoreObject* object, std::string_view name, std::string_view code,
+                               std::string_view object_text, const DataCodeRow<SectionBlock<Object>> (&rows)[N]) {
+  auto* typed = dynamic_cast<Object*>(object);
+  if (typed == nullptr) return {};
+  SectionBlock<Object> block{input, *typed, name};
+  if (!read_data_code(rows, code, block)) section_unknown_data(input.sys(), object_text, name, code, block.result);
+  return block.result;
+}
+
+// Reads numbers ("%lf" each) from the lines that follow into `values`, as
+// many per line as a line holds, until all are read (the rest of that line
+// is not read), a word does not read as a number, a line does not begin with
+// a number (it is given back) or the input ends. Returns the number read.
+int read_number_list(AsciiInput& input, std::span<double> values);
+
+// Reads past the lines that hold only numbers (the rest of a refused block),
+// giving back the first that does not.
+void skip_number_lines(AsciiInput& input);
+
+// A flag line ("%d"): the flag becomes its number, 1 when it holds none.
+// Nothing changes at the end of the input.
+void read_flag_line(AsciiInput& input, int& flag);
+
+// Message 3467 naming `what` when the series holds unset values; its kind,
+// else 0.
+int report_unset_values(tarq_sys* sys, const TimeSeries& series, const char* what);
+
+// Reads a TXY block as a whole series into `slot`; the block's errors and
+// warnings are added to `result`, its status is returned instead.
+int read_series_counting(AsciiInput& input, std::unique_ptr<TimeSeries>& slot, BlockResult& result);
+
+// The object of that type and name, made through the factory when there is
+// none (null when it cannot be made).
+CoreObject* find_or_create_object(tarq_sys* sys, std::string_view type_name, std::string_view name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/core_object.h"
+#include "core/object_record.h"
 #include "core/time_series.h"
 #include "core/xyt.h"
 
@@ -19,6 +20,7 @@ class tarq_discharge_group : public CoreObject {
 
   int index = 0;  // position in its kind's list at creation
   std::vector<tarq_plant*> plants;  // member plants; not owned
+  std::vector<ObjectRecord*> gates;  // records of the member gates, in the order they joined; not owned
   double min_average_discharge_penalty_cost = 0.0;
   double max_average_discharge_penalty_cost = 0.0;
 

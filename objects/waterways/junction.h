@@ -12,6 +12,8 @@
 #include "core/object_record.h"
 #include "core/time_series.h"
 
+class tarq_sys;
+
 class tarq_junction : public CoreObject, public ObjectRecordOwner {
  public:
   using CoreObject::CoreObject;
@@ -28,6 +30,9 @@ class tarq_junction : public CoreObject, public ObjectRecordOwner {
   // Per input: the head loss of its tunnel (m), given to the junction when
   // the setting "print_loss" is on; empty otherwise.
   std::vector<std::unique_ptr<TimeSeries>> tunnel_loss_series;
+  // The segmentation of the pressure balance per time step, read with the
+  // junction's keyword section; not an attribute.
+  std::unique_ptr<TimeSeries> pressure_balance_segmentation;
 
   // Attributes, in catalogue order.
   int id = 0;
@@ -42,6 +47,11 @@ class tarq_junction : public CoreObject, public ObjectRecordOwner {
   std::unique_ptr<TimeSeries> incr_cost;
   std::unique_ptr<TimeSeries> local_incr_cost;
 };
+
+// Gives each of the junction's first num_inputs inputs (at most 15) its two
+// flow series: zero values in m3/s on the model's time axis, one row per
+// scenario; the inputs after them lose theirs. The axis must be set.
+void TARQ_junction_make_input_flows(const tarq_sys& sys, tarq_junction& junction);
 
 // Marks the junction of the record active. Least form; completed with the
 // junction object.

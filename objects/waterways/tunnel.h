@@ -21,6 +21,10 @@ class tarq_tunnel : public CoreObject, public ObjectRecordOwner {
   CoreObject* downstream_reservoir = nullptr;
   CoreObject* downstream_tunnel = nullptr;
   double initial_opening = 0.0;  // gate position before the first step; -1 not given
+  // Read with the tunnel's keyword section; not attributes. 1 in the steps
+  // in which the gate may be adjusted.
+  std::unique_ptr<TimeSeries> adjustment_allowed;
+  std::unique_ptr<TimeSeries> own_inflow;  // inflow entering the tunnel itself (m3/s)
 
   // Attributes, in catalogue order.
   double start_height = 0.0;
