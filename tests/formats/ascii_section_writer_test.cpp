@@ -18,6 +18,7 @@
 #include "core/time_series.h"
 #include "formats/ascii/ascii_model_writer.h"
 #include "formats/ascii/ascii_reservoir_writer.h"
+#include "objects/market/named_object_lists.h"
 #include "objects/production/plant.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
@@ -375,6 +376,24 @@ TEST_F(SaveCase, APlantWithoutGeneratorsIsWrittenAsPump) {
   const std::string text = tarq_test::read_file("system.dat");
   EXPECT_NE(text.find("CONNECT RESERVOIR/PUMP Lake PP \nCONNECT PUMP/RESERVOIR PP Upper \n"), std::string::npos)
       << text;
+}
+
+// The list form writes the objects of the list only, with the list itself.
+TEST_F(SaveCase, TheListFormWritesTheObjectsOfTheListToAFileNamedAfterIt) {
+  ASSERT_LE(read_source(), 3);
+  TARQ_object_list_for_object(sys(), TARQ_find_object(sys(), "Lake2", HKW_RESERVOIR));
+  ASSERT_EQ(run(kSaveList, {"Lake2"}), 0);
+  const std::string text = tarq_test::read_file("Lake2.dat");
+  EXPECT_EQ(text.find("SIZE"), std::string::npos);
+  EXPECT_NE(text.find("\nOBJECT_LIST Lake2"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n/OBJECT_LIST"), std::string::npos);
+  EXPECT_NE(text.find("STARTRES      1 MM3 \n#Name; Volume (Mm3);\nLake2       7.5000 \n"), std::string::npos);
+  ASSERT_LE(read_copy("Lake2.dat"), 3) << text << output();
+  EXPECT_EQ(copy_errors, 0);
+  EXPECT_EQ(value_text(copy, "reservoir", "Lake", "max_vol"), "absent");
+  for (const char* attribute_name : {"max_vol", "hrl", "energy_value_input", "start_vol"}) {
+    expect_same("reservoir", "Lake2", attribute_name);
+  }
 }
 
 TEST(ObjectSelected, ByKindAndNameOfAnEntry) {
