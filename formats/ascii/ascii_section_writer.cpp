@@ -8,9 +8,11 @@
 #include "core/object_tables.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "formats/ascii/ascii_market_sections.h"
 #include "formats/ascii/ascii_model_writer.h"
 #include "formats/ascii/ascii_plant_writer.h"
 #include "formats/ascii/ascii_reservoir_writer.h"
+#include "formats/ascii/ascii_restriction_sections.h"
 #include "formats/ascii/ascii_section_items.h"
 #include "formats/ascii/ascii_settings_writer.h"
 #include "formats/ascii/ascii_unit_writers.h"
@@ -58,13 +60,6 @@ int count_of_kind(tarq_sys* sys, HKW_HYDCO kind, const ObjectSelection* selectio
 void refuse_sections_not_built(tarq_sys* sys, const ObjectSelection* selection) {
   for (const UnwrittenKind& row : kUnwrittenKinds) {
     if (count_of_kind(sys, row.kind, selection) > 0) refuse(row.sections);
-  }
-  if (!sys->multi_object_restrictions.empty()) refuse("MULTI_OBJECT_DATA");
-  if (selection != nullptr) refuse("OBJECT_LIST");
-  if (!sys->markets.empty()) refuse("MULTI_MARKET");
-  if (selection == nullptr && !sys->contracts.empty()) refuse("CONTRACT");
-  if (sys->network_areas && !sys->network_areas->loads.empty() && sys->network_areas->loads.front()) {
-    refuse("NETWORK");
   }
 }
 
@@ -256,11 +251,17 @@ int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, i
               [&](const ObjectRecord* record) { TARQ_write_junction_section(record, file, kSeparator); });
   TARQ_write_junction_gate_sections(sys, file, kSeparator, scenario);
   std::fprintf(file, "\n");
+  TARQ_write_multi_object_data(sys, file, kSeparator, scenario);
   std::fprintf(file, "\n");
   TARQ_write_connection_data(sys, file, kSeparator, nullptr);
   std::fprintf(file, "\n");
   TARQ_write_startres_section(sys, file, kSeparator, nullptr);
   std::fprintf(file, "\n");
+  TARQ_write_market_series(sys, file, kSeparator, scenario);
+  std::fprintf(file, "\n");
+  TARQ_write_contract_curves(sys, file, kSeparator);
+  std::fprintf(file, "\n");
+  TARQ_write_network_sections(sys, sys->network_areas.get(), file, kSeparator, scenario);
   return close_model_file(sys, file, file_name);
 }
 
@@ -276,9 +277,15 @@ int TARQ_write_ascii_list_sections(tarq_sys* sys, const NamedObjectList& list, i
   TARQ_write_optimization_sections(sys, file, kSeparator);
   for (const ObjectRecord* member : selection) write_member(sys, file, member, selection, scenario);
   std::fprintf(file, "\n");
+  TARQ_write_multi_object_data(sys, file, kSeparator, scenario);
+  TARQ_write_object_list(file, selection, list.name, kSeparator);
+  std::fprintf(file, "\n");
   TARQ_write_connection_data(sys, file, kSeparator, &selection);
   std::fprintf(file, "\n");
   TARQ_write_startres_section(sys, file, kSeparator, &selection);
   std::fprintf(file, "\n");
+  TARQ_write_market_series(sys, file, kSeparator, scenario);
+  std::fprintf(file, "\n");
+  TARQ_write_network_sections(sys, sys->network_areas.get(), file, kSeparator, scenario);
   return close_model_file(sys, file, file_name);
 }
