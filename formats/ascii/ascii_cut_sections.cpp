@@ -315,13 +315,14 @@ std::unique_ptr<XY> empty_curve(int points, double reference, int x_unit, int y_
   return curve;
 }
 
-// The cut groups's curves of this section: one per set, appended after what
+// The cut group's curves of this section: one per set, appended after what
 // each list held.
 void add_set_curves(cut_group& group, const std::vector<cut_inflow_series*>& series,
                     const std::vector<ExtendedSet>& sets) {
   for (const ExtendedSet& set : sets) {
     group.rhs->add(empty_curve(set.cuts, set.reference, kUnitNone, kUnitNok));
     for (tarq_reservoir* reservoir : group.reservoirs) {
+      if (!reservoir->water_value_input) reservoir->water_value_input = std::make_unique<XYN>();
       reservoir->water_value_input->add(empty_curve(set.cuts, set.reference, kUnitMm3, kUnitNokPerMm3));
     }
     for (cut_inflow_series* inflow : series) {

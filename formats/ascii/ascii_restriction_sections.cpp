@@ -168,7 +168,7 @@ struct RestrictionDraft {
   std::string name;
   char sense = 0;
   int object_list = -1;
-  int lists_made = 0;
+  int lists_before = 0;  // named lists of the system when the section began
   std::unique_ptr<TimeIntervalList> intervals;
   MultiObjectValue value;
   std::unique_ptr<MultiObjectPenalty> penalty;
@@ -370,10 +370,7 @@ bool read_penalty_block(SectionRead& read) {
 
 bool read_object_list_block(SectionRead& read, const std::string& list_name) {
   const int index = TARQ_read_ascii_object_list(read.input, list_name, read.draft.kind, read.draft.name, read.result);
-  if (index >= 0) {
-    read.draft.object_list = index;
-    ++read.draft.lists_made;
-  }
+  if (index >= 0) read.draft.object_list = index;
   return true;
 }
 
@@ -539,6 +536,7 @@ BlockResult TARQ_read_ascii_multi_object_data(AsciiInput& input, const KeywordLi
     report(sys, result, Counted::kError, kIllegalSense, draft.name.c_str(), sense.c_str());
   }
   draft.sense = sense.empty() ? '\0' : sense.front();
+  draft.lists_before = TARQ_object_lists_count(sys);
   SectionRead read{input, draft, result};
   const bool complete = read_sub_blocks(read);
   const int missing = complete && draft.build ? missing_part(draft) : 0;
@@ -549,7 +547,9 @@ BlockResult TARQ_read_ascii_multi_object_data(AsciiInput& input, const KeywordLi
     } else if (missing != 0) {
       report(sys, result, Counted::kError, missing, draft.name.c_str());
     }
-    TARQ_object_lists_drop_last(sys, draft.lists_made);
+    // The lists this section added go again, "Universal" too: it is made
+    // anew on demand.
+    TARQ_object_lists_drop_last(sys, TARQ_object_lists_count(sys) - draft.lists_before);
     return result;
   }
   build_restriction(sys, draft);

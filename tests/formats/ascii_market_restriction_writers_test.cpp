@@ -11,6 +11,7 @@
 #include "core/xyt.h"
 #include "formats/ascii/ascii_market_sections.h"
 #include "formats/ascii/ascii_restriction_sections.h"
+#include "formats/ascii/ascii_section_writer.h"
 #include "objects/market/contract.h"
 #include "objects/market/market.h"
 #include "objects/market/multi_object_restriction.h"
@@ -163,6 +164,35 @@ TEST_F(SectionWriters, NetworkLoadsAndEveryLoadFlagReadBack) {
       EXPECT_EQ(values(*read_back.load_flags[slot]), values(*original.load_flags[slot])) << slot;
     }
   }
+}
+
+TEST_F(SectionWriters, SaveCaseWritesRestrictionsMarketsContractsAndLoads) {
+  definitions_ = time_section() + "RESERVOIR attributes Lake\n3 2 1 120.5 90 100\n";
+  const std::string model = definitions_ +
+                            "MULTI_OBJECT_DATA storage_ramping L rr\nOBJECT_LIST\nRESERVOIR Lake\n/OBJECT_LIST\n"
+                            "DATA_VALUE\n2 MM3\n/DATA_VALUE\n/MULTI_OBJECT_DATA\n"
+                            "MARKET 1\n1\n20240101000000000\n0 0 0 2 MW NOK\n-50 20\n100 40\n"
+                            "CONTRACT definition K\n1\n20240101000000000\n0 0 0 1 MW NOK\n5 35\n"
+                            "NETWORK 1 load\n0 0 20240101000000000 HOUR 0 -1 MW 1\n20240101000000000 10\n";
+  ASSERT_LE(read(model), 2) << output();
+  ASSERT_EQ(TARQ_write_ascii_model_sections(sys(), "case1", 0), 0);
+  int errors = 0;
+  int warnings = 0;
+  EXPECT_LE(TARQ_read_model_file(copy_sys(), "case1.dat", errors, warnings), 3) << tarq_test::read_file("case1.dat");
+  EXPECT_EQ(errors, 0);
+  ASSERT_EQ(copy_sys()->multi_object_restrictions.size(), 1u);
+  EXPECT_EQ(copy_sys()->multi_object_restrictions[0]->value.constant, 2.0);
+  ASSERT_EQ(copy_sys()->markets.size(), 1u);
+  EXPECT_EQ(values(*copy_sys()->markets[0]->buy_price), values(*sys()->markets[0]->buy_price));
+  ASSERT_EQ(copy_sys()->contracts.size(), 1u);
+  EXPECT_EQ(copy_sys()->contracts[0]->trade_curve->curve_at(0).y(), std::vector<double>{35});
+  ASSERT_NE(copy_sys()->network_areas, nullptr);
+  EXPECT_EQ(values(*copy_sys()->network_areas->loads[0]), values(*sys()->network_areas->loads[0]));
+  // The list form adds the list itself.
+  ASSERT_EQ(TARQ_write_ascii_list_sections(sys(), *sys()->named_object_lists[0], 0), 0);
+  const std::string list_file = tarq_test::read_file("rr.dat");
+  EXPECT_NE(list_file.find("\nOBJECT_LIST rr \nRESERVOIR  Lake  \n/OBJECT_LIST \n"), std::string::npos) << list_file;
+  EXPECT_NE(list_file.find("\nMULTI_MARKET price_buy old_market_1 0\n"), std::string::npos);
 }
 
 }  // namespace

@@ -139,6 +139,11 @@ TEST_F(RestrictionSections, IncompleteRestrictionsAreNotBuiltAndLeaveNoList) {
                                   "value type (DATA_VALUE).\n");
   EXPECT_TRUE(restrictions().empty());
   EXPECT_TRUE(list_names().empty());
+  // Every list the refused section added goes, whatever their order.
+  EXPECT_EQ(read("OBJECT_LIST kept\nPLANT P2\n/OBJECT_LIST\nMULTI_OBJECT_DATA sum_discharge L r\nOBJECT_LIST\nPLANT P1\n"
+                 "/OBJECT_LIST\nOBJECT_LIST_NAME Universal\n/MULTI_OBJECT_DATA\n"),
+            4);
+  EXPECT_EQ(list_names(), std::vector<std::string>{"kept"});
 }
 
 TEST_F(RestrictionSections, PenaltyAndValueLinesThatAreRefused) {
