@@ -11,4 +11,6 @@ struct ReportCounters {
   int pq_clip_minimum_3531 = 0;      // message 3531 printed (once per system)
   int pq_clip_maximum_3532 = 0;      // message 3532 printed (once per system)
   int forbidden_zone_1233 = 0;       // message 1233 printed (once per system)
+  int pq_min_production_3544 = 0;    // message 3544 printed (once per system)
+  int pq_max_production_3545 = 0;    // message 3545 printed (once per system)
 };

@@ -25,7 +25,7 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kJunction,                    "junction_build_lp",                    LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kGeneratorClearPqReportFlags, "TARQ_generator_clear_pq_report_flags", LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kReservoir,                   "reservoir_build_lp",                   LpBuildStage::kPerStep,     &reservoir_build_lp_call},
-    {LpBuilderId::kPlant,                       "TARQ_plant_build_lp",                  LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kPlant,                       "TARQ_plant_build_lp",                  LpBuildStage::kPerStep,     &plant_build_lp_call},
     {LpBuilderId::kGateOverflow,                "TARQ_gate_overflow_lp",                LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kGate,                        "TARQ_gate_build_lp",                   LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kJunctionPressure,            "junction_pressure_lp",                 LpBuildStage::kPerStep,     nullptr},

@@ -16,3 +16,8 @@
 // peak volume costs of every reservoir after the steps.
 int reservoir_build_lp_call(const LpBuildCall& call);
 int reservoir_peak_volume_lp_call(const LpBuildCall& call);
+
+// plant_lp_calls.cpp: the terms of a step of the plant whose index is
+// call.object, or of every plant in table order when it is -1, each taking
+// its water from call.upstream or else from the first record above it.
+int plant_build_lp_call(const LpBuildCall& call);

@@ -1,32 +1,39 @@
-// A plant's own time resolution: periods of several model steps that share
-// one commitment decision of the plant's units. Its k-th running sum of
-// lengths S_k (k = 1 .. n) is the offset from the model start at which the
-// k-th recorded period starts; the steps before the first recorded start
-// form the first period and those from the last start on the last period.
+// The run's changes to the plants' own time resolutions: the dynamic
+// flexible MIP merges the model steps between changes of the units' inputs
+// into long commitment periods. The lookups over a resolution (period
+// boundaries, period starts, a plant's column of a period) are in
+// engine/plant_periods.h, below the object builders.
 #pragma once
 
-class tarq_sys;
-class tarq_plant;
-struct TimeResolution;
+#include <memory>
 
-// Whether model step t is the first (flag 1) or the last (flag 0) step of a
-// period of the resolution. Without a resolution: false. Step 0 is always a
-// first step and never a last one; the last period of the horizon has no
-// last step.
-bool TARQ_plant_period_boundary(const tarq_sys* system, const TimeResolution* resolution, int t, int flag);
+#include "engine/plant_periods.h"
 
-// The model step at which the period holding `offset` (model time units)
-// starts; -1 without a resolution or for a negative offset. An offset at or
-// beyond the total length maps to the last recorded start.
-int TARQ_plant_period_start_step(const tarq_sys* system, const TimeResolution* resolution, int offset);
+class tarq_generator;
+class tarq_pump;
+struct ObjectRecord;
 
-// The column of `kind` for (start step of t's period, scenario, plant index,
-// unit) of the plant; t itself when the plant has no own resolution; -1 when
-// there is no such column or t's period has no start.
-int lp_index_find_plant_var(const tarq_sys* system, int kind, const tarq_plant* plant, int unit, int t,
-                            int scenario);
-
-// The dynamic flexible MIP: from the second iteration of a full-description
-// run with "dyn_flex_mip_steps" not -1 and "universal_mip" on, every plant's
-// resolution is rebuilt from the last solution before each scenario's build.
+// From the second iteration of a full-description run with
+// "dyn_flex_mip_steps" not -1 and "universal_mip" not 0, every plant's
+// resolution is rebuilt from scenario s's last solution before its build.
 void TARQ_update_plant_time_resolutions(tarq_sys* system, int iteration, int scenario);
+
+// The plant's resolution for window K: every start of `existing` stays, and
+// a step starts a period when a generator's input changed within K steps
+// before it or a generator's or pump's input changes within K steps after
+// it. Built in `existing` when given. None without settings, model axis or
+// the plant's "mip_flag" series.
+std::unique_ptr<TimeResolution> TARQ_plant_time_resolution(tarq_sys* system, const ObjectRecord* plant_record,
+                                                           std::unique_ptr<TimeResolution> existing, int window,
+                                                           int scenario);
+
+// Whether something that matters for the unit's commitment differs between
+// steps t - 1 and t (never at t below 1): head, running or not, schedules,
+// maintenance, commitment inputs, reserves.
+bool TARQ_generator_input_changed(tarq_sys* system, const tarq_plant& plant, tarq_generator& generator, int t,
+                                  int scenario, double head);
+bool TARQ_pump_input_changed(const tarq_plant& plant, const tarq_pump& pump, int t, int scenario);
+// The reserve part: a given reserve schedule whose flag state differs, then a
+// delivery whose values differ, over the eight reserve types.
+bool TARQ_generator_reserve_changed(const tarq_generator& generator, int t, int scenario);
+bool TARQ_pump_reserve_changed(const tarq_pump& pump, int t, int scenario);

@@ -14,6 +14,7 @@
 #include "core/xyt.h"
 #include "objects/production/pq_point_grid.h"
 #include "objects/production/reserve_unit.h"
+#include "objects/production/unit_step_values.h"
 
 class tarq_gen_reserve_capability;
 class tarq_needle_comb;
@@ -42,6 +43,10 @@ class tarq_generator : public tarq_reserve_unit {
   PqPointGrid pq_points;
   std::vector<tarq_gen_reserve_capability*> reserve_capabilities;  // not owned
   unsigned char schedule_warned = 0;  // 1 once an unreachable schedule was reported
+  // The largest and smallest production at the step's head, written by the
+  // unit builders for the reserve rows of the same build.
+  UnitStepValues max_production_work;
+  UnitStepValues min_production_work;
 
   // Attributes, in catalogue order; the reserve inputs shared with the
   // pump are inherited.

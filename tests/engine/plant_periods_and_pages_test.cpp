@@ -13,11 +13,16 @@
 #include "core/object_tables.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
 #include "engine/lp_html_pages.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
 #include "engine/run/plant_periods.h"
 #include "include/tarq_lib_interface.h"
+#include "objects/production/generator.h"
+#include "objects/production/needle_combination.h"
 #include "objects/production/plant.h"
 #include "tests/engine/hourly_axis.h"
 #include "tests/support/temp_dir.h"
@@ -114,8 +119,78 @@ TEST_F(PlantPeriods, DynamicFlexibleMipChangesNothingUnlessOnInALaterFullIterati
   settings.dyn_flex_mip_steps = 2;
   settings.plant_code = 0;
   settings.universal_mip = 1;
-  EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_update_plant_time_resolutions(sys(), 2, 0); }),
-            "The dynamic flexible MIP is not available yet: the model holds the plant 'Station'");
+  // On: a plant without a "mip_flag" series gets no own resolution.
+  TARQ_update_plant_time_resolutions(sys(), 2, 0);
+  EXPECT_EQ(p->own_time_resolution, nullptr);
+}
+
+// A plant with one generator of 10 to 30 m3/s at its 100 m head (turn-off
+// limit 5 m3/s) whose last solution ran it until step 4 and stopped it at 5.
+class DynamicPlantPeriods : public PlantPeriods {
+ protected:
+  void SetUp() override {
+    PlantPeriods::SetUp();
+    station = plant("Station");
+    station->mip_flag = series({1, 1, 1, 1, 1, 1});
+    station->gross_head = series({100, 100, 100, 100, 100, 100});
+    unit.turb_eff_curves = std::make_unique<XYN>();
+    unit.turb_eff_curves->add(
+        std::make_unique<XY>(std::vector<double>{10, 20, 30}, std::vector<double>{80, 90, 85}, 108, 103, 100));
+    unit.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 100}, std::vector<double>{100, 100}, 104, 103);
+    unit.plant = station;
+    station->generators.push_back(&unit);
+    station->num_gen = 1;
+    unit.discharge = series({12, 12, 12, 12, 12, 0});
+  }
+  void TearDown() override {
+    station->generators.clear();
+    PlantPeriods::TearDown();
+  }
+  static std::unique_ptr<TimeSeries> series(std::vector<double> values) {
+    auto result = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, 0, -1,
+                                               static_cast<int32_t>(values.size()), false);
+    result->set_first_row_values(static_cast<int32_t>(values.size()), values.data());
+    return result;
+  }
+  std::unique_ptr<TimeResolution> rebuilt(int window) {
+    return TARQ_plant_time_resolution(sys(), station->record, nullptr, window, 0);
+  }
+
+  tarq_plant* station = nullptr;
+  tarq_generator unit{"G1"};
+};
+
+// With no window and no earlier resolution, the turn-off crossing between
+// steps 4 and 5 is the only recorded start: steps 0 to 4 form the first
+// period and 5 the second.
+TEST_F(DynamicPlantPeriods, AStopMakesTheOnlyRecordedStart) {
+  const auto periods = rebuilt(0);
+  ASSERT_NE(periods, nullptr);
+  EXPECT_EQ(periods->step_count, 1);
+  EXPECT_EQ(periods->step_lengths, (std::vector<int32_t>{5}));
+  EXPECT_EQ(periods->total_length, 5);
+  EXPECT_EQ(periods->time_unit, 4);
+  // A window of one step makes the step before the change a start too.
+  EXPECT_EQ(rebuilt(1)->step_lengths, (std::vector<int32_t>{4, 1}));
+}
+
+// A generator with needle combinations counts as changed at every step from
+// 1 on. Rebuilt in place, a resolution keeps its starts (step 0 and offset
+// 2) beside the new one at 5.
+TEST_F(DynamicPlantPeriods, NeedleGeneratorsStartAPeriodAtEveryStep) {
+  EXPECT_FALSE(TARQ_generator_input_changed(sys(), *station, unit, 0, 0, 100));
+  tarq_needle_comb needle("N1");
+  unit.needle_combs.push_back(&needle);
+  EXPECT_TRUE(TARQ_generator_input_changed(sys(), *station, unit, 1, 0, 100));
+  unit.needle_combs.clear();
+  auto kept = resolution(4, {2});
+  EXPECT_EQ(TARQ_plant_time_resolution(sys(), station->record, std::move(kept), 0, 0)->step_lengths,
+            (std::vector<int32_t>{0, 2, 3}));  // step 0 starts the kept period
+}
+
+TEST_F(DynamicPlantPeriods, PlantWithoutMipFlagGetsNoResolution) {
+  station->mip_flag.reset();
+  EXPECT_EQ(rebuilt(0), nullptr);
 }
 
 // ---- HTML pages ----

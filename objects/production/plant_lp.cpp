@@ -1,0 +1,243 @@
+#include "objects/production/plant_lp.h"
+
+#include <string_view>
+#include <vector>
+
+#include "core/global_settings.h"
+#include "core/object_record.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "core/time_delay.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyt.h"
+#include "engine/lp_build.h"
+#include "engine/lp_index_registry.h"
+#include "objects/market/plant_reserve_capability.h"
+#include "objects/production/generator.h"
+#include "objects/production/generator_lp.h"
+#include "objects/production/plant.h"
+#include "objects/production/plant_limit_rows.h"
+#include "objects/production/plant_schedule_rows.h"
+#include "objects/production/plant_state.h"
+#include "objects/production/plant_units.h"
+#include "objects/production/unit_links.h"
+#include "objects/production/units_together.h"
+
+namespace {
+
+constexpr int kEfficiencyOrder = 1;
+constexpr int kPowerLossRows = 0;
+
+// A part of the plant description this plant needs whose builder does not
+// exist yet: the build stops naming it instead of leaving its rows out.
+[[noreturn]] void not_built(const tarq_plant& plant, std::string_view what) {
+  throw TarqCoreException("Plant {:s} needs {:s}, which is not built yet", plant.name, what);
+}
+
+void require_absent(const tarq_plant& plant, bool present, std::string_view what) {
+  if (present) not_built(plant, what);
+}
+
+bool flagged_on(const std::unique_ptr<TimeSeries>& series, const std::unique_ptr<TimeSeries>& flag, int t, int s) {
+  return series != nullptr && series_flag_on(nullptr, flag.get(), t, s);
+}
+
+// Where the water released at the step goes, for the unit builders.
+struct PlantOutflow {
+  const ObjectRecord* outlet = nullptr;
+  std::vector<double> weights;
+  std::vector<int> balance_rows;
+};
+
+const ObjectRecord* outlet_of(const ObjectRecord& record) {
+  const ObjectRecord* below = record.n_outputs > 0 ? record.outputs[0] : nullptr;
+  if (below == nullptr) return nullptr;
+  const bool has_balance = below->kind == HKW_RESERVOIR || below->kind == HKW_JUNCTION || below->kind == HKW_TUNNEL;
+  return has_balance ? below : nullptr;
+}
+
+// The delay of the discharge to the outlet and, for an outlet reservoir, its
+// balance rows of the arrival steps. Water arriving past the horizon goes to
+// the reservoir's time-delay row unless a flagged discharge fee takes the
+// value of delayed water away.
+PlantOutflow plant_outflow(tarq_sys& system, const ObjectRecord& record, const tarq_plant& plant, int t, int s) {
+  PlantOutflow flow;
+  const int delay = TARQ_time_delay_distribution(&system, t, plant.time_delay, plant.shape_discharge.get(), flow.weights);
+  const int n = static_cast<int>(flow.weights.size());
+  flow.outlet = outlet_of(record);
+  const bool valued = !flagged_on(plant.discharge_fee, plant.discharge_fee_flag, t, s);
+  const int r = TARQ_reservoir_index(flow.outlet);
+  if (r < 0) return flow;
+  const int steps = system.time_resolution->step_count;
+  if (valued && t + delay + n > steps) {
+    // The end valuation prices what this row collects.
+    LpBuilder lp(system);
+    lp.set_sense(lp.find_or_add(lp_row::kReservoirTimeDelay, steps, s, r), 'E');
+  }
+  flow.balance_rows = lp_reservoir_balance_rows(&system, r, t + delay, s, n, valued ? 1 : 0);
+  return flow;
+}
+
+// The efficiency order of one available generator is trivial: it is first.
+void efficiency_order(tarq_sys& system, tarq_plant& plant, int t, int s) {
+  if (TARQ_plant_state(plant, t, s, true) == kPlantUnavailable) return;
+  if (plant.generators.size() > 1) not_built(plant, "the efficiency order of its generators (TARQ_plant_efficiency_order)");
+  if (!plant.generators.empty()) plant.generators.front()->loading_rank = 0;
+  require_absent(plant, !plant.pumps.empty(), "the priority order of its pumps (plant_pump_priority_order)");
+  (void)system;
+}
+
+// Power-loss rows of the penstocks and the main tunnel that units share.
+void power_loss_rows(tarq_sys& system, const tarq_plant& plant, int t, int s) {
+  if (plant.generators.empty() || !plant.pumps.empty() || TARQ_plant_state(plant, t, s, false) == kPlantUnavailable) {
+    return;
+  }
+  const int penstocks = static_cast<int>(plant.penstock_loss.size());
+  for (int k = 0; k < penstocks; ++k) {
+    for (tarq_generator* generator : plant.generators) {
+      if (generator->penstock != k + 1) continue;
+      require_absent(plant, TARQ_conduit_has_free_units(*generator, &system, k, t, s),
+                     "the power-loss rows of its penstocks (plant_penstock_loss_rows)");
+      break;
+    }
+  }
+  const bool main_shared = TARQ_conduit_has_free_units(*plant.generators.front(), &system, penstocks, t, s);
+  require_absent(plant, main_shared || plant.intake_loss != nullptr || plant.tailrace_loss != nullptr ||
+                            plant.shared_outlet != nullptr,
+                 "the power-loss rows of its main tunnel (plant_penstock_loss_rows)");
+}
+
+int build_generators(tarq_sys& system, const ObjectRecord& record, tarq_plant& plant, int t, int s,
+                     std::FILE* pq_file, const PlantWaterLinks& links, std::vector<double>& unit_work) {
+  int built = 0;
+  for (std::size_t g = 0; g < plant.generators.size(); ++g) {
+    if (plant.generators[g]->type == kPeltonGeneratorType) {
+      not_built(plant, "the needle-combination generators in the program (pq_build_needle_generator)");
+    }
+    built += pq_build_generator(system, &record, static_cast<int>(g), t, s, pq_file, links, unit_work);
+  }
+  return built;
+}
+
+// The plant rows that couple built generators: schedules or limits, the
+// generator priority, block merging and block generation.
+void generator_plant_rows(tarq_sys& system, ObjectRecord& record, tarq_plant& plant, int t, int s) {
+  if (TARQ_plant_generators_scheduled(&system, &record, t, s) == 0) {
+    if (flagged_on(plant.production_schedule, plant.production_schedule_flag, t, s) ||
+        flagged_on(plant.discharge_schedule, plant.discharge_schedule_flag, t, s)) {
+      plant_schedule_rows(system, &record, t, s);
+    } else {
+      plant_min_discharge_row(system, &record, t, s);
+      plant_max_discharge_row(system, &record, t, s);
+      plant_min_production_row(system, &record, t, s);
+      plant_max_production_row(system, &record, t, s);
+      require_absent(plant, plant.max_q_limit_rsv_up != nullptr || plant.max_q_limit_rsv_down != nullptr,
+                     "its discharge limits by the water levels (plant_rsv_up_discharge_limit_row)");
+    }
+    require_absent(plant, plant.generators.size() > 1 && !TARQ_plant_generators_by_priority(plant, t, s).empty(),
+                   "its generator priority rows (plant_generator_priority_rows)");
+    const int merge = system.settings->merge_blocks;
+    const bool first_full_iteration = TARQ_unit_full_description(&system) && system.current_iteration <= 1;
+    require_absent(plant, t > 0 && (merge == 1 || merge == 2) && !first_full_iteration,
+                   "its block merge row (plant_merge_row)");
+  }
+  require_absent(plant, plant.block_generation_mwh != nullptr || plant.block_generation_m3s != nullptr,
+                 "its block generation terms (plant_block_terms)");
+}
+
+void ramping_rows(const tarq_plant& plant) {
+  require_absent(plant, plant.discharge_ramping_up != nullptr || plant.discharge_ramping_down != nullptr,
+                 "its discharge ramping rows (TARQ_plant_discharge_ramping_rows)");
+  require_absent(plant, plant.power_ramping_up != nullptr || plant.power_ramping_down != nullptr,
+                 "its power ramping rows (TARQ_plant_power_ramping_rows)");
+  require_absent(plant, plant.ramping_steps != nullptr, "its ramping step rows (TARQ_plant_ramping_steps_rows)");
+}
+
+bool has_plant_reserves(const tarq_plant& plant) {
+  return !plant.reserve_capabilities.empty() || plant.frr_up_min != nullptr || plant.frr_up_max != nullptr ||
+         plant.frr_down_min != nullptr || plant.frr_down_max != nullptr || plant.rr_up_min != nullptr ||
+         plant.rr_down_min != nullptr || plant.sum_reserve_up_max != nullptr || plant.sum_reserve_down_max != nullptr ||
+         plant.max_q_reserve_constr != nullptr || plant.min_q_reserve_constr != nullptr;
+}
+
+// The discharge rows over rolling windows and over periods: each pair of
+// inputs switches on one builder.
+using PlantCurves = std::unique_ptr<XYT> tarq_plant::*;
+struct WindowRows {
+  PlantCurves up;
+  PlantCurves down;
+  const char* what;
+};
+constexpr WindowRows kRollingRows[] = {
+    {&tarq_plant::average_discharge_rolling_ramping_up, &tarq_plant::average_discharge_rolling_ramping_down,
+     "its average rolling discharge rows (TARQ_plant_average_rolling_discharge_rows)"},
+    {&tarq_plant::limit_discharge_rolling_ramping_up, &tarq_plant::limit_discharge_rolling_ramping_down,
+     "its rolling discharge limit rows (TARQ_plant_limit_rolling_discharge_rows)"},
+};
+constexpr WindowRows kPeriodRows[] = {
+    {&tarq_plant::average_discharge_period_ramping_up, &tarq_plant::average_discharge_period_ramping_down,
+     "its average period discharge rows (TARQ_plant_average_period_discharge_rows)"},
+    {&tarq_plant::limit_discharge_period_ramping_up, &tarq_plant::limit_discharge_period_ramping_down,
+     "its period discharge limit rows (TARQ_plant_limit_period_discharge_rows)"},
+};
+
+template <std::size_t N>
+void window_rows(const tarq_plant& plant, const WindowRows (&rows)[N]) {
+  for (const WindowRows& row : rows) require_absent(plant, plant.*row.up != nullptr || plant.*row.down != nullptr, row.what);
+}
+
+// The rows after the units: costs, reserves, rolling and period discharge.
+void closing_rows(tarq_sys& system, const tarq_plant& plant, int t, int built_units) {
+  if (built_units > 0) {
+    require_absent(plant, plant.discharge_cost_curve != nullptr && !plant.discharge_cost_curve->empty(),
+                   "its discharge cost rows (plant_discharge_cost_rows)");
+  }
+  require_absent(plant, TARQ_unit_full_description(&system) && system.settings->fractional_start_perturbation != 0,
+                 "its start perturbation rows (plant_start_perturbation_rows)");
+  // The reserve limit rows sum the units' reserve deliveries; without
+  // reserves (which the unit builders refuse for now) they have none.
+  require_absent(plant, has_plant_reserves(plant), "its reserve rows (TARQ_plant_reserve_rows)");
+  window_rows(plant, kRollingRows);
+  if (t == system.time_resolution->step_count - 1) window_rows(plant, kPeriodRows);
+}
+
+}  // namespace
+
+void TARQ_plant_build_lp(tarq_sys& system, const ObjectRecord* upstream, const ObjectRecord* plant_record, int t,
+                         int s, std::FILE* pq_file) {
+  if (TARQ_unit_full_description(&system)) {
+    plant_lp_full(system, upstream, plant_record, t, s, pq_file);
+  } else {
+    plant_lp_incremental(system, upstream, plant_record, t, s, pq_file);
+  }
+}
+
+int plant_lp_full(tarq_sys& system, const ObjectRecord* upstream, const ObjectRecord* plant_record, int t, int s,
+                  std::FILE* pq_file) {
+  ObjectRecord& record = const_cast<ObjectRecord&>(*plant_record);
+  tarq_plant& plant = *static_cast<tarq_plant*>(record.object);
+  const PlantOutflow outflow = plant_outflow(system, record, plant, t, s);
+  const int order = system.settings->build_pq_curve_eff_order;
+  if (order == kEfficiencyOrder) efficiency_order(system, plant, t, s);
+  if (order == kPowerLossRows) power_loss_rows(system, plant, t, s);
+  std::vector<double> unit_work(plant.generators.size(), 0.0);
+  const PlantWaterLinks links{upstream, outflow.outlet, outflow.weights, outflow.balance_rows};
+  const int generators = build_generators(system, record, plant, t, s, pq_file, links, unit_work);
+  require_absent(plant, !plant.pumps.empty(), "its pumps in the program (pq_build_pump)");
+  if (generators > 0) generator_plant_rows(system, record, plant, t, s);
+  ramping_rows(plant);
+  closing_rows(system, plant, t, generators);
+  return 0;
+}
+
+int plant_lp_incremental(tarq_sys& system, const ObjectRecord* /*upstream*/, const ObjectRecord* plant_record,
+                         int t, int s, std::FILE* /*pq_file*/) {
+  tarq_plant& plant = *static_cast<tarq_plant*>(plant_record->object);
+  plant_outflow(system, *plant_record, plant, t, s);
+  require_absent(plant, !plant.generators.empty() || !plant.pumps.empty(),
+                 "the incremental description of its units (pq_build_generator_incremental)");
+  ramping_rows(plant);
+  closing_rows(system, plant, t, 0);
+  return 0;
+}

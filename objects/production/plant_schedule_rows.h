@@ -1,0 +1,15 @@
+// A plant's production or discharge schedule at a step: the sum over its
+// generators must equal it, optionally with penalised deviations of at most
+// 1000 (MW, or Mm3 for discharge) in both directions.
+#pragma once
+
+class tarq_sys;
+struct ObjectRecord;
+
+// The "Plant production schedule" and "Plant discharge schedule" rows (t, s,
+// plant index) of the schedules flagged on at (t, s), both when both are.
+void plant_schedule_rows(tarq_sys& system, const ObjectRecord* plant_record, int t, int s);
+
+// The plant's deviation costs above and below its schedules: its own
+// "sched_penalty_cost_up"/"_down", the global ones where not given.
+void TARQ_plant_schedule_penalty_costs(const tarq_sys* system, int plant_index, double* cost_up, double* cost_down);

@@ -1,0 +1,87 @@
+// The plant builder of a step: where its water goes (the delay to the
+// reservoir below and the value of water arriving past the horizon) and the
+// plant-level rows it reaches, on a plant between two reservoirs.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/global_settings.h"
+#include "core/record_links.h"
+#include "core/xyt.h"
+#include "objects/production/generator.h"
+#include "objects/production/plant.h"
+#include "objects/production/plant_lp.h"
+#include "objects/production/plant_records.h"
+#include "tests/objects/reservoir_program.h"
+#include "tests/support/thrown_text.h"
+
+namespace {
+
+class PlantLp : public tarq_test::ReservoirProgram {
+ protected:
+  PlantLp() {
+    sys.time_resolution->basic_interval = 60;
+    reservoir("Upper");
+    reservoir("Lower");
+    record_ = TARQ_plant_create(&sys, "Station");
+    plant_ = static_cast<tarq_plant*>(record_->object);
+    upper_ = sys.object_tables.reservoirs.slots[0];
+    TARQ_link_objects(upper_, record_);
+    TARQ_link_objects(record_, sys.object_tables.reservoirs.slots[1]);
+    sys.settings->plant_code = 0;
+    sys.settings->build_pq_curve_eff_order = 0;
+    sys.settings->time_delay_unit = "HOUR";
+    fresh_program();
+    balance_rows();
+  }
+  void build(int t) { TARQ_plant_build_lp(sys, upper_, record_, t, 0, nullptr); }
+  int delay_row() { return lp().find(lp_row::kReservoirTimeDelay, 3, 0, 1); }
+
+  ObjectRecord* record_ = nullptr;
+  ObjectRecord* upper_ = nullptr;
+  tarq_plant* plant_ = nullptr;
+};
+
+// Water released in the last step with a delay of an hour arrives past the
+// horizon: the reservoir's time-delay row collects it for the end valuation,
+// unless a flagged discharge fee takes the value of delayed water away.
+TEST_F(PlantLp, DischargeFeeTakesTheValueOfDelayedWaterAway) {
+  plant_->time_delay = 1;
+  build(2);
+  const int row = delay_row();
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(matrix().get_row_sense(row), 'E');
+
+  fresh_program();
+  balance_rows();
+  plant_->discharge_fee = tarq_test::series({1, 1, 1});
+  build(2);
+  EXPECT_EQ(delay_row(), -1);
+}
+
+// The period discharge rows are asked for at the last step only.
+TEST_F(PlantLp, PeriodDischargeRowsAtTheLastStepOnly) {
+  plant_->average_discharge_period_ramping_up = std::make_unique<XYT>();
+  build(0);
+  build(1);
+  EXPECT_EQ(tarq_test::thrown_text([&] { build(2); }),
+            "Plant Station needs its average period discharge rows (TARQ_plant_average_period_discharge_rows), "
+            "which is not built yet");
+}
+
+// The incremental description of units comes with the commitment of the
+// full iterations.
+TEST_F(PlantLp, IncrementalUnitsAreNamedWhileMissing) {
+  sys.settings->plant_code = 2;
+  build(0);  // a plant without units has nothing to describe
+  plant_->num_gen = 1;
+  tarq_generator unit("G1");
+  plant_->generators.push_back(&unit);
+  EXPECT_EQ(tarq_test::thrown_text([&] { build(0); }),
+            "Plant Station needs the incremental description of its units (pq_build_generator_incremental), which "
+            "is not built yet");
+  plant_->generators.clear();
+}
+
+}  // namespace
