@@ -6,15 +6,12 @@
 #include "core/input_files.h"
 #include "core/object_record.h"
 #include "core/object_tables.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "formats/ascii/ascii_market_sections.h"
 #include "formats/ascii/ascii_model_writer.h"
-#include "formats/ascii/ascii_market_sections.h"
 #include "formats/ascii/ascii_plant_writer.h"
 #include "formats/ascii/ascii_restriction_sections.h"
 #include "formats/ascii/ascii_reservoir_writer.h"
-#include "formats/ascii/ascii_restriction_sections.h"
 #include "formats/ascii/ascii_section_items.h"
 #include "formats/ascii/ascii_settings_writer.h"
 #include "formats/ascii/ascii_unit_writers.h"
@@ -28,42 +25,6 @@ namespace {
 
 // Every section writer separates its fields by one blank.
 constexpr const char* kSeparator = " ";
-
-// ---- Sections this build cannot write yet ----
-
-struct UnwrittenKind {
-  HKW_HYDCO kind;
-  const char* sections;
-};
-// clang-format off
-constexpr UnwrittenKind kUnwrittenKinds[] = {
-    {HKW_GATE,          "GATE"},
-    {HKW_JUNCTION,      "JUNCTION"},
-    {HKW_JUNCTION_GATE, "JUNCTION_GATE"},
-};
-// clang-format on
-
-[[noreturn]] void refuse(const char* sections) {
-  throw TarqCoreException("save case: the {:s} sections cannot be written yet", sections);
-}
-
-int count_of_kind(tarq_sys* sys, HKW_HYDCO kind, const ObjectSelection* selection) {
-  const ObjectRecordTable* table = TARQ_object_table(sys, kind);
-  if (table == nullptr) return 0;
-  if (selection == nullptr) return table->count;
-  int count = 0;
-  for (const ObjectRecord* member : *selection) count += member != nullptr && member->kind == kind ? 1 : 0;
-  return count;
-}
-
-// Objects of a kind whose writer is not built, and data of the sections that
-// follow the objects, are refused before the file is made: a file without
-// them would read back as a different model.
-void refuse_sections_not_built(tarq_sys* sys, const ObjectSelection* selection) {
-  for (const UnwrittenKind& row : kUnwrittenKinds) {
-    if (count_of_kind(sys, row.kind, selection) > 0) refuse(row.sections);
-  }
-}
 
 // ---- The file ----
 
@@ -215,6 +176,7 @@ void write_member(tarq_sys* sys, std::FILE* file, const ObjectRecord* member, co
     case HKW_GATE: TARQ_write_gate_section(member, file, kSeparator, scenario); break;
     case HKW_PLANT: write_plant_with_units(sys, file, member, scenario); break;
     case HKW_JUNCTION: TARQ_write_junction_section(member, file, kSeparator); break;
+    case HKW_JUNCTION_GATE: TARQ_write_junction_gate_section(member, file, kSeparator, scenario); break;
     default: break;
   }
 }
@@ -234,7 +196,6 @@ void TARQ_write_connection_data(tarq_sys* sys, std::FILE* file, const char* sepa
 
 int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, int scenario) {
   if (TARQ_get_n_reservoirs(sys) == 0) return 0;
-  refuse_sections_not_built(sys, nullptr);
   const std::string file_name = TARQ_add_default_extension(base_name, "dat", "system");
   int status = 0;
   std::FILE* file = open_model_file(sys, file_name, status);
@@ -251,7 +212,9 @@ int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, i
               [&](const ObjectRecord* record) { TARQ_write_gate_section(record, file, kSeparator, scenario); });
   write_table(sys, file, HKW_JUNCTION,
               [&](const ObjectRecord* record) { TARQ_write_junction_section(record, file, kSeparator); });
-  TARQ_write_junction_gate_sections(sys, file, kSeparator, scenario);
+  write_table(sys, file, HKW_JUNCTION_GATE, [&](const ObjectRecord* record) {
+    TARQ_write_junction_gate_section(record, file, kSeparator, scenario);
+  });
   std::fprintf(file, "\n");
   TARQ_write_multi_object_data(sys, file, kSeparator, scenario);
   std::fprintf(file, "\n");
@@ -270,7 +233,6 @@ int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, i
 int TARQ_write_ascii_list_sections(tarq_sys* sys, const NamedObjectList& list, int scenario) {
   if (TARQ_get_n_reservoirs(sys) == 0) return 0;
   const ObjectSelection& selection = list.members;
-  refuse_sections_not_built(sys, &selection);
   const std::string file_name = TARQ_add_default_extension(list.name, "dat", "system");
   int status = 0;
   std::FILE* file = open_model_file(sys, file_name, status);

@@ -1,9 +1,9 @@
 #include "formats/ascii/ascii_waterway_writers.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/object_record.h"
-#include "core/object_tables.h"
 #include "formats/ascii/ascii_section_items.h"
 #include "objects/waterways/gate.h"
 #include "objects/waterways/junction.h"
@@ -32,8 +32,18 @@ constexpr SectionItem<Gate> kCostItems[] = {
     {.code = "min_q_penalty_cost_flag", .series = &Gate::min_q_penalty_cost_flag},
     {.code = "max_q_penalty_cost",      .series = &Gate::max_q_penalty_cost},
     {.code = "max_q_penalty_cost_flag", .series = &Gate::max_q_penalty_cost_flag},
+    {.code = "ramping_up",              .series = &Gate::ramping_up},
+    {.code = "ramping_up_flag",         .series = &Gate::ramping_up_flag},
+    {.code = "ramping_down",            .series = &Gate::ramping_down},
+    {.code = "ramping_down_flag",       .series = &Gate::ramping_down_flag},
 };
 // clang-format on
+
+// The loss factors the attributes block reads: one per input.
+std::span<const double> counted_factors(std::span<const double> factors, int count) {
+  return factors.first(
+      static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(factors.size()))));
+}
 
 // The reader takes seven numbers; the fifth (parallel gates) is always 1 and
 // not used, the seventh is the maximum discharge.
@@ -73,7 +83,9 @@ void write_junction_gate(const ObjectRecord& record, const tarq_junction_gate& g
   std::fprintf(file, "%6d%s%6d%s%6d%s%10.2lf%s%6d%s\n", gate.id, s, gate.type, s, gate.branch_count, s, gate.height_1,
                s, gate.add_slack, s);
   std::fprintf(file, "#Tunnel loss%s\n", s);
-  for (const double factor : gate.loss_factors) std::fprintf(file, "%10.6lf%s", factor, s);
+  for (const double factor : counted_factors(gate.loss_factors, gate.branch_count)) {
+    std::fprintf(file, "%10.6lf%s", factor, s);
+  }
   std::fprintf(file, "\n\n");
   if (gate.schedule) {
     std::fprintf(file, "JUNCTION_GATE%s schedule%s%s%s\n", s, s, name.c_str(), s);
@@ -101,14 +113,13 @@ void TARQ_write_junction_section(const ObjectRecord* record, std::FILE* file, co
   std::fprintf(file, "#ID%sType%sNum_inputs%sAltitude%sJunc_slack%s\n", s, s, s, s, s);
   std::fprintf(file, "%6d%s%6d%s%6d%s%10.2lf%s%6d%s\n", junction->id, s, junction->type, s, junction->num_inputs, s,
                junction->altitude, s, junction->junc_slack, s);
-  const int factors = std::clamp(junction->num_inputs, 0, static_cast<int>(junction->loss_factors.size()));
-  for (int i = 0; i < factors; ++i) std::fprintf(file, "%lf\n", junction->loss_factors[static_cast<std::size_t>(i)]);
+  for (const double factor : counted_factors(junction->loss_factors, junction->num_inputs)) {
+    std::fprintf(file, "%lf\n", factor);
+  }
 }
 
-void TARQ_write_junction_gate_sections(tarq_sys* sys, std::FILE* file, const char* separator, int scenario) {
-  ObjectRecord** gates = TARQ_get_junction_gates(sys);
-  for (int i = 0; i < TARQ_get_n_junction_gates(sys); ++i) {
-    const auto* gate = gates[i] != nullptr ? dynamic_cast<const tarq_junction_gate*>(gates[i]->object) : nullptr;
-    if (gate != nullptr) write_junction_gate(*gates[i], *gate, file, separator, scenario);
-  }
+void TARQ_write_junction_gate_section(const ObjectRecord* record, std::FILE* file, const char* separator,
+                                      int scenario) {
+  const auto* gate = record != nullptr ? dynamic_cast<const tarq_junction_gate*>(record->object) : nullptr;
+  if (gate != nullptr) write_junction_gate(*record, *gate, file, separator, scenario);
 }

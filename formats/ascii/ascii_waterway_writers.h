@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-class tarq_sys;
 struct ObjectRecord;
 
 // The gate of `record`: attributes, flow limits, discharge functions,
@@ -15,5 +14,6 @@ void TARQ_write_gate_section(const ObjectRecord* record, std::FILE* file, const 
 // The junction of `record`: attributes line and one loss factor per line.
 void TARQ_write_junction_section(const ObjectRecord* record, std::FILE* file, const char* separator);
 
-// Every junction gate of the system in table order, each with its schedule.
-void TARQ_write_junction_gate_sections(tarq_sys* sys, std::FILE* file, const char* separator, int scenario);
+// The junction gate of `record`: attributes, loss factors and schedule.
+void TARQ_write_junction_gate_section(const ObjectRecord* record, std::FILE* file, const char* separator,
+                                      int scenario);

@@ -1,9 +1,11 @@
 // The section form writer ("save case" and its list form): file names and
 // the head of the file, the status of the commands, and the round trip of the
-// sections it writes (reservoirs, settings, start state) through "read model"
+// sections it writes (settings, reservoirs, plants and their units, gates,
+// junctions, junction gates, connections, start state) through "read model"
 // into a fresh handle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -376,6 +378,138 @@ TEST_F(SaveCase, APlantWithoutGeneratorsIsWrittenAsPump) {
   const std::string text = tarq_test::read_file("system.dat");
   EXPECT_NE(text.find("CONNECT RESERVOIR/PUMP Lake PP \nCONNECT PUMP/RESERVOIR PP Upper \n"), std::string::npos)
       << text;
+}
+
+// A reservoir with a spill gate and a bypass gate (flow limits, a schedule
+// with its flags, a fee) into a lower reservoir, and a junction and a
+// junction gate of two inputs each with their loss factors, feeding a plant.
+constexpr const char* kWaterwayBody = R"(RESERVOIR attributes Lake
+1 1 0 100 90 100
+RESERVOIR attributes Low
+2 1 0 50 10 20
+GATE attributes Spill
+1 1 0 2 1 0 150.5
+GATE max_flow Spill
+0 0 20240101000000000 HOUR 0 -1 M3/S 2
+20240101000000000 80
+20240101060000000 NaN
+GATE attributes Bypass
+2 1 0 3 1 1 40.25
+GATE min_flow Bypass
+0 0 20240101000000000 HOUR 0 -1 M3/S 1
+20240101000000000 2.5
+GATE min_flow_flag Bypass
+0 0 20240101000000000 HOUR 0 -1 NO_UNIT 1
+20240101000000000 1
+GATE schedule Bypass
+0 0 20240101000000000 HOUR 0 -1 M3/S 2
+20240101000000000 12
+20240101120000000 7.5
+GATE schedule_flag Bypass
+0 0 20240101000000000 HOUR 0 -1 NO_UNIT 2
+20240101000000000 1
+20240101120000000 0
+GATE discharge_fee Bypass
+0 0 20240101000000000 HOUR 0 -1 NOK/MM3 1
+20240101000000000 3.5
+GATE ramping_up Bypass
+0 0 20240101000000000 HOUR 0 -1 M3/S 1
+20240101000000000 4
+GATE ramping_down Bypass
+0 0 20240101000000000 HOUR 0 -1 M3/S 1
+20240101000000000 6
+JUNCTION attributes J
+5 0 2 95.5 0
+0.25 0.75
+JUNCTION_GATE attributes JG
+6 1 2 85.25 0
+0.125 0.5
+JUNCTION_GATE schedule JG
+0 0 20240101000000000 HOUR 0 -1 NO_UNIT 2
+20240101000000000 1
+20240101100000000 0
+PLANT attributes P
+5 1 0 0 1 0 1
+0 0 0 0 0
+PUMP attributes P 1
+1 0 1 5 0 2 8
+CONNECT RESERVOIR/SPILL Lake Spill
+CONNECT RESERVOIR/BYPASS Lake Bypass
+CONNECT GATE/RESERVOIR Spill Low
+CONNECT GATE/RESERVOIR Bypass Low
+CONNECT RESERVOIR/JUNCTION Lake J
+CONNECT RESERVOIR/JUNCTION Low J
+CONNECT JUNCTION/JUNCTION_GATE J JG
+CONNECT JUNCTION_GATE/PLANT JG P
+)";
+
+TEST_F(SaveCase, GatesJunctionsAndJunctionGatesReadBackTheSame) {
+  ASSERT_LE(read_source(kWaterwayBody), 3) << output();
+  ASSERT_EQ(run(kSaveCase), 0) << output();
+  const std::string text = tarq_test::read_file("system.dat");
+  ASSERT_LE(read_copy("system.dat"), 3) << text << output();
+  EXPECT_EQ(copy_errors, 0) << text << output();
+  for (const char* gate : {"Spill", "Bypass"}) {
+    for (const char* attribute_name : {"id", "water_course", "type", "special_type", "time_delay", "add_slack",
+                                       "max_discharge", "max_flow", "min_flow", "min_flow_flag", "schedule_m3s",
+                                       "schedule_flag", "discharge_fee", "ramping_up", "ramping_down"}) {
+      expect_same("gate", gate, attribute_name);
+    }
+  }
+  EXPECT_EQ(value_text(copy, "gate", "Bypass", "max_discharge"), "40.25\n\n");
+  EXPECT_EQ(value_text(copy, "gate", "Spill", "special_type"), "1\n\n");
+  EXPECT_EQ(value_text(copy, "gate", "Bypass", "special_type"), "2\n\n");
+  for (const char* attribute_name : {"id", "type", "num_inputs", "altitude", "junc_slack", "loss_factor_1",
+                                     "loss_factor_2"}) {
+    expect_same("junction", "J", attribute_name);
+  }
+  EXPECT_EQ(value_text(copy, "junction", "J", "loss_factor_2"), "0.75\n\n");
+  for (const char* attribute_name : {"id", "type", "add_slack", "height_1", "loss_factor_1", "loss_factor_2",
+                                     "schedule"}) {
+    expect_same("junction_gate", "JG", attribute_name);
+  }
+  EXPECT_EQ(value_text(copy, "junction_gate", "JG", "loss_factor_1"), "0.125\n\n");
+  // Attributes lines carry every field their readers read, and a schedule's
+  // keyword line ends at the name: a number there would be read as scenario.
+  for (const char* block :
+       {"GATE attributes Bypass \n#Id;Water_course;Type;Time_delay;Num_parallell_gates;Gate_slack;Max_discharge;\n"
+        "     2      1      0      3      1      1 40.250000 \n",
+        "\nGATE schedule Bypass\n", "\nGATE schedule_flag Bypass\n", "\nGATE ramping_down Bypass\n",
+        "\nJUNCTION_GATE  schedule JG \n",
+        "JUNCTION attributes J \n#ID Type Num_inputs Altitude Junc_slack \n     5      0      2      95.50      0 \n"
+        "0.250000\n0.750000\n\n",
+        "JUNCTION_GATE attributes JG\n#Id Type Num_inputs Altitude Junc_slack \n     6      1      2      85.25      0 \n"
+        "#Tunnel loss \n  0.125000   0.500000 \n"}) {
+    EXPECT_NE(text.find(block), std::string::npos) << block;
+  }
+  // The connections: each object's first output, and the reservoir's by kind.
+  const auto output_of = [&](const char* name, HKW_HYDCO kind, int slot) -> std::string {
+    const ObjectRecord* record = TARQ_find_object(copy->core.get(), name, kind);
+    if (record == nullptr) return "absent";
+    return record->outputs[slot] != nullptr ? record->outputs[slot]->name : "none";
+  };
+  for (const char* connect : {"CONNECT RESERVOIR/SPILL Lake Spill \n", "CONNECT RESERVOIR/BYPASS Lake Bypass \n",
+                              "CONNECT RESERVOIR/JUNCTION Lake J \n", "CONNECT JUNCTION/JUNCTION_GATE J JG \n",
+                              "CONNECT JUNCTION_GATE/PLANT JG P \n"}) {
+    EXPECT_NE(text.find(connect), std::string::npos) << connect;
+  }
+  EXPECT_EQ(output_of("Spill", HKW_GATE, 0), "Low");
+  EXPECT_EQ(output_of("Bypass", HKW_GATE, 0), "Low");
+  EXPECT_EQ(output_of("Low", HKW_RESERVOIR, 0), "J");
+  EXPECT_EQ(output_of("J", HKW_JUNCTION, 0), "JG");
+  EXPECT_EQ(output_of("JG", HKW_JUNCTION_GATE, 0), "P");
+  const ObjectRecord* lake = TARQ_find_object(copy->core.get(), "Lake", HKW_RESERVOIR);
+  std::vector<std::string> lake_outputs;
+  for (const ObjectRecord* output : lake->outputs) {
+    if (output != nullptr) lake_outputs.emplace_back(output->name);
+  }
+  std::sort(lake_outputs.begin(), lake_outputs.end());
+  EXPECT_EQ(lake_outputs, (std::vector<std::string>{"Bypass", "J", "Spill"}));
+
+  // The list form writes a junction gate of its list too.
+  TARQ_object_list_for_object(sys(), TARQ_find_object(sys(), "JG", HKW_JUNCTION_GATE));
+  ASSERT_EQ(run(kSaveList, {"JG"}), 0);
+  EXPECT_NE(tarq_test::read_file("JG.dat").find("\nJUNCTION_GATE attributes JG\n"), std::string::npos);
 }
 
 // The list form writes the objects of the list only, with the list itself.
