@@ -250,11 +250,12 @@ TEST_F(GeneratorLp, SegmentCostsRiseByStepOrderAndSegment) {
 // and print once per system object.
 TEST_F(GeneratorLp, ProductionLimitConflictsPrintOncePerSystem) {
   sys_->settings->build_original_pq_curves_by_discharge_limits = 1;
-  generator_.min_p_constr = series({1000});
+  // The limits cover both steps built.
+  generator_.min_p_constr = series({1000, 1000});
   EXPECT_EQ(build(0), 0);
   EXPECT_EQ(build(1), 0);
   generator_.min_p_constr.reset();
-  generator_.max_p_constr = series({0.5});
+  generator_.max_p_constr = series({0.5, 0.5});
   const double highest = TARQ_generator_max_production_at_head(&generator_, sys_.get(), 0, 0, false, 100);
   EXPECT_EQ(build(0), 0);
   EXPECT_EQ(build(1), 0);
