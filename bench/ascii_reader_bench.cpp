@@ -79,8 +79,9 @@ void BM_ReadModelCommand(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadModelCommand)->Arg(8760)->Arg(4380)->Unit(benchmark::kMillisecond);
 
-void BM_ReadHostText(benchmark::State& state) {
-  const std::string text = large_model(static_cast<int>(state.range(0)));
+// Times only the read of the model text by the host interface: each
+// iteration gets a fresh handle, made and freed outside the timing.
+void time_host_reads(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     state.PauseTiming();
     TarqSystem* lib = TarqInit(true, true);
@@ -91,6 +92,11 @@ void BM_ReadHostText(benchmark::State& state) {
     TarqFree(lib);
     state.ResumeTiming();
   }
+}
+
+void BM_ReadHostText(benchmark::State& state) {
+  const std::string text = large_model(static_cast<int>(state.range(0)));
+  time_host_reads(state, text);
   state.SetItemsProcessed(state.iterations() * kReservoirs * state.range(0));
 }
 BENCHMARK(BM_ReadHostText)->Arg(8760)->Arg(4380)->Unit(benchmark::kMillisecond);
@@ -101,16 +107,7 @@ BENCHMARK(BM_ReadHostText)->Arg(8760)->Arg(4380)->Unit(benchmark::kMillisecond);
 void BM_ReadMaxConstraintForm(benchmark::State& state) {
   const auto form = static_cast<SeriesForm>(state.range(0));
   const std::string text = large_model(8760, form);
-  for (auto _ : state) {
-    state.PauseTiming();
-    TarqSystem* lib = TarqInit(true, true);
-    TarqSetAsciiFileString(lib, text.c_str());
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(TarqReadAsciiStringFile(lib));
-    state.PauseTiming();
-    TarqFree(lib);
-    state.ResumeTiming();
-  }
+  time_host_reads(state, text);
   state.SetLabel(form == SeriesForm::kSectionMaxConstraint ? "section form" : "attribute form");
   state.SetItemsProcessed(state.iterations() * kReservoirs * 8760);
 }

@@ -42,10 +42,6 @@ constexpr double kLowestHead = 0.101;     // m: below it a unit makes nothing
 constexpr double kScheduleOverreach = 1.5;  // a schedule this far beyond the turbine is unreachable
 constexpr double kEfficiencyGuard = 1e-5;
 
-// A result series at (t, s); 0 when the unit has none.
-double result_at(const std::unique_ptr<TimeSeries>& series, int32_t t, int32_t s) {
-  return series ? series->get_value(t, s) : 0.0;
-}
 
 // What one operating point asks: the unit, the point kind and the rules.
 struct Evaluation {
@@ -117,7 +113,7 @@ double evaluated_generator_discharge(const Evaluation& e, tarq_generator& g, dou
 double scheduled_production_discharge(const Evaluation& e, tarq_generator& g, double head, double production) {
   if (g.type != kPeltonGeneratorType) return discharge_for_production(e, g, head, production);
   const int needle = TARQ_generator_scheduled_needle_comb(e.system, g, e.t, e.s, true, head);
-  if (needle < 0) return result_at(g.discharge, e.t, e.s);
+  if (needle < 0) return TARQ_unit_result_at(g.discharge, e.t, e.s);
   TARQ_generator_select_needle_comb(g, needle);
   const double q = discharge_for_production(e, g, head, production);
   TARQ_generator_release_needle_comb(g);
@@ -133,7 +129,7 @@ double other_generator_discharge(const Evaluation& e, tarq_generator& g, double 
   TARQ_generator_schedule(e.system, g, e.t, e.s, &kind, &value, head);
   if (kind == kScheduleProduction) return scheduled_production_discharge(e, g, head, value);
   if (kind == kScheduleDischarge) return value;
-  if (!e.full || e.pump) return result_at(g.discharge, e.t, e.s);
+  if (!e.full || e.pump) return TARQ_unit_result_at(g.discharge, e.t, e.s);
   const bool loads_first = g.loading_rank != -1 && evaluated_rank != -1 && g.loading_rank < evaluated_rank;
   return loads_first ? generator_limit(e, g, head, true, true) : 0.0;
 }
@@ -187,7 +183,7 @@ double evaluated_pump_upflow(const Evaluation& e, const tarq_pump& p, double hea
 double other_pump_upflow(const Evaluation& e, const tarq_pump& p, double head, int evaluated_rank) {
   double upflow = 0.0;
   if (scheduled_upflow(e, p, head, &upflow)) return upflow;
-  if (!e.full || !e.pump) return result_at(p.upflow, e.t, e.s);
+  if (!e.full || !e.pump) return TARQ_unit_result_at(p.upflow, e.t, e.s);
   return p.loading_rank < evaluated_rank ? pump_limit(e, p, head, true, true) : 0.0;
 }
 
@@ -250,6 +246,10 @@ void TARQ_check_plant_unit(const tarq_plant& plant, int32_t kind, int32_t unit) 
   }
 }
 
+double TARQ_unit_result_at(const std::unique_ptr<TimeSeries>& series, int32_t t, int32_t s) {
+  return series ? series->get_value(t, s) : 0.0;
+}
+
 double TARQ_plant_gross_head_at(const tarq_plant& plant, int32_t t, int32_t s) {
   if (!plant.gross_head) throw TarqCoreException("Plant {:s} has no gross head yet", plant.name);
   return plant.gross_head->get_value(t, s);
@@ -268,7 +268,7 @@ UnitPoint TARQ_unit_point(tarq_sys* system, tarq_plant& plant, int32_t t, int32_
   const bool pump = kind == kPointPump;
   const Evaluation e{system, plant, t, s, unit, pump, q_given, point_kind, use_limits, follow_schedule};
   const double gross_head = TARQ_plant_gross_head_at(plant, t, s);
-  const bool both_ways = result_at(plant.simultanous_generating_pumping_flag, t, s) == 1.0;
+  const bool both_ways = TARQ_unit_result_at(plant.simultanous_generating_pumping_flag, t, s) == 1.0;
   PlantFlows flows(plant, gross_head);
   double previous = gross_head;
   double q = 0.0;

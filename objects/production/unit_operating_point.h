@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 class tarq_plant;
 class tarq_sys;
+class TimeSeries;
 struct UnitCombinationTable;
 
 // Operating-point kinds.
@@ -40,6 +42,10 @@ struct UnitPoint {
 // Throws TarqCoreException unless the plant has a generator (kind 7) or a
 // pump (kind 10) with the 0-based index `unit`.
 void TARQ_check_plant_unit(const tarq_plant& plant, int32_t kind, int32_t unit);
+
+// A unit's result series (discharge, upflow, a flag) at (t, s); 0 when the
+// unit has none.
+double TARQ_unit_result_at(const std::unique_ptr<TimeSeries>& series, int32_t t, int32_t s);
 
 // The plant's "gross_head" at (t, s); a plant without it throws
 // TarqCoreException.

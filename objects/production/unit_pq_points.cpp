@@ -10,6 +10,7 @@
 #include "objects/production/generator_schedule.h"
 #include "objects/production/plant.h"
 #include "objects/production/pq_curve_processing.h"
+#include "objects/production/unit_operating_point.h"
 #include "objects/production/pump.h"
 #include "objects/production/pump_state.h"
 #include "objects/production/report_once.h"
@@ -19,10 +20,6 @@ namespace {
 
 constexpr double kSameDischarge = 0.001;  // m3/s: limits this close are one point
 constexpr double kSamePosition = 0.001;
-
-double result_at(const std::unique_ptr<TimeSeries>& series, int32_t t, int32_t s) {
-  return series ? series->get_value(t, s) : 0.0;
-}
 
 // The points of one unit at one step, all computed the same way.
 struct UnitAtStep {
@@ -64,11 +61,11 @@ void insert_last_discharge(const UnitAtStep& unit, UnitPqPoints& result, double 
 // The unit's last solution's discharge: a generator's result when it is a
 // Pelton generator or ran in this needle combination, a pump's upflow.
 double last_discharge(const tarq_plant& plant, int32_t t, int32_t s, int32_t unit, int32_t needle, bool pump) {
-  if (pump) return result_at(plant.pumps[static_cast<size_t>(unit)]->upflow, t, s);
+  if (pump) return TARQ_unit_result_at(plant.pumps[static_cast<size_t>(unit)]->upflow, t, s);
   const tarq_generator& generator = *plant.generators[static_cast<size_t>(unit)];
   const bool ran = generator.type == kPeltonGeneratorType ||
                    (generator.committed_out && generator.committed_out->get_value(t, s) == needle + 1);
-  return ran ? result_at(generator.discharge, t, s) : 0.0;
+  return ran ? TARQ_unit_result_at(generator.discharge, t, s) : 0.0;
 }
 
 bool pump_single_point(const tarq_pump& pump, int32_t t, int32_t s) {
