@@ -30,6 +30,7 @@
 #include "objects/production/pq_curve_store.h"
 #include "objects/production/unit_limits.h"
 #include "objects/production/unit_links.h"
+#include "objects/production/unit_operating_point.h"
 #include "objects/production/units_together.h"
 
 namespace {
@@ -77,10 +78,12 @@ GeneratorContext context_of(tarq_sys& system, const ObjectRecord* record, int g,
           busbar};
 }
 
-// The operating point of a unit running alone in its plant; built with the
-// unit operating points.
-double lone_unit_production(const GeneratorContext& c, int /*request_kind*/) {
-  not_built(c.plant, c.generator, "the operating point of a unit (TARQ_unit_operating_point)");
+// The production of the unit running alone in its plant at its minimum or
+// maximum discharge at the step, with the head losses of that flow.
+double lone_unit_production(GeneratorContext& c, int point_kind) {
+  return TARQ_unit_point(&c.system, c.plant, c.step.t, c.step.s, c.step.g, kPointGenerator, 0.0, point_kind, true,
+                         false)
+      .production;
 }
 
 // The largest and smallest production at the step's head, for the reserve
@@ -92,8 +95,8 @@ void write_production_work(GeneratorContext& c) {
   double lowest = 0.0;
   double highest = 0.0;
   if (c.plant.generators.size() == 1) {
-    lowest = lone_unit_production(c, 2);
-    highest = lone_unit_production(c, 1);
+    lowest = lone_unit_production(c, kPointMinimum);
+    highest = lone_unit_production(c, kPointMaximum);
   } else {
     lowest = TARQ_generator_min_production_at_head(&c.generator, &c.system, t, s, true, c.head);
     highest = TARQ_generator_max_production_at_head(&c.generator, &c.system, t, s, true, c.head);
@@ -122,11 +125,6 @@ void unavailable_unit(GeneratorContext& c) {
   if (!TARQ_plant_mip_active(&c.system, &c.plant, t, s) || t == 0 || stop_cost <= 0.0) return;
   const int previous = lp_index_find_plant_var(&c.system, lp_col::kGenOnOff.number, &c.plant, c.step.g, t - 1, s);
   if (previous >= 0) LpBuilder(c.system).set_cost(previous, stop_cost);
-}
-
-// The unit's PQ points at the step; built with the unit operating points.
-std::unique_ptr<XY> unit_pq_points(const GeneratorContext& c) {
-  not_built(c.plant, c.generator, "the PQ points of a unit (TARQ_unit_pq_curve_at_step)");
 }
 
 // While the original curve is made without the plant's loss rows (the
@@ -372,7 +370,7 @@ int pq_build_generator(tarq_sys& system, const ObjectRecord* plant_record, int g
   std::unique_ptr<XY> original;
   {
     SharedLossesLeftOut left_out(c);
-    original = unit_pq_points(c);
+    original = pq_original_curve(&system, plant_record, t, s, g, 0, kPqGeneratorType);
   }
   if (original == nullptr || original->empty()) return 0;
   keep_curve(c, *original, pq_file, kPqCurveOriginal,

@@ -2,14 +2,21 @@
 // with optima worked out by hand: a busbar's load bought from the market
 // connected to it, a reservoir whose end volume fills the segments of its
 // water-value curve in order, and a reservoir without outlet storing its
-// inflow through its own builder.
+// inflow through its own builder, and a plant between two reservoirs whose
+// generator runs on its final PQ curve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "api/tarq_lib_system.h"
 #include "core/global_settings.h"
+#include "core/lp_catalogue.h"
+#include "core/xy.h"
+#include "core/xyn.h"
 #include "core/solver_records.h"
 #include "core/tarq_sys.h"
 #include "engine/lp_build.h"
@@ -19,6 +26,8 @@
 #include "include/tarq_lib_interface.h"
 #include "objects/market/busbar.h"
 #include "objects/market/market.h"
+#include "objects/production/generator.h"
+#include "objects/production/plant.h"
 #include "objects/waterways/reservoir.h"
 #include "tests/engine/plugin_run.h"
 #include "tests/objects/market_fixture.h"
@@ -44,6 +53,26 @@ class Solved : public testing::Test {
     const auto index = lib->CreateObject(type, name);
     EXPECT_TRUE(index.has_value()) << type;
     return *static_cast<T*>(lib->FindObject(type, name));
+  }
+  // Water (or power) flows from the object `from` to `to`.
+  void relate(const char* from_type, const char* from, const char* to_type, const char* to) {
+    const auto index = [&](const char* type, const char* name) {
+      return *lib->FindObjectIndex(*lib->FindObjectTypeIndex(type), name);
+    };
+    ASSERT_EQ(lib->AddStandardRelation(index(from_type, from), index(to_type, to)), 1) << from << " " << to;
+  }
+  // The number of the column (or row) of a kind and tuple in the program
+  // of the last iteration; -1 when none was made.
+  int recorded(bool is_var, int kind, const std::vector<int>& tuple) const {
+    const LpCatalogue& catalogue = sys()->lp_catalogue;
+    const int count = is_var ? catalogue.column_count() : catalogue.row_count();
+    for (int number = 0; number < count; ++number) {
+      const LpEntryInfo* entry = catalogue.recorded(is_var, number);
+      if (entry == nullptr || entry->kind != kind) continue;
+      const std::span<const std::int32_t> indices = catalogue.indices(*entry);
+      if (std::equal(indices.begin(), indices.end(), tuple.begin(), tuple.end())) return number;
+    }
+    return -1;
   }
   bool run() { return TARQ_optimize(sys(), 0, 0, 0, 1); }
   double objective() const { return sys()->lp_problem->objective_value; }
@@ -123,6 +152,74 @@ TEST_F(Solved, ReservoirWithoutOutletStoresItsInflow) {
   for (int t = 0; t < 3; ++t) EXPECT_NEAR(solution(6 + t), 0.036 * (t + 1), 1e-9) << t;
   EXPECT_NEAR(solution(9), 0.108, 1e-9);
   EXPECT_NEAR(objective(), -0.108 * 20.0, 1e-9);
+}
+
+// A plant with one generator between two reservoirs sells to one energy
+// market at 100 with binary commitment. Water left in the upper reservoir is
+// worth 85 x H / 100 per m3/s and hour at head H, between the marginal
+// production of the final curve below and above its best-efficiency point
+// (20 m3/s), so the unit runs there. At each head of the table (the upper
+// reservoir's level over the lower one's) the solved production and
+// discharge of every step lie on the unit's final curve of the step, and
+// the water leaves the upper reservoir (+c in its balance) and arrives in
+// the lower one (-c): their storages move by the same volume in opposite
+// directions.
+TEST_F(Solved, OneGeneratorPlantRunsOnItsFinalCurve) {
+  for (const double head : {60.0, 100.0, 140.0}) {
+    SCOPED_TRACE(head);
+    TARQ_remove_run_builders();
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    tarq_test::prepare_plugin_run(sys(), 3);
+    sys()->time_resolution->basic_interval = 1;
+    sys()->settings->universal_mip = 1;
+    sys()->settings->save_pq_curves = 1;
+    tarq_reservoir& upper = create<tarq_reservoir>("reservoir", "Upper");
+    tarq_reservoir& lower = create<tarq_reservoir>("reservoir", "Lower");
+    create<tarq_plant>("plant", "P");
+    tarq_generator& unit = create<tarq_generator>("generator", "G");
+    TARQ_MULTI_MARKET& market = create<TARQ_MULTI_MARKET>("market", "M");
+    relate("reservoir", "Upper", "plant", "P");
+    relate("plant", "P", "reservoir", "Lower");
+    relate("plant", "P", "generator", "G");
+    const auto flat = [](tarq_reservoir& reservoir, double level, double start, double water_value) {
+      reservoir.max_vol = 10.0;
+      reservoir.lrl = level;
+      reservoir.hrl = level + 0.01;
+      reservoir.vol_head = std::make_unique<XY>(std::vector<double>{0.0, 10.0},
+                                                std::vector<double>{level, level + 0.01}, 101, 102);
+      reservoir.start_vol = start;
+      reservoir.water_value_input = tarq_test::curves_of({{{0.0, water_value}}});
+    };
+    flat(upper, head, 5.0, 85.0 * head / 100.0 / 0.0036);
+    flat(lower, 0.0, 0.0, 0.0);
+    unit.turb_eff_curves = std::make_unique<XYN>();
+    unit.turb_eff_curves->add(
+        std::make_unique<XY>(std::vector<double>{10, 20, 30}, std::vector<double>{80, 90, 85}, 108, 103, 100));
+    unit.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 50}, std::vector<double>{98, 98}, 104, 103);
+    unit.p_min = 1.0;
+    unit.p_max = 0.3 * head;
+    unit.p_nom = unit.p_max;
+    market.sale_price = series_of({100.0, 100.0, 100.0});
+    ASSERT_TRUE(run());
+
+    double released = 0.0;  // Mm3 since the start
+    for (int t = 0; t < 3; ++t) {
+      SCOPED_TRACE(t);
+      const int sum = recorded(true, lp_col::kGeneratorSumDischarge.number, {t, 0, 0, 0});
+      const int production = recorded(true, lp_col::kGeneratorProduction.number, {t, 0, 0, 0});
+      ASSERT_GE(sum, 0);
+      ASSERT_GE(production, 0);
+      const XY* final_curve = unit.final_pq_curves ? unit.final_pq_curves->curve_at_step(t) : nullptr;
+      ASSERT_NE(final_curve, nullptr);
+      const double q = solution(sum);
+      EXPECT_NEAR(q, 20.0, 1e-6);
+      EXPECT_NEAR(solution(production), final_curve->y_at(true, q), 1e-6);
+      released += 0.0036 * q;
+      EXPECT_NEAR(solution(recorded(true, lp_col::kReservoirStorage.number, {t, 0, 0})), 5.0 - released, 1e-9);
+      EXPECT_NEAR(solution(recorded(true, lp_col::kReservoirStorage.number, {t, 0, 1})), released, 1e-9);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The plant builder of the full description: a plant of four generators
+// with binary commitment and start costs, built at each of 168 hourly steps
+// (PQ points at the head, curve chain, segments, commitment, start and stop
+// rows) into a fresh program.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/global_settings.h"
+#include "core/lp_catalogue.h"
+#include "core/object_record.h"
+#include "core/relations.h"
+#include "core/tarq_sys.h"
+#include "core/time_resolution.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+#include "engine/lp_index_registry.h"
+#include "engine/lp_matrix.h"
+#include "objects/production/generator.h"
+#include "objects/production/plant.h"
+#include "objects/production/plant_lp.h"
+#include "objects/production/plant_records.h"
+#include "tests/engine/hourly_axis.h"
+
+namespace {
+
+constexpr int kSteps = 168;
+constexpr int kGenerators = 4;
+
+struct FourGeneratorPlant {
+  FourGeneratorPlant() {
+    sys.time_resolution = tarq_test::hourly_axis(kSteps);
+    sys.time_resolution->basic_interval = 1;
+    tarq_global_settings& settings = *sys.settings;
+    settings.plant_code = 0;
+    settings.universal_mip = 1;
+    settings.linear_startup = 0;
+    settings.universal_strict_pq_uploading = 0;
+    settings.build_pq_curve_eff_order = 0;
+    settings.pq_upper_convex_flag = 1;
+    settings.n_mip_seg_down = 3;
+    settings.n_mip_seg_up = 3;
+    record = TARQ_plant_create(&sys, "Station");
+    auto& plant = *static_cast<tarq_plant*>(record->object);
+    plant.gross_head = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, kInterpolateHoldPrevious, 0,
+                                                    kSteps, false);
+    for (int t = 0; t < kSteps; ++t) {
+      plant.gross_head->set_offset(t, t);
+      plant.gross_head->set_value(t, 0, 95.0 + 10.0 * (t % 12) / 12.0);
+    }
+    for (int g = 0; g < kGenerators; ++g) {
+      sys.generators.push_back(std::make_unique<tarq_generator>("G" + std::to_string(g + 1)));
+      tarq_generator& unit = *sys.generators.back();
+      unit.turb_eff_curves = std::make_unique<XYN>();
+      unit.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{10, 15, 20, 25, 30, 35},
+                                                     std::vector<double>{78, 86, 91, 92, 89, 84}, 108, 103, 100));
+      unit.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 30}, std::vector<double>{97, 98}, 104, 103);
+      unit.p_min = 5.0;
+      unit.p_max = 25.0;
+      unit.p_nom = 25.0;
+      unit.startcost_const = 500.0 + 100.0 * g;
+      unit.stopcost_const = 100.0;
+      unit.initial_state = 1;
+      ObjectRelation relation(0, &plant, &unit, RELATION_STANDARD);
+      plant.connect(relation);
+    }
+  }
+
+  void build_week() {
+    lp_index_clear(&sys);
+    lp_catalogue_clear(&sys);
+    sys.lp_matrix = std::make_unique<LpMatrix>();
+    TARQ_size_lp_matrix(*sys.lp_matrix, sys);
+    for (int t = 0; t < kSteps; ++t) TARQ_plant_build_lp(sys, nullptr, record, t, 0, nullptr);
+  }
+
+  tarq_sys sys{nullptr};
+  ObjectRecord* record = nullptr;
+};
+
+void BM_PlantBuildLpFourGeneratorsWeek(benchmark::State& state) {
+  FourGeneratorPlant model;
+  for (auto _ : state) {
+    model.build_week();
+    benchmark::DoNotOptimize(model.sys.lp_matrix->columns);
+  }
+  state.counters["columns"] = model.sys.lp_matrix->columns;
+  state.counters["rows"] = model.sys.lp_matrix->rows;
+  state.counters["generators"] = static_cast<double>(static_cast<tarq_plant*>(model.record->object)->generators.size());
+  state.SetItemsProcessed(state.iterations() * kSteps);
+}
+BENCHMARK(BM_PlantBuildLpFourGeneratorsWeek)->Unit(benchmark::kMillisecond);
+
+}  // namespace
