@@ -42,9 +42,9 @@ void to_upper(std::string& text) {
 }
 
 
-// An output series for every scenario, all zero at the start of every step
-// (and at the horizon's end for an end-state attribute).
-std::unique_ptr<TimeSeries> zero_output_series(const tarq_sys* system, int y_unit, bool end_state) {
+}  // namespace
+
+std::unique_ptr<TimeSeries> TARQ_zero_output_series(const tarq_sys* system, int y_unit, bool end_state) {
   const TimeResolution& axis = *system->time_resolution;
   const int points = axis.step_count + (end_state ? 1 : 0);
   auto series = std::make_unique<TimeSeries>(std::max(system->n_scenarios, 1), 0, 0, axis.start_time.c_str(),
@@ -52,6 +52,8 @@ std::unique_ptr<TimeSeries> zero_output_series(const tarq_sys* system, int y_uni
   for (int i = 0; i < points; ++i) series->set_offset(i, step_offset(system, i));
   return series;
 }
+
+namespace {
 
 // A market's load penalty lives in the area table, not in the market.
 bool kept_outside(std::string_view type_name, std::string_view attribute_name) {
@@ -72,7 +74,7 @@ void create_output_series_of(tarq_sys* system, tarq_lib_system& lib, const Objec
     }
     if (held != nullptr) continue;
     const int y_unit = lib.GetAttributeUnits(attribute).value_or(std::pair{-1, -1}).second;
-    std::unique_ptr<TimeSeries> series = zero_output_series(system, y_unit, lib.IsEndStateAttribute(attribute));
+    std::unique_ptr<TimeSeries> series = TARQ_zero_output_series(system, y_unit, lib.IsEndStateAttribute(attribute));
     if (!lib.SetTxyValue(entry.index, attribute, series)) {
       throw TarqCoreException("Unable to set attribute {:d} for object type {:d} and object {:s}", attribute, type.id,
                               entry.name);

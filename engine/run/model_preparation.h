@@ -3,6 +3,9 @@
 // markets and busbars, and the elastic slacks of a program that must solve.
 #pragma once
 
+#include <memory>
+
+class TimeSeries;
 class tarq_sys;
 
 // Sorts the scenarios by id, prepares every plant (its run preparation, then
@@ -20,6 +23,10 @@ void TARQ_prepare_model(tarq_sys* system);
 // one that refuses its series.
 void TARQ_init_run_series(tarq_sys* system);
 void TARQ_create_output_series(tarq_sys* system);
+// An output series on the run's time grid, one row per scenario, all zero:
+// a point at the start of every step, and one at the horizon's end for an
+// end state.
+std::unique_ptr<TimeSeries> TARQ_zero_output_series(const tarq_sys* system, int y_unit, bool end_state);
 
 // Creates and registers a busbar of that name unless one exists.
 void TARQ_busbar_create(tarq_sys* system, const char* name);

@@ -25,21 +25,27 @@ bool has_solution(const LpProblemData& problem) {
          problem.duals.size() >= static_cast<std::size_t>(problem.row_count);
 }
 
-// The solution goes to the catalogue scenario by scenario; the results of
-// the objects and the objective accounting are added to this step by the
-// post-processing.
+SolutionWriter& solution_writer() {
+  static SolutionWriter writer = nullptr;
+  return writer;
+}
+
+// The results layer writes the solution into the objects and accounts it;
+// without it the solution only goes to the catalogue.
 void write_back(tarq_sys* system, const LpProblemData& problem) {
-  for (int s = 0; s < system->n_scenarios; ++s) {
-    TARQ_mess_print_mess(system, 1017);
-    TARQ_mess_flush(system);
+  if (const SolutionWriter writer = solution_writer()) {
+    writer(system, problem.solution.data(), problem.duals.data());
+  } else {
+    lp_catalogue_store_solution(system, problem.solution.data(), problem.duals.data());
   }
-  lp_catalogue_store_solution(system, problem.solution.data(), problem.duals.data());
   const double universal = system->average_objective->component_values[TARQ_objective_component_index(
       "safe_mode_universal_penalty")];
   if (universal > kReportedPenaltyFloor) TARQ_mess_print_mess(system, 1074, universal);
 }
 
 }  // namespace
+
+void TARQ_set_solution_writer(SolutionWriter writer) { solution_writer() = writer; }
 
 const char* TARQ_solver_time_stamp(char (&buffer)[32]) {
   const std::time_t now = std::time(nullptr);

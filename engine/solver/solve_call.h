@@ -13,5 +13,10 @@ class tarq_sys;
 // good solve stay.
 int TARQ_call_solver(tarq_sys* system, int iteration);
 
+// What is done with a solution after a good solve: the results layer, which
+// sits above the solver call, registers it when the library loads.
+using SolutionWriter = void (*)(tarq_sys* system, const double* x, const double* pi);
+void TARQ_set_solution_writer(SolutionWriter writer);
+
 // Local time as "%Y-%m-%dT%H:%M:%S", the stamp of the plug-in call messages.
 const char* TARQ_solver_time_stamp(char (&buffer)[32]);

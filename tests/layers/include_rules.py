@@ -29,6 +29,7 @@ PLACES = [
     ("engine/", 5),
     ("objects/:behaviour", 6),
     ("engine/run/", 7),
+    ("engine/results/", 7),
     ("formats/", 8),
     ("simulator/", 8),
     ("reports/", 8),

@@ -222,4 +222,21 @@ TEST_F(Solved, OneGeneratorPlantRunsOnItsFinalCurve) {
   }
 }
 
+// After the solve the reservoir's results hold the solution: the storage
+// after every step (the start volume stays at point 0) and the water value
+// of every step and of the horizon's end. The water value is the dual of the
+// balance row as the program gives it: what one more Mm3 of inflow changes
+// in the minimised objective, here the end volume's value of 20 taken off.
+TEST_F(Solved, TheReservoirResultsHoldTheSolution) {
+  tarq_reservoir& reservoir = create<tarq_reservoir>("reservoir", "R");
+  reservoir.max_vol = 1.0;
+  reservoir.inflow = series_of({10.0, 10.0, 10.0});
+  reservoir.water_value_input = tarq_test::curves_of({{{0.0, 20.0}}});
+  ASSERT_TRUE(run());
+  ASSERT_EQ(reservoir.storage->point_count(), 4);
+  for (int t = 0; t < 3; ++t) EXPECT_NEAR(reservoir.storage->get_value(t + 1, 0), 0.036 * (t + 1), 1e-9) << t;
+  EXPECT_DOUBLE_EQ(reservoir.storage->get_value(0, 0), 0.0);
+  for (int t = 0; t <= 3; ++t) EXPECT_NEAR(reservoir.water_value_global_result->get_value(t, 0), -20.0, 1e-9) << t;
+}
+
 }  // namespace

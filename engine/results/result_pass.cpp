@@ -1,0 +1,73 @@
+#include "engine/results/result_pass.h"
+
+#include "core/date_format.h"
+#include "core/messages.h"
+#include "core/tarq_sys.h"
+#include "core/time_resolution.h"
+#include "core/time_series.h"
+#include "core/time_steps.h"
+#include "engine/scenario.h"
+
+namespace {
+
+constexpr const char* kStepTextPattern = "%D/%M %2.2h:%2.2m";
+
+int step_count_of(const tarq_sys& system) {
+  return system.time_resolution != nullptr ? system.time_resolution->step_count : 0;
+}
+
+bool holds(const TimeSeries* series, int t, int s) {
+  return series != nullptr && t >= 0 && t < series->point_count() && s >= 0 &&
+         (s < series->scenario_count() || !series->scenario_dependent());
+}
+
+}  // namespace
+
+double TARQ_scenario_factor(const tarq_sys& system, int s) {
+  if (s < 0 || s >= static_cast<int>(system.scenarios.size())) return 1.0;
+  const TimeSeries* probability = system.scenarios[static_cast<std::size_t>(s)]->probability.get();
+  const int last = step_count_of(system) - 1;
+  if (probability == nullptr || probability->point_count() == 0) return 1.0;
+  // A series shorter than the horizon holds its last value.
+  const int point = last < probability->point_count() ? (last < 0 ? 0 : last) : probability->point_count() - 1;
+  const double p = probability->get_value(point, s);
+  return p > kScenarioProbabilityFloor ? 1.0 / p : 1.0;
+}
+
+ResultPass::ResultPass(tarq_sys& system_, const double* x_, const double* pi_, int s_)
+    : system(system_), x(x_), pi(pi_), s(s_), w(TARQ_scenario_factor(system_, s_)), n(step_count_of(system_)),
+      lp(system_) {}
+
+bool ResultPass::last_scenario() const { return s == system.n_scenarios - 1; }
+
+int ResultPass::step_length(int t) const { return system.time_resolution->step_lengths[static_cast<std::size_t>(t)]; }
+
+int ResultPass::time_unit() const { return system.time_resolution->time_unit; }
+
+std::string ResultPass::step_text(int t) const {
+  return format_date(step_time_string(&system, t).c_str(), kStepTextPattern);
+}
+
+double ResultPass::sum(const LpQueryView& columns) const {
+  double total = 0.0;
+  for (const LpQueryView::Record record : columns) total += x[record.number];
+  return total;
+}
+
+int ResultPass::note(int kind) {
+  status = TARQ_worst_status(status, kind);
+  return kind;
+}
+
+std::optional<double> ResultPass::value_of(int column) const {
+  if (column < 0) return std::nullopt;
+  return x[column];
+}
+
+void TARQ_result_set(TimeSeries* series, int t, int s, double value) {
+  if (holds(series, t, s)) series->set_value(t, s, value);
+}
+
+void TARQ_result_add(TimeSeries* series, int t, int s, double value) {
+  if (holds(series, t, s)) series->add_to_value(t, s, value);
+}
