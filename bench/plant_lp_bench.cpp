@@ -1,7 +1,9 @@
 // The plant builder of the full description: a plant of four generators
 // with binary commitment and start costs, built at each of 168 hourly steps
 // (PQ points at the head, curve chain, segments, commitment, start and stop
-// rows) into a fresh program.
+// rows) into a fresh program; once without shared losses and once with a
+// main tunnel loss under the efficiency order (unit ranking, curves with the
+// units ahead running, adjust rows).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,7 +33,7 @@ constexpr int kSteps = 168;
 constexpr int kGenerators = 4;
 
 struct FourGeneratorPlant {
-  FourGeneratorPlant() {
+  explicit FourGeneratorPlant(bool efficiency_order) {
     sys.time_resolution = tarq_test::hourly_axis(kSteps);
     sys.time_resolution->basic_interval = 1;
     tarq_global_settings& settings = *sys.settings;
@@ -39,12 +41,13 @@ struct FourGeneratorPlant {
     settings.universal_mip = 1;
     settings.linear_startup = 0;
     settings.universal_strict_pq_uploading = 0;
-    settings.build_pq_curve_eff_order = 0;
+    settings.build_pq_curve_eff_order = efficiency_order ? 1 : 0;
     settings.pq_upper_convex_flag = 1;
     settings.n_mip_seg_down = 3;
     settings.n_mip_seg_up = 3;
     record = TARQ_plant_create(&sys, "Station");
     auto& plant = *static_cast<tarq_plant*>(record->object);
+    if (efficiency_order) plant.main_loss = {0.0005};
     plant.gross_head = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, kInterpolateHoldPrevious, 0,
                                                     kSteps, false);
     for (int t = 0; t < kSteps; ++t) {
@@ -59,8 +62,8 @@ struct FourGeneratorPlant {
                                                      std::vector<double>{78, 86, 91, 92, 89, 84}, 108, 103, 100));
       unit.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 30}, std::vector<double>{97, 98}, 104, 103);
       unit.p_min = 5.0;
-      unit.p_max = 25.0;
-      unit.p_nom = 25.0;
+      unit.p_max = 20.0;
+      unit.p_nom = 20.0;
       unit.startcost_const = 500.0 + 100.0 * g;
       unit.stopcost_const = 100.0;
       unit.initial_state = 1;
@@ -82,7 +85,7 @@ struct FourGeneratorPlant {
 };
 
 void BM_PlantBuildLpFourGeneratorsWeek(benchmark::State& state) {
-  FourGeneratorPlant model;
+  FourGeneratorPlant model(state.range(0) != 0);
   for (auto _ : state) {
     model.build_week();
     benchmark::DoNotOptimize(model.sys.lp_matrix->columns);
@@ -92,6 +95,6 @@ void BM_PlantBuildLpFourGeneratorsWeek(benchmark::State& state) {
   state.counters["generators"] = static_cast<double>(static_cast<tarq_plant*>(model.record->object)->generators.size());
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
-BENCHMARK(BM_PlantBuildLpFourGeneratorsWeek)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlantBuildLpFourGeneratorsWeek)->ArgName("efficiency_order")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

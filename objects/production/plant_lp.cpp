@@ -14,6 +14,7 @@
 #include "engine/lp_build.h"
 #include "engine/lp_index_registry.h"
 #include "objects/market/plant_reserve_capability.h"
+#include "objects/production/efficiency_order.h"
 #include "objects/production/generator.h"
 #include "objects/production/generator_lp.h"
 #include "objects/production/plant.h"
@@ -79,13 +80,27 @@ PlantOutflow plant_outflow(tarq_sys& system, const ObjectRecord& record, const t
   return flow;
 }
 
-// The efficiency order of one available generator is trivial: it is first.
-void efficiency_order(tarq_sys& system, tarq_plant& plant, int t, int s) {
+// The units ranked by efficiency at the step's head.
+void efficiency_order(tarq_sys& system, const ObjectRecord& record, const tarq_plant& plant, int t, int s,
+                      double head) {
+  TARQ_plant_efficiency_order(&system, &record, t, s, head);
   if (TARQ_plant_state(plant, t, s, true) == kPlantUnavailable) return;
-  if (plant.generators.size() > 1) not_built(plant, "the efficiency order of its generators (TARQ_plant_efficiency_order)");
-  if (!plant.generators.empty()) plant.generators.front()->loading_rank = 0;
   require_absent(plant, !plant.pumps.empty(), "the priority order of its pumps (plant_pump_priority_order)");
-  (void)system;
+}
+
+// Each LP unit's adjust rows, which take off the production it loses to the
+// units placed behind it in the efficiency order.
+void adjust_rows(tarq_sys& system, const ObjectRecord& record, tarq_plant& plant, int t, int s, double head,
+                 const std::vector<double>& unit_work) {
+  const int p = record.index;
+  const int units = TARQ_plant_lp_unit_count(&system, plant, p);
+  for (int u = 0; u < units; ++u) {
+    int needle = 0;
+    const int g = TARQ_plant_unit_generator(&system, p, u, &needle);
+    if (g < 0 || static_cast<std::size_t>(g) >= plant.generators.size()) continue;
+    pq_adjust_rows(system, &record, *plant.generators[static_cast<std::size_t>(g)], t, s, p, head, u, needle,
+                   std::vector<double>(unit_work));
+  }
 }
 
 // Power-loss rows of the penstocks and the main tunnel that units share.
@@ -121,8 +136,10 @@ int build_generators(tarq_sys& system, const ObjectRecord& record, tarq_plant& p
 }
 
 // The plant rows that couple built generators: schedules or limits, the
-// generator priority, block merging and block generation.
-void generator_plant_rows(tarq_sys& system, ObjectRecord& record, tarq_plant& plant, int t, int s) {
+// efficiency order's adjust rows, the generator priority, block merging and
+// block generation.
+void generator_plant_rows(tarq_sys& system, ObjectRecord& record, tarq_plant& plant, int t, int s, int built,
+                          double head, const std::vector<double>& unit_work) {
   if (TARQ_plant_generators_scheduled(&system, &record, t, s) == 0) {
     if (flagged_on(plant.production_schedule, plant.production_schedule_flag, t, s) ||
         flagged_on(plant.discharge_schedule, plant.discharge_schedule_flag, t, s)) {
@@ -134,6 +151,9 @@ void generator_plant_rows(tarq_sys& system, ObjectRecord& record, tarq_plant& pl
       plant_max_production_row(system, &record, t, s);
       require_absent(plant, plant.max_q_limit_rsv_up != nullptr || plant.max_q_limit_rsv_down != nullptr,
                      "its discharge limits by the water levels (plant_rsv_up_discharge_limit_row)");
+    }
+    if (built != 1 && system.settings->build_pq_curve_eff_order == kEfficiencyOrder) {
+      adjust_rows(system, record, plant, t, s, head, unit_work);
     }
     require_absent(plant, plant.generators.size() > 1 && !TARQ_plant_generators_by_priority(plant, t, s).empty(),
                    "its generator priority rows (plant_generator_priority_rows)");
@@ -218,14 +238,15 @@ int plant_lp_full(tarq_sys& system, const ObjectRecord* upstream, const ObjectRe
   ObjectRecord& record = const_cast<ObjectRecord&>(*plant_record);
   tarq_plant& plant = *static_cast<tarq_plant*>(record.object);
   const PlantOutflow outflow = plant_outflow(system, record, plant, t, s);
+  const double head = get_series_value_raw(plant.gross_head.get(), t, s);
   const int order = system.settings->build_pq_curve_eff_order;
-  if (order == kEfficiencyOrder) efficiency_order(system, plant, t, s);
+  if (order == kEfficiencyOrder) efficiency_order(system, record, plant, t, s, head);
   if (order == kPowerLossRows) power_loss_rows(system, plant, t, s);
-  std::vector<double> unit_work(plant.generators.size(), 0.0);
+  std::vector<double> unit_work(static_cast<std::size_t>(TARQ_plant_lp_unit_count(&system, plant, record.index)), 0.0);
   const PlantWaterLinks links{upstream, outflow.outlet, outflow.weights, outflow.balance_rows};
   const int generators = build_generators(system, record, plant, t, s, pq_file, links, unit_work);
   require_absent(plant, !plant.pumps.empty(), "its pumps in the program (pq_build_pump)");
-  if (generators > 0) generator_plant_rows(system, record, plant, t, s);
+  if (generators > 0) generator_plant_rows(system, record, plant, t, s, generators, head, unit_work);
   ramping_rows(plant);
   closing_rows(system, plant, t, generators);
   return 0;

@@ -5,9 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/global_settings.h"
 #include "core/record_links.h"
+#include "core/xy.h"
+#include "core/xyn.h"
 #include "core/xyt.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
@@ -81,6 +84,41 @@ TEST_F(PlantLp, IncrementalUnitsAreNamedWhileMissing) {
   EXPECT_EQ(tarq_test::thrown_text([&] { build(0); }),
             "Plant Station needs the incremental description of its units (pq_build_generator_incremental), which "
             "is not built yet");
+  plant_->generators.clear();
+}
+
+// A generator running its discharge schedule makes every generator of the
+// plant scheduled: the plant's limit and schedule rows are left out, while
+// its block terms are still reached. Unscheduled, the same generator gets
+// the plant's minimum discharge row.
+TEST_F(PlantLp, AllGeneratorsScheduledLeaveOutLimitAndScheduleRows) {
+  tarq_generator unit("G1");
+  unit.gen_number = 1;
+  unit.plant = plant_;
+  unit.turb_eff_curves = std::make_unique<XYN>();
+  unit.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{10, 30}, std::vector<double>{90, 90}, 108, 103, 100));
+  unit.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 100}, std::vector<double>{98, 98}, 104, 103);
+  unit.p_max = 100.0;
+  plant_->generators.push_back(&unit);
+  plant_->num_gen = 1;
+  plant_->gross_head = tarq_test::series({100, 100, 100});
+  plant_->min_q_constr = tarq_test::series({5, 5, 5});
+  build(0);
+  EXPECT_GE(lp().find(lp_row::kPlantMinimumDischarge, 0, 0, 0), 0);
+
+  unit.discharge_schedule = tarq_test::series({20, 20, 20});
+  build(1);
+  EXPECT_GE(lp().find(lp_col::kGeneratorProduction, 1, 0, 0, 0), 0);
+  EXPECT_EQ(lp().find(lp_row::kPlantMinimumDischarge, 1, 0, 0), -1);
+  plant_->production_schedule = tarq_test::series({15, 15, 15});
+  build(2);
+  EXPECT_EQ(lp().find(lp_row::kPlantProductionSchedule, 2, 0, 0), -1);
+
+  fresh_program();
+  balance_rows();
+  plant_->block_generation_mwh = tarq_test::series({1, 1, 1});
+  EXPECT_EQ(tarq_test::thrown_text([&] { build(0); }),
+            "Plant Station needs its block generation terms (plant_block_terms), which is not built yet");
   plant_->generators.clear();
 }
 
