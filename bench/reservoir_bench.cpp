@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/level_curve.h"
 #include "core/lp_catalogue.h"
 #include "core/object_tables.h"
 #include "core/tarq_sys.h"
@@ -27,17 +28,10 @@ namespace {
 
 constexpr int kSteps = 168;
 constexpr int kReservoirs = 10;
-constexpr int kCurvePoints = 50;
-
-std::unique_ptr<XY> level_curve() {
-  std::vector<std::pair<double, double>> points;
-  for (int i = 0; i < kCurvePoints; ++i) points.emplace_back(2.0 * i, 100.0 + 10.0 * std::sqrt(i));
-  return std::make_unique<XY>(points, 101, 102);
-}
 
 void level_from_volume(benchmark::State& state) {
   tarq_reservoir reservoir("Lake");
-  reservoir.vol_head = level_curve();
+  reservoir.vol_head = tarq_bench::level_curve();
   double v = 0.0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(reservoir_level_from_volume(reservoir, v));
@@ -59,7 +53,7 @@ std::unique_ptr<tarq_sys> hourly_model() {
   for (int r = 0; r < kReservoirs; ++r) {
     auto& reservoir = *static_cast<tarq_reservoir*>(TARQ_reservoir_create(*sys, "R" + std::to_string(r))->object);
     reservoir.max_vol = 98.0;
-    reservoir.vol_head = level_curve();
+    reservoir.vol_head = tarq_bench::level_curve();
     reservoir.start_vol = 40.0;
     reservoir.dynamic_level_limit = std::make_unique<XYT>();
     reservoir.dynamic_level_limit->add_at_step(

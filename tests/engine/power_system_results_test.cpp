@@ -66,11 +66,6 @@ class PowerSystemResults : public tarq_test::ResultPassModel {
     sys()->time_resolution->step_lengths.assign(kSteps, length);
     sys()->time_resolution->total_length = kSteps * length;
   }
-  void probability(double last) {
-    auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, -1, kSteps, false);
-    series->set_value(kSteps - 1, 0, last);
-    sys()->scenarios[0]->probability = std::move(series);
-  }
 };
 
 // A balance dual is a price per hour: f x dual / L with f = 60 for minutes.
@@ -141,7 +136,7 @@ TEST_F(PowerSystemResults, LinesAndContracts) {
   tarq_dc_line& dc = create<tarq_dc_line>("dc_line", "DC");
   tarq_ac_line& ac = create<tarq_ac_line>("ac_line", "AC");
   tarq_contract& contract = create<tarq_contract>("contract", "C");
-  probability(0.5);
+  probability({1.0, 1.0, 0.5});
   start_program();
   column(8.0, 0.0, kDcFlow, 0, 0, 0, 1);  // forward only
   column(0.5, 0.0, kDcLoss, 0, 0, 0, 1);
@@ -162,7 +157,7 @@ TEST_F(PowerSystemResults, LinesAndContracts) {
 TEST_F(PowerSystemResults, BatteriesWarnOfChargingAndDischargingAtOnce) {
   tarq_battery& battery = create<tarq_battery>("battery", "Bat");
   battery.initial_energy = 4.0;
-  probability(0.5);
+  probability({1.0, 1.0, 0.5});
   start_program();
   const std::vector<std::pair<double, double>> charge_discharge = {{0.0, 5.0}, {0.001, 0.001}, {2.0, 0.0}};
   for (int t = 0; t < kSteps; ++t) {
@@ -211,7 +206,7 @@ TEST_F(PowerSystemResults, ReserveMarketsAndGroups) {
 // solve starts them again, each scenario adds cost x w x value.
 TEST_F(PowerSystemResults, DischargeGroupAverageCostsBelongToTheLastSolve) {
   tarq_discharge_group& group = create<tarq_discharge_group>("discharge_group", "D");
-  probability(0.5);
+  probability({1.0, 1.0, 0.5});
   start_program();
   column(2.0, 10.0, kAverageDischargePenalty, 0, 0, 0, 0, 0, 1);
   column(1.0, 10.0, kAverageDischargePenalty, 1, 0, 0, 0, 0, 1);

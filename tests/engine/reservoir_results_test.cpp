@@ -49,12 +49,6 @@ class ReservoirResults : public tarq_test::ResultPassModel {
     r.start_vol = 5.0;
     return r;
   }
-  void probability(std::vector<double> values) {
-    auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, -1,
-                                               static_cast<int>(values.size()), false);
-    for (int t = 0; t < static_cast<int>(values.size()); ++t) series->set_value(t, 0, values[t]);
-    sys()->scenarios[0]->probability = std::move(series);
-  }
 };
 
 // The factor that makes stored duals and penalty costs per scenario: 1 / p
@@ -119,6 +113,29 @@ TEST_F(ReservoirResults, StatesLevelsAndAreasFollowTheVolumes) {
     }
     EXPECT_EQ(values(*r->linearized_level), (std::vector<double>{105 + adjustment, 111, 112, 113})) << r->name;
   }
+}
+
+// Each scenario's pass writes its own row; a series without a row for the
+// scenario is left alone rather than written into another scenario's row.
+TEST_F(ReservoirResults, EachScenarioWritesOnlyItsOwnRow) {
+  ASSERT_NE(TARQ_get_scenario(sys(), 2), nullptr);
+  tarq_reservoir& r = lake("Lake");
+  tarq_reservoir& narrow = lake("Narrow");
+  start_program();
+  narrow.storage = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, kUnitMm3, kSteps + 1, true);
+  for (int s = 0; s < 2; ++s) {
+    for (int t = 0; t < kSteps; ++t) {
+      column(1.0 + t + 3 * s, 0.0, kStorage, t, s, 0);
+      column(1.0 + t + 3 * s, 0.0, kStorage, t, s, 1);
+    }
+  }
+  update(1);
+  EXPECT_EQ(values(*r.storage, 0), (std::vector<double>{0, 0, 0, 0}));
+  EXPECT_EQ(values(*r.storage, 1), (std::vector<double>{0, 4, 5, 6}));
+  EXPECT_EQ(values(*narrow.storage, 0), (std::vector<double>{0, 0, 0, 0}));
+  update(0);
+  EXPECT_EQ(values(*r.storage, 0), (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(values(*narrow.storage, 0), (std::vector<double>{0, 1, 2, 3}));
 }
 
 TEST_F(ReservoirResults, MissingColumnsAndRowsKeepWhatTheSeriesHeld) {

@@ -20,6 +20,7 @@
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
 #include "engine/results/update_results.h"
+#include "engine/scenario.h"
 #include "engine/run/model_preparation.h"
 #include "include/tarq_lib_interface.h"
 #include "tests/engine/hourly_axis.h"
@@ -75,6 +76,14 @@ class ResultPassModel : public ::testing::Test {
     if (x.empty()) x.push_back(0.0);
     if (pi.empty()) pi.push_back(0.0);
     return TARQ_update_results(sys(), x.data(), pi.data(), s);
+  }
+
+  // The probability series of scenario 0 (S1), one value per step.
+  void probability(const std::vector<double>& values) {
+    auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, -1,
+                                               static_cast<int>(values.size()), false);
+    for (int t = 0; t < static_cast<int>(values.size()); ++t) series->set_value(t, 0, values[t]);
+    sys()->scenarios[0]->probability = std::move(series);
   }
 
   // The scenario row of a series.
