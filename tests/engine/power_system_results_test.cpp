@@ -19,6 +19,7 @@
 #include "engine/scenario.h"
 #include "objects/market/ac_line.h"
 #include "objects/market/battery.h"
+#include "objects/market/bid_group.h"
 #include "objects/market/busbar.h"
 #include "objects/market/contract.h"
 #include "objects/market/cut_group.h"
@@ -273,6 +274,18 @@ TEST_F(PowerSystemResults, ResultsNotBuiltYetAreRefusedByName) {
   start_program();
   EXPECT_EQ(tarq_test::thrown_text([&] { update(); }),
             "The junction gate results are not available yet: the model holds the junction_gate 'JG'");
+}
+
+// The bid-group results belong to the pass of the last of several
+// scenarios: one scenario, or an earlier one, never reaches them.
+TEST_F(PowerSystemResults, BidGroupResultsComeWithTheLastOfSeveralScenarios) {
+  create<tarq_bid_group>("bid_group", "BG");
+  start_program();
+  EXPECT_NO_THROW(update(0));
+  ASSERT_NE(TARQ_get_scenario(sys(), 2), nullptr);
+  EXPECT_NO_THROW(update(0));
+  EXPECT_EQ(tarq_test::thrown_text([&] { update(1); }),
+            "The bid group results are not available yet: the model holds the bid_group 'BG'");
 }
 
 }  // namespace
