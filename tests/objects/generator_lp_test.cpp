@@ -22,6 +22,7 @@
 #include "objects/production/generator_links_lp.h"
 #include "objects/production/generator_lp.h"
 #include "objects/production/unit_limits.h"
+#include "objects/production/unit_production.h"
 #include "tests/objects/fresh_program.h"
 #include "tests/objects/unit_fixture.h"
 
@@ -274,6 +275,28 @@ TEST_F(GeneratorLp, ProductionLimitConflictsPrintOncePerSystem) {
             1)
       << text;
   EXPECT_EQ(segments(0), 0);
+}
+
+// A generator alone in its plant takes its PQ points at the step's head and
+// its work values from its own operating points, which lose the main
+// tunnel's head at their flow: at 30 m3/s a loss factor of 0.01 leaves it
+// 91 m of the 100 m gross head. The minimum point runs at 10 m3/s (1 m).
+TEST_F(GeneratorLp, LoneGeneratorWorksAtItsOwnOperatingPoints) {
+  plant_.generators = {&generator_};
+  plant_.num_gen = 1;
+  plant_.main_loss = {0.01};
+  generator_.p_max = 100.0;
+  sys_->settings->universal_mip = 1;
+  ASSERT_EQ(pq_build_generator(*sys_, record_, 0, 0, 0, nullptr, PlantWaterLinks{}, work_), 1);
+  const auto production = [&](double head, double q) {
+    return TARQ_generator_production_from_discharge(&generator_, sys_.get(), head, q);
+  };
+  EXPECT_NEAR(generator_.max_production_work.get(0, 0), production(91, 30), 1e-6);
+  EXPECT_NEAR(generator_.min_production_work.get(0, 0), production(99, 10), 1e-6);
+  EXPECT_GE(segments(0), 2);
+  EXPECT_EQ(lp_check_program(*sys_), "");
+  plant_.generators = {&generator_, &second_};
+  plant_.num_gen = 2;
 }
 
 // Strict uploading of a curve of two segments: one binary, no "Strict PQ
