@@ -25,3 +25,8 @@ void TARQ_area_balance_rows(tarq_sys* system, int scenario);
 // Sale and buy columns of every market at one step, in the balance row of
 // their busbar or area (energy) or in the reserve busbar row (reserve).
 void TARQ_market_build_lp(tarq_sys* system, int step, int scenario);
+
+// The minimum up and down times of scenario s: for every plant in table
+// order, each generator and each pump that has a minimum up or down time,
+// then the plant itself when it has one.
+void TARQ_min_up_down_time_rows(tarq_sys* system, int scenario);

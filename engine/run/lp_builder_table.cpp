@@ -36,7 +36,7 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kThermal,                     "TARQ_thermal_build_lp",                LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kDcLines,                     "TARQ_dc_lines_build_lp",               LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kAcLines,                     "TARQ_ac_lines_build_lp",               LpBuildStage::kPerStep,     nullptr},
-    {LpBuilderId::kHeadOptimizationTerms,       "TARQ_head_optimization_terms",         LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kHeadOptimizationTerms,       "TARQ_head_optimization_terms",         LpBuildStage::kPerStep,     head_optimization_terms_call},
     {LpBuilderId::kJunctionGatesResetRouting,   "junction_gates_reset_routing",         LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kBattery,                     "battery_build_lp",                     LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kWind,                        "TARQ_wind_build_lp",                   LpBuildStage::kAfterSteps,  nullptr},

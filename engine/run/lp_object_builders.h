@@ -7,6 +7,8 @@
 // object's header. Rows of builders not built yet have no function.
 #pragma once
 
+#include <string>
+
 #include "engine/run/lp_builder_table.h"
 #include "objects/market/busbar_lp.h"
 #include "objects/market/end_valuation.h"
@@ -21,3 +23,12 @@ int reservoir_peak_volume_lp_call(const LpBuildCall& call);
 // call.object, or of every plant in table order when it is -1, each taking
 // its water from call.upstream or else from the first record above it.
 int plant_build_lp_call(const LpBuildCall& call);
+
+// unit_rule_calls.cpp: head optimisation of every plant at a step, when the
+// setting "power_head_optimization" is 1; the minimum up and down times of
+// every plant and unit that has them, after the steps of a scenario in the
+// full description; and the first plant holding such times (empty when
+// none), for the run's capabilities.
+int head_optimization_terms_call(const LpBuildCall& call);
+int min_up_down_time_rows_call(const LpBuildCall& call);
+std::string first_plant_with_minimum_times(const tarq_sys& system);

@@ -8,6 +8,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "engine/run/lp_builder_table.h"
+#include "engine/run/lp_object_builders.h"
 #include "engine/scenario.h"
 #include "objects/market/ac_line.h"
 #include "objects/market/battery.h"
@@ -99,6 +100,7 @@ const std::array kCapabilities = {
   RunCapability{"The thermal LP",                  RunStage::kStep,        LpBuilderId::kThermal,                  "thermal",                  first_of<&tarq_sys::thermal_units>},
   RunCapability{"The DC line LP",                  RunStage::kStep,        LpBuilderId::kDcLines,                  "dc_line",                  first_of<&tarq_sys::dc_lines>},
   RunCapability{"The AC line LP",                  RunStage::kStep,        LpBuilderId::kAcLines,                  "ac_line",                  first_of<&tarq_sys::ac_lines>},
+  RunCapability{"The head optimisation",           RunStage::kStep,        LpBuilderId::kHeadOptimizationTerms,    "plant",                    first_record_of<&ObjectTables::plants>},
   RunCapability{"The battery LP",                  RunStage::kAfterSteps,  LpBuilderId::kBattery,                  "battery",                  first_of<&tarq_sys::batteries>},
   RunCapability{"The wind LP",                     RunStage::kAfterSteps,  LpBuilderId::kWind,                     "wind",                     first_of<&tarq_sys::wind_units>},
   RunCapability{"The solar LP",                    RunStage::kAfterSteps,  LpBuilderId::kSolar,                    "solar",                    first_of<&tarq_sys::solar_units>},
@@ -113,6 +115,7 @@ const std::array kCapabilities = {
   RunCapability{"The tunnel interlock LP",         RunStage::kAfterSteps,  LpBuilderId::kInterlock,                "interlock_constraint",     first_of<&tarq_sys::interlock_constraints>},
   RunCapability{"The volume constraint LP",        RunStage::kAfterSteps,  LpBuilderId::kVolumeConstraint,         "volume_constraint",        first_of<&tarq_sys::volume_constraints>},
   RunCapability{"The reserve capability LP",       RunStage::kAfterSteps,  LpBuilderId::kReserveCapability,        "reserve capability",       first_reserve_capability},
+  RunCapability{"The minimum up and down times",   RunStage::kAfterSteps,  kNoBuilder,                             "plant",                    first_plant_with_minimum_times,           min_up_down_time_rows_call},
   RunCapability{"The multi-object restriction LP", RunStage::kAfterSteps,  LpBuilderId::kMultiObject,              "multi-object restriction", any_multi_object_restriction},
   RunCapability{"The bid groups",                  RunStage::kCoupling,    kNoBuilder,                             "bid_group",                first_of<&tarq_sys::bid_groups>},
   RunCapability{"The scenario coupling",           RunStage::kCoupling,    kNoBuilder,                             "scenario",                 second_scenario},

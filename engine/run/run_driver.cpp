@@ -25,6 +25,7 @@
 #include "engine/run/run_capabilities.h"
 #include "engine/solver/solve_call.h"
 #include "engine/solver_binding.h"
+#include "objects/production/unit_commitment.h"
 #include "objects/production/unit_preparation.h"
 
 namespace {
@@ -132,6 +133,12 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
     TARQ_convert_unit_curves(system);
     TARQ_init_run_series(system);
     TARQ_print_input_overview(system);
+  }
+  // The incremental iterations hold the commitment found so far; the units
+  // get their working commitment series once.
+  if (system->settings->plant_code > 1 && !system->unit_series_prepared) {
+    TARQ_prepare_unit_schedule_series(system);
+    system->unit_series_prepared = true;
   }
   if (system->lp_matrix == nullptr) system->lp_matrix = std::make_unique<LpMatrix>();
   int status = TARQ_size_lp_matrix(*system->lp_matrix, *system);

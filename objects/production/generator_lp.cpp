@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int kReserveTypes = 8;
 constexpr int kRrUp = 6;
 constexpr double kLimitTolerance = 1e-6;
 
@@ -105,13 +104,6 @@ void write_production_work(GeneratorContext& c) {
   c.generator.max_production_work.set(t, s, highest);
 }
 
-bool in_any_reserve(const tarq_generator& generator, int t, int s) {
-  for (int k = 0; k < kReserveTypes; ++k) {
-    if (TARQ_generator_in_reserve(generator, k, t, s)) return true;
-  }
-  return false;
-}
-
 // An unavailable unit: its RR_UP rows without on column, and the stop cost on
 // the on column of the step before the outage.
 void unavailable_unit(GeneratorContext& c) {
@@ -176,12 +168,7 @@ class SharedLossesLeftOut {
 
 // Keeps and prints one stage of the curve chain under its settings.
 void keep_curve(const GeneratorContext& c, const XY& curve, std::FILE* file, const char* stage, int print) {
-  if (c.system.settings->save_pq_curves != 0) {
-    TARQ_store_pq_curve(&c.system, c.record, c.step.t, kPqGeneratorType, c.step.g, 0, curve, stage);
-  }
-  if (print != 0) {
-    TARQ_write_unit_pq_curve(&c.system, c.record, c.step.t, kPqGeneratorType, c.step.g, 0, curve, file, stage);
-  }
+  TARQ_keep_unit_pq_curve(&c.system, c.record, c.step.t, kPqGeneratorType, c.step.g, curve, file, stage, print);
 }
 
 // Prints a limit conflict once per system; the unit is skipped every time.
@@ -279,7 +266,7 @@ void narrow_production_work(GeneratorContext& c, const XY& final_curve, bool sch
 
 // The unit's reserve rows; a unit without reserves has none.
 void reserve_rows(const GeneratorContext& c) {
-  if (in_any_reserve(c.generator, c.step.t, c.step.s)) {
+  if (TARQ_generator_in_any_reserve(c.generator, c.step.t, c.step.s)) {
     not_built(c.plant, c.generator, "its reserve rows (TARQ_generator_reserve_rows)");
   }
 }

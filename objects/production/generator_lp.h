@@ -47,7 +47,8 @@ struct PlantWaterLinks {
 // "linear_startup" at 1, not when both are 0, else by the plant's binary
 // commitment or its "linear_startup_flag" above 0 at (t, s).
 bool TARQ_plant_startup_modelled(double cost, const tarq_sys* system, const tarq_plant* plant, int t, int s);
-// Whether segments are filled in order by binaries: "universal_strict_pq_uploading"
+// Whether segments are filled in order by binaries: never in the incremental
+// description; else "universal_strict_pq_uploading"
 // 1 or 0 decides; otherwise the plant's "strict_pq_uploading_flag" at least
 // 0.5 at (t, s), and, with "strict_pq_uploading_upon_detection" 1, its
 // "incorrect_pq_uploading" at least 0.5 too.

@@ -137,6 +137,8 @@ bool TARQ_plant_startup_modelled(double cost, const tarq_sys* system, const tarq
 }
 
 bool TARQ_plant_strict_pq_active(const tarq_sys* system, const tarq_plant* plant, int t, int s) {
+  // The incremental description holds the commitment: no uploading binaries.
+  if (!TARQ_unit_full_description(system)) return false;
   const int universal = system->settings->universal_strict_pq_uploading;
   if (universal == 1) return true;
   if (universal == 0) return false;

@@ -92,6 +92,13 @@ bool TARQ_generator_reserve_schedule(const tarq_generator& generator, int k, int
   return unit_reserves::schedule(generator, k, t, s, value);
 }
 
+bool TARQ_generator_in_any_reserve(const tarq_generator& generator, int t, int s) {
+  for (int k = 0; k < kUnitReserveTypes; ++k) {
+    if (TARQ_generator_in_reserve(generator, k, t, s)) return true;
+  }
+  return false;
+}
+
 bool TARQ_generator_in_reserve(const tarq_generator& generator, int k, int t, int s) {
   return unit_reserves::participates(generator, k, t, s);
 }

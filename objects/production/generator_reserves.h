@@ -32,6 +32,8 @@ const TimeSeries* TARQ_generator_p_fcr_min(const tarq_generator& generator, int 
 bool TARQ_generator_reserve_schedule(const tarq_generator& generator, int k, int t, int s, double* value);
 // Whether the generator takes part in reserve type k at (t, s).
 bool TARQ_generator_in_reserve(const tarq_generator& generator, int k, int t, int s);
+// Whether it takes part in any of the eight reserve types at (t, s).
+bool TARQ_generator_in_any_reserve(const tarq_generator& generator, int t, int s);
 
 double TARQ_generator_droop_cost(const tarq_generator& generator, const tarq_sys* sys, int k, int t, int s);
 // The fixed droop, or 1e40.

@@ -17,6 +17,7 @@
 #include "objects/production/efficiency_order.h"
 #include "objects/production/generator.h"
 #include "objects/production/generator_lp.h"
+#include "objects/production/generator_lp_incremental.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_limit_rows.h"
 #include "objects/production/plant_schedule_rows.h"
@@ -136,10 +137,11 @@ int build_generators(tarq_sys& system, const ObjectRecord& record, tarq_plant& p
 }
 
 // The plant rows that couple built generators: schedules or limits, the
-// efficiency order's adjust rows, the generator priority, block merging and
-// block generation.
+// efficiency order's adjust rows and the generator priority (full
+// description only), block merging and block generation.
 void generator_plant_rows(tarq_sys& system, ObjectRecord& record, tarq_plant& plant, int t, int s, int built,
                           double head, const std::vector<double>& unit_work) {
+  const bool full = TARQ_unit_full_description(&system);
   if (TARQ_plant_generators_scheduled(&system, &record, t, s) == 0) {
     if (flagged_on(plant.production_schedule, plant.production_schedule_flag, t, s) ||
         flagged_on(plant.discharge_schedule, plant.discharge_schedule_flag, t, s)) {
@@ -152,13 +154,13 @@ void generator_plant_rows(tarq_sys& system, ObjectRecord& record, tarq_plant& pl
       require_absent(plant, plant.max_q_limit_rsv_up != nullptr || plant.max_q_limit_rsv_down != nullptr,
                      "its discharge limits by the water levels (plant_rsv_up_discharge_limit_row)");
     }
-    if (built != 1 && system.settings->build_pq_curve_eff_order == kEfficiencyOrder) {
+    if (full && built != 1 && system.settings->build_pq_curve_eff_order == kEfficiencyOrder) {
       adjust_rows(system, record, plant, t, s, head, unit_work);
     }
-    require_absent(plant, plant.generators.size() > 1 && !TARQ_plant_generators_by_priority(plant, t, s).empty(),
+    require_absent(plant, full && plant.generators.size() > 1 && !TARQ_plant_generators_by_priority(plant, t, s).empty(),
                    "its generator priority rows (plant_generator_priority_rows)");
     const int merge = system.settings->merge_blocks;
-    const bool first_full_iteration = TARQ_unit_full_description(&system) && system.current_iteration <= 1;
+    const bool first_full_iteration = full && system.current_iteration <= 1;
     require_absent(plant, t > 0 && (merge == 1 || merge == 2) && !first_full_iteration,
                    "its block merge row (plant_merge_row)");
   }
@@ -252,13 +254,24 @@ int plant_lp_full(tarq_sys& system, const ObjectRecord* upstream, const ObjectRe
   return 0;
 }
 
-int plant_lp_incremental(tarq_sys& system, const ObjectRecord* /*upstream*/, const ObjectRecord* plant_record,
-                         int t, int s, std::FILE* /*pq_file*/) {
-  tarq_plant& plant = *static_cast<tarq_plant*>(plant_record->object);
-  plant_outflow(system, *plant_record, plant, t, s);
-  require_absent(plant, !plant.generators.empty() || !plant.pumps.empty(),
-                 "the incremental description of its units (pq_build_generator_incremental)");
+int plant_lp_incremental(tarq_sys& system, const ObjectRecord* upstream, const ObjectRecord* plant_record, int t,
+                         int s, std::FILE* pq_file) {
+  ObjectRecord& record = const_cast<ObjectRecord&>(*plant_record);
+  tarq_plant& plant = *static_cast<tarq_plant*>(record.object);
+  const PlantOutflow outflow = plant_outflow(system, record, plant, t, s);
+  const PlantWaterLinks links{upstream, outflow.outlet, outflow.weights, outflow.balance_rows};
+  int generators = 0;
+  for (std::size_t g = 0; g < plant.generators.size(); ++g) {
+    if (plant.generators[g]->type == kPeltonGeneratorType) {
+      not_built(plant, "the needle-combination generators in the program (pq_build_needle_generator_incremental)");
+    }
+    generators += pq_build_generator_incremental(system, &record, static_cast<int>(g), t, s, pq_file, links);
+  }
+  require_absent(plant, !plant.pumps.empty(), "its pumps in the program (pq_build_pump_incremental)");
+  if (generators > 0) generator_plant_rows(system, record, plant, t, s, generators, 0.0, {});
   ramping_rows(plant);
-  closing_rows(system, plant, t, 0);
+  require_absent(plant, generators == 0 && !plant.generators.empty() && plant.rr_up_min != nullptr,
+                 "its RR_UP reserve term without units (TARQ_reserve_unit_term)");
+  closing_rows(system, plant, t, generators);
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "objects/production/plant.h"
 #include "objects/production/plant_lp.h"
 #include "objects/production/plant_records.h"
+#include "objects/production/pump.h"
 #include "tests/objects/reservoir_program.h"
 #include "tests/support/thrown_text.h"
 
@@ -73,18 +74,17 @@ TEST_F(PlantLp, PeriodDischargeRowsAtTheLastStepOnly) {
             "which is not built yet");
 }
 
-// The incremental description of units comes with the commitment of the
-// full iterations.
-TEST_F(PlantLp, IncrementalUnitsAreNamedWhileMissing) {
+// The incremental description of pumps comes with the pumps in the
+// program; until then a plant with a pump is refused naming it.
+TEST_F(PlantLp, IncrementalPumpsAreNamedWhileMissing) {
   sys.settings->plant_code = 2;
   build(0);  // a plant without units has nothing to describe
-  plant_->num_gen = 1;
-  tarq_generator unit("G1");
-  plant_->generators.push_back(&unit);
+  plant_->num_pump = 1;
+  tarq_pump unit("U1");
+  plant_->pumps.push_back(&unit);
   EXPECT_EQ(tarq_test::thrown_text([&] { build(0); }),
-            "Plant Station needs the incremental description of its units (pq_build_generator_incremental), which "
-            "is not built yet");
-  plant_->generators.clear();
+            "Plant Station needs its pumps in the program (pq_build_pump_incremental), which is not built yet");
+  plant_->pumps.clear();
 }
 
 // A generator running its discharge schedule makes every generator of the

@@ -1,0 +1,67 @@
+// Head optimisation and the minimum up and down times as the run's builder
+// table and capabilities call them.
+#include "core/global_settings.h"
+#include "core/object_record.h"
+#include "core/object_tables.h"
+#include "core/tarq_sys.h"
+#include "engine/run/construction_pass.h"
+#include "engine/run/lp_object_builders.h"
+#include "engine/run/run_driver.h"
+#include "objects/production/generator.h"
+#include "objects/production/head_optimization.h"
+#include "objects/production/plant.h"
+#include "objects/production/plant_min_up_down.h"
+#include "objects/production/pump.h"
+#include "objects/production/unit_min_up_down.h"
+
+namespace {
+
+template <typename Holder>
+bool has_minimum_times(const Holder& holder) {
+  return holder.min_uptime != 0 || holder.min_downtime != 0;
+}
+
+tarq_plant* plant_at(const tarq_sys& system, int p) {
+  const ObjectRecord* record = system.object_tables.plants.slots[static_cast<std::size_t>(p)];
+  return record != nullptr ? static_cast<tarq_plant*>(record->object) : nullptr;
+}
+
+}  // namespace
+
+int head_optimization_terms_call(const LpBuildCall& call) {
+  if (call.system->settings->power_head_optimization == 1) {
+    TARQ_head_optimization_terms(call.system, call.step, call.scenario);
+  }
+  return 0;
+}
+
+int min_up_down_time_rows_call(const LpBuildCall& call) {
+  if (TARQ_is_full_mode(call.system)) TARQ_min_up_down_time_rows(call.system, call.scenario);
+  return 0;
+}
+
+std::string first_plant_with_minimum_times(const tarq_sys& system) {
+  for (int p = 0; p < system.object_tables.plants.count; ++p) {
+    const tarq_plant* plant = plant_at(system, p);
+    if (plant == nullptr) continue;
+    bool any = has_minimum_times(*plant);
+    for (const tarq_generator* generator : plant->generators) any = any || has_minimum_times(*generator);
+    for (const tarq_pump* pump : plant->pumps) any = any || has_minimum_times(*pump);
+    if (any) return plant->name;
+  }
+  return {};
+}
+
+void TARQ_min_up_down_time_rows(tarq_sys* system, int s) {
+  for (int p = 0; p < system->object_tables.plants.count; ++p) {
+    tarq_plant* plant = plant_at(*system, p);
+    if (plant == nullptr) continue;
+    for (tarq_generator* generator : plant->generators) {
+      if (has_minimum_times(*generator)) TARQ_generator_min_up_down_time_rows(system, generator, s);
+    }
+    for (tarq_pump* pump : plant->pumps) {
+      if (has_minimum_times(*pump)) TARQ_pump_min_up_down_time_rows(system, pump, s);
+    }
+    if (has_minimum_times(*plant)) TARQ_plant_min_up_down_time_rows(system, plant, s);
+  }
+}

@@ -1,0 +1,240 @@
+#include "objects/production/head_optimization.h"
+
+#include <span>
+#include <vector>
+
+#include "core/global_settings.h"
+#include "core/gravity.h"
+#include "core/object_record.h"
+#include "core/object_tables.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+#include "engine/lp_build.h"
+#include "objects/market/busbar.h"
+#include "objects/production/generator.h"
+#include "objects/production/needle_comb_lending.h"
+#include "objects/production/plant.h"
+#include "objects/production/plant_units.h"
+#include "objects/production/pump.h"
+#include "objects/waterways/reservoir.h"
+#include "objects/waterways/reservoir_levels.h"
+
+namespace {
+
+constexpr double kPercent = 0.01;
+constexpr double kPowerPerFlowHead = 0.001;  // MW per (m3/s x m x m/s2)
+constexpr double kGeneratorShare = 1.0;
+constexpr double kJunctionShare = 0.5;  // each of the two reservoirs carries half of the generator's correction
+constexpr double kPumpShare = -1.0;
+
+tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<tarq_plant*>(record->object); }
+
+double result_at(const std::unique_ptr<TimeSeries>& series, int t, int s) {
+  return series != nullptr ? series->get_value(t, s) : 0.0;
+}
+
+const tarq_reservoir& reservoir_of(const ObjectRecord* record) {
+  return *static_cast<const tarq_reservoir*>(record->object);
+}
+
+// Metres of level per Mm3 at storage v, over the given share of the volume.
+double storage_slope(const tarq_reservoir& reservoir, double v, double share) {
+  const double dv = share * reservoir.max_vol;
+  if (dv <= 0.0) return 0.0;
+  return (reservoir_level_from_volume(reservoir, v + dv) - reservoir_level_from_volume(reservoir, v)) / dv;
+}
+
+// Change of the turbine efficiency (fraction) per metre of head at discharge
+// q, between the curves whose reference heads lie around the head; 0 unless
+// two different curves enclose it.
+double efficiency_per_metre(const tarq_generator& generator, double head, double q) {
+  if (generator.turb_eff_curves == nullptr) return 0.0;
+  const auto [upper, lower] = generator.turb_eff_curves->curves_around(head);
+  if (upper == nullptr || lower == nullptr || upper == lower) return 0.0;
+  const double span = upper->reference_value() - lower->reference_value();
+  if (span <= 0.0) return 0.0;
+  return (kPercent * upper->y_at(false, q) - kPercent * lower->y_at(false, q)) / span;
+}
+
+int generator_busbar(const tarq_plant& plant, const tarq_generator& generator, int j, int t, int s) {
+  return generator.busbar != nullptr ? generator.busbar->index : TARQ_generator_production_area(plant, j, t, s) - 1;
+}
+
+int pump_busbar(const tarq_plant& plant, const tarq_pump& pump, int t, int s) {
+  return pump.busbar != nullptr ? pump.busbar->index : TARQ_plant_production_area(plant, t, s) - 1;
+}
+
+// One reservoir's storage as the corrections see it: the storage column
+// they are tied to, the storage it is measured from, the slope of the
+// level, and the sign and factor of the tie.
+struct StorageTerm {
+  int reservoir;
+  int storage_column;
+  double reference;
+  double slope;
+  double scale;  // -f above the plant, +f below, -1 for a junction's reservoirs
+};
+
+// A free correction column tied to the storage: column + scale c storage =
+// scale c reference; it enters the busbar balance with `share`.
+void tie_correction(LpBuilder& lp, int column, int row, const StorageTerm& term, double c, int busbar_row,
+                    double share) {
+  lp.set_column(column, 0.0, kLpInfinity, -kLpInfinity);
+  lp.set_sense(row, 'E');
+  lp.add_element(row, column, 1.0);
+  lp.add_element(row, term.storage_column, term.scale * c);
+  lp.set_rhs(row, term.scale * c * term.reference);
+  if (busbar_row >= 0) lp.add_element(busbar_row, column, share);
+}
+
+struct TermOptions {
+  bool efficiency;        // the efficiency term E x P x S joins the generators' coefficient
+  double generator_share;  // in the busbar balance
+};
+
+// Per generator, and per reservoir term in order, its correction.
+void generator_corrections(LpBuilder& lp, const ObjectRecord* record, int t, int s,
+                           std::span<const StorageTerm> terms, const TermOptions& options) {
+  tarq_plant& plant = plant_of(record);
+  const double g = TARQ_get_gravity();
+  const double head = get_series_value_raw(plant.gross_head.get(), t, s);
+  for (std::size_t j = 0; j < plant.generators.size(); ++j) {
+    const tarq_generator& generator = *plant.generators[j];
+    const double q = result_at(generator.discharge, t, s);
+    const double e = options.efficiency ? efficiency_per_metre(generator, head, q) : 0.0;
+    const int unit = static_cast<int>(j);
+    const int busbar = lp.find(lp_row::kBusbarPowerBalance, t, s, generator_busbar(plant, generator, unit, t, s));
+    for (const StorageTerm& term : terms) {
+      const double c = kPowerPerFlowHead * g * q * term.slope + e * result_at(generator.production, t, s) * term.slope;
+      const int column = lp.add(lp_col::kHeadOptimizationGenProd, t, s, record->index, unit, term.reservoir);
+      const int row = lp.add(lp_row::kHeadOptimizationGenProdLimit, t, s, record->index, unit, term.reservoir);
+      tie_correction(lp, column, row, term, c, busbar, options.generator_share);
+    }
+  }
+}
+
+void pump_corrections(LpBuilder& lp, const ObjectRecord* record, int t, int s, std::span<const StorageTerm> terms) {
+  if (lp.system().settings->pump_head_optimization == 0) return;
+  tarq_plant& plant = plant_of(record);
+  const double g = TARQ_get_gravity();
+  for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
+    const tarq_pump& pump = *plant.pumps[k];
+    const double u = result_at(pump.upflow, t, s);
+    const int unit = static_cast<int>(k);
+    const int busbar = lp.find(lp_row::kBusbarPowerBalance, t, s, pump_busbar(plant, pump, t, s));
+    for (const StorageTerm& term : terms) {
+      const int column = lp.add(lp_col::kHeadOptimizationPumpCons, t, s, record->index, unit, term.reservoir);
+      const int row = lp.add(lp_row::kHeadOptimizationPumpConsLimit, t, s, record->index, term.reservoir, unit);
+      tie_correction(lp, column, row, term, kPowerPerFlowHead * g * u * term.slope, busbar, kPumpShare);
+    }
+  }
+}
+
+// Pelton generators run in the needle combination of their result for the
+// length of the step's terms.
+class NeedlesOfResults {
+ public:
+  NeedlesOfResults(tarq_plant& plant, int t, int s) : plant_(plant) { TARQ_plant_select_needle_combs(plant, t, s); }
+  ~NeedlesOfResults() { TARQ_plant_release_needle_combs(plant_); }
+  NeedlesOfResults(const NeedlesOfResults&) = delete;
+  NeedlesOfResults& operator=(const NeedlesOfResults&) = delete;
+
+ private:
+  tarq_plant& plant_;
+};
+
+// The terms of a reservoir beside the plant at step t > 0, on the storage at
+// the end of step t - 1 around the storage result at t.
+void neighbour_reservoir(tarq_sys* system, const ObjectRecord* record, const ObjectRecord* reservoir_record, int t,
+                         int s, double share, double scale, bool below) {
+  LpBuilder lp(*system);
+  const int r = TARQ_reservoir_index(reservoir_record);
+  const int storage = lp.find(lp_col::kReservoirStorage, t - 1, s, r);
+  if (storage < 0 || lp.find(lp_row::kReservoirStorage, t, s, r) < 0) return;
+  const tarq_reservoir& reservoir = reservoir_of(reservoir_record);
+  const double v0 = result_at(reservoir.storage, t, s);
+  if (below && plant_of(record).outlet_line > reservoir_level_from_volume(reservoir, v0)) return;
+  const StorageTerm term{r, storage, v0, storage_slope(reservoir, v0, share), scale};
+  NeedlesOfResults needles(plant_of(record), t, s);
+  generator_corrections(lp, record, t, s, {&term, 1}, {true, kGeneratorShare});
+  pump_corrections(lp, record, t, s, {&term, 1});
+}
+
+const ObjectRecord* first_input(const ObjectRecord* record) { return record->n_inputs > 0 ? record->inputs[0] : nullptr; }
+const ObjectRecord* first_output(const ObjectRecord* record) {
+  return record->n_outputs > 0 ? record->outputs[0] : nullptr;
+}
+
+bool is_kind(const ObjectRecord* record, int kind) { return record != nullptr && record->kind == kind; }
+
+[[noreturn]] void tunnel_terms_not_built(const tarq_plant& plant) {
+  throw TarqCoreException(
+      "Plant {:s} needs the head optimisation terms of its tunnel network (TARQ_head_opt_tunnel_reservoirs, "
+      "TARQ_head_opt_tunnel_states), which are not built yet",
+      plant.name);
+}
+
+void plant_terms(tarq_sys* system, const ObjectRecord* record, int t, int s) {
+  const tarq_global_settings& settings = *system->settings;
+  tarq_plant& plant = plant_of(record);
+  if (result_at(plant.discharge, t, s) < 0.0 && settings.pump_head_optimization == 0) return;
+  const ObjectRecord* above = first_input(record);
+  if (is_kind(above, HKW_TUNNEL) || plant.inlet_network.network != nullptr) tunnel_terms_not_built(plant);
+  if (system->current_iteration < 2 && settings.plant_code <= 1) return;
+  const double factor = plant.power_head_optimization_factor;
+  if (is_kind(above, HKW_RESERVOIR) && t != 0) {
+    TARQ_head_opt_upstream_reservoir(system, record, t, s, kHeadSlopeShare, factor);
+  } else if (is_kind(above, HKW_JUNCTION)) {
+    TARQ_head_opt_junction(system, record, t, s, kHeadSlopeShare);
+  }
+  if (is_kind(first_output(record), HKW_RESERVOIR) && t != 0) {
+    TARQ_head_opt_downstream_reservoir(system, record, t, s, kHeadSlopeShare, factor);
+  }
+}
+
+}  // namespace
+
+void TARQ_head_optimization_terms(tarq_sys* system, int t, int s) {
+  const ObjectRecordTable& plants = system->object_tables.plants;
+  for (int p = 0; p < plants.count; ++p) {
+    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
+    if (record != nullptr) plant_terms(system, record, t, s);
+  }
+}
+
+void TARQ_head_opt_upstream_reservoir(tarq_sys* system, const ObjectRecord* plant, int t, int s, double share,
+                                      double factor) {
+  const ObjectRecord* above = first_input(plant);
+  if (!is_kind(above, HKW_RESERVOIR) || t < 1) return;
+  neighbour_reservoir(system, plant, above, t, s, share, -factor, false);
+}
+
+void TARQ_head_opt_downstream_reservoir(tarq_sys* system, const ObjectRecord* plant, int t, int s, double share,
+                                        double factor) {
+  const ObjectRecord* below = first_output(plant);
+  if (!is_kind(below, HKW_RESERVOIR) || t < 1) return;
+  neighbour_reservoir(system, plant, below, t, s, share, factor, true);
+}
+
+void TARQ_head_opt_junction(tarq_sys* system, const ObjectRecord* plant, int t, int s, double share) {
+  const ObjectRecord* junction = first_input(plant);
+  if (!is_kind(junction, HKW_JUNCTION) || junction->n_inputs != 2) return;
+  const ObjectRecord* feeds[2] = {junction->inputs[0], junction->inputs[1]};
+  if (!is_kind(feeds[0], HKW_RESERVOIR) || !is_kind(feeds[1], HKW_RESERVOIR)) return;
+  LpBuilder lp(*system);
+  std::vector<StorageTerm> terms;
+  for (const ObjectRecord* feed : feeds) {
+    const int r = TARQ_reservoir_index(feed);
+    const int storage = lp.find(lp_col::kReservoirStorage, t, s, r);
+    if (storage < 0 || lp.find(lp_row::kReservoirStorage, t, s, r) < 0) return;
+    const tarq_reservoir& reservoir = reservoir_of(feed);
+    const double slope = storage_slope(reservoir, result_at(reservoir.storage, t, s), share);
+    terms.push_back({r, storage, result_at(reservoir.storage, t + 1, s), slope, -1.0});
+  }
+  NeedlesOfResults needles(plant_of(plant), t, s);
+  generator_corrections(lp, plant, t, s, terms, {false, kJunctionShare});
+  pump_corrections(lp, plant, t, s, terms);
+}
