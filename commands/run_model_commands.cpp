@@ -4,9 +4,9 @@
 // registered by the run layer), "set code" chooses the description of the next
 // iterations, "quit" ends a command file, "reset ownership" restores the
 // owned shares (its action is registered by the plant layer), "read yaml" loads a YAML model document with its commands,
+// "test case" checks the model (its action is registered by model testing),
 // and the lp_model commands describe and change the program. The commands
-// whose work is not part of the library yet (model testing, the simulator,
-// reservoir slack windows) are refused.
+// whose work is not part of the library yet (the simulator) are refused.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -35,6 +35,7 @@ constexpr int32_t kReadModel = 1007;
 constexpr int32_t kSetCode = 1008;
 constexpr int32_t kAddModel = 1017;
 constexpr int32_t kExpandWindow = 1026;
+constexpr int32_t kTestCase = 1033;
 constexpr int32_t kIgnoreData = 1127;
 constexpr int32_t kResetOwnership = 1130;
 constexpr int32_t kResetLpModel = 1140;
@@ -176,6 +177,7 @@ int TARQ_cmd_run_and_model(CommandCall& call) {
     case kQuit: return quit(call);
     case kSetCode: return set_code(call);
     case kExpandWindow: return expand_window(call);
+    case kTestCase:
     case kResetOwnership:
     case kResetLpModel:
     case kSetLpRow:

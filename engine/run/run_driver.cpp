@@ -23,6 +23,7 @@
 #include "engine/run/model_preparation.h"
 #include "engine/run/plant_periods.h"
 #include "engine/run/run_capabilities.h"
+#include "engine/run_hooks.h"
 #include "engine/solver/solve_call.h"
 #include "engine/solver_binding.h"
 #include "objects/production/unit_commitment.h"
@@ -32,6 +33,8 @@ namespace {
 
 constexpr int kWarningPending = 3;  // a warning waits in the pending message
 constexpr int kFatal = 5;
+constexpr int kModelWarnings = 1206;
+constexpr int kModelErrors = 1418;
 
 // A build above status 3 is not solved; a solve step succeeds with 0, 2 or 3.
 bool build_failed(int status) { return status > kWarningPending; }
@@ -49,11 +52,15 @@ bool run_extra_data_hook(tarq_sys* system, int interactive, int batch) {
   return true;
 }
 
-// The preparation at the first run of a system. The steps that work on
-// plants, units and reserve capabilities come with those objects; the run
-// refuses a model holding them until then.
+// The preparation at the first run of a system: schedules from the
+// reference production when asked for, the efficiency-curve check (which
+// throws on a bad curve), stop costs and ownership scaling. The reserve
+// capabilities come with their objects; the run refuses a model holding
+// them until then.
 void prepare_once(tarq_sys* system) {
   if (system->lib_system != nullptr) TARQ_check_required_attributes(system->lib_system);
+  if (system->settings->prod_from_ref_prod != 0) TARQ_hook_apply_prod_from_ref_prod(system);
+  TARQ_hook_check_efficiency_curves(system);
   TARQ_copy_start_cost_to_stop_cost(system);
   TARQ_apply_ownership_scaling(system);
   system->model_changed = 0;
@@ -97,6 +104,22 @@ int build_scenarios(tarq_sys* system, int iteration) {
   return status;
 }
 
+// Model testing of scenario 0 before the build. Warnings are reported and
+// the build goes on (0); errors leave the pending message 1418 and end the
+// iteration with its status, as does any status other than 0, 2 and 3.
+int test_model(tarq_sys* system) {
+  int errors = 0;
+  int warnings = 0;
+  const int status = TARQ_hook_test_model(system, 0, errors, warnings);
+  switch (status) {
+    case 0: return 0;
+    case 2: TARQ_mess_print_mess(system, kModelWarnings, warnings); return 0;
+    case kWarningPending: TARQ_mess_flush(system); return 0;
+    case 4: return TARQ_worst_status(status, TARQ_mess_set_mess(system, kModelErrors, errors, warnings));
+    default: return status;
+  }
+}
+
 void reset_tunnel_statistics(tarq_sys* system) {
   system->tunnel_solve_count = 0;
   system->tunnel_solve_mean = 0.0;
@@ -127,11 +150,9 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
   if (iteration == 1 && system->settings->plant_code <= 1) system->test_model = 1;
   system->current_iteration = iteration;
   TARQ_prepare_model(system);
-  // Model testing proper comes with the model checks; until then the first
-  // iteration of a full run prepares the run series it would prepare.
   if (system->test_model != 0) {
+    if (const int tested = test_model(system); tested != 0) return tested;
     TARQ_convert_unit_curves(system);
-    TARQ_init_run_series(system);
     TARQ_print_input_overview(system);
   }
   // The incremental iterations hold the commitment found so far; the units

@@ -2,6 +2,9 @@
 // messages and the shape test of curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "core/messages.h"
@@ -78,4 +81,61 @@ TEST(UnitChecks, ShapeOfCurves) {
   EXPECT_EQ(TARQ_xy_convexity_violation(&concave, 3, out), 0);
   EXPECT_EQ(TARQ_xy_convexity_violation(&concave, 0, out), 0);
   EXPECT_EQ(TARQ_xy_convexity_violation(nullptr, 1, out), 0);
+}
+
+// Both tables whole: every curve kind 1-174 has its lists, the time-series
+// kinds take MINUTE, HOUR, DAY on x and fall into the y-unit groups with
+// these counts, the other kinds have their own lists; the one-unit value
+// types 0-5 in order.
+TEST(UnitChecks, BothTablesWhole) {
+  struct CurveKind {
+    int kind;
+    const char* x;
+    const char* y;
+  };
+  const CurveKind curves[] = {
+      {1, "MM3", "METER"},
+      {2, "METER", "M3/S"},
+      {3, "MM3, %", "NOK, NOK/MWH, NOK/MM3"},
+      {4, "MW, M3/S", "%"},
+      {5, "MW", "%"},
+      {6, "METER, DELTA_METER", "M3/S"},
+      {7, "M3/S", "NOK/H/M3/S"},
+      {8, "MW, M3/S", "NO_UNIT"},
+      {9, "M3/S", "METER"},
+      {10, "M3/S", "METER"},
+      {11, "MW", "NOK"},
+      {12, "%, DELTA_METER", "M3/S"},
+      {15, "M3/S, MW", "M3SEC_HOUR, MW_HOUR"},
+      {16, "METER", "M3/S"},
+      {17, "METER, DELTA_METER", "M3/S"},
+      {133, "MW", "NOK, NOK/MWH"},
+      {142, "MM3", "NOK/MM3"},
+      {166, "M3/S", "NOK/H/M3/S"},
+  };
+  const std::map<std::string, int> series_groups = {
+      {"NO_UNIT", 79}, {"MM3, METER", 2}, {"MM3, %, METER", 9}, {"MM3, METER, %", 1}, {"MW, M3/S", 2},
+      {"MW", 25},      {"M3/S", 13},      {"%", 1},             {"DELTA_METER", 1},   {"MINUTE, HOUR, DAY", 1},
+      {"MM3", 1},      {"METER", 1},      {"NOK", 5},           {"NOK/MWH", 4},       {"NOK/MM3", 9},
+      {"NOK/MM3H", 1}, {"NOK/MW", 1},
+  };
+  std::map<std::string, int> seen;
+  for (int kind = 1; kind <= kCurveKindCount; ++kind) {
+    const auto [x, y] = TARQ_xy_unit_list_texts(kind);
+    const auto own = std::find_if(std::begin(curves), std::end(curves), [&](const CurveKind& c) { return c.kind == kind; });
+    if (own != std::end(curves)) {
+      EXPECT_EQ(x, own->x) << kind;
+      EXPECT_EQ(y, own->y) << kind;
+    } else {
+      EXPECT_EQ(x, "MINUTE, HOUR, DAY") << kind;
+      ++seen[y];
+    }
+  }
+  EXPECT_EQ(seen, series_groups);
+  EXPECT_EQ(TARQ_xy_unit_list_texts(0), std::make_pair(std::string(), std::string()));
+  EXPECT_EQ(TARQ_xy_unit_list_texts(kCurveKindCount + 1), std::make_pair(std::string(), std::string()));
+
+  const char* value_types[] = {"", "NOK/MWH, NOK/MM3", "MW", "", "", ""};
+  ASSERT_EQ(std::size(value_types), static_cast<std::size_t>(kUnitValueTypeCount));
+  for (int type = 0; type < kUnitValueTypeCount; ++type) EXPECT_EQ(TARQ_xu_unit_list_text(type), value_types[type]);
 }

@@ -28,6 +28,7 @@
 #include "engine/run/lp_builder_table.h"
 #include "engine/run/model_preparation.h"
 #include "engine/run/run_capabilities.h"
+#include "engine/run_hooks.h"
 #include "engine/scenario.h"
 #include "include/tarq_lib_interface.h"
 #include "objects/market/busbar.h"
@@ -55,8 +56,11 @@ constexpr double kPrice = 30.0;
 
 // Balance row of every busbar at every step with the load on its right-hand
 // side, met by a buy column.
+int pending_at_build = -1;  // the pending message number when the busbars are built
+
 int stand_in_busbars(const LpBuildCall& call) {
   tarq_sys* system = call.system;
+  pending_at_build = TARQ_mess_pending_number(system);
   const int s = call.scenario;
   LpMatrix& m = *system->lp_matrix;
   for (int b = 0; b < static_cast<int>(system->busbars.size()); ++b) {
@@ -194,6 +198,39 @@ TEST_F(RunDriver, AFailedRunRestoresTheModeAndRefusesTheNextStartSim) {
   EXPECT_EQ(message(3535).printed_texts[0], "Aborting start_sim command due to previous errors\n");
   EXPECT_EQ(sys()->solve_count, solves);
   TARQ_set_gravity(9.81);
+}
+
+// Model testing as the first iteration sees it: a stand-in gives each
+// status with 2 errors and 3 warnings (a pending warning for status 3).
+int tested_status = 0;
+int stand_in_model_test(tarq_sys* system, int /*s*/, int& errors, int& warnings) {
+  errors = 2;
+  warnings = 3;
+  if (tested_status == 3) TARQ_mess_set_mess(system, 1212);
+  return tested_status;
+}
+
+TEST_F(RunDriver, ModelTestingWarningsGoOnAndErrorsStopTheRun) {
+  const RunHooks saved = TARQ_run_hooks();
+  TARQ_run_hooks().test_model = stand_in_model_test;
+  tested_status = 2;
+  EXPECT_TRUE(run());
+  EXPECT_EQ(message(1206).printed_texts, std::vector<std::string>{"Model testing gave 3 warnings.\n"});
+
+  tested_status = 3;
+  EXPECT_TRUE(command("set code /full"));
+  EXPECT_TRUE(run());
+  EXPECT_EQ(pending_at_build, 0);  // flushed before the build
+
+  tested_status = 4;
+  EXPECT_TRUE(command("set code /full"));
+  const int solves = uses(1046);
+  EXPECT_FALSE(run());
+  EXPECT_EQ(uses(1046), solves);  // not solved
+  EXPECT_EQ(uses(1418), 0);
+  EXPECT_EQ(TARQ_mess_pending_number(sys()), 1418);
+  EXPECT_STREQ(TARQ_mess_pending_text(sys()), "Model testing gave 2 errors, 3 warnings.\n");
+  TARQ_run_hooks() = saved;
 }
 
 TEST_F(RunDriver, BuildOnlyKeepsTheProgramForInspection) {

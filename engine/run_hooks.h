@@ -1,0 +1,33 @@
+// Work that the run reaches in layers above the engine: model testing, the
+// preparation of the generators' schedules and efficiency curves, and the
+// production-unbalance report after a solve. Those layers register their
+// functions here while the library loads; the run driver and the solve step
+// call them through this table and never include the layers themselves.
+#pragma once
+
+class tarq_sys;
+
+struct RunHooks {
+  // Checks the model for scenario s and counts errors and warnings; returns
+  // the worst message kind.
+  int (*test_model)(tarq_sys* system, int s, int& errors, int& warnings) = nullptr;
+  // Gives the generators their schedules from the reference production, all
+  // scenarios at once.
+  void (*apply_prod_from_ref_prod)(tarq_sys* system) = nullptr;
+  // Checks every turbine and generator efficiency curve and prepares its
+  // spline; throws TarqCoreException on the first bad curve.
+  void (*check_efficiency_curves)(tarq_sys* system) = nullptr;
+  // Prints the largest production unbalance of scenario s.
+  int (*report_max_unbalance)(tarq_sys* system, int s) = nullptr;
+};
+
+// The registered hooks; a slot is filled by the layer that owns its work.
+// Safe during static initialisation.
+RunHooks& TARQ_run_hooks();
+
+// Calls through the table; a hook that no layer registered throws
+// TarqCoreException naming the work that is missing.
+int TARQ_hook_test_model(tarq_sys* system, int s, int& errors, int& warnings);
+void TARQ_hook_apply_prod_from_ref_prod(tarq_sys* system);
+void TARQ_hook_check_efficiency_curves(tarq_sys* system);
+int TARQ_hook_report_max_unbalance(tarq_sys* system, int s);

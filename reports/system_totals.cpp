@@ -1,0 +1,76 @@
+#include "reports/system_totals.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/messages.h"
+#include "core/object_record.h"
+#include "core/tarq_sys.h"
+#include "core/time_series.h"
+#include "engine/run_hooks.h"
+#include "objects/market/contract.h"
+#include "objects/market/network_area_table.h"
+#include "objects/production/plant.h"
+
+namespace {
+
+constexpr int kMaxUnbalance = 1031;
+
+int steps_of(const tarq_sys* system) { return system->time_resolution ? system->time_resolution->step_count : 0; }
+
+// Adds the series' values of scenario s into `values`, step by step.
+void add_series(std::vector<double>& values, const TimeSeries& series, int s, int steps) {
+  const int n = std::min({steps, series.point_count(), static_cast<int>(values.size())});
+  for (int t = 0; t < n; ++t) values[static_cast<std::size_t>(t)] += series.get_value(t, s);
+}
+
+[[maybe_unused]] const bool registered = [] {
+  TARQ_run_hooks().report_max_unbalance = TARQ_report_max_unbalance;
+  return true;
+}();
+
+}  // namespace
+
+int TARQ_total_network_load(tarq_sys* system, std::vector<double>& values, std::vector<double>* prices, int s) {
+  const NetworkAreaTable* areas = system->network_areas.get();
+  const int steps = steps_of(system);
+  if (steps == 0 || areas == nullptr || areas->loads.empty() || areas->loads[0] == nullptr) return 0;
+  for (std::size_t slot = 0; slot < areas->loads.size() && areas->loads[slot] != nullptr; ++slot) {
+    const TimeSeries& load = *areas->loads[slot];
+    const TimeSeries* flags = slot < areas->load_flags.size() ? areas->load_flags[slot].get() : nullptr;
+    const int n = std::min({steps, load.point_count(), static_cast<int>(values.size())});
+    for (int t = 0; t < n; ++t) {
+      const bool flag_on = flags == nullptr || t >= flags->point_count() || series_flag_on(nullptr, flags, t, s);
+      if (flag_on) values[static_cast<std::size_t>(t)] += load.get_value(t, s);
+    }
+  }
+  if (prices != nullptr && !areas->area_prices.empty() && areas->area_prices[0] != nullptr) {
+    const TimeSeries& price = *areas->area_prices[0];
+    const int n = std::min({steps, price.point_count(), static_cast<int>(prices->size())});
+    for (int t = 0; t < n; ++t) (*prices)[static_cast<std::size_t>(t)] = price.get_value(t, s);
+  }
+  return 0;
+}
+
+int TARQ_total_contract_trade(tarq_sys* system, std::vector<double>& values, int s) {
+  for (const auto& contract : system->contracts) {
+    if (contract->trade) add_series(values, *contract->trade, s, steps_of(system));
+  }
+  return 0;
+}
+
+int TARQ_report_max_unbalance(tarq_sys* system, int s) {
+  double largest = 0.0;
+  const ObjectRecordTable& plants = system->object_tables.plants;
+  for (int p = 0; p < plants.count; ++p) {
+    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
+    if (record == nullptr) continue;
+    const TimeSeries* unbalance = static_cast<const tarq_plant*>(record->object)->prod_unbalance.get();
+    if (unbalance == nullptr) continue;
+    const int n = std::min(steps_of(system), unbalance->point_count());
+    for (int t = 0; t < n; ++t) largest = std::max(largest, std::fabs(unbalance->get_value(t, s)));
+  }
+  TARQ_mess_print_mess(system, kMaxUnbalance, largest);
+  TARQ_mess_flush(system);
+  return 0;
+}

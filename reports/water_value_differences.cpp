@@ -1,0 +1,58 @@
+#include "reports/water_value_differences.h"
+
+#include "core/object_record.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "objects/market/water_values.h"
+#include "objects/waterways/reservoir.h"
+#include "objects/waterways/reservoir_topology.h"
+#include "objects/waterways/river.h"
+
+namespace {
+
+const ObjectRecord* first_output(const ObjectRecord* record) {
+  return record->n_outputs > 0 ? record->outputs[0] : nullptr;
+}
+
+// The first reservoir met following first outputs from the reservoir's
+// first output; null when the way ends without one. Links form no cycle in
+// a valid model; the walk still stops after visiting every record once.
+const tarq_reservoir* reservoir_below(const tarq_sys* system, const ObjectRecord* reservoir) {
+  const ObjectRecordTable* tables[] = {&system->object_tables.reservoirs, &system->object_tables.plants,
+                                       &system->object_tables.gates,      &system->object_tables.junctions,
+                                       &system->object_tables.tunnels,    &system->object_tables.junction_gates,
+                                       &system->object_tables.creek_intakes};
+  int limit = 0;
+  for (const ObjectRecordTable* table : tables) limit += table->count;
+  const ObjectRecord* next = first_output(reservoir);
+  for (int steps = 0; next != nullptr && steps <= limit; ++steps) {
+    if (next->kind == HKW_RESERVOIR) return static_cast<const tarq_reservoir*>(next->object);
+    next = first_output(next);
+  }
+  return nullptr;
+}
+
+// The reservoir a river ends in comes with the rivers' own links.
+[[noreturn]] void river_end_not_available(const tarq_river& river) {
+  throw TarqCoreException("The reservoir below a river is not available yet: river '{:s}'", river.name);
+}
+
+}  // namespace
+
+std::vector<double> TARQ_reservoir_water_value_differences(tarq_sys* system, int s) {
+  const ObjectRecordTable& reservoirs = system->object_tables.reservoirs;
+  std::vector<double> differences(static_cast<std::size_t>(reservoirs.count), 0.0);
+  for (int r = 0; r < reservoirs.count; ++r) {
+    const ObjectRecord* record = reservoirs.slots[static_cast<std::size_t>(r)];
+    if (record == nullptr) continue;
+    const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
+    double x = TARQ_reservoir_water_value(system, &reservoir, s);
+    if (record->n_outputs > 0) {
+      if (const tarq_reservoir* below = reservoir_below(system, record)) x -= TARQ_reservoir_water_value(system, below, s);
+    } else if (const tarq_river* river = reservoir_main_outlet_river(reservoir)) {
+      river_end_not_available(*river);
+    }
+    differences[static_cast<std::size_t>(r)] = x;
+  }
+  return differences;
+}

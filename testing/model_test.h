@@ -1,0 +1,16 @@
+// Model testing: every check of the model for one scenario in a fixed order,
+// each fault printed as a numbered message and counted, with a status that
+// tells the caller whether to go on. Also the preparations the run and the
+// simulator need before checking: the time axis, the number of production
+// areas and the per-run working series.
+#pragma once
+
+class tarq_sys;
+
+// Checks the model for scenario s (0-based). Sets both counters to 0 after
+// the preparations and adds every check's counts; returns the worst message
+// kind. Without a model (no reservoir table) sets the pending message 1413
+// and returns its kind, counters untouched. Scenario 0 runs the checks of
+// scenario probabilities, droop values and reserve strategies, which no
+// other scenario runs.
+int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings);

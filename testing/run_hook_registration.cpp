@@ -1,0 +1,12 @@
+// Model testing offers itself to the run driver, which may not include it.
+#include "engine/run_hooks.h"
+#include "testing/model_test.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+  TARQ_run_hooks().test_model = TARQ_test_model;
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,42 @@
+// "test case": model testing of every scenario in turn, reported through
+// the pending message with the counts summed over the scenarios. The
+// command layer cannot include model testing, so the action is registered
+// with it while the library loads.
+#include "commands/command_actions.h"
+#include "core/messages.h"
+#include "core/tarq_sys.h"
+#include "testing/model_test.h"
+
+namespace {
+
+constexpr int32_t kTestCase = 1033;
+constexpr int kWarningsFound = 1206;
+constexpr int kErrorsFound = 1418;
+constexpr int kWarningPrintKind = 2;
+
+int test_case(CommandCall& call) {
+  tarq_sys* system = call.system;
+  int combined = 0;
+  int errors = 0;
+  int warnings = 0;
+  for (int s = 0; s < static_cast<int>(system->scenarios.size()); ++s) {
+    int e = 0;
+    int w = 0;
+    combined = TARQ_worst_status(combined, TARQ_test_model(system, s, e, w));
+    errors += e;
+    warnings += w;
+  }
+  if (combined == 2) {
+    TARQ_mess_set_mess(system, kWarningsFound, warnings);
+    return TARQ_worst_status(combined, TARQ_set_sever_code(system, kWarningPrintKind));
+  }
+  if (combined == 4) return TARQ_worst_status(combined, TARQ_mess_set_mess(system, kErrorsFound, errors, warnings));
+  return combined;
+}
+
+[[maybe_unused]] const bool registered = [] {
+  TARQ_cmd_register_action(kTestCase, test_case);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The model-testing driver: what it does without a model, which checks only
+// scenario 0 runs, the table walk with its missing and mistyped entries and
+// per-object summaries, multi-object restrictions with invalid periods, the
+// checks that refuse input they would repair, and the "test case" command.
+#include "testing/model_test.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "commands/command_executor.h"
+#include "commands/command_record.h"
+#include "core/object_tables.h"
+#include "engine/scenario.h"
+#include "objects/market/multi_object_restrictions.h"
+#include "tests/objects/reservoir_model.h"
+#include "tests/support/thrown_text.h"
+#include "tests/testing/model_testing_fixture.h"
+
+namespace {
+
+using tarq_test::ModelTesting;
+using tarq_test::thrown_text;
+
+TEST_F(ModelTesting, WithoutAModelOnlyThePendingMessageIsSet) {
+  sys.object_tables.reservoirs.slots.clear();
+  EXPECT_EQ(TARQ_test_model(&sys, 0, errors, warnings), 5);
+  EXPECT_EQ(TARQ_mess_pending_number(&sys), 1413);
+  EXPECT_STREQ(TARQ_mess_pending_text(&sys), "Checking of model attempted without model.\n");
+  EXPECT_EQ(errors, -1);
+  EXPECT_EQ(warnings, -1);
+}
+
+TEST_F(ModelTesting, OnlyTheFirstScenarioChecksTheScenarioProbabilities) {
+  TARQ_get_scenario(&sys, 2);
+  sys.scenarios[0]->probability = tarq_test::series({0.5, 0.5, 0.5});
+  sys.scenarios[1]->probability = tarq_test::series({0.5, 0.4, 0.5});
+  reservoir("Lake");
+  EXPECT_EQ(TARQ_test_model(&sys, 1, errors, warnings), 0);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(TARQ_test_model(&sys, 0, errors, warnings), 4);
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(warnings, 0);
+  EXPECT_EQ(printed(3535), (std::vector<std::string>{
+                               "The sum of the scenario probabilities sum up to 0.900000 at time step 2, they should "
+                               "sum up to 1\n"}));
+}
+
+TEST_F(ModelTesting, MissingAndMistypedTableEntriesAreErrors) {
+  ObjectRecord* lake = reservoir("Lake");
+  ObjectRecordTable& intakes = sys.object_tables.creek_intakes;
+  intakes.count = 1;  // its slot stays empty
+  lake->kind = HKW_GATE;
+  EXPECT_EQ(TARQ_test_model(&sys, 0, errors, warnings), 4);
+  lake->kind = HKW_RESERVOIR;
+  intakes.count = 0;
+  EXPECT_EQ(errors, 2);
+  EXPECT_EQ(printed(3403), (std::vector<std::string>{
+                               "Reservoir no 1 has wrong type code. Object name Lake type code Gate.\n"}));
+  EXPECT_EQ(printed(3402), (std::vector<std::string>{"Creek_Intake no 1 not read. 1 expected\n"}));
+}
+
+// An object whose checks found faults is summarised, and the objects after
+// it are still checked.
+TEST_F(ModelTesting, PlantsWithFaultsAreSummarisedAndTheWalkGoesOn) {
+  reservoir("Lake");
+  plant("Empty");
+  plant("Other");
+  EXPECT_EQ(TARQ_test_model(&sys, 0, errors, warnings), 4);
+  EXPECT_EQ(errors, 2);
+  EXPECT_EQ(warnings, 0);
+  EXPECT_EQ(printed(3535),
+            (std::vector<std::string>{"Plant Empty: No generators or pumps are connected to the plant.\n",
+                                      "Plant Other: No generators or pumps are connected to the plant.\n"}));
+  EXPECT_EQ(printed(3205),
+            (std::vector<std::string>{"Plant Empty: 1 errors 0 warnings.\n", "Plant Other: 1 errors 0 warnings.\n"}));
+}
+
+TEST_F(ModelTesting, RestrictionWithAnInvalidPeriodIsReportedOnceAndRemoved) {
+  reservoir("Lake");
+  std::unique_ptr<TimeIntervalList> intervals;
+  TARQ_time_interval_list_add(intervals, "20260301000000000", "20260301003000000");
+  TARQ_time_interval_list_add(intervals, "20260301000000000", "20260301013000000");
+  auto item = TARQ_multi_object_item_new(0, std::move(intervals), 0, TARQ_multi_object_value_new_series());
+  item->name = "Limit";
+  TARQ_multi_object_list_add(&sys, std::move(item));
+  EXPECT_EQ(TARQ_test_model(&sys, 0, errors, warnings), 2);
+  EXPECT_EQ(printed(3288), (std::vector<std::string>{
+                               "Invalid period for multi object restriction of name Limit (restriction number 1): "
+                               "20260301000000000 to 20260301003000000.\nRestriction ignored\n"}));
+  EXPECT_TRUE(sys.multi_object_restrictions.empty());
+}
+
+// Checks that repair input the run then uses are not built yet: a model that
+// holds such input is refused rather than optimised unrepaired.
+TEST_F(ModelTesting, InputThatChecksWouldRepairIsRefused) {
+  ObjectRecord* lake = reservoir("Lake");
+  ObjectRecord* station = plant("Station");
+  generator(station, "Station_G1");
+  plant_of(station).max_p_penalty_cost = tarq_test::series({10.0, -1.0, 10.0});
+  EXPECT_EQ(thrown_text([&] { TARQ_test_model(&sys, 0, errors, warnings); }),
+            "TARQ_check_penalty_costs is not part of the library yet, and Plant Station holds input it repairs: a "
+            "negative penalty cost");
+  plant_of(station).max_p_penalty_cost.reset();
+
+  tarq_pump& pump_unit = pump(station, "Station_P1");
+  pump_unit.turb_eff_curves = losses({{50.0, {0.0, 10.0}}});
+  EXPECT_EQ(thrown_text([&] { TARQ_test_model(&sys, 0, errors, warnings); }),
+            "TARQ_check_plant_efficiency_curves is not part of the library yet, and pump Station_P1 holds input it "
+            "repairs: a single turbine efficiency curve");
+  pump_unit.turb_eff_curves.reset();
+
+  static_cast<tarq_reservoir*>(lake->object)->tactical_cost_max = tarq_test::series({1.0, 1.0, 1.0});
+  EXPECT_EQ(thrown_text([&] { TARQ_test_model(&sys, 0, errors, warnings); }),
+            "TARQ_check_tactical_limits is not part of the library yet, and reservoir Lake holds input it repairs: a "
+            "tactical cost or limit without its partner");
+}
+
+class TestCaseCommand : public ModelTesting {
+ protected:
+  int test_case() {
+    int quit = 0;
+    CommandRecord record(1033, {}, {});
+    return TARQ_execute_command(&sys, nullptr, &quit, 0, 0, 0, &record);
+  }
+};
+
+TEST_F(TestCaseCommand, WarningsLeaveTheWarningMessagePendingAtPrintKindTwo) {
+  reservoir("Lake");
+  std::unique_ptr<TimeIntervalList> intervals;
+  TARQ_time_interval_list_add(intervals, "20260301000000000", "20260301003000000");
+  TARQ_multi_object_list_add(
+      &sys, TARQ_multi_object_item_new(0, std::move(intervals), 0, TARQ_multi_object_value_new_series()));
+  EXPECT_EQ(test_case(), 2);
+  EXPECT_EQ(TARQ_mess_pending_number(&sys), 1206);
+  EXPECT_STREQ(TARQ_mess_pending_text(&sys), "Model testing gave 0 warnings.\n");
+  EXPECT_EQ(TARQ_mess_pending_kind(&sys), 2);
+}
+
+TEST_F(TestCaseCommand, ErrorsOfEveryScenarioAreSummedInTheErrorMessage) {
+  TARQ_get_scenario(&sys, 2);
+  for (const auto& scenario : sys.scenarios) scenario->probability = tarq_test::series({0.5, 0.5, 0.5});
+  reservoir("Lake");
+  plant("Empty");
+  EXPECT_EQ(test_case(), 5);
+  EXPECT_EQ(TARQ_mess_pending_number(&sys), 1418);
+  EXPECT_STREQ(TARQ_mess_pending_text(&sys), "Model testing gave 2 errors, 0 warnings.\n");
+}
+
+TEST_F(TestCaseCommand, AClearModelGivesZero) {
+  reservoir("Lake");
+  generator(plant("Station"), "Station_G1");
+  EXPECT_EQ(test_case(), 0);
+  EXPECT_EQ(TARQ_mess_pending_number(&sys), 0);
+}
+
+}  // namespace
