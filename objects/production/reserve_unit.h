@@ -15,6 +15,7 @@
 #include "core/core_object.h"
 #include "core/relations.h"
 #include "core/time_series.h"
+#include "objects/production/unit_step_values.h"
 
 class tarq_busbar;
 class tarq_commit_group;
@@ -53,6 +54,11 @@ class tarq_reserve_unit : public CoreObject {
   // preparation; the commitment state reads these, never the inputs.
   std::unique_ptr<TimeSeries> committed_work;
   std::unique_ptr<TimeSeries> committed_flag_work;
+  // Start perturbation costs per (step, scenario), up and down: set after a
+  // solve from a fractional on-off value, read by the unit LP of the next
+  // iteration to push the start decision towards 0 or 1.
+  UnitStepValues start_perturbation_up;
+  UnitStepValues start_perturbation_down;
 
   std::unique_ptr<TimeSeries> p_rr_min;
   std::unique_ptr<TimeSeries> frr_up_min;

@@ -1,0 +1,117 @@
+#include "engine/results/local_water_values.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/object_record.h"
+#include "core/object_tables.h"
+#include "core/tarq_sys.h"
+#include "core/time_series.h"
+#include "engine/results/result_series.h"
+#include "objects/production/plant.h"
+#include "objects/waterways/junction.h"
+#include "objects/waterways/reservoir.h"
+#include "objects/waterways/river.h"
+
+namespace {
+
+// Watercourses are finite; the bound keeps a faulty loop of links from
+// hanging the post-processing.
+constexpr int kWalkLimit = 1000;
+constexpr double kSmallConversion = 1e-5;
+
+const ObjectRecord* first_output(const ObjectRecord* record) {
+  return record != nullptr && record->n_outputs > 0 ? record->outputs[0] : nullptr;
+}
+
+// The reservoir a river ends in, or null.
+const tarq_reservoir* river_end(const tarq_sys& system, const tarq_river* river) {
+  if (river == nullptr) return nullptr;
+  const ObjectRecordTable& reservoirs = system.object_tables.reservoirs;
+  for (int r = 0; r < reservoirs.count; ++r) {
+    const auto* reservoir = static_cast<const tarq_reservoir*>(reservoirs.slots[static_cast<std::size_t>(r)]->object);
+    const auto& rivers = reservoir->incoming_rivers;
+    if (std::find(rivers.begin(), rivers.end(), river) != rivers.end()) return reservoir;
+  }
+  return nullptr;
+}
+
+// The water value of the reservoir the river at a plant's outlet ends in.
+const TimeSeries* outlet_river_value(const tarq_sys& system, const ObjectRecord* record) {
+  if (record == nullptr || record->kind != HKW_PLANT) return nullptr;
+  const tarq_reservoir* end = river_end(system, static_cast<const tarq_plant*>(record->object)->river_below);
+  return end != nullptr ? end->water_value_global_result.get() : nullptr;
+}
+
+// A junction's incremental cost (null when it has none).
+const TimeSeries* incr_cost_of(const ObjectRecord* record) {
+  return static_cast<const tarq_junction*>(record->object)->incr_cost.get();
+}
+
+}  // namespace
+
+const TimeSeries* TARQ_downstream_water_value(const tarq_sys& system, const ObjectRecord* record) {
+  const ObjectRecord* current = record;
+  for (int step = 0; current != nullptr && step < kWalkLimit; ++step) {
+    const ObjectRecord* next = first_output(current);
+    if (next == nullptr) return outlet_river_value(system, current);
+    switch (next->kind) {
+      case HKW_RESERVOIR: return static_cast<const tarq_reservoir*>(next->object)->water_value_global_result.get();
+      case HKW_JUNCTION: return incr_cost_of(next);
+      case HKW_PLANT:
+        if (const TimeSeries* value = outlet_river_value(system, next)) return value;
+        break;
+      default: break;
+    }
+    current = next;
+  }
+  return nullptr;
+}
+
+void TARQ_reservoir_local_water_values(const tarq_sys& system, const ObjectRecord* reservoir_record, int s) {
+  auto& reservoir = *static_cast<tarq_reservoir*>(reservoir_record->object);
+  const TimeSeries* global = reservoir.water_value_global_result.get();
+  if (global == nullptr || reservoir.water_value_local_result == nullptr ||
+      reservoir.energy_value_local_result == nullptr) {
+    return;
+  }
+  const double f = reservoir.energy_conversion_factor;
+  const double c = std::fabs(f) > kSmallConversion ? 1.0 / f : 0.0;
+  const TimeSeries* reference = nullptr;
+  if (c < 0.0) {
+    if (reservoir.pump_source != nullptr) reference = reservoir.pump_source->water_value_global_result.get();
+  } else if (reservoir.plant_below != nullptr) {
+    reference = TARQ_downstream_water_value(system, reservoir.plant_below);
+  }
+  const int points = global->point_count();
+  TimeSeries& local = *reservoir.water_value_local_result;
+  TimeSeries& energy = *reservoir.energy_value_local_result;
+  for (TimeSeries* series : {&local, &energy}) {
+    if (series->point_count() < points) series->reshape(points, std::max(series->scenario_count(), system.n_scenarios));
+  }
+  for (int i = 0; i < points; ++i) {
+    const double d = global->get_value(i, s) - result_value(reference, i, s);
+    local.set_value(i, s, d);
+    energy.set_value(i, s, d * c);
+  }
+}
+
+void TARQ_junction_local_incr_cost(tarq_sys* system, int s) {
+  const ObjectRecordTable& junctions = system->object_tables.junctions;
+  const int steps = system->time_resolution->step_count;
+  for (int j = 0; j < junctions.count; ++j) {
+    const ObjectRecord* record = junctions.slots[static_cast<std::size_t>(j)];
+    const ObjectRecord* plant = first_output(record);
+    for (int step = 0; plant != nullptr && plant->kind != HKW_PLANT && step < kWalkLimit; ++step) {
+      plant = first_output(plant);
+    }
+    const TimeSeries* below =
+        plant != nullptr && plant->kind == HKW_PLANT ? TARQ_downstream_water_value(*system, plant) : nullptr;
+    auto& junction = *static_cast<tarq_junction*>(record->object);
+    for (int t = 0; t < steps; ++t) {
+      set_result(*system, junction.local_incr_cost, t, s,
+                 result_value(junction.incr_cost, t, s) - result_value(below, t, s));
+    }
+  }
+}
