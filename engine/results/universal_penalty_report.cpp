@@ -14,20 +14,6 @@ constexpr std::size_t kDescriptionRoom = 99;  // a 100-byte text with its termin
 constexpr std::size_t kIndexRoom = 1999;      // a 2000-byte text with its terminator
 constexpr int kMessageLimit = 999;            // characters of one formatted message
 
-// The index text cut so that message `number` with the other arguments
-// stays within the message limit.
-std::string fitted_index_text(tarq_sys* system, int number, const std::string& description, int row, double v,
-                              std::string index) {
-  if (index.size() > kIndexRoom) index.resize(kIndexRoom);
-  const char* format = TARQ_mess_format_text(system, number);
-  if (format == nullptr) return index;
-  const int length = std::snprintf(nullptr, 0, format, description.c_str(), row, v, "");
-  const int room = length < 0 ? 0 : kMessageLimit - length;
-  if (room <= 0) return {};
-  if (index.size() > static_cast<std::size_t>(room)) index.resize(static_cast<std::size_t>(room));
-  return index;
-}
-
 int report_direction(const SolutionReader& read, int direction, int number) {
   tarq_sys* system = &read.system();
   int status = 0;
@@ -43,7 +29,7 @@ int report_direction(const SolutionReader& read, int direction, int number) {
     std::string index;
     lp_describe_row(system, i, description, index);
     if (description.size() > kDescriptionRoom) description.resize(kDescriptionRoom);
-    index = fitted_index_text(system, number, description, i + 1, v, std::move(index));
+    index = TARQ_safe_mode_index_text(system, number, description, i + 1, v, std::move(index));
     status = TARQ_worst_status(status,
                                TARQ_mess_print_mess(system, number, description.c_str(), i + 1, v, index.c_str()));
     TARQ_mess_flush(system);
@@ -52,6 +38,18 @@ int report_direction(const SolutionReader& read, int direction, int number) {
 }
 
 }  // namespace
+
+std::string TARQ_safe_mode_index_text(tarq_sys* system, int number, const std::string& description, int row,
+                                      double violation, std::string index) {
+  if (index.size() > kIndexRoom) index.resize(kIndexRoom);
+  const char* format = TARQ_mess_format_text(system, number);
+  if (format == nullptr) return index;
+  const int length = std::snprintf(nullptr, 0, format, description.c_str(), row, violation, "");
+  const int room = length < 0 ? 0 : kMessageLimit - length;
+  if (room <= 0) return {};
+  if (index.size() > static_cast<std::size_t>(room)) index.resize(static_cast<std::size_t>(room));
+  return index;
+}
 
 int TARQ_universal_penalty_report(tarq_sys* system, const double* x) {
   const SolutionReader read(*system, x);
