@@ -99,7 +99,7 @@ void TARQ_reservoir_local_water_values(const tarq_sys& system, const ObjectRecor
 
 void TARQ_junction_local_incr_cost(tarq_sys* system, int s) {
   const ObjectRecordTable& junctions = system->object_tables.junctions;
-  const int steps = system->time_resolution->step_count;
+  const int steps = result_step_count(*system);
   for (int j = 0; j < junctions.count; ++j) {
     const ObjectRecord* record = junctions.slots[static_cast<std::size_t>(j)];
     const ObjectRecord* plant = first_output(record);

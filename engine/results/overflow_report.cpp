@@ -45,7 +45,7 @@ double step_volume(const tarq_sys& system, int t, double flow) {
 void walk_spills(const tarq_sys& system, int s, const std::function<void(const Spill&)>& visit,
                  const std::function<void(const ObjectRecord&)>& after_gate = nullptr) {
   const ObjectRecordTable& reservoirs = system.object_tables.reservoirs;
-  const int steps = system.time_resolution->step_count;
+  const int steps = result_step_count(system);
   for (int r = 0; r < reservoirs.count; ++r) {
     const ObjectRecord& record = *reservoirs.slots[static_cast<std::size_t>(r)];
     const auto& reservoir = *static_cast<const tarq_reservoir*>(record.object);
@@ -125,7 +125,7 @@ void TARQ_reservoir_overflow_totals(tarq_sys* system, int s, double* physical_co
 
 void TARQ_creek_intake_overflow_cost(tarq_sys* system, int s, double* physical, double* nonphysical) {
   const ObjectRecordTable& intakes = system->object_tables.creek_intakes;
-  const int steps = system->time_resolution->step_count;
+  const int steps = result_step_count(*system);
   for (int i = 0; i < intakes.count; ++i) {
     const ObjectRecord& record = *intakes.slots[static_cast<std::size_t>(i)];
     const ObjectRecord* gate_record = record.n_outputs > 1 ? record.outputs[1] : nullptr;

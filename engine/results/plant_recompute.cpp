@@ -287,7 +287,7 @@ void TARQ_plant_recompute_steps(tarq_sys* system, ObjectRecord* plant_record, co
   auto& plant = *static_cast<tarq_plant*>(plant_record->object);
   refuse_tunnel_networks(plant, plant_record);
   const int first = t < 0 ? 0 : t;
-  const int last = t < 0 ? system->time_resolution->step_count - 1 : t;
+  const int last = t < 0 ? result_step_count(*system) - 1 : t;
   int faulty_steps = 0;
   std::string first_fault;
   for (int step = first; step <= last; ++step) {

@@ -19,8 +19,9 @@ void TARQ_reservoir_flood_volume_penalty(tarq_sys* system, tarq_reservoir& reser
                                          const double* x) {
   const SolutionReader read(*system, x);
   const int r = reservoir.reservoir_index;
-  TimeSeries& penalty = result_series(*system, reservoir.flood_volume_penalty, -1, true);
   const int steps = read.lp().step_count();
+  if (steps <= 0) return;
+  TimeSeries& penalty = result_series(*system, reservoir.flood_volume_penalty, -1, true);
   penalty.set_value(0, s, 0.0);
   for (int t = 1; t <= steps; ++t) {
     penalty.set_value(t, s, read.sum_cost_values(lp_col::kVolumeSegment, t - 1, s, r, kLpAny));
@@ -33,8 +34,9 @@ void TARQ_reservoir_peak_volume_penalty(tarq_sys* system, tarq_reservoir& reserv
   const int r = reservoir.reservoir_index;
   const std::optional<double> peak = read.value_if(lp_col::kPeakVolume, s, r);
   if (!peak) return;
-  TimeSeries& penalty = result_series(*system, reservoir.peak_volume_penalty, -1, true);
   const int steps = read.lp().step_count();
+  if (steps <= 0) return;
+  TimeSeries& penalty = result_series(*system, reservoir.peak_volume_penalty, -1, true);
   int at = steps;
   for (int t = 0; t <= steps; ++t) {
     penalty.set_value(t, s, 0.0);

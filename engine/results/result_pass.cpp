@@ -1,20 +1,14 @@
 #include "engine/results/result_pass.h"
 
-#include "core/date_format.h"
 #include "core/messages.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
 #include "core/time_series.h"
 #include "core/time_steps.h"
+#include "engine/results/result_series.h"
 #include "engine/scenario.h"
 
 namespace {
-
-constexpr const char* kStepTextPattern = "%D/%M %2.2h:%2.2m";
-
-int step_count_of(const tarq_sys& system) {
-  return system.time_resolution != nullptr ? system.time_resolution->step_count : 0;
-}
 
 bool holds(const TimeSeries* series, int t, int s) {
   return series != nullptr && t >= 0 && t < series->point_count() && s >= 0 &&
@@ -26,7 +20,7 @@ bool holds(const TimeSeries* series, int t, int s) {
 double TARQ_scenario_factor(const tarq_sys& system, int s) {
   if (s < 0 || s >= static_cast<int>(system.scenarios.size())) return 1.0;
   const TimeSeries* probability = system.scenarios[static_cast<std::size_t>(s)]->probability.get();
-  const int last = step_count_of(system) - 1;
+  const int last = result_step_count(system) - 1;
   if (probability == nullptr || probability->point_count() == 0) return 1.0;
   // A series shorter than the horizon holds its last value.
   const int point = last < probability->point_count() ? (last < 0 ? 0 : last) : probability->point_count() - 1;
@@ -35,7 +29,7 @@ double TARQ_scenario_factor(const tarq_sys& system, int s) {
 }
 
 ResultPass::ResultPass(tarq_sys& system_, const double* x_, const double* pi_, int s_)
-    : system(system_), x(x_), pi(pi_), s(s_), w(TARQ_scenario_factor(system_, s_)), n(step_count_of(system_)),
+    : system(system_), x(x_), pi(pi_), s(s_), w(TARQ_scenario_factor(system_, s_)), n(result_step_count(system_)),
       lp(system_) {}
 
 bool ResultPass::last_scenario() const { return s == system.n_scenarios - 1; }
@@ -45,7 +39,7 @@ int ResultPass::step_length(int t) const { return system.time_resolution->step_l
 int ResultPass::time_unit() const { return system.time_resolution->time_unit; }
 
 std::string ResultPass::step_text(int t) const {
-  return format_date(step_time_string(&system, t).c_str(), kStepTextPattern);
+  return result_step_text(system, t);
 }
 
 double ResultPass::sum(const LpQueryView& columns) const {

@@ -13,18 +13,26 @@ namespace {
 
 constexpr const char* kStepDatePattern = "%D/%M %2.2h:%2.2m";
 
+// Without a time axis the series has no points (and nothing is written).
 std::unique_ptr<TimeSeries> zero_rows(const tarq_sys& system, int y_unit, int points) {
-  const TimeResolution& axis = *system.time_resolution;
-  auto series = std::make_unique<TimeSeries>(std::max(system.n_scenarios, 1), 0, 0, axis.start_time.c_str(),
-                                             axis.time_unit, 0, kInterpolateHoldPrevious, y_unit, points, true);
+  const TimeResolution* axis = system.time_resolution.get();
+  auto series = std::make_unique<TimeSeries>(std::max(system.n_scenarios, 1), 0, 0,
+                                             axis != nullptr ? axis->start_time.c_str() : "",
+                                             axis != nullptr ? axis->time_unit : 4, 0, kInterpolateHoldPrevious,
+                                             y_unit, points, true);
   for (int i = 0; i < points; ++i) series->set_offset(i, step_offset(&system, i));
   return series;
 }
 
 }  // namespace
 
+int result_step_count(const tarq_sys& system) {
+  return system.time_resolution != nullptr ? system.time_resolution->step_count : 0;
+}
+
 TimeSeries& result_series(const tarq_sys& system, std::unique_ptr<TimeSeries>& slot, int y_unit, bool end_state) {
-  const int points = system.time_resolution->step_count + (end_state ? 1 : 0);
+  const int steps = result_step_count(system);
+  const int points = steps > 0 ? steps + (end_state ? 1 : 0) : 0;
   if (slot == nullptr) {
     slot = zero_rows(system, y_unit, points);
   } else if (slot->point_count() < points) {

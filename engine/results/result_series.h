@@ -9,6 +9,9 @@
 class tarq_sys;
 class TimeSeries;
 
+// The number of steps of the run's time axis; 0 without one.
+int result_step_count(const tarq_sys& system);
+
 // The series held in `slot`. A missing series, or one with fewer points than
 // the run has steps (steps + 1 for an end-state series), is replaced by one
 // zero row per scenario on the run's steps, so that a write at any step of

@@ -28,6 +28,7 @@
 #include "objects/market/market.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
+#include "objects/production/unit_production.h"
 #include "objects/waterways/reservoir.h"
 #include "tests/engine/plugin_run.h"
 #include "tests/objects/market_fixture.h"
@@ -73,6 +74,40 @@ class Solved : public testing::Test {
       if (std::equal(indices.begin(), indices.end(), tuple.begin(), tuple.end())) return number;
     }
     return -1;
+  }
+  // Reservoirs "Upper" (flat at `head` m, 5 Mm3 at the start, worth just
+  // below the market price of the plant's production) and "Lower" (flat at
+  // 0 m) with plant "P" between them, whose generator "G" sells to market
+  // "M" at 100; returns the generator.
+  tarq_generator& one_generator_plant(double head) {
+    tarq_reservoir& upper = create<tarq_reservoir>("reservoir", "Upper");
+    tarq_reservoir& lower = create<tarq_reservoir>("reservoir", "Lower");
+    create<tarq_plant>("plant", "P");
+    tarq_generator& unit = create<tarq_generator>("generator", "G");
+    TARQ_MULTI_MARKET& market = create<TARQ_MULTI_MARKET>("market", "M");
+    relate("reservoir", "Upper", "plant", "P");
+    relate("plant", "P", "reservoir", "Lower");
+    relate("plant", "P", "generator", "G");
+    const auto flat = [](tarq_reservoir& reservoir, double level, double start, double water_value) {
+      reservoir.max_vol = 10.0;
+      reservoir.lrl = level;
+      reservoir.hrl = level + 0.01;
+      reservoir.vol_head = std::make_unique<XY>(std::vector<double>{0.0, 10.0},
+                                                std::vector<double>{level, level + 0.01}, 101, 102);
+      reservoir.start_vol = start;
+      reservoir.water_value_input = tarq_test::curves_of({{{0.0, water_value}}});
+    };
+    flat(upper, head, 5.0, 85.0 * head / 100.0 / 0.0036);
+    flat(lower, 0.0, 0.0, 0.0);
+    unit.turb_eff_curves = std::make_unique<XYN>();
+    unit.turb_eff_curves->add(
+        std::make_unique<XY>(std::vector<double>{10, 20, 30}, std::vector<double>{80, 90, 85}, 108, 103, 100));
+    unit.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 50}, std::vector<double>{98, 98}, 104, 103);
+    unit.p_min = 1.0;
+    unit.p_max = 0.3 * head;
+    unit.p_nom = unit.p_max;
+    market.sale_price = series_of({100.0, 100.0, 100.0});
+    return unit;
   }
   bool run() { return TARQ_optimize(sys(), 0, 0, 0, 1); }
   double objective() const { return sys()->lp_problem->objective_value; }
@@ -174,33 +209,7 @@ TEST_F(Solved, OneGeneratorPlantRunsOnItsFinalCurve) {
     sys()->time_resolution->basic_interval = 1;
     sys()->settings->universal_mip = 1;
     sys()->settings->save_pq_curves = 1;
-    tarq_reservoir& upper = create<tarq_reservoir>("reservoir", "Upper");
-    tarq_reservoir& lower = create<tarq_reservoir>("reservoir", "Lower");
-    create<tarq_plant>("plant", "P");
-    tarq_generator& unit = create<tarq_generator>("generator", "G");
-    TARQ_MULTI_MARKET& market = create<TARQ_MULTI_MARKET>("market", "M");
-    relate("reservoir", "Upper", "plant", "P");
-    relate("plant", "P", "reservoir", "Lower");
-    relate("plant", "P", "generator", "G");
-    const auto flat = [](tarq_reservoir& reservoir, double level, double start, double water_value) {
-      reservoir.max_vol = 10.0;
-      reservoir.lrl = level;
-      reservoir.hrl = level + 0.01;
-      reservoir.vol_head = std::make_unique<XY>(std::vector<double>{0.0, 10.0},
-                                                std::vector<double>{level, level + 0.01}, 101, 102);
-      reservoir.start_vol = start;
-      reservoir.water_value_input = tarq_test::curves_of({{{0.0, water_value}}});
-    };
-    flat(upper, head, 5.0, 85.0 * head / 100.0 / 0.0036);
-    flat(lower, 0.0, 0.0, 0.0);
-    unit.turb_eff_curves = std::make_unique<XYN>();
-    unit.turb_eff_curves->add(
-        std::make_unique<XY>(std::vector<double>{10, 20, 30}, std::vector<double>{80, 90, 85}, 108, 103, 100));
-    unit.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 50}, std::vector<double>{98, 98}, 104, 103);
-    unit.p_min = 1.0;
-    unit.p_max = 0.3 * head;
-    unit.p_nom = unit.p_max;
-    market.sale_price = series_of({100.0, 100.0, 100.0});
+    tarq_generator& unit = one_generator_plant(head);
     ASSERT_TRUE(run());
 
     double released = 0.0;  // Mm3 since the start
@@ -237,6 +246,37 @@ TEST_F(Solved, TheReservoirResultsHoldTheSolution) {
   for (int t = 0; t < 3; ++t) EXPECT_NEAR(reservoir.storage->get_value(t + 1, 0), 0.036 * (t + 1), 1e-9) << t;
   EXPECT_DOUBLE_EQ(reservoir.storage->get_value(0, 0), 0.0);
   for (int t = 0; t <= 3; ++t) EXPECT_NEAR(reservoir.water_value_global_result->get_value(t, 0), -20.0, 1e-9) << t;
+}
+
+// After the solve the plant is recomputed at the real head: the flat
+// reservoirs give a gross head of 100 m less the little the upper one
+// falls, the discharge of 20 m3/s stays, the production is the turbine's at
+// that head, and the solver's values are kept beside it. The segments were
+// filled in order.
+TEST_F(Solved, PlantIsRecomputedAtItsHead) {
+  sys()->time_resolution->basic_interval = 1;
+  sys()->settings->universal_mip = 1;
+  tarq_generator& unit = one_generator_plant(100.0);
+  auto& plant = *static_cast<tarq_plant*>(lib->FindObject("plant", "P"));
+  ASSERT_TRUE(run());
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    const double head = plant.gross_head->get_value(t, 0);
+    EXPECT_GT(head, 100.0);
+    EXPECT_LT(head, 100.01);
+    EXPECT_NEAR(plant.discharge->get_value(t, 0), 20.0, 1e-6);
+    EXPECT_NEAR(plant.solver_discharge->get_value(t, 0), 20.0, 1e-6);
+    EXPECT_EQ(unit.eff_head->get_value(t, 0), head);  // no losses
+    EXPECT_NEAR(unit.production->get_value(t, 0),
+                TARQ_generator_production_from_discharge(&unit, sys(), head, 20.0), 1e-9);
+    EXPECT_NEAR(plant.solver_production->get_value(t, 0),
+                solution(recorded(true, lp_col::kGeneratorProduction.number, {t, 0, 0, 0})), 1e-9);
+    EXPECT_NEAR(plant.prod_unbalance->get_value(t, 0),
+                plant.production->get_value(t, 0) - plant.solver_production->get_value(t, 0), 1e-12);
+    EXPECT_EQ(unit.committed_out->get_value(t, 0), 1.0);
+    EXPECT_NEAR(unit.solver_committed_fraction->get_value(t, 0), 1.0, 1e-9);
+  }
+  EXPECT_EQ(plant.times_of_wrong_pq_uploading, 0);
 }
 
 }  // namespace
