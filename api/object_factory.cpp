@@ -154,7 +154,11 @@ bool create_plant(Creation& c) {
     plant.id = plant.plant_number;
   });
 }
-bool create_gate(Creation& c) { return create_with_record<tarq_gate>(c, HKW_GATE, no_setup); }
+bool create_gate(Creation& c) {
+  ObjectRecord* record = TARQ_gate_create(c.sys, c.entry.name);
+  link(c, *record->object, record);
+  return true;
+}
 bool create_creek_intake(Creation& c) { return create_with_record<tarq_creek_intake>(c, HKW_CREEK_INTAKE, no_setup); }
 
 bool create_generator(Creation& c) { return create_in_list<tarq_generator>(c, c.sys.generators, no_setup); }

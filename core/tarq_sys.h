@@ -37,7 +37,7 @@
 // a change to one object's record rebuilds just the files that use it.
 struct CutInputRecord;
 struct CutOrderTable;
-struct GateWorkRecord;
+struct DeltameterLinearisation;
 struct MultiObjectRestriction;
 struct NamedObjectList;
 struct NeedleCombUnitTable;
@@ -250,7 +250,7 @@ class tarq_sys : public CoreObject {
   std::unique_ptr<NeedleCombUnitTable> needle_comb_units;
   OwnedList<MultiObjectRestriction> multi_object_restrictions;
   std::unordered_map<int, int> multi_object_row_counters;  // next row number per LP row kind
-  std::vector<GateWorkRecord> gate_work_records;
+  std::vector<DeltameterLinearisation> deltameter_records;  // one per gate, filled at every step of a build
   HostCallback host_callback;  // the host's callback object and its tag
   std::unique_ptr<tarq_lp_model> lp_model;
   int tunnel_solve_count = 0;      // tunnel-network solves of this iteration

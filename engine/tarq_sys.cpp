@@ -46,7 +46,7 @@
 #include "objects/production/pump.h"
 #include "objects/waterways/discharge_group.h"
 #include "objects/waterways/flow_constraint.h"
-#include "objects/waterways/gate_work_record.h"
+#include "objects/waterways/deltameter_linearisation.h"
 #include "objects/waterways/interlock_constraint.h"
 #include "objects/waterways/plant_outlet.h"
 #include "objects/waterways/river.h"
@@ -115,7 +115,7 @@ void tarq_sys::release_working_state() noexcept {
   TARQ_release_object_tables(this);
   named_object_lists.clear();
   cut_input_record.reset();
-  gate_work_records.clear();
+  deltameter_records.clear();
   input_files.reset();
   if (lp_index != nullptr) {
     lp_index_clear(this);

@@ -32,3 +32,17 @@ int plant_build_lp_call(const LpBuildCall& call);
 int head_optimization_terms_call(const LpBuildCall& call);
 int min_up_down_time_rows_call(const LpBuildCall& call);
 std::string first_plant_with_minimum_times(const tarq_sys& system);
+
+// gate_lp_calls.cpp: the deltameter linearisation of every gate at a step;
+// the spill gates (gate_overflow_lp_call) or every gate (gate_build_lp_call)
+// below the reservoir whose index is call.object, or below every reservoir
+// in table order when it is -1, in output-slot order; the peak-flow costs
+// of every gate after the steps.
+int gate_deltameter_lp_call(const LpBuildCall& call);
+int gate_overflow_lp_call(const LpBuildCall& call);
+int gate_build_lp_call(const LpBuildCall& call);
+int gate_peak_flow_lp_call(const LpBuildCall& call);
+
+// discharge_group_lp_calls.cpp: the terms of every discharge group with
+// members in the scenario, after the steps.
+int discharge_group_lp_call(const LpBuildCall& call);

@@ -61,9 +61,7 @@ bool tarq_plant::connect(ObjectRelation& relation) {
     return true;
   }
   if (type == "discharge_group") {
-    auto* group = static_cast<tarq_discharge_group*>(other);
-    discharge_groups.push_back(group);
-    group->plants.push_back(this);
+    TARQ_discharge_group_add_plant(*static_cast<tarq_discharge_group*>(other), *this);
     return true;
   }
   if (type == "production_group") {

@@ -1,5 +1,7 @@
-// A group of objects whose summed discharge is restricted. Least form;
-// completed with its model code. Its attribute members are declared here.
+// A discharge group: the summed release of its member plants, gates,
+// rivers and tunnels, held near a target by penalised bands, limits, ramping
+// and average-discharge rows (objects/waterways/discharge_group_lp.h).
+// Every member keeps its own list of the groups it belongs to.
 #pragma once
 
 #include <memory>
@@ -11,18 +13,28 @@
 #include "core/time_series.h"
 #include "core/xyt.h"
 
+class tarq_gate;
 class tarq_plant;
+class tarq_river;
+class tarq_sys;
+class tarq_tunnel;
 
 class tarq_discharge_group : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "discharge_group"; }
+  // A plant, gate, river or tunnel becomes a member (once, from whichever
+  // end the relation was made); any other type is refused.
+  bool connect(ObjectRelation& relation) override;
 
   int index = 0;  // position in its kind's list at creation
   std::vector<tarq_plant*> plants;  // member plants; not owned
   std::vector<ObjectRecord*> gates;  // records of the member gates, in the order they joined; not owned
-  double min_average_discharge_penalty_cost = 0.0;
-  double max_average_discharge_penalty_cost = 0.0;
+  std::vector<tarq_river*> rivers;    // member rivers; not owned
+  std::vector<tarq_tunnel*> tunnels;  // member tunnels; not owned
+  // Not given (1e40) at creation: the average-discharge rows are hard.
+  double min_average_discharge_penalty_cost = kValueNotGiven;
+  double max_average_discharge_penalty_cost = kValueNotGiven;
 
   // Attributes, in catalogue order.
   double initial_deviation_mm3 = 0.0;
@@ -59,3 +71,19 @@ class tarq_discharge_group : public CoreObject {
   std::unique_ptr<TimeSeries> ramping_up_penalty;
   std::unique_ptr<TimeSeries> ramping_down_penalty;
 };
+
+// The group of that name (exact bytes), made when missing: index = the
+// number of groups, appended to the system's list and filed with the
+// handle when the system has one.
+tarq_discharge_group* TARQ_discharge_group_create(tarq_sys& system, std::string_view name);
+// The group of that name, or null.
+tarq_discharge_group* TARQ_discharge_group_find(const tarq_sys& system, std::string_view name);
+
+// Makes the object a member of the group and the group one of the object's
+// groups; nothing changes when it is a member already.
+void TARQ_discharge_group_add_plant(tarq_discharge_group& group, tarq_plant& plant);
+void TARQ_discharge_group_add_gate(tarq_discharge_group& group, tarq_gate& gate);
+void TARQ_discharge_group_add_river(tarq_discharge_group& group, tarq_river& river);
+void TARQ_discharge_group_add_tunnel(tarq_discharge_group& group, tarq_tunnel& tunnel);
+// Whether the group has a member of any kind.
+bool TARQ_discharge_group_has_members(const tarq_discharge_group& group);

@@ -1,10 +1,13 @@
-// A gate moving water between reservoirs: ordinary, spill or bypass. Least form;
-// completed with its model code. Its attribute members are declared here.
+// A gate moving water out of a reservoir: a regular gate or weir passing it
+// on to a reservoir or junction below, a spill gate carrying the reservoir's
+// overflow, or a bypass gate. The gate's record sits in the system's gate
+// table; the LP terms are objects/waterways/gate_lp.h and gate_special_lp.h.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/object_record.h"
@@ -22,14 +25,23 @@ struct GateFunctionSet {
   std::unique_ptr<TimeSeries> schedule_flag;
 };
 
+class tarq_discharge_group;
+class tarq_sys;
+
 class tarq_gate : public CoreObject, public ObjectRecordOwner {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "gate"; }
+  // A reservoir or junction below: the gate's record is linked upstream of
+  // it. A discharge group: the gate becomes one of its members (once, from
+  // whichever end the relation was made). Any other type is refused.
+  bool connect(ObjectRelation& relation) override;
 
-  // 0 ordinary gate, 1 spill gate, 2 bypass gate; set when a reservoir or a
-  // creek intake links the gate. Least form; completed with the gate object.
+  int index = 0;  // slot of the record in the gate table
+  // 0 regular gate, 1 spill gate, 2 bypass gate; set when a reservoir or a
+  // creek intake links the gate with a spill or bypass relation.
   int32_t special_type = 0;
+  std::vector<tarq_discharge_group*> discharge_groups;  // groups it belongs to; not owned
   std::unique_ptr<GateFunctionSet> function_set = std::make_unique<GateFunctionSet>();
 
   // Attributes, in catalogue order.
@@ -74,3 +86,16 @@ class tarq_gate : public CoreObject, public ObjectRecordOwner {
   std::unique_ptr<TimeSeries> sim_discharge;
   std::unique_ptr<TimeSeries> spill_penalty;
 };
+
+// Makes a gate with its record (kind 5, index = the gate count) and files
+// the record in the gate table, which grows by 50 slots when full. The name
+// is checked first (TarqCoreException above 107 characters).
+ObjectRecord* TARQ_gate_create(tarq_sys& system, std::string_view name);
+// Destroys the gate of the record and frees the record; 0 in every case
+// (null record or a record without object included).
+int TARQ_gate_release(ObjectRecord* record);
+// Whether the record is a gate whose first discharge curve is given against
+// the level difference (x unit DELTA_METER).
+bool TARQ_gate_is_deltameter(const ObjectRecord* record);
+// The gate of a record of kind 5; null for anything else.
+tarq_gate* TARQ_gate_of(const ObjectRecord* record);

@@ -1,16 +1,62 @@
 #include "objects/waterways/gate_capacity.h"
 
+#include <iterator>
+
 #include "core/global_settings.h"
 #include "core/tarq_sys.h"
+#include "engine/lp_kind_names.h"
+#include "objects/waterways/gate.h"
+
+namespace {
+
+using S = tarq_global_settings;
+
+// What each gate type takes from the settings; a spill gate has no
+// segments and no segment cost.
+struct GateTypeSettings {
+  double S::*capacity;
+  int S::*segments;
+  double S::*cost;
+  int column_kind;
+};
+
+constexpr GateTypeSettings kGateTypes[] = {
+    {&S::gate_maxcap, &S::gate_segments, &S::gate_cost, lp_col::kGateDischarge.number},
+    {&S::overflow_maxcap, nullptr, nullptr, -1},
+    {&S::bypass_maxcap, &S::bypass_segments, &S::bypass_cost, lp_col::kBypassDischarge.number},
+};
+
+const GateTypeSettings* type_settings(int gate_type) {
+  if (gate_type < 0 || gate_type >= static_cast<int>(std::size(kGateTypes))) return nullptr;
+  return &kGateTypes[gate_type];
+}
+
+}  // namespace
 
 double TARQ_set_gate_capacity(tarq_sys* sys, int gate_type, double value) {
-  if (sys == nullptr || sys->settings == nullptr) return value;
-  tarq_global_settings& settings = *sys->settings;
-  switch (gate_type) {
-    case 0: settings.gate_maxcap = value; break;
-    case 1: settings.overflow_maxcap = value; break;
-    case 2: settings.bypass_maxcap = value; break;
-    default: break;
-  }
+  const GateTypeSettings* type = type_settings(gate_type);
+  if (sys == nullptr || sys->settings == nullptr || type == nullptr) return value;
+  (*sys->settings).*(type->capacity) = value;
   return value;
+}
+
+double TARQ_gate_max_capacity(const tarq_sys& sys, const tarq_gate& gate) {
+  if (gate.max_discharge > 0.0) return gate.max_discharge;
+  const GateTypeSettings* type = type_settings(gate.special_type);
+  return type != nullptr ? (*sys.settings).*(type->capacity) : 0.0;
+}
+
+int TARQ_gate_type_segments(const tarq_sys& sys, int gate_type) {
+  const GateTypeSettings* type = type_settings(gate_type);
+  return type != nullptr && type->segments != nullptr ? (*sys.settings).*(type->segments) : 0;
+}
+
+double TARQ_gate_type_cost(const tarq_sys& sys, int gate_type) {
+  const GateTypeSettings* type = type_settings(gate_type);
+  return type != nullptr && type->cost != nullptr ? (*sys.settings).*(type->cost) : 0.0;
+}
+
+int TARQ_gate_type_var_kind(int gate_type) {
+  const GateTypeSettings* type = type_settings(gate_type);
+  return type != nullptr ? type->column_kind : -1;
 }

@@ -13,7 +13,9 @@
 #include "core/xyn.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_units.h"
+#include "objects/waterways/deltameter_linearisation.h"
 #include "objects/waterways/gate.h"
+#include "objects/waterways/gate_special_lp.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
 #include "objects/waterways/reservoir_limits_lp.h"
@@ -25,7 +27,6 @@
 
 namespace {
 
-constexpr int kUnitDeltaMeter = 135;
 constexpr double kLevelStep = 0.01;  // Mm3, and the share of max_vol, over which the level slope is taken
 
 // A row family this reservoir needs whose builder does not exist yet: the
@@ -39,17 +40,25 @@ bool given(const Pointer& input) {
   return input != nullptr && !input->empty();
 }
 
-bool is_deltameter_gate(const ObjectRecord* record) {
-  if (record == nullptr || record->kind != HKW_GATE || record->object == nullptr) return false;
-  const auto& gate = static_cast<const tarq_gate&>(*record->object);
-  const XYN* curves = gate.function_set != nullptr ? gate.function_set->discharge_functions.get() : nullptr;
-  return curves != nullptr && !curves->empty() && curves->curve(0).x_unit() == kUnitDeltaMeter;
-}
-
-bool has_deltameter_gate(const ObjectRecord& record) {
-  const auto in = std::span(record.inputs);
-  const auto out = std::span(record.outputs);
-  return std::any_of(in.begin(), in.end(), is_deltameter_gate) || std::any_of(out.begin(), out.end(), is_deltameter_gate);
+// The storage column in the "Gate flow" rows of the deltameter gates around
+// the reservoir: with each gate's downstream coefficient for the gates
+// above (in the input slots), its upstream coefficient for those below.
+void deltameter_terms(tarq_sys& system, LpBuilder& lp, const ObjectRecord& record, int storage, int t, int s) {
+  using Slots = std::span<ObjectRecord* const>;
+  const auto couple = [&](Slots slots, bool gates_above) {
+    for (const ObjectRecord* slot : slots) {
+      if (!TARQ_gate_is_deltameter(slot)) continue;
+      const DeltameterLinearisation* linearisation = TARQ_deltameter_record(system, slot->index);
+      if (linearisation == nullptr || linearisation->is_deltameter == 0) {
+        not_built(reservoir_of_record(&record), "the linearisation of its deltameter gates (TARQ_gate_deltameter_lp)");
+      }
+      const double coefficient =
+          gates_above ? linearisation->downstream_coefficient : linearisation->upstream_coefficient;
+      lp.add_element(lp.find(lp_row::kGateFlow, t, s, slot->index), storage, -lp.flow_to_volume(t, coefficient));
+    }
+  };
+  couple(Slots(record.inputs), true);
+  couple(Slots(record.outputs), false);
 }
 
 // Whether a plant in the reservoir's input or output slots passes `test`.
@@ -175,7 +184,7 @@ void reservoir_build_lp(tarq_sys& system, const ObjectRecord* record, int t, int
   LpBuilder lp(system);
   const int last = lp.step_count() - 1;
   storage_column(lp, reservoir, t, s);
-  if (has_deltameter_gate(*record)) not_built(reservoir, "the deltameter gate rows (TARQ_gate_deltameter_lp)");
+  deltameter_terms(system, lp, *record, reservoir_storage_column(lp, reservoir, t, s), t, s);
   limit_rows(system, reservoir, t, s);
   ramping_rows(reservoir, t, last);
   overflow_rows(system, reservoir, t, s);

@@ -14,9 +14,10 @@ class tarq_sys;
 struct ObjectRecord;
 
 // The per-step builder for the reservoir of `record` at (t, s). A reservoir
-// whose inputs need a row family that is not built yet (ramping rows,
-// deltameter gates, the plants of a tunnel network) throws TarqCoreException naming
-// it.
+// whose inputs need a row family that is not built yet (ramping rows, the
+// plants of a tunnel network) throws TarqCoreException naming it. The
+// deltameter gates around it must have been linearised at the step
+// (TARQ_gate_deltameter_lp) before it is built.
 void reservoir_build_lp(tarq_sys& system, const ObjectRecord* record, int t, int s);
 
 // Whether the reservoir needs its level column at every step: a rolling or

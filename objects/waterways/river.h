@@ -12,6 +12,7 @@
 #include "core/xyn.h"
 
 class tarq_reservoir;
+class tarq_discharge_group;
 class tarq_plant;
 
 class tarq_river : public CoreObject {
@@ -22,6 +23,7 @@ class tarq_river : public CoreObject {
   int index = 0;  // position in its kind's list at creation
   tarq_reservoir* upstream_reservoir = nullptr;  // the reservoir the river leaves; not owned
   std::vector<tarq_plant*> upstream_plants;  // plants discharging into the river; not owned
+  std::vector<tarq_discharge_group*> discharge_groups;  // groups it belongs to; not owned
 
   // Attributes, in catalogue order.
   double length = 0.0;

@@ -4,11 +4,14 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/object_record.h"
 #include "core/time_series.h"
 #include "core/xy.h"
+
+class tarq_discharge_group;
 
 class tarq_tunnel : public CoreObject, public ObjectRecordOwner {
  public:
@@ -20,6 +23,7 @@ class tarq_tunnel : public CoreObject, public ObjectRecordOwner {
   CoreObject* downstream_plant = nullptr;
   CoreObject* downstream_reservoir = nullptr;
   CoreObject* downstream_tunnel = nullptr;
+  std::vector<tarq_discharge_group*> discharge_groups;  // groups it belongs to; not owned
   double initial_opening = 0.0;  // gate position before the first step; -1 not given
   // Read with the tunnel's keyword section; not attributes. 1 in the steps
   // in which the gate may be adjusted.

@@ -277,8 +277,9 @@ TEST_F(RunDriver, ARowContradictingABoundFailsTheSolveAndIsListed) {
 }
 
 TEST_F(RunDriver, ModelsHoldingObjectsTheRunCannotBuildAreRefused) {
-  TARQ_file_object_record(sys(), HKW_GATE, "Gate1", nullptr);
-  EXPECT_EQ(thrown_text([&] { run(); }), "The gate LP is not available yet: the model holds the gate 'Gate1'");
+  TARQ_file_object_record(sys(), HKW_JUNCTION, "Junction1", nullptr);
+  EXPECT_EQ(thrown_text([&] { run(); }),
+            "The junction LP is not available yet: the model holds the junction 'Junction1'");
 }
 
 TEST_F(RunDriver, RiversAndScenarioCouplingAreRefusedByName) {

@@ -29,6 +29,7 @@
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
 #include "objects/production/unit_production.h"
+#include "objects/waterways/gate.h"
 #include "objects/waterways/reservoir.h"
 #include "tests/engine/plugin_run.h"
 #include "tests/objects/market_fixture.h"
@@ -277,6 +278,38 @@ TEST_F(Solved, PlantIsRecomputedAtItsHead) {
     EXPECT_NEAR(unit.solver_committed_fraction->get_value(t, 0), 1.0, 1e-9);
   }
   EXPECT_EQ(plant.times_of_wrong_pq_uploading, 0);
+}
+
+// A -> G -> B without delay, B's water worth 20 and A's 10: the gate runs
+// at its 30 m3/s in every hourly step, and B gains the 0.108 Mm3 per step
+// that A loses.
+TEST_F(Solved, GateMovesWaterToTheMoreValuableReservoir) {
+  tarq_reservoir& a = create<tarq_reservoir>("reservoir", "A");
+  tarq_reservoir& b = create<tarq_reservoir>("reservoir", "B");
+  tarq_gate& gate = create<tarq_gate>("gate", "G");
+  for (tarq_reservoir* r : {&a, &b}) {
+    r->max_vol = 1.0;
+    r->start_vol = 0.5;
+  }
+  a.water_value_input = tarq_test::curves_of({{{0.0, 10.0}}});
+  b.water_value_input = tarq_test::curves_of({{{0.0, 20.0}}});
+  gate.max_discharge = 30.0;
+  sys()->time_resolution->basic_interval = 1;  // the slot of the gate's delay distribution
+  relate("reservoir", "A", "gate", "G");
+  relate("gate", "G", "reservoir", "B");
+  ASSERT_TRUE(run());
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    double moved = 0.0;
+    for (int k = 0; k < 3; ++k) {
+      const int segment = recorded(true, lp_col::kGateDischarge.number, {t, 0, 0, k});
+      ASSERT_GE(segment, 0);
+      moved += solution(segment);
+    }
+    EXPECT_NEAR(moved, 30.0 * 0.0036, 1e-9);
+    EXPECT_NEAR(solution(recorded(true, lp_col::kReservoirStorage.number, {t, 0, 0})), 0.5 - 0.108 * (t + 1), 1e-9);
+    EXPECT_NEAR(solution(recorded(true, lp_col::kReservoirStorage.number, {t, 0, 1})), 0.5 + 0.108 * (t + 1), 1e-9);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Making, connecting and releasing gates.
+#include <memory>
+#include <string>
+
+#include "core/object_tables.h"
+#include "core/record_links.h"
+#include "core/relations.h"
+#include "core/tarq_sys.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+#include "objects/waterways/discharge_group.h"
+#include "objects/waterways/gate.h"
+
+namespace {
+
+constexpr int kUnitDeltaMeter = 135;
+
+}  // namespace
+
+ObjectRecord* TARQ_gate_create(tarq_sys& system, std::string_view name) {
+  TARQ_check_record_name(name);
+  auto gate = std::make_unique<tarq_gate>(std::string(name));
+  gate->index = system.object_tables.gates.count;
+  ObjectRecord* record = TARQ_file_object_record(&system, HKW_GATE, name, gate.get());
+  gate->record = record;
+  gate.release();  // the table owns it from here
+  return record;
+}
+
+int TARQ_gate_release(ObjectRecord* record) {
+  if (record == nullptr || record->object == nullptr) return 0;
+  delete record->object;
+  record->object = nullptr;
+  TARQ_free_object(record);
+  return 0;
+}
+
+tarq_gate* TARQ_gate_of(const ObjectRecord* record) {
+  if (record == nullptr || record->kind != HKW_GATE) return nullptr;
+  return static_cast<tarq_gate*>(record->object);
+}
+
+bool TARQ_gate_is_deltameter(const ObjectRecord* record) {
+  const tarq_gate* gate = TARQ_gate_of(record);
+  if (gate == nullptr || gate->function_set == nullptr) return false;
+  const XYN* curves = gate->function_set->discharge_functions.get();
+  return curves != nullptr && !curves->empty() && curves->curve(0).x_unit() == kUnitDeltaMeter;
+}
+
+bool tarq_gate::connect(ObjectRelation& relation) {
+  const std::string& other = relation.to_type;
+  if (other == "reservoir" || other == "junction") {
+    return TARQ_link_objects(record, TARQ_record_of(relation.to)) == 1;
+  }
+  if (other == "discharge_group") {
+    TARQ_discharge_group_add_gate(*static_cast<tarq_discharge_group*>(relation.to), *this);
+    return true;
+  }
+  return false;
+}
