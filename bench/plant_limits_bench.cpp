@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/hourly_series.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
@@ -25,12 +26,7 @@ constexpr int kSteps = 168;
 constexpr int kGenerators = 4;
 
 std::unique_ptr<TimeSeries> hourly(double first, double daily_swing) {
-  auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, 0, -1, kSteps, false);
-  for (int t = 0; t < kSteps; ++t) {
-    series->set_value(t, 0, first + (t % 24) * daily_swing);
-    series->set_offset(t, t);
-  }
-  return series;
+  return tarq_bench::hourly_series(kSteps, first, daily_swing);
 }
 
 // A plant of four generators on one main waterway with a loss, its gross

@@ -1,10 +1,12 @@
 #include "core/series_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
 #include "core/time_routines.h"
@@ -239,4 +241,17 @@ bool TARQ_gate_q_penalty_flag_on(const tarq_sys* system, const ObjectRecord* rec
   if (penalty == nullptr) return false;
   return TARQ_gate_q_penalty_active(system, record, condition, t, s, kind) &&
          (penalty_flags == nullptr || get_series_value_raw(penalty_flags, t, s) != 0.0);
+}
+
+void TARQ_set_result_value(tarq_sys* system, std::unique_ptr<TimeSeries>& series, int t, int s, double value) {
+  if (series == nullptr) {
+    if (system->time_resolution == nullptr) {
+      throw TarqCoreException("Results need the time resolution of the model");
+    }
+    const TimeResolution& axis = *system->time_resolution;
+    series = std::make_unique<TimeSeries>(std::max(system->n_scenarios, 1), 0, 0, axis.start_time.c_str(),
+                                          axis.time_unit, 0, kInterpolateHoldPrevious, 0, 0, true);
+    series->zero_on_time_grid(system);
+  }
+  series->set_value(t, s, value);
 }

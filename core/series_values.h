@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class tarq_sys;
 class TimeSeries;
@@ -53,3 +54,8 @@ void TARQ_put_digits(int32_t value, char* text, int32_t first, int32_t last);
 bool TARQ_gate_q_penalty_flag_on(const tarq_sys* system, const ObjectRecord* record, const TimeSeries* penalty,
                                  const TimeSeries* penalty_flags, const TimeSeries* condition, int32_t t, int32_t s,
                                  int32_t kind);
+
+// Writes a result at (t, s), making the result series on the model's axis
+// (zero elsewhere) when the run has not made it; throws TarqCoreException
+// without a time axis.
+void TARQ_set_result_value(tarq_sys* system, std::unique_ptr<TimeSeries>& series, int t, int s, double value);

@@ -16,19 +16,23 @@
 #include "objects/production/generator.h"
 #include "objects/production/needle_combination.h"
 #include "objects/production/plant.h"
+#include "objects/production/unit_lp_rows.h"
 #include "objects/waterways/junction.h"
 
 namespace {
 
 bool is_kind(const ObjectRecord* record, HKW_HYDCO kind) { return record != nullptr && record->kind == kind; }
 
-// Water of the unit into a junction's balance with the sign given. The split
-// row of an inactive junction needs the junction's split coefficients.
-void junction_link(LpBuilder& lp, const ObjectRecord* record, const UnitStep& u, double volume) {
+// Water of the unit's columns into a junction's balance with the
+// coefficient given. The split row of an inactive junction needs the
+// junction's split coefficients.
+void junction_link(LpBuilder& lp, const ObjectRecord* record, const UnitStep& u, std::span<const int> columns,
+                   double volume) {
   const int j = TARQ_junction_index(&lp.system(), record);
-  const int sum = lp.find(lp_col::kGeneratorSumDischarge, u.t, u.s, u.p, u.g);
   const int balance = lp.find(lp_row::kJunctionBalance, u.t, u.s, j);
-  if (balance >= 0) lp.add_element(balance, sum, volume);
+  if (balance >= 0) {
+    for (const int column : columns) lp.add_element(balance, column, volume);
+  }
   const auto* junction = dynamic_cast<const tarq_junction*>(record->object);
   if (junction != nullptr && junction->active == 0 && lp.find(lp_row::kJunctionQ1, u.t, u.s, j, 0) >= 0) {
     throw TarqCoreException("Junction {:s} needs its flow split coefficients, which are not built yet",
@@ -61,33 +65,33 @@ std::vector<CostInterval> cost_intervals(const XY& curve, double qmax) {
   return intervals;
 }
 
-// A plant fee at the step: the series' value when it is given and its flag
-// is on.
-std::optional<double> plant_fee(const std::unique_ptr<TimeSeries>& fee, const std::unique_ptr<TimeSeries>& flag,
-                                int t, int s) {
-  if (fee == nullptr || !series_flag_on(nullptr, flag.get(), t, s)) return std::nullopt;
-  return fee->get_value(t, s);
-}
 
 }  // namespace
 
-void pq_water_links(LpBuilder& lp, const PlantWaterLinks& links, const UnitStep& u) {
-  const double c = lp.flow_to_volume(u.t, 1.0);
-  const int sum = lp.find(lp_col::kGeneratorSumDischarge, u.t, u.s, u.p, u.g);
+void unit_water_links(LpBuilder& lp, const PlantWaterLinks& links, const UnitStep& u, std::span<const int> columns,
+                      double volume) {
   if (is_kind(links.upstream, HKW_RESERVOIR)) {
     const int row = lp.find(lp_row::kReservoirStorage, u.t, u.s, TARQ_reservoir_index(links.upstream));
-    if (row >= 0) lp.add_element(row, sum, c);
+    if (row >= 0) {
+      for (const int column : columns) lp.add_element(row, column, volume);
+    }
   } else if (is_kind(links.upstream, HKW_JUNCTION)) {
-    junction_link(lp, links.upstream, u, -c);
+    junction_link(lp, links.upstream, u, columns, -volume);
   }
   if (is_kind(links.outlet, HKW_JUNCTION)) {
-    junction_link(lp, links.outlet, u, c);
+    junction_link(lp, links.outlet, u, columns, volume);
   } else if (is_kind(links.outlet, HKW_RESERVOIR)) {
     const std::size_t n = std::min(links.weights.size(), links.balance_rows.size());
     for (std::size_t j = 0; j < n; ++j) {
-      if (links.balance_rows[j] >= 0) lp.add_element(links.balance_rows[j], sum, -c * links.weights[j]);
+      if (links.balance_rows[j] < 0) continue;
+      for (const int column : columns) lp.add_element(links.balance_rows[j], column, -volume * links.weights[j]);
     }
   }
+}
+
+void pq_water_links(LpBuilder& lp, const PlantWaterLinks& links, const UnitStep& u) {
+  const int sum = lp.find(lp_col::kGeneratorSumDischarge, u.t, u.s, u.p, u.g);
+  unit_water_links(lp, links, u, {&sum, 1}, lp.flow_to_volume(u.t, 1.0));
 }
 
 void pq_discharge_cost_curve(LpBuilder& lp, const tarq_generator& generator, const UnitStep& u, double qmax) {
@@ -126,19 +130,18 @@ void pq_discharge_cost_curve(LpBuilder& lp, const tarq_generator& generator, con
 int pq_production_column(LpBuilder& lp, const tarq_plant& plant, const UnitStep& u, bool scheduled,
                          const XY& final_curve) {
   const int column = lp.find_or_add(lp_col::kGeneratorProduction, u.t, u.s, u.p, u.g);
-  std::optional<double> fee = plant_fee(plant.feeding_fee, plant.feeding_fee_flag, u.t, u.s);
-  if (!fee) fee = plant_fee(plant.production_fee, plant.production_fee_flag, u.t, u.s);
+  int which = 0;
+  const double fee = plant_fee_at(plant.feeding_fee, plant.feeding_fee_flag, plant.production_fee,
+                                  plant.production_fee_flag, u.t, u.s, &which);
   // Fees are per MWh in every model time unit.
   const double hours = step_hours_of(lp.system(), u.t);
   const double top = final_curve.empty() ? 0.0 : final_curve.y().back();
-  lp.set_column(column, hours * fee.value_or(0.0), scheduled ? top : kLpInfinity, scheduled ? top : 0.0);
+  lp.set_column(column, hours * fee, scheduled ? top : kLpInfinity, scheduled ? top : 0.0);
   return column;
 }
 
 void pq_busbar_link(LpBuilder& lp, const UnitStep& u, int busbar) {
-  const int row = lp.find(lp_row::kBusbarPowerBalance, u.t, u.s, busbar);
-  const int production = lp.find(lp_col::kGeneratorProduction, u.t, u.s, u.p, u.g);
-  if (row >= 0 && production >= 0) lp.add_element(row, production, 1.0);
+  unit_busbar_term(lp, lp_col::kGeneratorProduction, u, busbar, 1.0);
 }
 
 void pq_penstock_links(LpBuilder& lp, const tarq_plant& plant, const tarq_generator& generator, const UnitStep& u) {

@@ -14,6 +14,12 @@ class tarq_needle_comb;
 // outlet junction (+c) or in the outlet reservoir's arrival rows (-c x
 // weight); c is the volume of 1 m3/s over the step. Other kinds get nothing.
 void pq_water_links(LpBuilder& lp, const PlantWaterLinks& links, const UnitStep& step);
+// The same for any unit: each column with +volume in the upstream
+// reservoir's storage row, -volume in an upstream junction's balance,
+// +volume in an outlet junction's and -volume x weight in the outlet
+// reservoir's arrival rows. A pump passes -1 (its upflow runs the other way).
+void unit_water_links(LpBuilder& lp, const PlantWaterLinks& links, const UnitStep& step, std::span<const int> columns,
+                      double volume);
 // The generator's "discharge_cost_curve" as intervals of which one at most
 // carries the discharge, each priced per m3/s and hour at the rate of its
 // lower point; a curve starting above 0 gets [0, x0] at rate 0 last.

@@ -31,6 +31,7 @@
 #include "objects/production/unit_limits.h"
 #include "objects/production/unit_links.h"
 #include "objects/production/unit_operating_point.h"
+#include "objects/production/unit_reserve_rows.h"
 #include "objects/production/units_together.h"
 
 namespace {
@@ -60,12 +61,8 @@ struct GeneratorContext {
 
 GeneratorContext context_of(tarq_sys& system, const ObjectRecord* record, int g, int t, int s) {
   tarq_plant& plant = *static_cast<tarq_plant*>(record->object);
-  if (g < 0 || static_cast<std::size_t>(g) >= plant.generators.size()) {
-    throw TarqCoreException("Plant {:s} has no generator number {:d}", plant.name, g + 1);
-  }
-  tarq_generator& generator = *plant.generators[static_cast<std::size_t>(g)];
-  const int busbar = generator.busbar != nullptr ? generator.busbar->index
-                                                 : TARQ_generator_production_area(plant, g, t, s) - 1;
+  tarq_generator& generator = TARQ_plant_generator_at(plant, g);
+  const int busbar = TARQ_unit_busbar_index(generator.busbar, TARQ_generator_production_area(plant, g, t, s));
   return {system,
           record,
           plant,
@@ -111,7 +108,8 @@ void unavailable_unit(GeneratorContext& c) {
   const int s = c.step.s;
   if (TARQ_generator_in_reserve(c.generator, kRrUp, t, s) && TARQ_generator_state(c.generator, t, s, true) != 1 &&
       TARQ_plant_state(c.plant, t, s, true) != 1 && c.generator.only_spinning_rr_up == 0) {
-    not_built(c.plant, c.generator, "its RR_UP reserve rows (TARQ_generator_rr_up_rows)");
+    TARQ_generator_rr_up_rows(c.system, c.plant, c.generator, t, s, c.generator.min_production_work.get(t, s),
+                              c.generator.max_production_work.get(t, s), 0, -1);
   }
   const double stop_cost = TARQ_generator_stop_cost(c.generator, t, s);
   if (!TARQ_plant_mip_active(&c.system, &c.plant, t, s) || t == 0 || stop_cost <= 0.0) return;
@@ -180,14 +178,7 @@ void report_conflict_once(GeneratorContext& c, int& counter, int number, double 
       TARQ_mess_print_mess(&c.system, number, c.plant.name.c_str(), c.generator.gen_number, limit, reachable));
 }
 
-// The unit's limits in the program and its final curve.
-struct UnitLimits {
-  double pmin = 0.0;
-  double pmax = 0.0;
-  double qmin = 0.0;
-  double qmax = 0.0;
-  std::unique_ptr<XY> final_curve;
-};
+using UnitLimits = PqUnitLimits;
 
 // The production read from the curve at discharge q, past its ends too.
 XY with_point_moved(const XY& curve, int i, double q) {
@@ -209,41 +200,25 @@ std::optional<UnitLimits> unit_limits(GeneratorContext& c, const XY& convex, boo
   const double xn = convex.x().back();
   const double yn = convex.y().back();
   UnitLimits limits;
-  if (scheduled) {
-    limits = {y0, y0, x0, x0, pq_final_curve(&c.system, c.record, c.step.t, c.step.s, convex)};
-    return limits;
-  }
-  tarq_generator* unit = &c.generator;
   const int t = c.step.t;
   const int s = c.step.s;
+  if (scheduled || !TARQ_plant_pq_by_discharge_limits(&c.system, &c.plant, t, s)) {
+    return pq_unit_limits_at_head(c.system, c.record, c.generator, t, s, c.head, convex, scheduled);
+  }
+  tarq_generator* unit = &c.generator;
   const double pmin_head = TARQ_generator_min_production_at_head(unit, &c.system, t, s, false, c.head);
   const double pmax_head = TARQ_generator_max_production_at_head(unit, &c.system, t, s, false, c.head);
-  if (TARQ_plant_pq_by_discharge_limits(&c.system, &c.plant, t, s)) {
-    ReportCounters& counters = c.system.report_counters;
-    if (pmin_head > yn && yn > y0) {
-      report_conflict_once(c, counters.pq_min_production_3544, 3544, pmin_head, yn);
-      return std::nullopt;
-    }
-    if (y0 > pmax_head && yn > y0) {
-      report_conflict_once(c, counters.pq_max_production_3545, 3545, pmax_head, y0);
-      return std::nullopt;
-    }
-    limits = {lower_production_limit(y0, pmin_head), std::min(yn, pmax_head), x0, xn,
-              pq_final_curve(&c.system, c.record, t, s, convex)};
-    return limits;
+  ReportCounters& counters = c.system.report_counters;
+  if (pmin_head > yn && yn > y0) {
+    report_conflict_once(c, counters.pq_min_production_3544, 3544, pmin_head, yn);
+    return std::nullopt;
   }
-  const double qmin_head = TARQ_generator_min_discharge_at_head(unit, &c.system, t, s, false, c.head);
-  const double qmax_head = TARQ_generator_max_discharge_at_head(unit, &c.system, t, s, false, c.head);
-  limits.pmin = lower_production_limit(y0, pmin_head);
-  limits.qmin = std::min(x0, qmin_head);
-  limits.final_curve = qmin_head < x0 ? pq_final_curve(&c.system, c.record, t, s, with_point_moved(convex, 0, qmin_head))
-                                      : pq_final_curve(&c.system, c.record, t, s, convex);
-  XY& final_curve = *limits.final_curve;
-  limits.pmax = std::max(final_curve.y().back(), pmax_head);
-  limits.qmax = std::max(final_curve.x().back(), qmax_head);
-  if (qmax_head > final_curve.x().back()) {
-    *limits.final_curve = with_point_moved(final_curve, final_curve.point_count() - 1, qmax_head);
+  if (y0 > pmax_head && yn > y0) {
+    report_conflict_once(c, counters.pq_max_production_3545, 3545, pmax_head, y0);
+    return std::nullopt;
   }
+  limits = {lower_production_limit(y0, pmin_head), std::min(yn, pmax_head), x0, xn,
+            pq_final_curve(&c.system, c.record, t, s, convex)};
   return limits;
 }
 
@@ -264,11 +239,11 @@ void narrow_production_work(GeneratorContext& c, const XY& final_curve, bool sch
   }
 }
 
-// The unit's reserve rows; a unit without reserves has none.
-void reserve_rows(const GeneratorContext& c) {
-  if (TARQ_generator_in_any_reserve(c.generator, c.step.t, c.step.s)) {
-    not_built(c.plant, c.generator, "its reserve rows (TARQ_generator_reserve_rows)");
-  }
+void reserve_rows(GeneratorContext& c, int on) {
+  const int t = c.step.t;
+  const int s = c.step.s;
+  TARQ_generator_reserve_rows(c.system, c.plant, c.generator, t, s, c.generator.min_production_work.get(t, s),
+                              c.generator.max_production_work.get(t, s), 0, on);
 }
 
 bool is_last_or_no_order_place(const GeneratorContext& c) {
@@ -296,7 +271,7 @@ void build_on_curve(GeneratorContext& c, const PlantWaterLinks& links, const Uni
   const double stop_cost = TARQ_generator_stop_cost(c.generator, u.t, u.s);
   if (TARQ_plant_startup_modelled(stop_cost, &c.system, &c.plant, u.t, u.s)) pq_stop_rows(lp, c.plant, c.generator, u, on);
   narrow_production_work(c, final_curve, scheduled);
-  reserve_rows(c);
+  reserve_rows(c, on);
   if (scheduled) return;
   if (!is_last_or_no_order_place(c)) pq_adjust_column(lp, u);
   pq_relation_row(lp, u, final_curve, on);
@@ -371,4 +346,39 @@ int pq_build_generator_from_curve(tarq_sys& system, const ObjectRecord* plant_re
   GeneratorContext c = context_of(system, plant_record, g, t, s);
   if (!unit_available(c)) return 0;
   return build_from_original(c, pq_file, links, unit_work, original, is_scheduled(c));
+}
+
+tarq_generator& TARQ_plant_generator_at(tarq_plant& plant, int g) {
+  if (g < 0 || static_cast<std::size_t>(g) >= plant.generators.size()) {
+    throw TarqCoreException("Plant {:s} has no generator number {:d}", plant.name, g + 1);
+  }
+  return *plant.generators[static_cast<std::size_t>(g)];
+}
+
+int TARQ_unit_busbar_index(const tarq_busbar* busbar, int production_area) {
+  return busbar != nullptr ? busbar->index : production_area - 1;
+}
+
+PqUnitLimits pq_unit_limits_at_head(tarq_sys& system, const ObjectRecord* record, tarq_generator& generator, int t,
+                                    int s, double head, const XY& convex, bool scheduled) {
+  const double x0 = convex.x().front();
+  const double y0 = convex.y().front();
+  if (scheduled) return {y0, y0, x0, x0, pq_final_curve(&system, record, t, s, convex)};
+  tarq_generator* unit = &generator;
+  const double pmin_head = TARQ_generator_min_production_at_head(unit, &system, t, s, false, head);
+  const double pmax_head = TARQ_generator_max_production_at_head(unit, &system, t, s, false, head);
+  const double qmin_head = TARQ_generator_min_discharge_at_head(unit, &system, t, s, false, head);
+  const double qmax_head = TARQ_generator_max_discharge_at_head(unit, &system, t, s, false, head);
+  PqUnitLimits limits;
+  limits.pmin = lower_production_limit(y0, pmin_head);
+  limits.qmin = std::min(x0, qmin_head);
+  limits.final_curve = qmin_head < x0 ? pq_final_curve(&system, record, t, s, with_point_moved(convex, 0, qmin_head))
+                                      : pq_final_curve(&system, record, t, s, convex);
+  XY& final_curve = *limits.final_curve;
+  limits.pmax = std::max(final_curve.y().back(), pmax_head);
+  limits.qmax = std::max(final_curve.x().back(), qmax_head);
+  if (qmax_head > final_curve.x().back()) {
+    *limits.final_curve = with_point_moved(final_curve, final_curve.point_count() - 1, qmax_head);
+  }
+  return limits;
 }

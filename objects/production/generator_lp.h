@@ -12,10 +12,12 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <span>
 
 class LpBuilder;
 class XY;
+class tarq_busbar;
 class tarq_generator;
 class tarq_plant;
 class tarq_sys;
@@ -54,6 +56,12 @@ bool TARQ_plant_startup_modelled(double cost, const tarq_sys* system, const tarq
 // "incorrect_pq_uploading" at least 0.5 too.
 bool TARQ_plant_strict_pq_active(const tarq_sys* system, const tarq_plant* plant, int t, int s);
 
+// Generator g (0-based) of the plant; TarqCoreException when it has none.
+tarq_generator& TARQ_plant_generator_at(tarq_plant& plant, int g);
+// The busbar index a unit feeds: its own busbar's, else its production
+// area's (area - 1).
+int TARQ_unit_busbar_index(const tarq_busbar* busbar, int production_area);
+
 // ---- The builder ----
 // Builds generator g of the plant for (t, s); 1 when built, 0 when the unit
 // is not part of the program at the step (unavailable, no usable curve, or
@@ -65,6 +73,21 @@ int pq_build_generator(tarq_sys& system, const ObjectRecord* plant_record, int g
 int pq_build_generator_from_curve(tarq_sys& system, const ObjectRecord* plant_record, int g, int t, int s,
                                   std::FILE* pq_file, const PlantWaterLinks& links, std::span<double> unit_work,
                                   const XY& original);
+
+// The limits of a unit (a needle combination lent to its generator) on its
+// convex curve at head h, with its final curve: a scheduled unit runs at the
+// curve's first point; else the head's production and discharge limits
+// widen the range, the curve's first and last points moving out along
+// their segments when the discharge limits lie beyond them.
+struct PqUnitLimits {
+  double pmin = 0.0;
+  double pmax = 0.0;
+  double qmin = 0.0;
+  double qmax = 0.0;
+  std::unique_ptr<XY> final_curve;
+};
+PqUnitLimits pq_unit_limits_at_head(tarq_sys& system, const ObjectRecord* plant_record, tarq_generator& generator,
+                                    int t, int s, double head, const XY& convex, bool scheduled);
 
 // ---- Columns and rows, shared with the other unit builders ----
 // "Generator sum discharge", the "Generator discharge sum" row and one

@@ -18,6 +18,7 @@
 #include "objects/production/plant.h"
 #include "objects/production/plant_mip.h"
 #include "objects/production/unit_links.h"
+#include "objects/production/unit_lp_rows.h"
 
 namespace {
 
@@ -56,72 +57,23 @@ double discharge_fee_per_flow(const tarq_sys* system, const tarq_plant& plant, i
 }
 
 double segment_base_cost(LpBuilder& lp, const tarq_plant& plant, const tarq_generator& generator, int t, int s) {
-  const int steps = lp.step_count();
-  double cost = steps < 2 ? kBaseSegmentCost : kBaseSegmentCost + t * kTimeCostSpan / (steps - 1);
+  double cost = unit_time_cost(lp, t);
   cost += kUnitOrderCost * unit_order_place(&lp.system(), plant, generator);
   return cost + discharge_fee_per_flow(&lp.system(), plant, t, s);
 }
 
-// A limit row: the quantity's column with +1 and the limit on the on column,
-// or in the right-hand side without one.
-struct LimitRow {
-  LpRowKind<4> row;
-  LpColumnKind<4> quantity;
-  char sense;
-};
-constexpr LimitRow kMinProduction{lp_row::kGeneratorProductionMinimum, lp_col::kGeneratorProduction, 'G'};
-constexpr LimitRow kMaxProduction{lp_row::kGeneratorProductionMaximum, lp_col::kGeneratorProduction, 'L'};
-constexpr LimitRow kMinDischarge{lp_row::kGeneratorDischargeMinimum, lp_col::kGeneratorSumDischarge, 'G'};
-constexpr LimitRow kMaxDischarge{lp_row::kGeneratorDischargeMaximum, lp_col::kGeneratorSumDischarge, 'L'};
+constexpr UnitLimitRow kMinProduction{lp_row::kGeneratorProductionMinimum, lp_col::kGeneratorProduction, 'G'};
+constexpr UnitLimitRow kMaxProduction{lp_row::kGeneratorProductionMaximum, lp_col::kGeneratorProduction, 'L'};
+constexpr UnitLimitRow kMinDischarge{lp_row::kGeneratorDischargeMinimum, lp_col::kGeneratorSumDischarge, 'G'};
+constexpr UnitLimitRow kMaxDischarge{lp_row::kGeneratorDischargeMaximum, lp_col::kGeneratorSumDischarge, 'L'};
 
-void limit_row(LpBuilder& lp, const LimitRow& kind, const UnitStep& u, int on_column, double limit) {
-  const int row = lp.find_or_add(kind.row, u.t, u.s, u.p, u.g);
-  lp.set_sense(row, kind.sense);
-  const int quantity = lp.find(kind.quantity, u.t, u.s, u.p, u.g);
-  if (quantity >= 0) lp.add_element(row, quantity, 1.0);
-  if (on_column >= 0) {
-    lp.add_element(row, on_column, -limit);
-  } else {
-    lp.set_rhs(row, limit);
-  }
-  if (quantity < 0 && on_column < 0) lp.allow_empty_row(row);
-}
+constexpr ChangeRowForm kStartRow{lp_row::kGeneratorStartup, lp_col::kGenStartup, 1.0, 1.0, true};
+constexpr ChangeRowForm kStopRow{lp_row::kGeneratorStop, lp_col::kGenStop, -1.0, 1.0, true};
 
-// Whether the unit ran before the horizon: the last history value of its
-// "historical_production" above 0, else "initial_state" not 0.
-bool ran_before_horizon(const tarq_generator& generator) {
-  const TimeSeries* history = generator.historical_production.get();
-  if (history != nullptr) return history->has_history() && history->history_values().back() > 0.0;
-  return generator.initial_state != 0;
-}
-
-// The on-off column of the step before, through the plant's periods; the
-// same column as this step's when both lie in one period.
-int previous_on_column(LpBuilder& lp, const tarq_plant& plant, const UnitStep& u) {
-  return lp_index_find_plant_var(&lp.system(), lp_col::kGenOnOff.number, &plant, u.g, u.t - 1, u.s);
-}
-
-// A start or stop row from t > 0: `sign` +1 for the start (column rises
-// with the on value), -1 for the stop. Empty when the step before shares
-// this step's on-off column; then no column is made.
-template <int N>
-void change_row(LpBuilder& lp, LpRowKind<4> row_kind, LpColumnKind<N> column_kind, const tarq_plant& plant,
-                const UnitStep& u, int on_column, double sign, double cost) {
-  const int row = lp.find_or_add(row_kind, u.t, u.s, u.p, u.g);
-  lp.set_sense(row, 'G');
-  lp.set_rhs(row, 0.0);
-  if (u.t > 0) {
-    const int previous = previous_on_column(lp, plant, u);
-    if (previous >= 0 && previous == on_column) {
-      lp.allow_empty_row(row);
-      return;
-    }
-    if (previous >= 0) lp.add_element(row, previous, sign);
-  }
-  if (on_column >= 0) lp.add_element(row, on_column, -sign);
-  const int change = lp.find_or_add(column_kind, u.t, u.s, u.p, u.g);
-  lp.set_column(change, cost, 1.0, 0.0);
-  lp.add_element(row, change, 1.0);
+// The unit's own on-off columns of the step before and of the step.
+OnOffPair on_off_pair(LpBuilder& lp, const tarq_plant& plant, const UnitStep& u, int on_column) {
+  const int previous = u.t > 0 ? unit_previous_on_column(lp, lp_col::kGenOnOff, plant, u) : -1;
+  return {previous, on_column};
 }
 
 }  // namespace
@@ -193,48 +145,31 @@ void pq_relation_row(LpBuilder& lp, const UnitStep& u, const XY& final_curve, in
 }
 
 int pq_on_off_column(LpBuilder& lp, const tarq_plant& plant, const UnitStep& u, bool scheduled) {
-  const TimeResolution* periods = plant.own_time_resolution.get();
-  tarq_sys& system = lp.system();
-  if (periods != nullptr && !TARQ_plant_period_boundary(&system, periods, u.t, 1)) {
-    const int start = TARQ_plant_period_start_step(&system, periods, step_offset(&system, u.t));
-    return start < 0 ? -1 : lp.find(lp_col::kGenOnOff, start, u.s, u.p, u.g);
-  }
-  const int on = lp.find_or_add(lp_col::kGenOnOff, u.t, u.s, u.p, u.g);
-  if (scheduled) {
-    lp.set_bounds(on, 1.0, 1.0);
-  } else {
-    lp.set_bounds(on, 0.0, 1.0);
-    if (TARQ_plant_mip_active(&system, &plant, u.t, u.s)) lp.set_binary(on);
-  }
-  return on;
+  return unit_on_off_column(lp, lp_col::kGenOnOff, plant, u, scheduled);
 }
 
 void pq_min_production_row(LpBuilder& lp, const UnitStep& u, int on_column, double limit) {
-  limit_row(lp, kMinProduction, u, on_column, limit);
+  unit_limit_row(lp, kMinProduction, u, on_column, limit);
 }
 void pq_max_production_row(LpBuilder& lp, const UnitStep& u, int on_column, double limit) {
-  limit_row(lp, kMaxProduction, u, on_column, limit);
+  unit_limit_row(lp, kMaxProduction, u, on_column, limit);
 }
 void pq_min_discharge_row(LpBuilder& lp, const UnitStep& u, int on_column, double limit) {
-  limit_row(lp, kMinDischarge, u, on_column, limit);
+  unit_limit_row(lp, kMinDischarge, u, on_column, limit);
 }
 void pq_max_discharge_row(LpBuilder& lp, const UnitStep& u, int on_column, double limit) {
-  limit_row(lp, kMaxDischarge, u, on_column, limit);
+  unit_limit_row(lp, kMaxDischarge, u, on_column, limit);
 }
 
 void pq_committed_row(LpBuilder& lp, const UnitStep& u, int on_column) {
-  if (on_column < 0) return;
-  const int row = lp.find_or_add(lp_row::kGeneratorCommittedToRun, u.t, u.s, u.p, u.g);
-  lp.set_sense(row, 'E');
-  lp.set_rhs(row, 1.0);
-  lp.add_element(row, on_column, 1.0);
+  unit_committed_row(lp, lp_row::kGeneratorCommittedToRun, u, on_column);
 }
 
 void pq_startup_rows(LpBuilder& lp, const tarq_plant& plant, const tarq_generator& generator, const UnitStep& u,
                      int on_column) {
-  if (u.t == 0 && ran_before_horizon(generator)) return;
-  change_row(lp, lp_row::kGeneratorStartup, lp_col::kGenStartup, plant, u, on_column, 1.0,
-             TARQ_generator_start_cost(generator, u.t, u.s));
+  if (u.t == 0 && unit_ran_before_horizon(generator.historical_production.get(), generator.initial_state)) return;
+  const OnOffPair pair = on_off_pair(lp, plant, u, on_column);
+  unit_change_row(lp, kStartRow, u, {&pair, 1}, TARQ_generator_start_cost(generator, u.t, u.s));
 }
 
 // At the first step a unit that ran before the horizon pays its stop when it
@@ -242,9 +177,9 @@ void pq_startup_rows(LpBuilder& lp, const tarq_plant& plant, const tarq_generato
 void pq_stop_rows(LpBuilder& lp, const tarq_plant& plant, const tarq_generator& generator, const UnitStep& u,
                   int on_column) {
   if (u.t == 0 && generator.initial_state != 1) return;
-  change_row(lp, lp_row::kGeneratorStop, lp_col::kGenStop, plant, u, on_column, -1.0,
-             TARQ_generator_stop_cost(generator, u.t, u.s));
-  if (u.t == 0) lp.set_rhs(lp.find(lp_row::kGeneratorStop, u.t, u.s, u.p, u.g), 1.0);
+  const OnOffPair pair = on_off_pair(lp, plant, u, on_column);
+  const int row = unit_change_row(lp, kStopRow, u, {&pair, 1}, TARQ_generator_stop_cost(generator, u.t, u.s));
+  if (u.t == 0) lp.set_rhs(row, 1.0);
 }
 
 void pq_strict_uploading_rows(LpBuilder& lp, const UnitStep& u) {
@@ -283,4 +218,100 @@ void pq_strict_uploading_rows(LpBuilder& lp, const UnitStep& u) {
       lp.add_element(row, full[static_cast<std::size_t>(j) - 1], -width);
     }
   }
+}
+
+// ---- Forms shared by the unit builders ----
+
+void unit_limit_row(LpBuilder& lp, const UnitLimitRow& kind, const UnitStep& u, int on_column, double limit) {
+  const int row = lp.find_or_add(kind.row, u.t, u.s, u.p, u.g);
+  lp.set_sense(row, kind.sense);
+  const int quantity = lp.find(kind.quantity, u.t, u.s, u.p, u.g);
+  if (quantity >= 0) lp.add_element(row, quantity, 1.0);
+  if (on_column >= 0) {
+    lp.add_element(row, on_column, -limit);
+  } else {
+    lp.set_rhs(row, limit);
+  }
+  if (quantity < 0 && on_column < 0) lp.allow_empty_row(row);
+}
+
+void unit_committed_row(LpBuilder& lp, LpRowKind<4> row_kind, const UnitStep& u, int on_column) {
+  if (on_column < 0) return;
+  const int row = lp.find_or_add(row_kind, u.t, u.s, u.p, u.g);
+  lp.set_sense(row, 'E');
+  lp.set_rhs(row, 1.0);
+  lp.add_element(row, on_column, 1.0);
+}
+
+int unit_on_off_column(LpBuilder& lp, LpColumnKind<4> kind, const tarq_plant& plant, const UnitStep& u, bool fixed) {
+  const TimeResolution* periods = plant.own_time_resolution.get();
+  tarq_sys& system = lp.system();
+  if (periods != nullptr && !TARQ_plant_period_boundary(&system, periods, u.t, 1)) {
+    const int start = TARQ_plant_period_start_step(&system, periods, step_offset(&system, u.t));
+    return start < 0 ? -1 : lp.find(kind, start, u.s, u.p, u.g);
+  }
+  const int on = lp.find_or_add(kind, u.t, u.s, u.p, u.g);
+  if (fixed) {
+    lp.set_bounds(on, 1.0, 1.0);
+  } else {
+    lp.set_bounds(on, 0.0, 1.0);
+    if (TARQ_plant_mip_active(&system, &plant, u.t, u.s)) lp.set_binary(on);
+  }
+  return on;
+}
+
+int unit_previous_on_column(LpBuilder& lp, LpColumnKind<4> kind, const tarq_plant& plant, const UnitStep& u) {
+  return lp_index_find_plant_var(&lp.system(), kind.number, &plant, u.g, u.t - 1, u.s);
+}
+
+int unit_change_row(LpBuilder& lp, const ChangeRowForm& form, const UnitStep& u, std::span<const OnOffPair> pairs,
+                    double cost) {
+  const int row = lp.find_or_add(form.row, u.t, u.s, u.p, u.g);
+  lp.set_sense(row, 'G');
+  lp.set_rhs(row, 0.0);
+  if (form.empty_when_shared && pairs.size() == 1 && pairs[0].previous >= 0 &&
+      pairs[0].previous == pairs[0].current) {
+    lp.allow_empty_row(row);
+    return row;
+  }
+  for (const OnOffPair& pair : pairs) {
+    if (pair.previous >= 0 && pair.previous == pair.current) continue;
+    if (pair.previous >= 0) lp.add_element(row, pair.previous, form.sign);
+    if (pair.current >= 0) lp.add_element(row, pair.current, -form.sign);
+  }
+  const int change = lp.find_or_add(form.column, u.t, u.s, u.p, u.g);
+  lp.set_column(change, cost, form.column_upper, 0.0);
+  lp.add_element(row, change, 1.0);
+  return row;
+}
+
+void unit_busbar_term(LpBuilder& lp, LpColumnKind<4> kind, const UnitStep& u, int busbar, double coefficient) {
+  const int row = lp.find(lp_row::kBusbarPowerBalance, u.t, u.s, busbar);
+  const int column = lp.find(kind, u.t, u.s, u.p, u.g);
+  if (row >= 0 && column >= 0) lp.add_element(row, column, coefficient);
+}
+
+bool unit_ran_before_horizon(const TimeSeries* history, int initial_state) {
+  if (history != nullptr) return history->has_history() && history->history_values().back() > 0.0;
+  return initial_state != 0;
+}
+
+double unit_time_cost(const LpBuilder& lp, int t) {
+  const int steps = lp.step_count();
+  return steps < 2 ? kBaseSegmentCost : kBaseSegmentCost + t * kTimeCostSpan / (steps - 1);
+}
+
+double plant_fee_at(const std::unique_ptr<TimeSeries>& fee, const std::unique_ptr<TimeSeries>& flag,
+                    const std::unique_ptr<TimeSeries>& fallback, const std::unique_ptr<TimeSeries>& fallback_flag,
+                    int t, int s, int* which) {
+  *which = 0;
+  if (fee != nullptr && series_flag_on(nullptr, flag.get(), t, s)) {
+    *which = 1;
+    return fee->get_value(t, s);
+  }
+  if (fallback != nullptr && series_flag_on(nullptr, fallback_flag.get(), t, s)) {
+    *which = 2;
+    return fallback->get_value(t, s);
+  }
+  return 0.0;
 }

@@ -1,5 +1,6 @@
 #include "objects/production/plant_lp.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,11 @@
 #include "objects/production/plant_schedule_rows.h"
 #include "objects/production/plant_state.h"
 #include "objects/production/plant_units.h"
+#include "objects/production/needle_comb_units.h"
+#include "objects/production/needle_generator_lp.h"
+#include "objects/production/pump_build_lp.h"
+#include "objects/production/pump_priority_order.h"
+#include "objects/production/pump_state.h"
 #include "objects/production/unit_links.h"
 #include "objects/production/units_together.h"
 
@@ -86,7 +92,7 @@ void efficiency_order(tarq_sys& system, const ObjectRecord& record, const tarq_p
                       double head) {
   TARQ_plant_efficiency_order(&system, &record, t, s, head);
   if (TARQ_plant_state(plant, t, s, true) == kPlantUnavailable) return;
-  require_absent(plant, !plant.pumps.empty(), "the priority order of its pumps (plant_pump_priority_order)");
+  plant_pump_priority_order(system, const_cast<tarq_plant&>(plant), t, s, head);
 }
 
 // Each LP unit's adjust rows, which take off the production it loses to the
@@ -128,12 +134,69 @@ int build_generators(tarq_sys& system, const ObjectRecord& record, tarq_plant& p
                      std::FILE* pq_file, const PlantWaterLinks& links, std::vector<double>& unit_work) {
   int built = 0;
   for (std::size_t g = 0; g < plant.generators.size(); ++g) {
-    if (plant.generators[g]->type == kPeltonGeneratorType) {
-      not_built(plant, "the needle-combination generators in the program (pq_build_needle_generator)");
-    }
-    built += pq_build_generator(system, &record, static_cast<int>(g), t, s, pq_file, links, unit_work);
+    const int i = static_cast<int>(g);
+    built += plant.generators[g]->type == kPeltonGeneratorType
+                 ? pq_build_needle_generator(system, &record, i, t, s, pq_file, links, unit_work)
+                 : pq_build_generator(system, &record, i, t, s, pq_file, links, unit_work);
   }
   return built;
+}
+
+// The incremental description of the generators.
+int build_generators_incremental(tarq_sys& system, const ObjectRecord& record, tarq_plant& plant, int t, int s,
+                                 std::FILE* pq_file, const PlantWaterLinks& links) {
+  int built = 0;
+  for (std::size_t g = 0; g < plant.generators.size(); ++g) {
+    const int i = static_cast<int>(g);
+    built += plant.generators[g]->type == kPeltonGeneratorType
+                 ? pq_build_needle_generator_incremental(system, &record, i, t, s, pq_file, links)
+                 : pq_build_generator_incremental(system, &record, i, t, s, pq_file, links);
+  }
+  return built;
+}
+
+// The LP unit numbers of needle combinations, made once for the plant table.
+void require_unit_numbers(tarq_sys& system, const ObjectRecord& record, const tarq_plant& plant) {
+  if (TARQ_plant_unit_count(&system, record.index) < static_cast<int>(plant.generators.size())) {
+    TARQ_build_needle_comb_unit_table(&system);
+  }
+}
+
+// The pumps of the plant, full description; the arrays receive each built
+// pump's largest consumption and upflow.
+int build_pumps(tarq_sys& system, const ObjectRecord& record, tarq_plant& plant, int t, int s, std::FILE* pq_file,
+                const PlantWaterLinks& links) {
+  std::vector<double> max_consumption(plant.pumps.size(), 0.0);
+  std::vector<double> max_upflow(plant.pumps.size(), 0.0);
+  int built = 0;
+  for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
+    built += pq_build_pump(system, &record, static_cast<int>(k), t, s, pq_file, links, max_consumption, max_upflow);
+  }
+  return built;
+}
+
+int build_pumps_incremental(tarq_sys& system, const ObjectRecord& record, tarq_plant& plant, int t, int s,
+                            std::FILE* pq_file, const PlantWaterLinks& links) {
+  int built = 0;
+  for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
+    built += pq_build_pump_incremental(system, &record, static_cast<int>(k), t, s, pq_file, links);
+  }
+  return built;
+}
+
+// The plant rows over its pumps: schedules, then the limits in the order
+// of the description; the maximum consumption row whenever the plant has
+// pumps (it may count reserves of pumps that are off).
+void pump_plant_rows(tarq_sys& system, const ObjectRecord& record, const tarq_plant& plant, int t, int s,
+                     int built_pumps, bool full) {
+  if (built_pumps > 0) {
+    if (!full || !TARQ_plant_pumps_fixed(&record, t, s)) TARQ_plant_pump_schedule_rows(system, &record, t, s, record.index);
+    if (full) plant_min_consumption_row(system, &record, t, s);
+    plant_min_upflow_row(system, &record, t, s);
+    plant_max_upflow_row(system, &record, t, s);
+    if (!full) plant_min_consumption_row(system, &record, t, s);
+  }
+  if (!plant.pumps.empty()) plant_max_consumption_row(system, &record, t, s);
 }
 
 // The plant rows that couple built generators: schedules or limits, the
@@ -240,6 +303,7 @@ int plant_lp_full(tarq_sys& system, const ObjectRecord* upstream, const ObjectRe
   ObjectRecord& record = const_cast<ObjectRecord&>(*plant_record);
   tarq_plant& plant = *static_cast<tarq_plant*>(record.object);
   const PlantOutflow outflow = plant_outflow(system, record, plant, t, s);
+  require_unit_numbers(system, record, plant);
   const double head = get_series_value_raw(plant.gross_head.get(), t, s);
   const int order = system.settings->build_pq_curve_eff_order;
   if (order == kEfficiencyOrder) efficiency_order(system, record, plant, t, s, head);
@@ -247,10 +311,11 @@ int plant_lp_full(tarq_sys& system, const ObjectRecord* upstream, const ObjectRe
   std::vector<double> unit_work(static_cast<std::size_t>(TARQ_plant_lp_unit_count(&system, plant, record.index)), 0.0);
   const PlantWaterLinks links{upstream, outflow.outlet, outflow.weights, outflow.balance_rows};
   const int generators = build_generators(system, record, plant, t, s, pq_file, links, unit_work);
-  require_absent(plant, !plant.pumps.empty(), "its pumps in the program (pq_build_pump)");
+  const int pumps = build_pumps(system, record, plant, t, s, pq_file, links);
   if (generators > 0) generator_plant_rows(system, record, plant, t, s, generators, head, unit_work);
   ramping_rows(plant);
-  closing_rows(system, plant, t, generators);
+  pump_plant_rows(system, record, plant, t, s, pumps, true);
+  closing_rows(system, plant, t, generators + pumps);
   return 0;
 }
 
@@ -259,19 +324,15 @@ int plant_lp_incremental(tarq_sys& system, const ObjectRecord* upstream, const O
   ObjectRecord& record = const_cast<ObjectRecord&>(*plant_record);
   tarq_plant& plant = *static_cast<tarq_plant*>(record.object);
   const PlantOutflow outflow = plant_outflow(system, record, plant, t, s);
+  require_unit_numbers(system, record, plant);
   const PlantWaterLinks links{upstream, outflow.outlet, outflow.weights, outflow.balance_rows};
-  int generators = 0;
-  for (std::size_t g = 0; g < plant.generators.size(); ++g) {
-    if (plant.generators[g]->type == kPeltonGeneratorType) {
-      not_built(plant, "the needle-combination generators in the program (pq_build_needle_generator_incremental)");
-    }
-    generators += pq_build_generator_incremental(system, &record, static_cast<int>(g), t, s, pq_file, links);
-  }
-  require_absent(plant, !plant.pumps.empty(), "its pumps in the program (pq_build_pump_incremental)");
+  const int generators = build_generators_incremental(system, record, plant, t, s, pq_file, links);
+  const int pumps = build_pumps_incremental(system, record, plant, t, s, pq_file, links);
   if (generators > 0) generator_plant_rows(system, record, plant, t, s, generators, 0.0, {});
   ramping_rows(plant);
-  require_absent(plant, generators == 0 && !plant.generators.empty() && plant.rr_up_min != nullptr,
+  pump_plant_rows(system, record, plant, t, s, pumps, false);
+  require_absent(plant, generators == 0 && pumps == 0 && !plant.generators.empty() && plant.rr_up_min != nullptr,
                  "its RR_UP reserve term without units (TARQ_reserve_unit_term)");
-  closing_rows(system, plant, t, generators);
+  closing_rows(system, plant, t, generators + pumps);
   return 0;
 }

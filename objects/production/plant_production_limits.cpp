@@ -44,21 +44,6 @@ const double* plant_limit(const std::unique_ptr<TimeSeries>& series, const std::
   return &value;
 }
 
-// Writes a result, making the result series on the model's axis when the
-// run has not made it.
-void set_result(tarq_sys* system, std::unique_ptr<TimeSeries>& series, int t, int s, double value) {
-  if (series == nullptr) {
-    if (system->time_resolution == nullptr) {
-      throw TarqCoreException("Production limits need the time resolution of the model");
-    }
-    const TimeResolution& axis = *system->time_resolution;
-    series = std::make_unique<TimeSeries>(std::max(system->n_scenarios, 1), 0, 0, axis.start_time.c_str(),
-                                          axis.time_unit, 0, kInterpolateHoldPrevious, 0, 0, true);
-    series->zero_on_time_grid(system);
-  }
-  series->set_value(t, s, value);
-}
-
 // Each unit's production of the point at the position of its generator.
 std::vector<double> unit_productions(const tarq_plant& plant, const OperatingPoint& point) {
   std::vector<double> productions(plant.generators.size(), 0.0);
@@ -201,11 +186,11 @@ double sum(const std::vector<double>& values) { return std::accumulate(values.be
 
 void zero_max_results(tarq_sys* system, tarq_plant& plant, int t, int s) {
   for (auto* series : {&plant.max_prod_all, &plant.max_prod_available, &plant.max_prod_spinning}) {
-    set_result(system, *series, t, s, 0.0);
+    TARQ_set_result_value(system, *series, t, s, 0.0);
   }
   for (tarq_generator* generator : plant.generators) {
     for (auto* series : {&generator->max_prod_all, &generator->max_prod_available, &generator->max_prod_spinning}) {
-      set_result(system, *series, t, s, 0.0);
+      TARQ_set_result_value(system, *series, t, s, 0.0);
     }
   }
 }
@@ -269,20 +254,20 @@ void TARQ_plant_max_production_values(tarq_sys* system, tarq_plant& plant, int t
       spinning.unit_count == available.unit_count
           ? most_available
           : TARQ_combination_max_unit_production(plant, system, &spinning, t, s);
-  set_result(system, plant.max_prod_all, t, s, sum(most));
-  set_result(system, plant.max_prod_available, t, s, sum(most_available));
-  set_result(system, plant.max_prod_spinning, t, s, sum(most_spinning));
+  TARQ_set_result_value(system, plant.max_prod_all, t, s, sum(most));
+  TARQ_set_result_value(system, plant.max_prod_available, t, s, sum(most_available));
+  TARQ_set_result_value(system, plant.max_prod_spinning, t, s, sum(most_spinning));
   for (std::size_t j = 0; j < plant.generators.size(); ++j) {
     tarq_generator& generator = *plant.generators[j];
-    set_result(system, generator.max_prod_all, t, s, most[j]);
-    set_result(system, generator.max_prod_available, t, s, most_available[j]);
-    set_result(system, generator.max_prod_spinning, t, s, most_spinning[j]);
+    TARQ_set_result_value(system, generator.max_prod_all, t, s, most[j]);
+    TARQ_set_result_value(system, generator.max_prod_available, t, s, most_available[j]);
+    TARQ_set_result_value(system, generator.max_prod_spinning, t, s, most_spinning[j]);
   }
 }
 
 void TARQ_plant_min_production_values(tarq_sys* system, tarq_plant& plant, int t, int s) {
-  set_result(system, plant.min_prod_spinning, t, s, 0.0);
-  for (tarq_generator* generator : plant.generators) set_result(system, generator->min_prod_spinning, t, s, 0.0);
+  TARQ_set_result_value(system, plant.min_prod_spinning, t, s, 0.0);
+  for (tarq_generator* generator : plant.generators) TARQ_set_result_value(system, generator->min_prod_spinning, t, s, 0.0);
   refuse_junction_gate_intake(plant);
   const CombinationContext context = context_at_gross_head(system, plant, t, s);
   if (context.head < 0.0) return;
@@ -293,8 +278,8 @@ void TARQ_plant_min_production_values(tarq_sys* system, tarq_plant& plant, int t
   lend_best_needle_combs(context, spinning, {&spinning}, lent, 1e20, TARQ_generator_min_production_at_head,
                          [](double v, double best) { return v < best; });
   const std::vector<double> least = TARQ_combination_min_unit_production(plant, system, &spinning, t, s);
-  set_result(system, plant.min_prod_spinning, t, s, sum(least));
+  TARQ_set_result_value(system, plant.min_prod_spinning, t, s, sum(least));
   for (std::size_t j = 0; j < plant.generators.size(); ++j) {
-    set_result(system, plant.generators[j]->min_prod_spinning, t, s, least[j]);
+    TARQ_set_result_value(system, plant.generators[j]->min_prod_spinning, t, s, least[j]);
   }
 }

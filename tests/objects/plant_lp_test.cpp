@@ -74,16 +74,17 @@ TEST_F(PlantLp, PeriodDischargeRowsAtTheLastStepOnly) {
             "which is not built yet");
 }
 
-// The incremental description of pumps comes with the pumps in the
-// program; until then a plant with a pump is refused naming it.
-TEST_F(PlantLp, IncrementalPumpsAreNamedWhileMissing) {
+// Pumps enter the incremental description too; a pump in maintenance stays
+// out of the program at the step.
+TEST_F(PlantLp, IncrementalPlantLeavesOutAPumpInMaintenance) {
   sys.settings->plant_code = 2;
   build(0);  // a plant without units has nothing to describe
   plant_->num_pump = 1;
   tarq_pump unit("U1");
+  unit.maintenance_flag = tarq_test::series({1, 1, 1});
   plant_->pumps.push_back(&unit);
-  EXPECT_EQ(tarq_test::thrown_text([&] { build(0); }),
-            "Plant Station needs its pumps in the program (pq_build_pump_incremental), which is not built yet");
+  build(0);
+  EXPECT_EQ(lp().query(lp_col::kPumpProduction, 0, 0, 0, kLpAny).count(), 0);
   plant_->pumps.clear();
 }
 

@@ -1,0 +1,20 @@
+// An hourly series from 2026-01-01 for the plant benchmarks: `first` at
+// midnight rising by `daily_swing` each hour of the day.
+#pragma once
+
+#include <memory>
+
+#include "core/time_series.h"
+
+namespace tarq_bench {
+
+inline std::unique_ptr<TimeSeries> hourly_series(int steps, double first, double daily_swing) {
+  auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, 0, -1, steps, false);
+  for (int t = 0; t < steps; ++t) {
+    series->set_value(t, 0, first + (t % 24) * daily_swing);
+    series->set_offset(t, t);
+  }
+  return series;
+}
+
+}  // namespace tarq_bench
