@@ -61,6 +61,7 @@ class PumpedStorage {
     axis->step_count = kSteps;
     axis->step_lengths.assign(kSteps, 1);
     axis->total_length = kSteps;
+    axis->basic_interval = 60;
     sys_.time_resolution = std::move(axis);
     sys_.n_scenarios = 1;
     tarq_global_settings& settings = *sys_.settings;
@@ -69,6 +70,7 @@ class PumpedStorage {
     settings.pq_upper_convex_flag = 1;
     settings.pq_lower_convex_flag = 1;
     settings.linear_startup = 1;
+    settings.time_delay_unit = "HOUR";
     record_ = TARQ_plant_create(&sys_, "Station");
     tarq_plant& plant = *static_cast<tarq_plant*>(record_->object);
     plant.gross_head = hourly(380.0, 1.0);
@@ -76,6 +78,9 @@ class PumpedStorage {
     for (int k = 0; k < kPumps; ++k) add_pump(plant, k);
     TARQ_build_needle_comb_unit_table(&sys_);
   }
+
+  int columns() const { return sys_.lp_matrix->columns; }
+  int rows() const { return sys_.lp_matrix->rows; }
 
   void build_week() {
     lp_index_clear(&sys_);
@@ -118,12 +123,16 @@ class PumpedStorage {
 void BM_PumpedStorageWeekFull(benchmark::State& state) {
   PumpedStorage model(0);
   for (auto _ : state) model.build_week();
+  state.counters["columns"] = model.columns();
+  state.counters["rows"] = model.rows();
 }
 BENCHMARK(BM_PumpedStorageWeekFull)->Unit(benchmark::kMillisecond);
 
 void BM_PumpedStorageWeekIncremental(benchmark::State& state) {
   PumpedStorage model(2);
   for (auto _ : state) model.build_week();
+  state.counters["columns"] = model.columns();
+  state.counters["rows"] = model.rows();
 }
 BENCHMARK(BM_PumpedStorageWeekIncremental)->Unit(benchmark::kMillisecond);
 
