@@ -1,13 +1,26 @@
-// An hourly series from 2026-01-01 for the plant benchmarks: `first` at
-// midnight rising by `daily_swing` each hour of the day.
+// An hourly axis and hourly series from 2026-01-01 for the plant
+// benchmarks.
 #pragma once
 
 #include <memory>
 
+#include "core/time_resolution.h"
 #include "core/time_series.h"
 
 namespace tarq_bench {
 
+// `steps` one-hour steps.
+inline std::unique_ptr<TimeResolution> hourly_axis(int steps) {
+  auto axis = std::make_unique<TimeResolution>();
+  axis->start_time = "20260101000000000";
+  axis->time_unit = 4;
+  axis->step_count = steps;
+  axis->step_lengths.assign(static_cast<std::size_t>(steps), 1);
+  axis->total_length = steps;
+  return axis;
+}
+
+// `first` at midnight rising by `daily_swing` each hour of the day.
 inline std::unique_ptr<TimeSeries> hourly_series(int steps, double first, double daily_swing) {
   auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, 0, -1, steps, false);
   for (int t = 0; t < steps; ++t) {

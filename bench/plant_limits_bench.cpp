@@ -35,13 +35,7 @@ class Plant {
  public:
   Plant() : plant_("P1") {
     system_.n_scenarios = 1;
-    auto axis = std::make_unique<TimeResolution>();
-    axis->start_time = "20260101000000000";
-    axis->time_unit = 4;
-    axis->step_count = kSteps;
-    axis->step_lengths.assign(kSteps, 1);
-    axis->total_length = kSteps;
-    system_.time_resolution = std::move(axis);
+    system_.time_resolution = tarq_bench::hourly_axis(kSteps);
     record_ = TARQ_alloc_object();
     record_->kind = HKW_PLANT;
     record_->object = &plant_;

@@ -55,14 +55,8 @@ bool connect(CoreObject& from, CoreObject& to) {
 class PumpedStorage {
  public:
   explicit PumpedStorage(int plant_code) {
-    auto axis = std::make_unique<TimeResolution>();
-    axis->start_time = "20260101000000000";
-    axis->time_unit = 4;
-    axis->step_count = kSteps;
-    axis->step_lengths.assign(kSteps, 1);
-    axis->total_length = kSteps;
-    axis->basic_interval = 60;
-    sys_.time_resolution = std::move(axis);
+    sys_.time_resolution = tarq_bench::hourly_axis(kSteps);
+    sys_.time_resolution->basic_interval = 60;
     sys_.n_scenarios = 1;
     tarq_global_settings& settings = *sys_.settings;
     settings.plant_code = plant_code;

@@ -251,4 +251,19 @@ TEST_F(NeedleLp, IncrementalWithoutCommittedCombinationThrows) {
   EXPECT_EQ(build_incremental(3), 0);
 }
 
+// A generator that ran before the horizon pays its stop at the first step
+// when no combination runs: stop + the on-off columns >= 1; it gets no
+// start row.
+TEST_F(NeedleLp, GeneratorThatRanPaysItsStopWhenNoCombinationRuns) {
+  generator_.initial_state = 1;
+  generator_.stopcost_const = 40;
+  ASSERT_EQ(build(0), 1);
+  EXPECT_EQ(at(lp_row::kGeneratorStartup, 0), -1);
+  const int stop = at(lp_row::kGeneratorStop, 0);
+  ASSERT_GE(stop, 0);
+  EXPECT_EQ(lp().get_rhs(stop), 1.0);
+  for (int j = 0; j < kCombinations; ++j) EXPECT_EQ(coefficient(stop, on(j, 0)), 1.0) << j;
+  EXPECT_EQ(lp().get_cost(at(lp_col::kGenStop, 0)), 40.0);
+}
+
 }  // namespace

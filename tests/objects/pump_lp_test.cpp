@@ -15,6 +15,7 @@
 #include "engine/lp_build.h"
 #include "engine/lp_check.h"
 #include "engine/lp_matrix.h"
+#include "objects/production/plant_lp.h"
 #include "objects/production/pump_build_lp.h"
 #include "objects/production/pump_pq_curves.h"
 #include "objects/production/pump_priority_order.h"
@@ -395,6 +396,45 @@ TEST_F(PumpPriority, UnavailablePlantKeepsThePositions) {
   plant_.maintenance_flag = series({1.0});
   plant_pump_priority_order(sys, plant_, 0, 0, 100.0);
   EXPECT_EQ(pump_.loading_rank, 5);
+}
+
+// Fees count the hours of the step in every time unit: a consumption fee
+// of 2 per MWh on a one-day step costs 48 per MW; a feeding fee wins and is
+// paid back.
+TEST_F(PumpLp, FeesCountTheHoursOfADayStep) {
+  sys.time_resolution->time_unit = 5;  // days
+  single_point();
+  plant_.consumption_fee = series({2.0});
+  ASSERT_EQ(build(0, single_point_curve()), 1);
+  EXPECT_DOUBLE_EQ(lp().get_cost(at(lp_col::kPumpProduction, 0)), 48.0);
+  tarq_test::fresh_program(sys);
+  plant_.feeding_fee = series({1.0});
+  ASSERT_EQ(build(0, single_point_curve()), 1);
+  EXPECT_DOUBLE_EQ(lp().get_cost(at(lp_col::kPumpProduction, 0)), -24.0);
+}
+
+// The plant builder puts its pumps into the program with the plant's pump
+// schedule rows, which the full description leaves out while every pump
+// keeps a schedule of its own and the incremental one builds all the same.
+TEST_F(PumpLp, PlantBuilderSchedulesItsPumps) {
+  sys.time_resolution->basic_interval = 60;
+  sys.settings->time_delay_unit = "HOUR";
+  sys.settings->build_pq_curve_eff_order = 1;
+  for (int t = 0; t < 3; ++t) lp().set_sense(lp().add(lp_row::kBusbarPowerBalance, t, 0, 0), 'E');
+  sys.settings->linear_startup = 1;
+  pump_.startcost_const = 100;  // the start rows use the on-off columns
+  plant_.consumption_schedule = series({6.0});
+  TARQ_plant_build_lp(sys, upper_, record_, 0, 0, nullptr);
+  EXPECT_GE(at(lp_col::kPumpProduction, 0), 0);
+  EXPECT_GE(lp().find(lp_row::kPlantConsumptionSchedule, 0, 0, 0), 0);
+  pump_.upflow_schedule = series({10.0});
+  TARQ_plant_build_lp(sys, upper_, record_, 1, 0, nullptr);
+  EXPECT_GE(at(lp_col::kPumpProduction, 1), 0);
+  EXPECT_EQ(lp().find(lp_row::kPlantConsumptionSchedule, 1, 0, 0), -1);
+  sys.settings->plant_code = 2;
+  TARQ_plant_build_lp(sys, upper_, record_, 2, 0, nullptr);
+  EXPECT_GE(lp().find(lp_row::kPlantConsumptionSchedule, 2, 0, 0), 0);
+  EXPECT_EQ(lp_check_program(sys), "");
 }
 
 }  // namespace
