@@ -12,6 +12,7 @@
 #include "objects/market/reserve_type_names.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
+#include "objects/production/generator_reserves.h"
 #include "objects/production/plant_mip.h"
 #include "objects/production/pump.h"
 #include "objects/production/pump_reserves.h"
@@ -29,8 +30,8 @@ constexpr std::array<double tarq_global_settings::*, 4> kFamilyRampingCost{
   throw TarqCoreException("{:s} is not available yet", what);
 }
 
-bool generator_in_reserve(const tarq_generator* /*generator*/, int /*k*/, int /*t*/, int /*s*/) {
-  unit_reserve_state_missing("The reserve participation of generators (TARQ_generator_in_reserve)");
+bool generator_in_reserve(const tarq_generator* generator, int k, int t, int s) {
+  return TARQ_generator_in_reserve(*generator, k, t, s);
 }
 
 bool generator_in_any(const tarq_generator* generator, std::span<const int> types, int t, int s) {

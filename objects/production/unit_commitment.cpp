@@ -172,6 +172,14 @@ struct MinimumRule {
 
 const TARQ_MULTI_MARKET* first_energy_market(const tarq_sys* system) { return TARQ_first_energy_market(system); }
 
+// The plant's water value per MWh above the market's sale price at (t, s).
+bool worth_more_than_sale(tarq_sys* system, const ObjectRecord* record, int t, int s,
+                          const TARQ_MULTI_MARKET* market) {
+  double per_energy = 0.0;
+  TARQ_plant_water_value_cost(system, record, t, s, PlantWaterValues::kOptimised, &per_energy);
+  return per_energy - kScheduleTolerance > sale_price_of(market, t, s);
+}
+
 bool minimum_rule(tarq_sys* system, const ObjectRecord* record, tarq_plant& plant, int t, int s, double head,
                   bool needle_running, bool binary, const MinimumRule& rule) {
   const std::optional<double> minimum = flagged(plant.*rule.limit, plant.*rule.flag, t, s);
@@ -179,11 +187,8 @@ bool minimum_rule(tarq_sys* system, const ObjectRecord* record, tarq_plant& plan
       needle_running || binary || system->n_scenarios != 1) {
     return false;
   }
-  double per_energy = 0.0;
-  TARQ_plant_water_value_cost(system, record, t, s, PlantWaterValues::kOptimised, &per_energy);
   const bool below = *minimum - kScheduleTolerance > result_at(plant.*rule.result, t, s);
-  const bool worth = per_energy - kScheduleTolerance > sale_price_of(rule.market(system), t, s);
-  if (!below && !worth) return false;
+  if (!below && !worth_more_than_sale(system, record, t, s, rule.market(system))) return false;
   if (!commit_for(system, plant, t, s, head, rule.target, *minimum)) report(system, plant, kMinimumMessage, t);
   return true;
 }

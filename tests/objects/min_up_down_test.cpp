@@ -212,6 +212,22 @@ TEST_F(MinUpDown, StatusRowsTieThePlantToItsUnits) {
   EXPECT_EQ(sys_->lp_matrix->column_types[static_cast<std::size_t>(z)], 'B');
 }
 
+// At the first step the start and stop rows compare with the state before
+// the horizon whatever the plant's state: a scheduled plant that ran long
+// before the start may simply go on running (z0 - y0 <= 1), where a row read
+// against "off" (z0 - y0 <= 0) with y0 = 0 would make the program infeasible.
+TEST_F(MinUpDown, ScheduledPlantRunningBeforeTheStartGoesOn) {
+  plant_.min_downtime = 60;
+  plant_.production_schedule = series({50, 50, 50, 50, 50, 50, 50, 50});
+  history(generator_.historical_production, {-600}, {30.0});
+  TARQ_plant_min_up_down_time_rows(sys_.get(), &plant_, 0);
+  EXPECT_EQ(lp().get_lb(plant_on(0)), 1.0);
+  const int start = lp().find(lp_row::kPlantTurnOnOffOk, 0, 0, 0, 0);
+  ASSERT_GE(start, 0);
+  EXPECT_EQ(lp().get_rhs(start), 1.0);
+  EXPECT_EQ(lp().get_rhs(plant_row(0, 1)), 1.0);  // 2 y0 <= 2 - 1: y0 = 0 at once
+}
+
 // Unavailable after a free step: z fixed at 0, with rows; unavailable at the
 // first step: no rows. Scheduled: z fixed at 1.
 TEST_F(MinUpDown, PlantStateFixesItsOnOff) {

@@ -312,4 +312,46 @@ TEST_F(Solved, GateMovesWaterToTheMoreValuableReservoir) {
   }
 }
 
+// A 10 MW unit sells at 300 per MWh in the first hour, -200 in the second
+// and 50 after: it stops for the second hour and, with "min_downtime" 180
+// under binary commitment, stays off for three hours before it starts again
+// (4000 earned instead of 5000 with a quick restart).
+int unit_on_off[6] = {};
+
+int stand_in_unit(const LpBuildCall& call) {
+  constexpr double kPrices[] = {300.0, -200.0, 50.0, 50.0, 50.0, 50.0};
+  LpBuilder lp(*call.system);
+  const int t = call.step;
+  const int s = call.scenario;
+  const int on = lp.add(lp_col::kGenOnOff, t, s, 0, 0);
+  lp.set_bounds(on, 0.0, 1.0);
+  lp.set_binary(on);
+  unit_on_off[t] = on;
+  const int production = lp.add(lp_col::kGeneratorProduction, t, s, 0, 0);
+  lp.set_column(production, -kPrices[t], 10.0, 0.0);
+  const int limit = lp.add(lp_row::kGeneratorProductionMaximum, t, s, 0, 0);
+  lp.set_sense(limit, 'E');  // a running unit gives its 10 MW
+  lp.add_element(limit, production, 1.0);
+  lp.add_element(limit, on, -10.0);
+  return 0;
+}
+
+TEST_F(Solved, MinimumDownTimeKeepsAStoppedUnitOff) {
+  sys()->time_resolution = tarq_test::hourly_axis(6);
+  sys()->settings->universal_mip = 1;
+  TARQ_install_run_builder("The plant LP", stand_in_unit);
+  create<tarq_plant>("plant", "P");
+  tarq_generator& unit = create<tarq_generator>("generator", "G");
+  unit.min_downtime = 180;
+  unit.turb_eff_curves = std::make_unique<XYN>();
+  unit.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{10, 20}, std::vector<double>{90, 90}, 108, 103, 100));
+  ASSERT_EQ(lib->AddStandardRelation(*lib->FindObjectIndex(*lib->FindObjectTypeIndex("plant"), "P"),
+                                     *lib->FindObjectIndex(*lib->FindObjectTypeIndex("generator"), "G")),
+            1);
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(objective(), -4000.0, 1e-6);
+  const double expected[] = {1, 0, 0, 0, 1, 1};
+  for (int t = 0; t < 6; ++t) EXPECT_NEAR(solution(unit_on_off[t]), expected[t], 1e-9) << t;
+}
+
 }  // namespace
