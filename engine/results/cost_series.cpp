@@ -152,9 +152,8 @@ template <typename Visit>
 void for_each_cost_column(tarq_sys* system, const double* x, const double* cost, int s, Visit visit) {
   const double w = TARQ_scenario_factor(*system, s);
   const auto [first, end] = TARQ_scenario_columns(system, s);
-  const std::vector<std::int32_t>& kinds = system->lp_matrix->column_kinds;
   for (int c = first; c < end; ++c) {
-    visit(c, kinds[static_cast<std::size_t>(c)], x[c] * cost[c] * w);
+    visit(c, system->lp_matrix->column_kinds[static_cast<std::size_t>(c)], x[c] * cost[c] * w);
   }
 }
 

@@ -87,6 +87,7 @@ struct GroupCutValue {
 
 GroupCutValue group_cut_value(const ScenarioAccount& account, const cut_group& group) {
   GroupCutValue result;
+  if (account.system->lp_index == nullptr) return result;
   for (const CutSide& side : cut_sides(group, account.s)) {
     if (side.set >= 0) result.start += side.weight * group.binding_cut(side.set, 0, account.s).second;
     const int column = lp_index_find_var(account.system, kCutKind, group.index, side.direction, account.s, kLpTupleEnd);

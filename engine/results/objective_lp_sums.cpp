@@ -51,6 +51,7 @@ std::vector<int> scenario_pattern(const tarq_sys* system, int kind, int s, int t
 }
 
 double scenario_query_sum(const ScenarioAccount& account, int kind, int t = -1) {
+  if (account.system->lp_index == nullptr) return 0.0;
   return account.w * TARQ_objective_query_total(account.system, account.x, account.cost, kind,
                                                  scenario_pattern(account.system, kind, account.s, t));
 }
@@ -105,9 +106,8 @@ void TARQ_objective_lp_sums(const ScenarioAccount& account, TARQ_OBJECTIVE& obje
   static const std::array<int, kLpColumnKindCount> kComponents = lp_sum_components();
   std::array<double, kAccountedCount> sums{};
   const auto [first, end] = TARQ_scenario_columns(account.system, account.s);
-  const std::vector<std::int32_t>& kinds = account.system->lp_matrix->column_kinds;
   for (int c = first; c < end; ++c) {
-    const std::int32_t kind = kinds[static_cast<std::size_t>(c)];
+    const std::int32_t kind = account.system->lp_matrix->column_kinds[static_cast<std::size_t>(c)];
     if (kind < 0 || kind >= kLpColumnKindCount) continue;
     const int component = kComponents[static_cast<std::size_t>(kind)];
     if (component != kNoTerm) sums[static_cast<std::size_t>(component)] += account.cost[c] * account.x[c];
