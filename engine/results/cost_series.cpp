@@ -281,6 +281,7 @@ void TARQ_generator_cost_series(tarq_sys* system, const double* x, const double*
 
 void TARQ_objective_step_series(tarq_sys* system) {
   const int steps = step_count(system);
+  if (steps == 0) return;
   const ObjectRecordTable& reservoirs = system->object_tables.reservoirs;
   const ObjectRecordTable& plants = system->object_tables.plants;
   const int scenarios = std::min(system->n_scenarios, static_cast<int>(system->scenario_objectives.size()));
