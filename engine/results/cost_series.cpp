@@ -19,7 +19,7 @@
 #include "engine/results/objective_categories.h"
 #include "engine/results/plant_floor_penalties.h"
 #include "engine/results/result_pass.h"
-#include "engine/results/result_series.h"
+#include "engine/run/model_preparation.h"
 #include "engine/run/run_driver.h"
 #include "objects/market/market.h"
 #include "objects/market/markets.h"
@@ -121,8 +121,14 @@ ColumnTuple column_tuple(const tarq_sys* system, int column) {
   return {system->lp_catalogue.indices(*entry), lp_kind_dimension_types(*kind, entry->n_indices)};
 }
 
+// The cost series in the slot, made on the run's steps when the slot is empty.
+TimeSeries* money_series(const tarq_sys* system, std::unique_ptr<TimeSeries>& slot) {
+  if (slot == nullptr) slot = TARQ_zero_output_series(system, kMoneyUnit, false);
+  return slot.get();
+}
+
 void add_result(const tarq_sys* system, std::unique_ptr<TimeSeries>& slot, int t, int s, double value) {
-  result_series(*system, slot, kMoneyUnit).add_to_value(t, s, value);
+  TARQ_result_add(money_series(system, slot), t, s, value);
 }
 
 // Zeroes steps 0 .. T-1 of every row of each existing series of the list.
@@ -160,7 +166,7 @@ void for_each_cost_column(tarq_sys* system, const double* x, const double* cost,
 template <typename Object, std::size_t M>
 double step_part_sum(const Object& object, const SeriesSlot<Object> (&slots)[M], int t, int s) {
   double sum = 0.0;
-  for (const SeriesSlot<Object> slot : slots) sum += result_value((object.*slot).get(), t, s);
+  for (const SeriesSlot<Object> slot : slots) sum += lp_value_or((object.*slot).get(), t, s, 0.0);
   return sum;
 }
 
@@ -210,8 +216,8 @@ void TARQ_reservoir_cost_series(tarq_sys* system, const double* x, const double*
     for (int r = 0; r < reservoirs.count; ++r) {
       auto& reservoir = object_at<tarq_reservoir>(reservoirs, r);
       const ReservoirEndValue value = TARQ_reservoir_end_value(system, reservoir, x, cost, s, w);
-      result_series(*system, reservoir.end_value, kMoneyUnit).set_value(last, s, value.end_value);
-      result_series(*system, reservoir.change_in_end_value, kMoneyUnit).set_value(last, s, value.change);
+      TARQ_result_set(money_series(system, reservoir.end_value), last, s, value.end_value);
+      TARQ_result_set(money_series(system, reservoir.change_in_end_value), last, s, value.change);
     }
   }
 }
@@ -286,7 +292,7 @@ void TARQ_objective_step_series(tarq_sys* system) {
   const ObjectRecordTable& plants = system->object_tables.plants;
   const int scenarios = std::min(system->n_scenarios, static_cast<int>(system->scenario_objectives.size()));
   for (int s = 0; s < scenarios; ++s) {
-    TimeSeries& series = result_series(*system, system->scenario_objectives[static_cast<std::size_t>(s)]->step_penalty_series, kMoneyUnit);
+    TimeSeries* series = money_series(system, system->scenario_objectives[static_cast<std::size_t>(s)]->step_penalty_series);
     for (int t = 0; t < steps; ++t) {
       double sum = 0.0;
       for (int r = 0; r < reservoirs.count; ++r) {
@@ -299,7 +305,7 @@ void TARQ_objective_step_series(tarq_sys* system) {
           sum += step_part_sum(*generator, kGeneratorStepParts, t, s);
         }
       }
-      series.set_value(t, s, sum);
+      TARQ_result_set(series, t, s, sum);
     }
   }
 }
