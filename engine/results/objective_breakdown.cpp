@@ -6,13 +6,12 @@
 #include <cstddef>
 
 #include "api/tarq_lib_system.h"
-#include "core/object_tables.h"
 #include "core/tarq_sys.h"
 #include "engine/objective.h"
 #include "engine/results/objective_categories.h"
 #include "engine/results/objective_terms.h"
+#include "engine/results/plant_recompute.h"
 #include "engine/results/result_pass.h"
-#include "objects/production/plant.h"
 
 namespace {
 
@@ -37,15 +36,6 @@ double group_sum(const TARQ_OBJECTIVE& objective, std::size_t first, std::size_t
   double sum = 0.0;
   for (std::size_t k = first; k < first + count; ++k) sum += objective.component_values[k];
   return sum;
-}
-
-int wrong_pq_uploading_total(const tarq_sys* system) {
-  int total = 0;
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    total += static_cast<const tarq_plant*>(plants.slots[static_cast<std::size_t>(p)]->object)->times_of_wrong_pq_uploading;
-  }
-  return total;
 }
 
 // The coupling penalties over all columns of their kinds, unweighted: the
@@ -76,7 +66,7 @@ void economic_terms(const ScenarioAccount& account, TARQ_OBJECTIVE& objective) {
 // computed from results, the totals.
 void account_scenario(const ScenarioAccount& account, TARQ_OBJECTIVE& objective) {
   reset_accounted(objective);
-  objective.times_of_wrong_pq_uploading = wrong_pq_uploading_total(account.system);
+  TARQ_wrong_pq_uploading_total(account.system, &objective.times_of_wrong_pq_uploading);
   TARQ_objective_lp_sums(account, objective);
   TARQ_objective_query_sums(account, objective);
   economic_terms(account, objective);

@@ -1,11 +1,13 @@
 #include "engine/results/penalty_summary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "core/messages.h"
 #include "core/tarq_sys.h"
 #include "engine/objective.h"
+#include "engine/run_hooks.h"
 
 namespace {
 
@@ -189,7 +191,7 @@ int TARQ_print_objective_summaries(tarq_sys* system) {
   const int scenarios = std::min(system->n_scenarios, static_cast<int>(system->scenario_objectives.size()));
   for (int s = 0; s < scenarios; ++s) {
     status = TARQ_worst_status(status, TARQ_print_penalty_summary(system, *system->scenario_objectives[static_cast<std::size_t>(s)]));
-    status = TARQ_worst_status(status, TARQ_report_max_unbalance(system, s));
+    status = TARQ_worst_status(status, TARQ_hook_report_max_unbalance(system, s));
   }
   if (system->n_scenarios <= 1) return status;
   const TARQ_OBJECTIVE& average = *system->average_objective;

@@ -15,7 +15,3 @@ int TARQ_print_penalty_summary(tarq_sys* system, const TARQ_OBJECTIVE& objective
 // scenario message 1065, the average objective and its coupling penalties
 // above 1e-4. Returns the worst message kind.
 int TARQ_print_objective_summaries(tarq_sys* system);
-
-// Message 1031 with the largest |prod_unbalance| of any plant at any step of
-// scenario s, then the pending message flushed.
-int TARQ_report_max_unbalance(tarq_sys* system, int s);
