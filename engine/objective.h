@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/time_series.h"
 
 class TARQ_OBJECTIVE : public CoreObject {
  public:
@@ -37,6 +38,10 @@ class TARQ_OBJECTIVE : public CoreObject {
   // "rsv_end_value" to element 91 "sim_rsv_penalty", in the catalogue's order.
   static constexpr std::size_t kComponentCount = 92;
   std::array<double, kComponentCount> component_values{};
+
+  // Not an attribute: per time step (one row per scenario) the costs and
+  // penalties the objects' cost series hold; made by the first accounting.
+  std::unique_ptr<TimeSeries> step_penalty_series;
 };
 
 // Names of the component values, element 0 first (the order is public: the

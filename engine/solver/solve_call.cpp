@@ -11,7 +11,6 @@
 #include "core/tarq_sys.h"
 #include "engine/lp_matrix.h"
 #include "engine/objective.h"
-#include "engine/run_hooks.h"
 #include "engine/solver/lp_column_form.h"
 
 namespace {
@@ -31,16 +30,15 @@ SolutionWriter& solution_writer() {
   return writer;
 }
 
-// The results layer writes the solution into the objects and accounts it;
-// without it the solution only goes to the catalogue. Then the largest
-// production unbalance of each scenario is reported.
+// The results layer writes the solution into the objects, accounts it and
+// reports each scenario's summary with its largest production unbalance;
+// without it the solution only goes to the catalogue.
 void write_back(tarq_sys* system, const LpProblemData& problem) {
   if (const SolutionWriter writer = solution_writer()) {
     writer(system, problem.solution.data(), problem.duals.data());
   } else {
     lp_catalogue_store_solution(system, problem.solution.data(), problem.duals.data());
   }
-  for (int s = 0; s < system->n_scenarios; ++s) TARQ_hook_report_max_unbalance(system, s);
   const double universal = system->average_objective->component_values[TARQ_objective_component_index(
       "safe_mode_universal_penalty")];
   if (universal > kReportedPenaltyFloor) TARQ_mess_print_mess(system, 1074, universal);
