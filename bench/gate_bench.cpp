@@ -24,6 +24,7 @@
 #include "objects/waterways/gate_special_lp.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_lp.h"
+#include "tests/engine/hourly_axis.h"
 
 namespace {
 
@@ -41,12 +42,7 @@ std::unique_ptr<TimeSeries> flat(double value, int points) {
 
 std::unique_ptr<tarq_sys> cascade() {
   auto sys = std::make_unique<tarq_sys>(nullptr);
-  auto axis = std::make_unique<TimeResolution>();
-  axis->start_time = "20260301000000000";
-  axis->time_unit = 3;
-  axis->step_count = kSteps;
-  axis->step_lengths.assign(kSteps, 60);
-  axis->total_length = 60 * kSteps;
+  auto axis = tarq_test::uniform_axis(kSteps, 3, 60);
   axis->basic_interval = 60;
   sys->time_resolution = std::move(axis);
   sys->lp_matrix = std::make_unique<LpMatrix>();

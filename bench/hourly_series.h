@@ -6,18 +6,13 @@
 
 #include "core/time_resolution.h"
 #include "core/time_series.h"
+#include "tests/engine/hourly_axis.h"
 
 namespace tarq_bench {
 
 // `steps` one-hour steps.
 inline std::unique_ptr<TimeResolution> hourly_axis(int steps) {
-  auto axis = std::make_unique<TimeResolution>();
-  axis->start_time = "20260101000000000";
-  axis->time_unit = 4;
-  axis->step_count = steps;
-  axis->step_lengths.assign(static_cast<std::size_t>(steps), 1);
-  axis->total_length = steps;
-  return axis;
+  return tarq_test::uniform_axis(steps, 4, 1, "20260101000000000");
 }
 
 // `first` at midnight rising by `daily_swing` each hour of the day.

@@ -12,6 +12,7 @@
 #include "engine/lp_build.h"
 #include "engine/lp_check.h"
 #include "engine/lp_matrix.h"
+#include "tests/engine/hourly_axis.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ constexpr int kUnits = 500;
 // A system with an hourly axis of kStepCount steps and a matrix store.
 std::unique_ptr<tarq_sys> hourly_system() {
   auto sys = std::make_unique<tarq_sys>(nullptr);
-  auto axis = std::make_unique<TimeResolution>();
-  axis->start_time = "20260301000000000";
-  axis->time_unit = 4;
-  axis->step_count = kStepCount;
-  axis->step_lengths.assign(kStepCount, 1);
-  axis->total_length = kStepCount;
-  sys->time_resolution = std::move(axis);
+  sys->time_resolution = tarq_test::hourly_axis(kStepCount);
   sys->lp_matrix = std::make_unique<LpMatrix>();
   return sys;
 }

@@ -21,6 +21,7 @@
 #include "engine/lp_build.h"
 #include "engine/lp_matrix.h"
 #include "objects/waterways/reservoir.h"
+#include "tests/engine/hourly_axis.h"
 #include "objects/waterways/reservoir_levels.h"
 #include "objects/waterways/reservoir_lp.h"
 
@@ -42,13 +43,7 @@ BENCHMARK(level_from_volume);
 
 std::unique_ptr<tarq_sys> hourly_model() {
   auto sys = std::make_unique<tarq_sys>(nullptr);
-  auto axis = std::make_unique<TimeResolution>();
-  axis->start_time = "20260301000000000";
-  axis->time_unit = 3;
-  axis->step_count = kSteps;
-  axis->step_lengths.assign(kSteps, 60);
-  axis->total_length = 60 * kSteps;
-  sys->time_resolution = std::move(axis);
+  sys->time_resolution = tarq_test::uniform_axis(kSteps, 3, 60);
   sys->lp_matrix = std::make_unique<LpMatrix>();
   for (int r = 0; r < kReservoirs; ++r) {
     auto& reservoir = *static_cast<tarq_reservoir*>(TARQ_reservoir_create(*sys, "R" + std::to_string(r))->object);

@@ -24,6 +24,7 @@
 #include "engine/results/update_results.h"
 #include "engine/run/model_preparation.h"
 #include "objects/waterways/reservoir.h"
+#include "tests/engine/hourly_axis.h"
 
 namespace {
 
@@ -34,13 +35,7 @@ constexpr int kReservoirs = 10;
 // results read; the numbers of the penalty columns go to `penalties`.
 std::unique_ptr<tarq_sys> solved_reservoirs(tarq_lib_system& handle, std::vector<int>& penalties) {
   auto sys = std::make_unique<tarq_sys>(&handle);
-  auto axis = std::make_unique<TimeResolution>();
-  axis->start_time = "20260301000000000";
-  axis->time_unit = 4;
-  axis->step_count = kSteps;
-  axis->step_lengths.assign(kSteps, 1);
-  axis->total_length = kSteps;
-  sys->time_resolution = std::move(axis);
+  sys->time_resolution = tarq_test::hourly_axis(kSteps);
   sys->settings->rsv_penalty_flag = 1;
   sys->silent_console = true;
   sys->silent_log = true;

@@ -26,6 +26,7 @@
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_records.h"
+#include "tests/engine/hourly_axis.h"
 
 namespace tarq_test {
 
@@ -37,13 +38,7 @@ class AccountingModel : public ::testing::Test {
 
   // n steps of `length` units of time unit `unit` (3 minutes, 4 hours, 5 days).
   void set_axis(int n, int unit, int length) {
-    auto axis = std::make_unique<TimeResolution>();
-    axis->start_time = "20260301000000000";
-    axis->time_unit = unit;
-    axis->step_count = n;
-    axis->step_lengths.assign(static_cast<std::size_t>(n), length);
-    axis->total_length = n * length;
-    sys.time_resolution = std::move(axis);
+    sys.time_resolution = uniform_axis(n, unit, length);
   }
 
   void fresh_program() {

@@ -31,6 +31,7 @@
 #include "objects/production/pump.h"
 #include "objects/waterways/gate.h"
 #include "objects/waterways/reservoir.h"
+#include "tests/engine/hourly_axis.h"
 
 namespace tarq_test {
 
@@ -47,13 +48,7 @@ class ResultsModel : public ::testing::Test {
 
   // `steps` steps of one unit (3 minutes, 4 hours) from 2026-03-01 00:00.
   void set_axis(int steps, int unit, int length = 1) {
-    auto axis = std::make_unique<TimeResolution>();
-    axis->start_time = "20260301000000000";
-    axis->time_unit = unit;
-    axis->step_count = steps;
-    axis->step_lengths.assign(static_cast<std::size_t>(steps), length);
-    axis->total_length = steps * length;
-    sys.time_resolution = std::move(axis);
+    sys.time_resolution = uniform_axis(steps, unit, length);
   }
 
   void fresh_program() {
