@@ -17,6 +17,7 @@
 #include "engine/lp_matrix.h"
 #include "objects/production/needle_comb_units.h"
 #include "objects/production/needle_generator_lp.h"
+#include "objects/production/unit_min_up_down.h"
 #include "tests/objects/fresh_program.h"
 #include "tests/production/production_model.h"
 #include "tests/support/thrown_text.h"
@@ -264,6 +265,31 @@ TEST_F(NeedleLp, GeneratorThatRanPaysItsStopWhenNoCombinationRuns) {
   EXPECT_EQ(lp().get_rhs(stop), 1.0);
   for (int j = 0; j < kCombinations; ++j) EXPECT_EQ(coefficient(stop, on(j, 0)), 1.0) << j;
   EXPECT_EQ(lp().get_cost(at(lp_col::kGenStop, 0)), 40.0);
+}
+
+// Minimum down time over real combinations: a window sums each distinct
+// on-off column once, so the three combinations of a plant period of two
+// steps enter the window after it with coefficient 1, not 2.
+TEST_F(NeedleLp, MinimumTimeWindowsSumEachCombinationOnce) {
+  auto periods = std::make_unique<TimeResolution>();
+  periods->time_unit = 4;
+  periods->step_count = 3;
+  periods->step_lengths = {2, 2, kSteps - 4};
+  periods->total_length = kSteps;
+  plant_.own_time_resolution = std::move(periods);
+  for (int t = 0; t < 4; ++t) ASSERT_EQ(build(t), 1) << t;
+  generator_.min_downtime = 120;
+  TARQ_generator_min_up_down_time_rows(&sys, &generator_, 0);
+
+  const auto windows = lp().query(lp_row::kMinUpDowntime145, 2, 0, 0, 0, kLpAny);
+  ASSERT_GE(windows.count(), 1);
+  for (const auto row : windows) {
+    for (int j = 0; j < kCombinations; ++j) {
+      EXPECT_EQ(coefficient(row.number, on(j, 0)), 1.0) << "row " << row.number << ", combination " << j;
+      EXPECT_EQ(lp().find_element_id(row.number, on(j, 2)), -1) << j;
+    }
+  }
+  EXPECT_EQ(lp_check_program(sys), "");
 }
 
 }  // namespace

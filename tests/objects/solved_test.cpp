@@ -354,4 +354,26 @@ TEST_F(Solved, MinimumDownTimeKeepsAStoppedUnitOff) {
   for (int t = 0; t < 6; ++t) EXPECT_NEAR(solution(unit_on_off[t]), expected[t], 1e-9) << t;
 }
 
+
+// The incremental iterations hold the commitment prepared once: the first
+// one after the full iterations makes the units' working series, a second
+// incremental iteration keeps them as they are (the mark set on them in
+// between survives) and solves on them.
+TEST_F(Solved, ASecondIncrementalIterationPreparesNothing) {
+  sys()->time_resolution->basic_interval = 1;
+  sys()->settings->universal_mip = 1;
+  tarq_generator& unit = one_generator_plant(100.0);
+  ASSERT_TRUE(run());
+  sys()->settings->plant_code = 2;
+  ASSERT_TRUE(run());
+  ASSERT_NE(unit.committed_work, nullptr);
+  EXPECT_EQ(unit.committed_work->number, 10000);
+  for (int t = 0; t < 3; ++t) EXPECT_EQ(unit.committed_work->get_value(t, 0), 1.0) << t;
+  const TimeSeries* prepared = unit.committed_work.get();
+  unit.committed_work->number = 4242;
+  ASSERT_TRUE(run());
+  EXPECT_EQ(unit.committed_work.get(), prepared);
+  EXPECT_EQ(unit.committed_work->number, 4242);
+}
+
 }  // namespace
