@@ -55,6 +55,22 @@ TEST(Host, RunsTheReadmeCommand) {
   }
 }
 
+// The solver plug-in is found beside the host from any working folder; a
+// folder named by TARQ_BINARY_PATH is searched in its place.
+TEST(Host, FindsTheSolverPluginBesideItselfUnlessTheEnvironmentNamesAFolder) {
+  tarq_test::TempDir elsewhere;
+  tarq_test::ScopedCwd cwd{elsewhere.path()};
+  const std::string model = std::string(TARQ_EXAMPLES_DIR) + "/small_watercourse.yaml \"start sim 1\"";
+  const HostRun run = run_host(model);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("INFORMATION: 1034\nObjective (including penalties) = "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("3510"), std::string::npos) << run.output;
+
+  std::filesystem::create_directory("no_plugin");
+  const HostRun named = run_host(model, "TARQ_BINARY_PATH=" + (std::filesystem::current_path() / "no_plugin").string());
+  EXPECT_NE(named.output.find("DIAGNOSIS ERROR: 3510\nSolver interface not found"), std::string::npos) << named.output;
+}
+
 TEST(Host, StopsWithStatusOneAfterAFailingCommand) {
   const HostRun run = run_host("'bogus words' 'send time'");
   EXPECT_EQ(run.status, 1);
