@@ -30,7 +30,7 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kGate,                        "TARQ_gate_build_lp",                   LpBuildStage::kPerStep,     &gate_build_lp_call},
     {LpBuilderId::kJunctionPressure,            "junction_pressure_lp",                 LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kTunnelNetwork,               "TARQ_tunnel_network_lp",               LpBuildStage::kPerStep,     nullptr},
-    {LpBuilderId::kUnitLevelLimitRows,          "TARQ_unit_level_limit_rows",           LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kUnitLevelLimitRows,          "TARQ_unit_level_limit_rows",           LpBuildStage::kPerStep,     unit_level_limit_rows_call},
     {LpBuilderId::kGrossHeadLimitRows,          "TARQ_gross_head_limit_rows",           LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kStartupGrossHeadRows,        "TARQ_startup_gross_head_rows",         LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kThermal,                     "TARQ_thermal_build_lp",                LpBuildStage::kPerStep,     nullptr},

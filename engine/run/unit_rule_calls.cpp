@@ -1,5 +1,5 @@
-// Head optimisation and the minimum up and down times as the run's builder
-// table and capabilities call them.
+// Head optimisation, the minimum up and down times and the unit level and
+// head limits as the run's builder table and capabilities call them.
 #include "core/global_settings.h"
 #include "core/object_record.h"
 #include "core/object_tables.h"
@@ -12,6 +12,7 @@
 #include "objects/production/plant.h"
 #include "objects/production/plant_min_up_down.h"
 #include "objects/production/pump.h"
+#include "objects/production/unit_level_limit_rows.h"
 #include "objects/production/unit_min_up_down.h"
 
 namespace {
@@ -24,6 +25,28 @@ bool has_minimum_times(const Holder& holder) {
 tarq_plant* plant_at(const tarq_sys& system, int p) {
   const ObjectRecord* record = system.object_tables.plants.slots[static_cast<std::size_t>(p)];
   return record != nullptr ? static_cast<tarq_plant*>(record->object) : nullptr;
+}
+
+bool has_level_limits(const tarq_generator& generator) {
+  return generator.upstream_min != nullptr || generator.downstream_max != nullptr;
+}
+bool has_level_limits(const tarq_pump& pump) { return pump.upstream_max != nullptr || pump.downstream_min != nullptr; }
+
+// The name of the first plant one of whose units passes the test; empty when
+// none does.
+template <typename Test>
+std::string first_plant_with_unit(const tarq_sys& system, Test test) {
+  for (int p = 0; p < system.object_tables.plants.count; ++p) {
+    const tarq_plant* plant = plant_at(system, p);
+    if (plant == nullptr) continue;
+    for (const tarq_generator* generator : plant->generators) {
+      if (test(*generator)) return plant->name;
+    }
+    for (const tarq_pump* pump : plant->pumps) {
+      if (test(*pump)) return plant->name;
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -64,4 +87,13 @@ void TARQ_min_up_down_time_rows(tarq_sys* system, int s) {
     }
     if (has_minimum_times(*plant)) TARQ_plant_min_up_down_time_rows(system, plant, s);
   }
+}
+
+int unit_level_limit_rows_call(const LpBuildCall& call) {
+  TARQ_unit_level_limit_rows(call.system, call.step, call.scenario);
+  return 0;
+}
+
+std::string first_plant_with_level_limits(const tarq_sys& system) {
+  return first_plant_with_unit(system, [](const auto& unit) { return has_level_limits(unit); });
 }
