@@ -241,6 +241,10 @@ bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch,
     lp_index_clear(system);
     if (status == kWarningPending) TARQ_mess_flush(system);
     if (!solved) {
+      // The solve step only combines a failing plug-in's status; the message
+      // it left pending (1420 for a solver status without a text) is the
+      // run's reason to fail and is printed here.
+      TARQ_mess_flush(system);
       TARQ_run_control_fail(system);
       return false;
     }

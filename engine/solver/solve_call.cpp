@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/global_settings.h"
 #include "core/lp_catalogue.h"
 #include "core/messages.h"
 #include "core/solver_records.h"
@@ -74,7 +75,10 @@ int TARQ_call_solver(tarq_sys* system, int iteration) {
   TARQ_mess_print_mess(system, 1079, TARQ_solver_time_stamp(stamp));
   system->average_objective->solver_status =
       std::string(status_text.data(), strnlen(status_text.data(), kStatusTextSize));
-  if (status <= 3 && has_solution(problem)) write_back(system, problem);
+  // A call that asked for a retry ended without a solution: what its vectors
+  // hold is not a solution of this program and is not written back.
+  const bool retry_requested = system->settings->solve_again != 0;
+  if (status <= 3 && !retry_requested && has_solution(problem)) write_back(system, problem);
   TARQ_report_infeasibility(system);
   return status;
 }

@@ -179,6 +179,35 @@ TEST_F(RunDriver, APluginAskingToSolveAgainIsCalledAgainWithinTheStep) {
   EXPECT_EQ(sys()->average_objective->solver_status, "x");
 }
 
+// Every busbar sells without limit at 40 what it buys at 30: the program is
+// unbounded.
+int arbitrage_busbars(const LpBuildCall& call) {
+  stand_in_busbars(call);
+  tarq_sys* system = call.system;
+  LpMatrix& m = *system->lp_matrix;
+  for (int t = 0; t < system->time_resolution->step_count; ++t) {
+    const int row = lp_index_get_row(system, kBalanceRow, t, call.scenario, 0, kLpTupleEnd);
+    const int sale = lp_index_get_var(system, kSaleColumn, t, call.scenario, 0, 0, kLpTupleEnd);
+    m.set_column(sale, -40.0, 1e20, 0.0);
+    m.add_element(row, sale, -1.0);
+  }
+  return 0;
+}
+
+// The plug-in asks once for a solve with stronger scaling; that one ends
+// unbounded again. Nothing is written back from the call that asked for the
+// retry (it has no solution), the failure is printed and the run fails
+// (the host test shows the printed 1420).
+TEST_F(RunDriver, AnUnboundedProgramFailsTheRunWithoutWritingResults) {
+  TARQ_remove_run_builders();
+  TARQ_install_run_builder("The busbar LP", arbitrage_busbars);
+  EXPECT_FALSE(run());
+  EXPECT_EQ(uses(1017), 0);
+  EXPECT_EQ(uses(1046), 2);
+  EXPECT_EQ(message(1018).printed_texts, std::vector<std::string>{"CPLEX message. Code 4. \n"});
+  EXPECT_EQ(TARQ_mess_pending_number(sys()), 0);  // 1420 was printed
+}
+
 TEST_F(RunDriver, AFailedRunRestoresTheModeAndRefusesTheNextStartSim) {
   sys()->dll_path = dir.path().string();  // no plug-in there
   sys()->saved_plant_code = 1;
@@ -227,9 +256,10 @@ TEST_F(RunDriver, ModelTestingWarningsGoOnAndErrorsStopTheRun) {
   const int solves = uses(1046);
   EXPECT_FALSE(run());
   EXPECT_EQ(uses(1046), solves);  // not solved
+  // 1418 "Model testing gave 2 errors, 3 warnings." was made pending and,
+  // as the reason the run failed, printed when it failed.
   EXPECT_EQ(uses(1418), 0);
-  EXPECT_EQ(TARQ_mess_pending_number(sys()), 1418);
-  EXPECT_STREQ(TARQ_mess_pending_text(sys()), "Model testing gave 2 errors, 3 warnings.\n");
+  EXPECT_EQ(TARQ_mess_pending_number(sys()), 0);
   TARQ_run_hooks() = saved;
 }
 

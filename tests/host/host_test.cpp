@@ -71,6 +71,24 @@ TEST(Host, FindsTheSolverPluginBesideItselfUnlessTheEnvironmentNamesAFolder) {
   EXPECT_NE(named.output.find("DIAGNOSIS ERROR: 3510\nSolver interface not found"), std::string::npos) << named.output;
 }
 
+// A market that sells dearer than it buys, without limits, makes an
+// unbounded program: the run fails with 1420, writes no results and the
+// host exits 1.
+TEST(Host, AnUnboundedProgramFailsTheRunAndTheHost) {
+  tarq_test::TempDir elsewhere;
+  tarq_test::ScopedCwd cwd{elsewhere.path()};
+  tarq_test::write_file("arbitrage.yaml",
+                        "time: {starttime: \"2024-01-01 00:00:00\", endtime: \"2024-01-01 02:00:00\", timeunit: hour}\n"
+                        "model:\n"
+                        "  market:\n"
+                        "    Spot: {sale_price: {\"2024-01-01 00:00:00\": 50}, buy_price: {\"2024-01-01 00:00:00\": 40}}\n");
+  const HostRun run = run_host("arbitrage.yaml 'start sim 1' 'print yaml after.yaml'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("ERROR: 1420\nCPLEX error. Code 4. \n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("INFORMATION: 1017"), std::string::npos) << run.output;
+  EXPECT_FALSE(std::filesystem::exists("after.yaml"));
+}
+
 TEST(Host, StopsWithStatusOneAfterAFailingCommand) {
   const HostRun run = run_host("'bogus words' 'send time'");
   EXPECT_EQ(run.status, 1);
