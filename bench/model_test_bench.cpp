@@ -1,11 +1,17 @@
-// Model testing of a 168-step model of 10 reservoirs, each above one plant
-// with two generators, as every first iteration of a run tests it.
+// Model testing of a 168-step model of 10 reservoirs, each above one plant,
+// as every first iteration of a run tests it: the whole test of plants with
+// two generators, and the plant checks alone of plants with four generators
+// whose schedules, limits and commitment periods span the week.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "api/tarq_lib_system.h"
+#include "bench/hourly_series.h"
+#include "core/global_settings.h"
+#include "core/object_tables.h"
 #include "core/record_links.h"
 #include "core/tarq_sys.h"
 #include "core/xy.h"
@@ -14,8 +20,9 @@
 #include "objects/production/plant.h"
 #include "objects/production/plant_records.h"
 #include "objects/waterways/reservoir.h"
+#include "testing/head_limit_checks.h"
 #include "testing/model_test.h"
-#include "tests/engine/hourly_axis.h"
+#include "testing/plant_checks.h"
 
 namespace {
 
@@ -25,13 +32,31 @@ constexpr int kReservoirs = 10;
 std::unique_ptr<XYN> intake_losses() {
   auto curves = std::make_unique<XYN>();
   for (double level : {92.0, 98.0}) {
-    curves->add(std::make_unique<XY>(std::vector<double>{0, 20, 40}, std::vector<double>{0, 0.2, 0.8}, 108, 102, level));
+    curves->add(
+        std::make_unique<XY>(std::vector<double>{0, 20, 40}, std::vector<double>{0, 0.2, 0.8}, 108, 102, level));
   }
   return curves;
 }
 
-void build_model(tarq_sys& sys) {
-  sys.time_resolution = tarq_test::hourly_axis(kSteps);
+// Turbine curves at two heads and a generator curve that pass the unit
+// checks.
+void give_curves(tarq_generator& generator) {
+  generator.p_min = 5.0;
+  generator.p_max = 40.0;
+  generator.penstock = 1;
+  generator.turb_eff_curves = std::make_unique<XYN>();
+  for (double head : {75.0, 85.0}) {
+    generator.turb_eff_curves->add(
+        std::make_unique<XY>(std::vector<double>{12, 40, 60}, std::vector<double>{80, 92, 88}, 108, 103, head));
+  }
+  generator.gen_eff_curve = std::make_unique<XY>(std::vector<double>{5, 40}, std::vector<double>{95, 98}, 104, 103);
+}
+
+// Reservoirs Lake0.. above plants Station0.. with `generators` generators each.
+void build_model(tarq_sys& sys, int generators) {
+  sys.time_resolution = tarq_bench::hourly_axis(kSteps);
+  sys.settings->start_time = "20260101000000000";
+  sys.settings->end_time = "20260108000000000";
   for (int r = 0; r < kReservoirs; ++r) {
     ObjectRecord* lake = TARQ_reservoir_create(sys, "Lake" + std::to_string(r));
     auto& reservoir = *static_cast<tarq_reservoir*>(lake->object);
@@ -42,23 +67,69 @@ void build_model(tarq_sys& sys) {
     TARQ_link_objects(lake, station);
     auto& plant = *static_cast<tarq_plant*>(station->object);
     plant.intake_loss = intake_losses();
-    for (int g = 1; g <= 2; ++g) {
+    plant.outlet_line = 10.0;
+    plant.main_loss = {0.0005};
+    plant.penstock_loss = {0.001};
+    for (int g = 1; g <= generators; ++g) {
       sys.generators.push_back(std::make_unique<tarq_generator>(plant.name + "_G" + std::to_string(g)));
-      sys.generators.back()->plant = &plant;
-      plant.generators.push_back(sys.generators.back().get());
+      tarq_generator& generator = *sys.generators.back();
+      generator.plant = &plant;
+      generator.gen_number = g;
+      give_curves(generator);
+      plant.generators.push_back(&generator);
     }
-    plant.num_gen = 2;
+    plant.num_gen = generators;
   }
 }
 
 void BM_TestModel(benchmark::State& state) {
   tarq_lib_system handle;
   tarq_sys sys(&handle);
-  build_model(sys);
+  build_model(sys, 2);
   int errors = 0;
   int warnings = 0;
   for (auto _ : state) benchmark::DoNotOptimize(TARQ_test_model(&sys, 0, errors, warnings));
 }
 BENCHMARK(BM_TestModel)->Unit(benchmark::kMicrosecond);
+
+// Weekly schedules with their flags, production limits, maintenance and MIP
+// flags and two-hour commitment periods, read at every step by the checks.
+void give_week_inputs(tarq_plant& plant) {
+  plant.mip_length = tarq_bench::hourly_series(1, 2.0, 0.0);
+  plant.mip_flag = tarq_bench::hourly_series(kSteps, 1.0, 0.0);
+  plant.max_p_constr = tarq_bench::hourly_series(kSteps, 60.0, 1.0);
+  plant.max_q_constr = tarq_bench::hourly_series(kSteps, 150.0, 1.0);
+  for (tarq_generator* generator : plant.generators) {
+    generator->production_schedule = tarq_bench::hourly_series(kSteps, 20.0, 0.0);
+    generator->production_schedule_flag = tarq_bench::hourly_series(kSteps, 1.0, 0.0);
+    generator->maintenance_flag = tarq_bench::hourly_series(kSteps, 0.0, 0.0);
+    generator->gross_head_min = tarq_bench::hourly_series(kSteps, 70.0, 0.0);
+    generator->gross_head_max = tarq_bench::hourly_series(kSteps, 95.0, 0.0);
+  }
+}
+
+// What the driver runs for every plant: gross-head limits, discharge-limit
+// curves, limits at the reference heads and the plant sub-driver.
+void BM_PlantChecks(benchmark::State& state) {
+  tarq_lib_system handle;
+  tarq_sys sys(&handle);
+  build_model(sys, 4);
+  const ObjectRecordTable& plants = sys.object_tables.plants;
+  for (int p = 0; p < plants.count; ++p) give_week_inputs(*static_cast<tarq_plant*>(plants.slots[p]->object));
+  for (auto _ : state) {
+    int status = 0;
+    for (int p = 0; p < plants.count; ++p) {
+      ObjectRecord* record = plants.slots[p];
+      int errors = 0;
+      int warnings = 0;
+      status += TARQ_check_gross_head_limits(&sys, record, 0, errors, warnings);
+      status += TARQ_check_discharge_limit_curves(&sys, record);
+      status += TARQ_check_unit_limits_at_heads(&sys, record);
+      status += TARQ_check_plant(&sys, record, 0, errors, warnings);
+    }
+    benchmark::DoNotOptimize(status);
+  }
+}
+BENCHMARK(BM_PlantChecks)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/object_record.h"
 #include "objects/production/plant.h"
 #include "testing/check_sequence.h"
+#include "testing/discharge_ramping_checks.h"
 #include "testing/efficiency_curve_checks.h"
 #include "testing/head_loss_checks.h"
 #include "testing/plant_limit_checks.h"

@@ -132,9 +132,17 @@ void TARQ_plant_adapt_series_to_time(tarq_plant& plant, tarq_sys* sys) {
   drop_repeats_in_minutes(plant.block_generation_mwh, sys);
   drop_repeats_in_minutes(plant.block_generation_m3s, sys);
   if (plant.mip_length == nullptr) return;
-  plant.mip_length->drop_repeated_values(sys);
-  if (plant.mip_length->has_unset_value()) TARQ_complete_time_resolution_series(sys, plant.mip_length);
-  if (plant.mip_length != nullptr) plant.own_time_resolution = TARQ_time_axis_from_series(sys, plant.mip_length.get());
+  std::unique_ptr<TimeResolution> axis = TARQ_plant_period_axis(sys, plant.mip_length);
+  // A series dropped by its completion leaves the axis as it was.
+  if (plant.mip_length != nullptr) plant.own_time_resolution = std::move(axis);
+}
+
+std::unique_ptr<TimeResolution> TARQ_plant_period_axis(tarq_sys* sys, std::unique_ptr<TimeSeries>& mip_length) {
+  if (mip_length == nullptr) return nullptr;
+  mip_length->drop_repeated_values(sys);
+  if (mip_length->has_unset_value()) TARQ_complete_time_resolution_series(sys, mip_length);
+  if (mip_length == nullptr) return nullptr;
+  return TARQ_time_axis_from_series(sys, mip_length.get());
 }
 
 void TARQ_plant_prepare_bypass_tailrace_loss(tarq_plant& plant, bool bypass_switch) {

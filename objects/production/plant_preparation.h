@@ -5,8 +5,12 @@
 // them keeps earlier working copies and rebuilds the lists.
 #pragma once
 
+#include <memory>
+
+class TimeSeries;
 class tarq_plant;
 class tarq_sys;
+struct TimeResolution;
 
 // P1: sorts every efficiency-curve list of more than one curve by ascending
 // reference head: each needle combination's of a Pelton generator, every
@@ -21,6 +25,11 @@ void TARQ_plant_init_commitment_series(tarq_plant& plant);
 // completed against the model's axis where it holds 1e40, and the plant's
 // own time axis built from it.
 void TARQ_plant_adapt_series_to_time(tarq_plant& plant, tarq_sys* sys);
+// The plant's own time axis from its "mip_length" series as P3 builds it:
+// the series loses repeated values and is completed against the model's
+// axis where it holds 1e40 (in place; a copy leaves the plant unchanged).
+// Null without a series or when no axis can be built from it.
+std::unique_ptr<TimeResolution> TARQ_plant_period_axis(tarq_sys* sys, std::unique_ptr<TimeSeries>& mip_length);
 // P4: the tailrace-bypass gates and rivers, when the plant has
 // "tailrace_loss" and "tailrace_loss_from_bypass_flag" is given or the
 // switch (the global "bypass_loss") is set.

@@ -103,13 +103,6 @@ TEST_F(ModelTesting, InputThatChecksWouldRepairIsRefused) {
             "negative penalty cost");
   plant_of(station).max_p_penalty_cost.reset();
 
-  tarq_pump& pump_unit = pump(station, "Station_P1");
-  pump_unit.turb_eff_curves = losses({{50.0, {0.0, 10.0}}});
-  EXPECT_EQ(thrown_text([&] { TARQ_test_model(&sys, 0, errors, warnings); }),
-            "TARQ_check_plant_efficiency_curves is not part of the library yet, and pump Station_P1 holds input it "
-            "repairs: a single turbine efficiency curve");
-  pump_unit.turb_eff_curves.reset();
-
   static_cast<tarq_reservoir*>(lake->object)->tactical_cost_max = tarq_test::series({1.0, 1.0, 1.0});
   EXPECT_EQ(thrown_text([&] { TARQ_test_model(&sys, 0, errors, warnings); }),
             "TARQ_check_tactical_limits is not part of the library yet, and reservoir Lake holds input it repairs: a "
@@ -149,7 +142,7 @@ TEST_F(TestCaseCommand, ErrorsOfEveryScenarioAreSummedInTheErrorMessage) {
 
 TEST_F(TestCaseCommand, AClearModelGivesZero) {
   reservoir("Lake");
-  generator(plant("Station"), "Station_G1");
+  usable_generator(plant("Station"), "Station_G1");
   EXPECT_EQ(test_case(), 0);
   EXPECT_EQ(TARQ_mess_pending_number(&sys), 0);
 }

@@ -50,6 +50,22 @@ class ModelTesting : public ::testing::Test {
     p.num_gen = static_cast<int>(p.generators.size());
     return g;
   }
+  // A generator whose curves and limits pass the unit checks: turbine
+  // efficiency at head 85 from 12 to 70 m3/s (about 8 to 50 MW), a generator
+  // curve up to p_max 50, p_min 10, on penstock 1, numbered as the plant
+  // numbers it.
+  tarq_generator& usable_generator(ObjectRecord* record, const std::string& name) {
+    tarq_generator& g = generator(record, name);
+    g.gen_number = plant_of(record).num_gen;
+    g.penstock = 1;
+    g.p_min = 10.0;
+    g.p_max = 50.0;
+    g.turb_eff_curves = std::make_unique<XYN>();
+    g.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{12.0, 40.0, 70.0},
+                                                std::vector<double>{80.0, 92.0, 88.0}, 108, 103, 85.0));
+    g.gen_eff_curve = std::make_unique<XY>(std::vector<double>{10.0, 50.0}, std::vector<double>{95.0, 98.0}, 104, 103);
+    return g;
+  }
   tarq_pump& pump(ObjectRecord* record, const std::string& name) {
     tarq_plant& p = plant_of(record);
     sys.pumps.push_back(std::make_unique<tarq_pump>(name));

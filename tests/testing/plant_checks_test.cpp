@@ -19,7 +19,7 @@ class PlantChecks : public tarq_test::ModelTesting {
     station_ = plant("Station");
     TARQ_link_objects(upper_, station_);
     TARQ_link_objects(station_, lower_);
-    generator(station_, "Station_G1");
+    usable_generator(station_, "Station_G1");
   }
   int check() {
     errors = warnings = 0;

@@ -1,0 +1,38 @@
+#include "testing/check_findings.h"
+
+#include "core/date_format.h"
+#include "core/keywords.h"
+#include "core/tarq_sys.h"
+#include "core/time_series.h"
+#include "core/time_steps.h"
+
+void CheckFindings::count(int kind) {
+  if (kind == 4 || kind == 5) ++errors_;
+  if (kind == 2 || kind == 3) ++warnings_;
+}
+
+int TARQ_check_step_count(const tarq_sys* system) {
+  return system->time_resolution ? system->time_resolution->step_count : 0;
+}
+
+namespace {
+
+bool holds_point(const TimeSeries& series, int t) { return t >= 0 && t < series.point_count(); }
+
+}  // namespace
+
+double TARQ_check_flag_value(const TimeSeries* flag, int t, int s) {
+  return flag != nullptr && holds_point(*flag, t) ? flag->get_value(t, s) : 0.0;
+}
+
+bool TARQ_check_series_on(const TimeSeries* series, const TimeSeries* flag, int t, int s) {
+  if (series == nullptr || !holds_point(*series, t)) return false;
+  if (flag == nullptr) return true;
+  return holds_point(*flag, t) && flag->get_value(t, s) != 0.0;
+}
+
+std::string TARQ_check_step_text(const tarq_sys* system, int t) {
+  return format_date(step_time_string(system, t).c_str(), "%D/%M %2.2h:%2.2m");
+}
+
+const char* TARQ_check_kind_word(int kind) { return TARQ_keyword_text(kind, KEYWORD_OBJECT_KINDS); }

@@ -1,0 +1,71 @@
+#include "testing/head_loss_estimate.h"
+
+#include <cstddef>
+#include <numeric>
+
+#include "core/xyn.h"
+#include "objects/production/generator.h"
+#include "objects/production/needle_comb_lending.h"
+#include "objects/production/needle_combination.h"
+#include "objects/production/plant.h"
+#include "objects/production/unit_limits.h"
+#include "objects/waterways/junction_head_loss.h"
+
+namespace {
+
+bool curves_readable(const XYN* curves) {
+  if (curves == nullptr || curves->empty()) return false;
+  for (int j = 0; j < curves->size(); ++j) {
+    if (curves->curve(j).empty()) return false;
+  }
+  return true;
+}
+
+// Whether the generator's discharge limits can be read from its curves: a
+// generator evaluated over its needle combinations needs every one of them
+// to exist and to hold usable curves.
+bool discharge_limits_readable(const tarq_generator& generator) {
+  int count = 0;
+  if (!TARQ_generator_needle_comb_count(generator, &count)) return curves_readable(generator.turb_eff_curves.get());
+  if (count < 0 || static_cast<std::size_t>(count) > generator.needle_combs.size()) return false;
+  for (int i = 0; i < count; ++i) {
+    if (!curves_readable(generator.needle_combs[static_cast<std::size_t>(i)]->turb_eff_curves.get())) return false;
+  }
+  return true;
+}
+
+double max_discharge(tarq_sys* system, tarq_generator& generator, int t, double head, int s) {
+  if (!discharge_limits_readable(generator)) return 0.0;
+  return TARQ_generator_max_discharge_at_head(&generator, system, t, s, true, head);
+}
+
+double min_discharge(tarq_sys* system, tarq_generator& generator, int t, double head, int s) {
+  if (!discharge_limits_readable(generator)) return 0.0;
+  return TARQ_generator_min_discharge_at_head(&generator, system, t, s, true, head);
+}
+
+}  // namespace
+
+PlantHeadLossEstimate TARQ_plant_head_loss_estimate(tarq_sys* system, tarq_plant& plant, int g, int t, double head,
+                                                    int s) {
+  PlantHeadLossEstimate estimate;
+  if (g < 0 || static_cast<std::size_t>(g) >= plant.generators.size()) return estimate;
+  tarq_generator& generator = *plant.generators[static_cast<std::size_t>(g)];
+  const int penstock = generator.penstock;
+  if (penstock < 1 || static_cast<std::size_t>(penstock) > plant.penstock_loss.size()) return estimate;
+
+  for (tarq_generator* other : plant.generators) {
+    const double q = max_discharge(system, *other, t, head, s);
+    estimate.total_discharge += q;
+    if (other->penstock == penstock) estimate.penstock_discharge += q;
+  }
+  const double q_min = min_discharge(system, generator, t, head, s);
+  const double main = std::accumulate(plant.main_loss.begin(), plant.main_loss.end(), 0.0);
+  const double factor = plant.penstock_loss[static_cast<std::size_t>(penstock) - 1];
+  const double q_total = estimate.total_discharge;
+  estimate.penstock_part = factor * estimate.penstock_discharge * estimate.penstock_discharge;
+  estimate.at_min_discharge = (factor + main) * q_min * q_min + junction_head_loss(*system, plant.record, q_min, t, s);
+  estimate.at_max_discharge =
+      main * q_total * q_total + estimate.penstock_part + junction_head_loss(*system, plant.record, q_total, t, s);
+  return estimate;
+}
