@@ -139,7 +139,9 @@ bool create_junction_gate(Creation& c) {
 }
 
 bool create_tunnel(Creation& c) {
-  return create_with_record<tarq_tunnel>(c, HKW_TUNNEL, [](tarq_tunnel& tunnel) { tunnel.initial_opening = -1; });
+  ObjectRecord* record = TARQ_tunnel_create(c.sys, c.entry.name);
+  link(c, *record->object, record);
+  return true;
 }
 
 bool create_reservoir(Creation& c) {

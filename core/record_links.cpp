@@ -1,6 +1,7 @@
 // Record links: the slot rules by pair of kind codes, the plain link and the
 // removal of a link.
 #include "core/record_links.h"
+#include "core/record_link_rules.h"
 
 #include <algorithm>
 #include <iterator>
@@ -100,10 +101,11 @@ struct LinkContext {
 };
 
 // Prints a refusal, counts it and folds its kind into the status; false.
+// Without a system object the refusal is only counted.
 template <typename... Args>
 bool refuse(LinkContext& c, int number, Args... args) {
   ++c.refused;
-  c.status = TARQ_worst_status(c.status, TARQ_mess_print_mess(c.sys, number, args...));
+  if (c.sys != nullptr) c.status = TARQ_worst_status(c.status, TARQ_mess_print_mess(c.sys, number, args...));
   return false;
 }
 
@@ -402,6 +404,15 @@ int TARQ_connect_by_kind(tarq_sys* sys, const char* text, int from_kind, int to_
   LinkContext context{sys, from, to, link_kind, refused};
   rule->apply(context);
   return context.status;
+}
+
+bool TARQ_link_by_rule(ObjectRecord* from, ObjectRecord* to) {
+  if (from == nullptr || to == nullptr) return false;
+  const LinkRule* rule = find_rule(from->kind, to->kind);
+  if (rule == nullptr) return TARQ_link_objects(from, to) == 1;
+  int refused = 0;
+  LinkContext context{nullptr, from, to, LINK_STANDARD, refused};
+  return rule->apply(context) && refused == 0;
 }
 
 void TARQ_mark_unlinked(ObjectRecord* record) {

@@ -32,6 +32,8 @@
 #include "objects/waterways/interlock_constraint.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/river.h"
+#include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_network.h"
 
 namespace {
 
@@ -196,6 +198,47 @@ std::vector<int> SystemModelView::start_time_offsets() const {
 }
 
 int SystemModelView::tunnel_network_count() const { return static_cast<int>(system_.tunnel_networks.size()); }
+
+namespace {
+
+const TunnelNetwork* network_at(const tarq_sys& system, int network) {
+  if (network < 0 || network >= static_cast<int>(system.tunnel_networks.size())) return nullptr;
+  return system.tunnel_networks[static_cast<std::size_t>(network)].get();
+}
+
+}  // namespace
+
+int SystemModelView::tunnel_network_of_tunnel(int tunnel) const {
+  const ObjectRecordTable& table = system_.object_tables.tunnels;
+  if (tunnel < 0 || tunnel >= table.count) return -1;
+  const ObjectRecord* record = table.slots[static_cast<std::size_t>(tunnel)];
+  if (record == nullptr || record->object == nullptr) return -1;
+  const auto& object = *static_cast<const tarq_tunnel*>(record->object);
+  return object.placed != 0 ? object.network_no : -1;
+}
+
+std::string SystemModelView::tunnel_network_node_name(int network, int node) const {
+  const TunnelNetwork* net = network_at(system_, network);
+  if (net == nullptr || node < 0 || node >= static_cast<int>(net->node_names.size())) return {};
+  return net->node_names[static_cast<std::size_t>(node)];
+}
+
+std::string SystemModelView::tunnel_network_first_tunnel(int network) const {
+  const TunnelNetwork* net = network_at(system_, network);
+  return net == nullptr || net->tunnels.empty() ? std::string() : net->tunnels.front()->name;
+}
+
+std::vector<std::string> SystemModelView::tunnel_network_open_gates(int network, int state) const {
+  const TunnelNetwork* net = network_at(system_, network);
+  std::vector<std::string> names;
+  if (net == nullptr || state < 0 || state >= static_cast<int>(net->state_openings.size())) return names;
+  for (std::size_t j = 0; j < net->tunnels.size(); ++j) {
+    if (tunnel_is_gated(*net->tunnels[j]) && net->state_openings[static_cast<std::size_t>(state)][j] > 0.0) {
+      names.push_back(net->tunnels[j]->name);
+    }
+  }
+  return names;
+}
 
 int SystemModelView::object_count(LpObjectList list) const {
   if (const ObjectRecordTable* table = table_of(system_, list)) return table->count;

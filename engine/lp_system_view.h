@@ -27,12 +27,13 @@ class SystemModelView : public LpModelView {
   int cut_count() const override;
   std::vector<int> window_sizes() const override;
   std::vector<int> start_time_offsets() const override;
+  // Over the system's tunnel networks; out-of-range numbers give -1 or
+  // empty texts.
   int tunnel_network_count() const override;
-  // A tunnel network carries no tunnels, nodes or gates yet.
-  int tunnel_network_of_tunnel(int /*tunnel*/) const override { return -1; }
-  std::string tunnel_network_node_name(int /*network*/, int /*node*/) const override { return {}; }
-  std::string tunnel_network_first_tunnel(int /*network*/) const override { return {}; }
-  std::vector<std::string> tunnel_network_open_gates(int /*network*/, int /*state*/) const override { return {}; }
+  int tunnel_network_of_tunnel(int tunnel) const override;
+  std::string tunnel_network_node_name(int network, int node) const override;
+  std::string tunnel_network_first_tunnel(int network) const override;
+  std::vector<std::string> tunnel_network_open_gates(int network, int state) const override;
 
  private:
   const tarq_sys& system_;

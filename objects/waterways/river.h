@@ -14,6 +14,7 @@
 class tarq_reservoir;
 class tarq_discharge_group;
 class tarq_plant;
+class tarq_tunnel;
 
 class tarq_river : public CoreObject {
  public:
@@ -23,6 +24,7 @@ class tarq_river : public CoreObject {
   int index = 0;  // position in its kind's list at creation
   tarq_reservoir* upstream_reservoir = nullptr;  // the reservoir the river leaves; not owned
   std::vector<tarq_plant*> upstream_plants;  // plants discharging into the river; not owned
+  std::vector<tarq_tunnel*> feeding_tunnels;  // tunnels discharging into the river; not owned
   std::vector<tarq_discharge_group*> discharge_groups;  // groups it belongs to; not owned
 
   // Attributes, in catalogue order.

@@ -1,5 +1,9 @@
-// A pressurised tunnel between reservoirs and plants. Least form;
-// completed with its model code. Its attribute members are declared here.
+// A pressurised tunnel between reservoirs and plants. Its start and end lie
+// at given heights and its head loss grows with the square of its flow.
+// Tunnels that touch each other form a tunnel network with the reservoirs and
+// plants at their ends (tunnel_network.h). It exists twice: as this object and
+// as its object record of kind 27 in the tunnel table; the two point at each
+// other.
 #pragma once
 
 #include <memory>
@@ -12,18 +16,39 @@
 #include "core/xy.h"
 
 class tarq_discharge_group;
+class tarq_interlock_constraint;
+class tarq_river;
+class tarq_sys;
+struct TunnelNetwork;
 
 class tarq_tunnel : public CoreObject, public ObjectRecordOwner {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "tunnel"; }
+  // By the type of the other end: "tunnel", "plant" and "reservoir" link the
+  // records by the kind rules of the record links (false when a side has no
+  // room); "river" joins the river's list of feeding tunnels without a record
+  // link; "interlock_constraint" puts the tunnel in the constraint's first
+  // group; "discharge_group" makes it a member. Any other type is refused.
+  bool connect(ObjectRelation& relation) override;
 
-  // The objects directly below the tunnel, set when the tunnel is linked to
-  // them; not owned. Least form; completed with the tunnel object.
+  // Not attributes.
+  int table_index = 0;          // position in the tunnel table; the tunnel index of LP tuples
+  int start_node = -1;          // node of the start in its network
+  int end_node = -1;            // node of the end in its network
+  bool start_node_set = false;  // numbering marks while a network is numbered
+  bool end_node_set = false;
+  int placed = 0;  // 1 once the tunnel belongs to a network
+  int network_position = -1;  // index in its network's tunnel list
+  // The objects last connected of each kind; not owned. The record links
+  // below the tunnel set the first three too.
   CoreObject* downstream_plant = nullptr;
   CoreObject* downstream_reservoir = nullptr;
   CoreObject* downstream_tunnel = nullptr;
+  tarq_river* river = nullptr;
+  std::vector<tarq_interlock_constraint*> interlock_constraints;  // not owned
   std::vector<tarq_discharge_group*> discharge_groups;  // groups it belongs to; not owned
+  TunnelNetwork* network = nullptr;  // its network; owned by the system object
   double initial_opening = 0.0;  // gate position before the first step; -1 not given
   // Read with the tunnel's keyword section; not attributes. 1 in the steps
   // in which the gate may be adjusted.
@@ -58,3 +83,21 @@ class tarq_tunnel : public CoreObject, public ObjectRecordOwner {
   std::unique_ptr<TimeSeries> max_flow_penalty_cost;
   std::unique_ptr<TimeSeries> min_start_pressure;
 };
+
+// Whether the tunnel's gate stands only at the positions of its opening
+// curve (a curve and `continuous_gate` 0): such tunnels span the network's
+// states.
+inline bool tunnel_is_gated(const tarq_tunnel& tunnel) {
+  return tunnel.gate_opening_curve != nullptr && tunnel.continuous_gate == 0;
+}
+
+// Makes a tunnel named `name` with `initial_opening` -1 and everything else
+// zero, and files its record (kind 27, index = the tunnel count) at the end
+// of the tunnel table, which grows by 50 slots when full. A name longer than
+// 107 characters throws TarqCoreException before anything is made. Returns
+// the record; the table owns record and object.
+ObjectRecord* TARQ_tunnel_create(tarq_sys& system, std::string_view name);
+
+// Destroys the tunnel of the record and frees the record. A null record, or
+// one without an object, is left alone. Returns null.
+ObjectRecord* TARQ_tunnel_release(ObjectRecord* record);

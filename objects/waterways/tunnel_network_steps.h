@@ -1,0 +1,64 @@
+// A tunnel network's boundary data for one time step and scenario: loading
+// them from the model input or from the latest results, the network state
+// (one gate position per gated tunnel) and its choice, the search that keeps
+// every plant connected to a reservoir, and the write-back of results.
+//
+// A state index encodes one position per gated tunnel (network order): the
+// sum of position_i times the product of the point counts of the gated
+// tunnels after i.
+#pragma once
+
+#include <utility>
+
+struct ObjectRecord;
+struct TunnelNetwork;
+class tarq_plant;
+class tarq_reservoir;
+class tarq_sys;
+
+// Loads the network from the model input at (t, s): start guesses, the state
+// table, the state, reservoir start volumes and inflows and the plants'
+// flows from their units' discharge or schedules. A plant whose tunnels are
+// all closed in every allowed state gets a gate scheduled open, is set to
+// maintenance at t, and message 1255 is printed (once per system object).
+// Throws TarqCoreException when no state is allowed or no gate connects a
+// plant.
+void TARQ_build_tunnel_networks(tarq_sys& system, TunnelNetwork& network, int t, int s);
+
+// Loads the network from the latest results at (t, s): tunnel flows, node
+// pressures, gate openings and the state they give, reservoir storage and
+// net inflows (the water of the objects around the network), plant flows.
+void TARQ_tunnel_network_set_time_step(tarq_sys& system, TunnelNetwork& network, int t, int s);
+
+// Writes each tunnel's result flow into `physical_flow` and the pressures of
+// its start and end nodes into `start_pressure` and `end_pressure` at (t, s).
+void tunnel_network_write_results(tarq_sys& system, TunnelNetwork& network, int s, int t);
+
+// Fills the state table: positions and openings of every state.
+void tunnel_network_fill_states(TunnelNetwork& network);
+// The position of every gated tunnel in `state`, last gated tunnel first
+// varying fastest; into the network's state positions.
+int tunnel_network_state_of_positions(const TunnelNetwork& network, const int* positions);
+
+// Selects the highest allowed state; throws "No allowed tunnel states forund
+// ..." when none is.
+void tunnel_network_select_state(tarq_sys& system, TunnelNetwork& network, int t, int s);
+// Whether `state` is allowed at (t, s): the incremental description keeps
+// the selected state, interlock constraints bound and separate their groups,
+// and scheduled gate positions are kept.
+bool tunnel_network_state_allowed(tarq_sys& system, int t, int s, const TunnelNetwork& network, int state);
+
+// The gate whose opening connects the plant to a reservoir of the network in
+// the selected state: (-1, false) when the plant is connected already (or is
+// not on a tunnel of the network), (position, true) for the first closed
+// tunnel that connects it. Throws TarqCoreException when none does.
+std::pair<int, bool> tunnel_network_find_opening_gate(TunnelNetwork& network, const tarq_plant& plant, int t, int s);
+
+// The network reservoir at a node; throws "Unable to find any reservoir at
+// network node ..." when there is none.
+tarq_reservoir& tunnel_network_reservoir_at_node(const TunnelNetwork& network, int node);
+
+// Whether a chain of tunnels of network `number` leaving the object reaches
+// the target: each chain follows the first output while the object has one
+// output and stops at a gated tunnel whose `gate_opening` at (t, s) is 0.
+bool TARQ_tunnel_path_reaches(int t, int s, int number, const ObjectRecord* object, const ObjectRecord* target);
