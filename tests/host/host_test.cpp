@@ -44,7 +44,7 @@ TEST(Host, RunsTheCommandLinesAndPrintsTheirMessages) {
   EXPECT_NE(run.output.find("Deprecation: The 'send time' command is deprecated"), std::string::npos) << run.output;
 }
 
-TEST(Host, RunsTheReadmeCommand) {
+TEST(Host, WritesTheSmallExampleBack) {
   const HostRun run = run_host(std::string(TARQ_EXAMPLES_DIR) +
                                "/small_watercourse.yaml \"set mipgap 0.01\" \"print yaml watercourse_out.yaml\"");
   EXPECT_EQ(run.status, 0) << run.output;
@@ -52,6 +52,35 @@ TEST(Host, RunsTheReadmeCommand) {
   const std::string written = tarq_test::read_file("watercourse_out.yaml");
   for (const char* part : {"Upper_spill", "connection_spill", "sale_price", "- set timelimit 60", "- set mipgap 0.01"}) {
     EXPECT_NE(written.find(part), std::string::npos) << part << " missing from\n" << written;
+  }
+}
+
+// The README's command: the one-plant example optimised in three full and
+// two incremental iterations, each printing its number, its objective
+// summary and its largest unbalance, the last one 0; the results are
+// written.
+TEST(Host, RunsTheReadmeCommand) {
+  tarq_test::TempDir elsewhere;
+  tarq_test::ScopedCwd cwd{elsewhere.path()};
+  const std::string examples(TARQ_EXAMPLES_DIR);
+  const HostRun run = run_host(examples + "/one_plant.yaml " + examples + "/one_plant.cmd");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+  const auto count = [&](const std::string& part) {
+    int n = 0;
+    for (size_t at = run.output.find(part); at != std::string::npos; at = run.output.find(part, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("INFORMATION: 1002\n"), 5);
+  EXPECT_EQ(count("INFORMATION: 1011\n"), 5);
+  EXPECT_EQ(count("INFORMATION: 1003\nFull description."), 3);
+  EXPECT_EQ(count("INFORMATION: 1005\nIncremental description."), 2);
+  EXPECT_EQ(count("INFORMATION: 1034\nObjective (including penalties) = -"), 5);
+  EXPECT_EQ(count("INFORMATION: 1031\nMaximum unbalance "), 5);
+  EXPECT_NE(run.output.rfind("Maximum unbalance       0.00 MW."), std::string::npos) << run.output;
+  const std::string results = tarq_test::read_file("one_plant_results.yaml");
+  for (const char* part : {"Plant_G1:", "Plant_G2:", "storage:", "production:", "sale:"}) {
+    EXPECT_NE(results.find(part), std::string::npos) << part;
   }
 }
 
