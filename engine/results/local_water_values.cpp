@@ -13,6 +13,7 @@
 #include "objects/waterways/junction.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/river.h"
+#include "objects/waterways/river_topology.h"
 
 namespace {
 
@@ -25,22 +26,12 @@ const ObjectRecord* first_output(const ObjectRecord* record) {
   return record != nullptr && record->n_outputs > 0 ? record->outputs[0] : nullptr;
 }
 
-// The reservoir a river ends in, or null.
-const tarq_reservoir* river_end(const tarq_sys& system, const tarq_river* river) {
-  if (river == nullptr) return nullptr;
-  const ObjectRecordTable& reservoirs = system.object_tables.reservoirs;
-  for (int r = 0; r < reservoirs.count; ++r) {
-    const auto* reservoir = static_cast<const tarq_reservoir*>(reservoirs.slots[static_cast<std::size_t>(r)]->object);
-    const auto& rivers = reservoir->incoming_rivers;
-    if (std::find(rivers.begin(), rivers.end(), river) != rivers.end()) return reservoir;
-  }
-  return nullptr;
-}
-
-// The water value of the reservoir the river at a plant's outlet ends in.
-const TimeSeries* outlet_river_value(const tarq_sys& system, const ObjectRecord* record) {
+// The water value of the reservoir the river at a plant's outlet ends in,
+// down the chain of rivers.
+const TimeSeries* outlet_river_value(const ObjectRecord* record) {
   if (record == nullptr || record->kind != HKW_PLANT) return nullptr;
-  const tarq_reservoir* end = river_end(system, static_cast<const tarq_plant*>(record->object)->river_below);
+  const tarq_river* river = static_cast<const tarq_plant*>(record->object)->river_below;
+  const tarq_reservoir* end = river != nullptr ? river_downstream_reservoir(*river) : nullptr;
   return end != nullptr ? end->water_value_global_result.get() : nullptr;
 }
 
@@ -51,16 +42,16 @@ const TimeSeries* incr_cost_of(const ObjectRecord* record) {
 
 }  // namespace
 
-const TimeSeries* TARQ_downstream_water_value(const tarq_sys& system, const ObjectRecord* record) {
+const TimeSeries* TARQ_downstream_water_value(const tarq_sys& /*system*/, const ObjectRecord* record) {
   const ObjectRecord* current = record;
   for (int step = 0; current != nullptr && step < kWalkLimit; ++step) {
     const ObjectRecord* next = first_output(current);
-    if (next == nullptr) return outlet_river_value(system, current);
+    if (next == nullptr) return outlet_river_value(current);
     switch (next->kind) {
       case HKW_RESERVOIR: return static_cast<const tarq_reservoir*>(next->object)->water_value_global_result.get();
       case HKW_JUNCTION: return incr_cost_of(next);
       case HKW_PLANT:
-        if (const TimeSeries* value = outlet_river_value(system, next)) return value;
+        if (const TimeSeries* value = outlet_river_value(next)) return value;
         break;
       default: break;
     }

@@ -15,7 +15,6 @@
 #include "engine/run/run_driver.h"
 #include "objects/market/battery.h"
 #include "objects/market/bid_group.h"
-#include "objects/waterways/river.h"
 
 namespace {
 
@@ -55,10 +54,6 @@ int TARQ_results_tunnel_networks(ResultPass& pass) { return refuse_tunnels(pass,
 int TARQ_results_junction_gates(ResultPass& pass) {
   return refuse_when_held("The junction gate results", "junction_gate",
                           first_record(pass.system.object_tables.junction_gates));
-}
-
-int TARQ_results_rivers(ResultPass& pass) {
-  return refuse_when_held("The river results", "river", first_in(pass.system.rivers));
 }
 
 int TARQ_results_tunnel_plants(ResultPass& pass) { return refuse_tunnels(pass, "The tunnel plant results"); }

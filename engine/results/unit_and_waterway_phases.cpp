@@ -15,6 +15,7 @@
 #include "engine/results/penalty_reports.h"
 #include "engine/results/result_pass.h"
 #include "engine/results/result_phases.h"
+#include "engine/results/river_results.h"
 #include "engine/results/unit_schedule_penalties.h"
 #include "engine/results/universal_penalty_report.h"
 #include "objects/waterways/gate.h"
@@ -52,6 +53,11 @@ int TARQ_results_gates(ResultPass& pass) {
     if (discharge_against_head_difference(record)) pass.note(TARQ_gate_slack_report(&pass.system, record, pass.s, pass.x));
     TARQ_gate_peak_flow_results(&pass.system, record, pass.s, pass.x);
   }
+  return pass.status;
+}
+
+int TARQ_results_rivers(ResultPass& pass) {
+  TARQ_river_results(&pass.system, pass.x, pass.s);
   return pass.status;
 }
 

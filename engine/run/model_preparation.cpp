@@ -29,6 +29,7 @@
 #include "objects/production/plant.h"
 #include "objects/production/plant_preparation.h"
 #include "objects/waterways/reservoir_preparation.h"
+#include "objects/waterways/river_envelopes.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ void TARQ_prepare_model(tarq_sys* system) {
     TARQ_busbar_create(system, "default_bus");
   }
   TARQ_reserve_capabilities_resolve_types(system);
+  TARQ_rivers_prepare_flow_envelopes(system);
 }
 
 void add_elastic_slacks(tarq_sys* system) {

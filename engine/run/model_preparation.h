@@ -10,8 +10,9 @@ class tarq_sys;
 
 // Sorts the scenarios by id, prepares every plant (its run preparation, then
 // its strategy and direction texts in upper case), resolves market types,
-// upper-cases the text settings the builders compare, and creates "default_bus" (message 1095)
-// when the model has neither an energy market nor a busbar.
+// upper-cases the text settings the builders compare, creates "default_bus" (message 1095)
+// when the model has neither an energy market nor a busbar, and builds the
+// flow envelopes of gated rivers (message 3336 for points dropped).
 void TARQ_prepare_model(tarq_sys* system);
 
 // Creates, once per system, the output series that builders, model testing

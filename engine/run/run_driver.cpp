@@ -28,6 +28,7 @@
 #include "engine/solver_binding.h"
 #include "objects/production/unit_commitment.h"
 #include "objects/production/unit_preparation.h"
+#include "objects/waterways/river_delays.h"
 
 namespace {
 
@@ -165,6 +166,8 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
   int status = TARQ_size_lp_matrix(*system->lp_matrix, *system);
   if (status == kFatal) return status;
   print_parameter_settings(system, iteration);
+  // The water in transit is known before the first build and kept.
+  river_init_delayed_water(system);
   status = TARQ_worst_status(status, build_scenarios(system, iteration));
   if (build_failed(status)) return status;
   if (system->scenarios.size() > 1) {

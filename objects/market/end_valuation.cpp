@@ -22,6 +22,7 @@
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_lp.h"
 #include "objects/waterways/river.h"
+#include "objects/waterways/river_topology.h"
 
 namespace {
 
@@ -110,14 +111,6 @@ void cut_groups_rows(tarq_sys* system, LpBuilder& lp, int s) {
 }
 
 // ---- Water in transit and overflow ----
-
-// A river leads to its reservoir through river links that come with the
-// river objects' own work; a build with delayed river water stops here.
-const tarq_reservoir* river_downstream_reservoir(const tarq_river& river) {
-  throw TarqCoreException("The reservoir below a river (river_downstream_reservoir) is not available yet: river "
-                          "'{:s}'",
-                          river.name);
-}
 
 void delayed_water(tarq_sys* system, LpBuilder& lp, int s) {
   for (const auto& river : system->rivers) {

@@ -86,13 +86,14 @@ std::vector<tarq_gate*> outgoing_bypass_gates(const ObjectRecord* reservoir, Kee
   return gates;
 }
 
-// The reservoir's outgoing rivers that end nowhere. Where a river flows is
-// linked with the river object; until then a plant whose reservoir has
-// rivers stops here.
+// The reservoir's outgoing rivers that flow neither into a further river nor
+// into a reservoir.
 std::vector<tarq_river*> rivers_ending_nowhere(const ObjectRecord* reservoir) {
-  const tarq_reservoir& above = reservoir_of(reservoir);
-  if (above.outgoing_rivers.empty()) return {};
-  throw TarqCoreException("Reservoir {:s}: where its rivers flow is not available yet", above.name);
+  std::vector<tarq_river*> rivers = reservoir_of(reservoir).outgoing_rivers;
+  std::erase_if(rivers, [](const tarq_river* river) {
+    return river->downstream_river != nullptr || river->downstream_reservoir != nullptr;
+  });
+  return rivers;
 }
 
 void reset_tailrace_lists(tarq_plant& plant) {

@@ -29,7 +29,7 @@ double value_or_zero(const std::unique_ptr<TimeSeries>& series, int t, int s) {
 double flow_passing_by(const std::vector<tarq_gate*>& gates, const std::vector<tarq_river*>& rivers, int t, int s) {
   double flow = 0.0;
   for (const tarq_gate* gate : gates) flow += value_or_zero(gate->discharge, t, s);
-  for (const tarq_river* river : rivers) flow += value_or_zero(river->upstream_flow, t, s);
+  for (const tarq_river* river : rivers) flow += value_or_zero(river->flow, t, s);
   return flow;
 }
 

@@ -28,7 +28,7 @@ double TARQ_plant_shared_loss(const tarq_plant& plant, int t, int s, double q);
 
 // The intake loss at (t, s): 0 without `intake_loss` curves. The flow is q,
 // plus, where `intake_loss_from_bypass_flag` is above 0.5, the `discharge`
-// of the plant's intake-bypass gates and the `upstream_flow` of its
+// of the plant's intake-bypass gates and the `flow` (upstream flow) of its
 // intake-bypass rivers (the run preparation lists them). A flow that is not
 // positive loses nothing. One curve is read as it is; several are read at
 // the plant's intake level (floor "outlet_line").
@@ -37,7 +37,7 @@ double TARQ_plant_intake_loss(tarq_sys& system, const tarq_plant& plant, int t, 
 // The tailrace loss at (t, s): 0 without `tailrace_loss` curves. The flow
 // is q, plus, where `tailrace_loss_from_bypass_flag` is above 0 or the
 // setting "bypass_loss" is on, the `discharge` of the plant's
-// tailrace-bypass gates and the `upstream_flow` of its tailrace-bypass
+// tailrace-bypass gates and the `flow` (upstream flow) of its tailrace-bypass
 // rivers (the run preparation lists them), less the plant's own `discharge`
 // when that river is the plant's outlet. A flow that is not positive loses
 // nothing. One curve is read as it is; several are read at the plant's

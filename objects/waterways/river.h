@@ -1,5 +1,7 @@
-// Open-channel flow between reservoirs. Least form;
-// completed with its model code. Its attribute members are declared here.
+// A river: open-channel flow from the reservoir, plants, tunnels and rivers
+// above it to the reservoir or river below, possibly delayed on the way and
+// tied to the level above by a flow description with or without a gate.
+// Its hydraulics, delays and queries live in the river_*.h files beside it.
 #pragma once
 
 #include <memory>
@@ -14,18 +16,28 @@
 class tarq_reservoir;
 class tarq_discharge_group;
 class tarq_plant;
+class tarq_sys;
 class tarq_tunnel;
 
 class tarq_river : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "river"; }
+  // A river below becomes the downstream river (this one joins its upstream
+  // rivers), a reservoir the downstream reservoir (this one joins its
+  // incoming rivers), a discharge group takes the river as a member. Any
+  // other type is refused.
+  bool connect(ObjectRelation& relation) override;
 
-  int index = 0;  // position in its kind's list at creation
-  tarq_reservoir* upstream_reservoir = nullptr;  // the reservoir the river leaves; not owned
-  std::vector<tarq_plant*> upstream_plants;  // plants discharging into the river; not owned
-  std::vector<tarq_tunnel*> feeding_tunnels;  // tunnels discharging into the river; not owned
-  std::vector<tarq_discharge_group*> discharge_groups;  // groups it belongs to; not owned
+  int index = 0;  // position in the system's river list, the river index of the LP tuples
+  // Links to the objects around the river; none is owned.
+  std::vector<tarq_discharge_group*> discharge_groups;  // groups the river belongs to
+  std::vector<tarq_river*> upstream_rivers;             // rivers flowing into this one
+  std::vector<tarq_plant*> upstream_plants;             // plants whose outlet is this river
+  std::vector<tarq_tunnel*> feeding_tunnels;           // tunnels ending in this river
+  tarq_reservoir* upstream_reservoir = nullptr;         // the reservoir the river leaves
+  tarq_river* downstream_river = nullptr;               // the river this one flows into
+  tarq_reservoir* downstream_reservoir = nullptr;       // the reservoir this one ends in
 
   // Attributes, in catalogue order.
   double length = 0.0;
@@ -75,8 +87,7 @@ class tarq_river : public CoreObject {
   std::unique_ptr<TimeSeries> flow_cost;
   double flow_cost_const = 0.0;
   std::unique_ptr<TimeSeries> mip_flag;
-  std::unique_ptr<TimeSeries> flow;
-  std::unique_ptr<TimeSeries> upstream_flow;
+  std::unique_ptr<TimeSeries> flow;  // the upstream flow; "upstream_flow" names it too
   std::unique_ptr<TimeSeries> downstream_flow;
   std::unique_ptr<TimeSeries> gate_height;
   std::unique_ptr<TimeSeries> solver_gate_height;
@@ -101,3 +112,9 @@ class tarq_river : public CoreObject {
   std::unique_ptr<XY> level_dependent_max_flow;
   std::unique_ptr<XY> level_dependent_min_flow;
 };
+
+// The river of that name, or a new one appended to the system's river list
+// and registered with the handle (when the system has one).
+tarq_river* TARQ_river_create(tarq_sys* system, std::string_view name);
+// The river of that name, or null.
+tarq_river* TARQ_river_find(const tarq_sys* system, std::string_view name);

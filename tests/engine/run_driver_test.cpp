@@ -19,6 +19,9 @@
 #include "core/object_tables.h"
 #include "core/solver_records.h"
 #include "core/tarq_sys.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
 #include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
 #include "engine/lp_model.h"
@@ -320,6 +323,33 @@ TEST_F(RunDriver, RiversAndScenarioCouplingAreRefusedByName) {
   TARQ_get_scenario(sys(), 2);
   EXPECT_EQ(thrown_text([&] { TARQ_iteration(sys(), 1); }),
             "The scenario coupling is not available yet: the model holds the scenario 'S2'");
+}
+
+// Before the first build the run gives every river its water in transit
+// and a gated river its flow envelopes (message 3336 for dropped points),
+// once; a stand-in takes the place of the river LP.
+TEST_F(RunDriver, RiversGetTheirTransitWaterAndEnvelopesBeforeTheBuild) {
+  TARQ_install_run_builder("The river LP", [](const LpBuildCall&) { return 0; });
+  ASSERT_GE(TarqAddObject(lib, "river", "R1"), 0);
+  tarq_river& river = *sys()->rivers.at(0);
+  river.time_delay_const = 2.0;
+  river.past_upstream_flow = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, -1, 1, false);
+  river.past_upstream_flow->set_history({-60}, {10.0});
+  river.gate_opening_curve = std::make_unique<XY>(std::vector<std::pair<double, double>>{{0.0, 0.0}, {1.0, 1.0}}, -1, -1);
+  river.up_head_flow_curve = std::make_unique<XYN>();
+  river.up_head_flow_curve->add(std::make_unique<XY>(
+      std::vector<std::pair<double, double>>{{0.0, 0.0}, {1.0, 1.0}, {2.0, 5.0}, {3.0, 6.0}}, -1, -1));
+  EXPECT_EQ(TARQ_iteration(sys(), 1), 0);
+  ASSERT_NE(river.initial_downstream_flow, nullptr);
+  EXPECT_EQ(river.initial_downstream_flow->get_value(0, 0), 0.0);
+  EXPECT_EQ(river.initial_downstream_flow->get_value(1, 0), 10.0);
+  EXPECT_EQ(uses(3336), 2);
+  ASSERT_NE(river.level_dependent_max_flow, nullptr);
+  EXPECT_TRUE(sys()->delayed_water_prepared);
+  lp_index_clear(sys());
+  EXPECT_EQ(TARQ_iteration(sys(), 2), 0);
+  EXPECT_EQ(uses(3336), 2);
+  EXPECT_EQ(river.initial_downstream_flow->get_value(1, 0), 10.0);
 }
 
 // ---- Construction pass and model preparation ----

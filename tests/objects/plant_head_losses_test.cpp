@@ -121,7 +121,7 @@ TEST_F(PlantHeadLosses, TailraceBypassTakesThePreparedGatesWhereTheSwitchIsOn) {
 // place in the summed flow.
 TEST_F(PlantHeadLosses, ARiverOutletCountsThePlantsDischargeOnce) {
   tarq_river river("River");
-  river.upstream_flow = series({30.0});
+  river.flow = series({30.0});
   plant.river_below = &river;
   plant.discharge = series({20.0});
   plant.tailrace_loss = loss_curves(1);

@@ -8,6 +8,7 @@
 #include "core/record_links.h"
 #include "objects/production/plant_preparation.h"
 #include "objects/waterways/junction.h"
+#include "objects/waterways/reservoir.h"
 #include "objects/waterways/river.h"
 #include "tests/production/production_model.h"
 
@@ -80,6 +81,25 @@ TEST_F(PlantPreparation, TailraceBypassLists) {
   p.river_tailrace = 0;
   TARQ_plant_prepare_bypass_tailrace_loss(p, true);
   EXPECT_EQ(p.river_tailrace, 0);
+}
+
+// The flag given and no outlet: the rivers of the reservoir above that flow
+// neither into a river nor into a reservoir.
+TEST_F(PlantPreparation, TailraceBypassRiversOfAPlantWithoutOutletEndNowhere) {
+  tarq_plant& p = plant("P");
+  p.tailrace_loss = curves({curve(0.0, {0.0, 1.0}, {0.0, 0.1})});
+  p.tailrace_loss_from_bypass_flag = series({1.0});
+  ObjectRecord* above = TARQ_reservoir_create(sys, "Above");
+  ASSERT_EQ(TARQ_link_objects(above, p.record), 1);
+  auto& lake = *static_cast<tarq_reservoir*>(above->object);
+  tarq_river open("Open");
+  tarq_river into_river("IntoRiver");
+  tarq_river into_lake("IntoLake");
+  into_river.downstream_river = &open;
+  into_lake.downstream_reservoir = &lake;
+  lake.outgoing_rivers = {&into_river, &open, &into_lake};
+  TARQ_plant_prepare_bypass_tailrace_loss(p, false);
+  EXPECT_EQ(p.tailrace_bypass_rivers, std::vector<tarq_river*>{&open});
 }
 
 TEST_F(PlantPreparation, CommitmentPeriodsGiveThePlantItsOwnAxis) {

@@ -1,0 +1,90 @@
+// Rivers: the water in transit of a chain of ten rivers with wave-shaped
+// delays over 168 hourly steps (a day of varying past flow passed down the
+// chain, trapezoid pieces resampled minute by minute), and the gate level
+// that passes a flow, found by bisection over the crest.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/tarq_sys.h"
+#include "core/time_resolution.h"
+#include "core/time_series.h"
+#include "core/xy.h"
+#include "core/xyn.h"
+#include "objects/waterways/river.h"
+#include "objects/waterways/river_delays.h"
+#include "objects/waterways/river_hydraulics.h"
+#include "tests/engine/hourly_axis.h"
+
+namespace {
+
+constexpr int kSteps = 168;
+constexpr int kRivers = 10;
+constexpr int kPastHours = 24;
+
+std::unique_ptr<XY> delay_shape(double reference, std::vector<std::pair<double, double>> points) {
+  auto shape = std::make_unique<XY>(points, 4, -1);
+  shape->set_reference_value(reference);
+  return shape;
+}
+
+// Ten rivers in a row, each delaying by a wave of 3 hours, shaped by the
+// flow between two reference flows; the first with a day of past flow.
+std::unique_ptr<tarq_sys> chain() {
+  auto sys = std::make_unique<tarq_sys>(nullptr);
+  sys->time_resolution = tarq_test::hourly_axis(kSteps);
+  sys->n_scenarios = 1;
+  tarq_river* above = nullptr;
+  for (int r = 0; r < kRivers; ++r) {
+    tarq_river& river = *TARQ_river_create(sys.get(), "R" + std::to_string(r));
+    river.time_delay_curve = std::make_unique<XYN>();
+    river.time_delay_curve->add(delay_shape(10.0, {{0.0, 0.2}, {1.0, 0.5}, {2.0, 0.3}, {3.0, 0.0}}));
+    river.time_delay_curve->add(delay_shape(50.0, {{0.0, 0.5}, {1.0, 0.3}, {2.0, 0.2}, {3.0, 0.0}}));
+    if (above != nullptr) {
+      above->downstream_river = &river;
+      river.upstream_rivers.push_back(above);
+    }
+    above = &river;
+  }
+  std::vector<int> minutes;
+  std::vector<double> flows;
+  for (int h = kPastHours; h > 0; --h) {
+    minutes.push_back(-60 * h);
+    flows.push_back(10.0 + 2.0 * (h % 7));
+  }
+  auto& first = *sys->rivers.front();
+  first.past_upstream_flow = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, -1, 1, false);
+  first.past_upstream_flow->set_history(minutes, flows);
+  return sys;
+}
+
+void BM_RiverInitDelayedWater(benchmark::State& state) {
+  const auto sys = chain();
+  for (auto _ : state) {
+    state.PauseTiming();
+    sys->delayed_water_prepared = false;
+    for (const auto& river : sys->rivers) river->distributed_past_upstream_flow.reset();
+    state.ResumeTiming();
+    river_init_delayed_water(sys.get());
+    benchmark::DoNotOptimize(sys->rivers.back()->distributed_past_upstream_flow.get());
+  }
+}
+BENCHMARK(BM_RiverInitDelayedWater)->Unit(benchmark::kMillisecond);
+
+void BM_RiverGateLevelForFlow(benchmark::State& state) {
+  tarq_river river("Gated");
+  river.upstream_elevation = 100.0;
+  river.width_depth_curve = std::make_unique<XY>(std::vector<std::pair<double, double>>{{10.0, 0.0}, {20.0, 2.0}, {40.0, 6.0}}, -1, -1);
+  river.gate_opening_curve = std::make_unique<XY>(std::vector<std::pair<double, double>>{{0.0, 0.0}, {1.0, 4.0}}, -1, -1);
+  double flow = 1.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(river_gate_level_for_flow(river, 105.0, flow));
+    flow = flow < 200.0 ? flow + 1.0 : 1.0;
+  }
+}
+BENCHMARK(BM_RiverGateLevelForFlow);
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "objects/waterways/trapezoid_flow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "attributes/catalogue/units.h"
+#include "core/tarq_core_exception.h"
+#include "core/xy.h"
+
+namespace {
+
+constexpr double kSecondsPerMinute = 60.0;
+constexpr double kSecondsPerHour = 3600.0;
+
+// height over rise, 0 for a piece without a rise (a box).
+double slope_of(double height, double rise) { return rise > 0.0 ? height / rise : 0.0; }
+
+// The plateau height of a volume spread over rise + plateau; a piece of no
+// length carries no water.
+double height_of(double volume, double rise, double plateau) {
+  const double spread = rise + plateau;
+  return spread > 0.0 ? volume / spread : 0.0;
+}
+
+double summed_mean(const std::vector<TrapezoidFlow>& pieces, double a, double b) {
+  double sum = 0.0;
+  for (const TrapezoidFlow& piece : pieces) sum += trapezoid_mean_flow(piece, a, b);
+  return sum;
+}
+
+}  // namespace
+
+TrapezoidFlow::TrapezoidFlow(double q, double n_, double f_, double T_start_, double dT_)
+    : n(n_), T_start(T_start_), dT(dT_), f(f_) {
+  if (n < 0.0 || dT < 0.0 || f < 0.0 || f > 1.0) {
+    throw TarqCoreException(
+        "Unable to create trapezoid flow function with invalid input data: n={:f}, f={:f}, T_start={:f}, dT={:f}", n,
+        f, T_start, dT);
+  }
+  rise = std::min(n, dT);
+  plateau = std::abs(n - dT);
+  rise_end = T_start + rise;
+  plateau_end = rise_end + plateau;
+  end = T_start + 2.0 * rise + plateau;
+  rescale(q);
+}
+
+void TrapezoidFlow::rescale(double q) {
+  volume = q * n * f;
+  height = height_of(volume, rise, plateau);
+  slope = slope_of(height, rise);
+}
+
+double TrapezoidFlow::mean_flow(double a, double b) const {
+  if (b <= a) return 0.0;
+  double integral = 0.0;
+  if (a < rise_end && b > T_start) {
+    const double from = std::max(a, T_start);
+    const double to = std::min(b, rise_end);
+    integral += slope * (to - from) * ((from + to) / 2.0 - T_start);
+  }
+  if (a < plateau_end && b > rise_end) integral += height * (std::min(b, plateau_end) - std::max(a, rise_end));
+  if (a < end && b > plateau_end) {
+    const double from = std::max(a, plateau_end);
+    const double to = std::min(b, end);
+    integral += slope * (to - from) * (end - (from + to) / 2.0);
+  }
+  return integral / (b - a);
+}
+
+double trapezoid_mean_flow(const TrapezoidFlow& piece, double a, double b) {
+  if (a >= piece.end || piece.T_start >= b) return 0.0;
+  return piece.mean_flow(a, b);
+}
+
+std::unique_ptr<XY> trapezoid_pieces_to_curve(const std::vector<TrapezoidFlow>& pieces) {
+  if (pieces.empty()) return nullptr;
+  double first = pieces.front().T_start;
+  double last = pieces.front().end;
+  for (const TrapezoidFlow& piece : pieces) {
+    first = std::min(first, piece.T_start);
+    last = std::max(last, piece.end);
+  }
+  const auto minutes = static_cast<long long>((last - first) / kSecondsPerMinute);
+  std::map<double, double> points;
+  for (long long i = 0; i < minutes; ++i) {
+    const double a = first + kSecondsPerMinute * static_cast<double>(i);
+    points[a / kSecondsPerHour] = summed_mean(pieces, a, a + kSecondsPerMinute);
+  }
+  const double whole = first + kSecondsPerMinute * static_cast<double>(minutes);
+  if (last > whole) points[whole / kSecondsPerHour] = summed_mean(pieces, whole, last);
+  points[last / kSecondsPerHour] = 0.0;
+  return std::make_unique<XY>(points, unit::HOUR, unit::M3S);
+}
