@@ -48,6 +48,20 @@ int gate_overflow_lp_call(const LpBuildCall& call);
 int gate_build_lp_call(const LpBuildCall& call);
 int gate_peak_flow_lp_call(const LpBuildCall& call);
 
+// tunnel_network_calls.cpp: the tunnel networks made at the start of an
+// iteration when the model has tunnels and none are made yet (each loaded
+// for step 0 of scenario 0); per step every network loaded from the model
+// input (prepare), from the latest results (set time step), solved, and its
+// results written onto the tunnels; tunnel_network_step_call runs the first
+// three of these with the write in the first program, else the second and
+// third.
+int tunnel_networks_create_call(const LpBuildCall& call);
+int tunnel_network_prepare_call(const LpBuildCall& call);
+int tunnel_network_solve_call(const LpBuildCall& call);
+int tunnel_network_write_results_call(const LpBuildCall& call);
+int tunnel_network_set_time_step_call(const LpBuildCall& call);
+int tunnel_network_step_call(const LpBuildCall& call);
+
 // discharge_group_lp_calls.cpp: the terms of every discharge group with
 // members in the scenario, after the steps.
 int discharge_group_lp_call(const LpBuildCall& call);

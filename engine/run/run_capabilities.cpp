@@ -87,9 +87,11 @@ struct RunCapability {
 const std::array kCapabilities = {
   RunCapability{"The market type resolution",      RunStage::kPrepare,     kNoBuilder,                             "market",                   first_of<&tarq_sys::markets>,             TARQ_resolve_market_types},
   RunCapability{"The water-value cuts",            RunStage::kPrepare,     kNoBuilder,                             "cut_group",                first_of<&tarq_sys::cut_groups>,          TARQ_cut_groups_iteration},
+  RunCapability{"The tunnel networks",             RunStage::kPrepare,     kNoBuilder,                             "tunnel",                   first_record_of<&ObjectTables::tunnels>,  tunnel_networks_create_call},
   RunCapability{"The busbar LP",                   RunStage::kBeforeSteps, LpBuilderId::kBusbar,                   "busbar",                   first_of<&tarq_sys::busbars>},
   RunCapability{"The reserve group LP",            RunStage::kBeforeSteps, LpBuilderId::kReserveGroup,             "reserve_group",            first_of<&tarq_sys::reserve_groups>},
   RunCapability{"The contract LP",                 RunStage::kBeforeSteps, LpBuilderId::kContracts,                "contract",                 first_of<&tarq_sys::contracts>},
+  RunCapability{"The tunnel network states",       RunStage::kStep,        kNoBuilder,                             "tunnel",                   first_record_of<&ObjectTables::tunnels>,  tunnel_network_step_call},
   RunCapability{"The deltameter gate LP",          RunStage::kStep,        LpBuilderId::kGateDeltameter,           "gate",                     first_record_of<&ObjectTables::gates>},
   RunCapability{"The reservoir LP",                RunStage::kStep,        LpBuilderId::kReservoir,                "reservoir",                first_record_of<&ObjectTables::reservoirs>},
   RunCapability{"The plant LP",                    RunStage::kStep,        LpBuilderId::kPlant,                    "plant",                    first_record_of<&ObjectTables::plants>},

@@ -12,6 +12,7 @@
 
 struct ObjectRecord;
 struct TunnelNetwork;
+class tarq_gate;
 class tarq_plant;
 class tarq_reservoir;
 class tarq_sys;
@@ -29,6 +30,19 @@ void TARQ_build_tunnel_networks(tarq_sys& system, TunnelNetwork& network, int t,
 // pressures, gate openings and the state they give, reservoir storage and
 // net inflows (the water of the objects around the network), plant flows.
 void TARQ_tunnel_network_set_time_step(tarq_sys& system, TunnelNetwork& network, int t, int s);
+
+// After a solve of the program, for every step of the horizon in scenario
+// s: loads the network from the solution `x` (tunnel flows, which also
+// become the tunnels' `flow`; the selected state and gate openings, which
+// become `gate_opening` where no schedule is given; storage and the water
+// of the objects around the network), solves it and writes its results.
+void tunnel_network_results_from_solution(tarq_sys& system, TunnelNetwork& network, const double* x, int s);
+// A gate's `discharge` at (t, s) plus its discharge columns in the solution
+// (every segment, bypass and spill), in m3/s.
+double gate_discharge_from_solution(tarq_sys& system, const double* x, int s, int t, const tarq_gate& gate);
+// The plant's generator discharge columns in the solution less its pumps'
+// discharge segments, in m3/s.
+double plant_discharge_from_solution(tarq_sys& system, const double* x, int s, int t, const tarq_plant& plant);
 
 // Writes each tunnel's result flow into `physical_flow` and the pressures of
 // its start and end nodes into `start_pressure` and `end_pressure` at (t, s).
