@@ -43,6 +43,12 @@ int gate_overflow_lp_call(const LpBuildCall& call);
 int gate_build_lp_call(const LpBuildCall& call);
 int gate_peak_flow_lp_call(const LpBuildCall& call);
 
+// junction_lp_calls.cpp: at a step, before the reservoirs, the balance rows
+// and split linearisation of every junction; after the reservoirs and
+// gates, the terms of every junction's inputs.
+int junction_build_lp_call(const LpBuildCall& call);
+int junction_pressure_lp_call(const LpBuildCall& call);
+
 // discharge_group_lp_calls.cpp: the terms of every discharge group with
 // members in the scenario, after the steps.
 int discharge_group_lp_call(const LpBuildCall& call);
