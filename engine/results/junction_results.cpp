@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/object_record.h"
 #include "core/object_tables.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
+#include "engine/results/junction_readback.h"
 #include "engine/results/result_pass.h"
 #include "engine/results/result_phases.h"
 #include "objects/waterways/junction.h"
@@ -16,9 +18,11 @@ namespace {
 
 bool connected(const ObjectRecord* record) { return record != nullptr && record->unlinked == 0; }
 
-// The flows and pressures of a junction come with the junction's own LP.
-void junction_hydraulics(const ObjectRecord* junction) {
-  TARQ_results_not_built("The junction flow and pressure results", "junction", junction->name);
+// The flows and pressures of a junction at every step, and its slack check.
+int junction_hydraulics(ResultPass& pass, const ObjectRecord* junction) {
+  junction_flow_results(pass.system, junction, pass.x, pass.pi, -1, pass.s);
+  junction_pressure_results(pass.system, junction, pass.x, -1, pass.s);
+  return pass.note(junction_check_slack(pass.system, junction, pass.s, pass.x));
 }
 
 // The incremental cost is the negated dual of the junction's balance row;
@@ -45,10 +49,11 @@ void recompute_once(ResultPass& pass, ObjectRecord* plant, std::vector<bool>& do
 
 int TARQ_results_junctions(ResultPass& pass) {
   const ObjectRecordTable& junctions = pass.system.object_tables.junctions;
+  int status = 0;
   for (int k = 0; k < junctions.count; ++k) {
     const ObjectRecord* junction = junctions.slots[static_cast<std::size_t>(k)];
     if (!connected(junction)) continue;
-    junction_hydraulics(junction);
+    status = TARQ_worst_status(status, junction_hydraulics(pass, junction));
     incremental_cost(pass, junction);
   }
   std::vector<bool> done(static_cast<std::size_t>(pass.system.object_tables.plants.count), false);
@@ -61,5 +66,5 @@ int TARQ_results_junctions(ResultPass& pass) {
       recompute_once(pass, input, done);
     }
   }
-  return 0;
+  return status;
 }

@@ -61,6 +61,11 @@ int tunnel_network_solve_call(const LpBuildCall& call);
 int tunnel_network_write_results_call(const LpBuildCall& call);
 int tunnel_network_set_time_step_call(const LpBuildCall& call);
 int tunnel_network_step_call(const LpBuildCall& call);
+// junction_lp_calls.cpp: at a step, before the reservoirs, the balance rows
+// and split linearisation of every junction; after the reservoirs and
+// gates, the terms of every junction's inputs.
+int junction_build_lp_call(const LpBuildCall& call);
+int junction_pressure_lp_call(const LpBuildCall& call);
 
 // discharge_group_lp_calls.cpp: the terms of every discharge group with
 // members in the scenario, after the steps.

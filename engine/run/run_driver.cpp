@@ -29,6 +29,8 @@
 #include "objects/production/unit_commitment.h"
 #include "objects/production/unit_preparation.h"
 #include "objects/waterways/river_delays.h"
+#include "objects/waterways/junction_estimates.h"
+#include "objects/waterways/junction_paths.h"
 
 namespace {
 
@@ -152,7 +154,9 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
   system->current_iteration = iteration;
   TARQ_prepare_model(system);
   if (system->test_model != 0) {
+    find_junction_reservoirs(*system);
     if (const int tested = test_model(system); tested != 0) return tested;
+    for (int s = 0; s < static_cast<int>(system->scenarios.size()); ++s) junction_estimate_plant_flows(*system, s);
     TARQ_convert_unit_curves(system);
     TARQ_print_input_overview(system);
   }

@@ -13,6 +13,7 @@
 #include "objects/production/plant_head.h"
 #include "objects/production/plant_units.h"
 #include "objects/production/plant_water_values.h"
+#include "objects/waterways/junction.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
 #include "objects/waterways/tunnel.h"
@@ -168,10 +169,16 @@ double TARQ_watercourse_next_level(const ObjectRecord* next, const ObjectRecord*
       const TimeSeries* pressure = tunnel.end_pressure.get();
       return pressure != nullptr && pressure->point_count() > 0 ? pressure->get_value(0, 0) : level;
     }
-    case HKW_JUNCTION:
-      throw TarqCoreException("The nearest-reservoir search of junctions in the energy conversion is not available "
-                              "yet: junction '{:s}'",
-                              next->name);
+    case HKW_JUNCTION: {
+      // The start level of the reservoir its path search found, else its
+      // own pressure height at the first point.
+      const auto& junction = static_cast<const tarq_junction&>(*next->object);
+      if (const ObjectRecord* reservoir = junction_path_reservoir(junction)) {
+        return reservoir_start_level(static_cast<const tarq_reservoir&>(*reservoir->object));
+      }
+      const TimeSeries* pressure = junction.pressure_height.get();
+      return pressure != nullptr && pressure->point_count() > 0 ? pressure->get_value(0, 0) : level;
+    }
     case HKW_JUNCTION_GATE:
       throw TarqCoreException("The branch levels of junction gates in the energy conversion are not available yet: "
                               "junction gate '{:s}'",

@@ -24,8 +24,8 @@ namespace {
 bool is_kind(const ObjectRecord* record, HKW_HYDCO kind) { return record != nullptr && record->kind == kind; }
 
 // Water of the unit's columns into a junction's balance with the
-// coefficient given. The split row of an inactive junction needs the
-// junction's split coefficients.
+// coefficient given; an inactive junction's split row takes it times the
+// split's flow of input 0 per m3/s of plant flow.
 void junction_link(LpBuilder& lp, const ObjectRecord* record, const UnitStep& u, std::span<const int> columns,
                    double volume) {
   const int j = TARQ_junction_index(&lp.system(), record);
@@ -34,10 +34,11 @@ void junction_link(LpBuilder& lp, const ObjectRecord* record, const UnitStep& u,
     for (const int column : columns) lp.add_element(balance, column, volume);
   }
   const auto* junction = dynamic_cast<const tarq_junction*>(record->object);
-  if (junction != nullptr && junction->active == 0 && lp.find(lp_row::kJunctionQ1, u.t, u.s, j, 0) >= 0) {
-    throw TarqCoreException("Junction {:s} needs its flow split coefficients, which are not built yet",
-                            record->name);
-  }
+  if (junction == nullptr || junction->active != 0) return;
+  const int split = lp.find(lp_row::kJunctionQ1, u.t, u.s, j, 0);
+  if (split < 0) return;
+  const double per_plant_flow = junction->split != nullptr ? junction->split->c1 : 0.0;
+  for (const int column : columns) lp.add_element(split, column, volume * per_plant_flow);
 }
 
 double step_hours_of(const tarq_sys& system, int t) {

@@ -15,6 +15,7 @@
 #include "core/time_steps.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_state.h"
+#include "objects/waterways/junction.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
 #include "objects/waterways/river.h"
@@ -44,6 +45,18 @@ ObjectRecord* first_output(const ObjectRecord* record) { return record->n_output
 
 double series_or_zero(const std::unique_ptr<TimeSeries>& series, int t, int s) {
   return get_series_value_raw(series.get(), t, s);
+}
+
+// A junction stands for the reservoir at the end of its governing path; one
+// without such a reservoir gives its pressure height.
+const ObjectRecord* junction_reservoir(const ObjectRecord* junction) {
+  const tarq_junction* object = TARQ_junction_of(junction);
+  return object != nullptr ? junction_path_reservoir(*object) : nullptr;
+}
+
+double junction_pressure(const ObjectRecord* junction, int t, int s) {
+  const tarq_junction* object = TARQ_junction_of(junction);
+  return object != nullptr ? series_or_zero(object->pressure_height, t, s) : 0.0;
 }
 
 bool is_pump_only(const tarq_plant& plant) { return !plant.pumps.empty() && plant.generators.empty(); }
@@ -81,7 +94,10 @@ double TARQ_plant_intake_level(tarq_sys* sys, const tarq_plant& plant, const Obj
       if (plant.intake_line != nullptr) level = std::max(level, plant.intake_line->get_value(t, s));
       return level;
     }
-    case HKW_JUNCTION: not_built(plant, "the level of a junction intake");
+    case HKW_JUNCTION: {
+      const ObjectRecord* reservoir = junction_reservoir(intake);
+      return reservoir != nullptr ? std::max(floor, reservoir_level(reservoir, t, s)) : junction_pressure(intake, t, s);
+    }
     case HKW_JUNCTION_GATE: not_built(plant, "the level of a junction-gate intake");
     case HKW_TUNNEL: not_built(plant, "the level of a tunnel intake");
     default: return 0.0;
@@ -99,7 +115,10 @@ double TARQ_plant_outlet_level(tarq_sys* sys, const ObjectRecord* plant_record, 
       const double level = reservoir_level(below, t, s);
       return is_pump_only(plant) ? level : std::max(level, outlet);
     }
-    case HKW_JUNCTION: not_built(plant, "the level of a junction outlet");
+    case HKW_JUNCTION: {
+      const ObjectRecord* reservoir = junction_reservoir(below);
+      return reservoir != nullptr ? reservoir_level(reservoir, t, s) : junction_pressure(below, t, s);
+    }
     case HKW_TUNNEL: not_built(plant, "the level of a tunnel outlet");
     default:
       if (plant.river_below != nullptr) return std::max(outlet, plant.river_below->upstream_elevation);

@@ -42,13 +42,15 @@ const tarq_reservoir* reservoir_of(const ObjectRecord* record) {
   throw TarqCoreException("{:s} is not available yet: object '{:s}'", what, where->name);
 }
 
-// A junction above or below: with optimised values, its nearest reservoir
-// when "dynamic_junction_loss" is set, else it stands in itself.
+// A junction above or below: with optimised values, the reservoir its
+// governing-path search found when "dynamic_junction_loss" is set, else it
+// stands in itself.
 PlantWaterEnd junction_for_optimised(const tarq_sys* system, const ObjectRecord* junction) {
+  const auto* object = static_cast<const tarq_junction*>(junction->object);
   if (system->settings->dynamic_junction_loss != 0) {
-    path_missing("The nearest-reservoir search of junctions", junction);
+    if (const tarq_reservoir* nearest = reservoir_of(junction_path_reservoir(*object))) return {nearest, nullptr};
   }
-  return {nullptr, static_cast<const tarq_junction*>(junction->object)};
+  return {nullptr, object};
 }
 
 PlantWaterEnd above_junction(const tarq_sys* system, const ObjectRecord* junction, PlantWaterValues values) {

@@ -310,9 +310,9 @@ TEST_F(RunDriver, ARowContradictingABoundFailsTheSolveAndIsListed) {
 }
 
 TEST_F(RunDriver, ModelsHoldingObjectsTheRunCannotBuildAreRefused) {
-  TARQ_file_object_record(sys(), HKW_JUNCTION, "Junction1", nullptr);
+  TARQ_file_object_record(sys(), HKW_JUNCTION_GATE, "JunctionGate1", nullptr);
   EXPECT_EQ(thrown_text([&] { run(); }),
-            "The junction LP is not available yet: the model holds the junction 'Junction1'");
+            "The junction gate LP is not available yet: the model holds the junction_gate 'JunctionGate1'");
 }
 
 TEST_F(RunDriver, RiversAndScenarioCouplingAreRefusedByName) {

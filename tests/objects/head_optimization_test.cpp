@@ -17,6 +17,7 @@
 #include "objects/production/plant.h"
 #include "objects/production/plant_records.h"
 #include "objects/production/pump.h"
+#include "objects/waterways/junction.h"
 #include "tests/objects/reservoir_program.h"
 #include "tests/support/thrown_text.h"
 
@@ -175,6 +176,34 @@ TEST_F(HeadOptimization, NetPumpingPlantNeedsPumpHeadOptimization) {
   EXPECT_EQ(element(busbar_, pump), -1.0);
   EXPECT_NEAR(element(row, v), -0.001 * 9.81 * 20 * 0.1, 1e-12);
   EXPECT_NEAR(lp().get_rhs(row), -0.001 * 9.81 * 20 * 0.1 * 60, 1e-12);
+}
+
+// Below a junction of Upper and Lower, each reservoir's storage at the end
+// of step t carries a correction of its own, worth half in the busbar
+// balance for the generator and whole for a pump; the plant's factor does
+// not apply.
+TEST_F(HeadOptimization, JunctionOfTwoReservoirsGivesEachItsCorrection) {
+  add_pump();
+  sys.settings->pump_head_optimization = 1;
+  plant_->power_head_optimization_factor = 0.5;
+  auto* junction = new tarq_junction("J");  // the junction table owns it
+  ObjectRecord* above = TARQ_file_object_record(&sys, HKW_JUNCTION, "J", junction);
+  junction->record = above;
+  for (int r = 0; r < 2; ++r) TARQ_link_objects(sys.object_tables.reservoirs.slots[static_cast<std::size_t>(r)], above);
+  record_->inputs[0] = above;
+  const int v[2] = {lp().add(lp_col::kReservoirStorage, 1, 0, 0), lp().add(lp_col::kReservoirStorage, 1, 0, 1)};
+  build();
+  for (int r = 0; r < 2; ++r) {
+    const int row = gen_row(r);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(element(busbar_, gen_column(r)), 0.5);
+    EXPECT_NEAR(element(row, v[r]), -0.04905, 1e-12);
+    EXPECT_NEAR(lp().get_rhs(row), -2.943, 1e-12);
+    const int pump = lp().find(lp_col::kHeadOptimizationPumpCons, 1, 0, 0, 0, r);
+    EXPECT_EQ(element(busbar_, pump), -1.0);
+    EXPECT_NEAR(element(lp().find(lp_row::kHeadOptimizationPumpConsLimit, 1, 0, 0, r, 0), v[r]),
+                -0.001 * 9.81 * 20 * 0.1, 1e-12);
+  }
 }
 
 // The tunnel terms are not built yet: a plant below a tunnel is refused.

@@ -265,8 +265,14 @@ TEST_F(WaterValues, NextLevelOfTheWalk) {
   tunnel->network_no = 1;
   EXPECT_EQ(tarq_test::thrown_text([&] { next(tunnel->record); }),
             "The node pressures of tunnel networks in the energy conversion are not available yet: tunnel 'T'");
-  EXPECT_EQ(tarq_test::thrown_text([&] { next(junction->record); }),
-            "The nearest-reservoir search of junctions in the energy conversion is not available yet: junction 'J'");
+  EXPECT_EQ(next(junction->record), 90.0);  // no reservoir found and no pressure height
+  junction->pressure_height = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, 102, 1, false);
+  junction->pressure_height->set_value(0, 0, 97.0);
+  EXPECT_EQ(next(junction->record), 97.0);
+  junction->path = {{junction->record, 0, 1}};
+  junction->record->inputs[0] = lake.record;
+  junction->record->n_inputs = 1;
+  EXPECT_DOUBLE_EQ(next(junction->record), 105.0);  // the start level of the reservoir its search found
   EXPECT_EQ(tarq_test::thrown_text([&] { next(gate.record); }),
             "The branch levels of junction gates in the energy conversion are not available yet: junction gate 'JG'");
 }

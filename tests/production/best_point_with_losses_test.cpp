@@ -10,7 +10,10 @@
 #include "core/object_tables.h"
 #include "core/record_links.h"
 #include "objects/production/unit_production.h"
+#include "core/global_settings.h"
 #include "objects/waterways/junction.h"
+#include "objects/waterways/junction_paths.h"
+#include "objects/waterways/reservoir.h"
 #include "tests/production/production_model.h"
 #include "tests/support/thrown_text.h"
 
@@ -65,16 +68,28 @@ TEST_F(BestPointWithLosses, LossesOfSharedWaterwaysMoveTheBestPointDown) {
   EXPECT_LT(best(g, {0, 0, 40}).discharge, alone.discharge);
 }
 
-TEST_F(BestPointWithLosses, AGeneratorBelowAnActiveJunctionWaitsForItsLoss) {
+// With dynamic junction losses the tunnel from the junction's reservoir
+// loses lf x q x |q| at the unit's flow, as a main tunnel of that factor.
+TEST_F(BestPointWithLosses, AGeneratorBelowAnActiveJunctionLosesItsTunnelHead) {
   tarq_generator& g = turbine("G1", 0);
+  const Best alone = best(g, {0});
+  p.main_loss = {0.001};
+  const Best below_main_tunnel = best(g, {0});
+  p.main_loss.clear();
   auto junction = std::make_unique<tarq_junction>("J");
   junction->active = 1;
+  junction->loss_factors[0] = 0.001;
   ObjectRecord* above = TARQ_file_object_record(&sys, HKW_JUNCTION, "J", junction.get());
   junction->record = above;
   junction.release();
+  TARQ_link_objects(TARQ_reservoir_create(sys, "R"), above);
   TARQ_link_objects(above, p.record);
-  EXPECT_EQ(thrown_text([&] { best(g, {0}); }),
-            "Plant P lies below junction J: its head loss needs junction_head_loss, which is not built yet");
+  find_junction_reservoirs(sys);
+  sys.settings->dynamic_junction_loss = 1;
+  const Best below_junction = best(g, {0});
+  EXPECT_EQ(below_junction.discharge, below_main_tunnel.discharge);
+  EXPECT_DOUBLE_EQ(below_junction.ratio, below_main_tunnel.ratio);
+  EXPECT_LT(below_junction.ratio, alone.ratio);
 }
 
 TEST_F(BestPointWithLosses, APumpFromUpflowZeroReportsZero) {

@@ -10,7 +10,10 @@
 
 #include "core/object_tables.h"
 #include "core/record_links.h"
+#include "core/global_settings.h"
 #include "objects/waterways/junction.h"
+#include "objects/waterways/junction_paths.h"
+#include "objects/waterways/reservoir.h"
 #include "objects/waterways/tunnel.h"
 #include "tests/production/production_model.h"
 #include "tests/support/thrown_text.h"
@@ -108,11 +111,20 @@ TEST_F(UnitHeads, PumpsSeeNeitherJunctionNorTunnelLosses) {
   above_tunnel();
   heads({}, {10});
   EXPECT_DOUBLE_EQ(pump_heads[0], 100.0 + 0.001 * 100);
-  // A generator below the junction needs the junction's loss, which its
-  // path search does not give yet.
+}
+
+// With dynamic junction losses the tunnel from the junction's reservoir
+// loses lf x q x |q| at the plant's flow.
+TEST_F(UnitHeads, AGeneratorBelowAnActiveJunctionLosesItsPathHead) {
   generator_on("G1", 0);
-  EXPECT_EQ(thrown_text([&] { heads({10}, {0}); }),
-            "Plant P lies below junction J: its head loss needs junction_head_loss, which is not built yet");
+  below_active_junction();
+  auto& junction = *static_cast<tarq_junction*>(record->inputs[0]->object);
+  TARQ_link_objects(TARQ_reservoir_create(sys, "R"), junction.record);
+  junction.loss_factors[0] = 0.002;
+  find_junction_reservoirs(sys);
+  sys.settings->dynamic_junction_loss = 1;
+  heads({10}, {});
+  EXPECT_DOUBLE_EQ(gen_heads[0], 100.0 - 0.1 - 0.002 * 100);
 }
 
 TEST_F(UnitHeads, AnInactiveJunctionAddsNoLoss) {
