@@ -33,10 +33,15 @@ int head_optimization_terms_call(const LpBuildCall& call);
 int min_up_down_time_rows_call(const LpBuildCall& call);
 std::string first_plant_with_minimum_times(const tarq_sys& system);
 
-// unit_rule_calls.cpp: the water-level limit rows of every unit at a step,
-// and the first plant with a unit holding such a limit (empty when none).
+// unit_rule_calls.cpp: the water-level, gross-head and startup gross-head
+// limit rows of every unit at a step, and the first plant with a unit
+// holding such a limit (empty when none).
 int unit_level_limit_rows_call(const LpBuildCall& call);
+int gross_head_limit_rows_call(const LpBuildCall& call);
+int startup_gross_head_rows_call(const LpBuildCall& call);
 std::string first_plant_with_level_limits(const tarq_sys& system);
+std::string first_plant_with_head_limits(const tarq_sys& system);
+std::string first_plant_with_startup_head_limits(const tarq_sys& system);
 
 // gate_lp_calls.cpp: the deltameter linearisation of every gate at a step;
 // the spill gates (gate_overflow_lp_call) or every gate (gate_build_lp_call)

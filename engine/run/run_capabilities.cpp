@@ -102,6 +102,8 @@ const std::array kCapabilities = {
   RunCapability{"The creek intake LP",             RunStage::kStep,        kNoBuilder,                             "creek_intake",             first_record_of<&ObjectTables::creek_intakes>},
   RunCapability{"The tunnel LP",                   RunStage::kStep,        LpBuilderId::kTunnelNetwork,            "tunnel",                   first_record_of<&ObjectTables::tunnels>},
   RunCapability{"The unit level limits",           RunStage::kStep,        LpBuilderId::kUnitLevelLimitRows,       "plant",                    first_plant_with_level_limits},
+  RunCapability{"The gross-head limits",           RunStage::kStep,        LpBuilderId::kGrossHeadLimitRows,       "plant",                    first_plant_with_head_limits},
+  RunCapability{"The startup gross-head limits",   RunStage::kStep,        LpBuilderId::kStartupGrossHeadRows,     "plant",                    first_plant_with_startup_head_limits},
   RunCapability{"The thermal LP",                  RunStage::kStep,        LpBuilderId::kThermal,                  "thermal",                  first_of<&tarq_sys::thermal_units>},
   RunCapability{"The DC line LP",                  RunStage::kStep,        LpBuilderId::kDcLines,                  "dc_line",                  first_of<&tarq_sys::dc_lines>},
   RunCapability{"The AC line LP",                  RunStage::kStep,        LpBuilderId::kAcLines,                  "ac_line",                  first_of<&tarq_sys::ac_lines>},

@@ -1,5 +1,7 @@
 // Head optimisation, the minimum up and down times and the unit level and
 // head limits as the run's builder table and capabilities call them.
+#include <algorithm>
+
 #include "core/global_settings.h"
 #include "core/object_record.h"
 #include "core/object_tables.h"
@@ -8,9 +10,11 @@
 #include "engine/run/lp_object_builders.h"
 #include "engine/run/run_driver.h"
 #include "objects/production/generator.h"
+#include "objects/production/gross_head_limit_rows.h"
 #include "objects/production/head_optimization.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_min_up_down.h"
+#include "objects/production/plant_units.h"
 #include "objects/production/pump.h"
 #include "objects/production/unit_level_limit_rows.h"
 #include "objects/production/unit_min_up_down.h"
@@ -32,19 +36,12 @@ bool has_level_limits(const tarq_generator& generator) {
 }
 bool has_level_limits(const tarq_pump& pump) { return pump.upstream_max != nullptr || pump.downstream_min != nullptr; }
 
-// The name of the first plant one of whose units passes the test; empty when
-// none does.
+// The name of the first plant that passes the test; empty when none does.
 template <typename Test>
-std::string first_plant_with_unit(const tarq_sys& system, Test test) {
+std::string first_plant_where(const tarq_sys& system, Test test) {
   for (int p = 0; p < system.object_tables.plants.count; ++p) {
     const tarq_plant* plant = plant_at(system, p);
-    if (plant == nullptr) continue;
-    for (const tarq_generator* generator : plant->generators) {
-      if (test(*generator)) return plant->name;
-    }
-    for (const tarq_pump* pump : plant->pumps) {
-      if (test(*pump)) return plant->name;
-    }
+    if (plant != nullptr && test(*plant)) return plant->name;
   }
   return {};
 }
@@ -95,5 +92,27 @@ int unit_level_limit_rows_call(const LpBuildCall& call) {
 }
 
 std::string first_plant_with_level_limits(const tarq_sys& system) {
-  return first_plant_with_unit(system, [](const auto& unit) { return has_level_limits(unit); });
+  return first_plant_where(system, [](const tarq_plant& plant) {
+    return std::any_of(plant.generators.begin(), plant.generators.end(),
+                       [](const tarq_generator* g) { return has_level_limits(*g); }) ||
+           std::any_of(plant.pumps.begin(), plant.pumps.end(), [](const tarq_pump* k) { return has_level_limits(*k); });
+  });
+}
+
+int gross_head_limit_rows_call(const LpBuildCall& call) {
+  TARQ_gross_head_limit_rows(call.system, call.step, call.scenario);
+  return 0;
+}
+
+int startup_gross_head_rows_call(const LpBuildCall& call) {
+  TARQ_startup_gross_head_rows(call.system, call.step, call.scenario);
+  return 0;
+}
+
+std::string first_plant_with_head_limits(const tarq_sys& system) {
+  return first_plant_where(system, TARQ_plant_has_head_limits);
+}
+
+std::string first_plant_with_startup_head_limits(const tarq_sys& system) {
+  return first_plant_where(system, TARQ_plant_has_startup_head_limit);
 }

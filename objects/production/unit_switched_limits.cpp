@@ -69,8 +69,10 @@ void switched_limit_terms(LpBuilder& lp, int row, char sense, double limit, doub
   const bool minimum = sense == 'G';
   const double floor_or_ceiling = minimum ? 0.0 : ceiling;
   lp.add_to_rhs(row, floor_or_ceiling);
+  const double coefficient = floor_or_ceiling - limit;
   if (unit.full) {
-    for (const int column : unit.columns) lp.add_element(row, column, floor_or_ceiling - limit);
+    if (coefficient == 0.0) return;
+    for (const int column : unit.columns) lp.add_element(row, column, coefficient);
   } else if (unit.ran) {
     lp.add_to_rhs(row, limit - floor_or_ceiling);
   }
