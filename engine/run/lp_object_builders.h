@@ -43,6 +43,11 @@ int gate_overflow_lp_call(const LpBuildCall& call);
 int gate_build_lp_call(const LpBuildCall& call);
 int gate_peak_flow_lp_call(const LpBuildCall& call);
 
+// junction_gate_lp_calls.cpp: the routing of the plants below junction gates
+// at the start of a step, and its undoing at the end of the step.
+int junction_gates_route_plants_call(const LpBuildCall& call);
+int junction_gates_reset_routing_call(const LpBuildCall& call);
+
 // discharge_group_lp_calls.cpp: the terms of every discharge group with
 // members in the scenario, after the steps.
 int discharge_group_lp_call(const LpBuildCall& call);
