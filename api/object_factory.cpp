@@ -132,10 +132,9 @@ bool create_junction(Creation& c) {
 }
 
 bool create_junction_gate(Creation& c) {
-  return create_with_record<tarq_junction_gate>(c, HKW_JUNCTION_GATE, [](tarq_junction_gate& gate) {
-    gate.branch_count = 2;
-    gate.loss_factors.assign(5, 0.0);
-  });
+  ObjectRecord* record = TARQ_junction_gate_create(c.sys, c.entry.name);
+  link(c, *record->object, record);
+  return true;
 }
 
 bool create_tunnel(Creation& c) {
@@ -161,7 +160,11 @@ bool create_gate(Creation& c) {
   link(c, *record->object, record);
   return true;
 }
-bool create_creek_intake(Creation& c) { return create_with_record<tarq_creek_intake>(c, HKW_CREEK_INTAKE, no_setup); }
+bool create_creek_intake(Creation& c) {
+  ObjectRecord* record = TARQ_creek_intake_create(c.sys, c.entry.name);
+  link(c, *record->object, record);
+  return true;
+}
 
 bool create_generator(Creation& c) { return create_in_list<tarq_generator>(c, c.sys.generators, no_setup); }
 bool create_pump(Creation& c) { return create_in_list<tarq_pump>(c, c.sys.pumps, no_setup); }

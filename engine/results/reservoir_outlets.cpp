@@ -70,7 +70,7 @@ void outlet_results(ResultPass& pass, ObjectRecord* outlet) {
       if (!feeds_junction(outlet)) TARQ_plant_recompute_steps(&pass.system, outlet, pass.x, -1, pass.s);
       break;
     case HKW_JUNCTION_GATE:
-      TARQ_results_not_built("The junction gate results", "junction_gate", outlet->name);
+      TARQ_junction_gate_open_results(pass, outlet);
       break;
     case HKW_GATE:
       gate_results(pass, outlet);

@@ -87,6 +87,15 @@ void TARQ_reservoir_flood_volume_penalty(tarq_sys* system, tarq_reservoir& reser
 void TARQ_plant_reserve_results(tarq_sys* system, tarq_plant& plant, int t, int s, const double* x);
 void TARQ_plant_needle_comb_results(tarq_sys* system, tarq_plant& plant, int t, int s, const double* x);
 
+// The flows of the temporary junction of a junction gate below a reservoir
+// at every step where both its tunnels are open, routed as in the program.
+void TARQ_junction_gate_open_results(ResultPass& pass, ObjectRecord* gate);
+// The flow of a junction gate's tunnel k (0: `tunnel_flow_1`, 1:
+// `tunnel_flow_2`) at (t, s): the `discharge` of the plant, or the flow of
+// the junction input, that the gate's open tunnels feed; nothing written
+// when they feed neither.
+void TARQ_junction_gate_flow_result(int t, int s, int k, ObjectRecord* gate);
+
 // ---- After the passes of every scenario ----
 
 // Objective breakdown, per-object cost series, system cut and the penalty

@@ -49,11 +49,6 @@ void TARQ_results_not_built(const char* results, const char* kind, const std::st
   }
 }
 
-int TARQ_results_junction_gates(ResultPass& pass) {
-  return refuse_when_held("The junction gate results", "junction_gate",
-                          first_record(pass.system.object_tables.junction_gates));
-}
-
 int TARQ_results_tunnel_plants(ResultPass& pass) { return refuse_tunnels(pass, "The tunnel plant results"); }
 
 int TARQ_results_battery_states(ResultPass& pass) {

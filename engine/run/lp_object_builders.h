@@ -71,6 +71,10 @@ int tunnel_network_step_call(const LpBuildCall& call);
 // gates, the terms of every junction's inputs.
 int junction_build_lp_call(const LpBuildCall& call);
 int junction_pressure_lp_call(const LpBuildCall& call);
+// junction_gate_lp_calls.cpp: the routing of the plants below junction gates
+// at the start of a step, and its undoing at the end of the step.
+int junction_gates_route_plants_call(const LpBuildCall& call);
+int junction_gates_reset_routing_call(const LpBuildCall& call);
 
 // discharge_group_lp_calls.cpp: the terms of every discharge group with
 // members in the scenario, after the steps.

@@ -22,6 +22,8 @@
 #include "objects/production/plant_combination_table.h"
 #include "objects/production/plant_unit_sets.h"
 #include "objects/production/unit_limits.h"
+#include "objects/waterways/junction_gate.h"
+#include "objects/waterways/junction_gate_routing.h"
 
 namespace {
 
@@ -123,16 +125,41 @@ CombinationContext context_at_gross_head(tarq_sys* system, tarq_plant& plant, in
 }
 
 // The plant's intake, when it is a junction gate, decides per step which
-// way the plant's water comes: the routing is not built yet.
-void refuse_junction_gate_intake(const tarq_plant& plant) {
-  const ObjectRecord* record = plant.record;
-  if (record != nullptr && record->n_inputs > 0 && record->inputs[0] != nullptr &&
-      record->inputs[0]->kind == HKW_JUNCTION_GATE) {
-    throw TarqCoreException("Plant {:s} lies below a junction gate: its production limits need "
-                            "junction_gate_route_plant, which is not built yet",
-                            plant.name);
+// way the plant's water comes: while the object lives the plant is routed
+// through the gate for the step, as in the program of the step. A closed
+// gate (or a position that selects nothing) lets no water through.
+class JunctionGateIntake {
+ public:
+  JunctionGateIntake(tarq_sys* system, const tarq_plant& plant, int t, int s) : t_(t), s_(s) {
+    const ObjectRecord* record = plant.record;
+    if (record == nullptr || record->n_inputs == 0 || record->inputs[0] == nullptr ||
+        record->inputs[0]->kind != HKW_JUNCTION_GATE) {
+      return;
+    }
+    ObjectRecord* gate = record->inputs[0];
+    const int position = junction_gate_position(gate, t, s);
+    if (position != kBothOpen && position != 0 && position != 1) {
+      closed_ = true;
+      return;
+    }
+    junction_gate_route_plant(*system, gate, t, s, position);
+    routed_ = gate;
   }
-}
+  ~JunctionGateIntake() {
+    if (routed_ != nullptr) junction_gate_reset_routing(routed_, t_, s_);
+  }
+  JunctionGateIntake(const JunctionGateIntake&) = delete;
+  JunctionGateIntake& operator=(const JunctionGateIntake&) = delete;
+
+  bool closed() const { return closed_; }
+
+ private:
+  static constexpr int kBothOpen = -3;
+  ObjectRecord* routed_ = nullptr;
+  int t_;
+  int s_;
+  bool closed_ = false;
+};
 
 // Whether a Pelton generator iterates its needle combinations (none lent).
 bool iterates_needle_combs(const tarq_generator& generator) {
@@ -235,7 +262,8 @@ std::vector<double> TARQ_combination_min_unit_production(tarq_plant& plant, tarq
 
 void TARQ_plant_max_production_values(tarq_sys* system, tarq_plant& plant, int t, int s) {
   zero_max_results(system, plant, t, s);
-  refuse_junction_gate_intake(plant);
+  const JunctionGateIntake intake(system, plant, t, s);
+  if (intake.closed()) return;
   const CombinationContext context = context_at_gross_head(system, plant, t, s);
   if (context.head < 0.0) return;
   UnitCombination all, available, spinning;
@@ -268,7 +296,8 @@ void TARQ_plant_max_production_values(tarq_sys* system, tarq_plant& plant, int t
 void TARQ_plant_min_production_values(tarq_sys* system, tarq_plant& plant, int t, int s) {
   TARQ_set_result_value(system, plant.min_prod_spinning, t, s, 0.0);
   for (tarq_generator* generator : plant.generators) TARQ_set_result_value(system, generator->min_prod_spinning, t, s, 0.0);
-  refuse_junction_gate_intake(plant);
+  const JunctionGateIntake intake(system, plant, t, s);
+  if (intake.closed()) return;
   const CombinationContext context = context_at_gross_head(system, plant, t, s);
   if (context.head < 0.0) return;
   UnitCombination spinning;

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/global_settings.h"
 #include "core/object_record.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time_delay.h"
 #include "core/time_resolution.h"
 #include "core/time_series.h"
+#include "core/time_steps.h"
 #include "engine/lp_index_registry.h"
 #include "objects/waterways/gate.h"
 #include "objects/waterways/gate_q_penalty.h"
@@ -131,4 +133,14 @@ bool gate_penalty_applies(const tarq_sys& system, const tarq_gate& gate, int kin
   const bool given = kind == kMinimum ? gate_value(gate.min_flow, gate.min_flow_flag, t, s).has_value()
                                       : gate_value(gate.max_flow, gate.max_flow_flag, t, s).has_value();
   return given && gate_penalty_active(system, gate, kind, t, s);
+}
+
+double hours_before_step(const tarq_sys& system, int t) {
+  if (system.time_resolution == nullptr) return 0.0;
+  // step_hours reads a length of 0 as one unit: take the hours of one unit.
+  return step_hours(system.time_resolution->time_unit, 1.0) * step_offset(&system, t);
+}
+
+double spill_cost_at_step(const tarq_sys& system, int t, double cost) {
+  return system.settings->overflow_cost_time_factor * hours_before_step(system, t) + cost;
 }

@@ -73,3 +73,10 @@ std::optional<double> gate_value(const std::unique_ptr<TimeSeries>& series, cons
 // (t, s): the limit is given with its flag on and the penalty is active.
 bool gate_penalty_applies(const tarq_sys& system, const tarq_gate& gate, int kind, int t, int s);
 bool gate_penalty_active(const tarq_sys& system, const tarq_gate& gate, int kind, int t, int s);
+
+// Hours from the start of the horizon to the start of step t.
+double hours_before_step(const tarq_sys& system, int t);
+// A spill cost (NOK/Mm3) at step t: the cost given plus the setting
+// "overflow_cost_time_factor" per hour before the step, so that spill late
+// in the horizon costs more than spill early.
+double spill_cost_at_step(const tarq_sys& system, int t, double cost);

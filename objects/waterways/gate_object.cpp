@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "core/filed_object.h"
 #include "core/object_tables.h"
 #include "core/record_links.h"
 #include "core/relations.h"
@@ -18,22 +19,10 @@ constexpr int kUnitDeltaMeter = 135;
 }  // namespace
 
 ObjectRecord* TARQ_gate_create(tarq_sys& system, std::string_view name) {
-  TARQ_check_record_name(name);
-  auto gate = std::make_unique<tarq_gate>(std::string(name));
-  gate->index = system.object_tables.gates.count;
-  ObjectRecord* record = TARQ_file_object_record(&system, HKW_GATE, name, gate.get());
-  gate->record = record;
-  gate.release();  // the table owns it from here
-  return record;
+  return TARQ_create_filed_object<tarq_gate>(system, HKW_GATE, name, [](tarq_gate& gate, int slot) { gate.index = slot; });
 }
 
-int TARQ_gate_release(ObjectRecord* record) {
-  if (record == nullptr || record->object == nullptr) return 0;
-  delete record->object;
-  record->object = nullptr;
-  TARQ_free_object(record);
-  return 0;
-}
+int TARQ_gate_release(ObjectRecord* record) { return TARQ_release_filed_object(record); }
 
 tarq_gate* TARQ_gate_of(const ObjectRecord* record) {
   if (record == nullptr || record->kind != HKW_GATE) return nullptr;

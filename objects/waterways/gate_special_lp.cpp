@@ -69,12 +69,6 @@ std::vector<const XY*> curve_list(const tarq_gate& gate) {
   return curves;
 }
 
-double hours_before_step(const tarq_sys& system, int t) {
-  if (system.time_resolution == nullptr) return 0.0;
-  // step_hours reads a length of 0 as one unit: take the hours of one unit.
-  return step_hours(system.time_resolution->time_unit, 1.0) * step_offset(&system, t);
-}
-
 // The spill gate's capacity at (t, s) as a volume; none when a hard limit
 // below 0.1 m3/s closes it.
 std::optional<double> spill_limit(LpBuilder& lp, tarq_sys& system, const tarq_gate& gate, int t, int s) {
@@ -221,7 +215,7 @@ double gate_spill_cost(const tarq_sys& system, const tarq_reservoir& reservoir, 
   const tarq_global_settings& settings = *system.settings;
   const double cost =
       lp_value_or(reservoir.overflow_cost.get(), t, s, settings.overflow_cost, reservoir.overflow_cost_flag.get());
-  return settings.overflow_cost_time_factor * hours_before_step(system, t) + cost;
+  return spill_cost_at_step(system, t, cost);
 }
 
 void TARQ_gate_overflow_lp(tarq_sys& system, const ObjectRecord* reservoir_record, const ObjectRecord* gate_record,

@@ -1,27 +1,12 @@
 // Making and releasing a reservoir with its object record.
-#include <memory>
-#include <string>
-
-#include "core/object_tables.h"
-#include "core/tarq_sys.h"
+#include "core/filed_object.h"
 #include "objects/waterways/reservoir.h"
 
 ObjectRecord* TARQ_reservoir_create(tarq_sys& system, std::string_view name) {
-  TARQ_check_record_name(name);
-  const int index = system.object_tables.reservoirs.count;
-  auto reservoir = std::make_unique<tarq_reservoir>(std::string(name));
-  reservoir->id = index;
-  reservoir->reservoir_index = index;
-  ObjectRecord* record = TARQ_file_object_record(&system, HKW_RESERVOIR, name, reservoir.get());
-  reservoir->record = record;
-  reservoir.release();  // the table owns it from here
-  return record;
+  return TARQ_create_filed_object<tarq_reservoir>(system, HKW_RESERVOIR, name, [](tarq_reservoir& reservoir, int slot) {
+    reservoir.id = slot;
+    reservoir.reservoir_index = slot;
+  });
 }
 
-int TARQ_reservoir_release(ObjectRecord* record) {
-  if (record == nullptr || record->object == nullptr) return 0;
-  delete record->object;
-  record->object = nullptr;
-  TARQ_free_object(record);
-  return 0;
-}
+int TARQ_reservoir_release(ObjectRecord* record) { return TARQ_release_filed_object(record); }

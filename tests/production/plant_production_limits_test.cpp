@@ -11,12 +11,11 @@
 #include "core/object_tables.h"
 #include "core/record_links.h"
 #include "objects/production/unit_combination_table.h"
+#include "objects/waterways/junction_gate.h"
+#include "objects/waterways/reservoir.h"
 #include "tests/production/production_model.h"
-#include "tests/support/thrown_text.h"
 
 namespace {
-
-using tarq_test::thrown_text;
 
 constexpr double kHead = 100.0;
 
@@ -97,13 +96,28 @@ TEST_F(ProductionLimits, TheMinimumIsRaisedToThePlantsLimits) {
   EXPECT_NEAR(at(p.min_prod_spinning), 3.0 * at_least, 1e-6);
 }
 
-TEST_F(ProductionLimits, APlantBelowAJunctionGateWaitsForItsRouting) {
+// The plant takes its water through the tunnel the gate opens for the step,
+// and keeps its links; through a closed gate it produces nothing.
+TEST_F(ProductionLimits, APlantBelowAJunctionGateIsRoutedThroughTheOpenTunnel) {
   unit("A", 40.0);
-  ObjectRecord* gate = TARQ_file_object_record(&sys, HKW_JUNCTION_GATE, "JG", nullptr);
+  TARQ_plant_max_production_values(&sys, p, 0, 0);
+  const double without_gate = at(p.max_prod_all);
+  ASSERT_GT(without_gate, 0.0);
+  ObjectRecord* reservoir = TARQ_reservoir_create(sys, "R");
+  ObjectRecord* gate = TARQ_junction_gate_create(sys, "JG");
+  TARQ_link_objects(reservoir, gate);
   TARQ_link_objects(gate, p.record);
-  EXPECT_EQ(thrown_text([&] { TARQ_plant_max_production_values(&sys, p, 0, 0); }),
-            "Plant P lies below a junction gate: its production limits need junction_gate_route_plant, which is not "
-            "built yet");
+  auto& junction_gate = *static_cast<tarq_junction_gate*>(gate->object);
+  junction_gate.schedule = series({1.0});
+  TARQ_plant_max_production_values(&sys, p, 0, 0);
+  EXPECT_EQ(at(p.max_prod_all), without_gate);
+  EXPECT_EQ(p.record->inputs[0], gate);
+  EXPECT_EQ(reservoir->outputs[0], gate);
+  EXPECT_TRUE(p.main_loss.empty());
+  junction_gate.schedule = series({0.0});
+  TARQ_plant_max_production_values(&sys, p, 0, 0);
+  EXPECT_EQ(at(p.max_prod_all), 0.0);
+  EXPECT_EQ(p.record->inputs[0], gate);
 }
 
 }  // namespace
