@@ -175,7 +175,7 @@ double net_inflow_from_results(const TunnelNetwork& net, const tarq_reservoir& r
     if (output != nullptr) inflow -= exchanged_flow(net, output, false, t, s);
   }
   for (const tarq_river* river : reservoir.incoming_rivers) inflow += get_series_value(river->downstream_flow, t, s);
-  for (const tarq_river* river : reservoir.outgoing_rivers) inflow -= get_series_value(river->upstream_flow, t, s);
+  for (const tarq_river* river : reservoir.outgoing_rivers) inflow -= get_series_value(river->flow, t, s);
   return inflow;
 }
 
