@@ -81,6 +81,10 @@ class tarq_plant : public CoreObject, public ObjectRecordOwner {
   double inlet_tunnel_loss_factor = 0.0;
   double outlet_tunnel_loss_factor = 0.0;
   const PlantOutletRecord* shared_outlet = nullptr;  // an outlet shared with other plants; not owned
+  // The block time axes of "block_generation_mwh" and "block_generation_m3s",
+  // built from them on first use by the block terms and kept.
+  std::unique_ptr<TimeResolution> production_block_axis;
+  std::unique_ptr<TimeResolution> discharge_block_axis;
 
   // Attributes, in catalogue order.
   int id = 0;

@@ -20,8 +20,16 @@
 #include "objects/production/generator_lp.h"
 #include "objects/production/generator_lp_incremental.h"
 #include "objects/production/plant.h"
+#include "objects/production/plant_block_rows.h"
+#include "objects/production/plant_discharge_cost_rows.h"
+#include "objects/production/plant_level_limit_rows.h"
 #include "objects/production/plant_limit_rows.h"
+#include "objects/production/plant_merge_row.h"
+#include "objects/production/plant_power_loss_rows.h"
+#include "objects/production/plant_priority_rows.h"
+#include "objects/production/plant_reserve_limit_rows.h"
 #include "objects/production/plant_schedule_rows.h"
+#include "objects/production/plant_start_perturbation_rows.h"
 #include "objects/production/plant_state.h"
 #include "objects/production/plant_units.h"
 #include "objects/production/needle_comb_units.h"
@@ -110,24 +118,29 @@ void adjust_rows(tarq_sys& system, const ObjectRecord& record, tarq_plant& plant
   }
 }
 
-// Power-loss rows of the penstocks and the main tunnel that units share.
-void power_loss_rows(tarq_sys& system, const tarq_plant& plant, int t, int s) {
+// Power-loss rows of the penstocks and of the main tunnel that units share,
+// then the plant's power-loss column and its term in the busbar balance. A
+// penstock is described when its first generator finds undecided units on
+// it; the main tunnel also when the plant has losses outside it.
+void power_loss_rows(tarq_sys& system, const ObjectRecord& record, const tarq_plant& plant, int t, int s) {
   if (plant.generators.empty() || !plant.pumps.empty() || TARQ_plant_state(plant, t, s, false) == kPlantUnavailable) {
     return;
   }
+  const int p = record.index;
   const int penstocks = static_cast<int>(plant.penstock_loss.size());
   for (int k = 0; k < penstocks; ++k) {
-    for (tarq_generator* generator : plant.generators) {
-      if (generator->penstock != k + 1) continue;
-      require_absent(plant, TARQ_conduit_has_free_units(*generator, &system, k, t, s),
-                     "the power-loss rows of its penstocks (plant_penstock_loss_rows)");
-      break;
+    const auto first = std::find_if(plant.generators.begin(), plant.generators.end(),
+                                    [k](const tarq_generator* generator) { return generator->penstock == k + 1; });
+    if (first != plant.generators.end() && TARQ_conduit_has_free_units(**first, &system, k, t, s)) {
+      plant_penstock_loss_rows(system, plant, t, s, p, k);
     }
   }
   const bool main_shared = TARQ_conduit_has_free_units(*plant.generators.front(), &system, penstocks, t, s);
-  require_absent(plant, main_shared || plant.intake_loss != nullptr || plant.tailrace_loss != nullptr ||
-                            plant.shared_outlet != nullptr,
-                 "the power-loss rows of its main tunnel (plant_penstock_loss_rows)");
+  if (main_shared || plant.intake_loss != nullptr || plant.tailrace_loss != nullptr || plant.shared_outlet != nullptr) {
+    plant_penstock_loss_rows(system, plant, t, s, p, penstocks);
+  }
+  plant_power_loss_column(system, t, s, p);
+  plant_power_loss_to_busbar(system, t, s, p, TARQ_plant_production_area(plant, t, s) - 1);
 }
 
 int build_generators(tarq_sys& system, const ObjectRecord& record, tarq_plant& plant, int t, int s,
@@ -214,21 +227,16 @@ void generator_plant_rows(tarq_sys& system, ObjectRecord& record, tarq_plant& pl
       plant_max_discharge_row(system, &record, t, s);
       plant_min_production_row(system, &record, t, s);
       plant_max_production_row(system, &record, t, s);
-      require_absent(plant, plant.max_q_limit_rsv_up != nullptr || plant.max_q_limit_rsv_down != nullptr,
-                     "its discharge limits by the water levels (plant_rsv_up_discharge_limit_row)");
+      plant_rsv_up_discharge_limit_row(system, &record, t, s, record.index);
+      plant_rsv_down_discharge_limit_row(system, &record, t, s, record.index);
     }
     if (full && built != 1 && system.settings->build_pq_curve_eff_order == kEfficiencyOrder) {
       adjust_rows(system, record, plant, t, s, head, unit_work);
     }
-    require_absent(plant, full && plant.generators.size() > 1 && !TARQ_plant_generators_by_priority(plant, t, s).empty(),
-                   "its generator priority rows (plant_generator_priority_rows)");
-    const int merge = system.settings->merge_blocks;
-    const bool first_full_iteration = full && system.current_iteration <= 1;
-    require_absent(plant, t > 0 && (merge == 1 || merge == 2) && !first_full_iteration,
-                   "its block merge row (plant_merge_row)");
+    plant_generator_priority_rows(system, plant, t, s, record.index);
+    if (t > 0) plant_merge_row(system, &record, t, s, record.index);
   }
-  require_absent(plant, plant.block_generation_mwh != nullptr || plant.block_generation_m3s != nullptr,
-                 "its block generation terms (plant_block_terms)");
+  plant_block_terms(system, &record, t, s, record.index);
 }
 
 void ramping_rows(const tarq_plant& plant) {
@@ -272,17 +280,24 @@ void window_rows(const tarq_plant& plant, const WindowRows (&rows)[N]) {
   for (const WindowRows& row : rows) require_absent(plant, plant.*row.up != nullptr || plant.*row.down != nullptr, row.what);
 }
 
+void reserve_limit_rows(tarq_sys& system, const ObjectRecord& record, int t, int s) {
+  plant_max_reserve_limit_row(system, &record, t, s);
+  plant_min_reserve_limit_row(system, &record, t, s);
+}
+
 // The rows after the units: costs, reserves, rolling and period discharge.
-void closing_rows(tarq_sys& system, const tarq_plant& plant, int t, int built_units) {
-  if (built_units > 0) {
-    require_absent(plant, plant.discharge_cost_curve != nullptr && !plant.discharge_cost_curve->empty(),
-                   "its discharge cost rows (plant_discharge_cost_rows)");
+void closing_rows(tarq_sys& system, const ObjectRecord& record, const tarq_plant& plant, int t, int s,
+                  int built_units) {
+  const bool full = TARQ_unit_full_description(&system);
+  if (built_units > 0) plant_discharge_cost_rows(system, &record, t, s, record.index);
+  if (full && system.settings->fractional_start_perturbation != 0) {
+    plant_start_perturbation_rows(system, plant, t, s, record.index);
   }
-  require_absent(plant, TARQ_unit_full_description(&system) && system.settings->fractional_start_perturbation != 0,
-                 "its start perturbation rows (plant_start_perturbation_rows)");
-  // The reserve limit rows sum the units' reserve deliveries; without
-  // reserves (which the unit builders refuse for now) they have none.
+  // The full description limits production with reserves before the
+  // plant's reserve rows, the incremental one after them.
+  if (full) reserve_limit_rows(system, record, t, s);
   require_absent(plant, has_plant_reserves(plant), "its reserve rows (TARQ_plant_reserve_rows)");
+  if (!full) reserve_limit_rows(system, record, t, s);
   window_rows(plant, kRollingRows);
   if (t == system.time_resolution->step_count - 1) window_rows(plant, kPeriodRows);
 }
@@ -307,7 +322,7 @@ int plant_lp_full(tarq_sys& system, const ObjectRecord* upstream, const ObjectRe
   const double head = get_series_value_raw(plant.gross_head.get(), t, s);
   const int order = system.settings->build_pq_curve_eff_order;
   if (order == kEfficiencyOrder) efficiency_order(system, record, plant, t, s, head);
-  if (order == kPowerLossRows) power_loss_rows(system, plant, t, s);
+  if (order == kPowerLossRows) power_loss_rows(system, record, plant, t, s);
   std::vector<double> unit_work(static_cast<std::size_t>(TARQ_plant_lp_unit_count(&system, plant, record.index)), 0.0);
   const PlantWaterLinks links{upstream, outflow.outlet, outflow.weights, outflow.balance_rows};
   const int generators = build_generators(system, record, plant, t, s, pq_file, links, unit_work);
@@ -315,7 +330,7 @@ int plant_lp_full(tarq_sys& system, const ObjectRecord* upstream, const ObjectRe
   if (generators > 0) generator_plant_rows(system, record, plant, t, s, generators, head, unit_work);
   ramping_rows(plant);
   pump_plant_rows(system, record, plant, t, s, pumps, true);
-  closing_rows(system, plant, t, generators + pumps);
+  closing_rows(system, record, plant, t, s, generators + pumps);
   return 0;
 }
 
@@ -333,6 +348,6 @@ int plant_lp_incremental(tarq_sys& system, const ObjectRecord* upstream, const O
   pump_plant_rows(system, record, plant, t, s, pumps, false);
   require_absent(plant, generators == 0 && pumps == 0 && !plant.generators.empty() && plant.rr_up_min != nullptr,
                  "its RR_UP reserve term without units (TARQ_reserve_unit_term)");
-  closing_rows(system, plant, t, generators + pumps);
+  closing_rows(system, record, plant, t, s, generators + pumps);
   return 0;
 }

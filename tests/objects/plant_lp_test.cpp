@@ -115,11 +115,64 @@ TEST_F(PlantLp, AllGeneratorsScheduledLeaveOutLimitAndScheduleRows) {
   build(2);
   EXPECT_EQ(lp().find(lp_row::kPlantProductionSchedule, 2, 0, 0), -1);
 
+  // A 3-hour block: the scheduled step 1 still enters the block row of the
+  // free step 0.
   fresh_program();
   balance_rows();
-  plant_->block_generation_mwh = tarq_test::series({1, 1, 1});
-  EXPECT_EQ(tarq_test::thrown_text([&] { build(0); }),
-            "Plant Station needs its block generation terms (plant_block_terms), which is not built yet");
+  sys.settings->start_time = "20260301000000000";
+  sys.settings->end_time = "20260301030000000";
+  plant_->production_schedule = nullptr;
+  plant_->block_generation_mwh = tarq_test::series({3});
+  unit.discharge_schedule_flag = tarq_test::series({0, 1, 1});
+  build(0);
+  build(1);
+  const int block = lp().find(lp_row::kPlantBlockP, 0, 0, 0);
+  ASSERT_GE(block, 0);
+  EXPECT_EQ(lp().find(lp_row::kPlantBlockP, 1, 0, 0), -1);
+  EXPECT_EQ(lp().find_element(block, lp().find(lp_col::kGeneratorProduction, 1, 0, 0, 0)), 1.0);
+  plant_->generators.clear();
+}
+
+// Two free generators on penstock 1 without the efficiency order: the
+// penstock and the main tunnel get their flow rows, into which each
+// generator's sum discharge goes at -1, and the plant its power-loss column;
+// generators in maintenance leave both conduits without rows.
+TEST_F(PlantLp, SharedPenstockAndMainTunnelGetLossRows) {
+  std::vector<std::unique_ptr<tarq_generator>> units;
+  for (int g = 0; g < 2; ++g) {
+    units.push_back(std::make_unique<tarq_generator>("G" + std::to_string(g + 1)));
+    tarq_generator& unit = *units.back();
+    unit.gen_number = g + 1;
+    unit.plant = plant_;
+    unit.penstock = 1;
+    unit.turb_eff_curves = std::make_unique<XYN>();
+    unit.turb_eff_curves->add(
+        std::make_unique<XY>(std::vector<double>{10, 50}, std::vector<double>{90, 90}, 108, 103, 100));
+    unit.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 100}, std::vector<double>{98, 98}, 104, 103);
+    unit.p_max = 100.0;
+    plant_->generators.push_back(&unit);
+  }
+  plant_->num_gen = 2;
+  plant_->gross_head = tarq_test::series({100, 100, 100});
+  plant_->penstock_loss = {0.001};
+  plant_->main_loss = {0.0005};
+  build(0);
+  for (const int k : {0, 1}) {
+    SCOPED_TRACE(k);
+    const int row = lp().find(lp_row::kPlantPenstockFlow, 0, 0, 0, k);
+    ASSERT_GE(row, 0);
+    for (int g = 0; g < 2; ++g) {
+      EXPECT_EQ(lp().find_element(row, lp().find(lp_col::kGeneratorSumDischarge, 0, 0, 0, g)), -1.0);
+    }
+    EXPECT_EQ(lp().find_element(row, lp().find(lp_col::kPlantPenstockDischargeSegment, 0, 0, 0, k, 9)), 1.0);
+  }
+  const int loss = lp().find(lp_row::kPlantPowerLoss, 0, 0, 0);
+  EXPECT_EQ(lp().find_element(loss, lp().find(lp_col::kPlantPowerLoss, 0, 0, 0)), 1.0);
+
+  for (auto& unit : units) unit->maintenance_flag = tarq_test::series({0, 1, 1});
+  build(1);
+  EXPECT_EQ(lp().query(lp_row::kPlantPenstockFlow, 1, 0, 0, kLpAny).count(), 0);
+  EXPECT_EQ(lp().find(lp_col::kPlantPowerLoss, 1, 0, 0), -1);
   plant_->generators.clear();
 }
 

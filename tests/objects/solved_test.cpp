@@ -3,7 +3,8 @@
 // connected to it, a reservoir whose end volume fills the segments of its
 // water-value curve in order, and a reservoir without outlet storing its
 // inflow through its own builder, and a plant between two reservoirs whose
-// generator runs on its final PQ curve.
+// generator runs on its final PQ curve; production blocks hold its production
+// equal within each block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -278,6 +279,45 @@ TEST_F(Solved, PlantIsRecomputedAtItsHead) {
     EXPECT_NEAR(unit.solver_committed_fraction->get_value(t, 0), 1.0, 1e-9);
   }
   EXPECT_EQ(plant.times_of_wrong_pq_uploading, 0);
+}
+
+// Prices alternate 150 and 60 per MWh over four hours while the water is
+// worth about 85: the unit alone runs in the dear hours only. Two 2-hour
+// production blocks ("block_generation_mwh" 120 minutes) make it produce the
+// same in both hours of each block, and running both beats standing still.
+TEST_F(Solved, ProductionBlocksHoldProductionWithinEachBlock) {
+  for (const bool blocks : {false, true}) {
+    SCOPED_TRACE(blocks);
+    TARQ_remove_run_builders();
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    tarq_test::prepare_plugin_run(sys(), 4);
+    sys()->time_resolution->basic_interval = 1;
+    sys()->settings->universal_mip = 1;
+    sys()->settings->start_time = "20260301000000000";
+    sys()->settings->end_time = "20260301040000000";
+    one_generator_plant(100.0);
+    static_cast<TARQ_MULTI_MARKET*>(lib->FindObject("market", "M"))->sale_price = series_of({150, 60, 150, 60});
+    if (blocks) {
+      auto minutes = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 3, 0, 0, -1, 1, false);
+      minutes->set_first_row_value(0, 120.0);
+      static_cast<tarq_plant*>(lib->FindObject("plant", "P"))->block_generation_mwh = std::move(minutes);
+    }
+    ASSERT_TRUE(run());
+    double production[4] = {};
+    for (int t = 0; t < 4; ++t) {
+      const int column = recorded(true, lp_col::kGeneratorProduction.number, {t, 0, 0, 0});
+      ASSERT_GE(column, 0) << t;
+      production[t] = solution(column);
+    }
+    if (blocks) {
+      EXPECT_GT(production[0], 1.0);
+      EXPECT_NEAR(production[0], production[1], 1e-6);
+      EXPECT_NEAR(production[2], production[3], 1e-6);
+    } else {
+      EXPECT_GT(production[0], production[1] + 1.0);
+    }
+  }
 }
 
 // A -> G -> B without delay, B's water worth 20 and A's 10: the gate runs
