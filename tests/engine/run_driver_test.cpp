@@ -310,9 +310,8 @@ TEST_F(RunDriver, ARowContradictingABoundFailsTheSolveAndIsListed) {
 }
 
 TEST_F(RunDriver, ModelsHoldingObjectsTheRunCannotBuildAreRefused) {
-  TARQ_file_object_record(sys(), HKW_JUNCTION_GATE, "JunctionGate1", nullptr);
-  EXPECT_EQ(thrown_text([&] { run(); }),
-            "The junction gate LP is not available yet: the model holds the junction_gate 'JunctionGate1'");
+  TARQ_file_object_record(sys(), HKW_TUNNEL, "Tunnel1", nullptr);
+  EXPECT_EQ(thrown_text([&] { run(); }), "The tunnel LP is not available yet: the model holds the tunnel 'Tunnel1'");
 }
 
 TEST_F(RunDriver, RiversAndScenarioCouplingAreRefusedByName) {
