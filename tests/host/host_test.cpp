@@ -118,6 +118,33 @@ TEST(Host, AnUnboundedProgramFailsTheRunAndTheHost) {
   EXPECT_FALSE(std::filesystem::exists("after.yaml"));
 }
 
+// A generator without turbine efficiency curves: model testing names the
+// missing attribute (1239), the run stops on it and the host exits 1.
+TEST(Host, AGeneratorWithoutTurbineCurvesStopsTheRun) {
+  const HostRun run = run_host(std::string(TARQ_FIXTURE_DIR) + "/e2e/generator_without_curves.yaml 'start sim 1'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  const size_t missing =
+      run.output.find("WARNING: 1239\nObject generator named Plant_G2 needs to define attribute(s): turb_eff_curves\n");
+  const size_t stopped = run.output.find("Program aborted.\nGenerator Plant_G2 has no turb_eff_curves\n");
+  ASSERT_NE(missing, std::string::npos) << run.output;
+  ASSERT_NE(stopped, std::string::npos) << run.output;
+  EXPECT_LT(missing, stopped);
+}
+
+// A plant schedule its generators cannot meet, without schedule penalties:
+// the solve fails (1420), the conflict is analysed (1070) and its rows named
+// (1071), among them the schedule row; no results are written and the host
+// exits 1.
+TEST(Host, AnInfeasibleScheduleFailsTheRunAndNamesItsRow) {
+  const HostRun run = run_host(std::string(TARQ_FIXTURE_DIR) + "/e2e/impossible_schedule.yaml 'start sim 1'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("ERROR: 1420\nCPLEX error. Code 3. "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("INFORMATION: 1070\nInfeasible CPLEX problem has been analyzed.\n"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("\nPlant production schedule\ntime step: 5 (4/3 05:00)"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("INFORMATION: 1017"), std::string::npos) << run.output;
+}
+
 TEST(Host, StopsWithStatusOneAfterAFailingCommand) {
   const HostRun run = run_host("'bogus words' 'send time'");
   EXPECT_EQ(run.status, 1);
