@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "attributes/catalogue/units.h"
 #include "core/tarq_core_exception.h"
@@ -23,11 +24,30 @@ double height_of(double volume, double rise, double plateau) {
   return spread > 0.0 ? volume / spread : 0.0;
 }
 
-double summed_mean(const std::vector<TrapezoidFlow>& pieces, double a, double b) {
-  double sum = 0.0;
-  for (const TrapezoidFlow& piece : pieces) sum += trapezoid_mean_flow(piece, a, b);
-  return sum;
-}
+// The summed arrivals over consecutive windows of a time that only grows:
+// pieces join when they have started by a window's end and leave once they
+// have ended by its start, so each window reads the pieces it overlaps.
+class ArrivalSweep {
+ public:
+  explicit ArrivalSweep(const std::vector<TrapezoidFlow>& pieces) : pieces_(pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i) by_start_.push_back(i);
+    std::stable_sort(by_start_.begin(), by_start_.end(),
+                     [&pieces](size_t a, size_t b) { return pieces[a].T_start < pieces[b].T_start; });
+  }
+  double mean_over(double a, double b) {
+    while (next_ < by_start_.size() && pieces_[by_start_[next_]].T_start < b) active_.push_back(&pieces_[by_start_[next_++]]);
+    std::erase_if(active_, [a](const TrapezoidFlow* piece) { return piece->end <= a; });
+    double sum = 0.0;
+    for (const TrapezoidFlow* piece : active_) sum += trapezoid_mean_flow(*piece, a, b);
+    return sum;
+  }
+
+ private:
+  const std::vector<TrapezoidFlow>& pieces_;
+  std::vector<size_t> by_start_;
+  size_t next_ = 0;
+  std::vector<const TrapezoidFlow*> active_;
+};
 
 }  // namespace
 
@@ -83,13 +103,14 @@ std::unique_ptr<XY> trapezoid_pieces_to_curve(const std::vector<TrapezoidFlow>& 
     last = std::max(last, piece.end);
   }
   const auto minutes = static_cast<long long>((last - first) / kSecondsPerMinute);
+  ArrivalSweep sweep(pieces);
   std::map<double, double> points;
   for (long long i = 0; i < minutes; ++i) {
     const double a = first + kSecondsPerMinute * static_cast<double>(i);
-    points[a / kSecondsPerHour] = summed_mean(pieces, a, a + kSecondsPerMinute);
+    points[a / kSecondsPerHour] = sweep.mean_over(a, a + kSecondsPerMinute);
   }
   const double whole = first + kSecondsPerMinute * static_cast<double>(minutes);
-  if (last > whole) points[whole / kSecondsPerHour] = summed_mean(pieces, whole, last);
+  if (last > whole) points[whole / kSecondsPerHour] = sweep.mean_over(whole, last);
   points[last / kSecondsPerHour] = 0.0;
   return std::make_unique<XY>(points, unit::HOUR, unit::M3S);
 }
