@@ -7,6 +7,7 @@
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
+#include "engine/results/junction_readback.h"
 #include "engine/results/result_pass.h"
 #include "engine/results/result_phases.h"
 #include "objects/production/plant.h"
@@ -25,16 +26,17 @@ ObjectRecord* first_output(const ObjectRecord* record) {
   return record != nullptr && record->n_outputs > 0 ? record->outputs[0] : nullptr;
 }
 
-// The flows and pressures of the temporary junction of a gate with both
-// tunnels open come with the junction results.
-void temporary_junction_results(const ObjectRecord* junction) {
-  TARQ_results_not_built("The junction flow and pressure results", "junction", junction->name);
-}
-
-// The plant below the gate at step t, routed as in the program of the step.
-void routed_plant_step(ResultPass& pass, ObjectRecord* gate, int t, int position) {
+// The plant below the gate at step t, routed as in the program of the
+// step. The temporary junction of a gate with both tunnels open gets its
+// pressure there, and the first time its slack check (which covers every
+// step it stands in).
+void routed_plant_step(ResultPass& pass, ObjectRecord* gate, int t, int position, bool& slack_checked) {
   ObjectRecord* target = junction_gate_route_plant(pass.system, gate, t, pass.s, position);
-  if (target != nullptr && target->kind == HKW_JUNCTION) temporary_junction_results(target);
+  if (target != nullptr && target->kind == HKW_JUNCTION) {
+    junction_pressure_results(pass.system, target, pass.x, t, pass.s);
+    if (!slack_checked) pass.note(junction_check_slack(pass.system, target, pass.s, pass.x));
+    slack_checked = true;
+  }
   ObjectRecord* plant = first_output(target);
   if (plant != nullptr && plant->kind == HKW_PLANT) TARQ_plant_recompute_steps(&pass.system, plant, pass.x, t, pass.s);
   junction_gate_reset_routing(gate, t, pass.s);
@@ -46,7 +48,7 @@ void TARQ_junction_gate_open_results(ResultPass& pass, ObjectRecord* gate) {
   for (int t = 0; t < pass.n; ++t) {
     if (junction_gate_position(gate, t, pass.s) != kBothOpen) continue;
     ObjectRecord* junction = junction_gate_route_plant(pass.system, gate, t, pass.s, kBothOpen);
-    if (junction != nullptr) temporary_junction_results(junction);
+    if (junction != nullptr) junction_flow_results(pass.system, junction, pass.x, pass.pi, t, pass.s);
     junction_gate_reset_routing(gate, t, pass.s);
   }
 }
@@ -74,11 +76,12 @@ int TARQ_results_junction_gates(ResultPass& pass) {
     if (gate == nullptr || gate->unlinked != 0) continue;
     const ObjectRecord* below = first_output(gate);
     const bool above_plant = below != nullptr && below->kind == HKW_PLANT;
+    bool slack_checked = false;
     for (int t = 0; t < pass.n; ++t) {
       const int position = junction_gate_position(gate, t, pass.s);
-      if (above_plant && position != kClosed) routed_plant_step(pass, gate, t, position);
+      if (above_plant && position != kClosed) routed_plant_step(pass, gate, t, position, slack_checked);
       if (selects_one(position)) TARQ_junction_gate_flow_result(t, pass.s, position, gate);
     }
   }
-  return 0;
+  return pass.status;
 }

@@ -24,3 +24,14 @@ void TARQ_reservoir_overflow_totals(tarq_sys* system, int s, double* physical_co
 // flagged "overflow_cost" (1 where that is not given), to `nonphysical`
 // where "non_physical_overflow_flag" is not 0, else to `physical`.
 void TARQ_creek_intake_overflow_cost(tarq_sys* system, int s, double* physical, double* nonphysical);
+
+// The report of non-physical spill at creek intakes: at every step where an
+// intake's "non_physical_overflow_flag" is set, the inflow its tunnel could
+// have taken more (the share of the flow below its junction that the split
+// between the junction's tunnels gives the intake's tunnel, up to the
+// inflow, less what the tunnel took) with its cost at the intake's spill
+// cost (message 3332); then per intake that spilled, the count and the unit
+// cost of its last such step (3333). An intake whose junction's tunnel 1
+// does not lead up to a reservoir is left out at that step. Returns the
+// worst message kind.
+int TARQ_creek_intake_spill_report(tarq_sys* system, int s);

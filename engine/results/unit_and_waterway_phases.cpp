@@ -32,13 +32,6 @@ bool discharge_against_head_difference(const ObjectRecord* record) {
   return functions != nullptr && !functions->empty() && functions->curve(0).x_unit() == kDeltaMeter;
 }
 
-// The creek-intake spill report comes with the creek intakes' results.
-void refuse_creek_intakes(const tarq_sys& system) {
-  const ObjectRecordTable& intakes = system.object_tables.creek_intakes;
-  TARQ_results_not_built("The creek intake spill reports", "creek_intake",
-                         intakes.count > 0 ? std::string(intakes.slots[0]->name) : std::string());
-}
-
 }  // namespace
 
 int TARQ_results_universal_penalties(ResultPass& pass) {
@@ -71,7 +64,7 @@ int TARQ_results_start_perturbation(ResultPass& pass) {
 int TARQ_results_plant_gate_penalties(ResultPass& pass) {
   pass.note(TARQ_constraint_penalty_reports(&pass.system, pass.x, pass.s));
   pass.note(TARQ_overflow_report(&pass.system, pass.s));
-  refuse_creek_intakes(pass.system);
+  pass.note(TARQ_creek_intake_spill_report(&pass.system, pass.s));
   return pass.note(TARQ_plant_schedule_penalty_report(&pass.system, pass.x, pass.s));
 }
 

@@ -1,7 +1,9 @@
 #include "engine/run/run_capabilities.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <vector>
 
 #include "core/messages.h"
 #include "core/object_record.h"
@@ -61,6 +63,11 @@ template <auto Table>
 std::string first_record_of(const tarq_sys& s) {
   return first_record(s.object_tables.*Table);
 }
+// The temporary junctions of junction gates are built with the junctions.
+std::string first_junction_or_junction_gate(const tarq_sys& s) {
+  const std::string junction = first_record(s.object_tables.junctions);
+  return junction.empty() ? first_record(s.object_tables.junction_gates) : junction;
+}
 // The restrictions carry no names yet: the first is named by its number.
 std::string any_multi_object_restriction(const tarq_sys& s) {
   return s.multi_object_restrictions.empty() ? std::string() : std::string("1");
@@ -94,12 +101,12 @@ const std::array kCapabilities = {
   RunCapability{"The tunnel network states",       RunStage::kStep,        kNoBuilder,                             "tunnel",                   first_record_of<&ObjectTables::tunnels>,  tunnel_network_step_call},
   RunCapability{"The deltameter gate LP",          RunStage::kStep,        LpBuilderId::kGateDeltameter,           "gate",                     first_record_of<&ObjectTables::gates>},
   RunCapability{"The junction gate LP",            RunStage::kStep,        LpBuilderId::kJunctionGatesRoutePlants, "junction_gate",            first_record_of<&ObjectTables::junction_gates>},
-  RunCapability{"The junction LP",                 RunStage::kStep,        LpBuilderId::kJunction,                 "junction",                 first_record_of<&ObjectTables::junctions>},
+  RunCapability{"The junction LP",                 RunStage::kStep,        LpBuilderId::kJunction,                 "junction",                 first_junction_or_junction_gate},
   RunCapability{"The reservoir LP",                RunStage::kStep,        LpBuilderId::kReservoir,                "reservoir",                first_record_of<&ObjectTables::reservoirs>},
   RunCapability{"The plant LP",                    RunStage::kStep,        LpBuilderId::kPlant,                    "plant",                    first_record_of<&ObjectTables::plants>},
   RunCapability{"The gate LP",                     RunStage::kStep,        LpBuilderId::kGate,                     "gate",                     first_record_of<&ObjectTables::gates>},
-  RunCapability{"The junction pressure LP",        RunStage::kStep,        LpBuilderId::kJunctionPressure,         "junction",                 first_record_of<&ObjectTables::junctions>},
-  RunCapability{"The creek intake LP",             RunStage::kStep,        kNoBuilder,                             "creek_intake",             first_record_of<&ObjectTables::creek_intakes>},
+  RunCapability{"The junction pressure LP",        RunStage::kStep,        LpBuilderId::kJunctionPressure,         "junction",                 first_junction_or_junction_gate},
+  RunCapability{"The creek intake LP",             RunStage::kStep,        LpBuilderId::kJunctionPressure,         "creek_intake",             first_record_of<&ObjectTables::creek_intakes>},
   RunCapability{"The tunnel LP",                   RunStage::kStep,        LpBuilderId::kTunnelNetwork,            "tunnel",                   first_record_of<&ObjectTables::tunnels>},
   RunCapability{"The unit level limits",           RunStage::kStep,        LpBuilderId::kUnitLevelLimitRows,       "plant",                    first_plant_with_level_limits},
   RunCapability{"The gross-head limits",           RunStage::kStep,        LpBuilderId::kGrossHeadLimitRows,       "plant",                    first_plant_with_head_limits},
@@ -160,6 +167,12 @@ LpBuilderEntry builder_entry(const RunCapability& row) {
 
 bool has_builder(const RunCapability& row) { return builder_entry(row).build != nullptr; }
 
+// A capability is called when the model holds objects for it or a stand-in
+// takes its place.
+bool called(const RunCapability& row, const tarq_sys& system) {
+  return stand_in_of(row) != nullptr || !row.first_object(system).empty();
+}
+
 }  // namespace
 
 void TARQ_install_run_builder(std::string_view capability, LpBuilderFunction builder) {
@@ -186,7 +199,7 @@ void TARQ_check_run_capabilities(const tarq_sys* system) {
 
 int TARQ_run_builder(tarq_sys* system, std::string_view capability, int step, int scenario) {
   const RunCapability& row = capability_named(capability);
-  if (stand_in_of(row) == nullptr && row.first_object(*system).empty()) return 0;
+  if (!called(row, *system)) return 0;
   LpBuildCall call;
   call.system = system;
   call.iteration = system->iterations_done;
@@ -197,8 +210,15 @@ int TARQ_run_builder(tarq_sys* system, std::string_view capability, int step, in
 
 int TARQ_run_stage(tarq_sys* system, RunStage stage, int step, int scenario) {
   int status = 0;
+  // A builder that serves several capabilities (the junction input terms
+  // build the creek intakes') runs once.
+  std::vector<LpBuilderFunction> ran;
   for (const RunCapability& row : kCapabilities) {
-    if (row.stage == stage) status = TARQ_worst_status(status, TARQ_run_builder(system, row.name, step, scenario));
+    if (row.stage != stage || !called(row, *system)) continue;
+    const LpBuilderFunction build = builder_entry(row).build;
+    if (build != nullptr && std::find(ran.begin(), ran.end(), build) != ran.end()) continue;
+    ran.push_back(build);
+    status = TARQ_worst_status(status, TARQ_run_builder(system, row.name, step, scenario));
   }
   return status;
 }

@@ -11,6 +11,7 @@
 #include "objects/waterways/creek_intake.h"
 #include "objects/waterways/gate.h"
 #include "objects/waterways/gate_lp_common.h"
+#include "objects/waterways/junction.h"
 #include "objects/waterways/time_delay_steps.h"
 
 namespace {
@@ -72,7 +73,7 @@ double creek_intake_overflow_cost(const tarq_sys& system, int c, int t, int s) {
 void creek_intake_junction_lp(tarq_sys& system, const ObjectRecord* creek_record, const ObjectRecord* junction, int j,
                               int t, int s) {
   const tarq_creek_intake& creek = creek_of(creek_record);
-  const int i = TARQ_connection_index(junction, creek_record);
+  const int i = junction != nullptr ? junction_input_number(*junction, creek_record) : -1;
   if (i < 0) {
     throw TarqCoreException("Creek intake {:s} is not an input of junction {:s}", creek_record->name,
                             junction != nullptr ? junction->name : "(none)");

@@ -18,7 +18,7 @@ double creek_intake_overflow_cost(const tarq_sys& system, int c, int t, int s);
 
 // The terms of the creek intake `creek` feeding junction `junction` (index j)
 // at (t, s): the junction's column (t, s, j, i, 0) of the intake's input
-// slot i in [0, min(capacity, inflow)] as volumes at cost 0, the spill column
+// number i (junction_input_number) in [0, min(capacity, inflow)] as volumes at cost 0, the spill column
 // (t, s, c, 0) at the spill cost, the row "Creek discharge" (t, s, c, 0)
 // spill + intake = inflow, and the spill in the balance row of the reservoir
 // below the intake's spill gate at the step it arrives (the gate's

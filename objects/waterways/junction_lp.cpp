@@ -13,6 +13,8 @@
 #include "engine/lp_build.h"
 #include "objects/production/plant.h"
 #include "objects/waterways/creek_intake.h"
+#include "objects/waterways/creek_intake_lp.h"
+#include "objects/waterways/junction_gate.h"
 #include "objects/waterways/gate_lp_common.h"
 #include "objects/waterways/junction.h"
 #include "objects/waterways/junction_paths.h"
@@ -110,11 +112,6 @@ void mark_step(tarq_sys& system, const JunctionPathStep& step, int t, int s) {
   junction_mark_built(system, junction_object(step.junction), step.input, t, s);
 }
 
-void creek_intake_terms_missing(const ObjectRecord* junction, const ObjectRecord* creek) {
-  throw TarqCoreException("Junction {:s} takes water from creek intake {:s}, whose LP terms are not built yet",
-                          junction->name, creek->name);
-}
-
 // The minimum pressure row of a junction with its slack column; none when
 // the row exists already or no minimum is given at (t, s).
 int min_pressure_row(LpBuilder& lp, const ObjectRecord* record, int t, int s) {
@@ -190,7 +187,7 @@ void split_row_terms(LpBuilder& lp, ObjectRecord* record, const ObjectRecord* up
   for (const JunctionInput& other : junction_inputs(*record)) {
     if (other.number == 0 || !is_kind(other.record, HKW_CREEK_INTAKE)) continue;
     lp.set_sense(row, 'G');
-    creek_intake_terms_missing(record, other.record);
+    creek_intake_junction_lp(lp.system(), other.record, record, j, t, s);
   }
   lp.add_element(row, x0, 1.0);
   if (level.column >= 0) lp.add_element(row, level.column, -split.c0 * level.slope);
@@ -342,7 +339,9 @@ void junction_pressure_lp(tarq_sys& system, const ObjectRecord* upstream, Object
                                                                                             : nullptr;
   const double w =
       lp.flow_to_volume(t, plant_net_flow(below, t, s) - plant_net_flow(junction_input_plant(*record), t, s));
-  const int x0 = discharge_column(lp, j, i, t, s);
+  // A creek intake's column keeps the bounds its terms give it.
+  const int x0 = is_kind(upstream, HKW_CREEK_INTAKE) ? lp.find_or_add(lp_col::kJunctionDischarge, t, s, j, i, 0)
+                                                     : discharge_column(lp, j, i, t, s);
   std::vector<int> columns{x0};
   if (segmented(junction, t, s)) columns.push_back(lp.find_or_add(lp_col::kJunctionDischarge, t, s, j, i, 1));
   if (is_kind(upstream, HKW_JUNCTION)) {
@@ -354,7 +353,7 @@ void junction_pressure_lp(tarq_sys& system, const ObjectRecord* upstream, Object
       for (const int column : columns) lp.add_element(storage, column, 1.0);
     }
   } else if (junction.active != 0) {
-    creek_intake_terms_missing(record, upstream);
+    creek_intake_junction_lp(system, upstream, record, j, t, s);
   }
   const int balance = lp.find_or_add(lp_row::kJunctionBalance, t, s, j);
   lp.set_sense(balance, 'E');
@@ -378,6 +377,17 @@ void junction_build_lp(tarq_sys& system, int t, int s) {
   for (int k = 0; k < table.count; ++k) {
     const ObjectRecord* record = table.slots[static_cast<std::size_t>(k)];
     if (connected(record)) junction_linearise_split(system, junction_object(record), t, s);
+  }
+  // Junction gates with both tunnels open stand in their temporary junctions.
+  const ObjectRecordTable& gates = system.object_tables.junction_gates;
+  for (int k = 0; k < gates.count; ++k) {
+    const ObjectRecord* gate = gates.slots[static_cast<std::size_t>(k)];
+    if (!connected(gate)) continue;
+    ObjectRecord* temporary = static_cast<const tarq_junction_gate*>(gate->object)->temporary_junction;
+    if (temporary == nullptr) continue;
+    tarq_junction& junction = junction_object(temporary);
+    TARQ_junction_add_balance_rows(system, TARQ_junction_index(&system, temporary), junction, t, s);
+    junction_linearise_split(system, junction, t, s);
   }
 }
 

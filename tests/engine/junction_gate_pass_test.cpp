@@ -15,6 +15,7 @@
 #include "engine/run/run_capabilities.h"
 #include "include/tarq_lib_interface.h"
 #include "objects/production/plant.h"
+#include "objects/waterways/creek_intake.h"
 #include "objects/waterways/junction_gate.h"
 #include "objects/waterways/reservoir.h"
 #include "tests/engine/hourly_axis.h"
@@ -127,6 +128,32 @@ TEST_F(JunctionGateResults, ThePassRoutesThePlantPerStepAndRestoresItsLinks) {
   for (int t = 0; t < 2; ++t) {
     EXPECT_EQ(gate->branch_flows[t]->get_value(t, 0), plant->discharge->get_value(t, 0)) << t;
   }
+}
+
+}  // namespace
+
+// ---- Creek intakes ----
+
+namespace {
+
+int junction_terms_calls = 0;
+int count_junction_terms(const LpBuildCall&) { return ++junction_terms_calls, 0; }
+
+// The creek intakes' terms come with the junction input terms, which run
+// once per step however many capabilities they serve.
+TEST_F(JunctionGatePass, CreekIntakesAreBuiltWithTheJunctionInputTermsOncePerStep) {
+  ObjectRecord* a = TARQ_reservoir_create(*sys(), "A");
+  ObjectRecord* junction = TARQ_file_object_record(sys(), HKW_JUNCTION, "J", nullptr);
+  ObjectRecord* creek = TARQ_creek_intake_create(*sys(), "C");
+  TARQ_link_objects(a, junction);
+  TARQ_link_objects(creek, junction);
+  EXPECT_NO_THROW(TARQ_check_run_capabilities(sys()));
+  TARQ_install_run_builder("The junction LP", nothing);
+  TARQ_install_run_builder("The junction pressure LP", count_junction_terms);
+  TARQ_install_run_builder("The creek intake LP", count_junction_terms);
+  junction_terms_calls = 0;
+  TARQ_run_stage(sys(), RunStage::kStep, 0, 0);
+  EXPECT_EQ(junction_terms_calls, 1);
 }
 
 }  // namespace

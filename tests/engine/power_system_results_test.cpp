@@ -29,7 +29,6 @@
 #include "objects/market/production_group.h"
 #include "objects/market/reserve_group.h"
 #include "objects/waterways/discharge_group.h"
-#include "objects/waterways/junction_gate.h"
 #include "objects/waterways/reservoir.h"
 #include "tests/engine/result_pass_fixture.h"
 #include "tests/objects/reservoir_model.h"
@@ -269,18 +268,7 @@ TEST_F(PowerSystemResults, ResultsNotBuiltYetAreRefusedByName) {
   EXPECT_EQ(tarq_test::thrown_text([&] { update(); }),
             "The result tables of \"print_result\" are not available yet");
   sys()->settings->print_result = 0;
-  create<tarq_reservoir>("reservoir", "R");
-  lib->CreateObject("junction_gate", "JG");
-  relate("reservoir", "R", "junction_gate", "JG");
-  // With both tunnels open the gate stands in a junction, whose results
-  // are not built yet.
-  auto& gate = *static_cast<tarq_junction_gate*>(sys()->object_tables.junction_gates.slots[0]->object);
-  gate.schedule = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, -1, 1, false);
-  gate.schedule->set_value(0, 0, -2);
-  start_program();
-  EXPECT_EQ(tarq_test::thrown_text([&] { update(); }),
-            "The junction flow and pressure results are not available yet: the model holds the junction "
-            "'JG as junction'");
+  EXPECT_NO_THROW(update());
 }
 
 // The bid-group results belong to the pass of the last of several
