@@ -47,7 +47,7 @@ int TARQ_check_plant(tarq_sys* system, ObjectRecord* record, int s, int& errors,
       .then([&](int& e, int& w) { return TARQ_check_plant_schedule_conflicts(system, record, s, e, w); })
       .then([&](int& e, int& w) { return TARQ_check_plant_min_max_constraints(system, record, s, e, w); });
   // The consumption check counts into the caller's counters itself.
-  if (!checks.ended()) checks.fold(TARQ_check_plant_consumption_limits(system, record, errors, warnings));
+  if (!checks.ended()) checks.fold(TARQ_check_plant_consumption_limits(system, record, s, errors, warnings));
   checks.then([&](int& e, int& w) { return TARQ_check_constraints_against_schedule(system, record, s, e, w); })
       .then([&](int& e, int& w) { return TARQ_check_shape_discharge(system, record, e, w); })
       .then([&](int& e, int& w) { return TARQ_check_plant_unit_limits(system, record, s, e, w); })

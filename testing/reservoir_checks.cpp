@@ -26,9 +26,3 @@ int TARQ_check_reservoir(tarq_sys* /*system*/, ObjectRecord* record, int /*s*/, 
   errors = warnings = 0;
   return 0;
 }
-
-int TARQ_check_min_max_constraints(tarq_sys* /*system*/, ObjectRecord* /*record*/, int /*s*/, int& errors,
-                                   int& warnings) {
-  errors = warnings = 0;
-  return 0;
-}

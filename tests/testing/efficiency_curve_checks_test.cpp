@@ -213,6 +213,7 @@ TEST_F(EfficiencyCurves, TestCaseReportsEveryUnitAndBuildsNoProgram) {
   pelton.needle_combs.push_back(&needle);
   pelton.num_needle_comb = 1;
   tarq_pump& unit = pump(p_, "P1");
+  unit.penstock = 1;
   unit.turb_eff_curves = curves({{50.0, {{-20.0, 80.0}, {-30.0, 85.0}}}});
 
   int quit = 0;

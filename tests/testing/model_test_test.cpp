@@ -97,11 +97,6 @@ TEST_F(ModelTesting, InputThatChecksWouldRepairIsRefused) {
   ObjectRecord* lake = reservoir("Lake");
   ObjectRecord* station = plant("Station");
   generator(station, "Station_G1");
-  plant_of(station).max_p_penalty_cost = tarq_test::series({10.0, -1.0, 10.0});
-  EXPECT_EQ(thrown_text([&] { TARQ_test_model(&sys, 0, errors, warnings); }),
-            "TARQ_check_penalty_costs is not part of the library yet, and Plant Station holds input it repairs: a "
-            "negative penalty cost");
-  plant_of(station).max_p_penalty_cost.reset();
 
   static_cast<tarq_reservoir*>(lake->object)->tactical_cost_max = tarq_test::series({1.0, 1.0, 1.0});
   EXPECT_EQ(thrown_text([&] { TARQ_test_model(&sys, 0, errors, warnings); }),
@@ -142,7 +137,9 @@ TEST_F(TestCaseCommand, ErrorsOfEveryScenarioAreSummedInTheErrorMessage) {
 
 TEST_F(TestCaseCommand, AClearModelGivesZero) {
   reservoir("Lake");
-  usable_generator(plant("Station"), "Station_G1");
+  ObjectRecord* station = plant("Station");
+  plant_of(station).penstock_loss = {0.0};
+  usable_generator(station, "Station_G1");
   EXPECT_EQ(test_case(), 0);
   EXPECT_EQ(TARQ_mess_pending_number(&sys), 0);
 }

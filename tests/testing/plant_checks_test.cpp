@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/run/model_preparation.h"
 #include "tests/testing/model_testing_fixture.h"
 
 namespace {
@@ -19,9 +20,19 @@ class PlantChecks : public tarq_test::ModelTesting {
     station_ = plant("Station");
     TARQ_link_objects(upper_, station_);
     TARQ_link_objects(station_, lower_);
+    // Levels from storage give the plant its head.
+    for (ObjectRecord* record : {upper_, lower_}) {
+      auto& r = *static_cast<tarq_reservoir*>(record->object);
+      r.vol_head = std::make_unique<XY>(std::vector<double>{0.0, r.max_vol}, std::vector<double>{r.lrl, r.hrl}, 101,
+                                        102);
+    }
+    station().penstock_loss = {0.0};
     usable_generator(station_, "Station_G1");
   }
+  // The run's working series (the reservoirs' storage among them) are made
+  // as the model test makes them.
   int check() {
+    TARQ_init_run_series(&sys);
     errors = warnings = 0;
     return TARQ_check_plant(&sys, station_, 0, errors, warnings);
   }
