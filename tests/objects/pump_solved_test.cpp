@@ -53,8 +53,9 @@ class PumpedStorage {
     tarq_reservoir& lower = create<tarq_reservoir>("reservoir", "Lower");
     level_curve(lower, 0.0);
     lower.water_value_input = tarq_test::curves_of({{{0.0, 0.0}}});
-    create<tarq_plant>("plant", "Station");
+    create<tarq_plant>("plant", "Station").penstock_loss = {0.0};  // one penstock, the pump's
     pump_ = &create<tarq_pump>("pump", "Lift");
+    pump_->penstock = 1;
     pump_->turb_eff_curves = std::make_unique<XYN>();
     for (const double head : {30.0, 100.0}) {
       pump_->turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{4, 7, 10},

@@ -84,8 +84,9 @@ class Solved : public testing::Test {
   tarq_generator& one_generator_plant(double head) {
     tarq_reservoir& upper = create<tarq_reservoir>("reservoir", "Upper");
     tarq_reservoir& lower = create<tarq_reservoir>("reservoir", "Lower");
-    create<tarq_plant>("plant", "P");
+    create<tarq_plant>("plant", "P").penstock_loss = {0.0};  // one penstock, the unit's
     tarq_generator& unit = create<tarq_generator>("generator", "G");
+    unit.penstock = 1;
     TARQ_MULTI_MARKET& market = create<TARQ_MULTI_MARKET>("market", "M");
     relate("reservoir", "Upper", "plant", "P");
     relate("plant", "P", "reservoir", "Lower");
@@ -380,8 +381,9 @@ TEST_F(Solved, MinimumDownTimeKeepsAStoppedUnitOff) {
   sys()->time_resolution = tarq_test::hourly_axis(6);
   sys()->settings->universal_mip = 1;
   TARQ_install_run_builder("The plant LP", stand_in_unit);
-  create<tarq_plant>("plant", "P");
+  create<tarq_plant>("plant", "P").penstock_loss = {0.0};  // one penstock, the unit's
   tarq_generator& unit = create<tarq_generator>("generator", "G");
+  unit.penstock = 1;
   unit.min_downtime = 180;
   unit.turb_eff_curves = std::make_unique<XYN>();
   unit.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{10, 20}, std::vector<double>{90, 90}, 108, 103, 100));

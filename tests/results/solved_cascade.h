@@ -91,12 +91,13 @@ class SolvedCascade {
     reservoir.water_value_input = std::make_unique<XYN>();
     reservoir.water_value_input->add(
         std::make_unique<XY>(std::vector<double>{0.0}, std::vector<double>{8000.0 - 100.0 * r}, 101, 132));
-    create<tarq_plant>("plant", "P" + name);
+    create<tarq_plant>("plant", "P" + name).penstock_loss = {0.0};  // one penstock for all units
     relate("reservoir", "R" + name, "plant", "P" + name);
     if (r > 0) relate("plant", "P" + std::to_string(r - 1), "reservoir", "R" + name);
     for (int g = 0; g < generators; ++g) {
       const std::string unit_name = "G" + name + "_" + std::to_string(g);
       auto& unit = create<tarq_generator>("generator", unit_name);
+      unit.penstock = 1;
       relate("plant", "P" + name, "generator", unit_name);
       unit.turb_eff_curves = std::make_unique<XYN>();
       unit.turb_eff_curves->add(
