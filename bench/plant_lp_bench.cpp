@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_generator.h"
 #include "core/global_settings.h"
 #include "core/lp_catalogue.h"
 #include "core/object_record.h"
@@ -55,20 +56,10 @@ struct FourGeneratorPlant {
       plant.gross_head->set_value(t, 0, 95.0 + 10.0 * (t % 12) / 12.0);
     }
     for (int g = 0; g < kGenerators; ++g) {
-      sys.generators.push_back(std::make_unique<tarq_generator>("G" + std::to_string(g + 1)));
-      tarq_generator& unit = *sys.generators.back();
-      unit.turb_eff_curves = std::make_unique<XYN>();
-      unit.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{10, 15, 20, 25, 30, 35},
-                                                     std::vector<double>{78, 86, 91, 92, 89, 84}, 108, 103, 100));
-      unit.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 30}, std::vector<double>{97, 98}, 104, 103);
-      unit.p_min = 5.0;
-      unit.p_max = 20.0;
-      unit.p_nom = 20.0;
+      tarq_generator& unit = tarq_bench::bench_generator(sys, plant, g);
       unit.startcost_const = 500.0 + 100.0 * g;
       unit.stopcost_const = 100.0;
       unit.initial_state = 1;
-      ObjectRelation relation(0, &plant, &unit, RELATION_STANDARD);
-      plant.connect(relation);
     }
   }
 

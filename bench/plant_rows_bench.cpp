@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_generator.h"
 #include "core/global_settings.h"
 #include "core/gravity.h"
 #include "core/lp_catalogue.h"
@@ -82,19 +83,10 @@ struct PlantRowsModel {
     plant->discharge_cost_curve = std::make_unique<XY>(std::vector<double>{20, 40, 60, 80, 100},
                                                        std::vector<double>{1, 2, 4, 8, 16}, 108, 134);
     for (int g = 0; g < kGenerators; ++g) {
-      sys.generators.push_back(std::make_unique<tarq_generator>("G" + std::to_string(g + 1)));
-      tarq_generator& unit = *sys.generators.back();
-      unit.turb_eff_curves = std::make_unique<XYN>();
-      unit.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{10, 15, 20, 25, 30, 35},
-                                                     std::vector<double>{78, 86, 91, 92, 89, 84}, 108, 103, 100));
-      unit.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 30}, std::vector<double>{97, 98}, 104, 103);
-      unit.p_min = 5.0;
-      unit.p_max = 20.0;
+      tarq_generator& unit = tarq_bench::bench_generator(sys, *plant, g);
       unit.penstock = 1 + g / 2;
       unit.production = hourly([](int) { return 0.0; });
       for (int t = 0; t < kSteps; ++t) unit.start_perturbation_up.set(t, 0, t % 2 == 0 ? 50.0 : 0.0);
-      ObjectRelation relation(0, plant, &unit, RELATION_STANDARD);
-      plant->connect(relation);
       plant->gen_priority.push_back(g + 1);
     }
   }

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/gravity.h"
+#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "engine/lp_build.h"
 #include "objects/production/generator.h"
@@ -90,7 +91,11 @@ std::array<double, kSegments> segment_slopes(const Conduit& conduit, double widt
 }  // namespace
 
 void plant_penstock_loss_rows(tarq_sys& system, const tarq_plant& plant, int t, int s, int p, int k) {
-  const bool main_tunnel = k == static_cast<int>(plant.penstock_loss.size());
+  const int penstocks = static_cast<int>(plant.penstock_loss.size());
+  if (k < 0 || k > penstocks) {
+    throw TarqCoreException("Plant {:s} has no penstock number {:d}", plant.name, k + 1);
+  }
+  const bool main_tunnel = k == penstocks;
   const Conduit conduit{system, plant, t, s, k, main_tunnel, kPowerPerFlowAndHead * TARQ_get_gravity()};
   const double head = lp_value_or(plant.gross_head.get(), t, s, 0.0);
   const double top = largest_flow(conduit, head);

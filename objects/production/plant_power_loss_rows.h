@@ -17,7 +17,8 @@ class tarq_sys;
 // loss" (t, s, plant). Nothing when the conduit's generators cannot
 // discharge at the head. The main tunnel adds the loss up to a junction
 // above the plant, and its intake, tailrace and shared-outlet losses at the
-// previous discharge as a constant loss per m3/s.
+// previous discharge as a constant loss per m3/s. A k outside 0 .. the
+// number of penstocks throws TarqCoreException.
 void plant_penstock_loss_rows(tarq_sys& system, const tarq_plant& plant, int t, int s, int p, int k);
 
 // The column "Plant power loss" (t, s, plant) at +1 in the power-loss row,

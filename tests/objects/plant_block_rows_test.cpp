@@ -80,6 +80,16 @@ class PlantBlockRows : public UnitTest {
     return steps;
   }
 
+  // Equal productions merged at step 1 in the given iteration.
+  void merge_flat_first_steps(int iteration) {
+    sys_->current_iteration = iteration;
+    sys_->settings->merge_blocks = 2;
+    plant_.production = series({80, 80, 80, 80});
+    unit_columns(0);
+    unit_columns(1);
+    plant_merge_row(*sys_, record_, 1, 0, 0);
+  }
+
   double coefficient(int row, LpColumnKind<4> kind, int t, int g) const {
     return lp().find_element(row, lp().find(kind, t, 0, 0, g));
   }
@@ -203,12 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlantBlockRows, MergeRowSubtractsTheStepBefore) {
-  sys_->current_iteration = 2;
-  sys_->settings->merge_blocks = 2;
-  plant_.production = series({80, 80, 80, 80});
-  unit_columns(0);
-  unit_columns(1);
-  plant_merge_row(*sys_, record_, 1, 0, 0);
+  merge_flat_first_steps(2);
   const int row = lp().find(lp_row::kPlantMergeProduction, 1, 0, 0);
   ASSERT_GE(row, 0);
   EXPECT_EQ(matrix_sense(row), 'E');
@@ -219,12 +224,7 @@ TEST_F(PlantBlockRows, MergeRowSubtractsTheStepBefore) {
 // The full description of the first iteration has no previous solution to
 // merge by; a later incremental iteration 1 has.
 TEST_F(PlantBlockRows, NoMergingInTheFirstFullIteration) {
-  sys_->current_iteration = 1;
-  sys_->settings->merge_blocks = 2;
-  plant_.production = series({80, 80, 80, 80});
-  unit_columns(0);
-  unit_columns(1);
-  plant_merge_row(*sys_, record_, 1, 0, 0);
+  merge_flat_first_steps(1);
   EXPECT_EQ(lp().find(lp_row::kPlantMergeProduction, 1, 0, 0), -1);
   sys_->settings->plant_code = 2;
   plant_merge_row(*sys_, record_, 1, 0, 0);

@@ -14,6 +14,7 @@
 #include "objects/production/plant_power_loss_rows.h"
 #include "tests/objects/fresh_program.h"
 #include "tests/objects/unit_fixture.h"
+#include "tests/support/thrown_text.h"
 
 namespace {
 
@@ -86,13 +87,16 @@ TEST_F(PlantPowerLoss, MainTunnelColumnAndBusbarTerm) {
   EXPECT_EQ(lp().find_element(balance, column), -1.0);
 }
 
-// Generators in maintenance discharge nothing: no rows.
+// Generators in maintenance discharge nothing: no rows. A conduit beyond the
+// main tunnel does not exist.
 TEST_F(PlantPowerLoss, ConduitWithoutRunningGeneratorsGetsNoRows) {
   for (tarq_generator* unit : {&generator_, &second_}) unit->maintenance_flag = series({1, 1, 1});
   plant_penstock_loss_rows(*sys_, plant_, 0, 0, 0, 0);
   plant_penstock_loss_rows(*sys_, plant_, 0, 0, 0, 1);
   EXPECT_EQ(lp().find(lp_row::kPlantPenstockFlow, 0, 0, 0, 0), -1);
   EXPECT_EQ(lp().find(lp_row::kPlantPowerLoss, 0, 0, 0), -1);
+  EXPECT_EQ(tarq_test::thrown_text([&] { plant_penstock_loss_rows(*sys_, plant_, 0, 0, 0, 2); }),
+            "Plant P1 has no penstock number 3");
 }
 
 // An intake loss of 0.5 m at the previous discharge of 50 m3/s adds
