@@ -29,6 +29,7 @@ std::vector<const ObjectRecord*> upstream_seen;
 
 // The plant LP as the pass calls it: notes where the plant takes its water.
 int note_upstream(const LpBuildCall& call) {
+  if (call.system->object_tables.plants.count == 0) return 0;
   const ObjectRecord* plant = call.system->object_tables.plants.slots[0];
   upstream_seen.push_back(plant->inputs[0]);
   return 0;
