@@ -16,7 +16,6 @@
 #include "core/xy.h"
 #include "core/xyn.h"
 #include "objects/production/generator.h"
-#include "objects/production/needle_comb_lending.h"
 #include "objects/production/plant.h"
 #include "objects/production/pump.h"
 #include "objects/waterways/junction.h"
@@ -24,6 +23,7 @@
 #include "objects/waterways/reservoir_levels.h"
 #include "testing/check_findings.h"
 #include "testing/head_loss_estimate.h"
+#include "testing/needle_comb_passes.h"
 
 namespace {
 
@@ -277,14 +277,6 @@ void check_cost_curve(GeneratorCheck& c) {
   c.curves.check_increasing(*curve, kCostCurve, name);
 }
 
-// The needle combinations a Pelton generator without curves of its own is
-// checked with (bounded by those it has); -1 when it is checked once.
-int needle_comb_passes(const tarq_generator& generator) {
-  int count = 0;
-  if (!TARQ_generator_needle_comb_count(generator, &count)) return -1;
-  return static_cast<int>(std::min(static_cast<std::size_t>(std::max(count, 0)), generator.needle_combs.size()));
-}
-
 void check_pump_turbine_curves(CheckFindings& findings, UnitCurves& curves, const tarq_plant& plant, int p,
                                const XYN* turbine) {
   if (turbine == nullptr || turbine->empty()) return findings.report(kPumpNoTurbineData, plant.name.c_str(), p);
@@ -336,13 +328,7 @@ int TARQ_check_generator_efficiency_curves(tarq_sys* system, ObjectRecord* recor
   tarq_generator& generator = *plant.generators[static_cast<std::size_t>(g) - 1];
   GeneratorCheck check{system, plant, generator, g,
                        t0,     s,     findings,  UnitCurves(findings, plant, HKW_GENERATOR, g, generator.name)};
-  const int passes = needle_comb_passes(generator);
-  if (passes < 0) check_generator_pass(check, -1);
-  for (int i = 0; i < passes; ++i) {
-    LentNeedleCombs lent;
-    lent.lend(generator, i);
-    check_generator_pass(check, i);
-  }
+  TARQ_check_each_curve_pass(generator, [&](int needle) { check_generator_pass(check, needle); });
   check_cost_curve(check);
   production_range(generator.gen_eff_curve.get(), low, high);
   return findings.status();

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -11,11 +10,11 @@
 #include "core/xy.h"
 #include "core/xyn.h"
 #include "objects/production/generator.h"
-#include "objects/production/needle_comb_lending.h"
 #include "objects/production/plant.h"
 #include "objects/production/pump.h"
 #include "objects/production/unit_limits.h"
 #include "testing/check_findings.h"
+#include "testing/needle_comb_passes.h"
 
 namespace {
 
@@ -131,15 +130,13 @@ void check_limits_at_heads(CheckFindings& findings, tarq_sys* system, const tarq
   }
 }
 
-// The number of needle combinations a Pelton generator without curves of
-// its own is checked with (bounded by those it has), or -1 when it is
-// checked once with its own curves.
-int needle_comb_passes(const tarq_generator& generator) {
-  int count = 0;
-  if (!TARQ_generator_needle_comb_count(generator, &count)) return -1;
-  if (count < 0) return 0;
-  return static_cast<int>(std::min(static_cast<std::size_t>(count), generator.needle_combs.size()));
-}
+// The findings of a check that reports without counting.
+struct UncountedFindings {
+  explicit UncountedFindings(tarq_sys* system) : findings(system, errors, warnings) {}
+  int errors = 0;
+  int warnings = 0;
+  CheckFindings findings;
+};
 
 }  // namespace
 
@@ -156,35 +153,26 @@ int TARQ_check_gross_head_limits(tarq_sys* system, ObjectRecord* record, int s, 
 }
 
 int TARQ_check_discharge_limit_curves(tarq_sys* system, ObjectRecord* record) {
-  int errors = 0;
-  int warnings = 0;
-  CheckFindings findings(system, errors, warnings);
+  UncountedFindings check(system);
   const tarq_plant& plant = plant_of(record);
   for (const tarq_generator* generator : plant.generators) {
     if (generator->type != kPeltonGeneratorType) {
-      check_discharge_curves(findings, plant, *generator, 0);
+      check_discharge_curves(check.findings, plant, *generator, 0);
       continue;
     }
-    for (int i = 0; i < generator->num_needle_comb; ++i) check_discharge_curves(findings, plant, *generator, i);
+    for (int i = 0; i < generator->num_needle_comb; ++i) check_discharge_curves(check.findings, plant, *generator, i);
   }
-  return findings.status();
+  return check.findings.status();
 }
 
 int TARQ_check_unit_limits_at_heads(tarq_sys* system, ObjectRecord* record) {
-  int errors = 0;
-  int warnings = 0;
-  CheckFindings findings(system, errors, warnings);
+  UncountedFindings check(system);
   const tarq_plant& plant = plant_of(record);
   for (std::size_t k = 0; k < plant.generators.size(); ++k) {
     tarq_generator& generator = *plant.generators[k];
     const int n = static_cast<int>(k) + 1;
-    const int passes = needle_comb_passes(generator);
-    if (passes < 0) check_limits_at_heads(findings, system, plant, generator, n);
-    for (int i = 0; i < passes; ++i) {
-      LentNeedleCombs lent;
-      lent.lend(generator, i);
-      check_limits_at_heads(findings, system, plant, generator, n);
-    }
+    TARQ_check_each_curve_pass(generator,
+                               [&](int) { check_limits_at_heads(check.findings, system, plant, generator, n); });
   }
-  return findings.status();
+  return check.findings.status();
 }
