@@ -28,9 +28,9 @@
 #include "engine/solver_binding.h"
 #include "objects/production/unit_commitment.h"
 #include "objects/production/unit_preparation.h"
-#include "objects/waterways/river_delays.h"
 #include "objects/waterways/junction_estimates.h"
 #include "objects/waterways/junction_paths.h"
+#include "objects/waterways/river_delays.h"
 
 namespace {
 

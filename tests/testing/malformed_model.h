@@ -6,6 +6,8 @@
 // generators and a gate.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -162,5 +164,19 @@ struct MalformedRow {
   int errors;
   int warnings;
 };
+
+// Each row's fault made on a fresh model is told by its message, with the
+// status and counts the row gives, and nothing else is printed.
+inline void expect_each_fault_told(const std::vector<MalformedRow>& rows) {
+  for (const MalformedRow& row : rows) {
+    MalformedModel m;
+    row.make_fault(m);
+    EXPECT_EQ(m.test(), row.status) << row.tn;
+    EXPECT_EQ(m.printed(row.message), row.texts) << row.tn;
+    EXPECT_EQ(m.printed_numbers(), row.printed) << row.tn;
+    EXPECT_EQ(m.errors, row.errors) << row.tn;
+    EXPECT_EQ(m.warnings, row.warnings) << row.tn;
+  }
+}
 
 }  // namespace tarq_test

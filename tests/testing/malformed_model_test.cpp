@@ -11,6 +11,7 @@ namespace {
 
 using tarq_test::MalformedModel;
 using tarq_test::MalformedRow;
+using tarq_test::expect_each_fault_told;
 
 std::vector<MalformedRow> rows() {
   return {
@@ -98,16 +99,6 @@ TEST(MalformedModels, TheCleanModelPasses) {
   EXPECT_EQ(m.printed_numbers(), std::vector<int>{});
 }
 
-TEST(MalformedModels, EachFaultIsToldByItsMessage) {
-  for (const MalformedRow& row : rows()) {
-    MalformedModel m;
-    row.make_fault(m);
-    EXPECT_EQ(m.test(), row.status) << row.tn;
-    EXPECT_EQ(m.printed(row.message), row.texts) << row.tn;
-    EXPECT_EQ(m.printed_numbers(), row.printed) << row.tn;
-    EXPECT_EQ(m.errors, row.errors) << row.tn;
-    EXPECT_EQ(m.warnings, row.warnings) << row.tn;
-  }
-}
+TEST(MalformedModels, EachFaultIsToldByItsMessage) { expect_each_fault_told(rows()); }
 
 }  // namespace

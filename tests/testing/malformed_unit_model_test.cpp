@@ -12,6 +12,7 @@ namespace {
 
 using tarq_test::MalformedModel;
 using tarq_test::MalformedRow;
+using tarq_test::expect_each_fault_told;
 
 tarq_reservoir& reservoir_of(ObjectRecord* record) { return *static_cast<tarq_reservoir*>(record->object); }
 
@@ -92,16 +93,6 @@ std::vector<MalformedRow> unit_rows() {
   };
 }
 
-TEST(MalformedModels, EachUnitFaultIsToldByItsMessage) {
-  for (const MalformedRow& row : unit_rows()) {
-    MalformedModel m;
-    row.make_fault(m);
-    EXPECT_EQ(m.test(), row.status) << row.tn;
-    EXPECT_EQ(m.printed(row.message), row.texts) << row.tn;
-    EXPECT_EQ(m.printed_numbers(), row.printed) << row.tn;
-    EXPECT_EQ(m.errors, row.errors) << row.tn;
-    EXPECT_EQ(m.warnings, row.warnings) << row.tn;
-  }
-}
+TEST(MalformedModels, EachUnitFaultIsToldByItsMessage) { expect_each_fault_told(unit_rows()); }
 
 }  // namespace
