@@ -10,37 +10,17 @@
 #include "objects/production/plant.h"
 #include "objects/production/unit_limits.h"
 #include "objects/waterways/junction_head_loss.h"
+#include "testing/unit_curves.h"
 
 namespace {
 
-bool curves_readable(const XYN* curves) {
-  if (curves == nullptr || curves->empty()) return false;
-  for (int j = 0; j < curves->size(); ++j) {
-    if (curves->curve(j).empty()) return false;
-  }
-  return true;
-}
-
-// Whether the generator's discharge limits can be read from its curves: a
-// generator evaluated over its needle combinations needs every one of them
-// to exist and to hold usable curves.
-bool discharge_limits_readable(const tarq_generator& generator) {
-  int count = 0;
-  if (!TARQ_generator_needle_comb_count(generator, &count)) return curves_readable(generator.turb_eff_curves.get());
-  if (count < 0 || static_cast<std::size_t>(count) > generator.needle_combs.size()) return false;
-  for (int i = 0; i < count; ++i) {
-    if (!curves_readable(generator.needle_combs[static_cast<std::size_t>(i)]->turb_eff_curves.get())) return false;
-  }
-  return true;
-}
-
 double max_discharge(tarq_sys* system, tarq_generator& generator, int t, double head, int s) {
-  if (!discharge_limits_readable(generator)) return 0.0;
+  if (!TARQ_generator_curves_readable(generator)) return 0.0;
   return TARQ_generator_max_discharge_at_head(&generator, system, t, s, true, head);
 }
 
 double min_discharge(tarq_sys* system, tarq_generator& generator, int t, double head, int s) {
-  if (!discharge_limits_readable(generator)) return 0.0;
+  if (!TARQ_generator_curves_readable(generator)) return 0.0;
   return TARQ_generator_min_discharge_at_head(&generator, system, t, s, true, head);
 }
 

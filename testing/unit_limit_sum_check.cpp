@@ -9,13 +9,11 @@
 
 #include "core/object_record.h"
 #include "core/time_series.h"
-#include "core/xyn.h"
 #include "objects/production/generator.h"
 #include "objects/production/generator_schedule.h"
 #include "objects/production/generator_state.h"
 #include "objects/production/needle_comb_choice.h"
 #include "objects/production/needle_comb_lending.h"
-#include "objects/production/needle_combination.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_head.h"
 #include "objects/production/plant_state.h"
@@ -23,6 +21,7 @@
 #include "objects/production/unit_production.h"
 #include "testing/constraint_checks.h"
 #include "testing/plant_limit_checks.h"
+#include "testing/unit_curves.h"
 
 namespace {
 
@@ -44,25 +43,6 @@ struct UnitSums {
     q_max += q_high;
   }
 };
-
-bool curves_usable(const XYN* curves) {
-  if (curves == nullptr || curves->empty()) return false;
-  for (int i = 0; i < curves->size(); ++i) {
-    if (curves->curve(i).empty()) return false;
-  }
-  return true;
-}
-
-// The limit functions need turbine curves: the generator's own, or those of
-// every needle combination of a Pelton generator.
-bool limits_computable(const tarq_generator& generator) {
-  if (curves_usable(generator.turb_eff_curves.get())) return true;
-  if (generator.type != kPeltonGeneratorType || generator.needle_combs.empty()) return false;
-  for (const tarq_needle_comb* needle : generator.needle_combs) {
-    if (needle == nullptr || !curves_usable(needle->turb_eff_curves.get())) return false;
-  }
-  return true;
-}
 
 void add_generator(tarq_sys* system, tarq_generator& generator, int t, int s, double head, UnitSums& sums) {
   LentNeedleCombs lent;
@@ -149,7 +129,7 @@ int TARQ_check_plant_unit_limits(tarq_sys* system, ObjectRecord* record, int s, 
   // check) leaves the plant's sums unknown; its own constraints are still
   // checked.
   bool sums_known = true;
-  for (const tarq_generator* generator : plant.generators) sums_known = sums_known && limits_computable(*generator);
+  for (const tarq_generator* generator : plant.generators) sums_known = sums_known && TARQ_generator_curves_readable(*generator);
   for (int t = 0; t < steps; ++t) {
     if (TARQ_plant_state(plant, t, s, false) == kPlantUnavailable) continue;
     UnitSums sums;

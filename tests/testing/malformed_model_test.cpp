@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_executor.h"
+#include "commands/command_record.h"
+#include "engine/lp_matrix.h"
+#include "objects/production/needle_combination.h"
 #include "tests/testing/malformed_model.h"
 
 namespace {
@@ -100,5 +104,46 @@ TEST(MalformedModels, TheCleanModelPasses) {
 }
 
 TEST(MalformedModels, EachFaultIsToldByItsMessage) { expect_each_fault_told(rows()); }
+
+// "test case" before any run prints what the checks find in a gate, a pump
+// and a generator with needle combinations, and builds no program.
+TEST(MalformedModels, TestCaseTellsTheFindingsOfAGateAPumpAndANeedleGenerator) {
+  MalformedModel m;
+  ObjectRecord* gate = m.add_gate(m.up, m.down);
+  MalformedModel::gate_of(gate).min_flow = MalformedModel::constant(10.0);
+  MalformedModel::gate_of(gate).max_flow = MalformedModel::constant(5.0);
+  MalformedModel::gate_of(gate).max_flow_flag = MalformedModel::on_at({2});
+  tarq_pump& pump = m.add_pump("P1", 1);
+  pump.turb_eff_curves = std::make_unique<XYN>();
+  pump.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{-20.0, -30.0}, std::vector<double>{80.0, 85.0},
+                                                 108, 103, 50.0));
+  pump.consumption_schedule = MalformedModel::constant(30.0);
+  pump.upflow_schedule = MalformedModel::constant(20.0);
+  pump.upflow_schedule_flag = MalformedModel::on_at({4});
+  tarq_generator& pelton = m.add_generator("G2", 1);
+  pelton.type = kPeltonGeneratorType;
+  pelton.turb_eff_curves.reset();
+  m.sys.needle_combs.push_back(std::make_unique<tarq_needle_comb>("G2_N1"));
+  tarq_needle_comb& needle = *m.sys.needle_combs.back();
+  needle.generator = &pelton;
+  needle.p_max = 50.0;
+  pelton.needle_combs.push_back(&needle);
+  pelton.num_needle_comb = 1;
+
+  int quit = 0;
+  CommandRecord record(1033, {}, {});
+  EXPECT_EQ(TARQ_execute_command(&m.sys, nullptr, &quit, 0, 0, 0, &record), 5);
+  EXPECT_EQ(m.printed(3262), (std::vector<std::string>{"Gate G : Invalid constraints at time step 1/1 02:00.\nMin "
+                                                       "constraint 10.000000, max constraint 5.000000. \n"}));
+  EXPECT_EQ(m.printed(3520), (std::vector<std::string>{"Consumption schedule 30.000000 MW and upflow schedule "
+                                                       "20.000000 M3S for P exist at the same time at time 1/1 "
+                                                       "04:00.\n"}));
+  EXPECT_EQ(m.printed(3495), (std::vector<std::string>{"Plant P, generating unit 2, needle comb 1: No turbine "
+                                                       "data\n"}));
+  EXPECT_EQ(m.printed_numbers(), (std::vector<int>{3205, 3217, 3262, 3495, 3520}));
+  EXPECT_EQ(m.printed(3205), (std::vector<std::string>{"Gate G: 0 errors 1 warnings.\n", "Plant P: 2 errors 1 warnings.\n"}));
+  EXPECT_STREQ(TARQ_mess_pending_text(&m.sys), "Model testing gave 2 errors, 2 warnings.\n");
+  EXPECT_TRUE(m.sys.lp_matrix == nullptr || m.sys.lp_matrix->rows == 0);
+}
 
 }  // namespace
