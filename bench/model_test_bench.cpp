@@ -16,6 +16,7 @@
 #include "core/tarq_sys.h"
 #include "core/xy.h"
 #include "core/xyn.h"
+#include "engine/run/model_preparation.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_records.h"
@@ -116,6 +117,9 @@ void BM_PlantChecks(benchmark::State& state) {
   build_model(sys, 4);
   const ObjectRecordTable& plants = sys.object_tables.plants;
   for (int p = 0; p < plants.count; ++p) give_week_inputs(*static_cast<tarq_plant*>(plants.slots[p]->object));
+  // The run's working series (the reservoirs' storage, which gives the
+  // plants their head), as the model test makes them.
+  TARQ_init_run_series(&sys);
   for (auto _ : state) {
     int status = 0;
     for (int p = 0; p < plants.count; ++p) {
