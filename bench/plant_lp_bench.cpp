@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/empty_program.h"
 #include "bench/bench_generator.h"
 #include "core/global_settings.h"
 #include "core/lp_catalogue.h"
@@ -64,10 +65,7 @@ struct FourGeneratorPlant {
   }
 
   void build_week() {
-    lp_index_clear(&sys);
-    lp_catalogue_clear(&sys);
-    sys.lp_matrix = std::make_unique<LpMatrix>();
-    TARQ_size_lp_matrix(*sys.lp_matrix, sys);
+    tarq_bench::empty_program(sys);
     for (int t = 0; t < kSteps; ++t) TARQ_plant_build_lp(sys, nullptr, record, t, 0, nullptr);
   }
 

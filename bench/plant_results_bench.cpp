@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/empty_program.h"
 #include "api/tarq_lib_system.h"
 #include "core/lp_catalogue.h"
 #include "core/object_tables.h"
@@ -41,10 +42,7 @@ struct SolvedWeek {
     sys.time_resolution = tarq_test::hourly_axis(kSteps);
     sys.n_scenarios = 1;
     for (int p = 0; p < kPlants; ++p) add_plant(p);
-    lp_index_clear(&sys);
-    lp_catalogue_clear(&sys);
-    sys.lp_matrix = std::make_unique<LpMatrix>();
-    TARQ_size_lp_matrix(*sys.lp_matrix, sys);
+    tarq_bench::empty_program(sys);
     LpBuilder lp(sys);
     for (int t = 0; t < kSteps; ++t) {
       for (int p = 0; p < kPlants; ++p) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/empty_program.h"
 #include "bench/bench_generator.h"
 #include "core/global_settings.h"
 #include "core/gravity.h"
@@ -93,10 +94,7 @@ struct PlantRowsModel {
 
   // A fresh program with every unit column of the week.
   void unit_columns() {
-    lp_index_clear(&sys);
-    lp_catalogue_clear(&sys);
-    sys.lp_matrix = std::make_unique<LpMatrix>();
-    TARQ_size_lp_matrix(*sys.lp_matrix, sys);
+    tarq_bench::empty_program(sys);
     LpBuilder lp(sys);
     for (int t = 0; t < kSteps; ++t) {
       lp.add(lp_row::kBusbarPowerBalance, t, 0, 0);

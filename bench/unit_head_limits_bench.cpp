@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/empty_program.h"
 #include "core/global_settings.h"
 #include "core/lp_catalogue.h"
 #include "core/record_links.h"
@@ -79,10 +80,7 @@ struct HeadLimitedPlant {
   // The columns the builders of a step look up: storage and level columns
   // of both reservoirs, each generator's on-off, start and discharge columns.
   void fresh_program() {
-    lp_index_clear(&sys);
-    lp_catalogue_clear(&sys);
-    sys.lp_matrix = std::make_unique<LpMatrix>();
-    TARQ_size_lp_matrix(*sys.lp_matrix, sys);
+    tarq_bench::empty_program(sys);
     LpBuilder lp(sys);
     for (int t = 0; t < kSteps; ++t) {
       for (int r = 0; r < 2; ++r) {

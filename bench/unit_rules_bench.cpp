@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/empty_program.h"
 #include "core/global_settings.h"
 #include "core/lp_catalogue.h"
 #include "core/object_record.h"
@@ -98,10 +99,7 @@ struct TenPlants {
   tarq_plant& plant(int p) const { return *static_cast<tarq_plant*>(sys.object_tables.plants.slots[p]->object); }
 
   void fresh_program() {
-    lp_index_clear(&sys);
-    lp_catalogue_clear(&sys);
-    sys.lp_matrix = std::make_unique<LpMatrix>();
-    TARQ_size_lp_matrix(*sys.lp_matrix, sys);
+    tarq_bench::empty_program(sys);
   }
 
   // What the reservoirs and busbars of the steps give head optimisation.
