@@ -30,3 +30,13 @@ if(TARQ_FUZZ)
                       -fconstexpr-steps=100000000)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Every test and benchmark program links all of the library's objects, with
+# their debug information: lld links them several times faster than the
+# default linker. Used when the compiler can drive it (scripts/setup.sh
+# installs it).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" TARQ_HAVE_LLD)
+if(TARQ_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()

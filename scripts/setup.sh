@@ -12,7 +12,7 @@ apt-get install -y --no-install-recommends \
   g++ cmake ninja-build pkg-config git libgtest-dev libgmock-dev libbenchmark-dev \
   libfmt-dev libyaml-cpp-dev libhowardhinnant-date-dev libeigen3-dev libarmadillo-dev \
   coinor-libcbc-dev coinor-libclp-dev coinor-clp tzdata python3 locales \
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 
 # Tests run number conversions under a decimal-comma locale to show that they
 # do not depend on the host's locale; generate it once.

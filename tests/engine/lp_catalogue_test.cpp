@@ -48,12 +48,14 @@ TEST(LpCatalogue, GrowsByTenThousandAndKeepsTheFirstRecord) {
   EXPECT_TRUE(catalogue.model_files.empty());
 }
 
+// The entries are named straight from their records: registering numbers this
+// large would make the catalogue hold a hundred million slots.
 TEST(LpCatalogue, LargeModelsKeepWholeNames) {
-  LpCatalogue catalogue;
-  catalogue.register_entry(true, 5, 9999999, Tuple{0, 1, 0});  // "fsvol" + 8 digits
-  catalogue.register_entry(true, 161, 99999999, Tuple{0, 0, 1});
-  EXPECT_EQ(catalogue.name(true, 9999999), "fsvol10000000");
-  EXPECT_EQ(catalogue.name(true, 99999999), "tstartt100000000");
+  const LpCatalogue catalogue;
+  const LpEntryInfo volume{.used = 1, .is_var = 1, .kind = 5, .number = 9999999};  // "fsvol" + 8 digits
+  const LpEntryInfo start{.used = 1, .is_var = 1, .kind = 161, .number = 99999999};
+  EXPECT_EQ(catalogue.name(volume), "fsvol10000000");
+  EXPECT_EQ(catalogue.name(start), "tstartt100000000");
 }
 
 TEST(LpCatalogue, StoresSolutionValues) {
