@@ -1,6 +1,7 @@
 // A small model for the river tests: the reservoir model's system object
-// and time axis, rivers made through TARQ_river_create, connections through
-// the objects' own connect, and short-hand for curve families.
+// and time axis (or the reservoir program's, for tests of the river
+// builders), rivers made through TARQ_river_create, connections through the
+// objects' own connect, and short-hand for curve families.
 #pragma once
 
 #include <initializer_list>
@@ -18,9 +19,10 @@
 
 namespace tarq_test {
 
-class RiverModel : public ReservoirModel {
+template <class Base>
+class RiverModelOn : public Base {
  protected:
-  tarq_river& river(const std::string& name = "R") { return *TARQ_river_create(&sys, name); }
+  tarq_river& river(const std::string& name = "R") { return *TARQ_river_create(&this->sys, name); }
 
   bool connect(CoreObject& from, CoreObject& to) {
     relations.push_back(std::make_unique<ObjectRelation>(relations.size(), &from, &to, RELATION_STANDARD));
@@ -42,11 +44,13 @@ class RiverModel : public ReservoirModel {
   }
 
   std::vector<std::string> printed(int number) {
-    const MessageTypeDescriptor* type = TARQ_mess_find_type(&sys, number);
+    const MessageTypeDescriptor* type = TARQ_mess_find_type(&this->sys, number);
     return type == nullptr ? std::vector<std::string>() : type->printed_texts;
   }
 
   OwnedList<ObjectRelation> relations;
 };
+
+using RiverModel = RiverModelOn<ReservoirModel>;
 
 }  // namespace tarq_test
