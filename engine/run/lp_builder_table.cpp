@@ -52,7 +52,7 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kCommitGroups,                "TARQ_commit_groups_build_lp",          LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kDischargeGroup,              "TARQ_discharge_group_build_lp",        LpBuildStage::kAfterSteps,  &discharge_group_lp_call},
     {LpBuilderId::kProductionGroups,            "TARQ_production_groups_build_lp",      LpBuildStage::kAfterSteps,  nullptr},
-    {LpBuilderId::kInterlock,                   "TARQ_interlock_lp",                    LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kInterlock,                   "TARQ_interlock_lp",                    LpBuildStage::kAfterSteps,  &interlock_lp_call},
     {LpBuilderId::kVolumeConstraint,            "TARQ_volume_constraint_build_lp",      LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kReserveCapability,           "TARQ_reserve_capability_build_lp",     LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kReserveActivation,           "TARQ_build_reserve_activation_lp",     LpBuildStage::kAfterSteps,  nullptr},

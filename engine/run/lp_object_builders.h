@@ -12,6 +12,7 @@
 #include "engine/run/lp_builder_table.h"
 #include "objects/market/busbar_lp.h"
 #include "objects/market/end_valuation.h"
+#include "objects/waterways/interlock_lp.h"
 
 // reservoir_lp_calls.cpp: the terms of a step of the reservoir whose index is
 // call.object, or of every reservoir in table order when it is -1; and the

@@ -41,6 +41,9 @@
 #include "objects/market/contract.h"
 #include "objects/market/markets.h"
 #include "objects/waterways/discharge_group.h"
+#include "objects/waterways/flow_constraint.h"
+#include "objects/waterways/interlock_constraint.h"
+#include "objects/waterways/tunnel_constraints.h"
 
 namespace {
 
@@ -267,30 +270,30 @@ std::optional<std::size_t> find_or_create(ModelRead& read, std::string_view type
   return lib.CreateObject(type_name, name);
 }
 
-std::optional<std::size_t> attribute_of(ModelRead& read, std::string_view type_name, std::string_view attribute) {
-  const std::optional<std::size_t> type = read.lib().FindObjectTypeIndex(type_name);
-  return type ? read.lib().FindAttributeTypeIndex(*type, attribute) : std::nullopt;
-}
-
-// INTERLOCK_CONSTRAINT: the switch times, the first number of the next line.
+// INTERLOCK_CONSTRAINT: a switch time is the first number of the next line;
+// without a line (or a number) nothing is stored.
 Flow interlock_constraint(ModelRead& read, const KeywordLine& line) {
-  const std::optional<std::size_t> object = find_or_create(read, "interlock_constraint", line.name);
-  if (!object || (line.code != "forward_switch_time" && line.code != "backward_switch_time")) return Flow::kGoOn;
+  tarq_interlock_constraint& constraint = *TARQ_interlock_constraint_create(*read.sys(), line.name);
+  double tarq_interlock_constraint::*switch_time = nullptr;
+  if (line.code == "forward_switch_time") switch_time = &tarq_interlock_constraint::forward_switch_time;
+  if (line.code == "backward_switch_time") switch_time = &tarq_interlock_constraint::backward_switch_time;
+  if (switch_time == nullptr) return Flow::kGoOn;
   const char* value_line = read.input.next();
   const std::optional<double> value = value_line == nullptr ? std::nullopt : read_leading_double(value_line);
-  const std::optional<std::size_t> attribute = attribute_of(read, "interlock_constraint", line.code);
-  if (value && attribute) read.lib().SetDoubleValue(*object, *attribute, *value);
+  if (value) constraint.*switch_time = *value;
   return Flow::kGoOn;
 }
 
-// FLOW_CONSTRAINT: the series "min_flow" and "max_flow" as whole series.
+// FLOW_CONSTRAINT: the series "min_flow" and "max_flow" as whole series. The
+// type registers no attributes, so the block goes straight to its member. As
+// with the interlock constraint, the block's counts are not gathered.
 Flow flow_constraint(ModelRead& read, const KeywordLine& line) {
-  const std::optional<std::size_t> object = find_or_create(read, "flow_constraint", line.name);
-  if (!object || (line.code != "min_flow" && line.code != "max_flow")) return Flow::kGoOn;
-  std::unique_ptr<TimeSeries> series;
-  read_txy_attribute(read.input, series, false, false, 0);
-  const std::optional<std::size_t> attribute = attribute_of(read, "flow_constraint", line.code);
-  if (series && attribute) read.lib().SetTxyValue(*object, *attribute, series);
+  tarq_flow_constraint& constraint = *TARQ_flow_constraint_create(*read.sys(), line.name);
+  std::unique_ptr<TimeSeries> tarq_flow_constraint::*series = nullptr;
+  if (line.code == "min_flow") series = &tarq_flow_constraint::min_flow;
+  if (line.code == "max_flow") series = &tarq_flow_constraint::max_flow;
+  if (series == nullptr) return Flow::kGoOn;
+  read_txy_attribute(read.input, constraint.*series, false, false, 0);
   return Flow::kGoOn;
 }
 

@@ -1,6 +1,8 @@
 // Which gates of a tunnel system may be open at the same time: two groups of
 // gated tunnels of one network, of which one is open while the other is
-// closed. Its program rows come with the object type's own work.
+// closed, with bounds on how many of the first group are open. The network's
+// state test applies these rules (tunnel_network_states.cpp); the
+// switching-time rows are interlock_lp.h's.
 #pragma once
 
 #include <memory>
@@ -27,7 +29,9 @@ class tarq_interlock_constraint : public CoreObject {
   std::vector<tarq_tunnel*> first_group;   // tunnels related to the constraint; not owned
   std::vector<tarq_tunnel*> second_group;  // tunnels the constraint is related to; not owned
 
-  // Attribute values, in catalogue order.
+  // Attribute values, in catalogue order. Minutes the first plant of the
+  // network stays stopped after the first tunnel of the first (forward) or
+  // second (backward) group opens; 0: no such rows.
   double                      forward_switch_time{};
   double                      backward_switch_time{};
 };

@@ -13,6 +13,7 @@
 #include "objects/production/plant.h"
 #include "objects/waterways/interlock_constraint.h"
 #include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_constraints.h"
 #include "objects/waterways/tunnel_network.h"
 #include "objects/waterways/tunnel_network_steps.h"
 
@@ -38,23 +39,19 @@ double mapped_opening(const tarq_tunnel& tunnel, double value) {
   return curve != nullptr && curve->point_count() > 1 ? curve->y_at(false, value) : value;
 }
 
-bool group_in(const std::vector<tarq_tunnel*>& group, const TunnelNetwork& net) {
-  return !group.empty() &&
-         std::all_of(group.begin(), group.end(), [&](const tarq_tunnel* t) { return t->network == &net; });
-}
-
 double opening_in(const TunnelNetwork& net, int state, const tarq_tunnel& tunnel) {
   return net.state_openings[at(state)][at(tunnel.network_position)];
 }
 
+// A constraint counts only in the network that holds all its tunnels. Open
+// means an opening above 0, closed an opening of exactly 0.
 bool interlocks_allow(const tarq_sys& system, int t, int s, const TunnelNetwork& net, int state) {
   for (const auto& constraint : system.interlock_constraints) {
-    if (!group_in(constraint->first_group, net)) continue;
+    if (TARQ_interlock_network(*constraint) != &net) continue;
     int open = 0;
     for (const tarq_tunnel* tunnel : constraint->first_group) open += opening_in(net, state, *tunnel) > 0.0 ? 1 : 0;
     if (constraint->max_open && static_cast<int>(get_series_value(constraint->max_open, t, s)) < open) return false;
     if (constraint->min_open && open < static_cast<int>(get_series_value(constraint->min_open, t, s))) return false;
-    if (!group_in(constraint->second_group, net)) continue;
     for (const tarq_tunnel* first : constraint->first_group) {
       for (const tarq_tunnel* second : constraint->second_group) {
         const double a = opening_in(net, state, *first);

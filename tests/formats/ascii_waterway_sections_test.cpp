@@ -1,5 +1,6 @@
 // The waterway sections other than the reservoir's: GATE, TUNNEL, JUNCTION,
-// JUNCTION_GATE, CREEK_INTAKE and RIVER.
+// JUNCTION_GATE, CREEK_INTAKE, RIVER, INTERLOCK_CONSTRAINT and
+// FLOW_CONSTRAINT.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include "core/time_series.h"
 #include "objects/waterways/creek_intake.h"
 #include "objects/waterways/discharge_group.h"
+#include "objects/waterways/flow_constraint.h"
 #include "objects/waterways/gate.h"
+#include "objects/waterways/interlock_constraint.h"
 #include "objects/waterways/junction.h"
 #include "objects/waterways/junction_gate.h"
 #include "objects/waterways/reservoir.h"
@@ -184,6 +187,35 @@ TEST_F(WaterwaySections, RiverIsMadeByAnyBlockAndReadsOnlyItsAttributes) {
   EXPECT_EQ(river->time_delay_const, 2.0);
   EXPECT_EQ(printed(1218), std::vector<std::string>{"Unknown data: RIVER S foo.\n"});
   EXPECT_NE(lib->FindObject("river", "S"), nullptr);
+}
+
+// ---- INTERLOCK_CONSTRAINT and FLOW_CONSTRAINT ----
+
+TEST_F(WaterwaySections, InterlockSwitchTimesAreTheNextLinesFirstNumberAndTheNameFindsTheFirstConstraint) {
+  EXPECT_EQ(read("INTERLOCK_CONSTRAINT forward_switch_time I\n120 7\n"
+                 "INTERLOCK_CONSTRAINT declaration J\n"
+                 "INTERLOCK_CONSTRAINT backward_switch_time I\n30\n"
+                 "INTERLOCK_CONSTRAINT other J\n"),
+            0);
+  ASSERT_EQ(sys()->interlock_constraints.size(), 2u);
+  const tarq_interlock_constraint& i = *sys()->interlock_constraints[0];
+  EXPECT_EQ(i.name, "I");
+  EXPECT_EQ(i.forward_switch_time, 120.0);
+  EXPECT_EQ(i.backward_switch_time, 30.0);
+  EXPECT_EQ(sys()->interlock_constraints[1]->index, 1);
+  EXPECT_EQ(lib->FindObject("interlock_constraint", "J"), sys()->interlock_constraints[1].get());
+}
+
+TEST_F(WaterwaySections, FlowConstraintSeriesGoToTheirMembers) {
+  EXPECT_EQ(read(time_section() + "FLOW_CONSTRAINT min_flow F\n" + block("M3/S", "4") +
+                 "FLOW_CONSTRAINT max_flow F\n" + block("M3/S", "9") + "FLOW_CONSTRAINT other F\n"),
+            0);
+  ASSERT_EQ(sys()->flow_constraints.size(), 1u);
+  const tarq_flow_constraint& f = *sys()->flow_constraints[0];
+  ASSERT_NE(f.min_flow, nullptr);
+  ASSERT_NE(f.max_flow, nullptr);
+  EXPECT_EQ(f.min_flow->get_value(0, 0), 4.0);
+  EXPECT_EQ(f.max_flow->get_value(0, 0), 9.0);
 }
 
 // ---- JUNCTION and JUNCTION_GATE ----

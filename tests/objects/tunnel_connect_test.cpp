@@ -9,9 +9,11 @@
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
+#include "objects/waterways/flow_constraint.h"
 #include "objects/waterways/interlock_constraint.h"
 #include "objects/waterways/river.h"
 #include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_constraints.h"
 #include "tests/objects/tunnel_model.h"
 
 namespace tarq_test {
@@ -31,6 +33,8 @@ model:
     R: {length: 100}
   interlock_constraint:
     I: {forward_switch_time: 2}
+  flow_constraint:
+    F: {}
 connections:
   - {from: A, to: T}
   - {from: A, to: U}
@@ -70,6 +74,14 @@ TEST_F(TunnelConnectYaml, TheRelationsDirectionChoosesTheInterlockGroup) {
   EXPECT_EQ(i.second_group, (std::vector<tarq_tunnel*>{&u}));
   EXPECT_EQ(t.interlock_constraints, (std::vector<tarq_interlock_constraint*>{&i}));
   EXPECT_EQ(u.interlock_constraints, (std::vector<tarq_interlock_constraint*>{&i}));
+}
+
+TEST_F(TunnelConnectYaml, TheConstraintsTheModelMadeAreFoundByNameNotMadeAgain) {
+  tarq_sys& sys = *lib->core;
+  EXPECT_EQ(TARQ_interlock_constraint_create(sys, "I"), &object<tarq_interlock_constraint>("interlock_constraint", "I"));
+  EXPECT_EQ(TARQ_flow_constraint_create(sys, "F"), &object<tarq_flow_constraint>("flow_constraint", "F"));
+  EXPECT_EQ(sys.interlock_constraints.size(), 1u);
+  EXPECT_EQ(sys.flow_constraints.size(), 1u);
 }
 
 TEST_F(TunnelConnectYaml, TunnelsKeepTheirTablePositionAndUnsetOpening) {
