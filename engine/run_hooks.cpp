@@ -33,3 +33,7 @@ void TARQ_hook_check_efficiency_curves(tarq_sys* system) {
 int TARQ_hook_report_max_unbalance(tarq_sys* system, int s) {
   return registered(TARQ_run_hooks().report_max_unbalance, "The production-unbalance report")(system, s);
 }
+
+int TARQ_hook_write_save_case(tarq_sys* system, const std::string& file_name) {
+  return registered(TARQ_run_hooks().write_save_case, "The ASCII model writer")(system, file_name);
+}

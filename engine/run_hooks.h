@@ -1,9 +1,12 @@
 // Work that the run reaches in layers above the engine: model testing, the
-// preparation of the generators' schedules and efficiency curves, and the
-// production-unbalance report after a solve. Those layers register their
+// preparation of the generators' schedules and efficiency curves, the
+// production-unbalance report after a solve, and the model file a kept
+// "save case" request writes at the start of a run. Those layers register their
 // functions here while the library loads; the run driver and the solve step
 // call them through this table and never include the layers themselves.
 #pragma once
+
+#include <string>
 
 class tarq_sys;
 
@@ -19,6 +22,9 @@ struct RunHooks {
   void (*check_efficiency_curves)(tarq_sys* system) = nullptr;
   // Prints the largest production unbalance of scenario s.
   int (*report_max_unbalance)(tarq_sys* system, int s) = nullptr;
+  // Writes the whole model in the section form of the ASCII format to the
+  // file; returns the worst message kind.
+  int (*write_save_case)(tarq_sys* system, const std::string& file_name) = nullptr;
 };
 
 // The registered hooks; a slot is filled by the layer that owns its work.
@@ -31,3 +37,4 @@ int TARQ_hook_test_model(tarq_sys* system, int s, int& errors, int& warnings);
 void TARQ_hook_apply_prod_from_ref_prod(tarq_sys* system);
 void TARQ_hook_check_efficiency_curves(tarq_sys* system);
 int TARQ_hook_report_max_unbalance(tarq_sys* system, int s);
+int TARQ_hook_write_save_case(tarq_sys* system, const std::string& file_name);

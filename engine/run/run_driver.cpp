@@ -69,11 +69,6 @@ void prepare_once(tarq_sys* system) {
   system->model_changed = 0;
 }
 
-int write_save_case(tarq_sys* /*system*/, const std::string& file_name) {
-  throw TarqCoreException("The ASCII model writer is not available yet: the save case '{:s}' cannot be written",
-                          file_name);
-}
-
 void print_parameter_settings(tarq_sys* system, int iteration) {
   const tarq_global_settings& settings = *system->settings;
   TARQ_mess_print_mess(system, 1002, iteration);
@@ -221,7 +216,7 @@ bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch,
     }
   }
   if (system->model_changed != 0) prepare_once(system);
-  if (TARQ_run_save_case_next(system, write_save_case) == kFatal) return false;
+  if (TARQ_run_save_case_next(system, TARQ_hook_write_save_case) == kFatal) return false;
   int status = 0;
   bool build = mode != kLpSimSolveOnly;
   settings.finished = 0;

@@ -8,6 +8,7 @@
 #include "commands/command_record.h"
 #include "core/messages.h"
 #include "core/tarq_sys.h"
+#include "engine/run_hooks.h"
 #include "formats/ascii/ascii_section_writer.h"
 #include "objects/market/named_object_lists.h"
 
@@ -41,6 +42,10 @@ int save_list(CommandCall& call) {
 [[maybe_unused]] const bool registered = [] {
   TARQ_cmd_register_action(kSaveCase, save_case);
   TARQ_cmd_register_action(kSaveList, save_list);
+  // A request kept for the next run is written by the run driver.
+  TARQ_run_hooks().write_save_case = [](tarq_sys* system, const std::string& file_name) {
+    return TARQ_write_ascii_model_sections(system, file_name, 0);
+  };
   return true;
 }();
 
