@@ -29,7 +29,7 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kGateOverflow,                "TARQ_gate_overflow_lp",                LpBuildStage::kPerStep,     &gate_overflow_lp_call},
     {LpBuilderId::kGate,                        "TARQ_gate_build_lp",                   LpBuildStage::kPerStep,     &gate_build_lp_call},
     {LpBuilderId::kJunctionPressure,            "junction_pressure_lp",                 LpBuildStage::kPerStep,     &junction_pressure_lp_call},
-    {LpBuilderId::kTunnelNetwork,               "TARQ_tunnel_network_lp",               LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kTunnelNetwork,               "TARQ_tunnel_network_lp",               LpBuildStage::kPerStep,     &tunnel_network_lp_call},
     {LpBuilderId::kUnitLevelLimitRows,          "TARQ_unit_level_limit_rows",           LpBuildStage::kPerStep,     unit_level_limit_rows_call},
     {LpBuilderId::kGrossHeadLimitRows,          "TARQ_gross_head_limit_rows",           LpBuildStage::kPerStep,     gross_head_limit_rows_call},
     {LpBuilderId::kStartupGrossHeadRows,        "TARQ_startup_gross_head_rows",         LpBuildStage::kPerStep,     startup_gross_head_rows_call},

@@ -60,13 +60,14 @@ int gate_peak_flow_lp_call(const LpBuildCall& call);
 // input (prepare), from the latest results (set time step), solved, and its
 // results written onto the tunnels; tunnel_network_step_call runs the first
 // three of these with the write in the first program, else the second and
-// third.
+// third; tunnel_network_lp_call builds every network's terms of the step.
 int tunnel_networks_create_call(const LpBuildCall& call);
 int tunnel_network_prepare_call(const LpBuildCall& call);
 int tunnel_network_solve_call(const LpBuildCall& call);
 int tunnel_network_write_results_call(const LpBuildCall& call);
 int tunnel_network_set_time_step_call(const LpBuildCall& call);
 int tunnel_network_step_call(const LpBuildCall& call);
+int tunnel_network_lp_call(const LpBuildCall& call);
 // junction_lp_calls.cpp: at a step, before the reservoirs, the balance rows
 // and split linearisation of every junction; after the reservoirs and
 // gates, the terms of every junction's inputs.

@@ -5,6 +5,7 @@
 #include "core/tarq_sys.h"
 #include "engine/run/lp_object_builders.h"
 #include "objects/waterways/tunnel_network.h"
+#include "objects/waterways/tunnel_network_lp.h"
 #include "objects/waterways/tunnel_network_solve.h"
 #include "objects/waterways/tunnel_network_steps.h"
 
@@ -58,4 +59,10 @@ int tunnel_network_step_call(const LpBuildCall& call) {
   }
   lp_call_builder(LpBuilderId::kTunnelNetworkSetTimeStep, call);
   return lp_call_builder(LpBuilderId::kTunnelNetworkSolve, call);
+}
+
+int tunnel_network_lp_call(const LpBuildCall& call) {
+  return for_each_network(call, [&](tarq_sys& system, TunnelNetwork& network) {
+    TARQ_tunnel_network_lp(system, network, call.step, call.scenario);
+  });
 }

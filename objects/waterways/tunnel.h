@@ -91,6 +91,14 @@ inline bool tunnel_is_gated(const tarq_tunnel& tunnel) {
   return tunnel.gate_opening_curve != nullptr && tunnel.continuous_gate == 0;
 }
 
+// A gate position (an x of the opening curve) or scheduled value as an
+// opening factor: mapped through the curve when it has more than one point,
+// else the value itself.
+inline double tunnel_mapped_opening(const tarq_tunnel& tunnel, double value) {
+  const XY* curve = tunnel.gate_opening_curve.get();
+  return curve != nullptr && curve->point_count() > 1 ? curve->y_at(false, value) : value;
+}
+
 // Makes a tunnel named `name` with `initial_opening` -1 and everything else
 // zero, and files its record (kind 27, index = the tunnel count) at the end
 // of the tunnel table, which grows by 50 slots when full. A name longer than

@@ -52,13 +52,6 @@ double opening_at_position(const tarq_tunnel& tunnel, double position) {
   return tunnel.gate_opening_curve ? tunnel.gate_opening_curve->y_at(false, position) : position;
 }
 
-// A value of `gate_opening` mapped through the curve when it has more than
-// one point.
-double mapped_opening(const tarq_tunnel& tunnel, double value) {
-  const XY* curve = tunnel.gate_opening_curve.get();
-  return curve != nullptr && curve->point_count() > 1 ? curve->y_at(false, value) : value;
-}
-
 double current_opening_from_input(const tarq_tunnel& tunnel, int t, int s) {
   double opening = tunnel.gate_opening_curve && !tunnel.gate_opening_curve->empty()
                        ? tunnel.gate_opening_curve->y().back()
@@ -197,7 +190,7 @@ void select_state_from_results(TunnelNetwork& net, int t, int s) {
   for (int j = net.n_tunnels - 1; j >= 0; --j) {
     const tarq_tunnel& tunnel = *net.tunnels[at(j)];
     if (!tunnel_is_gated(tunnel) || tunnel.gate_opening_curve->empty()) continue;
-    const double h = mapped_opening(tunnel, get_series_value(tunnel.gate_opening, t, s));
+    const double h = tunnel_mapped_opening(tunnel, get_series_value(tunnel.gate_opening, t, s));
     positions[at(j)] = position_of_opening(*tunnel.gate_opening_curve, h);
   }
   net.selected_state = tunnel_network_state_of_positions(net, positions.data());
@@ -245,7 +238,7 @@ void TARQ_tunnel_network_set_time_step(tarq_sys& system, TunnelNetwork& net, int
     net.start_flows[at(j)] = start_flow(get_series_value(tunnel.physical_flow, t, s));
     net.node_heads[at(net.end_node[at(j)])] = get_series_value(tunnel.end_pressure, t, s);
     net.node_heads[at(net.start_node[at(j)])] = get_series_value(tunnel.start_pressure, t, s);
-    net.current_opening[at(j)] = mapped_opening(tunnel, get_series_value(tunnel.gate_opening, t, s));
+    net.current_opening[at(j)] = tunnel_mapped_opening(tunnel, get_series_value(tunnel.gate_opening, t, s));
   }
   select_state_from_results(net, t, s);
   for (int r = 0; r < net.n_reservoirs; ++r) {

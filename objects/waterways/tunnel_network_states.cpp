@@ -32,13 +32,6 @@ int stride_after(const TunnelNetwork& net, int j) {
   return stride;
 }
 
-// A scheduled value mapped through the curve when it has more than one
-// point (an x value becomes its opening).
-double mapped_opening(const tarq_tunnel& tunnel, double value) {
-  const XY* curve = tunnel.gate_opening_curve.get();
-  return curve != nullptr && curve->point_count() > 1 ? curve->y_at(false, value) : value;
-}
-
 double opening_in(const TunnelNetwork& net, int state, const tarq_tunnel& tunnel) {
   return net.state_openings[at(state)][at(tunnel.network_position)];
 }
@@ -67,7 +60,7 @@ bool schedules_allow(int t, int s, const TunnelNetwork& net, int state) {
   for (const tarq_tunnel* tunnel : net.tunnels) {
     if (tunnel->continuous_gate != 0 || tunnel->gate_opening_schedule == nullptr) continue;
     const double value = get_series_value(tunnel->gate_opening_schedule, t, s);
-    if (value != kValueNotGiven && mapped_opening(*tunnel, value) != opening_in(net, state, *tunnel)) return false;
+    if (value != kValueNotGiven && tunnel_mapped_opening(*tunnel, value) != opening_in(net, state, *tunnel)) return false;
   }
   return true;
 }

@@ -36,6 +36,7 @@
 #include "include/tarq_lib_interface.h"
 #include "objects/market/busbar.h"
 #include "objects/market/market.h"
+#include "objects/market/thermal.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
 #include "objects/waterways/reservoir.h"
@@ -310,8 +311,8 @@ TEST_F(RunDriver, ARowContradictingABoundFailsTheSolveAndIsListed) {
 }
 
 TEST_F(RunDriver, ModelsHoldingObjectsTheRunCannotBuildAreRefused) {
-  TARQ_file_object_record(sys(), HKW_TUNNEL, "Tunnel1", nullptr);
-  EXPECT_EQ(thrown_text([&] { run(); }), "The tunnel LP is not available yet: the model holds the tunnel 'Tunnel1'");
+  sys()->thermal_units.push_back(std::make_unique<tarq_thermal_unit>("Thermal1"));
+  EXPECT_EQ(thrown_text([&] { run(); }), "The thermal LP is not available yet: the model holds the thermal 'Thermal1'");
 }
 
 TEST_F(RunDriver, RiversAndScenarioCouplingAreRefusedByName) {

@@ -84,14 +84,38 @@ class TunnelModel : public ::testing::Test {
   }
   // The common case: reservoir A (level 95) feeding plant P through tunnel
   // T, P's generator discharging `discharge`.
-  void reservoir_tunnel_plant(double discharge, double loss_factor = 0.01) {
+  // Returns P's generator.
+  tarq_generator& reservoir_tunnel_plant(double discharge, double loss_factor = 0.01) {
     tarq_reservoir& a = reservoir("A");
     a.start_vol = 5.0;
     tarq_tunnel& t = tunnel("T", 50.0, 40.0, loss_factor);
     tarq_plant& p = plant("P");
-    generator(p).discharge = constant(discharge);
+    tarq_generator& g = generator(p);
+    g.discharge = constant(discharge);
     link(a, t);
     link(t, p);
+    return g;
+  }
+  // Reservoir A (level 95) feeding plant P, P's generator discharging 10
+  // m3/s, through tunnel "Gated" (loss factor 0.01, positions closed and
+  // open) and tunnel "Open" beside it. Returns P's generator.
+  tarq_generator& gated_beside_open(double open_loss_factor) {
+    tarq_reservoir& a = reservoir("A");
+    a.start_vol = 5.0;
+    tarq_plant& p = plant("P");
+    tarq_generator& g = generator(p);
+    g.discharge = constant(10.0);
+    tarq_tunnel& gated = tunnel("Gated", 50.0, 40.0, 0.01);
+    gated.gate_opening_curve = openings({0.0, 1.0});
+    tarq_tunnel& open = tunnel("Open", 50.0, 40.0, open_loss_factor);
+    for (tarq_tunnel* t : {&gated, &open}) {
+      link(a, *t);
+      link(*t, p);
+    }
+    return g;
+  }
+  tarq_tunnel& tunnel_number(int j) {
+    return *static_cast<tarq_tunnel*>(sys.object_tables.tunnels.slots.at(static_cast<std::size_t>(j))->object);
   }
 
   tarq_lib_system handle;

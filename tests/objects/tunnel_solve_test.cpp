@@ -137,17 +137,10 @@ TEST_F(TunnelQuotients, OneTunnelFollowsItsPlantAndDrainsItsReservoir) {
 }
 
 TEST_F(TunnelQuotients, StatesAndOpeningsChangeThePressureAtThePlant) {
-  tarq_reservoir& a = reservoir("A");
-  a.start_vol = 5.0;
-  tarq_plant& p = plant("P");
-  generator(p).discharge = constant(10.0);
-  tarq_tunnel& gated = tunnel("Gated", 50.0, 40.0, 0.01);
-  gated.gate_opening_curve = openings({0.0, 1.0});
-  tarq_tunnel& open = tunnel("Open", 50.0, 40.0, 0.01);
-  for (tarq_tunnel* t : {&gated, &open}) {
-    link(a, *t);
-    link(*t, p);
-  }
+  gated_beside_open(0.01);
+  const tarq_tunnel& gated = tunnel_number(0);
+  const tarq_tunnel& open = tunnel_number(1);
+  const tarq_plant& p = *static_cast<tarq_plant*>(sys.object_tables.plants.slots[0]->object);
   load();
   TunnelNetwork& net = network();
   ASSERT_EQ(net.selected_state, 1);  // the highest state: the gate open
