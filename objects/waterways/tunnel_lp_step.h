@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "engine/lp_build.h"
-
+class LpBuilder;
 class tarq_plant;
 class tarq_sys;
 class tarq_tunnel;
