@@ -1,7 +1,9 @@
 // Rivers: the water in transit of a chain of ten rivers with wave-shaped
 // delays over 168 hourly steps (a day of varying past flow passed down the
-// chain, trapezoid pieces resampled minute by minute), and the gate level
-// that passes a flow, found by bisection over the crest.
+// chain, trapezoid pieces resampled minute by minute), the program of that
+// chain (flow balances, links down the chain, delay-curve transit around
+// the last solved flow, a maximum flow, ramping and a flow cost), and the
+// gate level that passes a flow, found by bisection over the crest.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
 #include "core/time_series.h"
@@ -17,6 +20,8 @@
 #include "objects/waterways/river.h"
 #include "objects/waterways/river_delays.h"
 #include "objects/waterways/river_hydraulics.h"
+#include "objects/waterways/river_lp.h"
+#include "bench/empty_program.h"
 #include "tests/engine/hourly_axis.h"
 
 namespace {
@@ -73,6 +78,36 @@ void BM_RiverInitDelayedWater(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RiverInitDelayedWater)->Unit(benchmark::kMillisecond);
+
+// A series of 168 hourly values, value(t).
+template <typename Value>
+std::unique_ptr<TimeSeries> hourly(Value value) {
+  auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, -1, kSteps, false);
+  for (int t = 0; t < kSteps; ++t) {
+    series->set_offset(t, t);
+    series->set_value(t, 0, value(t));
+  }
+  return series;
+}
+
+void BM_RiversBuildLp(benchmark::State& state) {
+  const auto sys = chain();
+  for (const auto& river : sys->rivers) {
+    river->flow = hourly([](int t) { return 10.0 + 40.0 * (t % 24) / 24.0; });
+    river->max_flow_const = 200.0;
+    river->ramping_up = hourly([](int) { return 20.0; });
+    river->flow_cost_const = 0.1;
+  }
+  sys->rivers.front()->inflow = hourly([](int t) { return 20.0 + (t % 12); });
+  for (auto _ : state) {
+    tarq_bench::empty_program(*sys);
+    TARQ_rivers_build_lp(*sys, 0);
+    benchmark::DoNotOptimize(sys->lp_matrix->elements);
+  }
+  state.counters["rows"] = sys->lp_matrix->rows;
+  state.counters["elements"] = sys->lp_matrix->elements;
+}
+BENCHMARK(BM_RiversBuildLp)->Unit(benchmark::kMillisecond);
 
 void BM_RiverGateLevelForFlow(benchmark::State& state) {
   tarq_river river("Gated");

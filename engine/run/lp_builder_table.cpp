@@ -43,7 +43,7 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kSolar,                       "TARQ_solar_build_lp",                  LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kGatePeakFlow,                "TARQ_gate_peak_flow_lp",               LpBuildStage::kAfterSteps,  &gate_peak_flow_lp_call},
     {LpBuilderId::kReservoirPeakVolume,         "TARQ_reservoir_peak_volume_lp",        LpBuildStage::kAfterSteps,  &reservoir_peak_volume_lp_call},
-    {LpBuilderId::kRivers,                      "TARQ_rivers_build_lp",                 LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kRivers,                      "TARQ_rivers_build_lp",                 LpBuildStage::kAfterSteps,  &rivers_build_lp_call},
     {LpBuilderId::kConvertEnergyValues,         "TARQ_convert_energy_values",           LpBuildStage::kAfterSteps,  TARQ_convert_energy_values_lp},
     {LpBuilderId::kEndValuation,                "TARQ_end_valuation_build",             LpBuildStage::kAfterSteps,  TARQ_end_valuation_lp},
     {LpBuilderId::kReservoirEndValueCost,       "TARQ_reservoir_end_value_cost",        LpBuildStage::kAfterSteps,  TARQ_reservoir_end_value_cost_lp},

@@ -81,3 +81,7 @@ int junction_gates_reset_routing_call(const LpBuildCall& call);
 // discharge_group_lp_calls.cpp: the terms of every discharge group with
 // members in the scenario, after the steps.
 int discharge_group_lp_call(const LpBuildCall& call);
+
+// river_lp_calls.cpp: the terms of every river in scenario s, after the
+// steps.
+int rivers_build_lp_call(const LpBuildCall& call);

@@ -131,6 +131,20 @@ void delayed_water(tarq_sys* system, LpBuilder& lp, int s) {
   }
 }
 
+// Without spill gates a reservoir overflows into the rivers whose flow
+// follows its level (an up-head curve or a bed section): the largest water
+// value of the reservoirs they end in, 0 without any.
+double overflow_river_value_below(tarq_sys* system, const tarq_reservoir& reservoir) {
+  double largest = 0.0;
+  for (const tarq_river* river : reservoir.outgoing_rivers) {
+    const bool follows_level = (river->up_head_flow_curve != nullptr && !river->up_head_flow_curve->empty()) ||
+                               river->width_depth_curve != nullptr;
+    tarq_reservoir* below = follows_level ? river_downstream_reservoir(*river) : nullptr;
+    if (below != nullptr) largest = std::max(largest, TARQ_reservoir_water_value(system, below, 0));
+  }
+  return largest;
+}
+
 // The largest water value below the reservoir's spill gates (a gate that
 // leads to no reservoir counts 0).
 double spill_value_below(tarq_sys* system, const tarq_reservoir& reservoir) {
@@ -146,11 +160,7 @@ double spill_value_below(tarq_sys* system, const tarq_reservoir& reservoir) {
       largest = std::max(largest, TARQ_reservoir_water_value(system, static_cast<tarq_reservoir*>(below->object), 0));
     }
   }
-  if (!has_spill_gate && !system->rivers.empty()) {
-    throw TarqCoreException("The overflow value through rivers (reservoir_main_outlet_river) is not available yet: "
-                            "reservoir '{:s}'",
-                            reservoir.name);
-  }
+  if (!has_spill_gate) return overflow_river_value_below(system, reservoir);
   return largest;
 }
 

@@ -16,6 +16,8 @@
 #include "objects/waterways/junction.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
+#include "objects/waterways/reservoir_topology.h"
+#include "objects/waterways/river_topology.h"
 #include "objects/waterways/tunnel.h"
 
 namespace {
@@ -48,13 +50,20 @@ const ObjectRecord* first_input(const ObjectRecord* record) {
   return record != nullptr && record->n_inputs > 0 ? record->inputs[0] : nullptr;
 }
 
-// Rivers leave a reservoir without a record link; their paths come with the
-// river objects' own work. A model with rivers whose walk needs them stops.
-const ObjectRecord* river_path(const tarq_sys* system, const ObjectRecord* from) {
-  if (system->rivers.empty()) return nullptr;
-  throw TarqCoreException("The river paths of the energy conversion (reservoir_main_outlet_river) are not available "
-                          "yet: object '{:s}'",
-                          from->name);
+// Rivers leave a reservoir, a tunnel or a plant without a record link: the
+// walk goes on at the reservoir the river's chain ends in (a reservoir's
+// main outlet river, the river a tunnel or a plant discharges into).
+const ObjectRecord* river_path(const tarq_sys*, const ObjectRecord* from) {
+  const tarq_river* river = nullptr;
+  if (from->kind == HKW_RESERVOIR) {
+    river = reservoir_main_outlet_river(*static_cast<const tarq_reservoir*>(from->object));
+  } else if (from->kind == HKW_TUNNEL) {
+    river = static_cast<const tarq_tunnel*>(from->object)->river;
+  } else if (const tarq_plant* plant = plant_of(from)) {
+    river = plant->river_below;
+  }
+  const tarq_reservoir* below = river != nullptr ? river_downstream_reservoir(*river) : nullptr;
+  return below != nullptr ? below->record : nullptr;
 }
 
 // Tunnels followed down (or up) to the first object that is no tunnel.

@@ -315,11 +315,7 @@ TEST_F(RunDriver, ModelsHoldingObjectsTheRunCannotBuildAreRefused) {
   EXPECT_EQ(thrown_text([&] { run(); }), "The thermal LP is not available yet: the model holds the thermal 'Thermal1'");
 }
 
-TEST_F(RunDriver, RiversAndScenarioCouplingAreRefusedByName) {
-  sys()->rivers.push_back(std::make_unique<tarq_river>("River1"));
-  EXPECT_EQ(thrown_text([&] { TARQ_iteration(sys(), 1); }),
-            "The river LP is not available yet: the model holds the river 'River1'");
-  sys()->rivers.clear();
+TEST_F(RunDriver, ScenarioCouplingIsRefusedByName) {
   TARQ_get_scenario(sys(), 2);
   EXPECT_EQ(thrown_text([&] { TARQ_iteration(sys(), 1); }),
             "The scenario coupling is not available yet: the model holds the scenario 'S2'");

@@ -32,6 +32,7 @@
 #include "objects/production/unit_production.h"
 #include "objects/waterways/gate.h"
 #include "objects/waterways/reservoir.h"
+#include "objects/waterways/river.h"
 #include "tests/engine/plugin_run.h"
 #include "tests/objects/market_fixture.h"
 #include "tests/objects/watercourse_fixture.h"
@@ -416,6 +417,56 @@ TEST_F(Solved, ASecondIncrementalIterationPreparesNothing) {
   ASSERT_TRUE(run());
   EXPECT_EQ(unit.committed_work.get(), prepared);
   EXPECT_EQ(unit.committed_work->number, 4242);
+}
+
+// Two rivers, each from its own small reservoir (A1, A2) that must pass on
+// most of its inflow, into reservoir B: one delayed 1.5 h, one by a delay
+// curve spreading each step's flow over the two steps after it. Every m3
+// released into a river in the horizon arrives in B within it or is the
+// river's delayed water: sum v_t u(t) = sum v_t d(t) + w. The river results
+// hold the solution: `flow` is u, `downstream_flow` is d,
+// `delayed_water_vol` is w (there was no water in transit at the start), and
+// `physical_flow` is the flow itself for rivers without a flow description.
+TEST_F(Solved, RiverWaterArrivesDownstreamOrIsDelayed) {
+  tarq_reservoir& below = create<tarq_reservoir>("reservoir", "B");
+  below.max_vol = 10.0;
+  below.water_value_input = tarq_test::curves_of({{{0.0, 20.0}}});
+  for (const char* name : {"A1", "A2"}) {
+    tarq_reservoir& above = create<tarq_reservoir>("reservoir", name);
+    above.max_vol = 0.01;
+    above.inflow = series_of({10.0, 10.0, 10.0});
+    above.water_value_input = tarq_test::curves_of({{{0.0, 5.0}}});
+  }
+  tarq_river& constant = create<tarq_river>("river", "R1");
+  tarq_river& curve = create<tarq_river>("river", "R2");
+  constant.time_delay_const = 1.5;
+  curve.time_delay_curve = tarq_test::curves_of({{{1.0, 0.5}, {2.0, 0.5}, {3.0, 0.0}}});
+  for (tarq_river* river : {&constant, &curve}) {
+    river->delayed_water_value = 1.0;
+    relate("reservoir", river == &constant ? "A1" : "A2", "river", river->name.c_str());
+    relate("river", river->name.c_str(), "reservoir", "B");
+  }
+  ASSERT_TRUE(run());
+  for (const tarq_river* river : {&constant, &curve}) {
+    SCOPED_TRACE(river->name);
+    const int r = river->index;
+    double released = 0.0;
+    double arrived = 0.0;
+    for (int t = 0; t < 3; ++t) {
+      const double u = solution(recorded(true, lp_col::kRiverUpstreamFlow.number, {t, 0, r}));
+      const double d = solution(recorded(true, lp_col::kRiverDownstreamFlow.number, {t, 0, r}));
+      released += 0.0036 * u;
+      arrived += 0.0036 * d;
+      EXPECT_DOUBLE_EQ(river->flow->get_value(t, 0), u) << t;
+      EXPECT_DOUBLE_EQ(river->downstream_flow->get_value(t, 0), d) << t;
+      EXPECT_DOUBLE_EQ(river->physical_flow->get_value(t, 0), u) << t;
+    }
+    const double delayed = solution(recorded(true, lp_col::kRiverDelayedWater.number, {0, r}));
+    EXPECT_GT(arrived, 0.0);
+    EXPECT_GT(delayed, 0.0);
+    EXPECT_NEAR(released, arrived + delayed, 1e-9);
+    EXPECT_DOUBLE_EQ(river->delayed_water_vol, delayed);
+  }
 }
 
 }  // namespace
