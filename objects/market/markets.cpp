@@ -29,18 +29,21 @@ TARQ_MULTI_MARKET* TARQ_market_create(tarq_sys* system, std::string_view name) {
   return system->markets.back().get();
 }
 
+MarketKind TARQ_market_kind(const TARQ_MULTI_MARKET& market) {
+  if (market.market_kind != kMarketUnresolved) {
+    return {market.market_kind, market.reserve_type, market.market_type};
+  }
+  const ReserveTypeParse parsed = reserve_type_from_name(market.market_type);
+  if (parsed.type >= 0) return {parsed.type + 1, parsed.type, std::string(reserve_type_name(parsed.type))};
+  return {};
+}
+
 void TARQ_market_resolve_type(TARQ_MULTI_MARKET* market) {
   if (market->market_kind != kMarketUnresolved) return;
-  const ReserveTypeParse parsed = reserve_type_from_name(market->market_type);
-  if (parsed.type >= 0) {
-    market->market_type = reserve_type_name(parsed.type);
-    market->market_kind = parsed.type + 1;
-    market->reserve_type = parsed.type;
-    return;
-  }
-  market->market_type = "ENERGY";
-  market->market_kind = kEnergyMarket;
-  market->reserve_type = -1;
+  MarketKind resolved = TARQ_market_kind(*market);
+  market->market_kind = resolved.kind;
+  market->reserve_type = resolved.reserve_type;
+  market->market_type = std::move(resolved.type_name);
 }
 
 int TARQ_resolve_market_types(const LpBuildCall& call) {

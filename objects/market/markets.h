@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 class TARQ_MULTI_MARKET;
@@ -20,9 +21,22 @@ TARQ_MULTI_MARKET* TARQ_market_find(const tarq_sys* system, std::string_view nam
 // market list) when there is none.
 TARQ_MULTI_MARKET* TARQ_market_create(tarq_sys* system, std::string_view name);
 
-// Resolves an unresolved market: "market_type" is upper-cased and matched
-// with the eight reserve names (kind = reserve type + 1); anything else
-// becomes "ENERGY", kind 0. A resolved market is left as it is.
+// The kind, reserve type and type name of a market.
+struct MarketKind {
+  int kind = kEnergyMarket;  // 0 energy, 1-8 the reserve markets
+  int reserve_type = -1;     // -1 for energy, else 0-7
+  std::string type_name = "ENERGY";
+};
+
+// What a market is: its own kind when resolved; for an unresolved market the
+// kind its "market_type" resolves to ("market_type" upper-cased and matched
+// with the eight reserve names, kind = reserve type + 1; anything else
+// "ENERGY", kind 0). The market is not changed, so model testing, which runs
+// without a model preparation, judges markets as the run will see them.
+MarketKind TARQ_market_kind(const TARQ_MULTI_MARKET& market);
+
+// Resolves an unresolved market as TARQ_market_kind says. A resolved market
+// is left as it is.
 void TARQ_market_resolve_type(TARQ_MULTI_MARKET* market);
 
 // The model preparation's step: every market of the system in list order.

@@ -58,6 +58,27 @@ TEST(Markets, TypeResolution) {
   }
 }
 
+// Model testing judges a market by the kind it will resolve to, without
+// resolving it.
+TEST(Markets, KindOfAnUnresolvedMarketLeavesItUnresolved) {
+  TARQ_MULTI_MARKET market("M");
+  market.market_type = "fcr_d_down";
+  const MarketKind kind = TARQ_market_kind(market);
+  EXPECT_EQ(kind.kind, 4);
+  EXPECT_EQ(kind.reserve_type, 3);
+  EXPECT_EQ(kind.type_name, "FCR_D_DOWN");
+  EXPECT_EQ(market.market_kind, kMarketUnresolved);
+  EXPECT_EQ(market.market_type, "fcr_d_down");
+  market.market_type = "spot";
+  EXPECT_EQ(TARQ_market_kind(market).kind, kEnergyMarket);
+  EXPECT_EQ(TARQ_market_kind(market).type_name, "ENERGY");
+  // A resolved market keeps what it was resolved to.
+  TARQ_market_resolve_type(&market);
+  market.market_type = "RR_UP";
+  EXPECT_EQ(TARQ_market_kind(market).kind, kEnergyMarket);
+  EXPECT_EQ(TARQ_market_kind(market).type_name, "RR_UP");
+}
+
 TEST(Markets, AResolvedKindStaysWhenTheTypeIsSetAgain) {
   TARQ_MULTI_MARKET market("M");
   market.market_type = "rr_down";
