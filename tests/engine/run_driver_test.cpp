@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -335,16 +336,24 @@ TEST_F(RunDriver, RiversGetTheirTransitWaterAndEnvelopesBeforeTheBuild) {
   river.up_head_flow_curve = std::make_unique<XYN>();
   river.up_head_flow_curve->add(std::make_unique<XY>(
       std::vector<std::pair<double, double>>{{0.0, 0.0}, {1.0, 1.0}, {2.0, 5.0}, {3.0, 6.0}}, -1, -1));
+  // The notes of points dropped from the envelopes; model testing tells
+  // through the same message that this river is connected to nothing.
+  const auto envelope_notes = [&] {
+    const auto& texts = message(3336).printed_texts;
+    return std::count_if(texts.begin(), texts.end(), [](const std::string& text) {
+      return text.find("points have been removed from the flow description") != std::string::npos;
+    });
+  };
   EXPECT_EQ(TARQ_iteration(sys(), 1), 0);
   ASSERT_NE(river.initial_downstream_flow, nullptr);
   EXPECT_EQ(river.initial_downstream_flow->get_value(0, 0), 0.0);
   EXPECT_EQ(river.initial_downstream_flow->get_value(1, 0), 10.0);
-  EXPECT_EQ(uses(3336), 2);
+  EXPECT_EQ(envelope_notes(), 2);
   ASSERT_NE(river.level_dependent_max_flow, nullptr);
   EXPECT_TRUE(sys()->delayed_water_prepared);
   lp_index_clear(sys());
   EXPECT_EQ(TARQ_iteration(sys(), 2), 0);
-  EXPECT_EQ(uses(3336), 2);
+  EXPECT_EQ(envelope_notes(), 2);
   EXPECT_EQ(river.initial_downstream_flow->get_value(1, 0), 10.0);
 }
 
