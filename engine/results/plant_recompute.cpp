@@ -12,7 +12,6 @@
 #include "core/messages.h"
 #include "core/object_record.h"
 #include "core/object_tables.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
 #include "core/time_steps.h"
@@ -37,6 +36,7 @@
 #include "objects/production/unit_links.h"
 #include "objects/production/unit_production.h"
 #include "objects/production/unit_turn_off.h"
+#include "objects/waterways/tunnel_network_steps.h"
 
 namespace {
 
@@ -221,15 +221,6 @@ std::vector<double> flows_of(const std::vector<UnitFlows>& units) {
   return flows;
 }
 
-// Tunnel networks load their state for a step before a plant in them is
-// recomputed; they are not built yet, so such a plant is refused by name.
-void refuse_tunnel_networks(const tarq_plant& plant, const ObjectRecord* record) {
-  if (plant.inlet_network.network != nullptr || plant.outlet_network.network != nullptr) {
-    throw TarqCoreException("The tunnel network state of a plant's recomputation is not available yet: plant '{:s}'",
-                            record->name);
-  }
-}
-
 }  // namespace
 
 void TARQ_plant_recompute(tarq_sys* system, ObjectRecord* plant_record, int t, int s, const double* x,
@@ -285,13 +276,14 @@ void TARQ_plant_recompute(tarq_sys* system, ObjectRecord* plant_record, int t, i
 
 void TARQ_plant_recompute_steps(tarq_sys* system, ObjectRecord* plant_record, const double* x, int t, int s) {
   auto& plant = *static_cast<tarq_plant*>(plant_record->object);
-  refuse_tunnel_networks(plant, plant_record);
   const int first = t < 0 ? 0 : t;
   const int last = t < 0 ? result_step_count(*system) - 1 : t;
   int faulty_steps = 0;
   std::string first_fault;
   for (int step = first; step <= last; ++step) {
     int32_t faults = 0;
+    // A plant on a tunnel network sees the network's pressures of the step.
+    TARQ_plant_tunnel_networks_set_time_step(*system, plant, step, s);
     TARQ_plant_recompute(system, plant_record, step, s, x, &faults);
     if (faults <= 0) continue;
     if (faulty_steps++ == 0) first_fault = format_date(step_time_string(system, step).c_str(), kFaultDatePattern);

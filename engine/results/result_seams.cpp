@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/global_settings.h"
-#include "core/object_record.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "engine/results/result_pass.h"
@@ -18,10 +17,6 @@
 
 namespace {
 
-std::string first_record(const ObjectRecordTable& table) {
-  return table.count > 0 && table.slots[0] != nullptr ? std::string(table.slots[0]->name) : std::string();
-}
-
 template <typename List>
 std::string first_in(const List& list) {
   return list.empty() ? std::string() : list.front()->name;
@@ -30,10 +25,6 @@ std::string first_in(const List& list) {
 int refuse_when_held(const char* results, const char* kind, const std::string& object) {
   TARQ_results_not_built(results, kind, object);
   return 0;
-}
-
-int refuse_tunnels(const ResultPass& pass, const char* results) {
-  return refuse_when_held(results, "tunnel", first_record(pass.system.object_tables.tunnels));
 }
 
 // The restrictions carry no names yet: the first is named by its number.
@@ -48,8 +39,6 @@ void TARQ_results_not_built(const char* results, const char* kind, const std::st
     throw TarqCoreException("{:s} are not available yet: the model holds the {:s} '{:s}'", results, kind, object);
   }
 }
-
-int TARQ_results_tunnel_plants(ResultPass& pass) { return refuse_tunnels(pass, "The tunnel plant results"); }
 
 int TARQ_results_battery_states(ResultPass& pass) {
   return refuse_when_held("The battery state results", "battery", first_in(pass.system.batteries));

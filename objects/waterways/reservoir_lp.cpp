@@ -24,6 +24,8 @@
 #include "objects/waterways/reservoir_topology.h"
 #include "objects/waterways/reservoir_windows_lp.h"
 #include "objects/waterways/river.h"
+#include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_network.h"
 
 namespace {
 
@@ -61,23 +63,25 @@ void deltameter_terms(tarq_sys& system, LpBuilder& lp, const ObjectRecord& recor
   couple(Slots(record.outputs), false);
 }
 
-// Whether a plant in the reservoir's input or output slots passes `test`.
-// The plants behind a tunnel in the slots are the plants of its tunnel
-// network, which comes with the network objects: a reservoir that has no
-// such plant directly in its slots but a tunnel there stops.
+// Whether a plant in the reservoir's input or output slots, or a plant of
+// the network of a tunnel there, passes `test`. A tunnel in no network (the
+// networks are made at the start of an iteration) is refused by name.
 template <typename PlantTest>
 bool has_plant_where(const tarq_reservoir& reservoir, PlantTest test) {
   const ObjectRecord& record = *reservoir.record;
-  bool tunnel = false;
   using Slots = std::span<ObjectRecord* const>;
   for (const Slots slots : {Slots(record.inputs), Slots(record.outputs)}) {
     for (const ObjectRecord* r : slots) {
       if (r == nullptr || r->object == nullptr) continue;
       if (r->kind == HKW_PLANT && test(static_cast<const tarq_plant&>(*r->object)) != 0) return true;
-      tunnel = tunnel || r->kind == HKW_TUNNEL;
+      if (r->kind != HKW_TUNNEL) continue;
+      const TunnelNetwork* network = static_cast<const tarq_tunnel&>(*r->object).network;
+      if (network == nullptr) throw TarqCoreException("Tunnel {:s} belongs to no tunnel network", r->name);
+      for (const tarq_plant* plant : network->plants) {
+        if (test(*plant) != 0) return true;
+      }
     }
   }
-  if (tunnel) not_built(reservoir, "the plants of its tunnel network");
   return false;
 }
 

@@ -292,3 +292,9 @@ bool TARQ_tunnel_path_reaches(int t, int s, int number, const ObjectRecord* obje
   }
   return false;
 }
+
+void TARQ_plant_tunnel_networks_set_time_step(tarq_sys& system, const tarq_plant& plant, int t, int s) {
+  for (TunnelNetwork* network : {plant.inlet_network.network, plant.outlet_network.network}) {
+    if (network != nullptr) TARQ_tunnel_network_set_time_step(system, *network, t, s);
+  }
+}

@@ -31,6 +31,10 @@ void TARQ_build_tunnel_networks(tarq_sys& system, TunnelNetwork& network, int t,
 // net inflows (the water of the objects around the network), plant flows.
 void TARQ_tunnel_network_set_time_step(tarq_sys& system, TunnelNetwork& network, int t, int s);
 
+// Loads the networks at the plant's inlet and at its outlet (in that order)
+// from the latest results at (t, s); nothing for a plant on no network.
+void TARQ_plant_tunnel_networks_set_time_step(tarq_sys& system, const tarq_plant& plant, int t, int s);
+
 // After a solve of the program, for every step of the horizon in scenario
 // s: loads the network from the solution `x` (tunnel flows, which also
 // become the tunnels' `flow`; the selected state and gate openings, which

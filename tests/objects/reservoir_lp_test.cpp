@@ -10,8 +10,11 @@
 #include "engine/run/lp_object_builders.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
+#include "objects/production/plant_connect.h"
+#include "objects/production/plant_records.h"
 #include "objects/production/pump.h"
 #include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_network.h"
 #include "tests/objects/reservoir_program.h"
 #include "tests/support/thrown_text.h"
 
@@ -196,13 +199,23 @@ TEST_F(ReservoirLp, PlantsWithHeadLimitsAskForTheLevelColumn) {
   EXPECT_EQ(program_fault(), "");
 }
 
-TEST_F(ReservoirLp, PlantsBehindATunnelNeedTheTunnelNetworks) {
+// The plants behind a tunnel in the reservoir's slots are those of the
+// tunnel's network, which the run makes at the start of an iteration.
+TEST_F(ReservoirLp, PlantsBehindATunnelAreThoseOfItsNetwork) {
   tarq_reservoir& r = lake();
-  auto* tunnel = new tarq_tunnel("Tunnel");  // the tunnel table owns it
-  tunnel->record = TARQ_file_object_record(&sys, HKW_TUNNEL, "Tunnel", tunnel);
-  TARQ_link_objects(r.record, tunnel->record);
-  EXPECT_EQ(thrown_text([&] { build_all_steps(); }),
-            "Reservoir Lake needs the plants of its tunnel network, which is not built yet");
+  ObjectRecord* tunnel = TARQ_tunnel_create(sys, "Tunnel");
+  ObjectRecord* plant = TARQ_plant_create(&sys, "Behind");
+  sys.generators.push_back(std::make_unique<tarq_generator>("G"));
+  TARQ_plant_attach_generator(*static_cast<tarq_plant*>(plant->object), *sys.generators.back());
+  sys.generators.back()->gross_head_min = series({50.0});
+  TARQ_link_objects(r.record, tunnel);
+  TARQ_link_objects(tunnel, plant);
+  EXPECT_EQ(thrown_text([&] { build_all_steps(); }), "Tunnel Tunnel belongs to no tunnel network");
+  TARQ_create_tunnel_networks(sys);
+  EXPECT_TRUE(reservoir_has_head_limited_plant(r));
+  EXPECT_FALSE(reservoir_has_startup_head_limited_plant(r));
+  build_all_steps();
+  EXPECT_GE(lp().find(lp_col::kReservoirLevel, 0, 0, 0), 0);
 }
 
 TEST_F(ReservoirLp, BuilderTableCallBuildsOneOrEveryReservoir) {

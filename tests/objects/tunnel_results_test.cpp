@@ -66,6 +66,20 @@ TEST_F(TunnelResults, GatesAndPlantsReadTheirDischargesFromTheSolution) {
   EXPECT_NEAR(plant_discharge_from_solution(sys, x.data(), 0, 0, p), 15.0, 1e-9);
 }
 
+// The post-processing loads a plant's network for each step before it works
+// out the plant's head there.
+TEST_F(TunnelResults, APlantsNetworkIsLoadedFromTheLatestResultsOfAStep) {
+  reservoir_tunnel_plant(10.0);
+  load();
+  tarq_plant& p = *network().plants[0];
+  tarq_tunnel& t = *network().tunnels[0];
+  t.physical_flow = series({10.0, 7.0, 10.0, 10.0});
+  p.discharge = series({10.0, 7.0, 10.0, 10.0});
+  TARQ_plant_tunnel_networks_set_time_step(sys, p, 1, 0);
+  EXPECT_EQ(network().start_flows[0], 7.0);
+  EXPECT_EQ(network().plant_flows[0], 7.0);
+}
+
 TEST_F(TunnelResults, TheRunMakesTheNetworksOnceAndLoadsThemPerStep) {
   reservoir_tunnel_plant(10.0);
   LpBuildCall call;
