@@ -9,6 +9,7 @@
 #include "objects/waterways/reservoir_lp_common.h"
 #include "objects/waterways/river.h"
 #include "objects/waterways/river_hydraulics.h"
+#include "objects/waterways/river_lp.h"
 
 double river_storage_at_point(const tarq_reservoir& reservoir, int t, int s) {
   return lp_value_or(reservoir.storage.get(), t, s, reservoir_start_volume(reservoir));
@@ -68,13 +69,7 @@ RiverCrestColumns river_crest_columns(const LpBuilder& lp, const tarq_river& riv
 namespace {
 
 int storage_row_above(const LpBuilder& lp, const tarq_river& river, int t, int s) {
-  const tarq_reservoir& above = river_reservoir_above(river);
-  const int row = lp.find(lp_row::kReservoirStorage, t, s, above.reservoir_index);
-  if (row < 0) {
-    throw TarqCoreException("Reservoir {:s} has no balance row at step {:d} for the flow of river {:s}", above.name,
-                            t, river.name);
-  }
-  return row;
+  return river_reservoir_storage_row(lp, river_reservoir_above(river), t, s);
 }
 
 }  // namespace

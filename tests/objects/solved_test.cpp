@@ -469,4 +469,53 @@ TEST_F(Solved, RiverWaterArrivesDownstreamOrIsDelayed) {
   }
 }
 
+// River R leaves reservoir A over the crest of its bed at 94 m. A starts at
+// 93 m without inflow, and the reservoir below is worth far more than A, so
+// the plan would like to send A's water down. The binary of the height
+// above the crest (integer by `universal_river_mip` 1) lets no water pass
+// while A lies below the crest.
+class SolvedRiverCrest : public Solved {
+ protected:
+  tarq_river& river_below_crest(int universal_mip) {
+    sys()->settings->universal_river_mip = universal_mip;
+    tarq_reservoir& above = create<tarq_reservoir>("reservoir", "A");
+    tarq_reservoir& below = create<tarq_reservoir>("reservoir", "B");
+    for (tarq_reservoir* lake : {&above, &below}) {
+      lake->max_vol = 20.0;
+      lake->lrl = 90.0;
+      lake->hrl = 100.0;
+      lake->vol_head = std::make_unique<XY>(std::vector<double>{0.0, 20.0}, std::vector<double>{90.0, 100.0}, 101, 102);
+      lake->start_vol = 6.0;  // 93 m
+    }
+    above.water_value_input = tarq_test::curves_of({{{0.0, 1.0}}});
+    below.water_value_input = tarq_test::curves_of({{{0.0, 1000.0}}});
+    tarq_river& river = create<tarq_river>("river", "R");
+    river.upstream_elevation = 94.0;
+    river.width_depth_curve =
+        std::make_unique<XY>(std::vector<double>{10.0, 20.0}, std::vector<double>{0.0, 2.0}, 102, 102);
+    relate("reservoir", "A", "river", "R");
+    relate("river", "R", "reservoir", "B");
+    return river;
+  }
+};
+
+// Nothing beyond the solver's integer tolerance passes.
+TEST_F(SolvedRiverCrest, ReservoirBelowTheCrestReleasesNothingWithIntegerBinaries) {
+  tarq_river& river = river_below_crest(1);
+  ASSERT_TRUE(run());
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_NEAR(river.flow->get_value(t, 0), 0.0, 1e-5) << t;
+    EXPECT_NEAR(solution(recorded(true, lp_col::kRiverBinary.number, {t, 0, 0})), 0.0, 1e-5) << t;
+  }
+}
+
+// Continuous, the binary takes a share that lets a great flow pass below
+// the crest.
+TEST_F(SolvedRiverCrest, ContinuousBinariesLetTheRelaxationReleaseBelowTheCrest) {
+  tarq_river& river = river_below_crest(0);
+  ASSERT_TRUE(run());
+  EXPECT_GT(river.flow->get_value(0, 0), 100.0);
+  EXPECT_GT(solution(recorded(true, lp_col::kRiverBinary.number, {0, 0, 0})), 0.0);
+}
+
 }  // namespace
