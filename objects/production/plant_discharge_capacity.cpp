@@ -3,19 +3,16 @@
 #include <cstddef>
 
 #include "objects/production/generator.h"
-#include "objects/production/needle_comb_lending.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_units.h"
 
-double plant_generator_discharge_capacity(const LpBuilder& lp, tarq_plant& plant, int t, int s) {
+double plant_generator_discharge_capacity(const LpBuilder& lp, const tarq_plant& plant, int t, int s) {
   double capacity = 0.0;
   for (std::size_t g = 0; g < plant.generators.size(); ++g) {
     tarq_generator& generator = *plant.generators[g];
-    int count = 1;
-    const bool pelton = TARQ_generator_needle_comb_count(generator, &count);
-    if (pelton || lp.find(lp_col::kGeneratorSumDischarge, t, s, plant.plant_number, g) >= 0) {
-      capacity += TARQ_generator_max_turbine_discharge(generator);
-    }
+    const bool ordinary = generator.needle_combs.empty();
+    if (ordinary && lp.find(lp_col::kGeneratorSumDischarge, t, s, plant.plant_number, g) < 0) continue;
+    capacity += TARQ_generator_max_turbine_discharge(generator);
   }
   return capacity;
 }

@@ -10,6 +10,6 @@ class tarq_plant;
 // The sum over the plant's generators of their largest turbine discharge
 // (m3/s). An ordinary generator counts only where its "Generator sum
 // discharge" column (t, s, plant, generator) exists, so that a generator out
-// of the program at that step adds nothing; a Pelton generator, whose units
-// are its needle combinations, always counts.
-double plant_generator_discharge_capacity(const LpBuilder& lp, tarq_plant& plant, int t, int s);
+// of the program at that step adds nothing; a generator with needle
+// combinations, whose units are its combinations, always counts.
+double plant_generator_discharge_capacity(const LpBuilder& lp, const tarq_plant& plant, int t, int s);

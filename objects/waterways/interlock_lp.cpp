@@ -41,7 +41,7 @@ int adjustment_column(const LpBuilder& lp, const C& constraint, const tarq_tunne
   return column;
 }
 
-void switch_row(LpBuilder& lp, const C& constraint, const SwitchDirection& direction, tarq_plant& plant, int i,
+void switch_row(LpBuilder& lp, const C& constraint, const SwitchDirection& direction, const tarq_plant& plant, int i,
                 int s) {
   const int last = interlock_window_end(lp, i, constraint.*direction.switch_time);
   const int row = lp.add(direction.row, i, s, constraint.index);
@@ -59,7 +59,7 @@ void switch_row(LpBuilder& lp, const C& constraint, const SwitchDirection& direc
 void constraint_rows(LpBuilder& lp, const C& constraint, int s) {
   const TunnelNetwork* network = TARQ_interlock_network(constraint);
   if (network == nullptr || network->plants.empty() || constraint.second_group.empty()) return;
-  tarq_plant& plant = *network->plants.front();
+  const tarq_plant& plant = *network->plants.front();
   for (const SwitchDirection& direction : kDirections) {
     if (!(constraint.*direction.switch_time > 0.0)) continue;
     for (int i = 0; i < lp.step_count(); ++i) switch_row(lp, constraint, direction, plant, i, s);

@@ -18,9 +18,8 @@
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
 #include "engine/lp_build.h"
-#include "objects/production/generator.h"
 #include "objects/production/plant.h"
-#include "objects/production/plant_units.h"
+#include "objects/production/plant_discharge_capacity.h"
 #include "objects/production/pump.h"
 #include "objects/production/pump_conversion.h"
 #include "objects/waterways/reservoir.h"
@@ -42,13 +41,7 @@ void add_terms(LpBuilder& lp, int row, const std::vector<LpTerm>& terms, double 
 // has its discharge column) and the largest upflow of its pumps. Bounds the
 // plant's correction when its state is off.
 double plant_relaxation(const TunnelLpStep& step, const tarq_plant& plant) {
-  double total = 0.0;
-  for (std::size_t g = 0; g < plant.generators.size(); ++g) {
-    tarq_generator& generator = *plant.generators[g];
-    const bool ordinary = generator.needle_combs.empty();
-    if (ordinary && step.lp.find(lp_col::kGeneratorSumDischarge, step.t, step.s, plant.plant_number, g) < 0) continue;
-    total += TARQ_generator_max_turbine_discharge(generator);
-  }
+  double total = plant_generator_discharge_capacity(step.lp, plant, step.t, step.s);
   for (const tarq_pump* pump : plant.pumps) total += TARQ_pump_max_curve_upflow(*pump);
   return 2.0 * total;
 }

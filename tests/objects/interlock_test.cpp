@@ -21,7 +21,7 @@
 #include "objects/waterways/interlock_lp.h"
 #include "objects/waterways/tunnel_constraints.h"
 #include "tests/objects/fresh_program.h"
-#include "tests/objects/tunnel_model.h"
+#include "tests/objects/tunnel_program.h"
 #include "tests/support/thrown_text.h"
 
 namespace tarq_test {
@@ -74,7 +74,7 @@ TEST_F(TunnelConstraints, ConnectionsFillTheGroupsByDirectionAndAFlowConstraintT
 // Reservoir A feeds plant P (generators of 30 and 20 m3/s) through the
 // gated tunnels T1 and T2 (positions closed and open); the interlock I has
 // T1 in its first group and T2 in its second.
-class Interlock : public TunnelModel {
+class Interlock : public TunnelProgram {
  protected:
   Interlock() {
     tarq_reservoir& a = half_full("A");
@@ -105,10 +105,10 @@ class Interlock : public TunnelModel {
     return t;
   }
 
-  // An empty program with the columns the rows address: the generators'
-  // discharge and the tunnels' adjustment at every step (except those in
-  // `left_out`, given as {step, generator}).
-  void program(const std::vector<std::pair<int, int>>& left_out = {}) {
+  // An empty program with only the columns the rows address: the
+  // generators' discharge (except those in `left_out`, given as {step,
+  // generator}) and the tunnels' adjustment at every step.
+  void bare_program(const std::vector<std::pair<int, int>>& left_out = {}) {
     load();
     fresh_program(sys);
     LpBuilder lp(sys);
@@ -122,17 +122,10 @@ class Interlock : public TunnelModel {
       }
     }
   }
-  int row(LpRowKind<3> kind, int i) { return LpBuilder(sys).find(kind, i, 0, constraint->index); }
+  int interlock_row(LpRowKind<3> kind, int i) { return LpBuilder(sys).find(kind, i, 0, constraint->index); }
   int discharge(int t, int g) { return LpBuilder(sys).find(lp_col::kGeneratorSumDischarge, t, 0, p->plant_number, g); }
   int adjustment(int t, const tarq_tunnel& tunnel) {
     return LpBuilder(sys).find(lp_col::kTunnelAdjustment, t, 0, tunnel.table_index);
-  }
-  double element(int r, int c) { return sys.lp_matrix->find_element(r, c); }
-  // The number of coefficients of row r.
-  int entries(int r) {
-    int count = 0;
-    lp_matrix_row_columns(sys, r, &count);
-    return count;
   }
   bool allowed(int first, int second) { return tunnel_network_state_allowed(sys, 0, 0, network(), first * 2 + second); }
 
@@ -144,43 +137,43 @@ class Interlock : public TunnelModel {
 TEST_F(Interlock, ForwardRowsStopThePlantOverTheWindowOnceTheFirstGroupOpens) {
   constraint->forward_switch_time = 120.0;  // two hourly steps
   constraint->backward_switch_time = 60.0;
-  program();
+  bare_program();
   TARQ_interlock_lp(sys, 0);
   EXPECT_EQ(lp_check_program(sys), "");
   for (int i = 0; i < 3; ++i) {
-    const int r = row(lp_row::kTunnelInterlockForward, i);
+    const int r = interlock_row(lp_row::kTunnelInterlockForward, i);
     ASSERT_GE(r, 0) << i;
-    EXPECT_EQ(sys.lp_matrix->get_row_sense(r), 'L');
+    EXPECT_EQ(matrix().get_row_sense(r), 'L');
     const int last = i < 2 ? i + 1 : i;  // the last window ends at the horizon
     const double big_m = 50.0 * (last - i + 1);
     for (int k = 0; k < 3; ++k) {
-      for (int g = 0; g < 2; ++g) EXPECT_EQ(element(r, discharge(k, g)), k >= i && k <= last ? 1.0 : 0.0) << i << k;
+      for (int g = 0; g < 2; ++g) EXPECT_EQ(coef(r, discharge(k, g)), k >= i && k <= last ? 1.0 : 0.0) << i << k;
     }
-    EXPECT_EQ(element(r, adjustment(i, *tunnels[0])), big_m) << i;
-    EXPECT_EQ(sys.lp_matrix->get_rhs(r), big_m) << i;
-    EXPECT_EQ(entries(r), 2 * (last - i + 1) + 1) << "nothing else: " << i;
+    EXPECT_EQ(coef(r, adjustment(i, *tunnels[0])), big_m) << i;
+    EXPECT_EQ(matrix().get_rhs(r), big_m) << i;
+    EXPECT_EQ(width(r), 2 * (last - i + 1) + 1) << "nothing else: " << i;
   }
 }
 
 TEST_F(Interlock, BackwardRowsWatchTheSecondGroupsFirstTunnel) {
   constraint->backward_switch_time = 60.0;
-  program();
+  bare_program();
   TARQ_interlock_lp(sys, 0);
-  const int r = row(lp_row::kTunnelInterlockBackward, 1);
+  const int r = interlock_row(lp_row::kTunnelInterlockBackward, 1);
   ASSERT_GE(r, 0);
-  EXPECT_EQ(element(r, adjustment(1, *tunnels[1])), 50.0);
-  EXPECT_EQ(element(r, adjustment(1, *tunnels[0])), 0.0);
-  EXPECT_EQ(element(r, discharge(2, 0)), 0.0);
-  EXPECT_LT(row(lp_row::kTunnelInterlockForward, 1), 0);
+  EXPECT_EQ(coef(r, adjustment(1, *tunnels[1])), 50.0);
+  EXPECT_EQ(coef(r, adjustment(1, *tunnels[0])), 0.0);
+  EXPECT_EQ(coef(r, discharge(2, 0)), 0.0);
+  EXPECT_LT(interlock_row(lp_row::kTunnelInterlockForward, 1), 0);
 }
 
 TEST_F(Interlock, AGeneratorOutOfTheProgramAtAStepAddsNothingToTheConstant) {
   constraint->forward_switch_time = 120.0;
-  program({{1, 1}});
+  bare_program({{1, 1}});
   TARQ_interlock_lp(sys, 0);
-  const int r = row(lp_row::kTunnelInterlockForward, 0);
-  EXPECT_EQ(element(r, adjustment(0, *tunnels[0])), 50.0 + 30.0);
-  EXPECT_EQ(sys.lp_matrix->get_rhs(r), 80.0);
+  const int r = interlock_row(lp_row::kTunnelInterlockForward, 0);
+  EXPECT_EQ(coef(r, adjustment(0, *tunnels[0])), 50.0 + 30.0);
+  EXPECT_EQ(matrix().get_rhs(r), 80.0);
 }
 
 TEST_F(Interlock, AnEmptySecondGroupOnlyBoundsTheOpenCount) {
@@ -188,12 +181,12 @@ TEST_F(Interlock, AnEmptySecondGroupOnlyBoundsTheOpenCount) {
   tunnels[1]->interlock_constraints.clear();
   constraint->forward_switch_time = 120.0;
   constraint->max_open = constant(0.0);
-  program();
+  bare_program();
   EXPECT_TRUE(allowed(0, 0)) << "both closed: no group rule";
   EXPECT_TRUE(allowed(0, 1));
   EXPECT_FALSE(allowed(1, 0)) << "more first-group tunnels open than max_open";
   TARQ_interlock_lp(sys, 0);
-  EXPECT_LT(row(lp_row::kTunnelInterlockForward, 0), 0);
+  EXPECT_LT(interlock_row(lp_row::kTunnelInterlockForward, 0), 0);
 }
 
 TEST_F(Interlock, GroupsInTwoNetworksAreIgnored) {
@@ -202,10 +195,33 @@ TEST_F(Interlock, GroupsInTwoNetworksAreIgnored) {
   constraint->second_group = {&gated_tunnel("V", half_full("B"), q)};
   constraint->forward_switch_time = 120.0;
   constraint->max_open = constant(0.0);
-  program();
+  bare_program();
   EXPECT_TRUE(allowed(1, 1)) << "neither the group rule nor max_open applies";
   TARQ_interlock_lp(sys, 0);
-  EXPECT_LT(row(lp_row::kTunnelInterlockForward, 0), 0);
+  EXPECT_LT(interlock_row(lp_row::kTunnelInterlockForward, 0), 0);
+}
+
+// The same rows on the columns the tunnel program itself makes.
+TEST_F(Interlock, RowsTakeTheTunnelProgramsOwnAdjustmentColumns) {
+  constraint->forward_switch_time = 120.0;
+  constraint->backward_switch_time = 120.0;
+  load();
+  program();
+  build_all();
+  TARQ_interlock_lp(sys, 0);
+  EXPECT_EQ(lp_check_program(sys), "");
+  for (const auto& [kind, opened] : {std::pair{lp_row::kTunnelInterlockForward, tunnels[0]},
+                                     std::pair{lp_row::kTunnelInterlockBackward, tunnels[1]}}) {
+    const int r = interlock_row(kind, 1);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(coef(r, col(lp_col::kTunnelAdjustment, 1, 0, opened->table_index)), 100.0);
+    EXPECT_EQ(matrix().get_rhs(r), 100.0);
+    for (int g = 0; g < 2; ++g) {
+      EXPECT_EQ(coef(r, discharge(1, g)), 1.0);
+      EXPECT_EQ(coef(r, discharge(2, g)), 1.0);
+    }
+    EXPECT_EQ(width(r), 5);
+  }
 }
 
 TEST_F(Interlock, AMissingAdjustmentColumnIsAModelBuildingError) {
