@@ -17,8 +17,11 @@
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
 #include "objects/waterways/reservoir_topology.h"
+#include "objects/waterways/river.h"
 #include "objects/waterways/river_topology.h"
 #include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_network.h"
+#include "objects/waterways/tunnel_network_solve.h"
 
 namespace {
 
@@ -66,6 +69,13 @@ const ObjectRecord* river_path(const tarq_sys*, const ObjectRecord* from) {
   return below != nullptr ? below->record : nullptr;
 }
 
+const tarq_tunnel& tunnel_of(const ObjectRecord* record) { return *static_cast<const tarq_tunnel*>(record->object); }
+
+// A tunnel without outputs whose water goes on through its river.
+bool tunnel_into_river(const ObjectRecord* record) {
+  return record->kind == HKW_TUNNEL && record->n_outputs == 0 && tunnel_of(record).river != nullptr;
+}
+
 // Tunnels followed down (or up) to the first object that is no tunnel.
 const ObjectRecord* past_tunnels(const ObjectRecord* record, const ObjectRecord* (*next)(const ObjectRecord*)) {
   for (int step = 0; record != nullptr && record->kind == HKW_TUNNEL && step < kWalkLimit; ++step) {
@@ -98,7 +108,7 @@ void keep_best_plant(tarq_sys* system, WalkPosition& at, KeptPlant& kept) {
     const ObjectRecord* reached = current->outputs[i];
     double level = at.level;
     for (int step = 0; reached != nullptr && reached->kind == HKW_TUNNEL && step < kWalkLimit; ++step) {
-      level = TARQ_watercourse_next_level(reached, from, at.levels, level);
+      level = TARQ_watercourse_next_level(system, reached, from, at.levels, level);
       from = reached;
       reached = first_output(reached);
     }
@@ -117,16 +127,22 @@ const ObjectRecord* next_object(const tarq_sys* system, const ObjectRecord* curr
   return nullptr;
 }
 
-// The reservoir below a plant: the first output that is a reservoir, else
-// the first output followed down to a reservoir, else its outlet river.
+// A tunnel below a plant into a network of two or more reservoirs leads to
+// the network's first reservoir.
+tarq_reservoir* network_reservoir_below(const ObjectRecord* output) {
+  if (output->kind != HKW_TUNNEL) return nullptr;
+  const TunnelNetwork* network = tunnel_of(output).network;
+  return network != nullptr && network->n_reservoirs >= 2 ? network->reservoirs.front() : nullptr;
+}
+
+// The reservoir below a plant: the first output that is a reservoir (or
+// leads into a network of reservoirs), else the first output followed down
+// to a reservoir, else the reservoir its river below leads to.
 const tarq_reservoir* reservoir_below_plant(const tarq_sys* system, const ObjectRecord* plant) {
   const int outputs = std::min(plant->n_outputs, kObjectRecordOutputSlots);
   for (int i = 0; i < outputs; ++i) {
-    if (plant->outputs[i]->kind == HKW_TUNNEL && !system->tunnel_networks.empty()) {
-      throw TarqCoreException("The tunnel networks of the energy conversion are not available yet: plant '{:s}'",
-                              plant->name);
-    }
     if (tarq_reservoir* reservoir = reservoir_of(plant->outputs[i])) return reservoir;
+    if (tarq_reservoir* reservoir = network_reservoir_below(plant->outputs[i])) return reservoir;
   }
   const ObjectRecord* record = first_output(plant);
   for (int step = 0; record != nullptr && step < kWalkLimit; ++step) {
@@ -149,6 +165,15 @@ double pumped_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const
                                               lift < 0.0 ? TARQ_plant_min_curve_head(plant) : lift);
 }
 
+// The pressure at the tunnel's end node of its network solved with the
+// inputs it holds.
+double network_end_pressure(tarq_sys& system, const tarq_tunnel& tunnel) {
+  TunnelNetwork& network = *tunnel.network;
+  TARQ_solve_tunnel_network(system, network);
+  const int node = network.end_node.at(static_cast<std::size_t>(tunnel.network_position));
+  return network.result_pressures.at(static_cast<std::size_t>(node));
+}
+
 }  // namespace
 
 double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, const ObjectRecord* plant_record,
@@ -163,18 +188,14 @@ double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, c
                                               head < kLeastHead ? TARQ_plant_min_curve_head(plant) : head);
 }
 
-double TARQ_watercourse_next_level(const ObjectRecord* next, const ObjectRecord* /*current*/,
+double TARQ_watercourse_next_level(tarq_sys* system, const ObjectRecord* next, const ObjectRecord* /*current*/,
                                    std::vector<double>& /*levels*/, double level) {
   if (next == nullptr || next->object == nullptr) return level;
   switch (next->kind) {
     case HKW_RESERVOIR: return reservoir_start_level(static_cast<const tarq_reservoir&>(*next->object));
     case HKW_TUNNEL: {
       const auto& tunnel = static_cast<const tarq_tunnel&>(*next->object);
-      if (tunnel.network_no > 0) {
-        throw TarqCoreException("The node pressures of tunnel networks in the energy conversion are not available "
-                                "yet: tunnel '{:s}'",
-                                next->name);
-      }
+      if (tunnel.network != nullptr) return network_end_pressure(*system, tunnel);
       const TimeSeries* pressure = tunnel.end_pressure.get();
       return pressure != nullptr && pressure->point_count() > 0 ? pressure->get_value(0, 0) : level;
     }
@@ -206,10 +227,11 @@ void TARQ_reservoir_energy_conversion(tarq_sys* system, ObjectRecord* reservoir_
   for (int step = 0; at.current != nullptr && step < kWalkLimit; ++step) {
     keep_best_plant(system, at, kept);
     const ObjectRecord* next = first_output(at.current);
-    const bool walk_on = next != nullptr && (next->kind == HKW_JUNCTION || next->kind == HKW_TUNNEL);
+    const bool walk_on =
+        (next != nullptr && (next->kind == HKW_JUNCTION || next->kind == HKW_TUNNEL)) || tunnel_into_river(at.current);
     if (kept.plant != nullptr && !walk_on) break;
     next = next_object(system, at.current);
-    at.level = TARQ_watercourse_next_level(next, at.current, at.levels, at.level);
+    at.level = TARQ_watercourse_next_level(system, next, at.current, at.levels, at.level);
     at.current = next;
   }
   if (kept.plant != nullptr) {

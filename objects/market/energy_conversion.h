@@ -35,13 +35,16 @@ double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, c
                                     const std::vector<double>& levels, double level);
 
 // The reference level (m) of the walk at `next`, reached from `current` at
-// `level`: a reservoir's start level; a tunnel's "end_pressure" at the first
-// point (the level stays where it is not given); any other object keeps the
-// level. A junction (its nearest-reservoir search), a junction gate (its
-// branch levels, to be added to `levels`) and a tunnel in a network (its
-// node pressure) throw TarqCoreException until those objects are built.
-double TARQ_watercourse_next_level(const ObjectRecord* next, const ObjectRecord* current, std::vector<double>& levels,
-                                   double level);
+// `level`: a reservoir's start level; a tunnel in a network the pressure at
+// its end node of the network solved with the inputs it holds, a tunnel
+// outside every network its "end_pressure" at the first point (the level
+// stays where it is not given); a junction the start level of the
+// reservoir its search found, else its "pressure_height" at the first
+// point; any other object keeps the level. A junction gate (its branch
+// levels, to be added to `levels`) throws TarqCoreException until its
+// branch levels are built.
+double TARQ_watercourse_next_level(tarq_sys* system, const ObjectRecord* next, const ObjectRecord* current,
+                                   std::vector<double>& levels, double level);
 
 // The pump rule for a reservoir below which the walk met no plant: the
 // first pump-only plant among its inputs (past tunnels) that draws from a

@@ -6,7 +6,6 @@
 
 #include "core/object_record.h"
 #include "core/object_tables.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
 #include "engine/lp_build.h"
@@ -18,6 +17,8 @@
 #include "objects/production/unit_switched_limits.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
+#include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_network.h"
 
 namespace {
 
@@ -197,10 +198,11 @@ std::vector<int> plant_side_reservoirs(const ObjectRecord* record) {
   if (record == nullptr) return {};
   if (record->kind == HKW_RESERVOIR) return {TARQ_reservoir_index(record)};
   if (record->kind == HKW_TUNNEL) {
-    throw TarqCoreException(
-        "The gross-head limits of units next to tunnel {:s} need the reservoirs of its tunnel network, which are not "
-        "built yet",
-        record->name);
+    std::vector<int> indices;
+    for (const tarq_reservoir* reservoir : tunnel_network_of(*static_cast<const tarq_tunnel*>(record->object)).reservoirs) {
+      indices.push_back(TARQ_reservoir_index(reservoir->record));
+    }
+    return indices;
   }
   return {};
 }

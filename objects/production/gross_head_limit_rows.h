@@ -34,9 +34,10 @@ void TARQ_gross_head_limit_rows(tarq_sys* sys, int t, int s);
 // incremental description.
 void TARQ_startup_gross_head_rows(tarq_sys* sys, int t, int s);
 
-// The reservoir indices of a plant side: a reservoir record's own; none for
-// other kinds or no record. A tunnel side throws TarqCoreException, since
-// the reservoirs of tunnel networks are not built yet.
+// The reservoir indices of a plant side: a reservoir record's own; for a
+// tunnel record those of every reservoir of its network, in network order
+// (a tunnel outside every network throws TarqCoreException); none for other
+// kinds or no record.
 std::vector<int> plant_side_reservoirs(const ObjectRecord* record);
 // The reservoirs of the side with their level columns at (t, s).
 PlantHeadSide plant_side_level_columns(const tarq_sys* sys, const ObjectRecord* record, int t, int s);

@@ -1,5 +1,6 @@
 #include "objects/production/head_optimization.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -16,11 +17,16 @@
 #include "objects/market/busbar.h"
 #include "objects/production/generator.h"
 #include "objects/production/needle_comb_lending.h"
+#include "objects/production/needle_comb_units.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_units.h"
 #include "objects/production/pump.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
+#include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_network.h"
+#include "objects/waterways/tunnel_network_solve.h"
+#include "objects/waterways/tunnel_network_steps.h"
 
 namespace {
 
@@ -29,6 +35,11 @@ constexpr double kPowerPerFlowHead = 0.001;  // MW per (m3/s x m x m/s2)
 constexpr double kGeneratorShare = 1.0;
 constexpr double kJunctionShare = 0.5;  // each of the two reservoirs carries half of the generator's correction
 constexpr double kPumpShare = -1.0;
+// The state corrections count 90 % of the head change a gate configuration
+// brings, leaving room for what the linearisation misses.
+constexpr double kStateHeadShare = 0.9;
+constexpr int kUpperSide = 1;
+constexpr int kLowerSide = 0;
 
 tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<tarq_plant*>(record->object); }
 
@@ -170,11 +181,73 @@ const ObjectRecord* first_output(const ObjectRecord* record) {
 
 bool is_kind(const ObjectRecord* record, int kind) { return record != nullptr && record->kind == kind; }
 
-[[noreturn]] void tunnel_terms_not_built(const tarq_plant& plant) {
-  throw TarqCoreException(
-      "Plant {:s} needs the head optimisation terms of its tunnel network (TARQ_head_opt_tunnel_reservoirs, "
-      "TARQ_head_opt_tunnel_states), which are not built yet",
-      plant.name);
+// The head change of the plant per gate configuration of its network that
+// is allowed at (t, s), against the configuration in use.
+struct StateHeadChange {
+  int state;
+  double head_change;
+};
+
+std::vector<StateHeadChange> allowed_head_changes(tarq_sys& system, TunnelNetwork& network, const tarq_plant& plant,
+                                                  int t, int s) {
+  std::vector<StateHeadChange> changes;
+  for (int k = 0; k < network.state_count; ++k) {
+    if (!tunnel_network_state_allowed(system, t, s, network, k)) continue;
+    changes.push_back({k, plant_pressure_per_state(system, network, plant, k)});
+  }
+  return changes;
+}
+
+// The "Generator sum discharge" columns of the generator's LP units (its
+// own, or one per needle combination) that exist at (t, s).
+std::vector<int> sum_discharge_columns(const LpBuilder& lp, const tarq_generator& generator, int p, int g, int t,
+                                       int s) {
+  std::vector<int> units(static_cast<std::size_t>(std::max(generator.num_needle_comb, 0)) + 1);
+  units.resize(static_cast<std::size_t>(TARQ_generator_unit_indexes(&lp.system(), p, generator, g, units.data())));
+  std::vector<int> columns;
+  for (const int unit : units) {
+    const int column = lp.find(lp_col::kGeneratorSumDischarge, t, s, p, unit);
+    if (column >= 0) columns.push_back(column);
+  }
+  return columns;
+}
+
+// One generator's state correction: a column bounded by the head changes of
+// the allowed states at the generator's largest discharge, and per allowed
+// state two rows that pin it to that state's head change times the
+// generator's discharge while the state is on, and leave it free within M
+// while it is off.
+void generator_state_terms(LpBuilder& lp, const ObjectRecord* record, const TunnelNetwork& network, int j,
+                           std::span<const StateHeadChange> changes, int t, int s) {
+  tarq_plant& plant = plant_of(record);
+  tarq_generator& generator = *plant.generators[static_cast<std::size_t>(j)];
+  const auto [lowest, highest] = std::minmax_element(
+      changes.begin(), changes.end(), [](const auto& a, const auto& b) { return a.head_change < b.head_change; });
+  const double per_head = kStateHeadShare * kPowerPerFlowHead * TARQ_get_gravity();
+  const double q_max = TARQ_generator_max_turbine_discharge(generator);
+  const double big_m = q_max * (per_head * highest->head_change - per_head * lowest->head_change);
+  const int p = record->index;
+  const int column = lp.add(lp_col::kHeadOptimizationState, t, s, p, j, network.number);
+  lp.set_column(column, 0.0, per_head * highest->head_change * q_max, per_head * lowest->head_change * q_max);
+  const std::vector<int> sums = sum_discharge_columns(lp, generator, p, j, t, s);
+  // A generator without discharge columns cannot be tied to a state; its
+  // rows keep the correction column alone. A Pelton generator is always tied.
+  const bool tied = generator.type == kPeltonGeneratorType || !sums.empty();
+  for (const StateHeadChange& change : changes) {
+    const int on_off = lp.find(lp_col::kNetworkStateOnOff, t, s, network.number, change.state);
+    for (const int side : {kUpperSide, kLowerSide}) {
+      const double m = side == kUpperSide ? big_m : -big_m;
+      const int row = lp.add(lp_row::kHeadOptimizationStateChange, t, s, p, j, network.number, change.state, side);
+      lp.set_sense(row, side == kUpperSide ? 'L' : 'G');
+      lp.add_element(row, column, 1.0);
+      for (const int sum : sums) lp.add_element(row, sum, -per_head * change.head_change);
+      if (!tied) continue;
+      if (on_off >= 0) lp.add_element(row, on_off, m);
+      lp.set_rhs(row, m);
+    }
+  }
+  const int busbar = lp.find(lp_row::kBusbarPowerBalance, t, s, generator_busbar(plant, generator, j, t, s));
+  if (busbar >= 0) lp.add_element(busbar, column, kGeneratorShare);
 }
 
 void plant_terms(tarq_sys* system, const ObjectRecord* record, int t, int s) {
@@ -182,15 +255,20 @@ void plant_terms(tarq_sys* system, const ObjectRecord* record, int t, int s) {
   tarq_plant& plant = plant_of(record);
   if (result_at(plant.discharge, t, s) < 0.0 && settings.pump_head_optimization == 0) return;
   const ObjectRecord* above = first_input(record);
-  if (is_kind(above, HKW_TUNNEL) || plant.inlet_network.network != nullptr) tunnel_terms_not_built(plant);
-  if (system->current_iteration < 2 && settings.plant_code <= 1) return;
   const double factor = plant.power_head_optimization_factor;
-  if (is_kind(above, HKW_RESERVOIR) && t != 0) {
+  const bool after_first = system->current_iteration >= 2 || settings.plant_code > 1;
+  // The network's terms follow its own state in every iteration; the
+  // reservoir terms wait until the heads of a solution are known.
+  if (is_kind(above, HKW_TUNNEL)) {
+    tunnel_network_of(*static_cast<const tarq_tunnel*>(above->object));  // refuses a tunnel outside every network
+    TARQ_head_opt_tunnel_reservoirs(system, record, t, s, factor);
+    TARQ_head_opt_tunnel_states(system, record, t, s);
+  } else if (after_first && is_kind(above, HKW_RESERVOIR) && t != 0) {
     TARQ_head_opt_upstream_reservoir(system, record, t, s, kHeadSlopeShare, factor);
-  } else if (is_kind(above, HKW_JUNCTION)) {
+  } else if (after_first && is_kind(above, HKW_JUNCTION)) {
     TARQ_head_opt_junction(system, record, t, s, kHeadSlopeShare);
   }
-  if (is_kind(first_output(record), HKW_RESERVOIR) && t != 0) {
+  if (after_first && is_kind(first_output(record), HKW_RESERVOIR) && t != 0) {
     TARQ_head_opt_downstream_reservoir(system, record, t, s, kHeadSlopeShare, factor);
   }
 }
@@ -237,4 +315,36 @@ void TARQ_head_opt_junction(tarq_sys* system, const ObjectRecord* plant, int t, 
   NeedlesOfResults needles(plant_of(plant), t, s);
   generator_corrections(lp, plant, t, s, terms, {false, kJunctionShare});
   pump_corrections(lp, plant, t, s, terms);
+}
+
+void TARQ_head_opt_tunnel_reservoirs(tarq_sys* system, const ObjectRecord* plant, int t, int s, double factor) {
+  tarq_plant& object = plant_of(plant);
+  TunnelNetwork* network = object.inlet_network.network;
+  if (network == nullptr || object.generators.empty()) return;
+  LpBuilder lp(*system);
+  std::vector<StorageTerm> terms;
+  for (const tarq_reservoir* reservoir : network->reservoirs) {
+    const int r = TARQ_reservoir_index(reservoir->record);
+    const int storage = lp.find(lp_col::kReservoirStorage, t, s, r);
+    if (storage < 0 || lp.find(lp_row::kReservoirStorage, t, s, r) < 0) continue;
+    const double slope = plant_pressure_per_reservoir_volume(*system, object, *reservoir);
+    if (slope == 0.0) continue;
+    terms.push_back({r, storage, result_at(reservoir->storage, t + 1, s), slope, -factor});
+  }
+  generator_corrections(lp, plant, t, s, terms, {false, kGeneratorShare});
+}
+
+void TARQ_head_opt_tunnel_states(tarq_sys* system, const ObjectRecord* plant, int t, int s) {
+  if (system->settings->plant_code > 1) return;
+  tarq_plant& object = plant_of(plant);
+  TunnelNetwork* network = object.inlet_network.network;
+  if (network == nullptr) return;
+  const std::vector<StateHeadChange> changes = allowed_head_changes(*system, *network, object, t, s);
+  // Without an allowed state there is nothing to choose between, and the
+  // bounds of the correction would cross.
+  if (changes.empty()) return;
+  LpBuilder lp(*system);
+  for (std::size_t j = 0; j < object.generators.size(); ++j) {
+    generator_state_terms(lp, plant, *network, static_cast<int>(j), changes, t, s);
+  }
 }

@@ -19,6 +19,8 @@
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
 #include "objects/waterways/river.h"
+#include "objects/waterways/tunnel_network.h"
+#include "objects/waterways/tunnel_network_solve.h"
 
 namespace {
 
@@ -31,13 +33,16 @@ constexpr double kHeadWhenNegative = 10.0;
 
 // The level of a reservoir at (t, s) from its storage result; before the
 // horizon, from its start volume.
-double reservoir_level(const ObjectRecord* record, int t, int s) {
-  const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
+double reservoir_level(const tarq_reservoir& reservoir, int t, int s) {
   if (t < 0) return reservoir_level_from_volume(reservoir, reservoir_start_volume(reservoir));
   if (reservoir.storage == nullptr) {
     throw TarqCoreException("Reservoir {:s} has no storage to take its level from", reservoir.name);
   }
   return reservoir_level_from_volume(reservoir, reservoir.storage->get_value(t, s));
+}
+
+double reservoir_level(const ObjectRecord* record, int t, int s) {
+  return reservoir_level(*static_cast<const tarq_reservoir*>(record->object), t, s);
 }
 
 ObjectRecord* first_input(const ObjectRecord* record) { return record->n_inputs > 0 ? record->inputs[0] : nullptr; }
@@ -57,6 +62,42 @@ const ObjectRecord* junction_reservoir(const ObjectRecord* junction) {
 double junction_pressure(const ObjectRecord* junction, int t, int s) {
   const tarq_junction* object = TARQ_junction_of(junction);
   return object != nullptr ? series_or_zero(object->pressure_height, t, s) : 0.0;
+}
+
+// One tunnel between one reservoir and at most two plant connections: the
+// water at the plant stands at the reservoir's level, no solve needed.
+bool is_plain_network(const TunnelNetwork& network) {
+  return network.n_tunnels == 1 && network.n_reservoirs == 1 && network.n_plants <= 2;
+}
+
+TunnelNetwork& network_at(const tarq_plant& plant, const PlantTunnelLink& link, const char* side) {
+  if (link.network == nullptr) {
+    throw TarqCoreException("Plant {:s}: the tunnel at its {:s} belongs to no tunnel network", plant.name, side);
+  }
+  return *link.network;
+}
+
+// The pressure height at the plant's node of its network solved while the
+// plant itself draws or gives nothing: the level the water stands at there
+// before the plant's own flow loses head in the tunnels. The plant's flow
+// entry is put back afterwards.
+double network_level_without_plant(tarq_sys* sys, TunnelNetwork& network, const PlantTunnelLink& link) {
+  double& flow = network.plant_flows.at(static_cast<std::size_t>(link.inflow_entry));
+  const double kept = flow;
+  flow = 0.0;
+  TARQ_solve_tunnel_network(*sys, network);
+  flow = kept;
+  return network.result_pressures.at(static_cast<std::size_t>(link.node));
+}
+
+double tunnel_intake_level(tarq_sys* sys, const tarq_plant& plant, int t, int s, double floor) {
+  TunnelNetwork& network = network_at(plant, plant.inlet_network, "intake");
+  if (is_plain_network(network)) return std::max(floor, reservoir_level(*network.reservoirs.front(), t, s));
+  return network_level_without_plant(sys, network, plant.inlet_network);
+}
+
+double tunnel_outlet_level(tarq_sys* sys, const tarq_plant& plant) {
+  return network_level_without_plant(sys, network_at(plant, plant.outlet_network, "outlet"), plant.outlet_network);
 }
 
 bool is_pump_only(const tarq_plant& plant) { return !plant.pumps.empty() && plant.generators.empty(); }
@@ -86,7 +127,6 @@ void set_maintenance(tarq_sys* sys, tarq_plant& plant, int t, int s, double head
 
 double TARQ_plant_intake_level(tarq_sys* sys, const tarq_plant& plant, const ObjectRecord* intake, int t, int s,
                                double floor) {
-  (void)sys;
   if (intake == nullptr) return 0.0;
   switch (intake->kind) {
     case HKW_RESERVOIR: {
@@ -99,13 +139,12 @@ double TARQ_plant_intake_level(tarq_sys* sys, const tarq_plant& plant, const Obj
       return reservoir != nullptr ? std::max(floor, reservoir_level(reservoir, t, s)) : junction_pressure(intake, t, s);
     }
     case HKW_JUNCTION_GATE: not_built(plant, "the level of a junction-gate intake");
-    case HKW_TUNNEL: not_built(plant, "the level of a tunnel intake");
+    case HKW_TUNNEL: return tunnel_intake_level(sys, plant, t, s, floor);
     default: return 0.0;
   }
 }
 
 double TARQ_plant_outlet_level(tarq_sys* sys, const ObjectRecord* plant_record, int t, int s) {
-  (void)sys;
   auto& plant = *static_cast<tarq_plant*>(plant_record->object);
   const double outlet = plant.outlet_line + series_or_zero(plant.tides, t, s);
   const ObjectRecord* below = first_output(plant_record);
@@ -119,7 +158,7 @@ double TARQ_plant_outlet_level(tarq_sys* sys, const ObjectRecord* plant_record, 
       const ObjectRecord* reservoir = junction_reservoir(below);
       return reservoir != nullptr ? reservoir_level(reservoir, t, s) : junction_pressure(below, t, s);
     }
-    case HKW_TUNNEL: not_built(plant, "the level of a tunnel outlet");
+    case HKW_TUNNEL: return tunnel_outlet_level(sys, plant);
     default:
       if (plant.river_below != nullptr) return std::max(outlet, plant.river_below->upstream_elevation);
       return outlet;

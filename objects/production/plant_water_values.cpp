@@ -5,7 +5,6 @@
 
 #include "core/global_settings.h"
 #include "core/object_record.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "engine/lp_build.h"
 #include "objects/market/water_values.h"
@@ -17,6 +16,11 @@
 #include "objects/waterways/junction.h"
 #include "objects/waterways/junction_gate.h"
 #include "objects/waterways/reservoir.h"
+#include "objects/waterways/river.h"
+#include "objects/waterways/river_topology.h"
+#include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_network.h"
+#include "objects/waterways/tunnel_network_steps.h"
 
 namespace {
 
@@ -36,10 +40,32 @@ const tarq_reservoir* reservoir_of(const ObjectRecord* record) {
                                                             : nullptr;
 }
 
-// The searches of junctions, tunnel networks and rivers come with those
-// objects' own work; a plant whose path needs them stops here.
-[[noreturn]] void path_missing(const char* what, const ObjectRecord* where) {
-  throw TarqCoreException("{:s} is not available yet: object '{:s}'", what, where->name);
+const tarq_tunnel& tunnel_of(const ObjectRecord* record) { return *static_cast<const tarq_tunnel*>(record->object); }
+
+const ObjectRecord* record_of(const tarq_reservoir* reservoir) {
+  return reservoir != nullptr ? reservoir->record : nullptr;
+}
+
+// Of the reservoirs of the network at the plant's intake that a tunnel path
+// joins to the plant at (t, s), the largest (the first of equal sizes).
+PlantWaterEnd above_tunnel(const ObjectRecord* plant, const ObjectRecord* intake, int t, int s) {
+  const TunnelNetwork& network = tunnel_network_of(tunnel_of(intake));
+  const tarq_reservoir* largest = nullptr;
+  for (const tarq_reservoir* reservoir : network.reservoirs) {
+    if (!TARQ_tunnel_path_reaches(t, s, network.number, reservoir->record, plant)) continue;
+    if (largest == nullptr || reservoir->max_vol > largest->max_vol) largest = reservoir;
+  }
+  return {largest, nullptr};
+}
+
+// Where the water of a tunnel goes on: its first output; else the reservoir
+// its river leads to; else the first reservoir of its network.
+const ObjectRecord* past_tunnel(const ObjectRecord* record) {
+  if (const ObjectRecord* next = first_output(record)) return next;
+  const tarq_tunnel& tunnel = tunnel_of(record);
+  if (tunnel.river != nullptr) return record_of(river_downstream_reservoir(*tunnel.river));
+  if (tunnel.network != nullptr && !tunnel.network->reservoirs.empty()) return tunnel.network->reservoirs.front()->record;
+  return nullptr;
 }
 
 // A junction above or below: with optimised values, the reservoir its
@@ -92,6 +118,18 @@ const tarq_plant* plant_object(const ObjectRecord* plant) {
 // factor is not positive.
 double per_mwh(double value, double factor) { return factor > 0.0 ? value / (kKwhPerM3ToMwhPerMm3 * factor) : 0.0; }
 
+// The factor that turns the cut values of the reservoir above into a value
+// per MWh: through a tunnel intake, the network's conversion of that
+// reservoir's water (its energy conversion factor, MWh per Mm3, is kWh per
+// m3 x 1000) when it has one; else the plant's own factor at step 0.
+double cut_value_factor(tarq_sys* system, const ObjectRecord* plant, const tarq_reservoir& above, int s) {
+  const ObjectRecord* intake = input(plant, 0);
+  if (intake != nullptr && intake->kind == HKW_TUNNEL && above.energy_conversion_factor > 0.0) {
+    return above.energy_conversion_factor / kKwhPerM3ToMwhPerMm3;
+  }
+  return TARQ_plant_energy_conversion_factor(system, plant, 0, s);
+}
+
 }  // namespace
 
 PlantWaterEnd TARQ_plant_reservoir_above(const tarq_sys* system, const ObjectRecord* plant, int t, int s,
@@ -102,7 +140,7 @@ PlantWaterEnd TARQ_plant_reservoir_above(const tarq_sys* system, const ObjectRec
     case HKW_RESERVOIR: return {reservoir_of(intake), nullptr};
     case HKW_JUNCTION: return above_junction(system, intake, values);
     case HKW_JUNCTION_GATE: return above_junction_gate(system, intake, t, s, values, 0);
-    case HKW_TUNNEL: path_missing("The reservoirs of a tunnel network above a plant (TARQ_tunnel_path_reaches)", intake);
+    case HKW_TUNNEL: return above_tunnel(plant, intake, t, s);
     default: return {};
   }
 }
@@ -110,18 +148,15 @@ PlantWaterEnd TARQ_plant_reservoir_above(const tarq_sys* system, const ObjectRec
 PlantWaterEnd TARQ_plant_reservoir_below(const tarq_sys* system, const ObjectRecord* plant, PlantWaterValues values) {
   const ObjectRecord* record = first_output(plant);
   if (record == nullptr) {
-    if (!system->rivers.empty()) path_missing("The river below a plant", plant);
-    return {};
+    const tarq_river* river = plant_object(plant)->river_below;
+    return {river != nullptr ? river_downstream_reservoir(*river) : nullptr, nullptr};
   }
   for (int step = 0; record != nullptr && step < kWalkLimit; ++step) {
     if (record->kind == HKW_RESERVOIR) return {reservoir_of(record), nullptr};
     if (record->kind == HKW_JUNCTION && values == PlantWaterValues::kOptimised) {
       return junction_for_optimised(system, record);
     }
-    if (record->kind == HKW_TUNNEL && (!system->rivers.empty() || !system->tunnel_networks.empty())) {
-      path_missing("The river and network paths below a tunnel", record);
-    }
-    record = first_output(record);
+    record = record->kind == HKW_TUNNEL ? past_tunnel(record) : first_output(record);
   }
   return {};
 }
@@ -172,7 +207,7 @@ double TARQ_plant_water_value_cost(tarq_sys* system, const ObjectRecord* plant, 
   bool found = false;
   const double w = TARQ_reservoir_water_value(system, above, s, &found);
   if (!found) {
-    const double factor = TARQ_plant_energy_conversion_factor(system, plant, 0, s);
+    const double factor = cut_value_factor(system, plant, *above, s);
     if (per_energy != nullptr) *per_energy = above->energy_value_input;
     return factor * above->energy_value_input * kKwhPerM3ToMwhPerMm3;
   }
@@ -180,7 +215,7 @@ double TARQ_plant_water_value_cost(tarq_sys* system, const ObjectRecord* plant, 
   const double v = below != nullptr ? w - TARQ_reservoir_water_value(system, below, s) : w;
   if (per_energy != nullptr) {
     const bool has_curve = above->water_value_input != nullptr && !above->water_value_input->empty();
-    *per_energy = has_curve ? per_mwh(v, TARQ_plant_energy_conversion_factor(system, plant, 0, s))
+    *per_energy = has_curve ? per_mwh(v, cut_value_factor(system, plant, *above, s))
                             : above->energy_value_input;
   }
   return v;

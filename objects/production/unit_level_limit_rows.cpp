@@ -4,7 +4,6 @@
 
 #include "core/object_record.h"
 #include "core/object_tables.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
 #include "engine/lp_build.h"
@@ -14,6 +13,8 @@
 #include "objects/production/unit_switched_limits.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
+#include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_network.h"
 
 namespace {
 
@@ -95,16 +96,25 @@ void unit_rows(tarq_sys* sys, const ObjectRecord& plant, const Unit& unit, const
   }
 }
 
+// Of the network's reservoirs whose regulation range holds the limit, the
+// smallest (the first of equal sizes): the one the limit most likely
+// belongs to.
+const tarq_reservoir* network_reservoir_holding(const TunnelNetwork& network, double limit) {
+  const tarq_reservoir* found = nullptr;
+  for (const tarq_reservoir* reservoir : network.reservoirs) {
+    if (limit < reservoir_lrl(*reservoir) || limit > reservoir_hrl(*reservoir)) continue;
+    if (found == nullptr || reservoir->max_vol < found->max_vol) found = reservoir;
+  }
+  return found;
+}
+
 }  // namespace
 
-const tarq_reservoir* level_limit_reservoir(const ObjectRecord* record, double /*limit*/) {
+const tarq_reservoir* level_limit_reservoir(const ObjectRecord* record, double limit) {
   if (record == nullptr) return nullptr;
   if (record->kind == HKW_RESERVOIR) return static_cast<const tarq_reservoir*>(record->object);
   if (record->kind == HKW_TUNNEL) {
-    throw TarqCoreException(
-        "The level limits of units next to tunnel {:s} need the reservoirs of its tunnel network, which are not "
-        "built yet",
-        record->name);
+    return network_reservoir_holding(tunnel_network_of(*static_cast<const tarq_tunnel*>(record->object)), limit);
   }
   return nullptr;
 }

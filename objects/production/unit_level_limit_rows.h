@@ -22,9 +22,11 @@ struct ObjectRecord;
 void TARQ_unit_level_limit_rows(tarq_sys* sys, int t, int s);
 
 // The reservoir in which a limit on the side `record` of a plant is
-// measured: the reservoir of a reservoir record; null for any other kind or
-// no record. A tunnel side throws TarqCoreException, since the reservoirs
-// of tunnel networks are not built yet.
+// measured: the reservoir of a reservoir record; for a tunnel record, of the
+// reservoirs of its network whose range [lrl, hrl] (adjusted scale) holds
+// the limit value the one with the smallest "max_vol" (the first of equal
+// ones), null when none does; null for any other kind or no record. A
+// tunnel outside every network throws TarqCoreException.
 const tarq_reservoir* level_limit_reservoir(const ObjectRecord* record, double limit);
 
 // One row each, reading the unit's limit at (t, s) (which must count):

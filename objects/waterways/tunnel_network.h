@@ -91,6 +91,10 @@ struct TunnelNetwork {
 // and the program's quotients need a volume). Marks set before a throw stay.
 void TARQ_create_tunnel_networks(tarq_sys& system);
 
+// The network the tunnel belongs to; throws TarqCoreException "Tunnel {:s}
+// belongs to no tunnel network" while the networks are not made.
+TunnelNetwork& tunnel_network_of(const tarq_tunnel& tunnel);
+
 // The network a reservoir was added to (its `added_to_network` and
 // `network_no`); null for a reservoir outside every network.
 TunnelNetwork* tunnel_network_of_reservoir(const tarq_sys& system, const tarq_reservoir& reservoir);

@@ -30,6 +30,13 @@ int TunnelNetwork::reservoir_position(const tarq_reservoir* reservoir) const {
   return found == reservoirs.end() ? -1 : static_cast<int>(found - reservoirs.begin());
 }
 
+TunnelNetwork& tunnel_network_of(const tarq_tunnel& tunnel) {
+  if (tunnel.network == nullptr) {
+    throw TarqCoreException("Tunnel {:s} belongs to no tunnel network", tunnel.name);
+  }
+  return *tunnel.network;
+}
+
 TunnelNetwork* tunnel_network_of_reservoir(const tarq_sys& system, const tarq_reservoir& reservoir) {
   if (reservoir.added_to_network == 0 || reservoir.network_no < 0 ||
       static_cast<std::size_t>(reservoir.network_no) >= system.tunnel_networks.size()) {

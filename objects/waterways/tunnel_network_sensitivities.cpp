@@ -26,13 +26,6 @@ constexpr double kVolumeSensitivityStep = 0.01;  // m3/s
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-TunnelNetwork& network_of(const tarq_tunnel& tunnel) {
-  if (tunnel.network == nullptr) {
-    throw TarqCoreException("Tunnel {:s} belongs to no tunnel network", tunnel.name);
-  }
-  return *tunnel.network;
-}
-
 int plant_in(const TunnelNetwork& net, const tarq_plant& plant) {
   const int k = net.plant_position(&plant);
   if (k < 0) throw TarqCoreException("Plant {:s} is not in tunnel network {:d}", plant.name, net.number);
@@ -162,7 +155,7 @@ double gate_quotient(tarq_sys& system, TunnelNetwork& net, const tarq_tunnel& tu
 }  // namespace
 
 double tunnel_flow_per_plant_flow(tarq_sys& system, const tarq_tunnel& tunnel, const tarq_plant& plant) {
-  TunnelNetwork& net = network_of(tunnel);
+  TunnelNetwork& net = tunnel_network_of(tunnel);
   const int k = plant_in(net, plant);
   const double before = solve_for(system, net, tunnel).flow;
   net.plant_flows[at(k)] += kPlantFlowStep;
@@ -173,7 +166,7 @@ double tunnel_flow_per_plant_flow(tarq_sys& system, const tarq_tunnel& tunnel, c
 
 double tunnel_flow_per_reservoir_volume(tarq_sys& system, const tarq_tunnel& tunnel, const tarq_reservoir& reservoir,
                                         double* pressure_out1, double* pressure_out2) {
-  TunnelNetwork& net = network_of(tunnel);
+  TunnelNetwork& net = tunnel_network_of(tunnel);
   const int r = reservoir_in(net, reservoir);
   const double step = volume_step(reservoir);
   const TunnelResult before = solve_for(system, net, tunnel);
@@ -221,7 +214,7 @@ void TARQ_tunnel_volume_sensitivity(tarq_sys& system, TunnelNetwork& network, co
 
 double tunnel_pressure_per_plant_flow(tarq_sys& system, int t, int s, const tarq_plant& plant,
                                       const tarq_tunnel& tunnel) {
-  TunnelNetwork& net = network_of(tunnel);
+  TunnelNetwork& net = tunnel_network_of(tunnel);
   const int k = plant_in(net, plant);
   const double q = get_series_value(plant.discharge, t, s);
   const UnitLimits limits = unit_limits(system, t, s, plant, true);
@@ -240,7 +233,7 @@ double tunnel_pressure_per_plant_flow(tarq_sys& system, int t, int s, const tarq
 // the high solve.
 double tunnel_pressure_per_gate_opening(tarq_sys& system, int t, int s, const tarq_tunnel& tunnel,
                                         const tarq_tunnel& gated) {
-  TunnelNetwork& net = network_of(tunnel);
+  TunnelNetwork& net = tunnel_network_of(tunnel);
   std::vector<double>& extra = net.workspace->plant_extra;
   std::fill(extra.begin(), extra.end(), 0.0);
   for (int p = 0; p < net.n_plants && at(p) < extra.size(); ++p) {
@@ -258,7 +251,7 @@ double tunnel_pressure_per_gate_opening(tarq_sys& system, int t, int s, const ta
 }
 
 double tunnel_flow_per_gate_opening(tarq_sys& system, const tarq_tunnel& tunnel, const tarq_tunnel& gated) {
-  TunnelNetwork& net = network_of(tunnel);
+  TunnelNetwork& net = tunnel_network_of(tunnel);
   return gate_quotient(system, net, tunnel, gated, 0.1, false, [] {}, [] {});
 }
 

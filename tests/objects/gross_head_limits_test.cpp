@@ -10,8 +10,8 @@
 #include "engine/run/run_capabilities.h"
 #include "objects/production/gross_head_limit_rows.h"
 #include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_network.h"
 #include "tests/objects/unit_limit_model.h"
-#include "tests/support/thrown_text.h"
 
 namespace {
 
@@ -223,19 +223,41 @@ TEST_F(GrossHeadLimits, PumpStartupRowsOnThePumpStartColumn) {
   EXPECT_EQ(coefficient(r, level(upper_, 0)), 1.0);
 }
 
-TEST_F(GrossHeadLimits, ATunnelSideNeedsTheTunnelNetworks) {
-  auto* tunnel = new tarq_tunnel("Tailrace");  // the tunnel table owns it
-  tunnel->record = TARQ_file_object_record(&sys, HKW_TUNNEL, "Tailrace", tunnel);
+// Below a tunnel whose network holds two reservoirs (Low A, Low B; indices
+// 2 and 3) the minimum head holds against each: one row per pair.
+TEST_F(GrossHeadLimits, ATunnelSideTakesEveryReservoirOfItsNetwork) {
   tarq_plant& above_tunnel = plant("Above tunnel");
   tarq_generator& unit = generator("G2");
   connect(above_tunnel, unit);
+  tarq_reservoir& low_a = reservoir("Low A");
+  tarq_reservoir& low_b = reservoir("Low B");
+  for (tarq_reservoir* r : {&low_a, &low_b}) {
+    r->max_vol = 10.0;
+    r->lrl = 100.0;
+    r->hrl = 110.0;
+  }
+  ObjectRecord* tailrace = TARQ_tunnel_create(sys, "Tailrace");
+  ObjectRecord* link = TARQ_tunnel_create(sys, "Link");
   TARQ_link_objects(upper_.record, above_tunnel.record);
-  TARQ_link_objects(above_tunnel.record, tunnel->record);
+  TARQ_link_objects(above_tunnel.record, tailrace);
+  TARQ_link_objects(tailrace, low_a.record);
+  TARQ_link_objects(low_a.record, link);
+  TARQ_link_objects(link, low_b.record);
+  TARQ_create_tunnel_networks(sys);
+  EXPECT_EQ(plant_side_reservoirs(tailrace), (std::vector<int>{2, 3}));
   unit.gross_head_min = series({100.0});
   program({0});
-  EXPECT_EQ(tarq_test::thrown_text([&] { build(0); }),
-            "The gross-head limits of units next to tunnel Tailrace need the reservoirs of its tunnel network, which "
-            "are not built yet");
+  reservoir_columns(low_a, 0);
+  reservoir_columns(low_b, 0);
+  const int on = unit_column(lp_col::kGenOnOff, 0, 0, 1);
+  build(0);
+  for (const tarq_reservoir* below : {&low_a, &low_b}) {
+    const int r = lp().find(lp_row::kGenGrossHeadMin, 0, 0, 1, 0, kUpper, below->reservoir_index);
+    ASSERT_GE(r, 0) << below->name;
+    EXPECT_EQ(coefficient(r, level(upper_, 0)), 1.0);
+    EXPECT_EQ(coefficient(r, level(*below, 0)), -1.0);
+    EXPECT_EQ(coefficient(r, on), -100.0);
+  }
 }
 
 TEST_F(GrossHeadLimits, TheRunBuildsTheRowsThroughItsCapabilities) {

@@ -18,6 +18,7 @@
 #include "objects/production/plant_records.h"
 #include "objects/production/pump.h"
 #include "objects/waterways/junction.h"
+#include "objects/waterways/tunnel.h"
 #include "tests/objects/reservoir_program.h"
 #include "tests/support/thrown_text.h"
 
@@ -206,16 +207,13 @@ TEST_F(HeadOptimization, JunctionOfTwoReservoirsGivesEachItsCorrection) {
   }
 }
 
-// The tunnel terms are not built yet: a plant below a tunnel is refused.
-TEST_F(HeadOptimization, PlantBelowATunnelIsRefused) {
-  ObjectRecord* tunnel = TARQ_alloc_object();
-  tunnel->kind = HKW_TUNNEL;
+// A plant below a tunnel takes its terms from the tunnel's network; a
+// tunnel outside every network is refused.
+TEST_F(HeadOptimization, PlantBelowATunnelOutsideEveryNetworkIsRefused) {
+  ObjectRecord* tunnel = TARQ_tunnel_create(sys, "T");
   record_->inputs[0] = tunnel;
-  EXPECT_EQ(tarq_test::thrown_text([&] { build(); }),
-            "Plant Station needs the head optimisation terms of its tunnel network (TARQ_head_opt_tunnel_reservoirs, "
-            "TARQ_head_opt_tunnel_states), which are not built yet");
+  EXPECT_EQ(tarq_test::thrown_text([&] { build(); }), "Tunnel T belongs to no tunnel network");
   record_->inputs[0] = sys.object_tables.reservoirs.slots[0];
-  TARQ_free_object(tunnel);
 }
 
 }  // namespace

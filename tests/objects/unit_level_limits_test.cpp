@@ -8,8 +8,8 @@
 #include "engine/run/run_capabilities.h"
 #include "objects/production/unit_level_limit_rows.h"
 #include "objects/waterways/tunnel.h"
+#include "objects/waterways/tunnel_network.h"
 #include "tests/objects/unit_limit_model.h"
-#include "tests/support/thrown_text.h"
 
 namespace {
 
@@ -176,18 +176,54 @@ TEST_F(UnitLevelLimits, OnlyAReservoirSideMeasuresALimit) {
   EXPECT_EQ(level_limit_reservoir(generator_.plant->record, 300.0), nullptr);  // a plant record
 }
 
-TEST_F(UnitLevelLimits, ATunnelSideNeedsTheTunnelNetworks) {
-  auto* tunnel = new tarq_tunnel("Headrace");  // the tunnel table owns it
-  tunnel->record = TARQ_file_object_record(&sys, HKW_TUNNEL, "Headrace", tunnel);
+// Above a plant, a tunnel network of two reservoirs with ranges 100 - 120 m
+// (10 Mm3) and 110 - 130 m (20 Mm3): a limit is measured in the smaller
+// reservoir whose range holds it; 115 m is 7.5 Mm3 of the first, 125 m is
+// 15 Mm3 of the second, 140 m lies in neither and builds no row.
+TEST_F(UnitLevelLimits, ATunnelSideMeasuresTheLimitInTheNetworkReservoirThatHoldsIt) {
   tarq_plant& below_tunnel = plant("Below tunnel");
   tarq_generator& unit = generator("G2");
   connect(below_tunnel, unit);
-  TARQ_link_objects(tunnel->record, below_tunnel.record);
-  unit.upstream_min = limit({300.0}, kUnitMeter);
-  program({0});
-  EXPECT_EQ(tarq_test::thrown_text([&] { build(0); }),
-            "The level limits of units next to tunnel Headrace need the reservoirs of its tunnel network, which are "
-            "not built yet");
+  tarq_reservoir& first = reservoir("First");
+  first.lrl = 100.0;
+  first.hrl = 120.0;
+  first.max_vol = 10.0;
+  tarq_reservoir& second = reservoir("Second");
+  second.lrl = 110.0;
+  second.hrl = 130.0;
+  second.max_vol = 20.0;
+  ObjectRecord* headrace = TARQ_tunnel_create(sys, "Headrace");
+  ObjectRecord* branch = TARQ_tunnel_create(sys, "Branch");
+  TARQ_link_objects(first.record, headrace);
+  TARQ_link_objects(headrace, below_tunnel.record);
+  TARQ_link_objects(second.record, branch);
+  TARQ_link_objects(branch, below_tunnel.record);
+  TARQ_create_tunnel_networks(sys);
+  EXPECT_EQ(level_limit_reservoir(headrace, 115.0), &first);
+  EXPECT_EQ(level_limit_reservoir(headrace, 112.0), &first);  // in both ranges: the smaller
+  EXPECT_EQ(level_limit_reservoir(headrace, 125.0), &second);
+  EXPECT_EQ(level_limit_reservoir(headrace, 140.0), nullptr);
+  second.max_vol = 10.0;
+  EXPECT_EQ(level_limit_reservoir(headrace, 112.0), &first);  // equal sizes: the first
+  second.max_vol = 20.0;
+
+  for (const double metres : {115.0, 125.0, 140.0}) {
+    unit.upstream_min = limit({metres}, kUnitMeter);
+    program({0});
+    reservoir_columns(first, 0);
+    reservoir_columns(second, 0);
+    const int on = unit_column(lp_col::kGenOnOff, 0, 0, 1);
+    build(0);
+    const int r = lp().find(lp_row::kGenUpstreamMin, 0, 0, 1, 0);
+    if (metres == 140.0) {
+      EXPECT_EQ(r, -1);
+      continue;
+    }
+    ASSERT_GE(r, 0) << metres;
+    const tarq_reservoir& measured = metres == 115.0 ? first : second;
+    EXPECT_EQ(coefficient(r, storage(measured, 0)), 1.0);
+    EXPECT_NEAR(coefficient(r, on), metres == 115.0 ? -7.5 : -15.0, 1e-9);
+  }
 }
 
 // The run calls the builder at every step of a model with a level limit.

@@ -236,8 +236,7 @@ TEST_F(WaterValues, EnergyEquivalentAtTheHeadBelowTheWalksLevel) {
 
 // The walk's reference level at the next object: a reservoir's start level,
 // a tunnel's end pressure (the level stays where it has none), any other
-// object keeps the level; junctions, junction gates and tunnel networks wait
-// for their objects.
+// object keeps the level; junction gates wait for their branch levels.
 TEST_F(WaterValues, NextLevelOfTheWalk) {
   tarq_reservoir& lake = water.reservoir("LAKE");
   lake.lrl = 100.0;
@@ -252,7 +251,7 @@ TEST_F(WaterValues, NextLevelOfTheWalk) {
   tarq_junction_gate& gate = water.junction_gate("JG");
   std::vector<double> levels;
   const auto next = [&](const ObjectRecord* record) {
-    return TARQ_watercourse_next_level(record, lake.record, levels, 90.0);
+    return TARQ_watercourse_next_level(&sys, record, lake.record, levels, 90.0);
   };
   EXPECT_DOUBLE_EQ(next(lake.record), 105.0);
   EXPECT_EQ(next(plant.record), 90.0);
@@ -262,9 +261,8 @@ TEST_F(WaterValues, NextLevelOfTheWalk) {
   tunnel->end_pressure->set_value(0, 0, 95.0);
   EXPECT_EQ(next(tunnel->record), 95.0);
   EXPECT_TRUE(levels.empty());
-  tunnel->network_no = 1;
-  EXPECT_EQ(tarq_test::thrown_text([&] { next(tunnel->record); }),
-            "The node pressures of tunnel networks in the energy conversion are not available yet: tunnel 'T'");
+  tunnel->network_no = 1;  // a number alone does not make a network
+  EXPECT_EQ(next(tunnel->record), 95.0);
   EXPECT_EQ(next(junction->record), 90.0);  // no reservoir found and no pressure height
   junction->pressure_height = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, 102, 1, false);
   junction->pressure_height->set_value(0, 0, 97.0);
