@@ -10,7 +10,6 @@
 #include "core/object_record.h"
 #include "core/object_tables.h"
 #include "core/series_resampling.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
 #include "core/time_series.h"
@@ -24,6 +23,7 @@
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_topology.h"
 #include "objects/waterways/river.h"
+#include "objects/waterways/tunnel.h"
 
 namespace {
 
@@ -146,6 +146,16 @@ std::unique_ptr<TimeResolution> TARQ_plant_period_axis(tarq_sys* sys, std::uniqu
   return TARQ_time_axis_from_series(sys, mip_length.get());
 }
 
+namespace {
+
+// The bypass gates and rivers that flow into the reservoir below the plant.
+void take_bypass_inflows(tarq_plant& plant, const tarq_reservoir& below) {
+  plant.tailrace_bypass_gates = reservoir_incoming_bypass_gates(below);
+  plant.tailrace_bypass_rivers = below.incoming_rivers;
+}
+
+}  // namespace
+
 void TARQ_plant_prepare_bypass_tailrace_loss(tarq_plant& plant, bool bypass_switch) {
   const bool flag_given = plant.tailrace_loss_from_bypass_flag != nullptr;
   if (plant.tailrace_loss == nullptr || (!flag_given && !bypass_switch)) return;
@@ -165,13 +175,21 @@ void TARQ_plant_prepare_bypass_tailrace_loss(tarq_plant& plant, bool bypass_swit
     return;
   }
   if (is_reservoir(outlet)) {
-    plant.tailrace_bypass_gates = reservoir_incoming_bypass_gates(reservoir_of(outlet));
-    plant.tailrace_bypass_rivers = reservoir_of(outlet).incoming_rivers;
+    take_bypass_inflows(plant, reservoir_of(outlet));
     return;
   }
   if (outlet != nullptr && outlet->kind == HKW_TUNNEL) {
-    // A tunnel's river below is linked with the tunnel object.
-    throw TarqCoreException("Plant {:s}: the tailrace bypass below a tunnel is not available yet", plant.name);
+    // The river below a tunnel is linked with the tunnel object, not its
+    // record. A tunnel ending in a reservoir passes on that reservoir's
+    // bypass inflows, as a reservoir outlet does.
+    tarq_river* river = static_cast<const tarq_tunnel*>(outlet->object)->river;
+    if (river != nullptr) {
+      plant.tailrace_bypass_rivers.push_back(river);
+      plant.river_tailrace = 1;
+    } else if (ObjectRecord* end = first_output(outlet); is_reservoir(end)) {
+      take_bypass_inflows(plant, reservoir_of(end));
+    }
+    return;
   }
   if (outlet != nullptr) return;  // another kind: nothing
   ObjectRecord* above = first_input(plant.record);

@@ -10,6 +10,7 @@
 #include "objects/waterways/junction.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/river.h"
+#include "objects/waterways/tunnel.h"
 #include "tests/production/production_model.h"
 
 namespace {
@@ -100,6 +101,34 @@ TEST_F(PlantPreparation, TailraceBypassRiversOfAPlantWithoutOutletEndNowhere) {
   lake.outgoing_rivers = {&into_river, &open, &into_lake};
   TARQ_plant_prepare_bypass_tailrace_loss(p, false);
   EXPECT_EQ(p.tailrace_bypass_rivers, std::vector<tarq_river*>{&open});
+}
+
+// The flag given and a tunnel below: the tunnel's river alone; without a
+// river, the bypass inflows of the reservoir the tunnel ends in; an open
+// tunnel gives nothing.
+TEST_F(PlantPreparation, TailraceBypassBelowATunnel) {
+  tarq_plant& p = plant("P");
+  p.tailrace_loss = curves({curve(0.0, {0.0, 1.0}, {0.0, 0.1})});
+  p.tailrace_loss_from_bypass_flag = series({1.0});
+  ObjectRecord* tunnel = TARQ_tunnel_create(sys, "T");
+  ASSERT_EQ(TARQ_link_objects(p.record, tunnel), 1);
+  TARQ_plant_prepare_bypass_tailrace_loss(p, false);
+  EXPECT_TRUE(p.tailrace_bypass_rivers.empty());
+  EXPECT_EQ(p.river_tailrace, 0);
+
+  ObjectRecord* below = TARQ_reservoir_create(sys, "Below");
+  ASSERT_EQ(TARQ_link_objects(tunnel, below), 1);
+  tarq_river inflow("Inflow");
+  static_cast<tarq_reservoir*>(below->object)->incoming_rivers = {&inflow};
+  TARQ_plant_prepare_bypass_tailrace_loss(p, false);
+  EXPECT_EQ(p.tailrace_bypass_rivers, std::vector<tarq_river*>{&inflow});
+  EXPECT_EQ(p.river_tailrace, 0);
+
+  tarq_river river("R");
+  static_cast<tarq_tunnel*>(tunnel->object)->river = &river;
+  TARQ_plant_prepare_bypass_tailrace_loss(p, false);
+  EXPECT_EQ(p.tailrace_bypass_rivers, std::vector<tarq_river*>{&river});
+  EXPECT_EQ(p.river_tailrace, 1);
 }
 
 TEST_F(PlantPreparation, CommitmentPeriodsGiveThePlantItsOwnAxis) {
