@@ -52,8 +52,11 @@ class TunnelHeadOptimization : public TunnelModel {
   void program(int t, bool discharge_column) {
     fresh_program(sys);
     LpBuilder b(sys);
-    b.set_column(b.add(lp_col::kReservoirStorage, t, 0, 0), 1.0, 10.0, 0.0);
-    b.set_sense(b.add(lp_row::kReservoirStorage, t, 0, 0), 'E');
+    const int storage = b.add(lp_col::kReservoirStorage, t, 0, 0);
+    const int balance = b.add(lp_row::kReservoirStorage, t, 0, 0);
+    b.set_column(storage, 1.0, 10.0, 0.0);
+    b.set_sense(balance, 'E');
+    b.add_element(balance, storage, 1.0);
     b.set_sense(busbar_ = b.add(lp_row::kBusbarPowerBalance, t, 0, 0), 'E');
     if (discharge_column) b.set_column(b.add(lp_col::kGeneratorSumDischarge, t, 0, 0, 0), 1.0, 20.0, 0.0);
     for (int k = 0; k < network().state_count; ++k) {
@@ -106,6 +109,7 @@ TEST_F(TunnelHeadOptimization, ReservoirTermsTieACorrectionToTheStorageOfTheNetw
   EXPECT_NEAR(element(row, storage), -0.0981, 1e-7);
   EXPECT_NEAR(lp().get_rhs(row), -0.0981 * 6.0, 1e-6);
   EXPECT_EQ(element(busbar_, column), 1.0);
+  EXPECT_EQ(lp_check_program(sys), "");
 
   // The plant's factor scales the tie.
   p().power_head_optimization_factor = 0.5;
@@ -175,6 +179,7 @@ TEST_F(TunnelHeadOptimization, StateTermsPinTheCorrectionToTheChosenStatesHeadCh
                        element(row, lp().find(lp_col::kNetworkStateOnOff, 0, 0, 0, 0));
     EXPECT_NEAR(lhs, lp().get_rhs(row), 1e-6);
   }
+  EXPECT_EQ(lp_check_program(sys), "");
 }
 
 // Without its discharge column an ordinary generator's state rows keep the
