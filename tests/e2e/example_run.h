@@ -116,16 +116,19 @@ class ExampleRun : public testing::Test {
   }
 
   // storage(t + 1) = storage(t) + (inflow + what arrives - what leaves) x
-  // hours x 0.0036, within the reservoir's limits; its water values are the
-  // duals of its balance rows.
+  // hours x 0.0036, within the reservoir's limits (a reservoir that spills
+  // over its crest rises above max_vol, at most to the top of its level
+  // curve); its water values are the duals of its balance rows.
   void expect_reservoir(const tarq_reservoir& r, const FlowAt& arriving) const {
     SCOPED_TRACE(r.name);
+    const bool overflows = r.flow_descr != nullptr && r.flow_descr->point_count() >= 2;
+    const double highest = overflows ? r.vol_head->x().back() : r.max_vol;
     for (int t = 0; t < kSteps; ++t) {
       SCOPED_TRACE(t);
       const double moved = (input(r.inflow, t) + arriving(t)) * kMm3PerHour;
       EXPECT_NEAR(at(r.storage, t + 1), at(r.storage, t) + moved, 1e-6);
       EXPECT_GE(at(r.storage, t + 1), -1e-9);
-      EXPECT_LE(at(r.storage, t + 1), r.max_vol + 1e-9);
+      EXPECT_LE(at(r.storage, t + 1), highest + 1e-9);
       EXPECT_NEAR(at(r.water_value_global_result, t),
                   row_dual(lp_row::kReservoirStorage.number, {t, 0, r.reservoir_index}), 1e-6);
     }
@@ -138,27 +141,38 @@ class ExampleRun : public testing::Test {
   // recomputed at the real heads meet the limits and the market within
   // 1e-4 MW.
   void expect_plant_and_market(const tarq_plant& plant, const TARQ_MULTI_MARKET& market, bool incremental) const {
+    expect_plants_and_market({&plant}, market, incremental);
+  }
+  void expect_plants_and_market(const std::vector<const tarq_plant*>& plants, const TARQ_MULTI_MARKET& market,
+                                bool incremental) const {
     const double tolerance = incremental ? 1e-4 : 1e-2;
     for (int t = 0; t < kSteps; ++t) {
       SCOPED_TRACE(t);
-      double produced = 0.0;
-      double consumed = 0.0;
-      for (const tarq_generator* g : plant.generators) {
-        const double p = at(incremental ? g->production : g->solver_production, t);
-        expect_off_or_within(p, g->p_min, g->p_max, g->name);
-        produced += p;
-      }
-      for (const tarq_pump* u : plant.pumps) {
-        const double p = at(incremental ? u->consumption : u->solver_consumption, t);
-        expect_off_or_within(p, u->p_min, u->p_max, u->name);
-        consumed += p;
-      }
-      EXPECT_NEAR(at(incremental ? plant.production : plant.solver_production, t), produced, 1e-6);
-      if (!plant.pumps.empty()) {
-        EXPECT_NEAR(at(incremental ? plant.consumption : plant.solver_consumption, t), consumed, 1e-6);
-      }
-      EXPECT_NEAR(produced - consumed + at(market.sale, t) + at(market.buy, t), 0.0, tolerance);
+      double net = 0.0;
+      for (const tarq_plant* plant : plants) net += expect_plant(*plant, t, incremental);
+      EXPECT_NEAR(net + at(market.sale, t) + at(market.buy, t), 0.0, tolerance);
     }
+  }
+  // The plant's production less its consumption at step t, its units
+  // checked.
+  double expect_plant(const tarq_plant& plant, int t, bool incremental) const {
+    double produced = 0.0;
+    double consumed = 0.0;
+    for (const tarq_generator* g : plant.generators) {
+      const double p = at(incremental ? g->production : g->solver_production, t);
+      expect_off_or_within(p, g->p_min, g->p_max, g->name);
+      produced += p;
+    }
+    for (const tarq_pump* u : plant.pumps) {
+      const double p = at(incremental ? u->consumption : u->solver_consumption, t);
+      expect_off_or_within(p, u->p_min, u->p_max, u->name);
+      consumed += p;
+    }
+    EXPECT_NEAR(at(incremental ? plant.production : plant.solver_production, t), produced, 1e-6);
+    if (!plant.pumps.empty()) {
+      EXPECT_NEAR(at(incremental ? plant.consumption : plant.solver_consumption, t), consumed, 1e-6);
+    }
+    return produced - consumed;
   }
   static void expect_off_or_within(double p, double low, double high, const std::string& unit) {
     EXPECT_TRUE(p < 1e-6 || (p > low - 1e-4 && p < high + 1e-4)) << unit << " at " << p;

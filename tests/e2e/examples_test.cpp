@@ -2,6 +2,8 @@
 // description, then two in the incremental one, each plan checked.
 #include <gtest/gtest.h>
 
+#include "objects/waterways/gate.h"
+#include "objects/waterways/river.h"
 #include "tests/e2e/example_run.h"
 
 namespace {
@@ -45,6 +47,44 @@ TEST_F(Example, PumpedStorageGivesConsistentPlans) {
   }
   EXPECT_GT(pumping, 0);
   EXPECT_GT(generating, 0);
+}
+
+// Three reservoirs: the upper plant's water reaches Mid through a canal two
+// hours later, the flood that the upper plant cannot take spills from Top
+// into Mid over its crest, and the lower plant runs Mid down to Bottom.
+TEST_F(Example, CascadeGivesConsistentPlans) {
+  load("cascade.yaml");
+  const auto& top = object<tarq_reservoir>("reservoir", "Top");
+  const auto& mid = object<tarq_reservoir>("reservoir", "Mid");
+  const auto& bottom = object<tarq_reservoir>("reservoir", "Bottom");
+  const auto& upper = object<tarq_plant>("plant", "Upper_plant");
+  const auto& lower = object<tarq_plant>("plant", "Lower_plant");
+  const auto& canal = object<tarq_river>("river", "Canal");
+  const auto& spill = object<tarq_gate>("gate", "Top_spill");
+  const auto& spot = object<TARQ_MULTI_MARKET>("market", "Spot");
+  run_full_then_incremental([&](bool incremental) {
+    expect_reservoir(top, [&](int t) { return -at(upper.discharge, t) - at(spill.discharge, t); });
+    expect_reservoir(mid, [&](int t) {
+      return at(canal.downstream_flow, t) + at(spill.discharge, t) - at(lower.discharge, t);
+    });
+    expect_reservoir(bottom, [&](int t) { return at(lower.discharge, t); });
+    // The canal takes what the upper plant lets out and gives it to Mid two
+    // hours later; what is still on its way at the end is its delayed water.
+    double in_transit = 0.0;
+    for (int t = 0; t < kSteps; ++t) {
+      SCOPED_TRACE(t);
+      EXPECT_NEAR(at(canal.flow, t), at(upper.discharge, t), 1e-6);
+      EXPECT_NEAR(at(canal.downstream_flow, t), t < 2 ? 0.0 : at(canal.flow, t - 2), 1e-6);
+      if (t >= kSteps - 2) in_transit += at(canal.flow, t) * e2e::kMm3PerHour;
+    }
+    EXPECT_NEAR(canal.delayed_water_vol, in_transit, 1e-6);
+    expect_plants_and_market({&upper, &lower}, spot, incremental);
+    expect_economics(spot, {&top, &mid, &bottom});
+  });
+  // The flood is more than the upper plant can take: Top spills.
+  double spilled = 0.0;
+  for (int t = 0; t < kSteps; ++t) spilled += at(spill.discharge, t);
+  EXPECT_GT(spilled, 0.0);
 }
 
 }  // namespace
