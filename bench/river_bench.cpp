@@ -1,9 +1,10 @@
 // Rivers: the water in transit of a chain of ten rivers with wave-shaped
 // delays over 168 hourly steps (a day of varying past flow passed down the
 // chain, trapezoid pieces resampled minute by minute), the program of that
-// chain (flow balances, links down the chain, delay-curve transit around
-// the last solved flow, a maximum flow, ramping and a flow cost), and the
-// gate level that passes a flow, found by bisection over the crest.
+// chain with a reservoir above each river (flow balances, links down the
+// chain, flow over a crest by the reservoir's level, delay-curve transit
+// around the last solved flow, a maximum flow, ramping and a flow cost),
+// and the gate level that passes a flow, found by bisection over the crest.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,11 +13,16 @@
 #include <vector>
 
 #include "core/global_settings.h"
+#include "core/object_record.h"
+#include "core/object_tables.h"
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "core/xyn.h"
+#include "engine/run/construction_pass.h"
+#include "objects/waterways/reservoir.h"
+#include "objects/waterways/reservoir_lp.h"
 #include "objects/waterways/river.h"
 #include "objects/waterways/river_delays.h"
 #include "objects/waterways/river_hydraulics.h"
@@ -90,6 +96,37 @@ std::unique_ptr<TimeSeries> hourly(Value value) {
   return series;
 }
 
+// Each river of the chain leaves a reservoir (20 Mm3 between 90 and 100 m,
+// half full) over a bed whose crest lies at 94 m: its flow out of the
+// reservoir follows the level, with the height above the crest at every
+// time point.
+void lakes_above(tarq_sys& sys) {
+  for (const auto& river : sys.rivers) {
+    ObjectRecord* record = TARQ_reservoir_create(sys, "L" + river->name);
+    auto& lake = *static_cast<tarq_reservoir*>(record->object);
+    lake.max_vol = 20.0;
+    lake.lrl = 90.0;
+    lake.hrl = 100.0;
+    lake.vol_head = std::make_unique<XY>(std::vector<double>{0.0, 20.0}, std::vector<double>{90.0, 100.0}, 101, 102);
+    lake.start_vol = 10.0;
+    lake.outgoing_rivers.push_back(river.get());
+    river->upstream_reservoir = &lake;
+    river->upstream_elevation = 94.0;
+    river->width_depth_curve =
+        std::make_unique<XY>(std::vector<std::pair<double, double>>{{10.0, 0.0}, {20.0, 2.0}, {40.0, 6.0}}, -1, -1);
+  }
+}
+
+// The reservoirs' part of the program, which the rivers link to.
+void reservoir_program(tarq_sys& sys) {
+  tarq_bench::empty_program(sys);
+  TARQ_reservoir_balance_rows(&sys, 0);
+  const ObjectRecordTable& table = sys.object_tables.reservoirs;
+  for (int t = 0; t < kSteps; ++t) {
+    for (int r = 0; r < table.count; ++r) reservoir_build_lp(sys, table.slots[static_cast<size_t>(r)], t, 0);
+  }
+}
+
 void BM_RiversBuildLp(benchmark::State& state) {
   const auto sys = chain();
   for (const auto& river : sys->rivers) {
@@ -99,10 +136,14 @@ void BM_RiversBuildLp(benchmark::State& state) {
     river->flow_cost_const = 0.1;
   }
   sys->rivers.front()->inflow = hourly([](int t) { return 20.0 + (t % 12); });
+  lakes_above(*sys);
   for (auto _ : state) {
-    tarq_bench::empty_program(*sys);
+    state.PauseTiming();
+    reservoir_program(*sys);
+    const int reservoir_elements = sys->lp_matrix->elements;
+    state.ResumeTiming();
     TARQ_rivers_build_lp(*sys, 0);
-    benchmark::DoNotOptimize(sys->lp_matrix->elements);
+    benchmark::DoNotOptimize(sys->lp_matrix->elements - reservoir_elements);
   }
   state.counters["rows"] = sys->lp_matrix->rows;
   state.counters["elements"] = sys->lp_matrix->elements;

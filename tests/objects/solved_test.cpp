@@ -33,6 +33,7 @@
 #include "objects/waterways/gate.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/river.h"
+#include "objects/waterways/river_hydraulics.h"
 #include "tests/engine/plugin_run.h"
 #include "tests/objects/market_fixture.h"
 #include "tests/objects/watercourse_fixture.h"
@@ -470,13 +471,13 @@ TEST_F(Solved, RiverWaterArrivesDownstreamOrIsDelayed) {
 }
 
 // River R leaves reservoir A over the crest of its bed at 94 m. A starts at
-// 93 m without inflow, and the reservoir below is worth far more than A, so
-// the plan would like to send A's water down. The binary of the height
-// above the crest (integer by `universal_river_mip` 1) lets no water pass
-// while A lies below the crest.
+// 93 m (or at the start volume given) without inflow, and the reservoir
+// below is worth far more than A, so the plan would like to send A's water
+// down. The binary of the height above the crest (integer by
+// `universal_river_mip` 1) lets no water pass while A lies below the crest.
 class SolvedRiverCrest : public Solved {
  protected:
-  tarq_river& river_below_crest(int universal_mip) {
+  tarq_river& river_over_bed(int universal_mip, double start_volume = 6.0) {
     sys()->settings->universal_river_mip = universal_mip;
     tarq_reservoir& above = create<tarq_reservoir>("reservoir", "A");
     tarq_reservoir& below = create<tarq_reservoir>("reservoir", "B");
@@ -485,7 +486,7 @@ class SolvedRiverCrest : public Solved {
       lake->lrl = 90.0;
       lake->hrl = 100.0;
       lake->vol_head = std::make_unique<XY>(std::vector<double>{0.0, 20.0}, std::vector<double>{90.0, 100.0}, 101, 102);
-      lake->start_vol = 6.0;  // 93 m
+      lake->start_vol = start_volume;  // 93 m by default
     }
     above.water_value_input = tarq_test::curves_of({{{0.0, 1.0}}});
     below.water_value_input = tarq_test::curves_of({{{0.0, 1000.0}}});
@@ -501,7 +502,7 @@ class SolvedRiverCrest : public Solved {
 
 // Nothing beyond the solver's integer tolerance passes.
 TEST_F(SolvedRiverCrest, ReservoirBelowTheCrestReleasesNothingWithIntegerBinaries) {
-  tarq_river& river = river_below_crest(1);
+  tarq_river& river = river_over_bed(1);
   ASSERT_TRUE(run());
   for (int t = 0; t < 3; ++t) {
     EXPECT_NEAR(river.flow->get_value(t, 0), 0.0, 1e-5) << t;
@@ -512,10 +513,41 @@ TEST_F(SolvedRiverCrest, ReservoirBelowTheCrestReleasesNothingWithIntegerBinarie
 // Continuous, the binary takes a share that lets a great flow pass below
 // the crest.
 TEST_F(SolvedRiverCrest, ContinuousBinariesLetTheRelaxationReleaseBelowTheCrest) {
-  tarq_river& river = river_below_crest(0);
+  tarq_river& river = river_over_bed(0);
   ASSERT_TRUE(run());
   EXPECT_GT(river.flow->get_value(0, 0), 100.0);
   EXPECT_GT(solution(recorded(true, lp_col::kRiverBinary.number, {0, 0, 0})), 0.0);
+}
+
+// Above the crest the river's results follow the solution: `flow` and
+// `downstream_flow` are its flow columns, `physical_flow` is the bed's
+// flow over the crest by Simpson's rule over the levels of A at the start,
+// middle and end of each step, and `delayed_water_vol` adds to the delayed
+// water of the horizon what was already in transit: 10 m3/s released in the
+// hour before the start, delayed 3.5 h, half of it after the last step.
+TEST_F(SolvedRiverCrest, RiverResultsOfALevelFlow) {
+  tarq_river& river = river_over_bed(1, 10.0);  // 95 m
+  river.time_delay_const = 3.5;
+  river.past_upstream_flow = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, -1, 1, false);
+  river.past_upstream_flow->set_history({-60}, {10.0});
+  ASSERT_TRUE(run());
+  const tarq_reservoir& above = *river.upstream_reservoir;
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_DOUBLE_EQ(river.flow->get_value(t, 0), solution(recorded(true, lp_col::kRiverUpstreamFlow.number, {t, 0, 0})));
+    EXPECT_DOUBLE_EQ(river.downstream_flow->get_value(t, 0),
+                     solution(recorded(true, lp_col::kRiverDownstreamFlow.number, {t, 0, 0})));
+    const double start = above.head->get_value(t, 0);
+    const double end = above.head->get_value(t + 1, 0);
+    const double simpson = (river_flow_from_levels(river, start, 94.0) +
+                            4.0 * river_flow_from_levels(river, 0.5 * (start + end), 94.0) +
+                            river_flow_from_levels(river, end, 94.0)) / 6.0;
+    EXPECT_GT(simpson, 0.0);
+    EXPECT_NEAR(river.physical_flow->get_value(t, 0), simpson, 1e-9);
+  }
+  EXPECT_NEAR(river.delayed_water_vol_from_historic_flow, 0.5 * 3600.0 * 10.0 * 1e-6, 1e-12);
+  EXPECT_NEAR(river.delayed_water_vol,
+              solution(recorded(true, lp_col::kRiverDelayedWater.number, {0, 0})) + 0.018, 1e-12);
 }
 
 }  // namespace
