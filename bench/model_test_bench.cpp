@@ -1,7 +1,8 @@
 // Model testing of a 168-step model of 10 reservoirs, each above one plant,
 // as every first iteration of a run tests it: the whole test of plants with
-// two generators, and the plant checks alone of plants with four generators
-// whose schedules, limits and commitment periods span the week.
+// two generators, the plant checks alone of plants with four generators
+// whose schedules, limits and commitment periods span the week, the reserve
+// checks of such plants delivering FCR, and the reservoir checks.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,10 +21,13 @@
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_records.h"
+#include "objects/market/reserve_group.h"
 #include "objects/waterways/reservoir.h"
 #include "testing/head_limit_checks.h"
 #include "testing/model_test.h"
 #include "testing/plant_checks.h"
+#include "testing/reserve_checks.h"
+#include "testing/reservoir_checks.h"
 
 namespace {
 
@@ -135,5 +139,75 @@ void BM_PlantChecks(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlantChecks)->Unit(benchmark::kMillisecond);
+
+// Every generator delivers FCR-N up and down and FCR-D up from a weekly
+// production schedule, and serves a reserve group that asks for them.
+void give_fcr_schedules(tarq_sys& sys) {
+  sys.reserve_groups.push_back(std::make_unique<tarq_reserve_group>("FCR"));
+  tarq_reserve_group& group = *sys.reserve_groups.back();
+  group.fcr_n_up_obligation = tarq_bench::hourly_series(kSteps, 20.0, 0.5);
+  group.fcr_n_down_obligation = tarq_bench::hourly_series(kSteps, 20.0, 0.5);
+  group.fcr_d_up_obligation = tarq_bench::hourly_series(kSteps, 10.0, 0.0);
+  for (const auto& generator : sys.generators) {
+    generator->p_nom = 40.0;
+    generator->production_schedule = tarq_bench::hourly_series(kSteps, 20.0, 0.2);
+    generator->production_schedule_flag = tarq_bench::hourly_series(kSteps, 1.0, 0.0);
+    generator->fcr_n_up_schedule = tarq_bench::hourly_series(kSteps, 2.0, 0.05);
+    generator->fcr_n_down_schedule = tarq_bench::hourly_series(kSteps, 2.0, 0.05);
+    generator->fcr_d_up_schedule = tarq_bench::hourly_series(kSteps, 1.0, 0.0);
+    generator->maintenance_flag = tarq_bench::hourly_series(kSteps, 0.0, 0.0);
+    generator->join_reserve_group(group);
+  }
+}
+
+void BM_ReserveGroupChecks(benchmark::State& state) {
+  tarq_lib_system handle;
+  tarq_sys sys(&handle);
+  build_model(sys, 4);
+  give_fcr_schedules(sys);
+  for (auto _ : state) {
+    int errors = 0;
+    int warnings = 0;
+    benchmark::DoNotOptimize(TARQ_check_reserve_groups(&sys, 0, errors, warnings));
+  }
+}
+BENCHMARK(BM_ReserveGroupChecks)->Unit(benchmark::kMillisecond);
+
+// A convex level-volume relation, an overflow description, a weekly inflow,
+// volume constraints and a tactical limit with its cost: what a reservoir of
+// a planning model holds.
+void give_reservoir_inputs(tarq_reservoir& reservoir) {
+  reservoir.vol_head = std::make_unique<XY>(std::vector<double>{0, 10, 25, 50}, std::vector<double>{90, 94, 97, 100},
+                                            101, 102);
+  reservoir.flow_descr =
+      std::make_unique<XY>(std::vector<double>{100, 100.5, 101, 102}, std::vector<double>{0, 20, 60, 150}, 102, 108);
+  reservoir.inflow = tarq_bench::hourly_series(kSteps, 30.0, 0.5);
+  reservoir.min_vol_constr = tarq_bench::hourly_series(kSteps, 5.0, 0.0);
+  reservoir.max_vol_constr = tarq_bench::hourly_series(kSteps, 45.0, 0.0);
+  reservoir.tactical_limit_max = tarq_bench::hourly_series(kSteps, 40.0, 0.0);
+  reservoir.tactical_cost_max = tarq_bench::hourly_series(kSteps, 100.0, 0.0);
+  reservoir.energy_value_input = 30.0;
+  reservoir.start_vol = 25.0;
+}
+
+void BM_ReservoirChecks(benchmark::State& state) {
+  tarq_lib_system handle;
+  tarq_sys sys(&handle);
+  build_model(sys, 2);
+  ObjectRecordTable& reservoirs = sys.object_tables.reservoirs;
+  for (int r = 0; r < reservoirs.count; ++r) {
+    give_reservoir_inputs(*static_cast<tarq_reservoir*>(reservoirs.slots[r]->object));
+  }
+  for (auto _ : state) {
+    int status = 0;
+    for (int r = 0; r < reservoirs.count; ++r) {
+      int errors = 0;
+      int warnings = 0;
+      status += TARQ_check_reservoir(&sys, reservoirs.slots[r], 0, errors, warnings);
+    }
+    benchmark::DoNotOptimize(status);
+  }
+}
+BENCHMARK(BM_ReservoirChecks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -32,3 +32,15 @@ class tarq_scenario : public CoreObject {
 // made, registered with the handle, appended to the system object's list,
 // and the scenario count becomes the list's length. Null for n below 1.
 tarq_scenario* TARQ_get_scenario(tarq_sys* sys, std::int32_t n);
+
+// Aligns a stochastic input series with the common scenarios of scenario s:
+// at every point but the last where s shares its decisions with another
+// scenario c (its "common_scenario" value less 1; values below 1 and a
+// scenario without the series give the first scenario; beyond the series'
+// points its last value holds), a value of s that differs from c's (or
+// either is not a number) is reported (message 3336, "TXY-values not equal
+// to common scenario ...") and overwritten with c's. Each value so changed
+// adds 1 to `counter`. Only a series of more than one point with a row of
+// its own for each scenario is aligned; a common scenario beyond its rows
+// is not.
+void TARQ_check_common_scenario_series(tarq_sys* sys, TimeSeries* series, int s, int& counter);

@@ -4,8 +4,6 @@
 // status other than 0, 2, 3 or 4 ends the sequence.
 #pragma once
 
-#include <string_view>
-
 // A check status after which the following checks still run.
 inline bool TARQ_check_status_goes_on(int status) { return status == 0 || (status >= 2 && status <= 4); }
 
@@ -50,9 +48,3 @@ class CheckSequence {
   int status_ = 0;
   bool ended_ = false;
 };
-
-// Throws TarqCoreException for a check that is not part of the library yet
-// when the model holds input that the check would repair: the run must not
-// go on with that input unrepaired.
-[[noreturn]] void TARQ_refuse_unrepaired_input(std::string_view check, std::string_view object_kind,
-                                               std::string_view object_name, std::string_view input);

@@ -2,13 +2,18 @@
 #include "core/relations.h"
 #include "objects/market/busbar.h"
 #include "objects/market/market.h"
+#include "objects/market/markets.h"
 #include "objects/market/reserve_group.h"
+
+void TARQ_market_join_reserve_group(TARQ_MULTI_MARKET& market, tarq_reserve_group& group) {
+  market.reserve_group = &group;
+  group.markets.push_back(&market);
+}
 
 bool TARQ_MULTI_MARKET::connect(ObjectRelation& relation) {
   if (relation.to == nullptr) return false;
   if (relation.to_type == "reserve_group") {
-    reserve_group = static_cast<tarq_reserve_group*>(relation.to);
-    reserve_group->markets.push_back(this);
+    TARQ_market_join_reserve_group(*this, *static_cast<tarq_reserve_group*>(relation.to));
     return true;
   }
   if (relation.to_type == "busbar") {

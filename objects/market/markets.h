@@ -8,11 +8,16 @@
 #include <string_view>
 
 class TARQ_MULTI_MARKET;
+class tarq_reserve_group;
 class tarq_sys;
 struct LpBuildCall;
 
 inline constexpr int kMarketUnresolved = -1;
 inline constexpr int kEnergyMarket = 0;
+
+// Files the market with the reserve group and points it at the group, from
+// whichever side the relation was made.
+void TARQ_market_join_reserve_group(TARQ_MULTI_MARKET& market, tarq_reserve_group& group);
 
 // The market of that name (exact comparison), or null.
 TARQ_MULTI_MARKET* TARQ_market_find(const tarq_sys* system, std::string_view name);

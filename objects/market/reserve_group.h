@@ -1,9 +1,12 @@
-// Units that together fulfil a reserve obligation. Its attribute members are declared;
-// connections and model code come with the object type's own work.
+// Units that together fulfil reserve obligations: per reserve type an
+// obligation series, the generators and pumps that serve the group for that
+// type, and the reserve markets the group trades in. Its program rows come
+// with the group's LP work.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +19,20 @@ class tarq_pump;
 
 class tarq_reserve_group : public CoreObject {
  public:
-  using CoreObject::CoreObject;
+  // No series, members or markets; the member lists of the eight reserve
+  // types exist, empty.
+  explicit tarq_reserve_group(std::string object_name);
   std::string_view type_name() const override { return "reserve_group"; }
+  // A "generator" or "pump" joins the group for every reserve type whose
+  // obligation is given at this moment (both sides list each other); a
+  // "market" is filed with the group and points at it. Batteries, whose
+  // reserves are not part of the library yet, and every other type are
+  // refused.
+  bool connect(ObjectRelation& relation) override;
+
+  // The obligation series of reserve type k (0-7); null when it is not
+  // given or k lies outside 0-7.
+  const TimeSeries* obligation_series(int k) const;
 
   int group_id = 0;  // position in the reserve-group list at creation
   std::vector<TARQ_MULTI_MARKET*> markets;  // reserve markets connected to the group; not owned
@@ -29,8 +44,8 @@ class tarq_reserve_group : public CoreObject {
     }
     return false;
   }
-  // Per reserve type (0-7), the units serving the group for that type; a
-  // type's list is made when its first unit joins. Not owned.
+  // Per reserve type (0-7), the units serving the group for that type, in
+  // the order they joined. Not owned.
   std::map<int, std::vector<tarq_generator*>> generator_members;
   std::map<int, std::vector<tarq_pump*>> pump_members;
 

@@ -39,6 +39,9 @@ class tarq_reserve_unit : public CoreObject {
   // other type, having changed nothing; the unit classes try their own
   // partner types first.
   bool connect_unit_partner(ObjectRelation& relation);
+  // Joins the group for every reserve type whose obligation is given now:
+  // the unit is listed with the group and the group with the unit.
+  void join_reserve_group(tarq_reserve_group& group);
 
   // Not attributes.
   tarq_plant* plant = nullptr;    // the owning plant; not owned

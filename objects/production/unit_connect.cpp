@@ -38,6 +38,19 @@ tarq_reserve_unit::tarq_reserve_unit(std::string object_name) : CoreObject(std::
 
 tarq_reserve_unit::~tarq_reserve_unit() = default;
 
+// Only the types whose obligation is given at this moment are linked.
+void tarq_reserve_unit::join_reserve_group(tarq_reserve_group& group) {
+  for (int k = 0; k < kUnitReserveTypes; ++k) {
+    if (group.obligation_series(k) == nullptr) continue;
+    if (is_pump()) {
+      group.pump_members[k].push_back(static_cast<tarq_pump*>(this));
+    } else {
+      group.generator_members[k].push_back(static_cast<tarq_generator*>(this));
+    }
+    reserve_groups[k].push_back(&group);
+  }
+}
+
 bool tarq_reserve_unit::connect_unit_partner(ObjectRelation& relation) {
   if (relation.to_type == "plant") {
     auto& owner = *static_cast<tarq_plant*>(relation.to);
@@ -49,17 +62,7 @@ bool tarq_reserve_unit::connect_unit_partner(ObjectRelation& relation) {
     return true;
   }
   if (relation.to_type == "reserve_group") {
-    // Only the types whose obligation is given at this moment are linked.
-    auto& group = *static_cast<tarq_reserve_group*>(relation.to);
-    for (int k = 0; k < kUnitReserveTypes; ++k) {
-      if (TARQ_reserve_group_obligation(group, k) == nullptr) continue;
-      if (is_pump()) {
-        group.pump_members[k].push_back(static_cast<tarq_pump*>(this));
-      } else {
-        group.generator_members[k].push_back(static_cast<tarq_generator*>(this));
-      }
-      reserve_groups[k].push_back(&group);
-    }
+    join_reserve_group(*static_cast<tarq_reserve_group*>(relation.to));
     return true;
   }
   if (relation.to_type == "commit_group") {

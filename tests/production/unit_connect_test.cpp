@@ -120,7 +120,7 @@ TEST_F(Connections, UnitsJoinGroupsBusbarsAndCapabilities) {
     const bool served = k == 0 || k == 7;
     EXPECT_EQ(u.reserve_groups[k].size(), served ? 1u : 0u) << k;
     EXPECT_EQ(g.reserve_groups[k].size(), served ? 1u : 0u) << k;
-    EXPECT_EQ(group.pump_members.count(k), served ? 1u : 0u) << k;
+    EXPECT_EQ(group.pump_members[k].size(), served ? 1u : 0u) << k;
   }
   EXPECT_EQ(group.generator_members[7], std::vector<tarq_generator*>{&g});
 

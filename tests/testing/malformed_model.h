@@ -148,6 +148,8 @@ class MalformedModel {
     r.max_vol = 10.0;
     r.vol_head = std::make_unique<XY>(std::vector<double>{0.0, 10.0}, std::vector<double>{lrl, hrl}, 101, 102);
     r.start_vol = 5.0;
+    // An end value, so that the clean model has nothing to warn of.
+    r.energy_value_input = 30.0;
     return record;
   }
 };

@@ -22,6 +22,8 @@ std::vector<MalformedRow> unit_rows() {
        [](MalformedModel& m) {
          reservoir_of(m.down).hrl = 95.0;
          reservoir_of(m.down).lrl = 80.0;
+         // The volume the level-volume relation gives at the new hrl.
+         reservoir_of(m.down).max_vol = 85.0;
        },
        3210,
        {"Plant P connected to reservoir(s) Up - Down.\nMay have negative head -5.000000\n"},

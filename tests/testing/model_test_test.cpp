@@ -1,7 +1,7 @@
 // The model-testing driver: what it does without a model, which checks only
 // scenario 0 runs, the table walk with its missing and mistyped entries and
-// per-object summaries, multi-object restrictions with invalid periods, the
-// checks that refuse input they would repair, and the "test case" command.
+// per-object summaries, multi-object restrictions with invalid periods, and
+// the "test case" command.
 #include "testing/model_test.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +14,11 @@
 #include "engine/scenario.h"
 #include "objects/market/multi_object_restrictions.h"
 #include "tests/objects/reservoir_model.h"
-#include "tests/support/thrown_text.h"
 #include "tests/testing/model_testing_fixture.h"
 
 namespace {
 
 using tarq_test::ModelTesting;
-using tarq_test::thrown_text;
 
 TEST_F(ModelTesting, WithoutAModelOnlyThePendingMessageIsSet) {
   sys.object_tables.reservoirs.slots.clear();
@@ -89,19 +87,6 @@ TEST_F(ModelTesting, RestrictionWithAnInvalidPeriodIsReportedOnceAndRemoved) {
                                "Invalid period for multi object restriction of name Limit (restriction number 1): "
                                "20260301000000000 to 20260301003000000.\nRestriction ignored\n"}));
   EXPECT_TRUE(sys.multi_object_restrictions.empty());
-}
-
-// Checks that repair input the run then uses are not built yet: a model that
-// holds such input is refused rather than optimised unrepaired.
-TEST_F(ModelTesting, InputThatChecksWouldRepairIsRefused) {
-  ObjectRecord* lake = reservoir("Lake");
-  ObjectRecord* station = plant("Station");
-  generator(station, "Station_G1");
-
-  static_cast<tarq_reservoir*>(lake->object)->tactical_cost_max = tarq_test::series({1.0, 1.0, 1.0});
-  EXPECT_EQ(thrown_text([&] { TARQ_test_model(&sys, 0, errors, warnings); }),
-            "TARQ_check_tactical_limits is not part of the library yet, and reservoir Lake holds input it repairs: a "
-            "tactical cost or limit without its partner");
 }
 
 class TestCaseCommand : public ModelTesting {
