@@ -110,7 +110,7 @@ class PumpedStorage {
   // Level `base` + 0.1 m per Mm3; 5 Mm3 at the start.
   static void level_curve(tarq_reservoir& reservoir, double base) {
     reservoir.vol_head = std::make_unique<XY>(std::vector<double>{0.0, 100.0}, std::vector<double>{base, base + 10.0},
-                                              101, 107);
+                                              101, 102);
     reservoir.lrl = base;
     reservoir.hrl = base + 10.0;
     reservoir.max_vol = 100.0;

@@ -79,6 +79,15 @@ class Solved : public testing::Test {
     }
     return -1;
   }
+  // A reservoir of `max_vol` Mm3 between the levels 90 and 100 m, as model
+  // testing asks a reservoir to describe itself.
+  static void give_levels(tarq_reservoir& reservoir, double max_vol) {
+    reservoir.max_vol = max_vol;
+    reservoir.lrl = 90.0;
+    reservoir.hrl = 100.0;
+    reservoir.vol_head =
+        std::make_unique<XY>(std::vector<double>{0.0, max_vol}, std::vector<double>{90.0, 100.0}, 101, 102);
+  }
   // Reservoirs "Upper" (flat at `head` m, 5 Mm3 at the start, worth just
   // below the market price of the plant's production) and "Lower" (flat at
   // 0 m) with plant "P" between them, whose generator "G" sells to market
@@ -170,7 +179,7 @@ TEST_F(Solved, EndVolumeFillsTheWaterValueSegmentsInOrder) {
   TARQ_install_run_builder("The reservoir LP", stand_in_reservoirs);
   sys()->settings->disable_rsv_penalties = 1;
   tarq_reservoir& reservoir = create<tarq_reservoir>("reservoir", "R");
-  reservoir.max_vol = 1.0;
+  give_levels(reservoir, 1.0);
   reservoir.inflow = series_of({10.0, 10.0, 10.0});
   reservoir.water_value_input = tarq_test::curves_of({{{0.0, 50.0}, {0.05, 30.0}, {0.1, 10.0}}});
   ASSERT_TRUE(run());
@@ -182,7 +191,7 @@ TEST_F(Solved, EndVolumeFillsTheWaterValueSegmentsInOrder) {
 // while it stays below "max_vol", and the water value keeps it.
 TEST_F(Solved, ReservoirWithoutOutletStoresItsInflow) {
   tarq_reservoir& reservoir = create<tarq_reservoir>("reservoir", "R");
-  reservoir.max_vol = 1.0;
+  give_levels(reservoir, 1.0);
   reservoir.inflow = series_of({10.0, 10.0, 10.0});
   reservoir.water_value_input = tarq_test::curves_of({{{0.0, 20.0}}});
   ASSERT_TRUE(run());
@@ -243,7 +252,7 @@ TEST_F(Solved, OneGeneratorPlantRunsOnItsFinalCurve) {
 // in the minimised objective, here the end volume's value of 20 taken off.
 TEST_F(Solved, TheReservoirResultsHoldTheSolution) {
   tarq_reservoir& reservoir = create<tarq_reservoir>("reservoir", "R");
-  reservoir.max_vol = 1.0;
+  give_levels(reservoir, 1.0);
   reservoir.inflow = series_of({10.0, 10.0, 10.0});
   reservoir.water_value_input = tarq_test::curves_of({{{0.0, 20.0}}});
   ASSERT_TRUE(run());
@@ -331,7 +340,7 @@ TEST_F(Solved, GateMovesWaterToTheMoreValuableReservoir) {
   tarq_reservoir& b = create<tarq_reservoir>("reservoir", "B");
   tarq_gate& gate = create<tarq_gate>("gate", "G");
   for (tarq_reservoir* r : {&a, &b}) {
-    r->max_vol = 1.0;
+    give_levels(*r, 1.0);
     r->start_vol = 0.5;
   }
   a.water_value_input = tarq_test::curves_of({{{0.0, 10.0}}});
