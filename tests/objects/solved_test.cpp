@@ -79,14 +79,14 @@ class Solved : public testing::Test {
     }
     return -1;
   }
-  // A reservoir of `max_vol` Mm3 between the levels 90 and 100 m, as model
+  // A reservoir of `max_vol` Mm3 between the levels 0 and 10 m, as model
   // testing asks a reservoir to describe itself.
   static void give_levels(tarq_reservoir& reservoir, double max_vol) {
     reservoir.max_vol = max_vol;
-    reservoir.lrl = 90.0;
-    reservoir.hrl = 100.0;
+    reservoir.lrl = 0.0;
+    reservoir.hrl = 10.0;
     reservoir.vol_head =
-        std::make_unique<XY>(std::vector<double>{0.0, max_vol}, std::vector<double>{90.0, 100.0}, 101, 102);
+        std::make_unique<XY>(std::vector<double>{0.0, max_vol}, std::vector<double>{0.0, 10.0}, 101, 102);
   }
   // Reservoirs "Upper" (flat at `head` m, 5 Mm3 at the start, worth just
   // below the market price of the plant's production) and "Lower" (flat at
@@ -439,11 +439,11 @@ TEST_F(Solved, ASecondIncrementalIterationPreparesNothing) {
 // `physical_flow` is the flow itself for rivers without a flow description.
 TEST_F(Solved, RiverWaterArrivesDownstreamOrIsDelayed) {
   tarq_reservoir& below = create<tarq_reservoir>("reservoir", "B");
-  below.max_vol = 10.0;
+  give_levels(below, 10.0);
   below.water_value_input = tarq_test::curves_of({{{0.0, 20.0}}});
   for (const char* name : {"A1", "A2"}) {
     tarq_reservoir& above = create<tarq_reservoir>("reservoir", name);
-    above.max_vol = 0.01;
+    give_levels(above, 0.01);
     above.inflow = series_of({10.0, 10.0, 10.0});
     above.water_value_input = tarq_test::curves_of({{{0.0, 5.0}}});
   }
