@@ -34,6 +34,7 @@
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/river.h"
 #include "objects/waterways/river_hydraulics.h"
+#include "objects/waterways/tunnel.h"
 #include "tests/engine/plugin_run.h"
 #include "tests/objects/market_fixture.h"
 #include "tests/objects/watercourse_fixture.h"
@@ -91,15 +92,25 @@ class Solved : public testing::Test {
   // Reservoirs "Upper" (flat at `head` m, 5 Mm3 at the start, worth just
   // below the market price of the plant's production) and "Lower" (flat at
   // 0 m) with plant "P" between them, whose generator "G" sells to market
-  // "M" at 100; returns the generator.
-  tarq_generator& one_generator_plant(double head) {
+  // "M" at 100; returns the generator. With a `tunnel` P takes its water
+  // from Upper through it.
+  tarq_generator& one_generator_plant(double head, tarq_tunnel** tunnel = nullptr) {
     tarq_reservoir& upper = create<tarq_reservoir>("reservoir", "Upper");
     tarq_reservoir& lower = create<tarq_reservoir>("reservoir", "Lower");
     create<tarq_plant>("plant", "P").penstock_loss = {0.0};  // one penstock, the unit's
     tarq_generator& unit = create<tarq_generator>("generator", "G");
     unit.penstock = 1;
     TARQ_MULTI_MARKET& market = create<TARQ_MULTI_MARKET>("market", "M");
-    relate("reservoir", "Upper", "plant", "P");
+    if (tunnel != nullptr) {
+      *tunnel = &create<tarq_tunnel>("tunnel", "T");
+      (*tunnel)->start_height = head - 20.0;
+      (*tunnel)->end_height = head - 30.0;
+      (*tunnel)->loss_factor = 0.001;
+      relate("reservoir", "Upper", "tunnel", "T");
+      relate("tunnel", "T", "plant", "P");
+    } else {
+      relate("reservoir", "Upper", "plant", "P");
+    }
     relate("plant", "P", "reservoir", "Lower");
     relate("plant", "P", "generator", "G");
     const auto flat = [](tarq_reservoir& reservoir, double level, double start, double water_value) {
@@ -291,6 +302,35 @@ TEST_F(Solved, PlantIsRecomputedAtItsHead) {
     EXPECT_NEAR(unit.solver_committed_fraction->get_value(t, 0), 1.0, 1e-9);
   }
   EXPECT_EQ(plant.times_of_wrong_pq_uploading, 0);
+}
+
+// The plant takes its water from the upper reservoir through a tunnel: the
+// tunnel's flow in the program carries the plant's discharge out of the
+// reservoir, and the network solved again with the solution's flows gives
+// the same physical flow.
+TEST_F(Solved, ATunnelCarriesThePlantsDischarge) {
+  sys()->time_resolution->basic_interval = 1;
+  sys()->settings->universal_mip = 1;
+  tarq_tunnel* tunnel = nullptr;
+  one_generator_plant(100.0, &tunnel);
+  auto& plant = *static_cast<tarq_plant*>(lib->FindObject("plant", "P"));
+  ASSERT_TRUE(run());
+  double released = 0.0;
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    const int flow = recorded(true, lp_col::kTunnelFlow.number, {t, 0, 0});
+    const int sum = recorded(true, lp_col::kGeneratorSumDischarge.number, {t, 0, 0, 0});
+    ASSERT_GE(flow, 0);
+    ASSERT_GE(sum, 0);
+    const double q = solution(sum);
+    EXPECT_GT(q, 1.0);
+    EXPECT_NEAR(solution(flow), q, 1e-6);
+    EXPECT_NEAR(tunnel->flow->get_value(t, 0), q, 1e-6);
+    EXPECT_NEAR(tunnel->physical_flow->get_value(t, 0), q, 1e-4);
+    EXPECT_NEAR(plant.discharge->get_value(t, 0), q, 1e-6);
+    released += 0.0036 * q;
+    EXPECT_NEAR(solution(recorded(true, lp_col::kReservoirStorage.number, {t, 0, 0})), 5.0 - released, 1e-9);
+  }
 }
 
 // Prices alternate 150 and 60 per MWh over four hours while the water is
