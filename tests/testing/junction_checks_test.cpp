@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,13 +140,63 @@ TEST_F(JunctionChecks, CreekIntakeConnections) {
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(printed(3406), (Texts{"Creek_Intake C is connected to object R of invalid type 4.\n"}));
   ObjectRecord* other = creek_intake("C2");
-  link(other, plant("P"));
+  link(other, junction("J2"));
   link(other, plant("P2"));
   EXPECT_EQ(TARQ_check_creek_intake(&sys, other, errors, warnings), 4);
-  EXPECT_EQ(errors, 2);
-  EXPECT_EQ(printed(3405), (Texts{"Creek_Intake C2 is connected directly to Plant P.\nShould be connected to object of "
-                                  "type Plant.\n"}));
   EXPECT_EQ(printed(3406).back(), "Creek_Intake C2 is connected to object P2 of invalid type 6.\n");
+}
+
+// A model of its own for each case of a table.
+class JunctionModel : public JunctionChecks {
+ public:
+  void TestBody() override {}
+  using JunctionChecks::creek_intake;
+  using JunctionChecks::errors;
+  using JunctionChecks::gate;
+  using JunctionChecks::junction;
+  using JunctionChecks::junction_gate;
+  using JunctionChecks::link;
+  using JunctionChecks::plant;
+  using JunctionChecks::printed;
+  using JunctionChecks::reservoir;
+  using JunctionChecks::sys;
+  using JunctionChecks::warnings;
+};
+
+// The first output of a creek intake must be its junction; a reservoir,
+// gate, plant or creek intake there is told as a direct connection (whose
+// text names "Plant" as the kind to connect to), any other kind as invalid.
+TEST(CreekIntakeChecks, WhatACreekIntakeFeedsFirst) {
+  struct Case {
+    const char* tn;
+    std::function<ObjectRecord*(JunctionModel&)> below;
+    Texts direct;   // 3405
+    Texts invalid;  // 3406
+  };
+  const std::string expected = ".\nShould be connected to object of type Plant.\n";
+  const Case cases[] = {
+      {"junction", [](JunctionModel& m) { return m.junction("B"); }, {}, {}},
+      {"reservoir", [](JunctionModel& m) { return m.reservoir("B"); },
+       {"Creek_Intake C is connected directly to Reservoir B" + expected}, {}},
+      {"gate", [](JunctionModel& m) { return m.gate("B"); },
+       {"Creek_Intake C is connected directly to Gate B" + expected}, {}},
+      {"plant", [](JunctionModel& m) { return m.plant("B"); },
+       {"Creek_Intake C is connected directly to Plant B" + expected}, {}},
+      {"creek intake", [](JunctionModel& m) { return m.creek_intake("B"); },
+       {"Creek_Intake C is connected directly to Creek_Intake B" + expected}, {}},
+      {"junction gate", [](JunctionModel& m) { return m.junction_gate("B"); }, {},
+       {"Creek_Intake C is connected to object B of invalid type 22.\n"}},
+  };
+  for (const Case& c : cases) {
+    JunctionModel m;
+    ObjectRecord* intake = m.creek_intake("C");
+    m.link(intake, c.below(m));
+    const bool faulty = !c.direct.empty() || !c.invalid.empty();
+    EXPECT_EQ(TARQ_check_creek_intake(&m.sys, intake, m.errors, m.warnings), faulty ? 4 : 0) << c.tn;
+    EXPECT_EQ(m.errors, faulty ? 1 : 0) << c.tn;
+    EXPECT_EQ(m.printed(3405), c.direct) << c.tn;
+    EXPECT_EQ(m.printed(3406), c.invalid) << c.tn;
+  }
 }
 
 // The model test summarises each object with faults under its kind name.
