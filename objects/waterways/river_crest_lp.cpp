@@ -140,8 +140,12 @@ void river_level_flow_lp(tarq_sys& system, const tarq_river& river, int river_ro
       crest_secant(flow, river_level_at_point(reservoir, t + 1, s), at_crest, at_top, highest);
 
   const int r = river.index;
+  // No flow leaves while the level lies below the crest at both ends of the
+  // step, and only the weighted share of the crest's flow when the level
+  // crosses the crest within it: a curve with flow at the crest must not
+  // bound y from below by that flow.
   const int y = lp.find_or_add(lp_col::kRiverUpRsvFlow, t, s, r);
-  lp.set_column(y, 0.0, at_top, at_crest);
+  lp.set_column(y, 0.0, at_top, std::min(0.0, at_crest));
   const RiverStepWeights weight = river_step_weights(river);
   const RiverCrestColumns start = river_crest_columns(lp, river, t, s);
   const RiverCrestColumns end = river_crest_columns(lp, river, t + 1, s);

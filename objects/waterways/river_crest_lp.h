@@ -20,7 +20,8 @@ class tarq_sys;
 void river_delta_height_lp(tarq_sys& system, const tarq_river& river, int t, int s);
 
 // The flow of step t over a fixed crest ("River up rsv flow" y (t, s, r) in
-// [flow at the crest, flow at the reservoir's highest level]): the
+// [0, flow at the reservoir's highest level]; down to the flow at the crest
+// when a curve gives a negative flow there): the
 // `implicit_factor`-weighted mean of the flows at the step's two time points,
 // each the secant of the river's flow curve through the crest and the last
 // solution's level applied to dh, switched on by the binary. y leaves the

@@ -28,10 +28,13 @@ bool has_curves(const std::unique_ptr<XYN>& family) { return family != nullptr &
 bool has_points(const std::unique_ptr<XY>& curve) { return curve != nullptr && !curve->empty(); }
 
 // Rivers whose flow out of the reservoir above follows its level over a
-// fixed crest get the height above the crest at every time point.
+// crest get the height above the crest at every time point. Up-head curves
+// describe the flow over the crest whatever `submerged_weir` says (they come
+// before the weir among the descriptions), so they always need the height;
+// a bed needs it unless its flow is the submerged weir's.
 bool described_by_level(const tarq_river& river) {
-  return river.upstream_reservoir != nullptr &&
-         (has_points(river.width_depth_curve) || has_curves(river.up_head_flow_curve)) && river.submerged_weir == 0;
+  if (river.upstream_reservoir == nullptr) return false;
+  return has_curves(river.up_head_flow_curve) || (has_points(river.width_depth_curve) && river.submerged_weir == 0);
 }
 
 // A step whose flow crosses a submerged weir described by one linear

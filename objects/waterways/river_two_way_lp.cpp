@@ -150,6 +150,46 @@ double weir_gain(const WeirStep& step, const tarq_reservoir& reservoir, double r
   return reference / room;
 }
 
+// The storage floor of a reservoir: the lower bound of its storage columns.
+double storage_floor(const tarq_reservoir& reservoir) { return volume_at(reservoir, reservoir_lrl(reservoir)); }
+
+// The up side of the linear weir in step t: y = gu (V_up - Eu) while the
+// upper reservoir lies above the crest, y = 0 below it. The switch is 1
+// above the crest. "River binary" (t, s, r) is the down side's switch, so the
+// up side's takes the weir's own spare column, "River weir flow slack"
+// (t, s, r), made binary. y never lies below the linear flow; the switch on
+// holds it at the linear flow (which y >= 0 then keeps at or above the
+// crest), off at 0 (which the first row keeps at or below the crest).
+void linear_weir_up_side(LpBuilder& lp, const WeirStep& step, int y, double gu, double eu, double xu) {
+  const tarq_river& river = step.river;
+  const int t = step.t;
+  const int s = step.s;
+  const int r = river.index;
+  const int v_up = river_storage_column(lp, step.above, t, s);
+  const int on = lp.add(lp_col::kRiverWeirFlowSlack, t, s, r);
+  lp.set_column(on, 0.0, 1.0, 0.0);
+  lp.set_binary(on);
+  // Off, y is 0 and the storage at most Eu, so gu (Eu - floor) lets the
+  // second row rest at any storage down to the floor.
+  const double big_m = std::max(0.0, gu * (eu - storage_floor(step.above)));
+
+  int row = new_row(lp.add(lp_row::kRiverUpRsvFlow, t, s, r), river, "River up rsv flow", t);
+  lp.add_element(row, y, 1.0);
+  lp.add_element(row, v_up, -gu);
+  fill_row(lp, row, 'G', -gu * eu);
+  row = new_row(lp.add(lp_row::kRiverLevelDependentMaxFlow, t, s, r, kLpUp), river,
+                "River level dependent max flow", t);
+  lp.add_element(row, y, 1.0);
+  lp.add_element(row, v_up, -gu);
+  lp.add_element(row, on, big_m);
+  fill_row(lp, row, 'L', big_m - gu * eu);
+  row = new_row(lp.add(lp_row::kRiverLevelDependentMaxFlow, t, s, r, kLpDown), river,
+                "River level dependent max flow", t);
+  lp.add_element(row, y, 1.0);
+  lp.add_element(row, on, -xu);
+  fill_row(lp, row, 'L', 0.0);
+}
+
 void linear_weir(LpBuilder& lp, const WeirStep& step, int river_row) {
   const tarq_river& river = step.river;
   const int t = step.t;
@@ -163,7 +203,9 @@ void linear_weir(LpBuilder& lp, const WeirStep& step, int river_row) {
   const double gd = weir_gain(step, step.below, reference, z);
   const double xu = gu * (volume_at(step.above, reservoir_max_level(step.above)) - eu);
   const double xd = gd * (volume_at(step.below, reservoir_max_level(step.below)) - fd);
-  const int v_up = river_storage_column(lp, step.above, t, s);
+  // The down side's switch off must leave any storage down to the floor
+  // open, not only the storages within Xd / gd below the crest.
+  const double down_m = std::max(xd, gd * (fd - storage_floor(step.below)));
   const int v_down = river_storage_column(lp, step.below, t, s);
 
   const int y = lp.add(lp_col::kRiverUpRsvFlow, t, s, r);
@@ -176,13 +218,9 @@ void linear_weir(LpBuilder& lp, const WeirStep& step, int river_row) {
   const int x = lp.add(lp_col::kRiverDeltaRsvFlow, t, s, r);
   lp.set_column(x, 0.0, xu, -xd);
 
-  // The up side: proportional to the storage above the crest.
-  int row = new_row(lp.add(lp_row::kRiverUpRsvFlow, t, s, r), river, "River up rsv flow", t);
-  lp.add_element(row, y, 1.0);
-  lp.add_element(row, v_up, -gu);
-  fill_row(lp, row, 'E', -gu * eu);
+  linear_weir_up_side(lp, step, y, gu, eu, xu);
   // b is 1 exactly when the lower reservoir is above the crest.
-  row = new_row(lp.add(lp_row::kRiverBigM, t, s, kLpDown, r), river, "River big M", t);
+  int row = new_row(lp.add(lp_row::kRiverBigM, t, s, kLpDown, r), river, "River big M", t);
   lp.add_element(row, v_down, 1.0);
   lp.add_element(row, b, -fd);
   fill_row(lp, row, 'G', 0.0);
@@ -195,8 +233,8 @@ void linear_weir(LpBuilder& lp, const WeirStep& step, int river_row) {
   row = new_row(lp.add(lp_row::kRiverDownRsvFlow, t, s, kLpUp, r), river, "River down rsv flow", t);
   lp.add_element(row, down, 1.0);
   lp.add_element(row, v_down, -gd);
-  lp.add_element(row, b, xd);
-  fill_row(lp, row, 'L', xd - gd * fd);
+  lp.add_element(row, b, down_m);
+  fill_row(lp, row, 'L', down_m - gd * fd);
   row = new_row(lp.add(lp_row::kRiverDownRsvFlow, t, s, kLpDown, r), river, "River down rsv flow", t);
   lp.add_element(row, down, 1.0);
   lp.add_element(row, v_down, -gd);

@@ -20,8 +20,9 @@ void river_delta_head_flow_lp(tarq_sys& system, const tarq_river& river, int riv
 // The flow of step t over a submerged weir ("River delta rsv flow" x
 // (t, s, r)), with `linear_submerged_weir_flow` the up-side flow less the
 // down-side flow, each proportional to the storage above the crest and
-// passing `linear_ref_flow` at the same height above it, the down side
-// switched by a binary; otherwise the weir flow linearised in both storages
+// passing `linear_ref_flow` at the same height above it and none while its
+// reservoir lies below the crest, each side switched by a binary (the down
+// side's "River binary", the up side's "River weir flow slack"); otherwise the weir flow linearised in both storages
 // around the step's mean storages of the last solution. x leaves the
 // reservoir above through `river_row` and its storage row of step t. Both
 // reservoirs are needed, as for the delta-head flow; a linear weir whose

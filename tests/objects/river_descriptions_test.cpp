@@ -17,6 +17,7 @@
 #include "objects/waterways/river_envelopes.h"
 #include "objects/waterways/river_gate_lp.h"
 #include "objects/waterways/river_hydraulics.h"
+#include "objects/waterways/river_lp.h"
 #include "objects/waterways/river_two_way_lp.h"
 #include "tests/objects/reservoir_program.h"
 #include "tests/objects/river_model.h"
@@ -247,8 +248,12 @@ TEST_F(RiverDescriptions, LevelFlowOfUpHeadCurvesSwitchesItsCrestFlowWithTheBina
   // crest.
   EXPECT_NEAR(at(row, height(1)), -0.5 * (5.0 - 15.0) / (91.0 - 94.0), 1e-9);
   const int y = lp().find(lp_col::kRiverUpRsvFlow, 1, 0, 0);
-  EXPECT_EQ(matrix().get_lb(y), 15.0);
   EXPECT_EQ(matrix().get_ub(y), 75.0);
+  // Below the crest at both ends (both binaries off) nothing flows, though
+  // the curve gives 15 m3/s at the crest; across it, the start's share.
+  EXPECT_LE(matrix().get_lb(y), 0.0);
+  EXPECT_TRUE(holds(row, {{y, 0.0}}));
+  EXPECT_TRUE(holds(row, {{y, 7.5}, {binary(1), 1.0}}));
 }
 
 TEST_F(RiverDescriptions, LevelFlowBelowTheCrestTakesTheSecantThroughTheTop) {
@@ -257,6 +262,27 @@ TEST_F(RiverDescriptions, LevelFlowBelowTheCrestTakesTheSecantThroughTheTop) {
   describe();
   const int row = lp().find(lp_row::kRiverUpRsvFlow, 1, 0, 0);
   EXPECT_NEAR(at(row, height(1)), -0.5 * river_flow_from_levels(*r, 100.0, 94.0) / 6.0, 1e-9);
+}
+
+// Up-head curves describe the flow over the crest before the weir flag is
+// read, so a river with both gets the height above the crest at every point
+// and its water flows over the crest.
+TEST_F(RiverDescriptions, UpHeadCurvesOverAWeirFlagGetTheHeightAboveTheCrest) {
+  r->submerged_weir = 1;
+  r->up_head_flow_curve = family({{0, {{94, 0}, {100, 60}}}});
+  build_all_steps();
+  TARQ_rivers_build_lp(sys, 0);
+  for (int t = 0; t <= 3; ++t) {
+    EXPECT_GE(height(t), 0) << t;
+    EXPECT_GE(binary(t), 0) << t;
+  }
+  for (int t = 0; t < 3; ++t) {
+    const int y = lp().find(lp_col::kRiverUpRsvFlow, t, 0, 0);
+    ASSERT_GE(y, 0) << t;
+    EXPECT_EQ(at(river_row(t), y), -1.0) << t;
+    EXPECT_EQ(lp().find(lp_col::kRiverDeltaRsvFlow, t, 0, 0), -1) << t;
+  }
+  EXPECT_EQ(program_fault(), "");
 }
 
 // ---- Optimizable gate ----
@@ -491,6 +517,77 @@ TEST_F(RiverWeir, LinearWeirWithTheLowerReservoirBelowTheCrestHasNoDownSideFlow)
   EXPECT_TRUE(holds(step, {{x, 10.0}, {y, 12.0}, {column(lp_col::kRiverUpRsvFlow, t - 1), 8.0}}));
   EXPECT_EQ(at(river_row(t), x), -1.0);
   EXPECT_DOUBLE_EQ(at(storage_row(t), x), kHour);
+  EXPECT_EQ(program_fault(), "");
+}
+
+// A starts at 93 m, 6 Mm3 below the crest's 8 Mm3: the up side must rest at
+// 0 there (the switch off), not make the program infeasible, and above the
+// crest it is the linear flow with the switch on.
+TEST_F(RiverWeir, LinearWeirUpSideIsZeroBelowTheCrestAndLinearAboveIt) {
+  r->linear_submerged_weir_flow = 1;
+  r->linear_ref_flow = 30.0;
+  above->start_vol = 6.0;
+  program(false);
+  describe();
+  const int t = 1;
+  const int y = column(lp_col::kRiverUpRsvFlow, t);
+  const int on = column(lp_col::kRiverWeirFlowSlack, t);
+  ASSERT_GE(on, 0);
+  EXPECT_EQ(matrix().get_var_type(on), 'B');
+  const int linear = lp().find(lp_row::kRiverUpRsvFlow, t, 0, 0);
+  const double gu = -at(linear, storage(t, 0));
+  ASSERT_GT(gu, 0.0);
+  const int rows[] = {linear, lp().find(lp_row::kRiverLevelDependentMaxFlow, t, 0, 0, kLpUp),
+                      lp().find(lp_row::kRiverLevelDependentMaxFlow, t, 0, 0, kLpDown)};
+  const auto all_hold = [&](double volume, double flow, double switch_value) {
+    for (const int row : rows) {
+      if (!holds(row, {{storage(t, 0), volume}, {y, flow}, {on, switch_value}})) return false;
+    }
+    return true;
+  };
+  struct Case {
+    double volume;
+    double flow;
+    double on;
+    bool holds;
+  };
+  const Case cases[] = {
+      {6.0, 0.0, 0.0, true},         // below the crest: nothing passes
+      {6.0, 0.1, 0.0, false},        // nor any flow with the switch off
+      {6.0, 0.0, 1.0, false},        // the switch cannot be on below the crest
+      {0.0, 0.0, 0.0, true},         // down to the empty reservoir
+      {8.0, 0.0, 1.0, true},         // at the crest either way
+      {8.0, 0.0, 0.0, true},
+      {10.0, 2.0 * gu, 1.0, true},   // above it: the linear flow
+      {10.0, 2.0 * gu, 0.0, false},  // which the switch off cannot hold at 0
+      {10.0, gu, 1.0, false},
+      {10.0, 3.0 * gu, 1.0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(all_hold(c.volume, c.flow, c.on), c.holds) << c.volume << " " << c.flow << " " << c.on;
+  }
+  EXPECT_EQ(program_fault(), "");
+}
+
+// A crest at 98 m lies 16 Mm3 above the lower reservoir's floor and only
+// 4 Mm3 below its top: the down side off must still let B lie anywhere down
+// to its floor.
+TEST_F(RiverWeir, LinearWeirDownSideOffLeavesTheLowerReservoirFree) {
+  r->linear_submerged_weir_flow = 1;
+  r->linear_ref_flow = 30.0;
+  r->upstream_elevation = 98.0;
+  program(false);
+  describe();
+  const int t = 1;
+  const int down = column(lp_col::kRiverDownRsvFlow, t);
+  const int b = column(lp_col::kRiverBinary, t);
+  for (const double volume : {0.0, 8.0, 16.0}) {
+    for (const int direction : {kLpUp, kLpDown}) {
+      EXPECT_TRUE(holds(lp().find(lp_row::kRiverDownRsvFlow, t, 0, direction, 0),
+                        {{storage(t, 1), volume}, {down, 0.0}, {b, 0.0}}))
+          << volume << " " << direction;
+    }
+  }
   EXPECT_EQ(program_fault(), "");
 }
 

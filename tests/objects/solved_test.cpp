@@ -568,6 +568,49 @@ TEST_F(SolvedRiverCrest, ContinuousBinariesLetTheRelaxationReleaseBelowTheCrest)
   EXPECT_GT(solution(recorded(true, lp_col::kRiverBinary.number, {0, 0, 0})), 0.0);
 }
 
+// Over a linear submerged weir both A and B start at 93 m, below the crest:
+// neither side passes water however much more B is worth, and the program
+// stays feasible. Starting at 95 m A drains over the weir, its up side
+// following its storage above the crest.
+TEST_F(SolvedRiverCrest, LinearWeirPassesNothingWhileBothReservoirsLieBelowTheCrest) {
+  tarq_river& river = river_over_bed(1);
+  river.submerged_weir = 1;
+  river.linear_submerged_weir_flow = 1;
+  river.linear_ref_flow = 30.0;
+  ASSERT_TRUE(run());
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_NEAR(river.flow->get_value(t, 0), 0.0, 1e-6) << t;
+    EXPECT_NEAR(solution(recorded(true, lp_col::kRiverUpRsvFlow.number, {t, 0, 0})), 0.0, 1e-6) << t;
+    EXPECT_NEAR(river.upstream_reservoir->storage->get_value(t + 1, 0), 6.0, 1e-6) << t;
+  }
+}
+
+TEST_F(SolvedRiverCrest, LinearWeirDrainsAReservoirAboveTheCrest) {
+  tarq_river& river = river_over_bed(1);
+  river.submerged_weir = 1;
+  river.linear_submerged_weir_flow = 1;
+  river.linear_ref_flow = 30.0;
+  river.upstream_reservoir->start_vol = 10.0;  // 95 m, 2 Mm3 above the crest
+  ASSERT_TRUE(run());
+  // The up side passes 30 m3/s at the level z where the free weir does:
+  // gu = 30 / (volume at z - 8) per Mm3 above the crest.
+  double low = 94.0;
+  double high = 100.0;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = 0.5 * (low + high);
+    (river_submerged_weir_flow(river, mid, 94.0, 94.0) < 30.0 ? low : high) = mid;
+  }
+  const double gu = 30.0 / (2.0 * (low - 90.0) - 8.0);
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    const double y = solution(recorded(true, lp_col::kRiverUpRsvFlow.number, {t, 0, 0}));
+    const double above_crest = solution(recorded(true, lp_col::kReservoirStorage.number, {t, 0, 0})) - 8.0;
+    EXPECT_GT(above_crest, 0.0);
+    EXPECT_NEAR(y, gu * above_crest, 1e-3 * y);
+    EXPECT_NEAR(solution(recorded(true, lp_col::kRiverWeirFlowSlack.number, {t, 0, 0})), 1.0, 1e-6);
+  }
+}
+
 // Above the crest the river's results follow the solution: `flow` and
 // `downstream_flow` are its flow columns, `physical_flow` is the bed's
 // flow over the crest by Simpson's rule over the levels of A at the start,
