@@ -6,6 +6,7 @@
 #include "core/global_settings.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "core/text_encoding.h"
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "engine/lp_build.h"
@@ -236,7 +237,7 @@ void river_gate_ramping_lp(tarq_sys& system, const tarq_river& river, int s) {
       throw TarqCoreException(
           "Unable to build gate ramping constraints for river {:s} in time step {:d} since no variable was found for "
           "the previous time step",
-          river.name, t);
+          ISO8859_1toUTF8(river.name), t);
     }
     const PreviousHeight previous =
         t == 0 ? PreviousHeight{-1, river_gate_level(river, river.initial_gate_opening)} : PreviousHeight{before, 0.0};

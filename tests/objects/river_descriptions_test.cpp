@@ -436,6 +436,10 @@ TEST_F(RiverGate, RampingAfterAStepWithoutGateHeightStopsTheBuild) {
   EXPECT_EQ(thrown_text([&] { river_gate_ramping_lp(sys, *r, 0); }),
             "Unable to build gate ramping constraints for river R in time step 1 since no variable was found for the "
             "previous time step");
+  r->name = "\xC5R";  // held in ISO-8859-1, told in UTF-8
+  EXPECT_EQ(thrown_text([&] { river_gate_ramping_lp(sys, *r, 0); }),
+            "Unable to build gate ramping constraints for river \xC3\x85R in time step 1 since no variable was found "
+            "for the previous time step");
 }
 
 // ---- Two-way flow ----
