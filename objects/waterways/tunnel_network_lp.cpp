@@ -74,9 +74,7 @@ void state_columns(TunnelLpStep& step) {
   const TunnelNetwork& net = step.net;
   const int t = step.t;
   const int s = step.s;
-  for (int n = 0; n < net.state_count; ++n) {
-    if (tunnel_network_state_allowed(step.system, t, s, net, n)) step.allowed.push_back(n);
-  }
+  step.allowed = tunnel_network_allowed_states(step.system, net, t, s);
   const bool choose = step.allowed.size() > 1 && TARQ_unit_full_description(&step.system);
   const int exclusive = lp.find_or_add(lp_row::kTunnelStateExclusive, t, s, net.number);
   lp.set_sense(exclusive, 'E');

@@ -130,6 +130,15 @@ bool tunnel_network_state_allowed(tarq_sys& system, int t, int s, const TunnelNe
   return interlocks_allow(system, t, s, net, state) && schedules_allow(t, s, net, state);
 }
 
+namespace {
+
+[[noreturn]] void throw_no_allowed_state(const TunnelNetwork& net, int t, int s) {
+  throw TarqCoreException("No allowed tunnel states forund for tunnel network {:d} for time step {:d} in scenario {:d}",
+                          net.number, t, s);
+}
+
+}  // namespace
+
 void tunnel_network_select_state(tarq_sys& system, TunnelNetwork& net, int t, int s) {
   for (int state = net.state_count - 1; state >= 0; --state) {
     if (tunnel_network_state_allowed(system, t, s, net, state)) {
@@ -137,8 +146,16 @@ void tunnel_network_select_state(tarq_sys& system, TunnelNetwork& net, int t, in
       return;
     }
   }
-  throw TarqCoreException("No allowed tunnel states forund for tunnel network {:d} for time step {:d} in scenario {:d}",
-                          net.number, t, s);
+  throw_no_allowed_state(net, t, s);
+}
+
+std::vector<int> tunnel_network_allowed_states(tarq_sys& system, const TunnelNetwork& net, int t, int s) {
+  std::vector<int> allowed;
+  for (int state = 0; state < net.state_count; ++state) {
+    if (tunnel_network_state_allowed(system, t, s, net, state)) allowed.push_back(state);
+  }
+  if (allowed.empty()) throw_no_allowed_state(net, t, s);
+  return allowed;
 }
 
 // Opening more gates only adds paths, so a plant that no single closed gate

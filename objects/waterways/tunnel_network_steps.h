@@ -9,6 +9,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 struct ObjectRecord;
 struct TunnelNetwork;
@@ -61,6 +62,12 @@ int tunnel_network_state_of_positions(const TunnelNetwork& network, const int* p
 // Selects the highest allowed state; throws "No allowed tunnel states forund
 // ..." when none is.
 void tunnel_network_select_state(tarq_sys& system, TunnelNetwork& network, int t, int s);
+// The allowed states at (t, s), ascending. Throws the same "No allowed
+// tunnel states forund ..." when there is none: a program without a state
+// to choose would have an empty exclusive-state row and no solution. This
+// happens in the incremental description when the latest results left the
+// network in a state that a gate schedule now refuses.
+std::vector<int> tunnel_network_allowed_states(tarq_sys& system, const TunnelNetwork& network, int t, int s);
 // Whether `state` is allowed at (t, s): the incremental description keeps
 // the selected state, interlock constraints bound and separate their groups,
 // and scheduled gate positions are kept.

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/object_tables.h"
+#include "core/tarq_core_exception.h"
 #include "core/xyn.h"
 #include "engine/lp_build.h"
 #include "engine/lp_check.h"
@@ -169,6 +171,84 @@ TEST_F(TunnelStates, WhereNoGateMayMoveEachStateStaysAsItWas) {
     EXPECT_EQ(coef(r, col(lp_col::kNetworkStateOnOff, 0, 0, 0, n)), -1.0);
   }
   EXPECT_LT(lp().find(lp_row::kTunnelStateContinuous, 2, 0, 0, 0), 0);
+}
+
+// A later program in the incremental description keeps the state the
+// latest results give (the gate open); a schedule that now closes the gate
+// leaves no state to choose, which stops the build by name rather than
+// leaving an exclusive-state row without columns.
+TEST_F(TunnelStates, AScheduleRefusingTheKeptStateStopsTheIncrementalProgram) {
+  build(0);
+  tarq_tunnel& gated = tunnel_number(0);
+  gated.gate_opening = constant(1.0);
+  gated.gate_opening_schedule = constant(0.0);
+  sys.test_model = 0;
+  sys.settings->plant_code = 2;
+  program();
+  TARQ_tunnel_network_set_time_step(sys, network(), 0, 0);
+  ASSERT_EQ(network().selected_state, 1);
+  try {
+    TARQ_tunnel_network_lp(sys, network(), 0, 0);
+    ADD_FAILURE() << "no exception";
+  } catch (const TarqCoreException& e) {
+    EXPECT_STREQ(e.what(), "No allowed tunnel states forund for tunnel network 0 for time step 0 in scenario 0");
+  }
+  EXPECT_LT(lp().find(lp_row::kTunnelStateExclusive, 0, 0, 0), 0);
+
+  // Without the schedule the kept state is the program's only state.
+  gated.gate_opening_schedule.reset();
+  TARQ_tunnel_network_lp(sys, network(), 0, 0);
+  const int exclusive = row(lp_row::kTunnelStateExclusive, 0, 0, 0);
+  EXPECT_EQ(width(exclusive), 1);
+  EXPECT_EQ(coef(exclusive, col(lp_col::kNetworkStateOnOff, 0, 0, 0, 1)), 1.0);
+}
+
+// Tunnel "Open" beside the gated one is a continuous gate (openings 0 to
+// 1, at 1 in the input): each tunnel's flow gets a correction for its
+// opening, tied per state. The relaxation is the spread of the quotient
+// over the states times the farthest the opening can move from 1, so that
+// the rows of the state that is off hold wherever the opening goes.
+TEST_F(TunnelProgram, GateRowsOfStatesThatAreOffNeverBind) {
+  turbine(gated_beside_open(0.02));
+  tarq_tunnel& open = tunnel_number(1);
+  open.gate_opening_curve = openings({0.0, 1.0});
+  open.continuous_gate = 1;
+  load();
+  program();
+  build(0);
+  EXPECT_EQ(lp_check_program(sys), "");
+  const int opening = col(lp_col::kTunnelOpening, 0, 0, 1);
+  const int states[] = {col(lp_col::kNetworkStateOnOff, 0, 0, 0, 0), col(lp_col::kNetworkStateOnOff, 0, 0, 0, 1)};
+  const auto gate_row = [&](int j, int n, int direction) {
+    return row(lp_row::kTunnelGateStateFlow, 0, 0, j, 1, n, direction);
+  };
+  double quotient[2][2];  // [tunnel][state]
+  for (int j = 0; j < 2; ++j) {
+    for (int n = 0; n < 2; ++n) quotient[j][n] = -coef(gate_row(j, n, kLpUp), opening);
+    const double m_g = std::abs(quotient[j][1] - quotient[j][0]) * 1.0;  // the opening reaches 0, 1 below o0
+    for (int n = 0; n < 2; ++n) {
+      EXPECT_NEAR(coef(gate_row(j, n, kLpUp), states[n]), m_g, 1e-12) << j << n;
+      EXPECT_NEAR(coef(gate_row(j, n, kLpDown), states[n]), -m_g, 1e-12) << j << n;
+    }
+  }
+  // With the gated tunnel closed "Open" carries the plant's flow whatever
+  // its opening; with it open the opening shares the flow out.
+  EXPECT_NEAR(quotient[1][0], 0.0, 1e-6);
+  EXPECT_GT(std::abs(quotient[1][1]), 1e-3);
+
+  for (const int on : {0, 1}) {
+    for (const double o : {0.0, 0.5, 1.0}) {
+      std::vector<double> x(static_cast<std::size_t>(matrix().columns), 0.0);
+      x[static_cast<std::size_t>(states[on])] = 1.0;
+      x[static_cast<std::size_t>(opening)] = o;
+      for (int j = 0; j < 2; ++j) {
+        x[static_cast<std::size_t>(col(lp_col::kTunnelGateDqdg, 0, 0, j, 1))] = quotient[j][on] * (o - 1.0);
+      }
+      for (const auto found : lp().query(lp_row::kTunnelGateStateFlow, 0, 0, kLpAny, 1, kLpAny, kLpAny)) {
+        EXPECT_TRUE(holds(found.number, x)) << "state on " << on << ", opening " << o;
+      }
+    }
+  }
 }
 
 // Tunnel T runs from reservoir A to reservoir B with a delay of two steps.
