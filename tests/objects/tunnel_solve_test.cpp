@@ -184,5 +184,34 @@ TEST_F(TunnelLosses, AGateLossCurveTakesTwoSolves) {
   EXPECT_EQ(p.outlet_tunnel_loss_factor, 0.0);
 }
 
+// Plant P discharges through tunnel T into reservoir B (level 95, 1 Mm3
+// per metre): the flow raises the pressure below the plant.
+TEST_F(TunnelLosses, BelowThePlantTheFlowRaisesThePressure) {
+  tarq_reservoir& b = reservoir("B");
+  b.start_vol = 5.0;
+  tarq_plant& p = plant("P");
+  generator(p).discharge = constant(10.0);
+  tarq_tunnel& t = tunnel("T", 50.0, 40.0, 0.02);
+  link(p, t);
+  link(t, b);
+  load();
+  EXPECT_DOUBLE_EQ(TARQ_plant_outlet_tunnel_loss(sys, p, 20.0), 8.0);
+  EXPECT_EQ(TARQ_plant_inlet_tunnel_loss(sys, p, 20.0), 0.0);
+  // No flow, no loss: the factor's guard keeps 0 / 0 away.
+  sys.test_model = 1;
+  TARQ_plant_tunnel_loss_factors(sys, p, 0, 0, 0.0);
+  EXPECT_EQ(p.outlet_tunnel_loss_factor, 0.0);
+
+  t.gate_opening_curve = openings({0.0, 1.0});
+  t.gate_loss_factor_curve = std::make_unique<XY>(std::vector<double>{0.0, 1.0}, std::vector<double>{0.5, 0.01}, 0, 0);
+  load();
+  // The gate adds 0.01 to the friction; B rises over the step with the
+  // plant's water.
+  EXPECT_NEAR(TARQ_plant_outlet_tunnel_loss(sys, p, 20.0), 0.03 * 400.0 + 20.0 * 3600.0 / 1e6, 1e-6);
+  TARQ_plant_tunnel_loss_factors(sys, p, 0, 0, 20.0);
+  EXPECT_NEAR(p.outlet_tunnel_loss_factor, (0.03 * 400.0 + 0.072) / 400.0, 1e-9);
+  EXPECT_EQ(p.inlet_tunnel_loss_factor, 0.0);
+}
+
 }  // namespace
 }  // namespace tarq_test
