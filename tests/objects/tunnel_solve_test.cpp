@@ -2,11 +2,16 @@
 // quotients and the plants' tunnel losses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "objects/waterways/tunnel_losses.h"
+#include "tests/support/temp_dir.h"
 #include "tests/objects/tunnel_model.h"
+#include "tests/objects/tunnel_program.h"
 
 namespace tarq_test {
 namespace {
@@ -53,6 +58,25 @@ TEST_F(TunnelNetworkSolve, AClosedGateDropsItsTunnel) {
   TARQ_solve_tunnel_network(sys, network());
   EXPECT_EQ(network().result_flows[0], 0.0);
   EXPECT_NEAR(network().result_flows[1], 10.0, 1e-9);
+}
+
+// The dump holds the last Newton system: tunnel entries first, then the
+// nodes (A's as its level change, P's inlet as its pressure).
+TEST_F(TunnelNetworkSolve, TheDumpWritesTheLastSystemAndItsSolution) {
+  reservoir_tunnel_plant(10.0);
+  load();
+  TARQ_solve_tunnel_network(sys, network());
+  const TempDir folder;
+  ASSERT_TRUE(tunnel_network_dump(network(), folder.file("net.txt").c_str()));
+  const std::string text = read_file(folder.file("net.txt"));
+  ASSERT_EQ(text.rfind("A:\n", 0), 0u);
+  const std::size_t b = text.find("\nb:\n");
+  const std::size_t x = text.find("\nx:\n");
+  ASSERT_NE(b, std::string::npos);
+  ASSERT_NE(x, std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(b), '\n'), 4);  // header and 3 rows
+  EXPECT_EQ(text.substr(x), "\nx:\n10\n-0.036\n93.964\n\n");
+  EXPECT_FALSE(tunnel_network_dump(network(), folder.file("missing/net.txt").c_str()));
 }
 
 // B rises past its hrl in the first pass; the second pass stores the water
@@ -149,6 +173,38 @@ TEST_F(TunnelQuotients, StatesAndOpeningsChangeThePressureAtThePlant) {
   EXPECT_EQ(net.selected_state, 1);
   EXPECT_NEAR(tunnel_flow_per_gate_opening(sys, open, gated), -5.0, 1e-6);
   EXPECT_EQ(net.state_openings[1][0], 1.0);
+}
+
+// Reservoir A feeds plant P through tunnels T1 and T2 in series (0.01
+// s2/m5 each); P's generator runs between 5 and 25 m3/s at its gross head.
+// The pressure at T2's start falls with the square of the flow through T1,
+// so the quotient shows the step taken: the room left to the largest
+// discharge, or 1 m3/s when less than 1 is left.
+class TunnelPressureStep : public TunnelProgram {};
+
+TEST_F(TunnelPressureStep, ThePlantsRoomToItsLargestDischargeSetsTheStep) {
+  tarq_reservoir& a = reservoir("A");
+  a.start_vol = 5.0;
+  tarq_tunnel& t1 = tunnel("T1", 50.0, 45.0);
+  tarq_tunnel& t2 = tunnel("T2", 45.0, 40.0);
+  tarq_plant& p = plant("P");
+  tarq_generator& g = turbine(generator(p));
+  p.gross_head = constant(50.0);
+  link(a, t1);
+  link(t1, t2);
+  link(t2, p);
+  const struct {
+    double q;
+    double step;
+  } cases[] = {{10.0, 15.0}, {24.5, 1.0}, {26.0, 1.0}};
+  for (const auto& c : cases) {
+    g.discharge = constant(c.q);
+    p.discharge = constant(c.q);
+    load();
+    const double expected = -0.01 * (2.0 * c.q + c.step) - kDrop / 10.0;
+    EXPECT_NEAR(tunnel_pressure_per_plant_flow(sys, 0, 0, p, t2), expected, 1e-3) << c.q;
+    EXPECT_EQ(network().plant_flows[0], c.q);  // restored
+  }
 }
 
 class TunnelLosses : public TunnelModel {};

@@ -117,6 +117,30 @@ TEST_F(TunnelSteps, APlantBehindClosedTunnelsGetsAGateOpenedAndIsSetToMaintenanc
                                "Plant P is set to maintenance for time step 0 since all tunnels above it are closed.\n"}));
 }
 
+// Two closed gates in series: no single gate connects the plant, so the
+// search gives up by name rather than opening gates one after another.
+TEST_F(TunnelSteps, APlantThatNoSingleGateConnectsStopsTheLoad) {
+  tarq_reservoir& a = reservoir("A");
+  a.start_vol = 5.0;
+  tarq_plant& p = plant("P");
+  generator(p).discharge = constant(10.0);
+  tarq_tunnel& upper = tunnel("T1", 50.0, 45.0);
+  tarq_tunnel& lower = tunnel("T2", 45.0, 40.0);
+  for (tarq_tunnel* t : {&upper, &lower}) {
+    t->gate_opening_curve = openings({0.0, 1.0});
+    t->gate_opening_schedule = constant(0.0);
+  }
+  link(a, upper);
+  link(upper, lower);
+  link(lower, p);
+  TARQ_create_tunnel_networks(sys);
+  EXPECT_EQ(thrown(&TARQ_build_tunnel_networks, 0),
+            "Failed to find tunnel gates that could connect reservoir and plant P.");
+  lower.gate_opening_schedule.reset();
+  EXPECT_EQ(thrown(&TARQ_build_tunnel_networks, 0), "no exception");
+  EXPECT_EQ(upper.gate_opening_schedule->get_value(0, 0), 1.0);  // the gate that connects it
+}
+
 TEST_F(TunnelSteps, GateOpeningsReadBackPickTheNearestPositionTheLowerOnATie) {
   std::vector<tarq_tunnel*> t = gated_tunnels({{0.0, 0.5, 1.0}});
   t[0]->gate_opening_curve = std::make_unique<XY>(std::vector<double>{0.0, 0.5, 1.0},
