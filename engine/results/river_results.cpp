@@ -96,6 +96,12 @@ double physical_flow(const tarq_river& river, int t, int s, double flow) {
   }
   if (river.width_depth_curve != nullptr && !river.width_depth_curve->empty()) {
     const double crest = result_value(river.gate_height, t, s);
+    // A submerged weir's flow depends on the level below too and runs back
+    // when that level is the higher one; the free crest's would not.
+    if (below != nullptr && river.submerged_weir != 0) {
+      return simpson([&river, crest](double up, double down) { return river_submerged_weir_flow(river, up, down, crest); },
+                     a0, a1, result_value(below->head, t, s), result_value(below->head, t + 1, s));
+    }
     return simpson([&river, crest](double up, double) { return river_flow_from_levels(river, up, crest); }, a0, a1,
                    0.0, 0.0);
   }

@@ -13,7 +13,7 @@ class tarq_sys;
 // schedule and peak flow penalties (cost x value of their columns, the peak
 // cost booked at the step of the largest |flow|, the later step on ties);
 // `physical_flow` by Simpson's rule over each step from the levels of the
-// reservoirs above (and below, for delta-head curves), or `flow` without a
-// level flow description; `delayed_water_vol` = the delayed-water column
-// plus `delayed_water_vol_from_historic_flow`.
+// reservoirs above (and below, for delta-head curves and a submerged weir),
+// or `flow` without a level flow description; `delayed_water_vol` = the
+// delayed-water column plus `delayed_water_vol_from_historic_flow`.
 void TARQ_river_results(tarq_sys* system, const double* x, int s);

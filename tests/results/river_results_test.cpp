@@ -110,10 +110,23 @@ TEST_F(RiverResults, PhysicalFlowBySimpsonsRuleOverTheLevelsOfEachStep) {
   EXPECT_DOUBLE_EQ(physical[1], q(101.5));
   EXPECT_DOUBLE_EQ(physical[2], (q(101.5) + 4.0 * q(100.75) + q(100.0)) / 6.0);
 
-  // Delta-head curves and a reservoir below take precedence.
+  // Over a submerged weir the level below counts: from 101.5 m above to
+  // 101.0 m below the flow is reduced, and it runs back up where the level
+  // below is the higher one.
   tarq_reservoir& below = reservoir("Below");
-  below.head = series({99.5, 99.5, 99.5, 99.5});
+  below.head = series({101.0, 101.0, 101.0, 102.0});
   river.downstream_reservoir = &below;
+  river.submerged_weir = 1;
+  TARQ_river_results(&sys, x(), 0);
+  const auto weir = [this](double up, double down) { return river_submerged_weir_flow(river, up, down, 100.0); };
+  EXPECT_DOUBLE_EQ(values(river.physical_flow)[1], weir(101.5, 101.0));
+  EXPECT_LT(values(river.physical_flow)[1], q(101.5));
+  EXPECT_DOUBLE_EQ(values(river.physical_flow)[2],
+                   (weir(101.5, 101.0) + 4.0 * weir(100.75, 101.5) + weir(100.0, 102.0)) / 6.0);
+  EXPECT_LT(values(river.physical_flow)[2], 0.0);
+
+  // Delta-head curves take precedence.
+  below.head = series({99.5, 99.5, 99.5, 99.5});
   river.delta_head_ref_down_flow_curve = std::make_unique<XYN>();
   auto line = std::make_unique<XY>(std::vector<std::pair<double, double>>{{0.0, 0.0}, {1.0, 10.0}}, -1, -1);
   river.delta_head_ref_down_flow_curve->add(std::move(line));
