@@ -2,20 +2,11 @@
 // start of every benchmark that calls LP builders directly.
 #pragma once
 
-#include <memory>
-
-#include "core/lp_catalogue.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
 
 namespace tarq_bench {
 
-inline void empty_program(tarq_sys& sys) {
-  lp_index_clear(&sys);
-  lp_catalogue_clear(&sys);
-  sys.lp_matrix = std::make_unique<LpMatrix>();
-  TARQ_size_lp_matrix(*sys.lp_matrix, sys);
-}
+inline void empty_program(tarq_sys& sys) { lp_start_empty_program(sys); }
 
 }  // namespace tarq_bench

@@ -152,6 +152,11 @@ void lp_matrix_size_capacities(LpMatrix& matrix, const LpSizingInput& input);
 // packed program or estimated from the system's model); returns 0, or the
 // kind of pending message 1407 when the system has no time axis.
 int TARQ_size_lp_matrix(LpMatrix& matrix, tarq_sys& system);
+// Starts an empty program on the system's time axis with nothing of an
+// earlier one: no index or catalogue entry, a new store sized for the model.
+// Returns TARQ_size_lp_matrix's status. Builders called outside a run (tests,
+// benchmarks) start from it.
+int lp_start_empty_program(tarq_sys& system);
 // The sizing input of the system's model.
 LpSizingInput lp_sizing_input(const tarq_sys& system);
 // Empties every vector and set, keeping reserved memory; counts become 0.

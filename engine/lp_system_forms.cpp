@@ -1,6 +1,7 @@
 // The LP catalogue, texts, lp_model operations and matrix sizing over the
 // system object's members.
 #include <algorithm>
+#include <memory>
 
 #include "core/lp_catalogue.h"
 #include "core/messages.h"
@@ -112,6 +113,13 @@ int TARQ_size_lp_matrix(LpMatrix& matrix, tarq_sys& system) {
   lp_matrix_clear(matrix);
   lp_matrix_reserve(matrix);
   return 0;
+}
+
+int lp_start_empty_program(tarq_sys& system) {
+  lp_index_clear(&system);
+  lp_catalogue_clear(&system);
+  system.lp_matrix = std::make_unique<LpMatrix>();
+  return TARQ_size_lp_matrix(*system.lp_matrix, system);
 }
 
 const std::int32_t* lp_matrix_column_rows(tarq_sys& system, int column, int* count) {

@@ -19,8 +19,9 @@ if [ -z "$build_dir" ]; then
 fi
 extra=()
 if [ -n "$sanitize" ]; then
-  # Sanitizer builds only need the tests.
-  extra+=(-DTARQ_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  # Sanitizer builds only need the tests. Their programs start slowly, so
+  # CTest runs each test program as a few shards rather than each case alone.
+  extra+=(-DTARQ_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DTARQ_TEST_SHARDS=4)
 fi
 if [ "${CI:-}" = "true" ]; then
   extra+=(-DTARQ_WERROR=ON)

@@ -4,20 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "core/lp_catalogue.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_index_registry.h"
 #include "engine/lp_matrix.h"
 
 namespace tarq_test {
 
-inline void fresh_program(tarq_sys& system) {
-  lp_index_clear(&system);
-  lp_catalogue_clear(&system);
-  system.lp_matrix = std::make_unique<LpMatrix>();
-  ASSERT_EQ(TARQ_size_lp_matrix(*system.lp_matrix, system), 0);
-}
+inline void fresh_program(tarq_sys& system) { ASSERT_EQ(lp_start_empty_program(system), 0); }
 
 }  // namespace tarq_test
