@@ -48,7 +48,6 @@ constexpr BlockRegistration kBlocks[] = {
     &TARQ_register_needle_comb_reserve_capability_attributes,
     &TARQ_register_contract_attributes,
     &TARQ_register_later_global_settings_attributes,
-    &TARQ_register_flow_constraint_attributes,
 };
 // clang-format on
 

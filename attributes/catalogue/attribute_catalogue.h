@@ -62,5 +62,3 @@ void TARQ_register_needle_comb_reserve_capability_attributes(tarq_lib_system* li
 void TARQ_register_contract_attributes(tarq_lib_system* lib);
 // Settings added later, after the last block.
 void TARQ_register_later_global_settings_attributes(tarq_lib_system* lib);
-// The flow constraint's two series, added after the later settings.
-void TARQ_register_flow_constraint_attributes(tarq_lib_system* lib);

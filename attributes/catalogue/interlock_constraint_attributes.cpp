@@ -14,10 +14,10 @@ using C = tarq_interlock_constraint;
 
 // clang-format off
 constexpr AttributeRow kInterlockConstraintAttributes[] = {
-    {"txy",    "min_open",             "input", unit::NONE,   unit::NONE,   INPUT, "13.5.1.a", "", false, member<&C::min_open>(),             NO_FLAG, "Least number of connected objects open at the same time."},
-    {"txy",    "max_open",             "input", unit::NONE,   unit::NONE,   INPUT, "13.5.1.a", "", false, member<&C::max_open>(),             NO_FLAG, "Largest number of connected objects open at the same time."},
-    {"double", "forward_switch_time",  "input", unit::MINUTE, unit::MINUTE, INPUT, "13.5.4.d", "", false, member<&C::forward_switch_time>(),  NO_FLAG, "Minutes the plant below stays stopped after the first tunnel connected to the constraint opens."},
-    {"double", "backward_switch_time", "input", unit::MINUTE, unit::MINUTE, INPUT, "13.5.4.d", "", false, member<&C::backward_switch_time>(), NO_FLAG, "Minutes the plant below stays stopped after the first tunnel the constraint connects to opens."},
+    {"txy",    "min_open",             "input", unit::NONE, unit::NONE, INPUT, "13.5.1.a", "", false, member<&C::min_open>(),             NO_FLAG, "Least number of connected objects open at the same time."},
+    {"txy",    "max_open",             "input", unit::NONE, unit::NONE, INPUT, "13.5.1.a", "", false, member<&C::max_open>(),             NO_FLAG, "Largest number of connected objects open at the same time."},
+    {"double", "forward_switch_time",  "input", unit::NONE, unit::NONE, INPUT, "13.5.4.d", "", false, member<&C::forward_switch_time>(),  NO_FLAG, "Hours the plant below stays stopped after tunnels connected to the constraint close."},
+    {"double", "backward_switch_time", "input", unit::NONE, unit::NONE, INPUT, "13.5.4.d", "", false, member<&C::backward_switch_time>(), NO_FLAG, "Hours the plant below stays stopped after tunnels connected from the constraint close."},
 };
 // clang-format on
 static_assert(std::size(kInterlockConstraintAttributes) == 4);

@@ -1,8 +1,7 @@
 // A flow constraint: a named object carrying a minimum and a maximum flow
-// series: the attributes "min_flow" and "max_flow", which the YAML model
-// and the interface set like any series attribute and the ASCII section
-// "FLOW_CONSTRAINT" fills by its own keywords. It takes no relation
-// (CoreObject::connect refuses every one) and adds nothing to the program.
+// series. It registers no attributes; the ASCII section "FLOW_CONSTRAINT"
+// fills the two series. It takes no relation (CoreObject::connect refuses
+// every one) and adds nothing to the program.
 #pragma once
 
 #include <memory>

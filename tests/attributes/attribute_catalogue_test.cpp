@@ -174,20 +174,7 @@ TEST_F(AttributeCatalogueTest, AttributesSitAtBlockStartPlusPosition) {
   }
 }
 
-// The flow constraint's series came after the blocks were fixed: they
-// follow the later settings and reach the object's two series.
-TEST_F(AttributeCatalogueTest, FlowConstraintSeriesFollowTheLaterSettings) {
-  const auto attributes = block("flow_constraint");
-  ASSERT_EQ(attributes.size(), 2u);
-  EXPECT_EQ(attributes[0]->name, "min_flow");
-  EXPECT_EQ(attributes[0]->attribute_index, 1484u);
-  EXPECT_EQ(attributes[1]->name, "max_flow");
-  EXPECT_EQ(attributes[1]->attribute_index, 1485u);
-  for (const AttributeDescriptor* a : attributes) {
-    EXPECT_EQ(a->io_kind, ATTRIBUTE_INPUT) << a->name;
-    EXPECT_EQ(std::string(*lib->GetAttributeDataTypeName(a->attribute_index)), "txy") << a->name;
-  }
-}
+TEST_F(AttributeCatalogueTest, FlowConstraintHasNoAttributes) { EXPECT_TRUE(block("flow_constraint").empty()); }
 
 TEST_F(AttributeCatalogueTest, TotalsOfTheWholeCatalogue) {
   ASSERT_EQ(lib->attribute_types.size(), kCatalogueSize);
@@ -200,11 +187,11 @@ TEST_F(AttributeCatalogueTest, TotalsOfTheWholeCatalogue) {
     if (!attribute->default_value.empty()) ++defaults;
     if (attribute->required) ++required;
   }
-  EXPECT_EQ(kinds, (std::map<int, int>{{0, 75}, {1, 943}, {2, 468}}));
+  EXPECT_EQ(kinds, (std::map<int, int>{{0, 75}, {1, 941}, {2, 468}}));
   EXPECT_EQ(data_types, (std::map<std::string, int>{{"int", 185},        {"double", 298},      {"string", 22},
                                                     {"int_array", 27},   {"double_array", 19}, {"string_array", 5},
                                                     {"xy", 32},          {"xy_array", 17},     {"sy", 10},
-                                                    {"txy", 820},        {"xyt", 51}}));
+                                                    {"txy", 818},        {"xyt", 51}}));
   EXPECT_EQ(defaults, 174);
   EXPECT_EQ(required, 33);
   size_t with_defaults = 0;
@@ -426,14 +413,6 @@ TEST_F(AttributeCatalogueTest, UnitsKindsAndVersionsAsRegistered) {
   EXPECT_EQ(attribute("pump", "min_p_constr").version_added, "16.4.1");
   EXPECT_EQ(attribute("generator", "reserve_ramping_cost_up").y_unit, 126);
   EXPECT_EQ(attribute("pump", "reserve_ramping_cost_up").y_unit, 137);
-  // The interlock switch times are minutes, as the switching windows count
-  // them.
-  for (const char* name : {"forward_switch_time", "backward_switch_time"}) {
-    const AttributeDescriptor& a = attribute("interlock_constraint", name);
-    EXPECT_EQ(a.x_unit, 3) << name;
-    EXPECT_EQ(a.y_unit, 3) << name;
-    EXPECT_EQ(a.description.rfind("Minutes ", 0), 0u) << name;
-  }
   // Internal attributes have no display name; the others do.
   EXPECT_EQ(attribute("reservoir", "id").full_name, "");
   EXPECT_EQ(attribute("reservoir", "max_vol").full_name, "Max vol");

@@ -60,8 +60,7 @@ inline constexpr CatalogueBlock kCatalogueBlocks[] = {
 // clang-format off
 inline constexpr CatalogueBlock kCatalogueLaterBlocks[] = {
     {"global_settings",                1483,   1,  0},
-    {"flow_constraint",                1484,   2,  0},
 };
 // clang-format on
 
-inline constexpr std::size_t kCatalogueSize = 1486;
+inline constexpr std::size_t kCatalogueSize = 1484;

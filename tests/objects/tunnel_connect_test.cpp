@@ -32,11 +32,9 @@ model:
   river:
     R: {length: 100}
   interlock_constraint:
-    I: {forward_switch_time: 120, backward_switch_time: 30}
+    I: {forward_switch_time: 2}
   flow_constraint:
-    F:
-      min_flow: {"2024-01-01 00:00:00": 5, "2024-01-01 06:00:00": 7}
-      max_flow: {"2024-01-01 00:00:00": 40}
+    F: {}
 connections:
   - {from: A, to: T}
   - {from: A, to: U}
@@ -84,21 +82,6 @@ TEST_F(TunnelConnectYaml, TheConstraintsTheModelMadeAreFoundByNameNotMadeAgain) 
   EXPECT_EQ(TARQ_flow_constraint_create(sys, "F"), &object<tarq_flow_constraint>("flow_constraint", "F"));
   EXPECT_EQ(sys.interlock_constraints.size(), 1u);
   EXPECT_EQ(sys.flow_constraints.size(), 1u);
-}
-
-// The switch times are minutes; the flow constraint's two series load as
-// any series attribute does.
-TEST_F(TunnelConnectYaml, ConstraintAttributesLoadFromTheModel) {
-  auto& i = object<tarq_interlock_constraint>("interlock_constraint", "I");
-  EXPECT_EQ(i.forward_switch_time, 120.0);
-  EXPECT_EQ(i.backward_switch_time, 30.0);
-  auto& f = object<tarq_flow_constraint>("flow_constraint", "F");
-  ASSERT_NE(f.min_flow, nullptr);
-  ASSERT_NE(f.max_flow, nullptr);
-  // On the model's hourly axis.
-  EXPECT_EQ(f.min_flow->get_value(5, 0), 5.0);
-  EXPECT_EQ(f.min_flow->get_value(6, 0), 7.0);
-  EXPECT_EQ(f.max_flow->get_value(23, 0), 40.0);
 }
 
 TEST_F(TunnelConnectYaml, TunnelsKeepTheirTablePositionAndUnsetOpening) {
