@@ -122,6 +122,11 @@ double generator_committed_fraction(const PlantStep& at, tarq_generator& generat
   return sum;
 }
 
+// In the full description the turn-off rules decide whether a unit runs; a
+// unit found not running produces nothing, but the water the solution moved
+// through it stays its discharge: the reservoirs' storage is the solution's,
+// so the written plan keeps their balances, and what the unit does not
+// produce shows as the plant's production unbalance.
 void recompute_generator(const PlantStep& at, tarq_generator& generator, int g, UnitFlows& flows, double h) {
   const int state = TARQ_generator_state(generator, at.t, at.s, false);
   int running = 0;
@@ -129,18 +134,17 @@ void recompute_generator(const PlantStep& at, tarq_generator& generator, int g, 
     write(at, generator.solver_committed_fraction, generator_committed_fraction(at, generator, g));
     running = TARQ_generator_running_unit(at.system, at.record, generator, at.t, at.s, g, flows.flow, h,
                                           at.read.x());
-    if (running == 0) flows.flow = 0.0;
   } else {
     running = static_cast<int>(result_value(generator.committed_out, at.t, at.s));
   }
-  {
+  if (!at.full || running > 0) {
     LentNeedleCombs lent;
     const int needles = std::min(generator.num_needle_comb, static_cast<int>(generator.needle_combs.size()));
     if (generator.type == kPeltonGeneratorType && running > 0 && running <= needles) lent.lend(generator, running - 1);
     flows.power = TARQ_generator_production_from_discharge(&generator, at.system, h, flows.flow);
     if (at.full && state != kUnitCommitted && state != kUnitScheduled &&
         flows.power <= TARQ_generator_turn_off_limit(at.system, generator, at.t, at.s, true, h)) {
-      flows.flow = flows.power = 0.0;
+      flows.power = 0.0;
       running = 0;
     }
   }
@@ -153,21 +157,21 @@ void recompute_generator(const PlantStep& at, tarq_generator& generator, int g, 
   write(at, generator.committed_out, running);
 }
 
+// A pump found not running in the full description consumes nothing; its
+// upflow stays the solution's, as a generator's discharge does.
 void recompute_pump(const PlantStep& at, tarq_pump& pump, int k, UnitFlows& flows, double h) {
+  bool running = true;
   if (at.full) {
     write(at, pump.solver_committed_fraction, on_off_value(at, lp_col::kPumpOnOff.number, k));
-    flows.flow =
-        flows.solver_flow <= TARQ_pump_turn_off_limit(at.system, pump, at.t, at.s, false, h) ? 0.0 : flows.solver_flow;
-  } else {
-    flows.flow = flows.solver_flow;
+    running = flows.solver_flow > TARQ_pump_turn_off_limit(at.system, pump, at.t, at.s, false, h);
   }
-  double power = 0.0;
-  double efficiency = 0.0;
-  const int status = TARQ_pump_find_p_from_q_mess(at.system, pump, &power, &efficiency, h, flows.flow);
-  if (status != 0) TARQ_mess_flush(at.system);
-  flows.power = status > 3 ? 0.0 : power;
-  if (at.full && flows.power <= TARQ_pump_turn_off_limit(at.system, pump, at.t, at.s, true, h)) {
-    flows.flow = flows.power = 0.0;
+  if (running) {
+    double power = 0.0;
+    double efficiency = 0.0;
+    const int status = TARQ_pump_find_p_from_q_mess(at.system, pump, &power, &efficiency, h, flows.flow);
+    if (status != 0) TARQ_mess_flush(at.system);
+    flows.power = status > 3 ? 0.0 : power;
+    if (at.full && flows.power <= TARQ_pump_turn_off_limit(at.system, pump, at.t, at.s, true, h)) flows.power = 0.0;
   }
   write(at, pump.eff_head, h);
   write(at, pump.head_loss, h - at.gross_head);
@@ -237,20 +241,12 @@ void TARQ_plant_recompute(tarq_sys* system, ObjectRecord* plant_record, int t, i
     tarq_generator& generator = *plant.generators[static_cast<std::size_t>(g)];
     UnitFlows flows = generator_solver_values(at, generator, g, faults);
     flows.flow = flows.solver_flow;
-    if (at.full && TARQ_generator_state(generator, t, s, false) != kUnitCommitted &&
-        flows.solver_flow <= TARQ_generator_turn_off_limit(system, generator, t, s, false, H)) {
-      flows.flow = 0.0;
-    }
     generators.push_back(flows);
   }
   std::vector<UnitFlows> pumps;
   for (int k = 0; k < static_cast<int>(plant.pumps.size()); ++k) {
     UnitFlows flows = pump_solver_values(at, k);
     flows.flow = flows.solver_flow;
-    if (at.full && flows.solver_flow <= TARQ_pump_turn_off_limit(system, *plant.pumps[static_cast<std::size_t>(k)],
-                                                                t, s, false, H)) {
-      flows.flow = 0.0;
-    }
     pumps.push_back(flows);
   }
   write(at, plant.discharge, sum_of(generators, &UnitFlows::flow));

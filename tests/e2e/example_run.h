@@ -54,7 +54,20 @@ class ExampleRun : public testing::Test {
     TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
   }
   // Three full iterations, checked, then two incremental ones, checked.
-  void run_full_then_incremental(const std::function<void(bool incremental)>& expect_consistent_plan) {
+  // The reservoirs' balances are checked after every solve, the first full
+  // iteration's too: `expect_balances` runs when a solve's figures are
+  // printed, its plan written back.
+  void run_full_then_incremental(const std::function<void(bool incremental)>& expect_consistent_plan,
+                                 const std::function<void()>& expect_balances = nullptr) {
+    int solve = 0;
+    if (expect_balances) {
+      record_messages();
+      on_message = [&](const std::string& text) {
+        if (text.rfind("Maximum unbalance", 0) != 0) return;
+        SCOPED_TRACE("solve " + std::to_string(++solve));
+        expect_balances();
+      };
+    }
     ASSERT_TRUE(command("start sim 3"));
     ASSERT_TRUE(sys().last_run_ok);
     {
@@ -66,6 +79,10 @@ class ExampleRun : public testing::Test {
     ASSERT_TRUE(sys().last_run_ok);
     SCOPED_TRACE("incremental");
     expect_consistent_plan(true);
+    on_message = nullptr;
+    if (expect_balances) {
+      EXPECT_EQ(solve, 5);
+    }
   }
 
   bool command(const char* line) { return TarqExecuteCommand(lib, line); }

@@ -2,6 +2,9 @@
 // description, then two in the incremental one, each plan checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "objects/waterways/gate.h"
 #include "objects/waterways/river.h"
 #include "tests/e2e/example_run.h"
@@ -17,11 +20,13 @@ TEST_F(Example, OnePlantGivesConsistentPlans) {
   const auto& lake = object<tarq_reservoir>("reservoir", "Lake");
   const auto& plant = object<tarq_plant>("plant", "Plant");
   const auto& spot = object<TARQ_MULTI_MARKET>("market", "Spot");
-  run_full_then_incremental([&](bool incremental) {
-    expect_reservoir(lake, [&](int t) { return -at(plant.discharge, t); });
-    expect_plant_and_market(plant, spot, incremental);
-    expect_economics(spot, {&lake});
-  });
+  const auto balances = [&] { expect_reservoir(lake, [&](int t) { return -at(plant.discharge, t); }); };
+  run_full_then_incremental(
+      [&](bool incremental) {
+        expect_plant_and_market(plant, spot, incremental);
+        expect_economics(spot, {&lake});
+      },
+      balances);
 }
 
 // A generator and a pump between two reservoirs: the water the generator
@@ -33,12 +38,16 @@ TEST_F(Example, PumpedStorageGivesConsistentPlans) {
   const auto& lower = object<tarq_reservoir>("reservoir", "Lower");
   const auto& plant = object<tarq_plant>("plant", "Station");
   const auto& spot = object<TARQ_MULTI_MARKET>("market", "Spot");
-  run_full_then_incremental([&](bool incremental) {
+  const auto balances = [&] {
     expect_reservoir(upper, [&](int t) { return at(plant.upflow, t) - at(plant.discharge, t); });
     expect_reservoir(lower, [&](int t) { return at(plant.discharge, t) - at(plant.upflow, t); });
-    expect_plant_and_market(plant, spot, incremental);
-    expect_economics(spot, {&upper, &lower});
-  });
+  };
+  run_full_then_incremental(
+      [&](bool incremental) {
+        expect_plant_and_market(plant, spot, incremental);
+        expect_economics(spot, {&upper, &lower});
+      },
+      balances);
   int pumping = 0;
   int generating = 0;
   for (int t = 0; t < kSteps; ++t) {
@@ -62,12 +71,23 @@ TEST_F(Example, CascadeGivesConsistentPlans) {
   const auto& canal = object<tarq_river>("river", "Canal");
   const auto& spill = object<tarq_gate>("gate", "Top_spill");
   const auto& spot = object<TARQ_MULTI_MARKET>("market", "Spot");
-  run_full_then_incremental([&](bool incremental) {
+  const auto balances = [&] {
     expect_reservoir(top, [&](int t) { return -at(upper.discharge, t) - at(spill.discharge, t); });
     expect_reservoir(mid, [&](int t) {
       return at(canal.downstream_flow, t) + at(spill.discharge, t) - at(lower.discharge, t);
     });
     expect_reservoir(bottom, [&](int t) { return at(lower.discharge, t); });
+    // Top spills only while it is full, or else the spill is reported.
+    const bool reported = std::any_of(messages.begin(), messages.end(), [](const std::string& text) {
+      return text.rfind("Nonphysical gate spill at reservoir Top", 0) == 0;
+    });
+    for (int t = 0; t < kSteps; ++t) {
+      if (at(spill.discharge, t) > 0.001 && !reported) {
+        EXPECT_GE(at(top.storage, t + 1), top.max_vol) << t;
+      }
+    }
+  };
+  run_full_then_incremental([&](bool incremental) {
     // The canal takes what the upper plant lets out and gives it to Mid two
     // hours later; what is still on its way at the end is its delayed water.
     double in_transit = 0.0;
@@ -80,7 +100,7 @@ TEST_F(Example, CascadeGivesConsistentPlans) {
     EXPECT_NEAR(canal.delayed_water_vol, in_transit, 1e-6);
     expect_plants_and_market({&upper, &lower}, spot, incremental);
     expect_economics(spot, {&top, &mid, &bottom});
-  });
+  }, balances);
   // The flood is more than the upper plant can take: Top spills.
   double spilled = 0.0;
   for (int t = 0; t < kSteps; ++t) spilled += at(spill.discharge, t);

@@ -118,7 +118,8 @@ TEST_F(PlantRecompute, UnavailablePlantEndsWithZeros) {
 // In the full description a committed generator keeps its solver discharge
 // however small, and its production is not turned off. A free Pelton
 // generator at the same discharge (half the smallest discharge of its needle
-// combinations, its turn-off limit) stops.
+// combinations, its turn-off limit) stops: it produces nothing, but the
+// water the solution moved through it stays its discharge.
 TEST_F(PlantRecompute, CommittedGeneratorKeepsItsSolverDischarge) {
   tarq_generator& committed = pelton("G1");
   tarq_generator& free = pelton("G2");
@@ -130,12 +131,48 @@ TEST_F(PlantRecompute, CommittedGeneratorKeepsItsSolverDischarge) {
   EXPECT_DOUBLE_EQ(committed.discharge->get_value(0, 0), 0.5);
   EXPECT_GT(committed.production->get_value(0, 0), 0.0);
   EXPECT_EQ(committed.committed_out->get_value(0, 0), 1.0);  // its first needle combination
-  EXPECT_EQ(free.discharge->get_value(0, 0), 0.0);
+  EXPECT_DOUBLE_EQ(free.discharge->get_value(0, 0), 0.5);
   EXPECT_EQ(free.production->get_value(0, 0), 0.0);
   EXPECT_EQ(free.committed_out->get_value(0, 0), 0.0);
-  EXPECT_DOUBLE_EQ(station.discharge->get_value(0, 0), 0.5);
+  EXPECT_DOUBLE_EQ(station.discharge->get_value(0, 0), 1.0);
   EXPECT_DOUBLE_EQ(station.solver_discharge->get_value(0, 0), 1.0);
   EXPECT_DOUBLE_EQ(station.prod_unbalance->get_value(0, 0), committed.production->get_value(0, 0));
+}
+
+// In the full description a generator and a pump whose solved flows lie
+// below their turn-off limits stop: they produce and consume nothing and
+// count as not running, but their discharge and upflow stay the solution's,
+// which the reservoirs' storage holds. Above the limits both run.
+TEST_F(PlantRecompute, UnitsBelowTheirTurnOffLimitsStopAndKeepTheSolutionsWater) {
+  tarq_generator& g = turbine("G1");  // turns off at half of 2 m3/s
+  tarq_pump& p = pump(station, "P1");
+  p.turb_eff_curves = std::make_unique<XYN>();
+  p.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{4.0, 20.0}, std::vector<double>{80.0, 80.0}, 108,
+                                              103, kHead));
+  p.p_min = 5.0;
+  p.p_max = 50.0;
+  segment(0, 0, 0, 10.0, 0.8, 9.0);  // below the generator's limit
+  column(0.0036, lp_col::kPumpDischargeSegment, 0, 0, 0, 0, 0);  // 1 m3/s: below the pump's
+  column(7.0, lp_col::kGeneratorProduction, 0, 0, 0, 0);
+  segment(1, 0, 0, 10.0, 6.0, 9.0);
+  column(0.036, lp_col::kPumpDischargeSegment, 1, 0, 0, 0, 0);  // 10 m3/s
+  recompute();
+  EXPECT_DOUBLE_EQ(g.discharge->get_value(0, 0), 0.8);
+  EXPECT_EQ(g.production->get_value(0, 0), 0.0);
+  EXPECT_EQ(g.committed_out->get_value(0, 0), 0.0);
+  EXPECT_NEAR(p.upflow->get_value(0, 0), 1.0, 1e-9);
+  EXPECT_EQ(p.consumption->get_value(0, 0), 0.0);
+  EXPECT_EQ(p.committed_out->get_value(0, 0), 0.0);
+  EXPECT_DOUBLE_EQ(station.discharge->get_value(0, 0), 0.8);
+  EXPECT_NEAR(station.upflow->get_value(0, 0), 1.0, 1e-9);
+  EXPECT_DOUBLE_EQ(station.prod_unbalance->get_value(0, 0), -7.0);
+
+  EXPECT_DOUBLE_EQ(g.discharge->get_value(1, 0), 6.0);
+  EXPECT_GT(g.production->get_value(1, 0), 0.0);
+  EXPECT_EQ(g.committed_out->get_value(1, 0), 1.0);
+  EXPECT_NEAR(p.upflow->get_value(1, 0), 10.0, 1e-9);
+  EXPECT_GT(p.consumption->get_value(1, 0), 0.0);
+  EXPECT_EQ(p.committed_out->get_value(1, 0), 1.0);
 }
 
 // Pumps alone: the largest pump head is the plant's effective head. The
