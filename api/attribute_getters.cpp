@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "api/text_handout.h"
 #include "core/sy.h"
 #include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "core/time_detail.h"
+#include "core/time_resolution.h"
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "core/xyn.h"
@@ -631,6 +635,31 @@ bool TarqGetXytAttribute(TarqSystem* libSys, int object, int attribute, double& 
 
 // ---- Time series ----
 
+namespace {
+
+// Seconds in one time unit, by its code (2 second .. 6 week).
+double unit_seconds(int code) {
+  constexpr double kSeconds[] = {0, 0, 1, 60, 3600, 86400, 604800};
+  return code >= 2 && code <= 6 ? kSeconds[code] : 0.0;
+}
+
+// True when the series' last point lies at or after the end of the model's
+// horizon. Such a point starts no step: a series fitted to the horizon ends
+// with it to close its last step, and it carries no value of its own. A
+// series of results holds one point per step and has none.
+bool ends_with_closing_point(const tarq_lib_system& lib, const TimeSeries& series) {
+  const TimeResolution* axis = lib.core ? lib.core->time_resolution.get() : nullptr;
+  if (axis == nullptr || series.point_count() == 0) return false;
+  const auto series_start = TarqTimeDetail::parse_tarq_timeformat_opt(series.start_text());
+  const auto axis_start = TarqTimeDetail::parse_tarq_timeformat_opt(axis->start_time);
+  if (!series_start || !axis_start) return false;
+  const double start_seconds = std::chrono::duration<double>(*series_start - *axis_start).count();
+  const double last = start_seconds + series.offset(series.point_count() - 1) * unit_seconds(series.time_unit);
+  return last >= axis->total_length * unit_seconds(axis->time_unit);
+}
+
+}  // namespace
+
 bool TarqGetTxyAttributeDimensions(TarqSystem* libSys, int object, int attribute, char* startTime, int& nPoints,
                                    int& nScen) {
   const int n = TARQ_replay_variable(libSys);
@@ -648,11 +677,11 @@ bool TarqGetTxyAttributeDimensions(TarqSystem* libSys, int object, int attribute
     if (series == nullptr) return false;
     if (startTime != nullptr) std::snprintf(startTime, 18, "%.17s", series->start_text());
     nScen = series->scenario_count();
-    // The last point closes the horizon and is not a value of its own,
-    // except for end-state attributes; a series without points has none.
-    const int points = series->point_count();
-    const int closing = points > 0 && !libSys->IsEndStateAttribute(a) ? 1 : 0;
-    nPoints = series->history_size() + points - closing;
+    // The points that carry values, history included: every point of an
+    // end-state series (the state at the start and at the end of every
+    // step), every point of any other but one that closes the horizon.
+    const int closing = !libSys->IsEndStateAttribute(a) && ends_with_closing_point(*libSys, *series) ? 1 : 0;
+    nPoints = series->history_size() + series->point_count() - closing;
     return true;
   });
 }

@@ -207,8 +207,11 @@ bool TarqGetXytAttribute(TarqSystem* libSys, int object, int attribute, double& 
 bool TarqGetXytAttribute(TarqSystem* libSys, int object, int attribute, double& refValue, int& nPoints, double* x,
                          double* y, int timeIndex, int capacity);
 
-// startTime holds 18 bytes. nPoints: history and points less one, and one
-// more for the attributes that hold the state at the end of the horizon.
+// startTime holds 18 bytes. nPoints: the points that carry values, history
+// included: one per step of the horizon for a series of results or of
+// input fitted to the horizon (the point that closes the horizon is left
+// out), one more for the attributes that hold the state at the end of the
+// horizon.
 bool TarqGetTxyAttributeDimensions(TarqSystem* libSys, int object, int attribute, char* startTime, int& nPoints,
                                    int& nScen);
 // times[0..nPoints-1] and values[s][0..nPoints-1] for s < nScen; history

@@ -130,21 +130,39 @@ TEST_F(AttributeValues, HourAxesTakeTheModelsTimeUnit) {
   EXPECT_FALSE(TarqSetXyAttribute(lib, plant, shape, 0.0, 0, x, y));
 }
 
+// The dimensions count the points that carry values, so that a caller who
+// sizes its buffers by them reads the whole series: a point that closes the
+// horizon is left out, the end state of an end-state series is not.
 TEST_F(AttributeValues, TxyDimensionsCountTheEndStateAndHistory) {
-  horizon();
+  horizon("20260102");  // 24 hours
   const int reservoir = add("reservoir", "R");
   const int inflow = attribute("reservoir", "inflow", shapes::kInflow);
   const int storage = attribute("reservoir", "storage", shapes::kStorage);
-  for (const int a : {inflow, storage}) {
-    auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, -1, -1, 25, false);
-    ASSERT_TRUE(lib->SetTxyValue(reservoir, a, series));
-  }
+  // Hourly points from the start: n of them.
+  const auto hourly = [](int n) {
+    auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, -1, -1, n, false);
+    std::vector<int32_t> offsets(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) offsets[static_cast<size_t>(i)] = i;
+    series->set_offsets(n, offsets.data());
+    return series;
+  };
   char start[18];
   int points = 0, scenarios = 0;
+  // One point per step, as results are kept: all of them.
+  auto results = hourly(24);
+  ASSERT_TRUE(lib->SetTxyValue(reservoir, inflow, results));
   ASSERT_TRUE(TarqGetTxyAttributeDimensions(lib, reservoir, inflow, start, points, scenarios));
   EXPECT_EQ(points, 24);
   EXPECT_STREQ(start, "20260101000000000");
   EXPECT_EQ(scenarios, 1);
+  // A point at the end of the horizon closes it and is left out.
+  auto fitted = hourly(25);
+  ASSERT_TRUE(lib->SetTxyValue(reservoir, inflow, fitted));
+  ASSERT_TRUE(TarqGetTxyAttributeDimensions(lib, reservoir, inflow, start, points, scenarios));
+  EXPECT_EQ(points, 24);
+  // The end state is a value of its own.
+  auto states = hourly(25);
+  ASSERT_TRUE(lib->SetTxyValue(reservoir, storage, states));
   ASSERT_TRUE(TarqGetTxyAttributeDimensions(lib, reservoir, storage, start, points, scenarios));
   EXPECT_EQ(points, 25);
   std::vector<int> times(26);
@@ -162,6 +180,10 @@ TEST_F(AttributeValues, HistoryTimesReadInTheHandlesUnit) {
   auto series = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", 4, 0, -1, -1, 2, false);
   series->set_history({-90}, {7.0});
   ASSERT_TRUE(lib->SetTxyValue(reservoir, inflow, series));
+  char start[18];
+  int points = 0, scenarios = 0;
+  ASSERT_TRUE(TarqGetTxyAttributeDimensions(lib, reservoir, inflow, start, points, scenarios));
+  EXPECT_EQ(points, 3);  // the history point and both points of the series
   int times[2];
   double row[2];
   double* values[] = {row};

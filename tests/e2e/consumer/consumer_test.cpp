@@ -186,9 +186,11 @@ TEST_F(Consumer, BuildsTheExampleByCallsAndGetsTheFiguresOfItsFile) {
   const std::vector<double> production = series(built, "plant", "Plant", "production");
   const std::vector<double> expected = series(read, "plant", "Plant", "production");
   ASSERT_EQ(production.size(), expected.size());
-  // The interface hands out a series' points less one.
-  ASSERT_EQ(production.size(), static_cast<std::size_t>(kSteps - 1));
+  // Sized by its dimensions, the series comes whole: one value per step.
+  ASSERT_EQ(production.size(), static_cast<std::size_t>(kSteps));
   for (std::size_t t = 0; t < production.size(); ++t) EXPECT_NEAR(production[t], expected[t], 1e-4) << t;
+  // The storage holds the start and the end of every step.
+  EXPECT_EQ(series(built, "reservoir", "Lake", "storage").size(), static_cast<std::size_t>(kSteps + 1));
 }
 
 // "sim_mode" 1 builds the program of the first iteration and stops; 2 then
