@@ -84,6 +84,39 @@ TEST(Host, RunsTheReadmeCommand) {
   }
 }
 
+// Every example with its command file, the one-plant example in both
+// formats, run by the host from another folder: three full and two
+// incremental iterations, each reported, and the results written.
+TEST(Host, RunsEveryExampleWithItsCommandFile) {
+  struct Case {
+    const char* model;
+    const char* commands;
+    const char* results;
+  };
+  const Case cases[] = {
+      {"one_plant.yaml", "one_plant.cmd", "one_plant_results.yaml"},
+      {"one_plant.ascii", "one_plant.cmd", "one_plant_results.yaml"},
+      {"cascade.yaml", "cascade.cmd", "cascade_results.yaml"},
+      {"pumped_storage.yaml", "pumped_storage.cmd", "pumped_storage_results.yaml"},
+  };
+  const std::string examples(TARQ_EXAMPLES_DIR);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    tarq_test::TempDir elsewhere;
+    tarq_test::ScopedCwd cwd{elsewhere.path()};
+    const HostRun run = run_host(examples + "/" + c.model + " " + examples + "/" + c.commands);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    int solves = 0;
+    for (size_t at = run.output.find("INFORMATION: 1034\n"); at != std::string::npos;
+         at = run.output.find("INFORMATION: 1034\n", at + 1)) {
+      ++solves;
+    }
+    EXPECT_EQ(solves, 5);
+    EXPECT_NE(tarq_test::read_file(c.results).find("storage:"), std::string::npos);
+  }
+}
+
 // The solver plug-in is found beside the host from any working folder; a
 // folder named by TARQ_BINARY_PATH is searched in its place.
 TEST(Host, FindsTheSolverPluginBesideItselfUnlessTheEnvironmentNamesAFolder) {
