@@ -12,6 +12,7 @@
 #include "core/object_tables.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
+#include "engine/description_mode.h"
 #include "engine/results/result_series.h"
 #include "engine/results/solution_reader.h"
 #include "objects/production/plant.h"
@@ -99,7 +100,7 @@ template <typename Object>
 int fill_family(const SolutionReader& read, const PenaltyFamily<Object>& family, const ObjectRecordTable& table,
                 int s) {
   tarq_sys& system = read.system();
-  const bool incremental = family.rule != nullptr && !TARQ_unit_full_description(&system);
+  const bool incremental = family.rule != nullptr && !TARQ_is_full_mode(&system);
   const int steps = read.lp().step_count();
   int count = 0;
   for (int i = 0; i < table.count; ++i) {

@@ -15,6 +15,7 @@
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
 #include "core/time_steps.h"
+#include "engine/description_mode.h"
 #include "engine/plant_periods.h"
 #include "engine/results/generator_running_unit.h"
 #include "engine/results/pq_upload_check.h"
@@ -232,7 +233,7 @@ void TARQ_plant_recompute(tarq_sys* system, ObjectRecord* plant_record, int t, i
   auto& plant = *static_cast<tarq_plant*>(plant_record->object);
   const SolutionReader read(*system, x);
   const double H = TARQ_plant_gross_head(system, plant_record, t, s);
-  const PlantStep at{system, plant_record, plant, read, t, s, TARQ_unit_full_description(system),
+  const PlantStep at{system, plant_record, plant, read, t, s, TARQ_is_full_mode(system),
                      TARQ_plant_state(plant, t, s, true) == kPlantUnavailable, H};
   write(at, plant.gross_head, H);
 

@@ -7,6 +7,7 @@
 #include "core/object_tables.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
+#include "engine/description_mode.h"
 #include "engine/lp_matrix.h"
 #include "engine/plant_periods.h"
 #include "engine/results/result_series.h"
@@ -82,7 +83,7 @@ void TARQ_unit_schedule_penalties(tarq_sys* system, tarq_plant& plant, int t, in
 }
 
 void TARQ_pelton_rr_up_needle_results(tarq_sys* system, const double* x) {
-  if (!TARQ_unit_full_description(system)) return;
+  if (!TARQ_is_full_mode(system)) return;
   const SolutionReader read(*system, x);
   const LpMatrix& matrix = read.lp().matrix();
   const int steps = read.lp().step_count();

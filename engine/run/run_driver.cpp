@@ -140,8 +140,6 @@ int timed_solver_call(tarq_sys* system, int iteration) {
 
 }  // namespace
 
-bool TARQ_is_full_mode(const tarq_sys* system) { return system->settings->plant_code < 2; }
-
 int TARQ_iteration(tarq_sys* system, int iteration) {
   TARQ_check_run_capabilities(system);
   lp_catalogue_clear(system);

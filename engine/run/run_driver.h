@@ -7,6 +7,8 @@
 // program built earlier (2).
 #pragma once
 
+#include "engine/description_mode.h"
+
 class tarq_sys;
 
 // One "start sim" with `iteration_count` further iterations. True when the
@@ -25,5 +27,3 @@ int TARQ_iteration(tarq_sys* system, int iteration);
 // the current iteration. True when the combined status is 0, 2 or 3.
 bool TARQ_solve_timed(tarq_sys* system, int& iteration, int& status);
 
-// True for the full description ("plant_code" below 2).
-bool TARQ_is_full_mode(const tarq_sys* system);

@@ -4,6 +4,7 @@
 #include "core/tarq_sys.h"
 #include "core/time_resolution.h"
 #include "core/time_series.h"
+#include "engine/description_mode.h"
 #include "objects/production/generator.h"
 #include "objects/production/generator_schedule.h"
 #include "objects/production/needle_combination.h"
@@ -37,7 +38,7 @@ bool unit_scheduled(tarq_sys* system, tarq_plant& plant, tarq_generator& unit, i
 }  // namespace
 
 bool TARQ_dynamic_pq_segmentation(const tarq_sys* system, const tarq_plant& plant, int32_t t, int32_t s) {
-  const bool full = TARQ_unit_full_description(system);
+  const bool full = TARQ_is_full_mode(system);
   const int global = full ? system->settings->dyn_mip_pq_seg_flag : system->settings->dyn_pq_seg_flag;
   if (global != 0) return true;
   const std::unique_ptr<TimeSeries>& series = full ? plant.dyn_mip_pq_seg_flag : plant.dyn_pq_seg_flag;

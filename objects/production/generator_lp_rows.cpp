@@ -10,6 +10,7 @@
 #include "core/time_steps.h"
 #include "core/xy.h"
 #include "core/xyn.h"
+#include "engine/description_mode.h"
 #include "engine/lp_build.h"
 #include "engine/plant_periods.h"
 #include "objects/production/generator.h"
@@ -35,7 +36,7 @@ double plant_value(const std::unique_ptr<TimeSeries>& series, int t, int s) {
 // description or without a position), else its position in the plant.
 int unit_order_place(const tarq_sys* system, const tarq_plant& plant, const tarq_generator& generator) {
   if (system->settings->build_pq_curve_eff_order != 0) {
-    if (!TARQ_unit_full_description(system) || generator.loading_rank < 0) return 0;
+    if (!TARQ_is_full_mode(system) || generator.loading_rank < 0) return 0;
     return generator.loading_rank;
   }
   for (std::size_t i = 0; i < plant.generators.size(); ++i) {
@@ -77,7 +78,7 @@ OnOffPair on_off_pair(LpBuilder& lp, const tarq_plant& plant, const UnitStep& u,
 }  // namespace
 
 bool TARQ_plant_startup_modelled(double cost, const tarq_sys* system, const tarq_plant* plant, int t, int s) {
-  if (!TARQ_unit_full_description(system)) return false;
+  if (!TARQ_is_full_mode(system)) return false;
   if (plant->ramping_steps != nullptr) return true;
   if (cost <= 0.0) return false;
   const tarq_global_settings& settings = *system->settings;
@@ -88,7 +89,7 @@ bool TARQ_plant_startup_modelled(double cost, const tarq_sys* system, const tarq
 
 bool TARQ_plant_strict_pq_active(const tarq_sys* system, const tarq_plant* plant, int t, int s) {
   // The incremental description holds the commitment: no uploading binaries.
-  if (!TARQ_unit_full_description(system)) return false;
+  if (!TARQ_is_full_mode(system)) return false;
   const int universal = system->settings->universal_strict_pq_uploading;
   if (universal == 1) return true;
   if (universal == 0) return false;

@@ -8,6 +8,7 @@
 #include "core/object_tables.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
+#include "engine/description_mode.h"
 #include "engine/lp_build.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
@@ -146,7 +147,7 @@ void startup_rows(tarq_sys* sys, const PlantHeadSide& upper, const PlantHeadSide
   if (t > 0) {
     head_rows(sys, upper, lower, unit, unit.rows.startup, 'G', limit,
               unit.switch_at(*sys, UnitSwitchColumn::kStartup, t, s), t, t - 1, s);
-  } else if (TARQ_unit_full_description(sys)) {
+  } else if (TARQ_is_full_mode(sys)) {
     first_step_startup_rows(sys, upper, lower, unit, limit, s);
   }
 }

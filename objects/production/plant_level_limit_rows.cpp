@@ -6,6 +6,7 @@
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/xy.h"
+#include "engine/description_mode.h"
 #include "engine/lp_build.h"
 #include "objects/production/generator.h"
 #include "objects/production/generator_schedule.h"
@@ -53,7 +54,7 @@ double production_schedule_discharge(tarq_sys& system, tarq_generator& generator
                                      double production) {
   LentNeedleCombs lent;
   int combinations = 1;
-  if (TARQ_unit_full_description(&system) && TARQ_generator_needle_comb_count(generator, &combinations)) {
+  if (TARQ_is_full_mode(&system) && TARQ_generator_needle_comb_count(generator, &combinations)) {
     lent.lend(generator, TARQ_generator_scheduled_needle_comb(&system, generator, t, s, true, head));
   }
   return TARQ_generator_discharge_from_production(&generator, &system, false, false, head, production, 0.0);

@@ -12,6 +12,7 @@
 #include "core/time_series.h"
 #include "core/xy.h"
 #include "core/xyt.h"
+#include "engine/description_mode.h"
 #include "engine/lp_build.h"
 #include "engine/lp_index_registry.h"
 #include "objects/market/plant_reserve_capability.h"
@@ -19,6 +20,8 @@
 #include "objects/production/generator.h"
 #include "objects/production/generator_lp.h"
 #include "objects/production/generator_lp_incremental.h"
+#include "objects/production/needle_comb_units.h"
+#include "objects/production/needle_generator_lp.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_block_rows.h"
 #include "objects/production/plant_discharge_cost_rows.h"
@@ -32,8 +35,6 @@
 #include "objects/production/plant_start_perturbation_rows.h"
 #include "objects/production/plant_state.h"
 #include "objects/production/plant_units.h"
-#include "objects/production/needle_comb_units.h"
-#include "objects/production/needle_generator_lp.h"
 #include "objects/production/pump_build_lp.h"
 #include "objects/production/pump_priority_order.h"
 #include "objects/production/pump_state.h"
@@ -217,7 +218,7 @@ void pump_plant_rows(tarq_sys& system, const ObjectRecord& record, const tarq_pl
 // description only), block merging and block generation.
 void generator_plant_rows(tarq_sys& system, ObjectRecord& record, tarq_plant& plant, int t, int s, int built,
                           double head, const std::vector<double>& unit_work) {
-  const bool full = TARQ_unit_full_description(&system);
+  const bool full = TARQ_is_full_mode(&system);
   if (TARQ_plant_generators_scheduled(&system, &record, t, s) == 0) {
     if (flagged_on(plant.production_schedule, plant.production_schedule_flag, t, s) ||
         flagged_on(plant.discharge_schedule, plant.discharge_schedule_flag, t, s)) {
@@ -288,7 +289,7 @@ void reserve_limit_rows(tarq_sys& system, const ObjectRecord& record, int t, int
 // The rows after the units: costs, reserves, rolling and period discharge.
 void closing_rows(tarq_sys& system, const ObjectRecord& record, const tarq_plant& plant, int t, int s,
                   int built_units) {
-  const bool full = TARQ_unit_full_description(&system);
+  const bool full = TARQ_is_full_mode(&system);
   if (built_units > 0) plant_discharge_cost_rows(system, &record, t, s, record.index);
   if (full && system.settings->fractional_start_perturbation != 0) {
     plant_start_perturbation_rows(system, plant, t, s, record.index);
@@ -306,7 +307,7 @@ void closing_rows(tarq_sys& system, const ObjectRecord& record, const tarq_plant
 
 void TARQ_plant_build_lp(tarq_sys& system, const ObjectRecord* upstream, const ObjectRecord* plant_record, int t,
                          int s, std::FILE* pq_file) {
-  if (TARQ_unit_full_description(&system)) {
+  if (TARQ_is_full_mode(&system)) {
     plant_lp_full(system, upstream, plant_record, t, s, pq_file);
   } else {
     plant_lp_incremental(system, upstream, plant_record, t, s, pq_file);

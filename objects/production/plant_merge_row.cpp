@@ -5,11 +5,12 @@
 #include "core/global_settings.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
+#include "engine/description_mode.h"
 #include "engine/lp_build.h"
-#include "objects/production/unit_links.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_schedule_tests.h"
 #include "objects/production/plant_unit_terms.h"
+#include "objects/production/unit_links.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ bool merges(tarq_sys& system, tarq_plant& plant, int t, int s) {
 
 void plant_merge_row(tarq_sys& system, const ObjectRecord* plant_record, int t, int s, int p) {
   if (t < 1) return;
-  if (TARQ_unit_full_description(&system) && system.current_iteration <= 1) return;
+  if (TARQ_is_full_mode(&system) && system.current_iteration <= 1) return;
   if (fixed_by_schedules(system, plant_record, t, s)) return;
   tarq_plant& plant = *static_cast<tarq_plant*>(plant_record->object);
   if (!merges(system, plant, t, s)) return;

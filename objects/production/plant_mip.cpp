@@ -2,11 +2,12 @@
 
 #include "core/global_settings.h"
 #include "core/tarq_sys.h"
+#include "engine/description_mode.h"
 #include "objects/production/plant.h"
 #include "objects/production/unit_links.h"
 
 bool TARQ_plant_mip_active(const tarq_sys* system, const tarq_plant* plant, int32_t t, int32_t s) {
-  if (!TARQ_unit_full_description(system)) return false;
+  if (!TARQ_is_full_mode(system)) return false;
   const int universal = system->settings->universal_mip;
   if (universal != -1) return universal == 1;
   return plant->mip_flag && plant->mip_flag->get_value(t, s) == 1.0;

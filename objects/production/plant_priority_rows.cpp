@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/tarq_sys.h"
+#include "engine/description_mode.h"
 #include "engine/lp_build.h"
 #include "engine/plant_periods.h"
 #include "objects/production/generator.h"
@@ -70,7 +71,7 @@ void priority_row(LpBuilder& lp, const RankedGenerator& a, const RankedGenerator
 }  // namespace
 
 void plant_generator_priority_rows(tarq_sys& system, const tarq_plant& plant, int t, int s, int p) {
-  if (!TARQ_unit_full_description(&system) || plant.generators.size() < 2) return;
+  if (!TARQ_is_full_mode(&system) || plant.generators.size() < 2) return;
   const std::vector<RankedGenerator> ranked = ranked_generators(system, plant, t, s, p);
   LpBuilder lp(system);
   for (std::size_t i = 0; i + 1 < ranked.size(); ++i) {

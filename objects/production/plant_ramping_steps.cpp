@@ -9,6 +9,7 @@
 #include "core/object_tables.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
+#include "engine/description_mode.h"
 #include "objects/production/plant.h"
 #include "objects/production/unit_links.h"
 
@@ -40,7 +41,7 @@ int setting_at(const std::unique_ptr<TimeSeries>& series, int32_t t, int32_t s, 
 
 int TARQ_plant_ramp_step_method(const tarq_sys* system, int32_t t, int32_t s, int plant_index) {
   const tarq_plant& plant = plant_at(system, plant_index);
-  const auto& method = TARQ_unit_full_description(system) ? plant.ramp_step_method : plant.ramp_step_method_inc;
+  const auto& method = TARQ_is_full_mode(system) ? plant.ramp_step_method : plant.ramp_step_method_inc;
   return setting_at(method, t, s, 1, 0);
 }
 

@@ -11,15 +11,16 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/xy.h"
+#include "engine/description_mode.h"
 #include "objects/production/generator.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_mip.h"
 #include "objects/production/report_once.h"
 #include "objects/production/unit_combination_table.h"
-#include "objects/production/unit_operating_point.h"
-#include "objects/production/unit_pq_points.h"
 #include "objects/production/unit_limits.h"
 #include "objects/production/unit_links.h"
+#include "objects/production/unit_operating_point.h"
+#include "objects/production/unit_pq_points.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ std::unique_ptr<XY> curve_of(const std::vector<double>& x, const std::vector<dou
 void TARQ_pq_segment_counts(const tarq_sys* system, const tarq_plant* plant, int32_t t, int32_t s,
                             int32_t* n_down, int32_t* n_up) {
   const tarq_global_settings& settings = *system->settings;
-  if (TARQ_unit_full_description(system)) {
+  if (TARQ_is_full_mode(system)) {
     *n_down = segment_count(plant->n_mip_seg_down, settings.n_mip_seg_down, t, s);
     *n_up = segment_count(plant->n_mip_seg_up, settings.n_mip_seg_up, t, s);
   } else {
@@ -107,7 +108,7 @@ void pq_drop_close_points(XY& curve) {
 }
 
 bool TARQ_plant_pq_by_discharge_limits(const tarq_sys* system, const tarq_plant* plant, int32_t t, int32_t s) {
-  if (!TARQ_unit_full_description(system)) return false;
+  if (!TARQ_is_full_mode(system)) return false;
   if (system->settings->build_original_pq_curves_by_discharge_limits == 1) return true;
   double value = 0.0;
   return plant_value(plant->build_original_pq_curves_by_discharge_limits, t, s, &value) && value == 1.0;
@@ -206,7 +207,7 @@ std::unique_ptr<XY> pq_final_curve(const tarq_sys* system, const ObjectRecord* r
     return curve_of({0.0, x.back()}, {0.0, y.back()});
   }
 
-  if (TARQ_unit_full_description(system) && !TARQ_plant_mip_active(system, &plant, t, s) && n > 1) {
+  if (TARQ_is_full_mode(system) && !TARQ_plant_mip_active(system, &plant, t, s) && n > 1) {
     // Without commitment the unit runs on the line from the origin up to
     // its best average efficiency, then on the curve.
     int32_t k = 0;

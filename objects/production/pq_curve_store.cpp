@@ -13,6 +13,7 @@
 #include "core/tarq_sys.h"
 #include "core/time_steps.h"
 #include "core/xyt.h"
+#include "engine/description_mode.h"
 #include "objects/production/generator.h"
 #include "objects/production/needle_combination.h"
 #include "objects/production/plant.h"
@@ -126,7 +127,7 @@ std::string TARQ_pq_curve_file_name(const tarq_sys* system) {
     if (!ends_with(name, ".xml")) name += ".xml";
     return name;
   }
-  return fmt::format("pq_curves_{:s}_iter{:d}.xml", TARQ_unit_full_description(system) ? "full_mode" : "incr_mode",
+  return fmt::format("pq_curves_{:s}_iter{:d}.xml", TARQ_is_full_mode(system) ? "full_mode" : "incr_mode",
                      system->current_iteration);
 }
 

@@ -10,6 +10,7 @@
 #include "core/time_resolution.h"
 #include "core/time_steps.h"
 #include "core/xy.h"
+#include "engine/description_mode.h"
 #include "engine/lp_build.h"
 #include "objects/production/generator_links_lp.h"
 #include "objects/production/plant.h"
@@ -63,7 +64,7 @@ void TARQ_pump_discharge_segment_columns(tarq_sys& system, const tarq_plant& pla
   if (n < 2) return;
   LpBuilder lp(system);
   double base = unit_time_cost(lp, u.t);
-  if (TARQ_unit_full_description(&system)) base += pump.loading_rank * kRankCost;
+  if (TARQ_is_full_mode(&system)) base += pump.loading_rank * kRankCost;
   base += discharge_fee_per_volume(system, plant, u.t, u.s);
   const std::vector<double>& x = curve.x();
   for (int i = 0; i + 1 < n; ++i) {

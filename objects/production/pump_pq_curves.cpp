@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/xy.h"
+#include "engine/description_mode.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_mip.h"
 #include "objects/production/pq_curve_processing.h"
@@ -57,7 +58,7 @@ std::unique_ptr<XY> TARQ_pump_final_pq_curve(const tarq_sys& system, const tarq_
   std::vector<double> fx{0.0};
   std::vector<double> fy{0.0};
   std::size_t first = 0;
-  if (TARQ_unit_full_description(&system) && !TARQ_plant_mip_active(&system, &plant, t, s) && n > 1) {
+  if (TARQ_is_full_mode(&system) && !TARQ_plant_mip_active(&system, &plant, t, s) && n > 1) {
     // Without commitment the pump runs on the line from the origin up to
     // its least consumption per upflow, then on the curve.
     first = n - 1;

@@ -34,8 +34,6 @@ double TARQ_unit_outlet_level(tarq_sys* system, const tarq_generator* generator,
   return TARQ_plant_outlet_level(system, generator->plant->record, t, s);
 }
 
-bool TARQ_unit_full_description(const tarq_sys* system) { return system->settings->plant_code < 2; }
-
 std::vector<int32_t> TARQ_unit_lower_convex_hull(double* x, const double* y, int32_t n) {
   return TARQ_lower_convex_hull(x, y, n);
 }

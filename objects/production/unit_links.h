@@ -32,9 +32,6 @@ void TARQ_unit_return_needle_comb(tarq_generator* generator);
 // The water level below the generator's plant at (t, s), metres.
 double TARQ_unit_outlet_level(tarq_sys* system, const tarq_generator* generator, int32_t t, int32_t s);
 
-// Whether the run builds the full description (units with commitment) rather
-// than the incremental one.
-bool TARQ_unit_full_description(const tarq_sys* system);
 
 // Indices (ascending) of the points on the lower convex hull of a pump
 // curve; x is made strictly rising in place first.

@@ -17,6 +17,7 @@
 #include "core/time_series.h"
 #include "core/time_steps.h"
 #include "core/xyn.h"
+#include "engine/description_mode.h"
 #include "objects/production/generator.h"
 #include "objects/production/generator_schedule.h"
 #include "objects/production/needle_comb_choice.h"
@@ -55,7 +56,7 @@ struct Evaluation {
   int32_t point_kind;
   bool use_limits;
   bool follow_schedule;
-  bool full = TARQ_unit_full_description(system);
+  bool full = TARQ_is_full_mode(system);
 
   bool by_discharge_limits() const { return TARQ_plant_pq_by_discharge_limits(system, &plant, t, s); }
 };

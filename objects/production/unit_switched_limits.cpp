@@ -4,6 +4,7 @@
 
 #include "core/object_record.h"
 #include "core/time_series.h"
+#include "engine/description_mode.h"
 #include "engine/lp_index_registry.h"
 #include "engine/plant_periods.h"
 #include "objects/production/generator.h"
@@ -25,7 +26,7 @@ UnitSwitch switch_of(const tarq_sys& system, const std::vector<int>& units, cons
                      LpColumnKind<4> on_off, LpColumnKind<4> startup, UnitSwitchColumn column, int plant_index,
                      const TimeSeries* work, int t, int s) {
   UnitSwitch result;
-  result.full = TARQ_unit_full_description(&system);
+  result.full = TARQ_is_full_mode(&system);
   if (!result.full) {
     result.ran = get_series_value_raw(work, t, s) > 0.0;
     return result;

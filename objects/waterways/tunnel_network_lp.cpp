@@ -9,6 +9,7 @@
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time_series.h"
+#include "engine/description_mode.h"
 #include "engine/lp_build.h"
 #include "objects/production/unit_links.h"
 #include "objects/waterways/reservoir.h"
@@ -75,7 +76,7 @@ void state_columns(TunnelLpStep& step) {
   const int t = step.t;
   const int s = step.s;
   step.allowed = tunnel_network_allowed_states(step.system, net, t, s);
-  const bool choose = step.allowed.size() > 1 && TARQ_unit_full_description(&step.system);
+  const bool choose = step.allowed.size() > 1 && TARQ_is_full_mode(&step.system);
   const int exclusive = lp.find_or_add(lp_row::kTunnelStateExclusive, t, s, net.number);
   lp.set_sense(exclusive, 'E');
   lp.set_rhs(exclusive, 1.0);
