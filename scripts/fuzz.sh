@@ -42,23 +42,35 @@ seed_corpus() {
   esac
 }
 
-status=0
+# One target's run in a folder of its own (commands may write files there);
+# fails when the target finds a fault.
+run_target() {
+  local target="$1" corpus="$build_dir/corpus/$1" work="$build_dir/run/$1" findings="$build_dir/findings"
+  (cd "$work" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    timeout $((seconds + 60)) "$build_dir/bin/fuzz_$target" "$corpus" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
+    -artifact_prefix="$findings/$target-" -print_final_stats=1 >"$build_dir/fuzz_$target.log" 2>&1)
+}
+
+# The targets run side by side, each for the whole time.
+pids=()
 for target in "${targets[@]}"; do
-  corpus="$build_dir/corpus/$target"
-  work="$build_dir/run/$target"
-  findings="$build_dir/findings"
-  seed_corpus "$target" "$corpus"
-  mkdir -p "$work" "$findings"
+  seed_corpus "$target" "$build_dir/corpus/$target"
+  mkdir -p "$build_dir/run/$target" "$build_dir/findings"
   echo "fuzz: $target for ${seconds} s"
-  # Each target runs in a folder of its own: commands may write files there.
-  if ! (cd "$work" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        timeout $((seconds + 60)) "$build_dir/bin/fuzz_$target" "$corpus" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
-        -artifact_prefix="$findings/$target-" -print_final_stats=1 >"$build_dir/fuzz_$target.log" 2>&1); then
-    echo "fuzz: $target found a fault; see $build_dir/fuzz_$target.log and $findings" >&2
+  run_target "$target" &
+  pids+=("$!")
+done
+
+status=0
+for i in "${!targets[@]}"; do
+  target="${targets[$i]}"
+  if ! wait "${pids[$i]}"; then
+    echo "fuzz: $target found a fault; see $build_dir/fuzz_$target.log and $build_dir/findings" >&2
     tail -n 40 "$build_dir/fuzz_$target.log" >&2
     status=1
   else
+    echo "fuzz: $target"
     grep -E '^stat::number_of_executed_units|^Done' "$build_dir/fuzz_$target.log" || true
   fi
 done
