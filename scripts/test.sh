@@ -14,8 +14,8 @@ run_ctest() {
 }
 
 if [ "${1:-}" != "--quick" ]; then
-  # The tests labelled "threads" all live in the core suite.
-  "$here/scripts/build.sh" --sanitize thread --target test_core
+  # The tests labelled "threads" live in the core and interface suites.
+  "$here/scripts/build.sh" --sanitize thread --target test_core --target test_api
   TSAN_OPTIONS=halt_on_error=1 run_ctest "$here/build-thread" -L threads
   "$here/scripts/build.sh" --sanitize address
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$here/build-address"
