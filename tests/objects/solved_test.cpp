@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/tarq_lib_system.h"
@@ -52,6 +55,14 @@ class Solved : public testing::Test {
   void TearDown() override {
     TARQ_remove_run_builders();
     TarqFree(lib);
+  }
+  // A new handle for the next case of a table, ready for runs over `steps`
+  // hourly steps.
+  void restart(int steps) {
+    TARQ_remove_run_builders();
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    tarq_test::prepare_plugin_run(sys(), steps);
   }
   tarq_sys* sys() const { return lib->core.get(); }
   template <typename T>
@@ -227,10 +238,7 @@ TEST_F(Solved, ReservoirWithoutOutletStoresItsInflow) {
 TEST_F(Solved, OneGeneratorPlantRunsOnItsFinalCurve) {
   for (const double head : {60.0, 100.0, 140.0}) {
     SCOPED_TRACE(head);
-    TARQ_remove_run_builders();
-    TarqFree(lib);
-    lib = TarqInit(true, true);
-    tarq_test::prepare_plugin_run(sys(), 3);
+    restart(3);
     sys()->time_resolution->basic_interval = 1;
     sys()->settings->universal_mip = 1;
     sys()->settings->save_pq_curves = 1;
@@ -340,10 +348,7 @@ TEST_F(Solved, ATunnelCarriesThePlantsDischarge) {
 TEST_F(Solved, ProductionBlocksHoldProductionWithinEachBlock) {
   for (const bool blocks : {false, true}) {
     SCOPED_TRACE(blocks);
-    TARQ_remove_run_builders();
-    TarqFree(lib);
-    lib = TarqInit(true, true);
-    tarq_test::prepare_plugin_run(sys(), 4);
+    restart(4);
     sys()->time_resolution->basic_interval = 1;
     sys()->settings->universal_mip = 1;
     sys()->settings->start_time = "20260301000000000";
@@ -519,32 +524,52 @@ TEST_F(Solved, RiverWaterArrivesDownstreamOrIsDelayed) {
   }
 }
 
+// River R from reservoir A into reservoir B, both 20 Mm3 between 90 and
+// 100 m (0.5 m per Mm3), starting at the volumes given and worth the water
+// values given per Mm3 of end volume. R's bottom, its crest without a gate,
+// lies at 94 m.
+class SolvedRiver : public Solved {
+ protected:
+  tarq_river& river_between_lakes(double start_above, double start_below, double value_above, double value_below) {
+    const auto lake = [&](const char* name, double start, double value) {
+      tarq_reservoir& lake = create<tarq_reservoir>("reservoir", name);
+      lake.max_vol = 20.0;
+      lake.lrl = 90.0;
+      lake.hrl = 100.0;
+      lake.vol_head = std::make_unique<XY>(std::vector<double>{0.0, 20.0}, std::vector<double>{90.0, 100.0}, 101, 102);
+      lake.start_vol = start;
+      lake.water_value_input = tarq_test::curves_of({{{0.0, value}}});
+    };
+    lake("A", start_above, value_above);
+    lake("B", start_below, value_below);
+    tarq_river& river = create<tarq_river>("river", "R");
+    river.upstream_elevation = 94.0;
+    relate("reservoir", "A", "river", "R");
+    relate("river", "R", "reservoir", "B");
+    return river;
+  }
+  // The solved value of a column of the last program.
+  double solved(int kind, const std::vector<int>& tuple) const {
+    const int column = recorded(true, kind, tuple);
+    EXPECT_GE(column, 0) << kind;
+    return column >= 0 ? solution(column) : 0.0;
+  }
+  // The solved storage of A (0) or B (1) at the end of step t.
+  double storage(int t, int reservoir) const { return solved(lp_col::kReservoirStorage.number, {t, 0, reservoir}); }
+};
+
 // River R leaves reservoir A over the crest of its bed at 94 m. A starts at
 // 93 m (or at the start volume given) without inflow, and the reservoir
 // below is worth far more than A, so the plan would like to send A's water
 // down. The binary of the height above the crest (integer by
 // `universal_river_mip` 1) lets no water pass while A lies below the crest.
-class SolvedRiverCrest : public Solved {
+class SolvedRiverCrest : public SolvedRiver {
  protected:
   tarq_river& river_over_bed(int universal_mip, double start_volume = 6.0) {
     sys()->settings->universal_river_mip = universal_mip;
-    tarq_reservoir& above = create<tarq_reservoir>("reservoir", "A");
-    tarq_reservoir& below = create<tarq_reservoir>("reservoir", "B");
-    for (tarq_reservoir* lake : {&above, &below}) {
-      lake->max_vol = 20.0;
-      lake->lrl = 90.0;
-      lake->hrl = 100.0;
-      lake->vol_head = std::make_unique<XY>(std::vector<double>{0.0, 20.0}, std::vector<double>{90.0, 100.0}, 101, 102);
-      lake->start_vol = start_volume;  // 93 m by default
-    }
-    above.water_value_input = tarq_test::curves_of({{{0.0, 1.0}}});
-    below.water_value_input = tarq_test::curves_of({{{0.0, 1000.0}}});
-    tarq_river& river = create<tarq_river>("river", "R");
-    river.upstream_elevation = 94.0;
+    tarq_river& river = river_between_lakes(start_volume, start_volume, 1.0, 1000.0);  // 93 m by default
     river.width_depth_curve =
         std::make_unique<XY>(std::vector<double>{10.0, 20.0}, std::vector<double>{0.0, 2.0}, 102, 102);
-    relate("reservoir", "A", "river", "R");
-    relate("river", "R", "reservoir", "B");
     return river;
   }
 };
@@ -640,6 +665,197 @@ TEST_F(SolvedRiverCrest, RiverResultsOfALevelFlow) {
   EXPECT_NEAR(river.delayed_water_vol_from_historic_flow, 0.5 * 3600.0 * 10.0 * 1e-6, 1e-12);
   EXPECT_NEAR(river.delayed_water_vol,
               solution(recorded(true, lp_col::kRiverDelayedWater.number, {0, 0})) + 0.018, 1e-12);
+}
+
+
+// A family of curves, each {reference value, points}.
+std::unique_ptr<XYN> curve_family(
+    std::initializer_list<std::pair<double, std::vector<std::pair<double, double>>>> curves) {
+  auto family = std::make_unique<XYN>();
+  for (const auto& [reference, points] : curves) {
+    auto curve = std::make_unique<XY>(points, -1, -1);
+    curve->set_reference_value(reference);
+    family->add(std::move(curve));
+  }
+  return family;
+}
+
+// R leaves A (95 m at the start) through a gate the plan moves. Its up-head
+// curves give, with the gate open (position 0, its top at the bed's 94 m),
+// a flow rising from none at 94 m to 10 m3/s at 94.5 m and held above, and
+// none with the gate shut (position 1, top at 98 m). The envelopes are
+// (94, 0), (94.5, 10), (100, 10) above and 0 below, so the flow q(t) at each
+// of the four time points lies in [0, 10] (q <= 10 b and q <= 20 dh, the
+// second slack while A stays near 95 m), and the flow of step t is the mean
+// of q(t) and q(t + 1). The gate height of a step runs linearly from 94 m at
+// the open gate's flow at 95 m (10 m3/s) to 98 m at none: gh(t) = 98 -
+// 0.4 u(t). Moving the gate from its initial opening costs
+// `gate_adjustment_cost` per metre, and opening or shutting it moves it 4 m:
+//  - open, B worth 1000 per Mm3 and A 1: it stays open, 10 m3/s throughout;
+//  - open, A worth 1000 and B 1: the 0.108 Mm3 it would pass are worth
+//    107.9 more in A than 4 m x 5: it shuts in step 0;
+//  - shut, B worth 100 more than A: 0.108 Mm3 gain 10.8, less than
+//    4 m x 50: it stays shut;
+//  - shut, B worth 999 more: 107.9 pays for opening at 4 m x 5.
+// Open, A falls by 0.036 Mm3 (0.018 m) a step. The objective takes off the
+// end volumes' value and adds the adjustment cost and 1e-4 per metre of
+// height above the crest at the four points: 1 + 0.982 + 0.964 + 0.946 m
+// open, 4 m shut.
+TEST_F(SolvedRiver, OptimizableGateOpensOrShutsByWaterValuesAndAdjustmentCost) {
+  struct Case {
+    double initial_opening;
+    double value_above;
+    double value_below;
+    double adjustment_cost;
+    bool open;
+  };
+  for (const Case c : {Case{0.0, 1.0, 1000.0, 5.0, true}, Case{0.0, 1000.0, 1.0, 5.0, false},
+                       Case{1.0, 1.0, 101.0, 50.0, false}, Case{1.0, 1.0, 1000.0, 5.0, true}}) {
+    SCOPED_TRACE(testing::Message() << "opening " << c.initial_opening << ", B worth " << c.value_below);
+    restart(3);
+    sys()->settings->universal_river_mip = 1;
+    tarq_river& river = river_between_lakes(10.0, 6.0, c.value_above, c.value_below);
+    river.gate_opening_curve = std::make_unique<XY>(std::vector<double>{0.0, 1.0}, std::vector<double>{0.0, 4.0}, -1, -1);
+    river.up_head_flow_curve =
+        curve_family({{0.0, {{94.0, 0.0}, {94.5, 10.0}, {100.0, 10.0}}}, {1.0, {{94.0, 0.0}, {100.0, 0.0}}}});
+    river.initial_gate_opening = c.initial_opening;
+    river.gate_adjustment_cost = series_of({c.adjustment_cost, c.adjustment_cost, c.adjustment_cost});
+    ASSERT_TRUE(run());
+
+    const double flow = c.open ? 10.0 : 0.0;
+    const double height = c.open ? 94.0 : 98.0;
+    const double moved = std::fabs(height - (94.0 + 4.0 * c.initial_opening));
+    for (int t = 0; t <= 3; ++t) {
+      EXPECT_NEAR(solved(lp_col::kRiverControlledInstantFlow.number, {t, 0, 0}), flow, 1e-6) << t;
+    }
+    for (int t = 0; t < 3; ++t) {
+      SCOPED_TRACE(t);
+      EXPECT_NEAR(river.flow->get_value(t, 0), flow, 1e-6);
+      EXPECT_NEAR(river.solver_gate_height->get_value(t, 0), height, 1e-6);
+      EXPECT_NEAR(river.gate_adjustment_penalty->get_value(t, 0), t == 0 ? c.adjustment_cost * moved : 0.0, 1e-6);
+      EXPECT_NEAR(storage(t, 0), 10.0 - 0.0036 * flow * (t + 1), 1e-9);
+      EXPECT_NEAR(storage(t, 1), 6.0 + 0.0036 * flow * (t + 1), 1e-9);
+    }
+    const double passed = 0.0036 * flow * 3.0;
+    EXPECT_NEAR(objective(),
+                -c.value_above * (10.0 - passed) - c.value_below * (6.0 + passed) + c.adjustment_cost * moved +
+                    1e-4 * (c.open ? 3.892 : 4.0),
+                1e-6);
+  }
+}
+
+// The flow of R between A and B, fixed by their storages, as a table case:
+// A's and B's start volumes, `implicit_factor`, and what the first program
+// solves of the flow at the start levels and how fast it falls per Mm3
+// moved from A to B.
+struct StorageDrivenFlow {
+  double start_above;
+  double start_below;
+  double implicit_factor;
+  double start_flow;     // F (m3/s)
+  double fall_per_mm3;   // k (m3/s per Mm3)
+};
+
+// With S(t) the volume moved from A to B by the end of step t, a flow that
+// is F - k S at storages S away from the start and is weighed over step t
+// with `weight` of its end gives u(t) = F - k ((1 - weight) S(t - 1) +
+// weight S(t)), that is u(t) = (F - k S(t - 1)) / (1 + 0.0036 k weight).
+// Returns u(t) and S(t) of the three steps.
+struct FlowAndMoved {
+  double flow;
+  double moved;
+};
+std::vector<FlowAndMoved> storage_driven_steps(double start_flow, double fall_per_mm3, double step0_weight,
+                                               double weight) {
+  std::vector<FlowAndMoved> steps;
+  double moved = 0.0;
+  for (int t = 0; t < 3; ++t) {
+    const double w = t == 0 ? step0_weight : weight;
+    const double flow = (start_flow - fall_per_mm3 * moved) / (1.0 + 0.0036 * fall_per_mm3 * w);
+    moved += 0.0036 * flow;
+    steps.push_back({flow, moved});
+  }
+  return steps;
+}
+
+// R carries water either way between A and B by one delta-head curve,
+// 10 m3/s per metre of A's level above B's: 5 m3/s per Mm3 on either side,
+// so the linearisation is exact, k = 10, and the storages fix the flow
+// whatever the water values (A 1, B 2 per Mm3) would like. The flow at the
+// end of step t is x(t) = F - 10 S(t), the flow of the step u(t) = θ x(t) +
+// (1 - θ) x(t - 1) with x(-1) = F: u(t) = (F - 10 S(t - 1)) / (1 + 0.036 θ).
+//  - A at 95 m over B at 93 m, θ 0.5: F = 20, u = 19.6464, 18.9516,
+//    18.2814, x(0) = 19.2927;
+//  - B at 96 m over A at 94 m: the same flows run back up into A;
+//  - θ 1: u = x = 19.3050, 18.6342, 17.9867.
+// The objective takes off the end volumes' value.
+TEST_F(SolvedRiver, DeltaHeadFlowRunsFromTheHigherLevelAsTheStoragesFixIt) {
+  for (const StorageDrivenFlow c : {StorageDrivenFlow{10.0, 6.0, 0.5, 20.0, 10.0},
+                                    StorageDrivenFlow{8.0, 12.0, 0.5, -20.0, 10.0},
+                                    StorageDrivenFlow{10.0, 6.0, 1.0, 20.0, 10.0}}) {
+    SCOPED_TRACE(testing::Message() << c.start_above << " " << c.start_below << " " << c.implicit_factor);
+    restart(3);
+    tarq_river& river = river_between_lakes(c.start_above, c.start_below, 1.0, 2.0);
+    river.implicit_factor = c.implicit_factor;
+    river.delta_head_ref_up_flow_curve = curve_family({{95.0, {{-1.0, -10.0}, {1.0, 10.0}}}});
+    ASSERT_TRUE(run());
+    const std::vector<FlowAndMoved> steps =
+        storage_driven_steps(c.start_flow, c.fall_per_mm3, c.implicit_factor, c.implicit_factor);
+    for (int t = 0; t < 3; ++t) {
+      SCOPED_TRACE(t);
+      EXPECT_NEAR(river.flow->get_value(t, 0), steps[t].flow, 1e-6);
+      EXPECT_NEAR(solved(lp_col::kRiverDeltaRsvFlow.number, {t, 0, 0}), c.start_flow - 10.0 * steps[t].moved, 1e-6);
+      EXPECT_NEAR(storage(t, 0), c.start_above - steps[t].moved, 1e-9);
+      EXPECT_NEAR(storage(t, 1), c.start_below + steps[t].moved, 1e-9);
+    }
+    const double moved = steps.back().moved;
+    EXPECT_NEAR(objective(), -(c.start_above - moved) - 2.0 * (c.start_below + moved), 1e-9);
+  }
+}
+
+// R's rectangular bed, 10 m wide, has its crest at 94 m and is a submerged
+// weir between A and B, linearised around the first program's storages,
+// the start volumes. With h the depth of the higher level over the crest,
+// the flow is 10 √g h^1.5 from the higher side while the lower lies at or
+// below the crest, less by (1 - (h_low / h)^1.5)^0.385 while both lie
+// above it. The storages fix the flow: x(t) = F - k ((1 - θ) S(t - 1) +
+// θ S(t)), with the ends weighed alike in step 0, and the storages move it
+// as storage_driven_steps says.
+//  - A at 95 m, B at 93 m below the crest: F = 10 √9.81 = 31.3209, the
+//    secant to A's level at the crest (8 Mm3, no flow) gives k = F / 2 =
+//    15.6605; x = 30.4622, 28.7919, 27.2132;
+//  - B at 96 m over A at 95 m: F = -10 √9.81 2^1.5 (1 - 0.5^1.5)^0.385 =
+//    -74.8919 runs back up; the secants to equal levels (no flow), 2 Mm3
+//    away on either side, give k = -F; x = -65.9953, -50.3159, -38.3617;
+//  - the first case with θ 1: step 0 still weighs the ends alike, the later
+//    steps their ends: x = 30.4622, 28.0236, 26.5280.
+// The objective takes off the end volumes' value (A 1, B 2 per Mm3).
+TEST_F(SolvedRiver, LinearisedSubmergedWeirRunsFromTheHigherLevelAsTheStoragesFixIt) {
+  const double free = 10.0 * std::sqrt(9.81);
+  const double back = -10.0 * std::sqrt(9.81) * std::pow(2.0, 1.5) * std::pow(1.0 - std::pow(0.5, 1.5), 0.385);
+  for (const StorageDrivenFlow c : {StorageDrivenFlow{10.0, 6.0, 0.5, free, free / 2.0},
+                                    StorageDrivenFlow{10.0, 12.0, 0.5, back, -back},
+                                    StorageDrivenFlow{10.0, 6.0, 1.0, free, free / 2.0}}) {
+    SCOPED_TRACE(testing::Message() << c.start_above << " " << c.start_below << " " << c.implicit_factor);
+    restart(3);
+    tarq_river& river = river_between_lakes(c.start_above, c.start_below, 1.0, 2.0);
+    river.implicit_factor = c.implicit_factor;
+    river.submerged_weir = 1;
+    river.width_depth_curve =
+        std::make_unique<XY>(std::vector<double>{10.0, 10.0}, std::vector<double>{0.0, 2.0}, 102, 102);
+    ASSERT_TRUE(run());
+    const std::vector<FlowAndMoved> steps =
+        storage_driven_steps(c.start_flow, c.fall_per_mm3, 0.5, c.implicit_factor);
+    for (int t = 0; t < 3; ++t) {
+      SCOPED_TRACE(t);
+      EXPECT_NEAR(river.flow->get_value(t, 0), steps[t].flow, 1e-6);
+      EXPECT_NEAR(solved(lp_col::kRiverDeltaRsvFlow.number, {t, 0, 0}), steps[t].flow, 1e-6);
+      EXPECT_NEAR(storage(t, 0), c.start_above - steps[t].moved, 1e-9);
+      EXPECT_NEAR(storage(t, 1), c.start_below + steps[t].moved, 1e-9);
+    }
+    const double moved = steps.back().moved;
+    EXPECT_NEAR(objective(), -(c.start_above - moved) - 2.0 * (c.start_below + moved), 1e-9);
+  }
 }
 
 }  // namespace
