@@ -4,7 +4,9 @@
 // water-value curve in order, and a reservoir without outlet storing its
 // inflow through its own builder, and a plant between two reservoirs whose
 // generator runs on its final PQ curve; production blocks hold its production
-// equal within each block.
+// equal within each block. Rivers carry water between two reservoirs, over
+// the crest of their bed, through a gate the plan moves, by delta-head curves
+// and over a submerged weir.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -693,10 +695,11 @@ std::unique_ptr<XYN> curve_family(
 // `gate_adjustment_cost` per metre, and opening or shutting it moves it 4 m:
 //  - open, B worth 1000 per Mm3 and A 1: it stays open, 10 m3/s throughout;
 //  - open, A worth 1000 and B 1: the 0.108 Mm3 it would pass are worth
-//    107.9 more in A than 4 m x 5: it shuts in step 0;
-//  - shut, B worth 100 more than A: 0.108 Mm3 gain 10.8, less than
-//    4 m x 50: it stays shut;
-//  - shut, B worth 999 more: 107.9 pays for opening at 4 m x 5.
+//    107.9 more kept in A, more than the 20 of shutting it (4 m x 5): it
+//    shuts in step 0;
+//  - shut, B worth 100 more than A: the 0.108 Mm3 gain 10.8, less than the
+//    200 of opening it (4 m x 50): it stays shut;
+//  - shut, B worth 999 more: the 107.9 pay for opening it at 4 m x 5.
 // Open, A falls by 0.036 Mm3 (0.018 m) a step. The objective takes off the
 // end volumes' value and adds the adjustment cost and 1e-4 per metre of
 // height above the crest at the four points: 1 + 0.982 + 0.964 + 0.946 m
@@ -715,7 +718,8 @@ TEST_F(SolvedRiver, OptimizableGateOpensOrShutsByWaterValuesAndAdjustmentCost) {
     restart(3);
     sys()->settings->universal_river_mip = 1;
     tarq_river& river = river_between_lakes(10.0, 6.0, c.value_above, c.value_below);
-    river.gate_opening_curve = std::make_unique<XY>(std::vector<double>{0.0, 1.0}, std::vector<double>{0.0, 4.0}, -1, -1);
+    river.gate_opening_curve =
+        std::make_unique<XY>(std::vector<double>{0.0, 1.0}, std::vector<double>{0.0, 4.0}, -1, -1);
     river.up_head_flow_curve =
         curve_family({{0.0, {{94.0, 0.0}, {94.5, 10.0}, {100.0, 10.0}}}, {1.0, {{94.0, 0.0}, {100.0, 0.0}}}});
     river.initial_gate_opening = c.initial_opening;
@@ -782,12 +786,13 @@ std::vector<FlowAndMoved> storage_driven_steps(double start_flow, double fall_pe
 // 10 m3/s per metre of A's level above B's: 5 m3/s per Mm3 on either side,
 // so the linearisation is exact, k = 10, and the storages fix the flow
 // whatever the water values (A 1, B 2 per Mm3) would like. The flow at the
-// end of step t is x(t) = F - 10 S(t), the flow of the step u(t) = θ x(t) +
-// (1 - θ) x(t - 1) with x(-1) = F: u(t) = (F - 10 S(t - 1)) / (1 + 0.036 θ).
-//  - A at 95 m over B at 93 m, θ 0.5: F = 20, u = 19.6464, 18.9516,
+// end of step t is x(t) = F - 10 S(t), the flow of the step, with theta the
+// river's `implicit_factor`, u(t) = theta x(t) + (1 - theta) x(t - 1) with
+// x(-1) = F: u(t) = (F - 10 S(t - 1)) / (1 + 0.036 theta).
+//  - A at 95 m over B at 93 m, theta 0.5: F = 20, u = 19.6464, 18.9516,
 //    18.2814, x(0) = 19.2927;
 //  - B at 96 m over A at 94 m: the same flows run back up into A;
-//  - θ 1: u = x = 19.3050, 18.6342, 17.9867.
+//  - theta 1: u = x = 19.3050, 18.6342, 17.9867.
 // The objective takes off the end volumes' value.
 TEST_F(SolvedRiver, DeltaHeadFlowRunsFromTheHigherLevelAsTheStoragesFixIt) {
   for (const StorageDrivenFlow c : {StorageDrivenFlow{10.0, 6.0, 0.5, 20.0, 10.0},
@@ -816,19 +821,19 @@ TEST_F(SolvedRiver, DeltaHeadFlowRunsFromTheHigherLevelAsTheStoragesFixIt) {
 // R's rectangular bed, 10 m wide, has its crest at 94 m and is a submerged
 // weir between A and B, linearised around the first program's storages,
 // the start volumes. With h the depth of the higher level over the crest,
-// the flow is 10 √g h^1.5 from the higher side while the lower lies at or
-// below the crest, less by (1 - (h_low / h)^1.5)^0.385 while both lie
-// above it. The storages fix the flow: x(t) = F - k ((1 - θ) S(t - 1) +
-// θ S(t)), with the ends weighed alike in step 0, and the storages move it
-// as storage_driven_steps says.
-//  - A at 95 m, B at 93 m below the crest: F = 10 √9.81 = 31.3209, the
+// the flow is 10 sqrt(g) h^1.5 from the higher side while the lower lies
+// at or below the crest, less by (1 - (h_low / h)^1.5)^0.385 while both
+// lie above it. The storages fix the flow: x(t) = F - k ((1 - theta)
+// S(t - 1) + theta S(t)), theta being `implicit_factor` but 0.5 in step 0,
+// and the storages move it as storage_driven_steps says.
+//  - A at 95 m, B at 93 m below the crest: F = 10 sqrt(9.81) = 31.3209, the
 //    secant to A's level at the crest (8 Mm3, no flow) gives k = F / 2 =
 //    15.6605; x = 30.4622, 28.7919, 27.2132;
-//  - B at 96 m over A at 95 m: F = -10 √9.81 2^1.5 (1 - 0.5^1.5)^0.385 =
+//  - B at 96 m over A at 95 m: F = -10 sqrt(9.81) 2^1.5 (1 - 0.5^1.5)^0.385 =
 //    -74.8919 runs back up; the secants to equal levels (no flow), 2 Mm3
 //    away on either side, give k = -F; x = -65.9953, -50.3159, -38.3617;
-//  - the first case with θ 1: step 0 still weighs the ends alike, the later
-//    steps their ends: x = 30.4622, 28.0236, 26.5280.
+//  - the first case with theta 1: step 0 still weighs the ends alike, the
+//    later steps their ends: x = 30.4622, 28.0236, 26.5280.
 // The objective takes off the end volumes' value (A 1, B 2 per Mm3).
 TEST_F(SolvedRiver, LinearisedSubmergedWeirRunsFromTheHigherLevelAsTheStoragesFixIt) {
   const double free = 10.0 * std::sqrt(9.81);
