@@ -6,7 +6,10 @@
 // generator runs on its final PQ curve; production blocks hold its production
 // equal within each block. Rivers carry water between two reservoirs, over
 // the crest of their bed, through a gate the plan moves, by delta-head curves
-// and over a submerged weir.
+// and over a submerged weir. Tunnels: a tunnel carries the plant's discharge,
+// a gated tunnel's state is chosen against its adjustment cost, a tunnel's
+// flow limit holds the plant behind it, and an interlock keeps the plant
+// stopped after a switch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +39,7 @@
 #include "objects/production/plant.h"
 #include "objects/production/unit_production.h"
 #include "objects/waterways/gate.h"
+#include "objects/waterways/interlock_constraint.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/river.h"
 #include "objects/waterways/river_hydraulics.h"
@@ -102,39 +106,49 @@ class Solved : public testing::Test {
     reservoir.vol_head =
         std::make_unique<XY>(std::vector<double>{0.0, max_vol}, std::vector<double>{0.0, 10.0}, 101, 102);
   }
+  // A reservoir flat at `level` m (10 Mm3 over 1 cm: its level hardly moves)
+  // holding `start` Mm3, its end water worth `water_value` per Mm3.
+  static void flat(tarq_reservoir& reservoir, double level, double start, double water_value) {
+    reservoir.max_vol = 10.0;
+    reservoir.lrl = level;
+    reservoir.hrl = level + 0.01;
+    reservoir.vol_head =
+        std::make_unique<XY>(std::vector<double>{0.0, 10.0}, std::vector<double>{level, level + 0.01}, 101, 102);
+    reservoir.start_vol = start;
+    reservoir.water_value_input = tarq_test::curves_of({{{0.0, water_value}}});
+  }
+  // A tunnel from `start` m down to `end` m with the loss factor given.
+  tarq_tunnel& tunnel(const char* name, double start, double end, double loss_factor) {
+    tarq_tunnel& made = create<tarq_tunnel>("tunnel", name);
+    made.start_height = start;
+    made.end_height = end;
+    made.loss_factor = loss_factor;
+    return made;
+  }
+  // Gate positions 0 (closed) and 1 (open).
+  static std::unique_ptr<XY> closed_or_open() {
+    return std::make_unique<XY>(std::vector<double>{0.0, 1.0}, std::vector<double>{0.0, 1.0}, 0, 0);
+  }
   // Reservoirs "Upper" (flat at `head` m, 5 Mm3 at the start, worth just
   // below the market price of the plant's production) and "Lower" (flat at
   // 0 m) with plant "P" between them, whose generator "G" sells to market
-  // "M" at 100; returns the generator. With a `tunnel` P takes its water
-  // from Upper through it.
-  tarq_generator& one_generator_plant(double head, tarq_tunnel** tunnel = nullptr) {
+  // "M" at 100; returns the generator. With `tunnels` P takes its water
+  // from Upper through each of them, side by side.
+  tarq_generator& one_generator_plant(double head, const std::vector<const char*>& tunnels = {}) {
     tarq_reservoir& upper = create<tarq_reservoir>("reservoir", "Upper");
     tarq_reservoir& lower = create<tarq_reservoir>("reservoir", "Lower");
     create<tarq_plant>("plant", "P").penstock_loss = {0.0};  // one penstock, the unit's
     tarq_generator& unit = create<tarq_generator>("generator", "G");
     unit.penstock = 1;
     TARQ_MULTI_MARKET& market = create<TARQ_MULTI_MARKET>("market", "M");
-    if (tunnel != nullptr) {
-      *tunnel = &create<tarq_tunnel>("tunnel", "T");
-      (*tunnel)->start_height = head - 20.0;
-      (*tunnel)->end_height = head - 30.0;
-      (*tunnel)->loss_factor = 0.001;
-      relate("reservoir", "Upper", "tunnel", "T");
-      relate("tunnel", "T", "plant", "P");
-    } else {
-      relate("reservoir", "Upper", "plant", "P");
+    for (const char* name : tunnels) {
+      tunnel(name, head - 20.0, head - 30.0, 0.001);
+      relate("reservoir", "Upper", "tunnel", name);
+      relate("tunnel", name, "plant", "P");
     }
+    if (tunnels.empty()) relate("reservoir", "Upper", "plant", "P");
     relate("plant", "P", "reservoir", "Lower");
     relate("plant", "P", "generator", "G");
-    const auto flat = [](tarq_reservoir& reservoir, double level, double start, double water_value) {
-      reservoir.max_vol = 10.0;
-      reservoir.lrl = level;
-      reservoir.hrl = level + 0.01;
-      reservoir.vol_head = std::make_unique<XY>(std::vector<double>{0.0, 10.0},
-                                                std::vector<double>{level, level + 0.01}, 101, 102);
-      reservoir.start_vol = start;
-      reservoir.water_value_input = tarq_test::curves_of({{{0.0, water_value}}});
-    };
     flat(upper, head, 5.0, 85.0 * head / 100.0 / 0.0036);
     flat(lower, 0.0, 0.0, 0.0);
     unit.turb_eff_curves = std::make_unique<XYN>();
@@ -144,8 +158,16 @@ class Solved : public testing::Test {
     unit.p_min = 1.0;
     unit.p_max = 0.3 * head;
     unit.p_nom = unit.p_max;
-    market.sale_price = series_of({100.0, 100.0, 100.0});
+    market.sale_price = series_of(std::vector<double>(static_cast<std::size_t>(sys()->time_resolution->step_count), 100.0));
     return unit;
+  }
+  tarq_tunnel& tunnel_named(const char* name) { return *static_cast<tarq_tunnel*>(lib->FindObject("tunnel", name)); }
+  // The solution value of the column of a kind and tuple; the test fails
+  // when the program has no such column.
+  double solved(int kind, const std::vector<int>& tuple) const {
+    const int column = recorded(true, kind, tuple);
+    EXPECT_GE(column, 0) << kind;
+    return column < 0 ? 0.0 : solution(column);
   }
   bool run() { return TARQ_optimize(sys(), 0, 0, 0, 1); }
   double objective() const { return sys()->lp_problem->objective_value; }
@@ -321,8 +343,8 @@ TEST_F(Solved, PlantIsRecomputedAtItsHead) {
 TEST_F(Solved, ATunnelCarriesThePlantsDischarge) {
   sys()->time_resolution->basic_interval = 1;
   sys()->settings->universal_mip = 1;
-  tarq_tunnel* tunnel = nullptr;
-  one_generator_plant(100.0, &tunnel);
+  one_generator_plant(100.0, {"T"});
+  const tarq_tunnel* tunnel = &tunnel_named("T");
   auto& plant = *static_cast<tarq_plant*>(lib->FindObject("plant", "P"));
   ASSERT_TRUE(run());
   double released = 0.0;
@@ -340,6 +362,130 @@ TEST_F(Solved, ATunnelCarriesThePlantsDischarge) {
     EXPECT_NEAR(plant.discharge->get_value(t, 0), q, 1e-6);
     released += 0.0036 * q;
     EXPECT_NEAR(solution(recorded(true, lp_col::kReservoirStorage.number, {t, 0, 0})), 5.0 - released, 1e-9);
+  }
+}
+
+// Reservoir A (flat at 100 m, water worth 10 per Mm3) and reservoir B (flat
+// at 50 m, worth 20) are joined by tunnel T (loss factor 0.005) whose gate
+// is closed (position 0) or open (1), closed before the first step: the
+// network has two states, a binary choice. Open, T carries
+// sqrt(50 / 0.005) = 100 m3/s (the flat levels move by under a millimetre),
+// 0.36 Mm3 an hour, which gains 0.36 x (20 - 10) = 3.6 per open hour.
+// Moving the gate costs 100 per unit at step 0 and 5 after: opening at
+// step 0 earns 10.8 - 100, at step 1 7.2 - 5 = 2.2, at step 2 3.6 - 5, and
+// opening for one hour only pays twice. So the plan keeps the gate closed
+// at step 0 and opens it at step 1 for the rest of the horizon; the
+// objective is standing still's -10 x 5 - 20 x 5 = -150 less 2.2.
+TEST_F(Solved, AGateOpensWhereItsWaterIsWorthTheAdjustmentCost) {
+  tarq_reservoir& a = create<tarq_reservoir>("reservoir", "A");
+  tarq_reservoir& b = create<tarq_reservoir>("reservoir", "B");
+  flat(a, 100.0, 5.0, 10.0);
+  flat(b, 50.0, 5.0, 20.0);
+  tarq_tunnel& gated = tunnel("T", 40.0, 30.0, 0.005);
+  gated.gate_opening_curve = closed_or_open();
+  gated.initial_opening = 0.0;
+  gated.gate_adjustment_cost = series_of({100.0, 5.0, 5.0});
+  relate("reservoir", "A", "tunnel", "T");
+  relate("tunnel", "T", "reservoir", "B");
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(objective(), -152.2, 1e-3);
+  const double open[] = {0.0, 1.0, 1.0};
+  const double opened[] = {0.0, 1.0, 0.0};
+  double moved = 0.0;  // Mm3 from A to B since the start
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_NEAR(solved(lp_col::kNetworkStateOnOff.number, {t, 0, 0, 1}), open[t], 1e-6);
+    EXPECT_NEAR(solved(lp_col::kNetworkStateOnOff.number, {t, 0, 0, 0}), 1.0 - open[t], 1e-6);
+    EXPECT_NEAR(solved(lp_col::kTunnelOpening.number, {t, 0, 0}), open[t], 1e-6);
+    EXPECT_NEAR(solved(lp_col::kTunnelAdjustmentUp.number, {t, 0, 0}), opened[t], 1e-6);
+    EXPECT_NEAR(solved(lp_col::kTunnelAdjustmentDown.number, {t, 0, 0}), 0.0, 1e-6);
+    const double flow = solved(lp_col::kTunnelFlow.number, {t, 0, 0});
+    EXPECT_NEAR(flow, 100.0 * open[t], 0.01);
+    moved += 0.0036 * flow;
+    EXPECT_NEAR(solved(lp_col::kReservoirStorage.number, {t, 0, 0}), 5.0 - moved, 1e-9);
+    EXPECT_NEAR(solved(lp_col::kReservoirStorage.number, {t, 0, 1}), 5.0 + moved, 1e-9);
+    EXPECT_NEAR(gated.gate_opening->get_value(t, 0), open[t], 1e-9);
+  }
+}
+
+// The plant behind tunnel T runs at 20 m3/s when it is free to choose (see
+// ATunnelCarriesThePlantsDischarge), and at the largest discharge of its
+// turbine curve, 30, when its power sells at 1000. T carries exactly the
+// plant's discharge, so a flow limit of T without a penalty cost is a hard
+// limit on the plant: a minimum of 25 raises it to 25, a maximum of 22
+// holds the dear hours at 22.
+TEST_F(Solved, ATunnelsFlowLimitWithoutPenaltyHoldsThePlant) {
+  struct Case {
+    std::unique_ptr<TimeSeries> tarq_tunnel::*limit;
+    double value;
+    double price;
+  };
+  const Case cases[] = {{&tarq_tunnel::min_flow, 25.0, 100.0}, {&tarq_tunnel::max_flow, 22.0, 1000.0}};
+  for (const Case& limited : cases) {
+    SCOPED_TRACE(limited.value);
+    TARQ_remove_run_builders();
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    tarq_test::prepare_plugin_run(sys(), 3);
+    sys()->time_resolution->basic_interval = 1;
+    sys()->settings->universal_mip = 1;
+    one_generator_plant(100.0, {"T"});
+    static_cast<TARQ_MULTI_MARKET*>(lib->FindObject("market", "M"))->sale_price =
+        series_of({limited.price, limited.price, limited.price});
+    tarq_tunnel& limited_tunnel = tunnel_named("T");
+    limited_tunnel.*limited.limit = series_of({limited.value, limited.value, limited.value});
+    ASSERT_TRUE(run());
+    for (int t = 0; t < 3; ++t) {
+      SCOPED_TRACE(t);
+      EXPECT_NEAR(solved(lp_col::kGeneratorSumDischarge.number, {t, 0, 0, 0}), limited.value, 1e-6);
+      EXPECT_NEAR(solved(lp_col::kTunnelFlow.number, {t, 0, 0}), limited.value, 1e-6);
+      EXPECT_EQ(recorded(true, lp_col::kTunnelFlowPenalty.number, {t, 0, 0, 0}), -1);
+      EXPECT_EQ(recorded(true, lp_col::kTunnelFlowPenalty.number, {t, 0, 0, 1}), -1);
+    }
+  }
+}
+
+// Plant P draws from Upper through gated tunnels T1 and T2 side by side,
+// under interlock I: T1 (first group) open and T2 (second group) closed, or
+// the other way round. T2 is open before the first step and T1 is scheduled
+// to open at step 1. Unhindered the unit runs at 20 m3/s every hour; once
+// T1 opens, `forward_switch_time` keeps the plant stopped over the window
+// that starts at the opening step: 60 minutes of hourly steps stop it at
+// step 1, 120 at steps 1 and 2, and it runs again after the window.
+TEST_F(Solved, AnInterlockKeepsThePlantStoppedAfterTheFirstGroupOpens) {
+  struct Case {
+    double switch_minutes;
+    double discharge[4];
+  };
+  const Case cases[] = {{0.0, {20, 20, 20, 20}}, {60.0, {20, 0, 20, 20}}, {120.0, {20, 0, 0, 20}}};
+  for (const Case& window : cases) {
+    SCOPED_TRACE(window.switch_minutes);
+    TARQ_remove_run_builders();
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    tarq_test::prepare_plugin_run(sys(), 4);
+    sys()->time_resolution->basic_interval = 1;
+    sys()->settings->universal_mip = 1;
+    sys()->settings->start_time = "20260301000000000";
+    sys()->settings->end_time = "20260301040000000";
+    one_generator_plant(100.0, {"T1", "T2"});
+    tarq_interlock_constraint& interlock = create<tarq_interlock_constraint>("interlock_constraint", "I");
+    interlock.forward_switch_time = window.switch_minutes;
+    relate("tunnel", "T1", "interlock_constraint", "I");
+    relate("interlock_constraint", "I", "tunnel", "T2");
+    for (const char* name : {"T1", "T2"}) tunnel_named(name).gate_opening_curve = closed_or_open();
+    tunnel_named("T1").initial_opening = 0.0;
+    tunnel_named("T1").gate_opening_schedule = series_of({0.0, 1.0, 1.0, 1.0});
+    tunnel_named("T2").initial_opening = 1.0;
+    ASSERT_TRUE(run());
+    for (int t = 0; t < 4; ++t) {
+      SCOPED_TRACE(t);
+      const double q = window.discharge[t];
+      EXPECT_NEAR(solved(lp_col::kGeneratorSumDischarge.number, {t, 0, 0, 0}), q, 1e-6);
+      const bool first_open = t >= 1;
+      EXPECT_NEAR(solved(lp_col::kTunnelFlow.number, {t, 0, 0}), first_open ? q : 0.0, 1e-6);
+      EXPECT_NEAR(solved(lp_col::kTunnelFlow.number, {t, 0, 1}), first_open ? 0.0 : q, 1e-6);
+    }
   }
 }
 
@@ -549,12 +695,6 @@ class SolvedRiver : public Solved {
     relate("reservoir", "A", "river", "R");
     relate("river", "R", "reservoir", "B");
     return river;
-  }
-  // The solved value of a column of the last program.
-  double solved(int kind, const std::vector<int>& tuple) const {
-    const int column = recorded(true, kind, tuple);
-    EXPECT_GE(column, 0) << kind;
-    return column >= 0 ? solution(column) : 0.0;
   }
   // The solved storage of A (0) or B (1) at the end of step t.
   double storage(int t, int reservoir) const { return solved(lp_col::kReservoirStorage.number, {t, 0, reservoir}); }
