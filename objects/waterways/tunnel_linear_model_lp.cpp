@@ -36,16 +36,6 @@ void add_terms(LpBuilder& lp, int row, const std::vector<LpTerm>& terms, double 
   for (const LpTerm& term : terms) lp.add_element(row, term.column, coefficient * term.factor);
 }
 
-// What the plant can move through its units: twice the largest turbine
-// discharge of its generators (an ordinary generator only when the program
-// has its discharge column) and the largest upflow of its pumps. Bounds the
-// plant's correction when its state is off.
-double plant_relaxation(const TunnelLpStep& step, const tarq_plant& plant) {
-  double total = plant_generator_discharge_capacity(step.lp, plant, step.t, step.s);
-  for (const tarq_pump* pump : plant.pumps) total += TARQ_pump_max_curve_upflow(*pump);
-  return 2.0 * total;
-}
-
 // The spread of one quotient over the allowed states.
 double spread(const std::vector<double>& values) {
   if (values.empty()) return 0.0;
@@ -113,7 +103,7 @@ Correction plant_correction(const TunnelLpStep& step, const tarq_tunnel& tunnel,
   const tarq_plant& plant = *step.net.plants[at(p)];
   const int column = step.lp.find_or_add(lp_col::kTunnelPlantDqdq, step.t, step.s, tunnel.table_index, plant.plant_number);
   return {correction_column(step.lp, column), plant_flow_terms(step, plant), step.net.plant_flows[at(p)],
-          plant_relaxation(step, plant),
+          tunnel_plant_relaxation(step, plant),
           per_state(step, [&] { return tunnel_flow_per_plant_flow(step.system, tunnel, plant); })};
 }
 
@@ -163,6 +153,12 @@ void sum_flow_row(const TunnelLpStep& step, const tarq_tunnel& tunnel, double ba
 }
 
 }  // namespace
+
+double tunnel_plant_relaxation(const TunnelLpStep& step, const tarq_plant& plant) {
+  double total = plant_generator_discharge_capacity(step.lp, plant, step.t, step.s);
+  for (const tarq_pump* pump : plant.pumps) total += TARQ_pump_max_curve_upflow(*pump);
+  return 2.0 * total;
+}
 
 std::vector<LpTerm> plant_flow_terms(const TunnelLpStep& step, const tarq_plant& plant) {
   std::vector<LpTerm> terms;

@@ -29,6 +29,11 @@ struct LpTerm {
   double factor;
 };
 std::vector<LpTerm> plant_flow_terms(const TunnelLpStep& step, const tarq_plant& plant);
+// What the plant can move through its units: twice the largest turbine
+// discharge of its generators (an ordinary generator only when the program
+// has its discharge column) and the largest upflow of its pumps. Bounds the
+// plant's terms in rows that a state column relaxes.
+double tunnel_plant_relaxation(const TunnelLpStep& step, const tarq_plant& plant);
 
 // The tunnel's opening columns, gate opening row and adjustment rows
 // (tunnel_gate_lp.cpp).

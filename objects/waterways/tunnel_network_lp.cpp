@@ -1,9 +1,11 @@
 // The program of one tunnel network at one step: tunnel columns, tunnel
-// flows in the reservoir balances, the state columns, the network's flows
-// per allowed state, and per tunnel its gate rows, flow limits, start
+// flows in the reservoir balances, the state columns, the rows that stop a
+// plant in the states that cut it off, the network's flows per allowed
+// state, and per tunnel its gate rows, flow limits, start
 // pressure and linear flow model.
 #include "objects/waterways/tunnel_network_lp.h"
 
+#include <cmath>
 #include <vector>
 
 #include "core/object_record.h"
@@ -100,6 +102,33 @@ void state_columns(TunnelLpStep& step) {
   }
 }
 
+// A state that closes every path from a plant's node to a reservoir
+// leaves the plant's water nowhere to come from or go to: the tunnels'
+// linear model carries none of it (the closed tunnels drop out of the
+// network's solution). "Tunnel node balance" (t, s, network, plant node)
+// stops the plant in such states: its units' discharge and upflow plus M
+// on each of them stay within M, M the plant's relaxation.
+void cut_off_plant_rows(TunnelLpStep& step) {
+  LpBuilder& lp = step.lp;
+  TunnelNetwork& net = step.net;
+  for (int p = 0; p < net.n_plants; ++p) {
+    std::vector<int> cut_off;
+    for (std::size_t i = 0; i < step.allowed.size(); ++i) {
+      if (!tunnel_network_plant_reaches_reservoir(net, p, step.allowed[i])) cut_off.push_back(step.state_columns[i]);
+    }
+    if (cut_off.empty() || net.plant_node[at(p)] < 0) continue;
+    const tarq_plant& plant = *net.plants[at(p)];
+    const std::vector<LpTerm> terms = plant_flow_terms(step, plant);
+    if (terms.empty()) continue;
+    const double m = tunnel_plant_relaxation(step, plant);
+    const int row = lp.find_or_add(lp_row::kTunnelNodeBalance, step.t, step.s, net.number, net.plant_node[at(p)]);
+    lp.set_sense(row, 'L');
+    lp.set_rhs(row, m);
+    for (const LpTerm& term : terms) lp.add_element(row, term.column, std::abs(term.factor));
+    for (const int column : cut_off) lp.add_element(row, column, m);
+  }
+}
+
 // The tunnel flows of the selected state, and per allowed state the change
 // of each tunnel's flow against them: [allowed state][tunnel position].
 struct StateFlows {
@@ -172,6 +201,7 @@ void TARQ_tunnel_network_lp(tarq_sys& system, TunnelNetwork& network, int t, int
   }
   balance_terms(step);
   state_columns(step);
+  cut_off_plant_rows(step);
   const StateFlows flows = state_flows(step);
   for (const tarq_tunnel* tunnel : network.tunnels) tunnel_rows(step, *tunnel, flows);
 }

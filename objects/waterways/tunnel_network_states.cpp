@@ -158,6 +158,16 @@ std::vector<int> tunnel_network_allowed_states(tarq_sys& system, const TunnelNet
   return allowed;
 }
 
+bool tunnel_network_plant_reaches_reservoir(TunnelNetwork& net, int plant_position, int state) {
+  const int node = net.plant_node[at(plant_position)];
+  if (node < 0) return false;
+  const int selected = net.selected_state;
+  net.selected_state = state;
+  const bool connected = reaches(net, node);
+  net.selected_state = selected;
+  return connected;
+}
+
 // Opening more gates only adds paths, so a plant that no single closed gate
 // connects is not connected by any combination tried one gate at a time:
 // the first closed tunnel (network order) whose opening alone connects the

@@ -489,6 +489,45 @@ TEST_F(Solved, AnInterlockKeepsThePlantStoppedAfterTheFirstGroupOpens) {
   }
 }
 
+// Plant P's only tunnel T has a gate, closed before the first step. Closed,
+// T cuts P off from Upper, so P cannot run: its water would come from
+// nowhere. Opening for free, the plan opens at step 0 and the unit runs at
+// its best 20 m3/s every hour, the water leaving Upper; when opening costs
+// more than the horizon's sales, T stays closed and P stands still, Upper
+// keeping its 5 Mm3.
+TEST_F(Solved, APlantCutOffByItsClosedTunnelStandsStill) {
+  struct Case {
+    double adjustment_cost;
+    double discharge;
+  };
+  const Case cases[] = {{0.0, 20.0}, {1e6, 0.0}};
+  for (const Case& gate : cases) {
+    SCOPED_TRACE(gate.adjustment_cost);
+    TARQ_remove_run_builders();
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    tarq_test::prepare_plugin_run(sys(), 3);
+    sys()->time_resolution->basic_interval = 1;
+    sys()->settings->universal_mip = 1;
+    one_generator_plant(100.0, {"T"});
+    tarq_tunnel& gated = tunnel_named("T");
+    gated.gate_opening_curve = closed_or_open();
+    gated.initial_opening = 0.0;
+    gated.gate_adjustment_cost = series_of({gate.adjustment_cost, gate.adjustment_cost, gate.adjustment_cost});
+    ASSERT_TRUE(run());
+    double released = 0.0;
+    for (int t = 0; t < 3; ++t) {
+      SCOPED_TRACE(t);
+      const double q = solved(lp_col::kGeneratorSumDischarge.number, {t, 0, 0, 0});
+      EXPECT_NEAR(q, gate.discharge, 1e-6);
+      EXPECT_NEAR(solved(lp_col::kTunnelFlow.number, {t, 0, 0}), q, 1e-6);
+      EXPECT_NEAR(solved(lp_col::kNetworkStateOnOff.number, {t, 0, 0, 1}), gate.discharge > 0.0 ? 1.0 : 0.0, 1e-6);
+      released += 0.0036 * q;
+      EXPECT_NEAR(solved(lp_col::kReservoirStorage.number, {t, 0, 0}), 5.0 - released, 1e-9);
+    }
+  }
+}
+
 // Prices alternate 150 and 60 per MWh over four hours while the water is
 // worth about 85: the unit alone runs in the dear hours only. Two 2-hour
 // production blocks ("block_generation_mwh" 120 minutes) make it produce the

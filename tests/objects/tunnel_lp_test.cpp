@@ -124,6 +124,27 @@ TEST_F(TunnelStates, SeveralAllowedStatesAreBinaryInTheFullDescriptionAndOneIsOn
   const int sum = row(lp_row::kTunnelSumFlow, 0, 0, 0);
   EXPECT_NEAR(coef(sum, closed), matrix().get_rhs(sum), 1e-6);
   EXPECT_NEAR(coef(sum, opened), 0.0, 1e-12);
+  // Closed, the open tunnel still joins P to A: no state stops the plant.
+  for (int node = 0; node < 8; ++node) EXPECT_LT(lp().find(lp_row::kTunnelNodeBalance, 0, 0, 0, node), 0) << node;
+}
+
+// P's only tunnel has a gate: closed, it cuts P off from A, and the
+// plant's node balance stops P's units in that state (M the plant's
+// relaxation on the closed state's column, M to the right).
+TEST_F(TunnelProgram, AStateThatCutsThePlantOffStopsIt) {
+  turbine(reservoir_tunnel_plant(10.0));
+  tunnel_number(0).gate_opening_curve = openings({0.0, 1.0});
+  load();
+  program();
+  sys.settings->plant_code = 0;
+  build(0);
+  EXPECT_EQ(lp_check_program(sys), "");
+  const int balance = row(lp_row::kTunnelNodeBalance, 0, 0, 0, network().plant_node[0]);
+  const double m = matrix().get_rhs(balance);
+  EXPECT_GT(m, 0.0);
+  EXPECT_EQ(coef(balance, col(lp_col::kNetworkStateOnOff, 0, 0, 0, 0)), m);
+  EXPECT_EQ(coef(balance, col(lp_col::kNetworkStateOnOff, 0, 0, 0, 1)), 0.0);
+  EXPECT_EQ(coef(balance, col(lp_col::kGeneratorSumDischarge, 0, 0, 0, 0)), 1.0);
 }
 
 // At the point the program would pick with either state on, every state
