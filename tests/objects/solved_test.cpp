@@ -423,10 +423,7 @@ TEST_F(Solved, ATunnelsFlowLimitWithoutPenaltyHoldsThePlant) {
   const Case cases[] = {{&tarq_tunnel::min_flow, 25.0, 100.0}, {&tarq_tunnel::max_flow, 22.0, 1000.0}};
   for (const Case& limited : cases) {
     SCOPED_TRACE(limited.value);
-    TARQ_remove_run_builders();
-    TarqFree(lib);
-    lib = TarqInit(true, true);
-    tarq_test::prepare_plugin_run(sys(), 3);
+    restart(3);
     sys()->time_resolution->basic_interval = 1;
     sys()->settings->universal_mip = 1;
     one_generator_plant(100.0, {"T"});
@@ -460,10 +457,7 @@ TEST_F(Solved, AnInterlockKeepsThePlantStoppedAfterTheFirstGroupOpens) {
   const Case cases[] = {{0.0, {20, 20, 20, 20}}, {60.0, {20, 0, 20, 20}}, {120.0, {20, 0, 0, 20}}};
   for (const Case& window : cases) {
     SCOPED_TRACE(window.switch_minutes);
-    TARQ_remove_run_builders();
-    TarqFree(lib);
-    lib = TarqInit(true, true);
-    tarq_test::prepare_plugin_run(sys(), 4);
+    restart(4);
     sys()->time_resolution->basic_interval = 1;
     sys()->settings->universal_mip = 1;
     sys()->settings->start_time = "20260301000000000";
@@ -503,10 +497,7 @@ TEST_F(Solved, APlantCutOffByItsClosedTunnelStandsStill) {
   const Case cases[] = {{0.0, 20.0}, {1e6, 0.0}};
   for (const Case& gate : cases) {
     SCOPED_TRACE(gate.adjustment_cost);
-    TARQ_remove_run_builders();
-    TarqFree(lib);
-    lib = TarqInit(true, true);
-    tarq_test::prepare_plugin_run(sys(), 3);
+    restart(3);
     sys()->time_resolution->basic_interval = 1;
     sys()->settings->universal_mip = 1;
     one_generator_plant(100.0, {"T"});
