@@ -16,7 +16,6 @@
 #include "objects/market/markets.h"
 #include "objects/market/network_area_table.h"
 #include "objects/market/reserve_group.h"
-#include "objects/production/reserve_obligations.h"
 
 namespace {
 
@@ -84,7 +83,7 @@ double TARQ_objective_reserve_obligation_value(const tarq_sys* system, int s) {
     std::map<int, MarketList> markets_by_type;
     for (TARQ_MULTI_MARKET* market : group->markets) markets_by_type[market->reserve_type].push_back(market);
     for (const auto& [type, markets] : markets_by_type) {
-      const TimeSeries* obligation = TARQ_reserve_group_obligation(*group, type);
+      const TimeSeries* obligation = group->obligation_series(type);
       if (obligation == nullptr) continue;
       for (int t = 0; t < step_count(system); ++t) {
         const double g = lp_value_or(obligation, t, s, kValueNotGiven);

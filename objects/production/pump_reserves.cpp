@@ -14,7 +14,6 @@
 #include "objects/market/pump_reserve_capability.h"
 #include "objects/market/reserve_group.h"
 #include "objects/production/pump.h"
-#include "objects/production/reserve_obligations.h"
 #include "objects/production/unit_droop.h"
 #include "objects/production/unit_reserve_participation.h"
 
@@ -70,6 +69,6 @@ bool TARQ_pump_rr_up_stop_mip(const tarq_sys* sys, const tarq_pump& pump, int t,
 }
 
 bool TARQ_reserve_group_has_obligation(const tarq_reserve_group& group, int k, int, int) {
-  if (TARQ_reserve_group_obligation(group, k) == nullptr) return false;
+  if (group.obligation_series(k) == nullptr) return false;
   throw TarqCoreException("Reserve group {:s}: reserve obligations are not available yet", group.name);
 }

@@ -14,7 +14,6 @@
 #include "objects/production/plant.h"
 #include "objects/production/plant_connect.h"
 #include "objects/production/pump.h"
-#include "objects/production/reserve_obligations.h"
 
 namespace {
 
