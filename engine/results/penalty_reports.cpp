@@ -17,7 +17,6 @@
 #include "engine/results/solution_reader.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_state.h"
-#include "objects/production/unit_links.h"
 #include "objects/waterways/gate.h"
 
 namespace {

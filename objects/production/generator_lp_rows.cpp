@@ -18,7 +18,6 @@
 #include "objects/production/generator_state.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_mip.h"
-#include "objects/production/unit_links.h"
 #include "objects/production/unit_lp_rows.h"
 
 namespace {

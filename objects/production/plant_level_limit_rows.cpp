@@ -16,7 +16,6 @@
 #include "objects/production/plant_costs.h"
 #include "objects/production/plant_head.h"
 #include "objects/production/plant_unit_terms.h"
-#include "objects/production/unit_links.h"
 #include "objects/production/unit_production.h"
 
 namespace {

@@ -38,7 +38,6 @@
 #include "objects/production/pump_build_lp.h"
 #include "objects/production/pump_priority_order.h"
 #include "objects/production/pump_state.h"
-#include "objects/production/unit_links.h"
 #include "objects/production/units_together.h"
 
 namespace {

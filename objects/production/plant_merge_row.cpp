@@ -10,7 +10,6 @@
 #include "objects/production/plant.h"
 #include "objects/production/plant_schedule_tests.h"
 #include "objects/production/plant_unit_terms.h"
-#include "objects/production/unit_links.h"
 
 namespace {
 

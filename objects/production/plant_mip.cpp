@@ -4,7 +4,6 @@
 #include "core/tarq_sys.h"
 #include "engine/description_mode.h"
 #include "objects/production/plant.h"
-#include "objects/production/unit_links.h"
 
 bool TARQ_plant_mip_active(const tarq_sys* system, const tarq_plant* plant, int32_t t, int32_t s) {
   if (!TARQ_is_full_mode(system)) return false;

@@ -13,7 +13,6 @@
 #include "objects/production/needle_comb_units.h"
 #include "objects/production/plant.h"
 #include "objects/production/plant_units.h"
-#include "objects/production/unit_links.h"
 
 namespace {
 

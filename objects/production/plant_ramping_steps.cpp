@@ -11,7 +11,6 @@
 #include "core/time_series.h"
 #include "engine/description_mode.h"
 #include "objects/production/plant.h"
-#include "objects/production/unit_links.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "objects/production/plant.h"
 #include "objects/production/pump.h"
 #include "objects/production/pump_state.h"
-#include "objects/production/unit_links.h"
 #include "objects/production/unit_lp_rows.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "objects/production/plant_mip.h"
 #include "objects/production/pq_curve_processing.h"
 #include "objects/production/pump.h"
-#include "objects/production/unit_links.h"
 
 namespace {
 

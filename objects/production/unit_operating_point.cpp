@@ -32,7 +32,6 @@
 #include "objects/production/unit_combination_table.h"
 #include "objects/production/unit_heads.h"
 #include "objects/production/unit_limits.h"
-#include "objects/production/unit_links.h"
 #include "objects/production/unit_production.h"
 
 namespace {

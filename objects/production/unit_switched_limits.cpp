@@ -11,7 +11,6 @@
 #include "objects/production/needle_comb_units.h"
 #include "objects/production/plant.h"
 #include "objects/production/pump.h"
-#include "objects/production/unit_links.h"
 
 namespace {
 
