@@ -185,19 +185,15 @@ OperatingRange pump_range(const tarq_pump& pump, int t, int s) {
 
 // ---- The requirement hints ----
 
-// Reserve totals of a unit at a step by direction (kUp, kDown).
-struct Totals {
-  std::array<double, 2> rotating{0.0, 0.0};
-  std::array<double, 2> rr{0.0, 0.0};
-
-  double sum() const { return rotating[kUp] + rotating[kDown] + rr[kUp] + rr[kDown]; }
-};
-
-Totals totals_of(const ReserveTotals& totals) {
-  Totals t;
-  t.rotating = {totals.rotating_up, totals.rotating_down};
-  t.rr = {totals.rr_up, totals.rr_down};
-  return t;
+// A unit's totals by direction (kUp, kDown).
+double rotating_in(const ReserveTotals& totals, int direction) {
+  return direction == kUp ? totals.rotating_up : totals.rotating_down;
+}
+double rr_in(const ReserveTotals& totals, int direction) {
+  return direction == kUp ? totals.rr_up : totals.rr_down;
+}
+double all_reserves(const ReserveTotals& totals) {
+  return totals.rotating_up + totals.rotating_down + totals.rr_up + totals.rr_down;
 }
 
 // What the hints of one unit at one step are judged on. A generator's
@@ -212,7 +208,7 @@ struct UnitStep {
   int s;
   int toward;
   int away;
-  Totals totals;
+  ReserveTotals totals;
   OperatingRange range;
   int status = 0;
 
@@ -223,37 +219,40 @@ struct UnitStep {
 };
 
 void check_scheduled(UnitStep& u, double p) {
-  const Totals& r = u.totals;
+  const double toward_rotating = rotating_in(u.totals, u.toward);
+  const double toward_rr = rr_in(u.totals, u.toward);
+  const double away_rotating = rotating_in(u.totals, u.away);
+  const double away_rr = rr_in(u.totals, u.away);
   const char* toward = kDirectionWords[u.toward];
   const char* away = kDirectionWords[u.away];
   if (p > 0.0) {
     u.range.pmin = std::min(u.range.pmin, p);
-    if (r.rotating[u.toward] + r.rr[u.toward] - kTolerance > u.range.pmax - p) {
+    if (toward_rotating + toward_rr - kTolerance > u.range.pmax - p) {
       u.tell("%s %s with schedule %.2fMW and estimated p_max %.2fMW is required to deliver a total of %.2fMW "
              "rotating and rr reserves %s at t=%i s=%i.",
-             p, u.range.pmax, r.rotating[u.toward] + r.rr[u.toward], toward);
+             p, u.range.pmax, toward_rotating + toward_rr, toward);
     }
-    if (r.rotating[u.away] - kTolerance > p - u.range.pmin) {
+    if (away_rotating - kTolerance > p - u.range.pmin) {
       u.tell("%s %s with schedule %.2fMW and estimated p_min %.2fMW is required to deliver a total of %.2fMW "
              "rotating reserves %s at t=%i s=%i.",
-             p, u.range.pmin, r.rotating[u.away], away);
+             p, u.range.pmin, away_rotating, away);
     }
-    if (p < r.rr[u.away] + r.rotating[u.away] - kTolerance) {
+    if (p < away_rr + away_rotating - kTolerance) {
       u.tell("%s %s with schedule %.2fMW is required to deliver a total of %.2fMW rotating and rr reserves %s at "
              "t=%i s=%i.",
-             p, r.rr[u.away] + r.rotating[u.away], away);
+             p, away_rr + away_rotating, away);
     }
     return;
   }
-  if (r.rotating[kUp] > 0.0 || r.rotating[kDown] > 0.0 || r.rr[u.away] > 0.0) {
+  if (u.totals.rotating_up > 0.0 || u.totals.rotating_down > 0.0 || away_rr > 0.0) {
     u.tell("%s %s is scheduled to be turned off, but is required to deliver %.2fMW rotatating reserves up, %.2fMW "
            "rotating reserves down and %.2fMW rr reserves %s at t=%i s=%i.",
-           r.rotating[kUp], r.rotating[kDown], r.rr[u.away], away);
+           u.totals.rotating_up, u.totals.rotating_down, away_rr, away);
   }
-  if (u.range.pmax < r.rr[u.toward] - kTolerance) {
+  if (u.range.pmax < toward_rr - kTolerance) {
     u.tell("%s %s with schedule %.2fMW and estimated p_max %.2fMW is required to deliver a total of %.2fMW rr "
            "reserves %s at t=%i s=%i.",
-           p, u.range.pmax, r.rr[u.toward], toward);
+           p, u.range.pmax, toward_rr, toward);
   }
 }
 
@@ -262,8 +261,8 @@ void check_scheduled(UnitStep& u, double p) {
 void check_unscheduled(UnitStep& u) {
   const double span = u.range.pmax - u.range.pmin;
   for (const int d : {u.toward, u.away}) {
-    const double rotating = u.totals.rotating[d];
-    const double rr = u.totals.rr[d];
+    const double rotating = rotating_in(u.totals, d);
+    const double rr = rr_in(u.totals, d);
     const char* word = kDirectionWords[d];
     if (rotating - kTolerance > span) {
       u.tell("%s %s with estimated p_min %.2fMW and p_max %.2fMW is required to deliver a total of %.2fMW rotating "
@@ -289,14 +288,14 @@ int check_unit_requirement(tarq_sys* system, const tarq_reserve_unit& unit, cons
                            OperatingRange range, int t, int s) {
   const bool generator = is_generator(unit);
   UnitStep u{system, unit_word(unit), unit.name.c_str(), t, s, generator ? kUp : kDown, generator ? kDown : kUp,
-             totals_of(totals), range};
-  if (u.totals.sum() == 0.0) return 0;
+             totals, range};
+  if (all_reserves(u.totals) == 0.0) return 0;
   double value = 0.0;
   if (value_at(maintenance, t, s, value) && value > 0.0) {
     return hint(system, kReserveHint,
                 "%s %s has active maintenance, but is required to deliver a total of %.2fMW rotating and rr reserves "
                 "at t=%i s=%i.",
-                u.word, u.name, u.totals.sum(), t, s);
+                u.word, u.name, all_reserves(u.totals), t, s);
   }
   if (schedule_at(schedule, schedule_flag, t, s, value)) {
     check_scheduled(u, value);
