@@ -21,6 +21,7 @@
 #include "core/time_detail.h"
 #include "core/time_resolution.h"
 #include "core/time_series.h"
+#include "core/time_steps.h"
 #include "core/xy.h"
 #include "core/xyn.h"
 #include "core/xyt.h"
@@ -637,11 +638,11 @@ bool TarqGetXytAttribute(TarqSystem* libSys, int object, int attribute, double& 
 
 namespace {
 
-// Seconds in one time unit, by its code (2 second .. 6 week).
-double unit_seconds(int code) {
-  constexpr double kSeconds[] = {0, 0, 1, 60, 3600, 86400, 604800};
-  return code >= 2 && code <= 6 ? kSeconds[code] : 0.0;
-}
+constexpr double kSecondsPerHour = 3600.0;
+
+// Seconds in one time unit, by its code (2 second .. 6 week); 0 for any
+// other code.
+double unit_seconds(int code) { return step_hours(code, 1.0) * kSecondsPerHour; }
 
 // True when the series' last point lies at or after the end of the model's
 // horizon. Such a point starts no step: a series fitted to the horizon ends

@@ -44,10 +44,11 @@ namespace {
 constexpr const char* kFaultDatePattern = "%Y %D/%M %2.2h:%2.2m";
 constexpr double kFaultMark = 1.0;
 
-// The solver's and the recomputed values of one unit at the step.
+// One unit at the step: the solution's discharge or upflow, which the
+// written plan keeps, and the solver's and the recomputed production or
+// consumption.
 struct UnitFlows {
-  double solver_flow = 0.0;   // discharge or upflow (m3/s)
-  double flow = 0.0;
+  double flow = 0.0;          // discharge or upflow (m3/s)
   double solver_power = 0.0;  // production or consumption (MW)
   double power = 0.0;
 };
@@ -79,7 +80,7 @@ UnitFlows generator_solver_values(const PlantStep& at, const tarq_generator& gen
   const int count = TARQ_generator_unit_indexes(at.system, p, generator, g, units.data());
   for (int i = 0; i < count; ++i) {
     const int u = units[static_cast<std::size_t>(i)];
-    flows.solver_flow += at.read.sum_values(lp_col::kGeneratorDischargeSegment, at.t, at.s, p, u, kLpAny);
+    flows.flow += at.read.sum_values(lp_col::kGeneratorDischargeSegment, at.t, at.s, p, u, kLpAny);
     flows.solver_power += at.read.value(lp_col::kGeneratorProduction, at.t, at.s, p, u);
     const int found = TARQ_generator_segment_faults(at.read, p, u, at.t, at.s);
     if (found > 0) {
@@ -97,7 +98,7 @@ UnitFlows pump_solver_values(const PlantStep& at, int k) {
   if (at.unavailable) return flows;
   const int p = at.plant.plant_number;
   const double volume = at.read.sum_values(lp_col::kPumpDischargeSegment, at.t, at.s, p, k, kLpAny);
-  flows.solver_flow = at.read.lp().volume_to_flow(at.t, volume);
+  flows.flow = at.read.lp().volume_to_flow(at.t, volume);
   flows.solver_power = at.read.value(lp_col::kPumpProduction, at.t, at.s, p, k);
   return flows;
 }
@@ -154,7 +155,7 @@ void recompute_generator(const PlantStep& at, tarq_generator& generator, int g, 
   write(at, generator.production, flows.power);
   write(at, generator.solver_production, flows.solver_power);
   write(at, generator.discharge, flows.flow);
-  write(at, generator.solver_discharge, flows.solver_flow);
+  write(at, generator.solver_discharge, flows.flow);
   write(at, generator.committed_out, running);
 }
 
@@ -164,7 +165,7 @@ void recompute_pump(const PlantStep& at, tarq_pump& pump, int k, UnitFlows& flow
   bool running = true;
   if (at.full) {
     write(at, pump.solver_committed_fraction, on_off_value(at, lp_col::kPumpOnOff.number, k));
-    running = flows.solver_flow > TARQ_pump_turn_off_limit(at.system, pump, at.t, at.s, false, h);
+    running = flows.flow > TARQ_pump_turn_off_limit(at.system, pump, at.t, at.s, false, h);
   }
   if (running) {
     double power = 0.0;
@@ -179,7 +180,7 @@ void recompute_pump(const PlantStep& at, tarq_pump& pump, int k, UnitFlows& flow
   write(at, pump.consumption, flows.power);
   write(at, pump.solver_consumption, flows.solver_power);
   write(at, pump.upflow, flows.flow);
-  write(at, pump.solver_upflow, flows.solver_flow);
+  write(at, pump.solver_upflow, flows.flow);
   write(at, pump.committed_out, flows.power > 0.0 ? 1.0 : 0.0);
 }
 
@@ -210,12 +211,14 @@ void write_plant_totals(const PlantStep& at, const std::vector<UnitFlows>& gener
   const double solver_consumption = sum_of(pumps, &UnitFlows::solver_power);
   write(at, plant.production, production);
   write(at, plant.solver_production, solver_production);
-  write(at, plant.discharge, sum_of(generators, &UnitFlows::flow));
-  write(at, plant.solver_discharge, sum_of(generators, &UnitFlows::solver_flow));
+  const double discharge = sum_of(generators, &UnitFlows::flow);
+  write(at, plant.discharge, discharge);
+  write(at, plant.solver_discharge, discharge);
   write(at, plant.consumption, consumption);
   write(at, plant.solver_consumption, solver_consumption);
-  write(at, plant.upflow, sum_of(pumps, &UnitFlows::flow));
-  write(at, plant.solver_upflow, sum_of(pumps, &UnitFlows::solver_flow));
+  const double upflow = sum_of(pumps, &UnitFlows::flow);
+  write(at, plant.upflow, upflow);
+  write(at, plant.solver_upflow, upflow);
   write(at, plant.prod_unbalance, production - solver_production);
   write(at, plant.cons_unbalance, consumption - solver_consumption);
 }
@@ -239,16 +242,11 @@ void TARQ_plant_recompute(tarq_sys* system, ObjectRecord* plant_record, int t, i
 
   std::vector<UnitFlows> generators;
   for (int g = 0; g < static_cast<int>(plant.generators.size()); ++g) {
-    tarq_generator& generator = *plant.generators[static_cast<std::size_t>(g)];
-    UnitFlows flows = generator_solver_values(at, generator, g, faults);
-    flows.flow = flows.solver_flow;
-    generators.push_back(flows);
+    generators.push_back(generator_solver_values(at, *plant.generators[static_cast<std::size_t>(g)], g, faults));
   }
   std::vector<UnitFlows> pumps;
   for (int k = 0; k < static_cast<int>(plant.pumps.size()); ++k) {
-    UnitFlows flows = pump_solver_values(at, k);
-    flows.flow = flows.solver_flow;
-    pumps.push_back(flows);
+    pumps.push_back(pump_solver_values(at, k));
   }
   write(at, plant.discharge, sum_of(generators, &UnitFlows::flow));
 
