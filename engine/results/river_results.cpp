@@ -84,10 +84,13 @@ double physical_flow(const tarq_river& river, int t, int s, double flow) {
   const double a0 = result_value(above->head, t, s);
   const double a1 = result_value(above->head, t + 1, s);
   const tarq_reservoir* below = river.downstream_reservoir;
+  // For flows that depend on the level below too (a reservoir below given).
+  const auto over_both_levels = [&](const std::function<double(double, double)>& flow_of) {
+    return simpson(flow_of, a0, a1, result_value(below->head, t, s), result_value(below->head, t + 1, s));
+  };
   if (below != nullptr &&
       (has_curves(river.delta_head_ref_up_flow_curve) || has_curves(river.delta_head_ref_down_flow_curve))) {
-    return simpson([&river](double up, double down) { return river_delta_head_flow(river, up, down); }, a0, a1,
-                   result_value(below->head, t, s), result_value(below->head, t + 1, s));
+    return over_both_levels([&river](double up, double down) { return river_delta_head_flow(river, up, down); });
   }
   if (has_curves(river.up_head_flow_curve)) {
     const double position = result_value(river.gate_position, t, s);
@@ -99,8 +102,8 @@ double physical_flow(const tarq_river& river, int t, int s, double flow) {
     // A submerged weir's flow depends on the level below too and runs back
     // when that level is the higher one; the free crest's would not.
     if (below != nullptr && river.submerged_weir != 0) {
-      return simpson([&river, crest](double up, double down) { return river_submerged_weir_flow(river, up, down, crest); },
-                     a0, a1, result_value(below->head, t, s), result_value(below->head, t + 1, s));
+      return over_both_levels(
+          [&river, crest](double up, double down) { return river_submerged_weir_flow(river, up, down, crest); });
     }
     return simpson([&river, crest](double up, double) { return river_flow_from_levels(river, up, crest); }, a0, a1,
                    0.0, 0.0);

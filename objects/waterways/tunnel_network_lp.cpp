@@ -13,7 +13,6 @@
 #include "core/time_series.h"
 #include "engine/description_mode.h"
 #include "engine/lp_build.h"
-#include "objects/production/unit_links.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/time_delay_steps.h"
 #include "objects/waterways/tunnel.h"
@@ -108,20 +107,22 @@ void state_columns(TunnelLpStep& step) {
 // network's solution). "Tunnel node balance" (t, s, network, plant node)
 // stops the plant in such states: its units' discharge and upflow plus M
 // on each of them stay within M, M the plant's relaxation.
-void cut_off_plant_rows(TunnelLpStep& step) {
+void cut_off_plant_rows(const TunnelLpStep& step) {
   LpBuilder& lp = step.lp;
-  TunnelNetwork& net = step.net;
+  const TunnelNetwork& net = step.net;
   for (int p = 0; p < net.n_plants; ++p) {
+    const int node = net.plant_node[at(p)];
+    if (node < 0) continue;
     std::vector<int> cut_off;
     for (std::size_t i = 0; i < step.allowed.size(); ++i) {
       if (!tunnel_network_plant_reaches_reservoir(net, p, step.allowed[i])) cut_off.push_back(step.state_columns[i]);
     }
-    if (cut_off.empty() || net.plant_node[at(p)] < 0) continue;
+    if (cut_off.empty()) continue;
     const tarq_plant& plant = *net.plants[at(p)];
     const std::vector<LpTerm> terms = plant_flow_terms(step, plant);
     if (terms.empty()) continue;
     const double m = tunnel_plant_relaxation(step, plant);
-    const int row = lp.find_or_add(lp_row::kTunnelNodeBalance, step.t, step.s, net.number, net.plant_node[at(p)]);
+    const int row = lp.find_or_add(lp_row::kTunnelNodeBalance, step.t, step.s, net.number, node);
     lp.set_sense(row, 'L');
     lp.set_rhs(row, m);
     for (const LpTerm& term : terms) lp.add_element(row, term.column, std::abs(term.factor));

@@ -66,8 +66,9 @@ bool schedules_allow(int t, int s, const TunnelNetwork& net, int state) {
 }
 
 // Breadth-first search from every reservoir node along the tunnels open in
-// the selected state (either direction); whether it reaches `target`.
-bool reaches(const TunnelNetwork& net, int target) {
+// `openings`, one per tunnel position (either direction); whether it reaches
+// `target`.
+bool reaches(const TunnelNetwork& net, const std::vector<double>& openings, int target) {
   std::vector<char> seen(at(net.n_nodes), 0);
   std::deque<int> queue;
   for (int node : net.reservoir_node) {
@@ -79,7 +80,7 @@ bool reaches(const TunnelNetwork& net, int target) {
     queue.pop_front();
     if (node == target) return true;
     for (int j = 0; j < net.n_tunnels; ++j) {
-      if (net.state_opening(j) <= 0.0) continue;
+      if (openings[at(j)] <= 0.0) continue;
       const int a = net.start_node[at(j)];
       const int b = net.end_node[at(j)];
       const int next = a == node ? b : b == node ? a : -1;
@@ -158,14 +159,9 @@ std::vector<int> tunnel_network_allowed_states(tarq_sys& system, const TunnelNet
   return allowed;
 }
 
-bool tunnel_network_plant_reaches_reservoir(TunnelNetwork& net, int plant_position, int state) {
+bool tunnel_network_plant_reaches_reservoir(const TunnelNetwork& net, int plant_position, int state) {
   const int node = net.plant_node[at(plant_position)];
-  if (node < 0) return false;
-  const int selected = net.selected_state;
-  net.selected_state = state;
-  const bool connected = reaches(net, node);
-  net.selected_state = selected;
-  return connected;
+  return node >= 0 && reaches(net, net.state_openings[at(state)], node);
 }
 
 // Opening more gates only adds paths, so a plant that no single closed gate
@@ -180,13 +176,13 @@ std::pair<int, bool> tunnel_network_find_opening_gate(TunnelNetwork& net, const 
     throw TarqCoreException("Trying to find plant that is not connected to tunnel network.");
   }
   const int node = net.plant_node[at(k)];
-  if (reaches(net, node)) return {-1, false};
   std::vector<double>& row = net.state_openings[at(std::max(net.selected_state, 0))];
+  if (reaches(net, row, node)) return {-1, false};
   for (int j = 0; j < net.n_tunnels; ++j) {
     if (row[at(j)] >= 1e-6) continue;
     const double kept = row[at(j)];
     row[at(j)] = 1.0;
-    const bool connected = reaches(net, node);
+    const bool connected = reaches(net, row, node);
     row[at(j)] = kept;
     if (connected) return {j, true};
   }

@@ -80,7 +80,7 @@ bool tunnel_network_state_allowed(tarq_sys& system, int t, int s, const TunnelNe
 std::pair<int, bool> tunnel_network_find_opening_gate(TunnelNetwork& network, const tarq_plant& plant, int t, int s);
 // Whether the node of the network's plant at `plant_position` reaches a
 // reservoir node along the tunnels open in `state`.
-bool tunnel_network_plant_reaches_reservoir(TunnelNetwork& network, int plant_position, int state);
+bool tunnel_network_plant_reaches_reservoir(const TunnelNetwork& network, int plant_position, int state);
 
 // The network reservoir at a node; throws "Unable to find any reservoir at
 // network node ..." when there is none.
