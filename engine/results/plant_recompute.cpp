@@ -34,7 +34,6 @@
 #include "objects/production/pump_limits.h"
 #include "objects/production/pump_state.h"
 #include "objects/production/unit_heads.h"
-#include "objects/production/unit_links.h"
 #include "objects/production/unit_production.h"
 #include "objects/production/unit_turn_off.h"
 #include "objects/waterways/tunnel_network_steps.h"

@@ -14,7 +14,6 @@
 #include "objects/production/plant.h"
 #include "objects/production/plant_units.h"
 #include "objects/production/pump.h"
-#include "objects/production/unit_links.h"
 #include "objects/production/unit_switched_limits.h"
 #include "objects/waterways/reservoir.h"
 #include "objects/waterways/reservoir_levels.h"
@@ -200,9 +199,8 @@ std::vector<int> plant_side_reservoirs(const ObjectRecord* record) {
   if (record->kind == HKW_RESERVOIR) return {TARQ_reservoir_index(record)};
   if (record->kind == HKW_TUNNEL) {
     std::vector<int> indices;
-    for (const tarq_reservoir* reservoir : tunnel_network_of(*static_cast<const tarq_tunnel*>(record->object)).reservoirs) {
-      indices.push_back(TARQ_reservoir_index(reservoir->record));
-    }
+    const TunnelNetwork& network = tunnel_network_of(*static_cast<const tarq_tunnel*>(record->object));
+    for (const tarq_reservoir* reservoir : network.reservoirs) indices.push_back(TARQ_reservoir_index(reservoir->record));
     return indices;
   }
   return {};
@@ -219,7 +217,8 @@ PlantHeadSide plant_side_level_columns(const tarq_sys* sys, const ObjectRecord* 
 
 void TARQ_gross_head_limit_rows(tarq_sys* sys, int t, int s) {
   each_limited_plant(
-      sys, TARQ_plant_has_head_limits, [&](const ObjectRecord* side) { return plant_side_level_columns(sys, side, t, s); },
+      sys, TARQ_plant_has_head_limits,
+      [&](const ObjectRecord* side) { return plant_side_level_columns(sys, side, t, s); },
       [&](const PlantHeadSide& upper, const PlantHeadSide& lower, const auto& unit) {
         unit_head_rows(sys, upper, lower, unit, t, s);
       });
