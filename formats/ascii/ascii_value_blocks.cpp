@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int kOutOfMemory = 1409;
+// Points a series block is sized for before its lines are read.
+constexpr int kPresizedPointsAtMost = 1 << 16;
 constexpr int kNotIncreasing = 3437;
 constexpr int kFirstTimeNotStart = 3438;
 constexpr int kBadStartText = 3491;
@@ -140,7 +142,7 @@ void read_points(AsciiInput& input, TimeSeries& series, int row, BlockResult& re
       break;
     }
     if (i == count) {
-      count += 5;
+      count = std::max(count + 5, 2 * count);
       series.reshape(count, series.scenario_count());
     }
     const std::vector<std::string_view> words = split_words(line, kNumberSeparators);
@@ -260,10 +262,14 @@ BlockResult read_timeseries_data(AsciiInput& input, std::unique_ptr<TimeSeries>&
   if (!header) return result;
   if (row > 0 && !scenario_dependent) std::printf("This data type can not be stochastic\n");
   const bool start_fits = time_text_fits(sys, header->start, result);
+  // The header's point count only sizes the series before its lines are
+  // read (read_points grows and trims it to the lines there are): a count
+  // far beyond any file must not reserve memory for points that never come.
+  const int presized = std::clamp(header->points, 0, kPresizedPointsAtMost);
   slot = std::make_unique<TimeSeries>(model_scenarios(sys), header->id, header->number,
                                       start_fits ? header->start.c_str() : "", unit_code_of(header->time_unit, 0),
                                       header->period, header->interpolation, unit_code_of(header->y_unit, -1),
-                                      std::max(header->points, 0), scenario_dependent);
+                                      presized, scenario_dependent);
   if (start_fits) check_start_text(sys, *slot, header->start, result);
   if (header->points <= 0) {
     const std::string where = "TarqAscii::read_timeseries_dataseries->t && series->y";

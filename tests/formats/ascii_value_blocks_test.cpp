@@ -91,6 +91,15 @@ TEST_F(AsciiBlocks, PointsGrowPastTheHeaderCount) {
   EXPECT_EQ(result.errors, 0);
 }
 
+// A header claiming far more points than the block holds sizes nothing by
+// its count: the series holds the lines there are.
+TEST_F(AsciiBlocks, AHeaderCountBeyondTheBlockReservesNothingForIt) {
+  const auto series = read_series("0 0 MIDNIGHT HOUR 0 -1 MW 2147483647\n0 1\n1 2\n");
+  ASSERT_NE(series, nullptr);
+  EXPECT_EQ(series->point_count(), 2);
+  EXPECT_EQ(series->get_value(1, 0), 2.0);
+}
+
 TEST_F(AsciiBlocks, SpecialWordsAndOneNumberLineEndTheBlock) {
   // ',' is the decimal comma here: "5,5" is one number.
   TarqSetAsciiFileString(lib, "0 0 MIDNIGHT HOUR 0 -1 MW 2\n0 NaN\n1;max\n2 min\n3\tbest\n4 ax\n5,5\nnext\n");
