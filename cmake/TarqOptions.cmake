@@ -17,24 +17,26 @@ elseif(NOT TARQ_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TARQ_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
-# The fuzz build: every object file carries libFuzzer's coverage hooks and
-# the address and undefined-behaviour checks; only the fuzz targets link
-# libFuzzer itself (tests/fuzz). The catalogues check their tables at compile
-# time, which takes clang more evaluation steps than its default allows.
+# The fuzz targets of the readers build in the AddressSanitizer + UBSan build
+# (clang only): every object file there also carries libFuzzer's coverage
+# hooks, so the library compiles once for the sanitized tests and the fuzz
+# targets; only the fuzz targets link libFuzzer itself (tests/fuzz).
 if(TARQ_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "TARQ_FUZZ needs clang (libFuzzer)")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT TARQ_SANITIZE STREQUAL "address")
+    message(FATAL_ERROR "TARQ_FUZZ needs clang (libFuzzer) and TARQ_SANITIZE=address")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined -Wno-unknown-warning-option
-                      -fconstexpr-steps=100000000)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Every test and benchmark program links all of the library's objects, with
-# their debug information: lld links them several times faster than the
-# default linker. Used when the compiler can drive it (scripts/setup.sh
-# installs it).
+# The catalogues check their tables at compile time, which takes clang more
+# evaluation steps than its default allows.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-fconstexpr-steps=100000000)
+endif()
+
+# The two libraries link every object with its debug information: lld links
+# them several times faster than the default linker. Used when the compiler
+# can drive it (scripts/setup.sh installs it).
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-fuse-ld=lld" TARQ_HAVE_LLD)
 if(TARQ_HAVE_LLD)

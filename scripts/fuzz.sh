@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the readers in their own folder (build-fuzz,
-# clang with AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
-# for a bounded time over a seed corpus: the examples and test fixtures for
+# Builds the libFuzzer targets of the readers in the AddressSanitizer + UBSan
+# build (build-address, clang; its library carries libFuzzer's coverage
+# hooks) and runs each for a bounded time over a seed corpus: the examples and test fixtures for
 # YAML documents and ASCII model files, tests/fuzz/seeds (earlier findings
 # among them) and the command fixtures for command lines and command files.
 # Inputs that crash, hang (10 s) or take more than 2 GB are kept in
 # build-fuzz/findings and make the step fail. Skipped without clang.
-# Usage: scripts/fuzz.sh [seconds per target, default 30]
+# Usage: scripts/fuzz.sh [seconds per target, default 30] [--jobs N]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-seconds="${1:-30}"
-build_dir="$here/build-fuzz"
+seconds=30
+jobs=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --jobs|-j) jobs=(--jobs "$2"); shift 2 ;;
+    *) seconds="$1"; shift ;;
+  esac
+done
+build_dir="$here/build-address"
+work_dir="$here/build-fuzz"
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ not found, fuzz targets skipped (scripts/setup.sh installs clang)"
@@ -18,10 +26,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 targets=(yaml_document command_line command_file ascii_model)
-# Warnings are the normal builds' business (gcc); clang's differ.
-CC=clang CXX=clang++ cmake -S "$here" -B "$build_dir" -G Ninja -DTARQ_FUZZ=ON -DTARQ_BUILD_BENCH=OFF \
-  -DTARQ_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" $(printf -- '--target fuzz_%s ' "${targets[@]}")
+"$here/scripts/build.sh" --sanitize address "${jobs[@]}" $(printf -- '--target fuzz_%s ' "${targets[@]}")
 
 # Seeds of each target, copied into a corpus of its own that later runs
 # extend; the sources are never written.
@@ -45,18 +50,18 @@ seed_corpus() {
 # One target's run in a folder of its own (commands may write files there);
 # fails when the target finds a fault.
 run_target() {
-  local target="$1" corpus="$build_dir/corpus/$1" work="$build_dir/run/$1" findings="$build_dir/findings"
+  local target="$1" corpus="$work_dir/corpus/$1" work="$work_dir/run/$1" findings="$work_dir/findings"
   (cd "$work" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     timeout $((seconds + 60)) "$build_dir/bin/fuzz_$target" "$corpus" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -close_fd_mask=1 \
-    -artifact_prefix="$findings/$target-" -print_final_stats=1 >"$build_dir/fuzz_$target.log" 2>&1)
+    -artifact_prefix="$findings/$target-" -print_final_stats=1 >"$work_dir/fuzz_$target.log" 2>&1)
 }
 
 # The targets run side by side, each for the whole time.
 pids=()
 for target in "${targets[@]}"; do
-  seed_corpus "$target" "$build_dir/corpus/$target"
-  mkdir -p "$build_dir/run/$target" "$build_dir/findings"
+  seed_corpus "$target" "$work_dir/corpus/$target"
+  mkdir -p "$work_dir/run/$target" "$work_dir/findings"
   echo "fuzz: $target for ${seconds} s"
   run_target "$target" &
   pids+=("$!")
@@ -66,12 +71,12 @@ status=0
 for i in "${!targets[@]}"; do
   target="${targets[$i]}"
   if ! wait "${pids[$i]}"; then
-    echo "fuzz: $target found a fault; see $build_dir/fuzz_$target.log and $build_dir/findings" >&2
-    tail -n 40 "$build_dir/fuzz_$target.log" >&2
+    echo "fuzz: $target found a fault; see $work_dir/fuzz_$target.log and $work_dir/findings" >&2
+    tail -n 40 "$work_dir/fuzz_$target.log" >&2
     status=1
   else
     echo "fuzz: $target"
-    grep -E '^stat::number_of_executed_units|^Done' "$build_dir/fuzz_$target.log" || true
+    grep -E '^stat::number_of_executed_units|^Done' "$work_dir/fuzz_$target.log" || true
   fi
 done
 exit "$status"

@@ -1,0 +1,2 @@
+// Makes the test programs' precompiled headers, which every test program
+// shares; the program itself runs no test.
