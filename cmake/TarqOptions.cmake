@@ -18,14 +18,13 @@ elseif(NOT TARQ_SANITIZE STREQUAL "")
 endif()
 
 # The fuzz targets of the readers build in the AddressSanitizer + UBSan build
-# (clang only): every object file there also carries libFuzzer's coverage
-# hooks, so the library compiles once for the sanitized tests and the fuzz
-# targets; only the fuzz targets link libFuzzer itself (tests/fuzz).
-if(TARQ_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT TARQ_SANITIZE STREQUAL "address")
-    message(FATAL_ERROR "TARQ_FUZZ needs clang (libFuzzer) and TARQ_SANITIZE=address")
-  endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
+# (clang only), where the library's objects also carry libFuzzer's coverage
+# hooks (core/CMakeLists.txt): the library compiles once for the sanitized
+# tests and the fuzz targets. The tests and the solver plug-in go without the
+# hooks, which would only slow them; only the fuzz targets link libFuzzer
+# itself (tests/fuzz).
+if(TARQ_FUZZ AND (NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT TARQ_SANITIZE STREQUAL "address"))
+  message(FATAL_ERROR "TARQ_FUZZ needs clang (libFuzzer) and TARQ_SANITIZE=address")
 endif()
 
 # The catalogues check their tables at compile time, which takes clang more

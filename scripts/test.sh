@@ -49,9 +49,9 @@ address_tests() {
 }
 
 if ! $quick; then
-  # The tests labelled "threads" live in the core and interface suites.
-  stage "thread build" "$here/scripts/build.sh" --sanitize thread --jobs "$jobs" \
-    --target test_core --target test_api
+  # The ThreadSanitizer build's one test program holds the cases of state
+  # shared between threads, labelled "threads".
+  stage "thread build" "$here/scripts/build.sh" --sanitize thread --jobs "$jobs" --target test_threads
   stage "thread tests" thread_tests
   stage "address build" "$here/scripts/build.sh" --sanitize address --jobs "$jobs"
   stage "address tests" address_tests
