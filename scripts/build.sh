@@ -4,7 +4,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  cat <<'EOF'
+  cat <<EOF
 Usage: scripts/build.sh [--sanitize address|thread] [--jobs N] [--build-dir DIR] [--target T ...]
 
   (no option)          the normal build in build/ (gcc, RelWithDebInfo): the
