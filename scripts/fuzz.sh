@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the readers in the AddressSanitizer + UBSan
 # build (build-address, clang; its library carries libFuzzer's coverage
-# hooks) and runs each for a bounded time over a seed corpus: the examples and test fixtures for
-# YAML documents and ASCII model files, tests/fuzz/seeds (earlier findings
-# among them) and the command fixtures for command lines and command files.
+# hooks) and runs each for a bounded time over a seed corpus: the examples
+# and test fixtures for YAML documents and ASCII model files, tests/fuzz/seeds
+# (earlier findings among them) and the command fixtures for command lines
+# and command files.
 # Inputs that crash, hang (10 s) or take more than 2 GB are kept in
 # build-fuzz/findings and make the step fail. Skipped without clang.
 # Usage: scripts/fuzz.sh [seconds per target, default 30] [--jobs N]

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds libtarq and runs every test: the tests of state shared between
 # threads under ThreadSanitizer, the AddressSanitizer +
-# UndefinedBehaviorSanitizer build, the normal build, then the fuzz targets
-# of the readers for 30 s each. Each stage's time is printed as it ends.
+# UndefinedBehaviorSanitizer build with the fuzz targets of the readers for
+# 30 s each, then the normal build. Each stage's time is printed as it ends.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -33,8 +33,9 @@ stage() {
   local name="$1"; shift
   local begin=$SECONDS
   "$@"
-  stage_times+=("$(printf '%-22s %5d s' "$name" $((SECONDS - begin)))")
-  echo "stage: $name took $((SECONDS - begin)) s"
+  local took=$((SECONDS - begin))
+  stage_times+=("$(printf '%-22s %5d s' "$name" "$took")")
+  echo "stage: $name took $took s"
 }
 
 run_ctest() {
