@@ -3,7 +3,7 @@
 // access and never change the model. Text buffers have bounded forms that
 // follow the size-query protocol; the forms without a capacity are kept for
 // hosts written against them.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 // block, and the market's load and load penalty, kept per production area in
 // the system's network area table. The typed storage access routes here when
 // an attribute has no value accessor.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // the system's value types and storing it through the typed storage access.
 // A NaN from the host marks "not given" and is stored as 1e40 where the data
 // type carries that mark (doubles, series values, y values of xyt curves).
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cmath>
 #include <string>

@@ -2,7 +2,7 @@
 // one road by which the interface, the model readers and writers and the run
 // driver reach a value inside an object. Each operation checks the data type
 // first, then finds the storage through the attribute's value accessor.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // queries only read the registries and the object list. Indices are range
 // checked everywhere: an index that names nothing answers null, an empty
 // text, -1 or false.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cstdio>
 #include <cstring>

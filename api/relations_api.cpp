@@ -6,7 +6,7 @@
 // A relation that cannot be linked is not kept: a host that retries after
 // fixing its model must not meet a stale duplicate, and the relation lists
 // and model writers must not show a connection the model does not have.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // conversion of a time text into a step index. TarqSetTimeResolution checks
 // everything it is given before it changes anything: a refused call leaves
 // the model's horizon, time axis and handle texts as they were.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 # Precompiled headers. The standard library and fmt are nearly all of what a
-# source file of ours compiles (about 73,000 of its 75,000 lines), and nearly
+# source file of ours compiles (some 60,000 lines against 2,000 of our own), and nearly
 # every file reaches them through the core headers anyway, so each target
 # family parses them once. Only system headers go in: a header of our own in
 # the set would hide a missing include.
@@ -7,8 +7,15 @@ set(TARQ_PCH_HEADERS
   <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstring> <functional>
   <iterator> <limits> <map> <memory> <mutex> <optional> <set> <span> <stdexcept>
   <string> <string_view> <unordered_map> <unordered_set> <utility> <variant>
-  <vector> <fmt/format.h>)
+  <vector> <fmt/core.h>)
 
+# gcc's precompiled header is an image of some 80 MB that every compile maps
+# and walks. With up to four compiles at a time that beats parsing the headers
+# (a library file in 0.8 of the time); with eight at a time on eight cores the
+# compiles then contend for memory and take 1.3 to 1.6 times as long as
+# without it. clang's loads lazily and pays off at any number. build.sh
+# therefore turns it off for gcc builds that compile more than four files at
+# once; a direct configure keeps this default.
 option(TARQ_PCH "Compile with precompiled headers of the standard library, fmt and the test frameworks" ON)
 
 # tarq_precompile_headers(<target> [extra system headers ...])

@@ -1,6 +1,6 @@
 #include "commands/command_file_text.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cerrno>

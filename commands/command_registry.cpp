@@ -1,6 +1,6 @@
 // Registration of the command table into an interface handle, and the option
 // lookup by the prefix rule.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <memory>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // The family of value commands: the plain ones are rows of the value tables;
 // the few whose word or options work differently have their own action.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cmath>
 #include <optional>

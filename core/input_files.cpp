@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "core/message_system_access.h"
 

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "core/version_info.h"
 #include "core/message_callbacks.h"

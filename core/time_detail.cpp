@@ -7,7 +7,7 @@
 #include "core/time_text_shape.h"
 #include "core/version_info.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 // The date library's parser leaves fields unset on paths GCC cannot follow
 // and draws a false maybe-uninitialized warning when it is inlined here.

@@ -1,6 +1,6 @@
 #include "core/version_info.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "utility/tarq_utility.h"
 

@@ -1,7 +1,7 @@
 // LpCatalogue: recording, names and solution values of LP columns and rows.
 #include "core/lp_catalogue.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "engine/lp_kinds.h"
 

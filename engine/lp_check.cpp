@@ -1,7 +1,7 @@
 // The program check over the matrix store, naming entries by the catalogue.
 #include "engine/lp_check.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cmath>

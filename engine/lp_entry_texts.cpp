@@ -1,7 +1,7 @@
 // Readable descriptions of single LP columns and rows.
 #include "engine/lp_entry_texts.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <vector>
 

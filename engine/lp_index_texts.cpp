@@ -1,7 +1,7 @@
 // Readable index texts and the description of the program for lp_model.
 #include "engine/lp_index_texts.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -62,5 +62,11 @@ if [ -n "$sanitize" ]; then
 elif [ "${CI:-}" = "true" ]; then
   extra+=(-DTARQ_WERROR=ON)
 fi
+# gcc's precompiled headers pay off with up to four compiles at a time and
+# cost time with more (cmake/TarqPrecompiledHeaders.cmake). Decided when the
+# folder is first configured, so a later --jobs does not rebuild everything.
+if [ -z "$sanitize" ] && [ ! -f "$build_dir/CMakeCache.txt" ]; then
+  if [ "$jobs" -gt 4 ]; then extra+=(-DTARQ_PCH=OFF); else extra+=(-DTARQ_PCH=ON); fi
+fi
 cmake -S "$here" -B "$build_dir" -G Ninja -DTARQ_SANITIZE="$sanitize" "${extra[@]}"
 cmake --build "$build_dir" --parallel "$jobs" "${targets[@]}"

@@ -1,7 +1,7 @@
 // The limits on a pump plant's consumption (MW) and upflow (m3/s): negative
 // limits, a minimum above its maximum, and a hint when a pump's schedule in
 // the other quantity may clash with a hard limit.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // reservoir and cut inflow series of a group needs coefficients of the same
 // shape (one curve per price level, one point per cut). A reservoir or
 // inflow series may belong to one group only.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #include "testing/head_limit_checks.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cstddef>
 #include <string>

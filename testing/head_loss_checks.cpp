@@ -1,6 +1,6 @@
 #include "testing/head_loss_checks.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <optional>

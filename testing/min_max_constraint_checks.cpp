@@ -1,7 +1,7 @@
 // Minimum constraints above their maximum: a plant's production and
 // discharge constraints, a reservoir's volume constraints and a gate's flow
 // limits.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <string>
 

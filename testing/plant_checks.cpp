@@ -1,6 +1,6 @@
 #include "testing/plant_checks.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // A plant's ramping steps: the shape of its "ramping_steps" curves and their
 // direction, and a ramping-step restriction against the plant's ramp step
 // method and close-down method at every step.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <string>
 #include <string_view>

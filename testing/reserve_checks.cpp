@@ -2,7 +2,7 @@
 // reserve strategies and activation settings.
 #include "testing/reserve_checks.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 #include <fmt/printf.h>
 
 #include <algorithm>

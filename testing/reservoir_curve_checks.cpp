@@ -1,6 +1,6 @@
 // The curves of a reservoir: the level-volume relation, the overflow
 // description, the end value and the volume cost curves.
-#include <fmt/format.h>
+#include <fmt/core.h>
 #include <fmt/printf.h>
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // A reservoir's series inputs: the spill cost, the tactical limits (a side
 // given half is removed) and the inflow (aligned with the common scenarios).
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <memory>
 #include <string>

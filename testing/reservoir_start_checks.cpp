@@ -1,7 +1,7 @@
 // A reservoir's start state: which of the start volume and the start level
 // the run will use, and whether it lies within the reservoir. The checks
 // change nothing; their texts tell how the run treats a doubtful start.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // A reservoir's inputs over past time windows: the level ramping curves and
 // the dynamic level limit, against the level history and the start offsets
 // of their periods.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The scenario probabilities: with two or more scenarios they must sum to 1
 // at every step.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cmath>

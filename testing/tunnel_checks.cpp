@@ -1,7 +1,7 @@
 // Model-testing checks of the tunnels and tunnel networks.
 #include "testing/tunnel_checks.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // unit kinds share one mechanism: a pump consumes, so the reserves that
 // move it away from its limits point the other way, and its texts begin
 // "Pump". The hints raise the status but are not counted.
-#include <fmt/format.h>
+#include <fmt/core.h>
 #include <fmt/printf.h>
 
 #include <algorithm>

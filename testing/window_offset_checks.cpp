@@ -1,6 +1,6 @@
 #include "testing/window_offset_checks.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cstddef>

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "core/messages.h"
 #include "core/tarq_sys.h"

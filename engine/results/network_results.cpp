@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "core/messages.h"
 #include "core/tarq_sys.h"

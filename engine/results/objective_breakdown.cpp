@@ -1,6 +1,6 @@
 #include "engine/results/objective_breakdown.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cstddef>

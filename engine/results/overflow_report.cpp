@@ -1,6 +1,6 @@
 #include "engine/results/overflow_report.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <functional>
 #include <string>

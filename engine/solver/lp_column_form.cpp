@@ -1,6 +1,6 @@
 #include "engine/solver/lp_column_form.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Attribute values of the attribute form as text: the number text, the XY
 // and TXY blocks, and one attribute line with its value in the layout its
 // data type's reader reads.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "formats/ascii/ascii_capability_sections.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cctype>

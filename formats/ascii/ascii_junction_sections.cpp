@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "core/messages.h"
 #include "core/object_record.h"

@@ -5,7 +5,7 @@
 #include <strings.h>
 #include <vector>
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "core/date_format.h"
 #include "core/keywords.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "core/time_series.h"
 #include "formats/ascii/ascii_group_sections.h"

@@ -8,7 +8,7 @@
 #include <strings.h>
 #include <vector>
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include "core/date_format.h"
 #include "core/global_settings.h"

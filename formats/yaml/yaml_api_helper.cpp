@@ -2,7 +2,7 @@
 // exported interface.
 #include "formats/yaml/yaml_api_helper.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <array>
 #include <limits>

@@ -1,7 +1,7 @@
 // Value commands: in-place and temporary conversions with their start values
 // and the values written without a word, text values, the commands whose
 // options choose the target, and the gravity constant shared by the process.
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // of hourly steps from 01/03 00:00 and one tunnel network.
 #pragma once
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <map>
 #include <string>

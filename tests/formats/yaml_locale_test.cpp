@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // the tests give them.
 #pragma once
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <initializer_list>
 #include <memory>
