@@ -12,7 +12,9 @@ Usage: scripts/build.sh [--sanitize address|thread] [--jobs N] [--build-dir DIR]
   --sanitize address   build-address/ (clang, AddressSanitizer + UBSan): the
                        tests, and the readers' fuzz targets (scripts/fuzz.sh)
   --sanitize thread    build-thread/ (clang, ThreadSanitizer)
-  --jobs N             compile N files at a time (default: all cores, now $(nproc))
+  --jobs N             compile N files at a time (default: all cores, now $(nproc));
+                       a gcc build first configured with 4 or fewer uses
+                       precompiled headers, which only pay off there
   --build-dir DIR      build in DIR instead
   --target T           build only target T (repeatable), e.g. tarq_host for the
                        library, the plug-in and the host alone
