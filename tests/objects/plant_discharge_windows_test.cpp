@@ -4,6 +4,7 @@
 // plant has two generators whose discharge columns are made by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
