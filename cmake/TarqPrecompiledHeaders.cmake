@@ -1,7 +1,7 @@
 # Precompiled headers. The standard library and fmt are nearly all of what a
-# source file of ours compiles (some 60,000 lines against 2,000 of our own), and nearly
-# every file reaches them through the core headers anyway, so each target
-# family parses them once. Only system headers go in: a header of our own in
+# source file of ours compiles (some 60,000 lines against 2,000 of our own),
+# and nearly every file reaches them through the core headers anyway, so each
+# target family parses them once. Only system headers go in: a header of our own in
 # the set would hide a missing include.
 set(TARQ_PCH_HEADERS
   <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstring> <functional>
