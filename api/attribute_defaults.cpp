@@ -12,7 +12,7 @@
 #include <string>
 
 #include "api/tarq_lib_system.h"
-#include "core/time_series.h"
+#include "core/values/time_series.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <cctype>
 
 #include "api/tarq_lib_system.h"
-#include "core/messages.h"
-#include "core/series_resampling.h"
+#include "core/messages/messages.h"
 #include "core/tarq_sys.h"
-#include "core/time_series.h"
-#include "core/xy.h"
-#include "core/xyn.h"
-#include "objects/market/market.h"
-#include "objects/market/network_area_table.h"
-#include "objects/waterways/gate.h"
+#include "core/values/series_resampling.h"
+#include "core/values/time_series.h"
+#include "core/values/xy.h"
+#include "core/values/xyn.h"
+#include "records/gate/gate.h"
+#include "records/market/market.h"
+#include "records/power_system/network_area_table.h"
 
 namespace {
 

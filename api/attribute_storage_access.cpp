@@ -7,13 +7,13 @@
 #include <algorithm>
 
 #include "api/tarq_lib_system.h"
-#include "core/progress_ring.h"
-#include "core/sy.h"
+#include "core/messages/progress_ring.h"
 #include "core/tarq_sys.h"
-#include "core/time_series.h"
-#include "core/xy.h"
-#include "core/xyn.h"
-#include "core/xyt.h"
+#include "core/values/sy.h"
+#include "core/values/time_series.h"
+#include "core/values/xy.h"
+#include "core/values/xyn.h"
+#include "core/values/xyt.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
 #include "commands/command_table.h"
-#include "core/messages.h"
+#include "core/messages/messages.h"
 #include "core/string_utils.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"

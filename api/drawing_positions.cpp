@@ -10,7 +10,7 @@
 #include "api/tarq_lib_system.h"
 #include "core/object_record.h"
 #include "include/tarq_lib_interface.h"
-#include "objects/waterways/gate.h"
+#include "records/gate/gate.h"
 
 namespace {
 

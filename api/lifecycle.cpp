@@ -4,7 +4,7 @@
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
-#include "core/messages.h"
+#include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"

@@ -2,7 +2,7 @@
 #include "api/message_registration.h"
 
 #include "api/tarq_lib_system.h"
-#include "core/message_catalogue.h"
+#include "core/messages/message_catalogue.h"
 
 void TARQ_register_messages(tarq_lib_system* lib) {
   for (const MessageCatalogueRow& row : message_catalogue_rows()) {

@@ -9,9 +9,9 @@
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
-#include "core/message_callbacks.h"
-#include "core/message_type_descriptor.h"
-#include "core/progress_ring.h"
+#include "core/messages/message_callbacks.h"
+#include "core/messages/message_type_descriptor.h"
+#include "core/messages/progress_ring.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
 

@@ -11,7 +11,7 @@
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
-#include "core/keywords.h"
+#include "core/settings/keywords.h"
 #include "core/tarq_core_exception.h"
 #include "core/text_encoding.h"
 #include "include/tarq_lib_interface.h"

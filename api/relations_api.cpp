@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "api/connect.h"
+#include "api/record_links.h"
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
-#include "core/connect.h"
-#include "core/legal_connections.h"
-#include "core/messages.h"
-#include "core/record_links.h"
-#include "core/relations.h"
+#include "core/connections/legal_connections.h"
+#include "core/connections/relations.h"
+#include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "api/tarq_lib_system.h"
-#include "core/messages.h"
-#include "core/time_series.h"
+#include "core/messages/messages.h"
+#include "core/values/time_series.h"
 
 namespace {
 

@@ -35,13 +35,6 @@ tarq_lib_system::~tarq_lib_system() {
   if (record_file != nullptr) std::fclose(record_file);
 }
 
-std::optional<size_t> tarq_lib_system::FindObjectTypeIndex(std::string_view type_name) const {
-  for (const auto& type : object_types) {
-    if (type->name == type_name) return type->id;
-  }
-  return std::nullopt;
-}
-
 std::optional<size_t> tarq_lib_system::FindAttributeTypeIndex(size_t object_type, std::string_view name) const {
   // Most attributes have no second name: an empty name would match the first of them.
   if (name.empty()) return std::nullopt;

@@ -1,6 +1,7 @@
 // tarq_lib_system: the interface handle. It owns the registries that describe
-// what the system knows (object types, data types, attribute types, ...), the
-// list of registered objects and the state of the interface itself.
+// what the system knows (the type registries of object, data and attribute
+// types, the commands and messages, ...), the list of registered objects and
+// the state of the interface itself.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +19,9 @@
 #include "api/object_name_index.h"
 #include "attributes/attribute_descriptor.h"
 #include "attributes/object_type_descriptor.h"
+#include "attributes/type_registries.h"
 #include "commands/command_descriptor.h"
-#include "core/message_type_list.h"
+#include "core/messages/message_type_list.h"
 
 // One registered ordered pair of object types that may be related.
 struct RelationTypeEntry {
@@ -37,7 +39,7 @@ class XYT;
 class SY;
 class tarq_sys;
 
-class tarq_lib_system {
+class tarq_lib_system : public TypeRegistries {
  public:
   // Builds every registry; an exception of any registration leaves the
   // constructor with nothing kept.
@@ -46,8 +48,8 @@ class tarq_lib_system {
   tarq_lib_system(const tarq_lib_system&) = delete;
   tarq_lib_system& operator=(const tarq_lib_system&) = delete;
 
-  // Lookups. Names compare byte for byte; none of them throws or prints.
-  std::optional<size_t> FindObjectTypeIndex(std::string_view type_name) const;
+  // Lookups (and FindObjectTypeIndex of the registries). Names compare byte
+  // for byte; none of them throws or prints.
   // First attribute of the object type whose name or second name equals
   // `name`; an empty name is never found.
   std::optional<size_t> FindAttributeTypeIndex(size_t object_type, std::string_view name) const;
@@ -194,10 +196,7 @@ class tarq_lib_system {
 
   // The current model; null only while TarqFlushObjects replaces it.
   std::unique_ptr<tarq_sys> core;
-  std::vector<std::unique_ptr<ObjectTypeDescriptor>> object_types;
-  std::vector<std::string> data_types;
   std::vector<std::unique_ptr<CommandDescriptor>> command_types;
-  std::vector<std::unique_ptr<AttributeDescriptor>> attribute_types;
   // One entry per registered object; an object's index is its position.
   std::vector<std::unique_ptr<ObjectEntry>> objects;
   MessageTypeList message_types;
@@ -226,8 +225,6 @@ class tarq_lib_system {
   // Where the buffer form of TarqGetExecutedCommands goes on reading; the
   // list itself is never shortened (the YAML writer reads it whole).
   size_t executed_commands_read = 0;
-  // For each object type, its attributes with a default text, in registration order.
-  std::unordered_map<std::string, std::vector<size_t>> default_attributes;
   std::string example_url_prefix;
   // While on, the factory also makes unit combinations and per-scenario
   // objectives, and output attributes may be set.

@@ -6,14 +6,14 @@
 
 #include <fmt/core.h>
 
-#include "api/tarq_lib_system.h"
 #include "attributes/ascii_text.h"
 #include "attributes/documentation_address.h"
+#include "attributes/type_registries.h"
 #include "core/tarq_core_exception.h"
 
 namespace {
 
-std::optional<size_t> find_data_type(const tarq_lib_system& lib, std::string_view data_type) {
+std::optional<size_t> find_data_type(const TypeRegistries& lib, std::string_view data_type) {
   for (size_t index = 0; index < lib.data_types.size(); ++index) {
     if (lib.data_types[index] == data_type) return index;
   }
@@ -22,7 +22,7 @@ std::optional<size_t> find_data_type(const tarq_lib_system& lib, std::string_vie
 
 }  // namespace
 
-void TARQ_lib_file_attribute(tarq_lib_system* lib, const AttributeRegistration& registration,
+void TARQ_lib_file_attribute(TypeRegistries* lib, const AttributeRegistration& registration,
                              AttributeValueAccessor value_accessor,
                              AttributeFlagAccessor flag_accessor) {
   if (!is_plain_ascii(registration.description)) {

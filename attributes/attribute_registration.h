@@ -12,7 +12,7 @@
 #include "attributes/attribute_descriptor.h"
 #include "core/core_object.h"
 
-class tarq_lib_system;
+struct TypeRegistries;
 
 // What a registration says about one attribute, besides its accessors. All
 // texts are non-null; an empty text stands for none. The description, default
@@ -39,7 +39,7 @@ struct AttributeRegistration {
 // Throws std::runtime_error for a description byte of 0x80 or above and
 // TarqCoreException for an unknown object type or data type; a refused
 // registration leaves the handle's registries as they were.
-void TARQ_lib_file_attribute(tarq_lib_system* lib, const AttributeRegistration& registration,
+void TARQ_lib_file_attribute(TypeRegistries* lib, const AttributeRegistration& registration,
                              AttributeValueAccessor value_accessor,
                              AttributeFlagAccessor flag_accessor);
 
@@ -71,7 +71,7 @@ AttributeFlagAccessor TARQ_member_flag_accessor(std::unique_ptr<TimeSeries> Obje
 // Field). `flag_member` names the member holding the attribute's companion
 // flag series, or is the null member pointer.
 template <typename ObjectClass, typename Field>
-void TARQ_lib_add_attribute_type(tarq_lib_system* lib, const char* object_type, int32_t legacy_kind_code,
+void TARQ_lib_add_attribute_type(TypeRegistries* lib, const char* object_type, int32_t legacy_kind_code,
                                  const char* data_type, const char* name, const char* data_func_name,
                                  const char* full_name, Field ObjectClass::*member, int32_t x_unit,
                                  int32_t y_unit, int32_t io_kind, std::string_view version_added,

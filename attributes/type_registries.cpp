@@ -5,18 +5,24 @@
 
 #include <fmt/core.h>
 
-#include "api/tarq_lib_system.h"
 #include "attributes/ascii_text.h"
 
-void TARQ_lib_add_data_type(tarq_lib_system* lib, std::string_view name) {
+std::optional<size_t> TypeRegistries::FindObjectTypeIndex(std::string_view type_name) const {
+  for (const auto& type : object_types) {
+    if (type->name == type_name) return type->id;
+  }
+  return std::nullopt;
+}
+
+void TARQ_lib_add_data_type(TypeRegistries* lib, std::string_view name) {
   lib->data_types.emplace_back(name);
 }
 
-void TARQ_lib_init_data_types(tarq_lib_system* lib) {
+void TARQ_lib_init_data_types(TypeRegistries* lib) {
   for (const std::string_view name : TARQ_data_type_table()) TARQ_lib_add_data_type(lib, name);
 }
 
-void TARQ_lib_add_object_type(tarq_lib_system* lib, std::string_view name, int32_t legacy_kind_code,
+void TARQ_lib_add_object_type(TypeRegistries* lib, std::string_view name, int32_t legacy_kind_code,
                               bool is_input, std::string_view version_added,
                               std::string_view description) {
   if (!is_plain_ascii(description)) {
@@ -33,7 +39,7 @@ void TARQ_lib_add_object_type(tarq_lib_system* lib, std::string_view name, int32
   lib->object_types.push_back(std::move(type));
 }
 
-void TARQ_lib_init_object_types(tarq_lib_system* lib) {
+void TARQ_lib_init_object_types(TypeRegistries* lib) {
   for (const ObjectTypeRow& row : TARQ_object_type_table()) {
     TARQ_lib_add_object_type(lib, row.name, row.legacy_kind_code, row.is_input, row.version_added,
                              row.description);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/relations.h"
+#include "core/connections/relations.h"
 #include "core/tarq_sys.h"
-#include "core/xy.h"
-#include "core/xyn.h"
-#include "objects/production/generator.h"
-#include "objects/production/plant.h"
+#include "core/values/xy.h"
+#include "core/values/xyn.h"
+#include "records/generator/generator.h"
+#include "records/plant/plant.h"
 
 namespace tarq_bench {
 

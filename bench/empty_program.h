@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/tarq_sys.h"
-#include "engine/lp_matrix.h"
+#include "lp/lp_matrix.h"
 
 namespace tarq_bench {
 

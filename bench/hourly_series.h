@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "core/time_resolution.h"
-#include "core/time_series.h"
-#include "tests/engine/hourly_axis.h"
+#include "core/time/time_resolution.h"
+#include "core/values/time_series.h"
+#include "tests/support/hourly_axis.h"
 
 namespace tarq_bench {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/xy.h"
+#include "core/values/xy.h"
 
 namespace tarq_bench {
 

@@ -5,10 +5,10 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/text_encoding.h"
-#include "core/xy.h"
-#include "core/xyn.h"
-#include "objects/production/generator.h"
-#include "objects/production/needle_combination.h"
+#include "core/values/xy.h"
+#include "core/values/xyn.h"
+#include "records/generator/generator.h"
+#include "records/needle/needle_combination.h"
 
 namespace {
 

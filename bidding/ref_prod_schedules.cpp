@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/not_given.h"
 #include "core/object_record.h"
-#include "core/series_resampling.h"
 #include "core/tarq_sys.h"
-#include "core/time_series.h"
-#include "objects/production/generator.h"
-#include "objects/production/plant.h"
+#include "core/values/not_given.h"
+#include "core/values/series_resampling.h"
+#include "core/values/time_series.h"
+#include "records/generator/generator.h"
+#include "records/plant/plant.h"
 
 namespace {
 

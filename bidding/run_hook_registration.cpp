@@ -2,7 +2,7 @@
 // run driver, which may not include them.
 #include "bidding/efficiency_curve_check.h"
 #include "bidding/ref_prod_schedules.h"
-#include "engine/run_hooks.h"
+#include "lp/run_hooks.h"
 
 namespace {
 

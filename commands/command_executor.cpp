@@ -10,10 +10,10 @@
 #include "commands/command_record.h"
 #include "commands/command_row_lookup.h"
 #include "commands/command_table.h"
-#include "core/messages.h"
-#include "core/number_text.h"
+#include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "core/values/number_text.h"
 
 bool CommandCall::option_given(int32_t option) const { return TARQ_cmd_has_option(record, option); }
 

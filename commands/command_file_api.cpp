@@ -2,7 +2,7 @@
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
 #include "commands/command_file_runner.h"
-#include "core/messages.h"
+#include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_command_file.h"
 

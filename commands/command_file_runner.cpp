@@ -15,8 +15,8 @@
 #include "commands/command_executor.h"
 #include "commands/command_file_text.h"
 #include "commands/decoder_definitions.h"
-#include "core/input_files.h"
-#include "core/messages.h"
+#include "core/messages/messages.h"
+#include "core/settings/input_files.h"
 #include "core/tarq_core_exception.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "commands/command_executor.h"
-#include "core/messages.h"
+#include "core/messages/messages.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
-#include "core/global_settings.h"
-#include "core/messages.h"
+#include "core/connections/object_tables.h"
+#include "core/messages/messages.h"
 #include "core/object_record.h"
-#include "core/object_tables.h"
+#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "commands/command_families.h"
 #include "commands/command_record.h"
-#include "core/message_output.h"
+#include "core/messages/message_output.h"
 #include "core/tarq_sys.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "commands/command_row_lookup.h"
 #include "commands/option_codes.h"
 #include "commands/penalty_table.h"
-#include "core/global_settings.h"
+#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 
 namespace {

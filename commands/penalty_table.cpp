@@ -2,7 +2,7 @@
 #include "commands/penalty_table.h"
 
 #include "commands/option_codes.h"
-#include "core/global_settings.h"
+#include "core/settings/global_settings.h"
 
 namespace {
 

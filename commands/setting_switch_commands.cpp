@@ -8,7 +8,7 @@
 #include "commands/command_row_lookup.h"
 #include "commands/option_codes.h"
 #include "commands/setting_switch_table.h"
-#include "core/messages.h"
+#include "core/messages/messages.h"
 
 namespace {
 

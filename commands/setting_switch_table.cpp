@@ -3,9 +3,9 @@
 
 #include "api/tarq_lib_system.h"
 #include "commands/option_codes.h"
-#include "core/global_settings.h"
-#include "core/not_given.h"
+#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 
 namespace {
 

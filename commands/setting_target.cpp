@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "api/tarq_lib_system.h"
-#include "core/global_settings.h"
-#include "core/gravity.h"
+#include "core/settings/global_settings.h"
+#include "core/settings/simulator_state.h"
 #include "core/tarq_sys.h"
-#include "core/simulator_state.h"
+#include "core/values/gravity.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "commands/command_table.h"
 #include "commands/option_codes.h"
 #include "commands/setting_value_table.h"
-#include "core/global_settings.h"
-#include "core/messages.h"
-#include "core/not_given.h"
-#include "core/number_text.h"
+#include "core/messages/messages.h"
+#include "core/settings/gate_type_settings.h"
+#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
-#include "objects/waterways/gate_capacity.h"
+#include "core/values/not_given.h"
+#include "core/values/number_text.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "commands/setting_value_table.h"
 
 #include "commands/option_codes.h"
-#include "core/global_settings.h"
+#include "core/settings/global_settings.h"
+#include "core/settings/simulator_state.h"
 #include "core/tarq_sys.h"
-#include "core/simulator_state.h"
 
 namespace {
 

@@ -20,18 +20,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/connections/object_tables.h"
+#include "core/connections/relations.h"
 #include "core/core_object.h"
-#include "core/global_settings.h"
-#include "core/ignore_data_entry.h"
-#include "core/input_files.h"
 #include "core/lp_catalogue.h"
-#include "core/message_state.h"
-#include "core/object_tables.h"
-#include "core/progress_ring.h"
-#include "core/relations.h"
-#include "core/report_counters.h"
-#include "core/solver_records.h"
-#include "core/time_resolution.h"
+#include "core/messages/message_state.h"
+#include "core/messages/progress_ring.h"
+#include "core/messages/report_counters.h"
+#include "core/settings/global_settings.h"
+#include "core/settings/ignore_data_entry.h"
+#include "core/settings/input_files.h"
+#include "core/settings/solver_records.h"
+#include "core/time/time_resolution.h"
 
 // The system record holds the objects of the higher layers by pointer only:
 // a change to one object's record rebuilds just the files that use it.

@@ -1,6 +1,6 @@
 #include "reports/report_file.h"
 
-#include "core/messages.h"
+#include "core/messages/messages.h"
 
 namespace {
 

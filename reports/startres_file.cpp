@@ -2,8 +2,8 @@
 
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
-#include "core/time_series.h"
-#include "objects/waterways/reservoir.h"
+#include "core/values/time_series.h"
+#include "records/reservoir/reservoir.h"
 #include "reports/report_file.h"
 #include "reports/result_files.h"
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/messages.h"
+#include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
-#include "core/time_series.h"
-#include "engine/run_hooks.h"
-#include "objects/market/contract.h"
-#include "objects/market/network_area_table.h"
-#include "objects/production/plant.h"
+#include "core/values/time_series.h"
+#include "lp/run_hooks.h"
+#include "records/market/contract.h"
+#include "records/plant/plant.h"
+#include "records/power_system/network_area_table.h"
 
 namespace {
 

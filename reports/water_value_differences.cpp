@@ -3,10 +3,10 @@
 #include "core/object_record.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
-#include "objects/market/water_values.h"
-#include "objects/waterways/reservoir.h"
-#include "objects/waterways/reservoir_topology.h"
-#include "objects/waterways/river.h"
+#include "objects/cut/water_values.h"
+#include "objects/reservoir/reservoir_topology.h"
+#include "records/reservoir/reservoir.h"
+#include "records/river/river.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// The simulator's handling of its state record (core/simulator_state.h).
+// The simulator's handling of its state record (core/settings/simulator_state.h).
 #pragma once
 
-#include "core/simulator_state.h"
+#include "core/settings/simulator_state.h"
 
 // Frees the state's lists of per-object simulator records; the record itself
 // is then freed by the caller.

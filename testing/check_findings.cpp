@@ -1,10 +1,10 @@
 #include "testing/check_findings.h"
 
-#include "core/date_format.h"
-#include "core/keywords.h"
+#include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
-#include "core/time_series.h"
-#include "core/time_steps.h"
+#include "core/time/date_format.h"
+#include "core/time/time_steps.h"
+#include "core/values/time_series.h"
 
 void CheckFindings::count(int kind) {
   if (kind == 4 || kind == 5) ++errors_;

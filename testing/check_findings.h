@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/messages.h"
+#include "core/messages/messages.h"
 
 class TimeSeries;
 class tarq_sys;

@@ -1,5 +1,5 @@
 // Model testing offers itself to the run driver, which may not include it.
-#include "engine/run_hooks.h"
+#include "lp/run_hooks.h"
 #include "testing/model_test.h"
 
 namespace {

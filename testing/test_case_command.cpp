@@ -3,7 +3,7 @@
 // command layer cannot include model testing, so the action is registered
 // with it while the library loads.
 #include "commands/command_actions.h"
-#include "core/messages.h"
+#include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "testing/model_test.h"
 

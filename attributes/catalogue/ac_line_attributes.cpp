@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/ac_line.h"
+#include "records/power_system/ac_line.h"
 
 namespace {
 
@@ -29,6 +29,6 @@ static_assert(rows_are_consistent(kAcLineAttributes));
 
 }  // namespace
 
-void TARQ_register_ac_line_attributes(tarq_lib_system* lib) {
+void TARQ_register_ac_line_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "ac_line", 0, kAcLineAttributes);
 }

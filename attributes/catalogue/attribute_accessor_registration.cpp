@@ -4,7 +4,7 @@
 
 #include "attributes/attribute_registration.h"
 
-void TARQ_lib_add_attribute_accessor(tarq_lib_system* lib, const char* object_type, int32_t legacy_kind_code,
+void TARQ_lib_add_attribute_accessor(TypeRegistries* lib, const char* object_type, int32_t legacy_kind_code,
                                      const char* data_type, const char* name, const char* data_func_name,
                                      const char* full_name, AttributeValueAccessor value_accessor, int32_t x_unit,
                                      int32_t y_unit, int32_t io_kind, std::string_view version_added,

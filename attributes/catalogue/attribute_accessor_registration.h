@@ -8,7 +8,7 @@
 
 #include "attributes/attribute_descriptor.h"
 
-class tarq_lib_system;
+struct TypeRegistries;
 
 // Registers one attribute whose value `value_accessor` reaches (empty: the
 // typed storage access routes the value itself) and whose companion flag
@@ -16,7 +16,7 @@ class tarq_lib_system;
 // for the template: a description byte of 0x80 or above throws
 // std::runtime_error, an unknown object type or data type TarqCoreException,
 // and a refused registration leaves the registry as it was.
-void TARQ_lib_add_attribute_accessor(tarq_lib_system* lib, const char* object_type, int32_t legacy_kind_code,
+void TARQ_lib_add_attribute_accessor(TypeRegistries* lib, const char* object_type, int32_t legacy_kind_code,
                                      const char* data_type, const char* name, const char* data_func_name,
                                      const char* full_name, AttributeValueAccessor value_accessor, int32_t x_unit,
                                      int32_t y_unit, int32_t io_kind, std::string_view version_added,

@@ -2,7 +2,7 @@
 
 namespace {
 
-using BlockRegistration = void (*)(tarq_lib_system*);
+using BlockRegistration = void (*)(TypeRegistries*);
 
 // The blocks in catalogue order; a block's first attribute index is the sum
 // of the sizes of the blocks before it.
@@ -53,6 +53,6 @@ constexpr BlockRegistration kBlocks[] = {
 
 }  // namespace
 
-void TARQ_lib_init_attribute_types(tarq_lib_system* lib) {
+void TARQ_lib_init_attribute_types(TypeRegistries* lib) {
   for (const BlockRegistration register_block : kBlocks) register_block(lib);
 }

@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/battery.h"
+#include "records/power_system/battery.h"
 
 namespace {
 
@@ -58,6 +58,6 @@ static_assert(rows_are_consistent(kBatteryAttributes));
 
 }  // namespace
 
-void TARQ_register_battery_attributes(tarq_lib_system* lib) {
+void TARQ_register_battery_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "battery", 0, kBatteryAttributes);
 }

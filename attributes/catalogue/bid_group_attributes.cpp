@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/bid_group.h"
+#include "records/market/bid_group.h"
 
 namespace {
 
@@ -31,6 +31,6 @@ static_assert(rows_are_consistent(kBidGroupAttributes));
 
 }  // namespace
 
-void TARQ_register_bid_group_attributes(tarq_lib_system* lib) {
+void TARQ_register_bid_group_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "bid_group", 0, kBidGroupAttributes);
 }

@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/busbar.h"
+#include "records/power_system/busbar.h"
 
 namespace {
 
@@ -26,6 +26,6 @@ static_assert(rows_are_consistent(kBusbarAttributes));
 
 }  // namespace
 
-void TARQ_register_busbar_attributes(tarq_lib_system* lib) {
+void TARQ_register_busbar_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "busbar", 0, kBusbarAttributes);
 }

@@ -15,7 +15,7 @@ std::string display_name(const AttributeRow& row) {
   return text;
 }
 
-void TARQ_register_attribute_block(tarq_lib_system* lib, const char* object_type, int32_t legacy_kind_code,
+void TARQ_register_attribute_block(TypeRegistries* lib, const char* object_type, int32_t legacy_kind_code,
                                    std::span<const AttributeRow> rows) {
   for (const AttributeRow& row : rows) {
     const std::string full_name = display_name(row);

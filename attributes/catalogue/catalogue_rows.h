@@ -23,7 +23,7 @@ class XYN;
 class XYT;
 class SY;
 class TimeSeries;
-class tarq_lib_system;
+struct TypeRegistries;
 
 namespace catalogue {
 
@@ -201,7 +201,7 @@ std::string display_name(const AttributeRow& row);
 // Registers the rows, in order, as attributes of the object type, each
 // passing the given legacy kind code. Exceptions of a registration pass
 // through; the rows registered before it stay.
-void TARQ_register_attribute_block(tarq_lib_system* lib, const char* object_type, int32_t legacy_kind_code,
+void TARQ_register_attribute_block(TypeRegistries* lib, const char* object_type, int32_t legacy_kind_code,
                                    std::span<const AttributeRow> rows);
 
 }  // namespace catalogue

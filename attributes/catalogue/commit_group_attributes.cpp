@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/commit_group.h"
+#include "records/commitment/commit_group.h"
 
 namespace {
 
@@ -22,6 +22,6 @@ static_assert(rows_are_consistent(kCommitGroupAttributes));
 
 }  // namespace
 
-void TARQ_register_commit_group_attributes(tarq_lib_system* lib) {
+void TARQ_register_commit_group_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "commit_group", 0, kCommitGroupAttributes);
 }

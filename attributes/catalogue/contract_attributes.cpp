@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/contract.h"
+#include "records/market/contract.h"
 
 namespace {
 
@@ -32,6 +32,6 @@ static_assert(rows_are_consistent(kContractAttributes));
 
 }  // namespace
 
-void TARQ_register_contract_attributes(tarq_lib_system* lib) {
+void TARQ_register_contract_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "contract", 0, kContractAttributes);
 }

@@ -2,7 +2,7 @@
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/waterways/creek_intake.h"
+#include "records/junction/creek_intake.h"
 
 namespace {
 
@@ -28,4 +28,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_creek_intake_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "creek_intake", 26, kRows); }
+void TARQ_register_creek_intake_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "creek_intake", 26, kRows); }

@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/cut_group.h"
+#include "records/cut/cut_group.h"
 
 namespace {
 
@@ -25,6 +25,6 @@ static_assert(rows_are_consistent(kCutGroupAttributes));
 
 }  // namespace
 
-void TARQ_register_cut_group_attributes(tarq_lib_system* lib) {
+void TARQ_register_cut_group_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "cut_group", 0, kCutGroupAttributes);
 }

@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/dc_line.h"
+#include "records/power_system/dc_line.h"
 
 namespace {
 
@@ -30,6 +30,6 @@ static_assert(rows_are_consistent(kDcLineAttributes));
 
 }  // namespace
 
-void TARQ_register_dc_line_attributes(tarq_lib_system* lib) {
+void TARQ_register_dc_line_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "dc_line", 0, kDcLineAttributes);
 }

@@ -2,7 +2,7 @@
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/waterways/discharge_group.h"
+#include "records/groups/discharge_group.h"
 
 namespace {
 
@@ -46,4 +46,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_discharge_group_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "discharge_group", 0, kRows); }
+void TARQ_register_discharge_group_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "discharge_group", 0, kRows); }

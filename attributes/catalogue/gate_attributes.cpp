@@ -2,7 +2,7 @@
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/waterways/gate.h"
+#include "records/gate/gate.h"
 
 namespace {
 
@@ -66,4 +66,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_gate_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "gate", 5, kRows); }
+void TARQ_register_gate_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "gate", 5, kRows); }

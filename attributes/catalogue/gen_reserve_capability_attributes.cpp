@@ -2,7 +2,7 @@
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/gen_reserve_capability.h"
+#include "records/reserve/gen_reserve_capability.h"
 
 namespace {
 
@@ -20,4 +20,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_gen_reserve_capability_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "gen_reserve_capability", 0, kRows); }
+void TARQ_register_gen_reserve_capability_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "gen_reserve_capability", 0, kRows); }

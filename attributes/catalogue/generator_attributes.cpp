@@ -3,7 +3,7 @@
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/reserve_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/production/generator.h"
+#include "records/generator/generator.h"
 
 namespace {
 
@@ -156,4 +156,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_generator_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "generator", 7, kRows); }
+void TARQ_register_generator_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "generator", 7, kRows); }

@@ -4,10 +4,10 @@
 #include <iterator>
 #include <string>
 
-#include "core/version_info.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "core/global_settings.h"
+#include "core/settings/global_settings.h"
+#include "core/version_info.h"
 
 namespace {
 
@@ -243,7 +243,7 @@ static_assert(rows_are_consistent(kGlobalSettingsAttributes));
 
 }  // namespace
 
-void TARQ_register_global_settings_attributes(tarq_lib_system* lib) {
+void TARQ_register_global_settings_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "global_settings", 0, kGlobalSettingsAttributes);
 }
 
@@ -260,6 +260,6 @@ static_assert(rows_are_consistent(kLaterGlobalSettingsAttributes));
 
 }  // namespace
 
-void TARQ_register_later_global_settings_attributes(tarq_lib_system* lib) {
+void TARQ_register_later_global_settings_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "global_settings", 0, kLaterGlobalSettingsAttributes);
 }

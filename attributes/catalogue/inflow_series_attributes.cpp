@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/inflow_series.h"
+#include "records/cut/inflow_series.h"
 
 namespace {
 
@@ -23,6 +23,6 @@ static_assert(rows_are_consistent(kInflowSeriesAttributes));
 
 }  // namespace
 
-void TARQ_register_inflow_series_attributes(tarq_lib_system* lib) {
+void TARQ_register_inflow_series_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "inflow_series", 0, kInflowSeriesAttributes);
 }

@@ -2,7 +2,7 @@
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/waterways/junction_gate.h"
+#include "records/junction/junction_gate.h"
 
 namespace {
 
@@ -39,4 +39,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_junction_gate_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "junction_gate", 22, kRows); }
+void TARQ_register_junction_gate_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "junction_gate", 22, kRows); }

@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "engine/lp_model.h"
+#include "records/lp_model.h"
 
 namespace {
 
@@ -69,6 +69,6 @@ static_assert(rows_are_consistent(kLpModelAttributes));
 
 }  // namespace
 
-void TARQ_register_lp_model_attributes(tarq_lib_system* lib) {
+void TARQ_register_lp_model_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "lp_model", 0, kLpModelAttributes);
 }

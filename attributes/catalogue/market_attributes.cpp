@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/market.h"
+#include "records/market/market.h"
 
 namespace {
 
@@ -43,6 +43,6 @@ static_assert(rows_are_consistent(kMarketAttributes));
 
 }  // namespace
 
-void TARQ_register_market_attributes(tarq_lib_system* lib) {
+void TARQ_register_market_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "market", 0, kMarketAttributes);
 }

@@ -2,7 +2,7 @@
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/production/needle_combination.h"
+#include "records/needle/needle_combination.h"
 
 namespace {
 
@@ -40,4 +40,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_needle_combination_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "needle_combination", 9, kRows); }
+void TARQ_register_needle_combination_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "needle_combination", 9, kRows); }

@@ -7,7 +7,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "engine/objective.h"
+#include "records/objective.h"
 
 namespace {
 
@@ -139,6 +139,6 @@ static_assert(rows_are_consistent(kObjectiveAttributes));
 
 }  // namespace
 
-void TARQ_register_objective_attributes(tarq_lib_system* lib) {
+void TARQ_register_objective_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "objective", 0, kObjectiveAttributes);
 }

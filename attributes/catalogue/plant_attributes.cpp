@@ -2,7 +2,7 @@
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/production/plant.h"
+#include "records/plant/plant.h"
 
 namespace {
 
@@ -249,4 +249,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_plant_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "plant", 6, kRows); }
+void TARQ_register_plant_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "plant", 6, kRows); }

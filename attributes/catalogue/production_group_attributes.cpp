@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/production_group.h"
+#include "records/groups/production_group.h"
 
 namespace {
 
@@ -34,6 +34,6 @@ static_assert(rows_are_consistent(kProductionGroupAttributes));
 
 }  // namespace
 
-void TARQ_register_production_group_attributes(tarq_lib_system* lib) {
+void TARQ_register_production_group_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "production_group", 0, kProductionGroupAttributes);
 }

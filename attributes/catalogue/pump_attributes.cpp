@@ -3,7 +3,7 @@
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/reserve_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/production/pump.h"
+#include "records/pump/pump.h"
 
 namespace {
 
@@ -119,4 +119,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_pump_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "pump", 10, kRows); }
+void TARQ_register_pump_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "pump", 10, kRows); }

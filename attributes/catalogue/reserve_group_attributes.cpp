@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/reserve_group.h"
+#include "records/reserve/reserve_group.h"
 
 namespace {
 
@@ -50,6 +50,6 @@ static_assert(rows_are_consistent(kReserveGroupAttributes));
 
 }  // namespace
 
-void TARQ_register_reserve_group_attributes(tarq_lib_system* lib) {
+void TARQ_register_reserve_group_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "reserve_group", 25, kReserveGroupAttributes);
 }

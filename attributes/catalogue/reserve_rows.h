@@ -10,7 +10,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/production/reserve_unit.h"
+#include "records/generator/reserve_unit.h"
 
 namespace catalogue {
 

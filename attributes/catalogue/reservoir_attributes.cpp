@@ -2,7 +2,7 @@
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/waterways/reservoir.h"
+#include "records/reservoir/reservoir.h"
 
 namespace {
 
@@ -126,4 +126,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_reservoir_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "reservoir", 4, kRows); }
+void TARQ_register_reservoir_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "reservoir", 4, kRows); }

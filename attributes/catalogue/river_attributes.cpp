@@ -2,7 +2,7 @@
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/waterways/river.h"
+#include "records/river/river.h"
 
 namespace {
 
@@ -84,4 +84,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_river_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "river", 0, kRows); }
+void TARQ_register_river_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "river", 0, kRows); }

@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "engine/scenario.h"
+#include "records/scenario.h"
 
 namespace {
 
@@ -25,6 +25,6 @@ static_assert(rows_are_consistent(kScenarioAttributes));
 
 }  // namespace
 
-void TARQ_register_scenario_attributes(tarq_lib_system* lib) {
+void TARQ_register_scenario_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "scenario", 0, kScenarioAttributes);
 }

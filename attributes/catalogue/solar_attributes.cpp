@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/solar.h"
+#include "records/power_system/solar.h"
 
 namespace {
 
@@ -25,6 +25,6 @@ static_assert(rows_are_consistent(kSolarAttributes));
 
 }  // namespace
 
-void TARQ_register_solar_attributes(tarq_lib_system* lib) {
+void TARQ_register_solar_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "solar", 0, kSolarAttributes);
 }

@@ -22,6 +22,6 @@ static_assert(rows_are_consistent(kSystemAttributes));
 
 }  // namespace
 
-void TARQ_register_system_attributes(tarq_lib_system* lib) {
+void TARQ_register_system_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "system", 0, kSystemAttributes);
 }

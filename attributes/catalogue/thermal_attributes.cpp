@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/thermal.h"
+#include "records/power_system/thermal.h"
 
 namespace {
 
@@ -29,6 +29,6 @@ static_assert(rows_are_consistent(kThermalAttributes));
 
 }  // namespace
 
-void TARQ_register_thermal_attributes(tarq_lib_system* lib) {
+void TARQ_register_thermal_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "thermal", 0, kThermalAttributes);
 }

@@ -2,7 +2,7 @@
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/unit_combination.h"
+#include "records/commitment/unit_combination.h"
 
 namespace {
 
@@ -22,4 +22,4 @@ static_assert(rows_are_consistent(kRows));
 
 }  // namespace
 
-void TARQ_register_unit_combination_attributes(tarq_lib_system* lib) { TARQ_register_attribute_block(lib, "unit_combination", 0, kRows); }
+void TARQ_register_unit_combination_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "unit_combination", 0, kRows); }

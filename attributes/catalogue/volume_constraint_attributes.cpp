@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/volume_constraint.h"
+#include "records/groups/volume_constraint.h"
 
 namespace {
 
@@ -25,6 +25,6 @@ static_assert(rows_are_consistent(kVolumeConstraintAttributes));
 
 }  // namespace
 
-void TARQ_register_volume_constraint_attributes(tarq_lib_system* lib) {
+void TARQ_register_volume_constraint_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "volume_constraint", 0, kVolumeConstraintAttributes);
 }

@@ -5,7 +5,7 @@
 
 #include "attributes/catalogue/catalogue_rows.h"
 #include "attributes/catalogue/units.h"
-#include "objects/market/wind.h"
+#include "records/power_system/wind.h"
 
 namespace {
 
@@ -25,6 +25,6 @@ static_assert(rows_are_consistent(kWindAttributes));
 
 }  // namespace
 
-void TARQ_register_wind_attributes(tarq_lib_system* lib) {
+void TARQ_register_wind_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "wind", 0, kWindAttributes);
 }

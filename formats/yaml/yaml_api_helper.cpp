@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "api/tarq_lib_system.h"
-#include "core/time_detail.h"
-#include "core/time_series.h"
+#include "core/time/time_detail.h"
+#include "core/values/time_series.h"
 #include "include/tarq_lib_interface.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/text_encoding.h"
-#include "core/time_detail.h"
+#include "core/time/time_detail.h"
 #include "formats/yaml/yaml_api_helper.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_emitter.h"

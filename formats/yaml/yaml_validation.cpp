@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "core/string_utils.h"
-#include "core/time_detail.h"
+#include "core/time/time_detail.h"
 #include "formats/yaml/yaml_values.h"
 
 namespace TarqYamlValidation {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/not_given.h"
 #include "core/text_encoding.h"
-#include "core/time_detail.h"
+#include "core/time/time_detail.h"
+#include "core/values/not_given.h"
 #include "formats/yaml/yaml_api_helper.h"
 #include "formats/yaml/yaml_values.h"
 #include "include/tarq_lib_interface.h"

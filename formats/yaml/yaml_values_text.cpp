@@ -4,7 +4,7 @@
 #include <locale>
 #include <sstream>
 
-#include "core/time_detail.h"
+#include "core/time/time_detail.h"
 #include "formats/yaml/yaml_values.h"
 
 namespace TarqYaml {

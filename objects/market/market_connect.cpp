@@ -1,9 +1,9 @@
 // A market's connect: a reserve group or a busbar.
-#include "core/relations.h"
-#include "objects/market/busbar.h"
-#include "objects/market/market.h"
+#include "core/connections/relations.h"
 #include "objects/market/markets.h"
-#include "objects/market/reserve_group.h"
+#include "records/market/market.h"
+#include "records/power_system/busbar.h"
+#include "records/reserve/reserve_group.h"
 
 void TARQ_market_join_reserve_group(TARQ_MULTI_MARKET& market, tarq_reserve_group& group) {
   market.reserve_group = &group;

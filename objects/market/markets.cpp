@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "api/tarq_lib_system.h"
-#include "core/not_given.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_build.h"
-#include "engine/lp_build_call.h"
-#include "objects/market/market.h"
-#include "objects/market/reserve_type_names.h"
+#include "core/values/not_given.h"
+#include "lp/lp_build.h"
+#include "lp/lp_build_call.h"
+#include "records/market/market.h"
+#include "records/reserve/reserve_type_names.h"
 
 
 TARQ_MULTI_MARKET* TARQ_market_find(const tarq_sys* system, std::string_view name) {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/tarq_sys.h"
-#include "core/xy.h"
-#include "engine/lp_matrix.h"
+#include "core/values/xy.h"
+#include "lp/lp_matrix.h"
 #include "plugins/cplex/cplex_interface.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <functional>
 #include <limits>
 
-#include "objects/market/market.h"
-#include "objects/market/network_area_table.h"
-#include "objects/waterways/gate.h"
+#include "records/gate/gate.h"
+#include "records/market/market.h"
+#include "records/power_system/network_area_table.h"
 #include "tests/api/attribute_fixture.h"
 #include "tests/support/temp_dir.h"
 

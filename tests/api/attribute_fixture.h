@@ -12,14 +12,14 @@
 
 #include "api/tarq_lib_system.h"
 #include "attributes/attribute_registration.h"
-#include "core/message_type_descriptor.h"
-#include "core/progress_ring.h"
-#include "core/sy.h"
+#include "core/messages/message_type_descriptor.h"
+#include "core/messages/progress_ring.h"
 #include "core/tarq_sys.h"
-#include "core/time_series.h"
-#include "core/xy.h"
-#include "core/xyn.h"
-#include "core/xyt.h"
+#include "core/values/sy.h"
+#include "core/values/time_series.h"
+#include "core/values/xy.h"
+#include "core/values/xyn.h"
+#include "core/values/xyt.h"
 #include "tests/api/handle_fixture.h"
 
 // How the catalogue registers an attribute.

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "objects/market/market.h"
-#include "objects/market/network_area_table.h"
-#include "objects/waterways/gate.h"
+#include "records/gate/gate.h"
+#include "records/market/market.h"
+#include "records/power_system/network_area_table.h"
 #include "tests/api/attribute_fixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "api/record_links.h"
 #include "api/tarq_lib_system.h"
-#include "core/record_links.h"
 #include "include/tarq_lib_interface.h"
-#include "objects/waterways/gate.h"
+#include "records/gate/gate.h"
 
 namespace {
 

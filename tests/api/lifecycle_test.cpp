@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "attributes/attribute_registration.h"
-#include "core/messages.h"
+#include "core/messages/messages.h"
 #include "core/tarq_sys.h"
-#include "engine/scenario.h"
+#include "records/scenario.h"
 #include "tests/api/handle_fixture.h"
 #include "tests/support/temp_dir.h"
 

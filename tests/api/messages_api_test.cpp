@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "api/tarq_lib_system.h"
-#include "core/messages.h"
+#include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
 

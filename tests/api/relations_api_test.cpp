@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "api/relation_types.h"
-#include "core/relations.h"
-#include "objects/production/generator.h"
-#include "objects/production/plant.h"
-#include "objects/production/pump.h"
-#include "objects/waterways/gate.h"
+#include "core/connections/relations.h"
+#include "records/gate/gate.h"
+#include "records/generator/generator.h"
+#include "records/plant/plant.h"
+#include "records/pump/pump.h"
 #include "tests/api/attribute_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "attributes/attribute_registration.h"
 #include "attributes/documentation_address.h"
 #include "core/tarq_core_exception.h"
-#include "core/time_series.h"
+#include "core/values/time_series.h"
 
 namespace {
 

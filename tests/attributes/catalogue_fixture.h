@@ -15,11 +15,11 @@
 #include "api/tarq_lib_system.h"
 #include "attributes/attribute_descriptor.h"
 #include "attributes/attribute_storage.h"
-#include "core/sy.h"
-#include "core/time_series.h"
-#include "core/xy.h"
-#include "core/xyn.h"
-#include "core/xyt.h"
+#include "core/values/sy.h"
+#include "core/values/time_series.h"
+#include "core/values/xy.h"
+#include "core/values/xyn.h"
+#include "core/values/xyt.h"
 #include "include/tarq_lib_interface.h"
 
 template <typename T>

@@ -13,12 +13,12 @@
 #include <variant>
 #include <vector>
 
-#include "core/time_series.h"
-#include "objects/market/battery.h"
-#include "objects/market/bid_group.h"
-#include "objects/market/contract.h"
-#include "objects/market/market.h"
-#include "objects/market/production_group.h"
+#include "core/values/time_series.h"
+#include "records/groups/production_group.h"
+#include "records/market/bid_group.h"
+#include "records/market/contract.h"
+#include "records/market/market.h"
+#include "records/power_system/battery.h"
 #include "tests/attributes/catalogue_blocks.h"
 #include "tests/attributes/catalogue_fixture.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/version_info.h"
-#include "core/global_settings.h"
+#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
-#include "engine/lp_model.h"
-#include "engine/objective.h"
+#include "core/version_info.h"
+#include "records/lp_model.h"
+#include "records/objective.h"
 #include "tests/attributes/catalogue_fixture.h"
 
 namespace {

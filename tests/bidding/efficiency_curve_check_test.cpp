@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "objects/production/needle_combination.h"
+#include "records/needle/needle_combination.h"
+#include "tests/support/model_testing_fixture.h"
 #include "tests/support/thrown_text.h"
-#include "tests/testing/model_testing_fixture.h"
 
 namespace {
 

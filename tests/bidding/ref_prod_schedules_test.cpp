@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/not_given.h"
-#include "engine/scenario.h"
-#include "tests/objects/reservoir_model.h"
-#include "tests/testing/model_testing_fixture.h"
+#include "core/values/not_given.h"
+#include "records/scenario.h"
+#include "tests/support/model_testing_fixture.h"
+#include "tests/support/reservoir_model.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "api/tarq_lib_system.h"
-#include "core/global_settings.h"
-#include "core/message_type_descriptor.h"
-#include "core/messages.h"
+#include "core/messages/message_type_descriptor.h"
+#include "core/messages/messages.h"
+#include "core/settings/global_settings.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"

@@ -9,9 +9,9 @@
 
 #include "commands/command_decoder.h"
 #include "commands/command_file_runner.h"
-#include "core/time_series.h"
-#include "objects/market/cut_group.h"
-#include "objects/waterways/reservoir.h"
+#include "core/values/time_series.h"
+#include "records/cut/cut_group.h"
+#include "records/reservoir/reservoir.h"
 #include "tests/commands/setting_command_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands/setting_value_table.h"
-#include "core/gravity.h"
+#include "core/values/gravity.h"
 #include "simulator/simulator_state.h"
 #include "tests/commands/setting_command_fixture.h"
 #include "tests/support/locale_child.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/tarq_sys.h"
-#include "core/time_resolution.h"
+#include "core/time/time_resolution.h"
 
 // A system object with a time axis starting at `start`, counted in `unit`,
 // with the given step lengths.

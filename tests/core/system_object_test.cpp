@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "api/tarq_lib_system.h"
-#include "core/gravity.h"
-#include "core/relations.h"
-#include "core/simulator_state.h"
+#include "core/connections/relations.h"
+#include "core/settings/simulator_state.h"
 #include "core/tarq_core_exception.h"
-#include "engine/lp_model.h"
-#include "engine/objective.h"
-#include "engine/scenario.h"
+#include "core/values/gravity.h"
+#include "records/lp_model.h"
+#include "records/objective.h"
+#include "records/scenario.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "objects/waterways/gate.h"
-#include "objects/waterways/river.h"
+#include "records/gate/gate.h"
+#include "records/river/river.h"
 #include "tests/e2e/example_run.h"
 
 namespace {

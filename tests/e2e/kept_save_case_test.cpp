@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/global_settings.h"
+#include "core/settings/global_settings.h"
 #include "tests/e2e/example_run.h"
 
 namespace {

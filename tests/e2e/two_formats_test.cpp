@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/time_resolution.h"
+#include "core/time/time_resolution.h"
 #include "tests/e2e/example_run.h"
 
 namespace {

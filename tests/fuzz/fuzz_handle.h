@@ -15,7 +15,7 @@
 #include <exception>
 
 #include "api/tarq_lib_system.h"
-#include "core/global_settings.h"
+#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
 

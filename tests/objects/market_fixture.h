@@ -9,10 +9,10 @@
 
 #include "api/tarq_lib_system.h"
 #include "core/tarq_sys.h"
-#include "core/time_resolution.h"
-#include "core/time_series.h"
-#include "engine/lp_index_registry.h"
-#include "engine/lp_matrix.h"
+#include "core/time/time_resolution.h"
+#include "core/values/time_series.h"
+#include "lp/lp_index_registry.h"
+#include "lp/lp_matrix.h"
 
 namespace tarq_test {
 

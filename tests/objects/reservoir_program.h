@@ -6,16 +6,16 @@
 #include <memory>
 #include <string>
 
+#include "core/connections/object_tables.h"
 #include "core/lp_catalogue.h"
-#include "core/object_tables.h"
-#include "core/time_series.h"
-#include "engine/lp_build.h"
-#include "engine/lp_check.h"
-#include "engine/lp_index_registry.h"
-#include "engine/lp_matrix.h"
-#include "objects/waterways/reservoir_levels.h"
-#include "objects/waterways/reservoir_lp.h"
-#include "tests/objects/reservoir_model.h"
+#include "core/values/time_series.h"
+#include "lp/lp_build.h"
+#include "lp/lp_check.h"
+#include "lp/lp_index_registry.h"
+#include "lp/lp_matrix.h"
+#include "objects/reservoir/reservoir_levels.h"
+#include "objects/reservoir/reservoir_lp.h"
+#include "tests/support/reservoir_model.h"
 
 namespace tarq_test {
 

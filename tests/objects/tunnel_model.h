@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "api/record_links.h"
 #include "api/tarq_lib_system.h"
-#include "core/record_link_rules.h"
-#include "core/record_links.h"
+#include "core/connections/record_link_rules.h"
 #include "core/tarq_sys.h"
-#include "core/xy.h"
-#include "objects/production/generator.h"
-#include "objects/production/plant.h"
-#include "objects/production/plant_connect.h"
-#include "objects/production/plant_records.h"
-#include "objects/production/pump.h"
-#include "objects/waterways/reservoir.h"
-#include "objects/waterways/tunnel.h"
-#include "objects/waterways/tunnel_network.h"
-#include "objects/waterways/tunnel_network_solve.h"
-#include "objects/waterways/tunnel_network_steps.h"
-#include "tests/engine/hourly_axis.h"
-#include "tests/objects/reservoir_model.h"
+#include "core/values/xy.h"
+#include "objects/plant/plant_connect.h"
+#include "objects/plant/plant_records.h"
+#include "objects/tunnel/tunnel_network_solve.h"
+#include "objects/tunnel/tunnel_network_steps.h"
+#include "records/generator/generator.h"
+#include "records/plant/plant.h"
+#include "records/pump/pump.h"
+#include "records/reservoir/reservoir.h"
+#include "records/tunnel/tunnel.h"
+#include "records/tunnel/tunnel_network.h"
+#include "tests/support/hourly_axis.h"
+#include "tests/support/reservoir_model.h"
 
 namespace tarq_test {
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "core/gravity.h"
 #include "core/object_record.h"
-#include "core/time_resolution.h"
-#include "core/time_series.h"
-#include "core/xy.h"
-#include "core/xyn.h"
-#include "objects/production/generator.h"
-#include "objects/production/plant.h"
-#include "tests/core/message_test_fixture.h"
+#include "core/time/time_resolution.h"
+#include "core/values/gravity.h"
+#include "core/values/time_series.h"
+#include "core/values/xy.h"
+#include "core/values/xyn.h"
+#include "records/generator/generator.h"
+#include "records/plant/plant.h"
+#include "tests/support/message_test_fixture.h"
 
 class UnitTest : public MessageTest {
  protected:

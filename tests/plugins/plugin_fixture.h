@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/message_catalogue.h"
+#include "core/messages/message_catalogue.h"
 #include "core/tarq_sys.h"
-#include "core/xy.h"
-#include "engine/lp_matrix.h"
+#include "core/values/xy.h"
+#include "lp/lp_matrix.h"
 #include "tests/plugins/small_lp.h"
 #include "tests/support/temp_dir.h"
 

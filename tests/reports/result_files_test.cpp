@@ -6,13 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "core/global_settings.h"
-#include "engine/scenario.h"
+#include "core/settings/global_settings.h"
+#include "records/scenario.h"
 #include "reports/result_files.h"
 #include "reports/system_totals.h"
 #include "reports/water_value_differences.h"
-#include "tests/objects/reservoir_model.h"
-#include "tests/testing/model_testing_fixture.h"
+#include "tests/support/model_testing_fixture.h"
+#include "tests/support/reservoir_model.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
-#include "engine/lp_matrix.h"
-#include "objects/production/needle_combination.h"
+#include "lp/lp_matrix.h"
+#include "records/needle/needle_combination.h"
 #include "tests/testing/malformed_model.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/global_settings.h"
-#include "objects/market/market.h"
+#include "core/settings/global_settings.h"
 #include "objects/market/markets.h"
-#include "objects/market/reserve_group.h"
+#include "records/market/market.h"
+#include "records/reserve/reserve_group.h"
 #include "tests/testing/malformed_model.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/scenario.h"
-#include "objects/market/market.h"
 #include "objects/market/markets.h"
-#include "objects/waterways/river.h"
+#include "records/market/market.h"
+#include "records/river/river.h"
+#include "records/scenario.h"
 #include "tests/testing/malformed_model.h"
 
 namespace {

@@ -10,11 +10,11 @@
 
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
-#include "core/object_tables.h"
-#include "engine/scenario.h"
-#include "objects/market/multi_object_restrictions.h"
-#include "tests/objects/reservoir_model.h"
-#include "tests/testing/model_testing_fixture.h"
+#include "core/connections/object_tables.h"
+#include "objects/groups/multi_object_restrictions.h"
+#include "records/scenario.h"
+#include "tests/support/model_testing_fixture.h"
+#include "tests/support/reservoir_model.h"
 
 namespace {
 

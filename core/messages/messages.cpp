@@ -1,0 +1,217 @@
+// Numbered messages: lookup in the handle's catalogue, formatting within the
+// 999-character limit, the pending message and the combination of statuses.
+#include "core/messages/messages.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "core/messages/message_output.h"
+#include "core/messages/message_system_access.h"
+#include "core/tarq_core_exception.h"
+
+using namespace tarq_messages;
+
+namespace {
+
+constexpr int kInvalidSeverityMessage = 1400;
+constexpr int kInformalPendingMessage = 3401;
+constexpr int kErrorKind = 5;
+
+// Formats `format` with the arguments. The length is measured first, so a
+// text over the limit throws before anything is written anywhere.
+std::string format_message(int number, const char* format, std::va_list args) {
+  std::va_list measure;
+  va_copy(measure, args);
+  const int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  if (length < 0) return {};
+  if (length > kMessageTextLimit) throw TarqCoreException("Message with code {:d} is too long", number);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  std::va_list write;
+  va_copy(write, args);
+  std::vsnprintf(text.data(), text.size() + 1, format, write);
+  va_end(write);
+  return text;
+}
+
+// The format of a catalogue record as a zero-terminated text: the record
+// refers to static text of the library.
+const char* format_of(const MessageTypeDescriptor& type) { return type.format.data(); }
+
+// Reports a number that the catalogue lacks with message 1427 naming the
+// routine. Should 1427 itself be missing, the report goes straight to
+// standard error so that it can never call itself again.
+int report_unknown_number(tarq_sys* sys, const char* routine, int number) {
+  if (number == kInvalidCodeMessage || TARQ_mess_find_type(sys, kInvalidCodeMessage) == nullptr) {
+    std::fprintf(stderr, "Internal error.Invalid message code.\nMessage routine %s got message code %d.\n",
+                 routine, number);
+    return kErrorKind;
+  }
+  return TARQ_mess_print_mess(sys, kInvalidCodeMessage, routine, number);
+}
+
+void store_pending_text(MessageState& state, std::string_view text) {
+  const std::size_t length = std::min<std::size_t>(text.size(), kMessageTextLimit);
+  std::memcpy(state.pending_text, text.data(), length);
+  state.pending_text[length] = '\0';
+}
+
+// Puts `front` before the pending text, cutting the end to the limit.
+void prepend_to_pending(MessageState& state, std::string_view front) {
+  std::string joined(front);
+  joined += state.pending_text;
+  store_pending_text(state, joined);
+}
+
+// Prints the pending message when it waits and its channel has a file.
+bool print_pending_if_waiting(tarq_sys* sys) {
+  MessageState& state = message_state(sys);
+  if (state.pending_number == 0 || state.printed != 0) return false;
+  if (state.pending_kind < 0 || state.pending_kind >= kMessageKindCount) return false;
+  if (output_channels(sys).slots[static_cast<std::size_t>(state.pending_kind)] == nullptr) return false;
+  TARQ_mess_write(sys, state.pending_text, state.pending_number, state.pending_kind, state.pending_separator);
+  return true;
+}
+
+}  // namespace
+
+int TARQ_report_invalid_index(tarq_sys* sys, const char* routine, int value) {
+  TARQ_mess_print_mess(sys, kInvalidSeverityMessage, routine, value, kMessageKindCount);
+  return TARQ_mess_set_mess(sys, kInvalidSeverityMessage, routine, value, kMessageKindCount);
+}
+
+MessageTypeDescriptor* TARQ_mess_find_type(const tarq_sys* sys, int number) {
+  const MessageTypeList* list = message_list(sys);
+  return list == nullptr ? nullptr : list->find(number);
+}
+
+const char* TARQ_mess_format_text(const tarq_sys* sys, int number) {
+  const MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
+  return type == nullptr ? nullptr : format_of(*type);
+}
+
+int TARQ_mess_vprint_mess(tarq_sys* sys, int number, std::va_list args) {
+  MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
+  if (type == nullptr) return report_unknown_number(sys, "TARQ_mess_print_mess", number);
+  std::string text = format_message(number, format_of(*type), args);
+  ++type->use_count;
+  type->printed_texts.push_back(text);
+  return TARQ_mess_write_type(sys, text.c_str(), number, type, type->kind, type->separator);
+}
+
+int TARQ_mess_print_mess(tarq_sys* sys, int number, ...) {
+  std::va_list args;
+  va_start(args, number);
+  try {
+    const int kind = TARQ_mess_vprint_mess(sys, number, args);
+    va_end(args);
+    return kind;
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+}
+
+int TARQ_mess_vset_mess(tarq_sys* sys, int number, std::va_list args) {
+  const MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
+  if (type == nullptr) {
+    const int printed = report_unknown_number(sys, "TARQ_mess_set_mess", number);
+    if (TARQ_mess_find_type(sys, kInvalidCodeMessage) == nullptr) return printed;
+    return TARQ_mess_set_mess(sys, kInvalidCodeMessage, "TARQ_mess_set_mess", number);
+  }
+  if (type->kind == 0) {
+    const std::string format(type->format);
+    TARQ_mess_print_mess(sys, kInformalPendingMessage, format.c_str(), 0, number);
+    return kErrorKind;
+  }
+  MessageState& state = message_state(sys);
+  if (state.pending_number != 0) return type->kind;
+  const std::string text = format_message(number, format_of(*type), args);
+  store_pending_text(state, text);
+  state.pending_number = number;
+  state.pending_separator = type->separator;
+  state.pending_kind = type->kind;
+  state.printed = 0;
+  return type->kind;
+}
+
+int TARQ_mess_set_mess(tarq_sys* sys, int number, ...) {
+  std::va_list args;
+  va_start(args, number);
+  try {
+    const int kind = TARQ_mess_vset_mess(sys, number, args);
+    va_end(args);
+    return kind;
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+}
+
+int TARQ_set_sever_code(tarq_sys* sys, int code) {
+  if (code < 0 || code >= kMessageKindCount) return TARQ_report_invalid_index(sys, "TARQ_set_sever_code", code);
+  message_state(sys).pending_kind = code;
+  return code;
+}
+
+int TARQ_mess_flush(tarq_sys* sys) {
+  print_pending_if_waiting(sys);
+  TARQ_mess_reset_pending(sys);
+  return 0;
+}
+
+void TARQ_mess_print_pending(tarq_sys* sys) {
+  if (print_pending_if_waiting(sys)) message_state(sys).printed = 1;
+}
+
+void TARQ_mess_prepend_mess(tarq_sys* sys, int number, ...) {
+  const MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
+  if (type == nullptr) {
+    report_unknown_number(sys, "TARQ_mess_prepend_mess", number);
+    return;
+  }
+  std::va_list args;
+  va_start(args, number);
+  std::string text;
+  try {
+    text = format_message(number, format_of(*type), args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+  prepend_to_pending(message_state(sys), text);
+}
+
+void TARQ_mess_prepend_text(tarq_sys* sys, const char* text) {
+  if (text == nullptr) return;
+  prepend_to_pending(message_state(sys), text);
+}
+
+int TARQ_mess_pending_number(const tarq_sys* sys) { return message_state(sys).pending_number; }
+int TARQ_mess_pending_kind(const tarq_sys* sys) { return message_state(sys).pending_kind; }
+char* TARQ_mess_pending_text(tarq_sys* sys) { return message_state(sys).pending_text; }
+
+int TARQ_mess_reset_pending(tarq_sys* sys) {
+  MessageState& state = message_state(sys);
+  state.pending_text[0] = '\0';
+  state.pending_kind = 0;
+  state.pending_number = 0;
+  state.printed = 1;
+  return 0;
+}
+
+int TARQ_mess_init(tarq_sys* sys) {
+  TARQ_mess_reset_pending(sys);
+  TARQ_mess_init_channels(sys);
+  return 0;
+}
+
+int TARQ_worst_status(int a, int b) {
+  const int counted = (b == 1) ? 0 : b;
+  return std::max(a, counted);
+}

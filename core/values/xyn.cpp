@@ -1,0 +1,144 @@
+#include "core/values/xyn.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/tarq_core_exception.h"
+
+namespace {
+
+// Curve searches start from this distance: a curve further away is never
+// found.
+constexpr double kSearchDistance = 1e20;
+
+struct Enclosing {
+  const XY* below;
+  const XY* above;
+};
+
+Enclosing enclosing(const XYN& family, double r) {
+  Enclosing found{family.nearest_at_or_below(r), family.nearest_at_or_above(r)};
+  if (found.below == nullptr && found.above == nullptr) {
+    throw TarqCoreException("No XY curves found above or below ref value {:f}", r);
+  }
+  return found;
+}
+
+double curve_value(const XY& curve, bool spline, double x) {
+  return spline ? curve.spline_y_at(x) : curve.y_at(false, x);
+}
+
+}  // namespace
+
+XYN::XYN(int32_t capacity) {
+  if (capacity > 0) curves_.reserve(capacity);
+}
+
+XYN::XYN(const XYN& other) {
+  curves_.reserve(other.curves_.size());
+  for (const auto& c : other.curves_) curves_.push_back(std::make_unique<XY>(*c));
+}
+
+XYN& XYN::operator=(const XYN& other) {
+  if (this != &other) *this = XYN(other);
+  return *this;
+}
+
+void XYN::add(std::unique_ptr<XY> curve) {
+  if (!curve) throw TarqCoreException("Illegal to add null XY to XYN");
+  curves_.push_back(std::move(curve));
+}
+
+const XY* XYN::nearest_at_or_above(double r) const {
+  const XY* best = nullptr;
+  double best_distance = kSearchDistance;
+  for (const auto& c : curves_) {
+    const double d = c->reference_value() - r;
+    if (d >= 0 && d <= best_distance) {
+      best = c.get();
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+const XY* XYN::nearest_at_or_below(double r) const {
+  const XY* best = nullptr;
+  double best_distance = kSearchDistance;
+  for (const auto& c : curves_) {
+    const double d = r - c->reference_value();
+    if (d >= 0 && d <= best_distance) {
+      best = c.get();
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+std::pair<const XY*, const XY*> XYN::curves_around(double r) const {
+  const XY* lower = nearest_at_or_below(r);
+  const XY* upper = nearest_at_or_above(r);
+  if (lower == nullptr) return {nullptr, upper};
+  if (upper == lower) return {nullptr, lower};
+  return {upper, lower};
+}
+
+double XYN::min_ref_value() const {
+  if (curves_.empty()) throw TarqCoreException("No XY curves found in XYN");
+  double result = curves_[0]->reference_value();
+  for (const auto& c : curves_) result = std::min(result, c->reference_value());
+  return result;
+}
+
+double XYN::max_ref_value() const {
+  if (curves_.empty()) throw TarqCoreException("No XY curves found in XYN");
+  double result = curves_[0]->reference_value();
+  for (const auto& c : curves_) result = std::max(result, c->reference_value());
+  return result;
+}
+
+template <typename Extreme>
+double XYN::extreme_at_ref(double r, Extreme extreme) const {
+  const auto [below, above] = enclosing(*this, r);
+  if (below == nullptr || below == above) return extreme(*above);
+  if (above == nullptr || std::fabs(above->reference_value() - below->reference_value()) < 1e-6) {
+    return extreme(*below);
+  }
+  const double low = extreme(*below);
+  return low + (extreme(*above) - low) * (r - below->reference_value()) /
+                   (above->reference_value() - below->reference_value());
+}
+
+double XYN::xmin_at_ref(double r) const {
+  return extreme_at_ref(r, [](const XY& c) { return c.xmin(); });
+}
+
+double XYN::xmax_at_ref(double r) const {
+  return extreme_at_ref(r, [](const XY& c) { return c.xmax(); });
+}
+
+double XYN::y_at(bool affine, bool spline, double x, double r) const {
+  const auto [below, above] = enclosing(*this, r);
+  if (below == nullptr || above == nullptr || below == above) {
+    const XY& only = below != nullptr ? *below : *above;
+    return curve_value(only, spline, affine ? only.affine_x(false, x, r) : x);
+  }
+  double x_below = 0.0;
+  double x_above = 0.0;
+  if (affine) {
+    x_below = below->affine_x(false, x, r);
+    x_above = above->affine_x(false, x, r);
+  } else {
+    // Relative position within the x range at r; a range of zero width
+    // places x at the start instead of dividing by zero.
+    const double low = xmin_at_ref(r);
+    const double width = xmax_at_ref(r) - low;
+    const double p = width != 0.0 ? (x - low) / width : 0.0;
+    x_below = below->xmin() + p * (below->xmax() - below->xmin());
+    x_above = above->xmin() + p * (above->xmax() - above->xmin());
+  }
+  const double y_below = curve_value(*below, spline, x_below);
+  const double y_above = curve_value(*above, spline, x_above);
+  return y_below + (y_above - y_below) * (r - below->reference_value()) /
+                       (above->reference_value() - below->reference_value());
+}

@@ -1,6 +1,0 @@
-#include "engine/description_mode.h"
-
-#include "core/global_settings.h"
-#include "core/tarq_sys.h"
-
-bool TARQ_is_full_mode(const tarq_sys* system) { return system->settings->plant_code < 2; }

@@ -1,8 +1,0 @@
-// The discharge group builder as the run's builder table calls it.
-#include "engine/run/lp_object_builders.h"
-#include "objects/waterways/discharge_group_lp.h"
-
-int discharge_group_lp_call(const LpBuildCall& call) {
-  TARQ_discharge_group_build_lp(*call.system, call.scenario);
-  return 0;
-}

@@ -1,8 +1,0 @@
-// The river builder as the run's builder table calls it.
-#include "engine/run/lp_object_builders.h"
-#include "objects/waterways/river_lp.h"
-
-int rivers_build_lp_call(const LpBuildCall& call) {
-  TARQ_rivers_build_lp(*call.system, call.scenario);
-  return 0;
-}

@@ -1,0 +1,383 @@
+#include "formats/ascii/reading/ascii_attribute_lines.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "api/tarq_lib_system.h"
+#include "core/messages/messages.h"
+#include "core/tarq_sys.h"
+#include "core/values/sy.h"
+#include "core/values/time_series.h"
+#include "core/values/xy.h"
+#include "core/values/xyt.h"
+#include "formats/ascii/reading/ascii_input.h"
+#include "formats/ascii/reading/ascii_keyword_line.h"
+#include "formats/ascii/reading/ascii_number_syntax.h"
+#include "formats/ascii/reading/ascii_object_names.h"
+
+namespace {
+
+constexpr int kCreatedBeforeDeclared = 1241;
+constexpr int kCarrierError = 3535;
+// Texts of a string array keep at most this many characters each.
+constexpr std::size_t kLongestArrayText = 1023;
+
+// What one value reader works on. With `store` off the value is read and
+// dropped (the lines of ignored data).
+struct ValueContext {
+  AsciiInput& input;
+  tarq_lib_system& lib;
+  std::size_t object;
+  std::size_t attribute;
+  std::optional<int> scenario;
+  bool store;
+  BlockResult counts;
+};
+
+// How a reader ended: a value stored (or taken without one), or nothing.
+enum class ValueState { kStored, kNotStored };
+
+void refuse_line(ValueContext& context, const std::string& text) {
+  context.counts.errors += 1;
+  context.counts.status =
+      TARQ_worst_status(context.counts.status, TARQ_mess_print_mess(context.input.sys(), kCarrierError, text.c_str()));
+}
+
+std::string attribute_name(const ValueContext& context) { return context.lib.GetAttributeName(context.attribute); }
+
+ValueState stored_if(bool ok) { return ok ? ValueState::kStored : ValueState::kNotStored; }
+
+// A number on the next line, stored by the lib system's typed setter; a
+// double that reads as NaN is "not given".
+template <typename T>
+ValueState read_number(ValueContext& c, std::optional<T> (*read)(std::string_view),
+                       bool (tarq_lib_system::*set)(size_t, size_t, T)) {
+  const char* line = c.input.next();
+  std::optional<T> value = line == nullptr ? std::nullopt : read(line);
+  if (!value) return ValueState::kNotStored;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (std::isnan(*value)) value = kValueNotGiven;
+  }
+  return stored_if(!c.store || (c.lib.*set)(c.object, c.attribute, *value));
+}
+
+ValueState read_int(ValueContext& c) { return read_number<int>(c, read_leading_int, &tarq_lib_system::SetIntValue); }
+ValueState read_double(ValueContext& c) {
+  return read_number<double>(c, read_leading_double, &tarq_lib_system::SetDoubleValue);
+}
+
+// A string value: the whole line without its double quotes and line ends.
+std::string string_value(std::string_view line) {
+  std::string text;
+  for (const char ch : line) {
+    if (ch != '"' && ch != '\n') text.push_back(ch);
+  }
+  return text;
+}
+
+ValueState read_string(ValueContext& c) {
+  const char* line = c.input.next();
+  if (line == nullptr) return ValueState::kNotStored;
+  return stored_if(!c.store || c.lib.SetStringValue(c.object, c.attribute, string_value(line)));
+}
+
+ValueState read_int_array(ValueContext& c) {
+  const char* count_line = c.input.next();
+  const std::optional<int> count = count_line == nullptr ? std::nullopt : read_leading_int(count_line);
+  if (!count) return ValueState::kStored;
+  if (*count < 0) {
+    refuse_line(c, fmt::format("{:s}: the count {:d} of an int_array value is negative.", attribute_name(c), *count));
+    return ValueState::kNotStored;
+  }
+  std::vector<int> values(static_cast<std::size_t>(*count), 0);
+  for (int& value : values) {
+    const char* line = c.input.next();
+    const std::optional<int> read = line == nullptr ? std::nullopt : read_leading_int(line);
+    if (!read) break;
+    value = *read;
+  }
+  if (c.store) c.lib.SetIntArrayValue(c.object, c.attribute, values.size(), values.data());
+  return ValueState::kStored;
+}
+
+ValueState read_double_array(ValueContext& c) {
+  const char* line = c.input.next();
+  if (line == nullptr) return ValueState::kStored;
+  std::vector<double> values;
+  for (const std::string_view word : split_words(line, kBlankSeparators)) {
+    const std::optional<double> value = read_leading_double(word);
+    if (!value) break;
+    values.push_back(*value);
+  }
+  if (c.store) c.lib.SetDoubleArrayValue(c.object, c.attribute, values.size(), values.data());
+  return ValueState::kStored;
+}
+
+ValueState read_string_array(ValueContext& c) {
+  const char* line = c.input.next();
+  if (line == nullptr) return ValueState::kStored;
+  std::vector<std::string> values;
+  for (const std::string_view word : split_words(line, kBlankSeparators)) {
+    std::string text = string_value(word.substr(0, kLongestArrayText));
+    values.push_back(std::move(text));
+  }
+  if (c.store) c.lib.SetStringArrayValue(c.object, c.attribute, values.size(), values.data());
+  return ValueState::kStored;
+}
+
+ValueState read_xy(ValueContext& c) {
+  std::unique_ptr<XY> curve = read_xy_block(c.input);
+  if (!curve) return ValueState::kNotStored;
+  return stored_if(!c.store || c.lib.SetXyValue(c.object, c.attribute, curve));
+}
+
+ValueState read_xy_array(ValueContext& c) {
+  std::unique_ptr<XY> curve = read_xy_block(c.input);
+  if (!curve) return ValueState::kNotStored;
+  return stored_if(!c.store || c.lib.AddXyToXyArray(c.object, c.attribute, curve));
+}
+
+ValueState read_xyt(ValueContext& c) {
+  const char* count_line = c.input.next();
+  const std::optional<int> count = count_line == nullptr ? std::nullopt : read_leading_int(count_line);
+  if (!count) return ValueState::kNotStored;
+  if (*count < 0) {
+    refuse_line(c, fmt::format("{:s}: the count {:d} of an xyt value is negative.", attribute_name(c), *count));
+    return ValueState::kNotStored;
+  }
+  auto curves = std::make_unique<XYT>(0);
+  for (int i = 0; i < *count; ++i) {
+    const char* time_line = c.input.next();
+    if (time_line == nullptr) return ValueState::kNotStored;
+    const std::string time = string_value(time_line);
+    std::unique_ptr<XY> curve = read_xy_block(c.input);
+    if (!curve) return ValueState::kNotStored;
+    if (c.store) curves->add_at_time_text(c.input.sys(), std::move(curve), time.c_str());
+  }
+  return stored_if(!c.store || c.lib.SetXytValue(c.object, c.attribute, curves));
+}
+
+// A decimal number word of an sy entry; "NaN" and other words give 0.
+double sy_number(std::string_view word) {
+  const double value = read_leading_double(word).value_or(0.0);
+  return std::isfinite(value) ? value : 0.0;
+}
+
+ValueState read_sy(ValueContext& c) {
+  auto list = std::make_unique<SY>(0);
+  const char* line = c.input.next();
+  if (line == nullptr) return ValueState::kNotStored;
+  for (; line != nullptr; line = c.input.next()) {
+    if (!has_number(line)) {
+      c.input.unread();
+      break;
+    }
+    const std::vector<std::string_view> words = split_words(line, kNumberSeparators);
+    list->add(std::string(words[0]), words.size() > 1 ? sy_number(words[1]) : 0.0);
+  }
+  return stored_if(!c.store || c.lib.SetSyValue(c.object, c.attribute, list));
+}
+
+// A series of the whole model, or one scenario's row of the attribute's
+// series: the row goes into a copy of the current series, which then
+// replaces it.
+ValueState read_txy(ValueContext& c) {
+  if (!c.store) {
+    skip_txy_block(c.input);
+    return ValueState::kStored;
+  }
+  const int scenario = c.scenario.value_or(0);
+  std::unique_ptr<TimeSeries> series;
+  if (scenario >= 1) {
+    bool found = false;
+    if (const TimeSeries* current = c.lib.GetTxyValue(c.object, c.attribute, found)) {
+      series = std::make_unique<TimeSeries>(*current);
+    }
+  }
+  const BlockResult block = read_txy_attribute(c.input, series, false, c.scenario.has_value(), scenario);
+  c.counts.errors += block.errors;
+  c.counts.warnings += block.warnings;
+  c.counts.status = TARQ_worst_status(c.counts.status, block.status);
+  if (!series || block.errors > 0 || block.warnings > 0) return ValueState::kNotStored;
+  return stored_if(!c.store || c.lib.SetTxyValue(c.object, c.attribute, series));
+}
+
+// clang-format off
+struct ValueReaderRow {
+  std::string_view data_type;
+  ValueState (*read)(ValueContext&);
+};
+constexpr ValueReaderRow kValueReaders[] = {
+    {"int",          read_int},
+    {"double",       read_double},
+    {"string",       read_string},
+    {"int_array",    read_int_array},
+    {"double_array", read_double_array},
+    {"string_array", read_string_array},
+    {"xy",           read_xy},
+    {"xy_array",     read_xy_array},
+    {"xyt",          read_xyt},
+    {"sy",           read_sy},
+    {"txy",          read_txy},
+};
+// clang-format on
+
+const ValueReaderRow* reader_of(const tarq_lib_system& lib, std::size_t attribute) {
+  const std::optional<std::string_view> data_type = lib.GetAttributeDataTypeName(attribute);
+  if (!data_type) return nullptr;
+  for (const ValueReaderRow& row : kValueReaders) {
+    if (row.data_type == *data_type) return &row;
+  }
+  return nullptr;
+}
+
+AttributeLineResult run_reader(AsciiInput& input, std::size_t object, std::size_t attribute,
+                               std::optional<int> scenario, bool store) {
+  tarq_lib_system& lib = *input.sys()->lib_system;
+  const ValueReaderRow* reader = reader_of(lib, attribute);
+  if (reader == nullptr) return {};
+  ValueContext context{input, lib, object, attribute, scenario, store, {}};
+  const int lines_before = input.lines_read();
+  const ValueState state = reader->read(context);
+  AttributeLineResult result;
+  result.counts = context.counts;
+  if (state == ValueState::kStored) {
+    result.outcome = AttributeLineOutcome::kTaken;
+  } else if (input.lines_read() != lines_before || context.counts.errors > 0) {
+    result.outcome = AttributeLineOutcome::kRefused;
+  }
+  return result;
+}
+
+// An attribute the file may set: an input attribute, or any attribute while
+// the handle is in online-optimisation mode.
+bool is_settable(const tarq_lib_system& lib, std::size_t attribute) {
+  const int32_t kind = lib.attribute_types[attribute]->io_kind;
+  return (kind != ATTRIBUTE_INTERNAL && kind != ATTRIBUTE_OUTPUT) || lib.online_optimization;
+}
+
+// Object type, attribute and object named by an attribute line.
+struct AttributeTarget {
+  std::size_t type = 0;
+  std::size_t attribute = 0;
+  std::optional<std::size_t> plain;     // the object of the name as written
+  std::optional<std::size_t> composed;  // the object of the composed name
+  std::string type_name;
+  std::string composed_name;
+};
+
+std::optional<AttributeTarget> find_target(tarq_lib_system& lib, const KeywordLine& line) {
+  AttributeTarget target;
+  target.type_name = ascii_type_name(line.keyword);
+  const std::optional<std::size_t> type = lib.FindObjectTypeIndex(target.type_name);
+  if (!type) return std::nullopt;
+  target.type = *type;
+  target.composed_name = ascii_sub_object_name(line.name, target.type_name, line.name2, line.extra);
+  const std::optional<std::size_t> attribute = lib.FindAttributeTypeIndex(*type, line.code);
+  if (!attribute || !is_settable(lib, *attribute)) return std::nullopt;
+  target.attribute = *attribute;
+  target.plain = lib.FindObjectIndex(*type, line.name);
+  target.composed = lib.FindObjectIndex(*type, target.composed_name);
+  return target;
+}
+
+// The word that carries the scenario number of a series line.
+std::string_view scenario_word(const AttributeTarget& target, const KeywordLine& line) {
+  if (target.plain && !line.name2.empty()) return line.name2;
+  if (target.type_name == "generator" || target.type_name == "pump") return line.extra;
+  if (target.type_name == "needle_combination") return {};
+  return line.name2;
+}
+
+// The scenario number of a series line; a word that holds no number gives
+// message 3535 (the series that follows is read and dropped).
+std::optional<int> scenario_number(const AttributeTarget& target, const KeywordLine& line, bool& refused) {
+  const std::string_view word = scenario_word(target, line);
+  if (word.empty()) return line.number;
+  const std::optional<int> number = read_leading_int(word);
+  if (!number) refused = true;
+  return number;
+}
+
+bool is_series(const tarq_lib_system& lib, std::size_t attribute) { return lib.AttributeHasDataType(attribute, "txy"); }
+
+AttributeLineResult refuse_scenario_word(AsciiInput& input, const AttributeTarget& target, const KeywordLine& line) {
+  AttributeLineResult result = run_reader(input, 0, target.attribute, std::nullopt, false);
+  result.outcome = AttributeLineOutcome::kRefused;
+  result.counts.errors += 1;
+  result.counts.status = TARQ_worst_status(
+      result.counts.status,
+      TARQ_mess_print_mess(input.sys(), kCarrierError,
+                           fmt::format("{:s} {:s} {:s}: the scenario word {:s} is not a number.", line.keyword,
+                                       line.code, line.name, scenario_word(target, line))
+                               .c_str()));
+  return result;
+}
+
+}  // namespace
+
+void ascii_declare_object(tarq_sys* sys, std::string_view keyword, std::string_view name) {
+  tarq_lib_system& lib = *sys->lib_system;
+  const std::string type_name = ascii_type_name(keyword);
+  const std::optional<std::size_t> type = lib.FindObjectTypeIndex(type_name);
+  if (!type) return;
+  if (lib.FindObjectIndex(*type, name)) {
+    TARQ_mess_print_mess(sys, kCreatedBeforeDeclared, type_name.c_str(), std::string(name).c_str());
+    return;
+  }
+  lib.CreateObject(type_name, name);
+}
+
+std::optional<std::size_t> ascii_find_object(tarq_sys* sys, std::string_view keyword, std::string_view name,
+                                             bool report_existing, std::string_view word4, std::string_view word5,
+                                             bool create) {
+  tarq_lib_system& lib = *sys->lib_system;
+  const std::string type_name = ascii_type_name(keyword);
+  const std::optional<std::size_t> type = lib.FindObjectTypeIndex(type_name);
+  if (!type) return std::nullopt;
+  const std::string object_name = ascii_sub_object_name(name, type_name, word4, word5);
+  if (const std::optional<std::size_t> found = lib.FindObjectIndex(*type, object_name)) {
+    if (report_existing) TARQ_mess_print_mess(sys, kCreatedBeforeDeclared, type_name.c_str(), object_name.c_str());
+    return found;
+  }
+  if (!create) return std::nullopt;
+  const std::optional<std::size_t> created = lib.CreateObject(type_name, object_name);
+  if (created && !report_existing) {
+    TARQ_mess_print_mess(sys, kCreatedBeforeDeclared, type_name.c_str(), object_name.c_str());
+  }
+  return created;
+}
+
+AttributeLineResult read_attribute_line(AsciiInput& input, const KeywordLine& line) {
+  tarq_lib_system& lib = *input.sys()->lib_system;
+  const std::optional<AttributeTarget> target = find_target(lib, line);
+  if (!target) return {};
+  std::optional<int> scenario = line.number;
+  if (is_series(lib, target->attribute)) {
+    bool refused = false;
+    scenario = scenario_number(*target, line, refused);
+    if (refused) return refuse_scenario_word(input, *target, line);
+  }
+  std::optional<std::size_t> object = target->plain ? target->plain : target->composed;
+  if (!object) object = lib.CreateObject(target->type_name, target->composed_name);
+  if (!object) return {};
+  return read_attribute_value(input, *object, target->attribute, scenario);
+}
+
+AttributeLineResult read_attribute_value(AsciiInput& input, std::size_t object, std::size_t attribute,
+                                         std::optional<int> scenario) {
+  return run_reader(input, object, attribute, scenario, true);
+}
+
+bool skip_attribute_value(AsciiInput& input, const KeywordLine& line) {
+  tarq_lib_system& lib = *input.sys()->lib_system;
+  const std::optional<AttributeTarget> target = find_target(lib, line);
+  if (!target) return false;
+  run_reader(input, 0, target->attribute, std::nullopt, false);
+  return true;
+}

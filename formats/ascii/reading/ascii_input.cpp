@@ -1,0 +1,65 @@
+#include "formats/ascii/reading/ascii_input.h"
+
+#include <cstring>
+
+#include <fmt/core.h>
+
+#include "core/messages/messages.h"
+
+namespace {
+
+constexpr int kCarrierError = 3535;
+constexpr std::size_t kLongestLine = kInputLineSize - 1;
+
+}  // namespace
+
+bool AsciiInput::is_piece_of_longer_line() const {
+  const std::size_t length = std::strlen(line_.data());
+  return length == kLongestLine && line_[length - 1] != '\n';
+}
+
+void AsciiInput::skip_rest_of_long_line() {
+  // The pieces that follow belong to the same physical line, up to the one
+  // that holds its line end.
+  while (read_input_line(sys_, line_.data(), file_) != nullptr) {
+    const std::size_t length = std::strlen(line_.data());
+    if (length < kLongestLine || line_[length - 1] == '\n') return;
+  }
+}
+
+const char* AsciiInput::next() {
+  while (true) {
+    if (read_input_line(sys_, line_.data(), file_) == nullptr) return nullptr;
+    if (!is_piece_of_longer_line()) {
+      ++lines_read_;
+      return line_.data();
+    }
+    const std::string start(line_.data(), 40);
+    skip_rest_of_long_line();
+    ++refused_lines_;
+    TARQ_mess_print_mess(sys_, kCarrierError,
+                         fmt::format("A line longer than {:d} characters is not read: {:s}...", kLongestLine, start)
+                             .c_str());
+  }
+}
+
+void AsciiInput::unread() { TARQ_unread_line(sys_, file_); }
+
+std::vector<std::string_view> split_words(std::string_view line, std::string_view separators) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    i = line.find_first_not_of(separators, i);
+    if (i == std::string_view::npos) break;
+    std::size_t end = line.find_first_of(separators, i);
+    if (end == std::string_view::npos) end = line.size();
+    words.push_back(line.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
+std::string_view without_line_end(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}

@@ -1,0 +1,95 @@
+#include "formats/ascii/reading/ascii_model_file.h"
+
+#include <cerrno>
+
+#include "core/messages/messages.h"
+#include "core/settings/global_settings.h"
+#include "core/settings/input_files.h"
+#include "core/string_utils.h"
+#include "core/tarq_sys.h"
+#include "formats/ascii/reading/ascii_model_reader.h"
+
+namespace {
+
+constexpr int kReadingFile = 1000;
+constexpr int kFileWarnings = 1207;
+constexpr int kFileNotFound = 1404;
+constexpr int kFileErrors = 1434;
+constexpr int kFileLocked = 3460;
+
+// One try to open; a file refused with permission denied is reported.
+std::FILE* try_open(tarq_sys* sys, const std::string& name) {
+  int error = 0;
+  std::FILE* file = TARQ_open_input_file(sys, name.c_str(), "r", error);
+  if (file == nullptr && error == EACCES) TARQ_mess_print_mess(sys, kFileLocked, name.c_str());
+  return file;
+}
+
+// While a model file is read as model text, lines are located in that file;
+// afterwards the text, its position and the location are cleared, also when
+// the reader throws.
+class ModelFileText {
+ public:
+  ModelFileText(tarq_sys& sys, const std::string& file_name, std::string text) : sys_(sys) {
+    sys_.model_text = std::move(text);
+    sys_.model_text_position = 0;
+    sys_.model_text_file = file_name;
+    sys_.model_text_line_position = 0;
+    sys_.model_text_line_number = 1;
+  }
+  ~ModelFileText() {
+    sys_.model_text.clear();
+    sys_.model_text_position = 0;
+    sys_.model_text_file.clear();
+    sys_.input_location.clear();
+  }
+  ModelFileText(const ModelFileText&) = delete;
+  ModelFileText& operator=(const ModelFileText&) = delete;
+
+ private:
+  tarq_sys& sys_;
+};
+
+}  // namespace
+
+std::FILE* TARQ_open_model_file(tarq_sys* sys, const std::string& name, std::string& resolved) {
+  resolved = name;
+  const bool has_point = name.find('.') != std::string::npos;
+  if (has_point) {
+    if (std::FILE* file = try_open(sys, name)) return file;
+  }
+  const std::string with_extension = name + ".ascii";
+  if (std::FILE* file = try_open(sys, with_extension)) {
+    resolved = with_extension;
+    return file;
+  }
+  if (has_point) return nullptr;
+  return try_open(sys, name);
+}
+
+int TARQ_read_model_file(tarq_sys* sys, const std::string& name, int& errors, int& warnings) {
+  if (!sys->time_resolution && sys->settings) {
+    sys->set_time_resolution(sys->settings->start_time, sys->settings->end_time);
+  }
+  errors = 0;
+  warnings = 0;
+  std::string resolved;
+  std::FILE* file = TARQ_open_model_file(sys, name, resolved);
+  if (file == nullptr) {
+    ++errors;
+    return TARQ_mess_set_mess(sys, kFileNotFound, name.c_str());
+  }
+  TARQ_close_input_file(sys, file);
+  TARQ_mess_print_mess(sys, kReadingFile, resolved.c_str());
+  std::string text = ModelFileToString(resolved.c_str());
+  if (text.empty()) return 0;
+  int status = 0;
+  {
+    const ModelFileText reading(*sys, resolved, std::move(text));
+    status = TARQ_worst_status(0, TARQ_read_ascii_model(sys, nullptr, errors, warnings));
+  }
+  // The summary names the file that was read, as message 1000 did.
+  if (status == 2) return TARQ_mess_set_mess(sys, kFileWarnings, resolved.c_str(), warnings);
+  if (status == 4) return TARQ_mess_set_mess(sys, kFileErrors, resolved.c_str(), errors, warnings);
+  return status;
+}

@@ -1,0 +1,64 @@
+// The actions of "read model" and "add model", registered with the command
+// layer while the library loads: the ASCII reader sits above the commands.
+#include <cstdio>
+#include <cstdlib>
+
+#include "commands/command_actions.h"
+#include "commands/command_record.h"
+#include "core/messages/messages.h"
+#include "core/settings/global_settings.h"
+#include "core/settings/input_files.h"
+#include "core/tarq_sys.h"
+#include "formats/ascii/reading/ascii_model_file.h"
+
+namespace {
+
+constexpr int32_t kReadModel = 1007;
+constexpr int32_t kAddModel = 1017;
+constexpr int kNoModelToAddTo = 1405;
+
+bool model_read_succeeded(int status) { return status == 0 || status == 3; }
+
+// "read model <file>": reads the model file into the model; the run mode
+// chosen by "set code" /full is restored.
+int read_model(CommandCall& call) {
+  tarq_sys* sys = call.system;
+  if (sys->settings) sys->settings->plant_code = sys->saved_plant_code;
+  sys->iterations_done = 0;
+  const char* name = TARQ_cmd_next_word(call.record);
+  if (name == nullptr) return 0;
+  // The case name of the extra-data files comes from the model file name.
+  if (std::getenv("TARQ_EXTRA_DATA") != nullptr) TARQ_set_model_name_suffix(sys, name);
+  int errors = 0;
+  int warnings = 0;
+  const int status = TARQ_read_model_file(sys, name, errors, warnings);
+  sys->model_read_ok = model_read_succeeded(status) ? 1 : 0;
+  return status;
+}
+
+// "add model <file>": a further model file, only after a model was read.
+int add_model(CommandCall& call) {
+  tarq_sys* sys = call.system;
+  sys->saved_plant_code = 0;
+  if (sys->settings) sys->settings->plant_code = 0;
+  sys->iterations_done = 0;
+  const char* name = TARQ_cmd_next_word(call.record);
+  if (name == nullptr || sys->model_read_ok == 0) {
+    if (name != nullptr) std::printf("%s\n", name);
+    TARQ_mess_print_mess(sys, kNoModelToAddTo);
+    return 0;
+  }
+  int errors = 0;
+  int warnings = 0;
+  const int status = TARQ_read_model_file(sys, name, errors, warnings);
+  if (!model_read_succeeded(status)) sys->model_read_ok = 0;
+  return status;
+}
+
+[[maybe_unused]] const bool registered = [] {
+  TARQ_cmd_register_action(kReadModel, read_model);
+  TARQ_cmd_register_action(kAddModel, add_model);
+  return true;
+}();
+
+}  // namespace

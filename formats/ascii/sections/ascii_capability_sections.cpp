@@ -1,0 +1,81 @@
+#include "formats/ascii/sections/ascii_capability_sections.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/tarq_lib_system.h"
+#include "core/messages/messages.h"
+#include "core/tarq_sys.h"
+#include "formats/ascii/reading/ascii_input.h"
+#include "formats/ascii/reading/ascii_keyword_line.h"
+
+namespace {
+
+constexpr int kUnknownData = 1218;  // "Unknown data: %s.\n"
+// A value line that is missing is a diagnosis error without a message.
+constexpr int kMissingValueStatus = 4;
+constexpr std::string_view kReserveTypeCode = "reserve_type_name";
+
+struct CapabilityKind {
+  std::string_view keyword;
+  std::string_view type_name;
+  bool reads_reserve_type;  // the pump's section refuses every data code
+};
+
+// clang-format off
+constexpr CapabilityKind kCapabilityKinds[] = {
+    {"GEN_RESERVE_CAPABILITY",         "gen_reserve_capability",         true},
+    {"PLANT_RESERVE_CAPABILITY",       "plant_reserve_capability",       true},
+    {"NEEDLE_COMB_RESERVE_CAPABILITY", "needle_comb_reserve_capability", true},
+    {"PUMP_RESERVE_CAPABILITY",        "pump_reserve_capability",        false},
+};
+// clang-format on
+
+const CapabilityKind* kind_of(std::string_view keyword) {
+  for (const CapabilityKind& kind : kCapabilityKinds) {
+    if (kind.keyword == keyword) return &kind;
+  }
+  return nullptr;
+}
+
+std::optional<size_t> find_or_create(tarq_lib_system& lib, std::string_view type_name, std::string_view name) {
+  const std::optional<size_t> type = lib.FindObjectTypeIndex(type_name);
+  if (!type) return std::nullopt;
+  if (const std::optional<size_t> found = lib.FindObjectIndex(*type, name)) return found;
+  return lib.CreateObject(type_name, name);
+}
+
+BlockResult unknown_data(tarq_sys* sys, const KeywordLine& line) {
+  const std::string text = fmt::format("{:s} {:s} {:s}", line.keyword, line.name, line.code);
+  return BlockResult{0, 1, TARQ_worst_status(0, TARQ_mess_print_mess(sys, kUnknownData, text.c_str()))};
+}
+
+std::string upper(std::string_view word) {
+  std::string text(word);
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+}  // namespace
+
+
+
+BlockResult read_reserve_capability_section(AsciiInput& input, const KeywordLine& line) {
+  const CapabilityKind* kind = kind_of(line.keyword);
+  tarq_lib_system& lib = *input.sys()->lib_system;
+  const std::optional<size_t> capability = kind ? find_or_create(lib, kind->type_name, line.name) : std::nullopt;
+  if (!capability || !kind->reads_reserve_type || line.code != kReserveTypeCode) return unknown_data(input.sys(), line);
+  const char* value_line = input.next();
+  if (value_line == nullptr) return BlockResult{0, 0, kMissingValueStatus};
+  const std::vector<std::string_view> words = split_words(value_line, kBlankSeparators);
+  const std::optional<size_t> attribute = lib.FindAttributeTypeIndex(*lib.GetObjectTypeIndexOfObject(*capability),
+                                                                     kReserveTypeCode);
+  if (attribute) lib.SetStringValue(*capability, *attribute, upper(words.empty() ? "" : words.front()));
+  return {};
+}

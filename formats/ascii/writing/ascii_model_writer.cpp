@@ -1,0 +1,175 @@
+// The model in the attribute form: time section, objects by type and
+// connections composed as texts, then written to one file or split by part.
+#include "formats/ascii/writing/ascii_model_writer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "api/tarq_lib_system.h"
+#include "core/connections/relations.h"
+#include "core/messages/messages.h"
+#include "core/settings/global_settings.h"
+#include "core/settings/keywords.h"
+#include "core/tarq_sys.h"
+#include "core/values/time_series.h"
+#include "formats/ascii/reading/ascii_object_names.h"
+
+namespace {
+
+constexpr int kUnableToOpenFile = 1431;  // "Unable to open file %s.\n"
+// A message holds at most 999 characters: a longer file name is cited by its
+// beginning.
+constexpr size_t kCitedNameMax = 900;
+
+std::string upper(std::string text) {
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+std::string written_name(std::string_view name, std::string_view type_name) {
+  return ascii_sub_object_name(name, type_name, "", "");
+}
+
+std::string type_name_of(const tarq_lib_system& lib, std::size_t type) {
+  return lib.GetObjectTypeName(type).value_or("");
+}
+
+// The system itself makes these objects or keeps them apart from the model:
+// the LP model is never written, the scenarios only when there are several.
+bool type_is_written(const tarq_sys* sys, const std::string& type_name) {
+  if (type_name == "lp_model") return false;
+  if (type_name == "scenario") return sys->n_scenarios > 1;
+  return true;
+}
+
+std::string relation_to_word(const ObjectRelation& relation) {
+  if (relation.kind == RELATION_BYPASS) return "BYPASS";
+  if (relation.kind == RELATION_SPILL) return "SPILL";
+  return upper(relation.to_type);
+}
+
+struct ModelTexts {
+  std::string time;
+  std::vector<std::pair<std::string, std::string>> objects_by_type;  // type name, text
+  std::string connections;
+};
+
+ModelTexts compose(tarq_sys* sys, bool input_only, bool compress) {
+  ModelTexts texts;
+  write_ascii_time_section(sys, texts.time, compress);
+  const tarq_lib_system& lib = *sys->lib_system;
+  for (std::size_t type = 0; type < lib.object_types.size(); ++type) {
+    std::string text;
+    write_ascii_objects_of_type(sys, text, type, input_only, compress);
+    texts.objects_by_type.emplace_back(type_name_of(lib, type), std::move(text));
+  }
+  write_ascii_connections(sys, texts.connections);
+  return texts;
+}
+
+// Writes the texts in order; 0, or the kind of message 1431 when the file
+// cannot be opened or written whole.
+int write_file(tarq_sys* sys, const std::string& file_name, const std::vector<const std::string*>& texts) {
+  std::FILE* file = std::fopen(file_name.c_str(), "wb");
+  bool written = file != nullptr;
+  if (file != nullptr) {
+    for (const std::string* text : texts) {
+      written = written && std::fwrite(text->data(), 1, text->size(), file) == text->size();
+    }
+    written = std::fclose(file) == 0 && written;
+  }
+  return written ? 0 : report_file_not_written(sys, file_name);
+}
+
+// The name split at the first '.' of the file's own name; a '.' in a folder
+// name does not count. A name without one gets the parts inserted at its end.
+std::pair<std::string, std::string> split_at_first_dot(const std::string& file_name) {
+  const size_t folder_end = file_name.find_last_of('/');
+  const size_t name_start = folder_end == std::string::npos ? 0 : folder_end + 1;
+  const size_t dot = file_name.find('.', name_start);
+  if (dot == std::string::npos) return {file_name, ""};
+  return {file_name.substr(0, dot), file_name.substr(dot)};
+}
+
+}  // namespace
+
+int report_file_not_written(tarq_sys* sys, const std::string& file_name) {
+  const std::string cited = file_name.size() > kCitedNameMax ? file_name.substr(0, kCitedNameMax) + "..." : file_name;
+  return TARQ_mess_print_mess(sys, kUnableToOpenFile, cited.c_str());
+}
+
+// Without a time-resolution series no time definition has been given yet,
+// and there is nothing the reader could rebuild the axis from: the section
+// is left out.
+void write_ascii_time_section(const tarq_sys* sys, std::string& text, bool compress) {
+  const tarq_global_settings* settings = sys->settings.get();
+  if (settings == nullptr || settings->time_resolution == nullptr) return;
+  const TimeSeries& resolution = *settings->time_resolution;
+  char unit[32] = {};
+  TARQ_unit_name(resolution.time_unit, unit);
+  text += "OPTIMIZATION time\n#Start_time End_time Time_unit\n";
+  text += settings->start_time + " " + settings->end_time + " " + unit + "\n\n";
+  text += "OPTIMIZATION time_resolution\n";
+  write_ascii_txy_block(resolution, text, compress, true);
+}
+
+void write_ascii_objects_of_type(tarq_sys* sys, std::string& text, std::size_t object_type, bool input_only,
+                                 bool compress) {
+  const tarq_lib_system& lib = *sys->lib_system;
+  if (!type_is_written(sys, type_name_of(lib, object_type))) return;
+  const std::vector<std::size_t> attributes = lib.GetAttributeIndices(object_type, input_only, false);
+  for (const auto& entry : lib.objects) {
+    // Entries left without their object (renamed away) have nothing to write.
+    if (entry == nullptr || entry->object == nullptr || entry->object_type != object_type) continue;
+    write_ascii_object(sys, text, attributes, entry->index, compress);
+  }
+}
+
+void write_ascii_object(tarq_sys* sys, std::string& text, const std::vector<std::size_t>& attributes,
+                        std::size_t object, bool compress) {
+  tarq_lib_system& lib = *sys->lib_system;
+  const ObjectEntry& entry = *lib.objects[object];
+  const ObjectTypeDescriptor& type = *lib.object_types[entry.object_type];
+  const std::string keyword = upper(type.name);
+  const std::string name = written_name(entry.name, type.name);
+  if (type.is_input) text += keyword + " declaration " + name + "\n\n";
+  for (const std::size_t attribute : attributes) {
+    if (lib.IsDefaultValue(object, attribute)) continue;
+    write_attribute_value(sys, text, keyword + " " + lib.GetAttributeName(attribute) + " " + name + "\n", object,
+                          attribute, compress);
+  }
+}
+
+void write_ascii_connections(const tarq_sys* sys, std::string& text) {
+  if (sys->relations.empty()) return;
+  text += "# From_type/To_type from_name To_name\n";
+  for (const auto& relation : sys->relations) {
+    text += "CONNECT " + upper(relation->from_type) + "/" + relation_to_word(*relation) + " " +
+            written_name(relation->from_name, relation->from_type) + " " +
+            written_name(relation->to_name, relation->to_type) + "\n";
+  }
+  text += "\n";
+}
+
+int write_ascii_model(tarq_sys* sys, const std::string& file_name, bool input_only, bool compress) {
+  const ModelTexts texts = compose(sys, input_only, compress);
+  std::vector<const std::string*> parts{&texts.time};
+  for (const auto& [type_name, text] : texts.objects_by_type) parts.push_back(&text);
+  parts.push_back(&texts.connections);
+  return write_file(sys, file_name, parts);
+}
+
+int write_ascii_model_split(tarq_sys* sys, const std::string& file_name, bool input_only, bool compress) {
+  const ModelTexts texts = compose(sys, input_only, compress);
+  const auto [base, rest] = split_at_first_dot(file_name);
+  int status = write_file(sys, base + "_time" + rest, {&texts.time});
+  for (const auto& [type_name, text] : texts.objects_by_type) {
+    if (text.empty()) continue;
+    status = TARQ_worst_status(status, write_file(sys, base + "_" + type_name + rest, {&text}));
+  }
+  return TARQ_worst_status(status, write_file(sys, base + "_connect" + rest, {&texts.connections}));
+}

@@ -1,0 +1,255 @@
+#include "formats/ascii/writing/ascii_section_writer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/connections/object_tables.h"
+#include "core/object_record.h"
+#include "core/settings/input_files.h"
+#include "core/tarq_sys.h"
+#include "formats/ascii/reading/ascii_section_items.h"
+#include "formats/ascii/sections/ascii_market_sections.h"
+#include "formats/ascii/sections/ascii_restriction_sections.h"
+#include "formats/ascii/writing/ascii_model_writer.h"
+#include "formats/ascii/writing/ascii_plant_writer.h"
+#include "formats/ascii/writing/ascii_reservoir_writer.h"
+#include "formats/ascii/writing/ascii_settings_writer.h"
+#include "formats/ascii/writing/ascii_unit_writers.h"
+#include "formats/ascii/writing/ascii_waterway_writers.h"
+#include "records/gate/gate.h"
+#include "records/groups/named_object_list.h"
+#include "records/plant/plant.h"
+#include "records/power_system/network_area_table.h"
+
+namespace {
+
+// Every section writer separates its fields by one blank.
+constexpr const char* kSeparator = " ";
+
+// ---- The file ----
+
+std::FILE* open_model_file(tarq_sys* sys, const std::string& file_name, int& status) {
+  std::FILE* file = std::fopen(file_name.c_str(), "w");
+  if (file == nullptr) status = report_file_not_written(sys, file_name);
+  return file;
+}
+
+int close_model_file(tarq_sys* sys, std::FILE* file, const std::string& file_name) {
+  const bool written = std::ferror(file) == 0;
+  if (std::fclose(file) == 0 && written) return 0;
+  return report_file_not_written(sys, file_name);
+}
+
+void write_head(std::FILE* file, const std::string& file_name) {
+  std::fprintf(file, "#;\n# Name of the datafile is: %s;\n#;\n\n", file_name.c_str());
+}
+
+// The reader drops the line after "SIZE": the counts are for the eye only.
+void write_size(tarq_sys* sys, std::FILE* file) {
+  const char* s = kSeparator;
+  const int reservoirs = TARQ_get_n_reservoirs(sys);
+  const int plants = TARQ_get_n_plants(sys);
+  const int gates = TARQ_get_n_gates(sys);
+  const int junctions = TARQ_get_n_junctions(sys);
+  const int junction_gates = TARQ_get_n_junction_gates(sys);
+  std::fprintf(file, "SIZE%s\n", s);
+  if (junction_gates > 0) {
+    std::fprintf(file, "#Num_reservoirs;Num_plants;Num_gates;Num_junctions; Num_junction_gates\n");
+    std::fprintf(file, "%8d%s%12d%s%10d%s%11d%s%11d%s\n", reservoirs, s, plants, s, gates, s, junctions, s,
+                 junction_gates, s);
+  } else {
+    std::fprintf(file, "#Num_reservoirs;Num_plants;Num_gates;Num_junctions\n");
+    std::fprintf(file, "%8d%s%12d%s%10d%s%11d%s\n", reservoirs, s, plants, s, gates, s, junctions, s);
+  }
+}
+
+// ---- Connection lines ----
+
+bool plant_has_generators(const ObjectRecord& record) {
+  const auto* plant = dynamic_cast<const tarq_plant*>(record.object);
+  return plant != nullptr && !plant->generators.empty();
+}
+
+// The word of a reservoir's output; null for a kind the section form does
+// not write (its object is not in the file, so neither is the line).
+const char* reservoir_output_word(const ObjectRecord& output) {
+  switch (output.kind) {
+    case HKW_GATE: {
+      const auto* gate = dynamic_cast<const tarq_gate*>(output.object);
+      const int type = gate != nullptr ? gate->special_type : 0;
+      return type == 1 ? "SPILL" : type == 2 ? "BYPASS" : "GATE";
+    }
+    case HKW_PLANT: return plant_has_generators(output) ? "PLANT" : "PUMP";
+    case HKW_JUNCTION: return "JUNCTION";
+    case HKW_JUNCTION_GATE: return "JUNCTION_GATE";
+    case HKW_RESERVOIR: return "RESERVOIR";
+    default: return nullptr;
+  }
+}
+
+const char* output_word(const ObjectRecord& output) {
+  switch (output.kind) {
+    case HKW_RESERVOIR: return "RESERVOIR";
+    case HKW_GATE: return "GATE";
+    case HKW_PLANT: return "PLANT";
+    case HKW_JUNCTION: return "JUNCTION";
+    case HKW_JUNCTION_GATE: return "JUNCTION_GATE";
+    default: return nullptr;
+  }
+}
+
+struct ConnectionOutput {
+  std::FILE* file;
+  const char* separator;
+  const ObjectSelection* selection;
+};
+
+void write_connection(const ConnectionOutput& out, const char* from_word, const ObjectRecord& from,
+                      const char* to_word, const ObjectRecord& to) {
+  if (to_word == nullptr) return;
+  if (out.selection != nullptr &&
+      !(TARQ_object_selected(&from, out.selection) && TARQ_object_selected(&to, out.selection))) {
+    return;
+  }
+  const char* s = out.separator;
+  std::fprintf(out.file, "CONNECT%s%s/%s%s%s%s%s%s\n", s, from_word, to_word, s, section_name(from.name).c_str(), s,
+               section_name(to.name).c_str(), s);
+}
+
+void write_reservoir_connections(tarq_sys* sys, const ConnectionOutput& out) {
+  ObjectRecord** reservoirs = TARQ_get_reservoirs(sys);
+  for (int i = 0; i < TARQ_get_n_reservoirs(sys); ++i) {
+    const ObjectRecord& reservoir = *reservoirs[i];
+    for (int slot = 0; slot < kObjectRecordOutputSlots; ++slot) {
+      const ObjectRecord* output = reservoir.outputs[slot];
+      if (output != nullptr) write_connection(out, "RESERVOIR", reservoir, reservoir_output_word(*output), *output);
+    }
+  }
+}
+
+// Plants, gates, junctions and junction gates: the first output only.
+void write_first_output_connections(tarq_sys* sys, const ConnectionOutput& out, HKW_HYDCO kind, const char* word) {
+  const ObjectRecordTable* table = TARQ_object_table(sys, kind);
+  if (table == nullptr) return;
+  for (int i = 0; i < table->count; ++i) {
+    const ObjectRecord* record = table->slots[static_cast<std::size_t>(i)];
+    if (record == nullptr || record->outputs[0] == nullptr) continue;
+    const char* from_word = kind == HKW_PLANT && !plant_has_generators(*record) ? "PUMP" : word;
+    write_connection(out, from_word, *record, output_word(*record->outputs[0]), *record->outputs[0]);
+  }
+}
+
+// ---- Objects ----
+
+// A plant's sections, then those of its generators and of its pumps.
+void write_plant_with_units(tarq_sys* sys, std::FILE* file, const ObjectRecord* record, int scenario) {
+  TARQ_write_plant_section(sys, record, file, kSeparator, scenario);
+  const auto* plant = dynamic_cast<const tarq_plant*>(record->object);
+  if (plant == nullptr) return;
+  for (int n = 1; n <= static_cast<int>(plant->generators.size()); ++n) {
+    std::fprintf(file, "\n");
+    TARQ_write_generator_section(record, n, file, kSeparator, scenario);
+  }
+  for (int n = 1; n <= static_cast<int>(plant->pumps.size()); ++n) {
+    std::fprintf(file, "\n");
+    TARQ_write_pump_section(record, n, file, kSeparator, scenario);
+  }
+}
+
+// Each record of the kind's table, after a line feed.
+template <typename Write>
+void write_table(tarq_sys* sys, std::FILE* file, HKW_HYDCO kind, Write write) {
+  const ObjectRecordTable* table = TARQ_object_table(sys, kind);
+  if (table == nullptr) return;
+  for (int i = 0; i < table->count; ++i) {
+    std::fprintf(file, "\n");
+    if (const ObjectRecord* record = table->slots[static_cast<std::size_t>(i)]) write(record);
+  }
+}
+
+void write_member(tarq_sys* sys, std::FILE* file, const ObjectRecord* member, const ObjectSelection& selection,
+                  int scenario) {
+  std::fprintf(file, "\n");
+  if (member == nullptr) return;
+  switch (member->kind) {
+    case HKW_RESERVOIR: TARQ_write_reservoir_section(sys, member, file, kSeparator, &selection, scenario); break;
+    case HKW_GATE: TARQ_write_gate_section(member, file, kSeparator, scenario); break;
+    case HKW_PLANT: write_plant_with_units(sys, file, member, scenario); break;
+    case HKW_JUNCTION: TARQ_write_junction_section(member, file, kSeparator); break;
+    case HKW_JUNCTION_GATE: TARQ_write_junction_gate_section(member, file, kSeparator, scenario); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void TARQ_write_connection_data(tarq_sys* sys, std::FILE* file, const char* separator,
+                                const ObjectSelection* selection) {
+  std::fprintf(file, "#Write connection data for the hydro power system\n#;    From_type/To_type; From_name; To_name;\n");
+  const ConnectionOutput out{file, separator, selection};
+  write_reservoir_connections(sys, out);
+  write_first_output_connections(sys, out, HKW_PLANT, "PLANT");
+  write_first_output_connections(sys, out, HKW_GATE, "GATE");
+  write_first_output_connections(sys, out, HKW_JUNCTION, "JUNCTION");
+  write_first_output_connections(sys, out, HKW_JUNCTION_GATE, "JUNCTION_GATE");
+}
+
+int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, int scenario) {
+  if (TARQ_get_n_reservoirs(sys) == 0) return 0;
+  const std::string file_name = TARQ_add_default_extension(base_name, "dat", "system");
+  int status = 0;
+  std::FILE* file = open_model_file(sys, file_name, status);
+  if (file == nullptr) return status;
+  write_head(file, file_name);
+  write_size(sys, file);
+  TARQ_write_optimization_sections(sys, file, kSeparator);
+  write_table(sys, file, HKW_RESERVOIR, [&](const ObjectRecord* record) {
+    TARQ_write_reservoir_section(sys, record, file, kSeparator, nullptr, scenario);
+  });
+  write_table(sys, file, HKW_PLANT,
+              [&](const ObjectRecord* record) { write_plant_with_units(sys, file, record, scenario); });
+  write_table(sys, file, HKW_GATE,
+              [&](const ObjectRecord* record) { TARQ_write_gate_section(record, file, kSeparator, scenario); });
+  write_table(sys, file, HKW_JUNCTION,
+              [&](const ObjectRecord* record) { TARQ_write_junction_section(record, file, kSeparator); });
+  write_table(sys, file, HKW_JUNCTION_GATE, [&](const ObjectRecord* record) {
+    TARQ_write_junction_gate_section(record, file, kSeparator, scenario);
+  });
+  std::fprintf(file, "\n");
+  TARQ_write_multi_object_data(sys, file, kSeparator, scenario);
+  std::fprintf(file, "\n");
+  TARQ_write_connection_data(sys, file, kSeparator, nullptr);
+  std::fprintf(file, "\n");
+  TARQ_write_startres_section(sys, file, kSeparator, nullptr);
+  std::fprintf(file, "\n");
+  TARQ_write_market_series(sys, file, kSeparator, scenario);
+  std::fprintf(file, "\n");
+  TARQ_write_contract_curves(sys, file, kSeparator);
+  std::fprintf(file, "\n");
+  TARQ_write_network_sections(sys, sys->network_areas.get(), file, kSeparator, scenario);
+  return close_model_file(sys, file, file_name);
+}
+
+int TARQ_write_ascii_list_sections(tarq_sys* sys, const NamedObjectList& list, int scenario) {
+  if (TARQ_get_n_reservoirs(sys) == 0) return 0;
+  const ObjectSelection& selection = list.members;
+  const std::string file_name = TARQ_add_default_extension(list.name, "dat", "system");
+  int status = 0;
+  std::FILE* file = open_model_file(sys, file_name, status);
+  if (file == nullptr) return status;
+  write_head(file, file_name);
+  TARQ_write_optimization_sections(sys, file, kSeparator);
+  for (const ObjectRecord* member : selection) write_member(sys, file, member, selection, scenario);
+  std::fprintf(file, "\n");
+  TARQ_write_multi_object_data(sys, file, kSeparator, scenario);
+  TARQ_write_object_list(file, selection, list.name, kSeparator);
+  std::fprintf(file, "\n");
+  TARQ_write_connection_data(sys, file, kSeparator, &selection);
+  std::fprintf(file, "\n");
+  TARQ_write_startres_section(sys, file, kSeparator, &selection);
+  std::fprintf(file, "\n");
+  TARQ_write_market_series(sys, file, kSeparator, scenario);
+  std::fprintf(file, "\n");
+  TARQ_write_network_sections(sys, sys->network_areas.get(), file, kSeparator, scenario);
+  return close_model_file(sys, file, file_name);
+}

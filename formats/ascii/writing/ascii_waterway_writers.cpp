@@ -1,0 +1,125 @@
+#include "formats/ascii/writing/ascii_waterway_writers.h"
+
+#include <algorithm>
+#include <span>
+
+#include "core/object_record.h"
+#include "formats/ascii/reading/ascii_section_items.h"
+#include "records/gate/gate.h"
+#include "records/junction/junction.h"
+#include "records/junction/junction_gate.h"
+
+namespace {
+
+using Gate = tarq_gate;
+
+// clang-format off
+constexpr SectionItem<Gate> kLimitItems[] = {
+    {.code = "shape_discharge", .curve  = &Gate::shape_discharge},
+    {.code = "max_flow",        .series = &Gate::max_flow},
+    {.code = "max_flow_flag",   .series = &Gate::max_flow_flag},
+    {.code = "min_flow",        .series = &Gate::min_flow},
+    {.code = "min_flow_flag",   .series = &Gate::min_flow_flag},
+};
+constexpr SectionItem<Gate> kCostItems[] = {
+    {.code = "discharge_fee",           .series = &Gate::discharge_fee},
+    {.code = "discharge_fee_flag",      .series = &Gate::discharge_fee_flag},
+    {.code = "min_q_penalty_flag",      .series = &Gate::min_q_penalty_flag},
+    {.code = "max_q_penalty_flag",      .series = &Gate::max_q_penalty_flag},
+    {.code = "setting",                 .series = &Gate::setting},
+    {.code = "setting_flag",            .series = &Gate::setting_flag},
+    {.code = "min_q_penalty_cost",      .series = &Gate::min_q_penalty_cost},
+    {.code = "min_q_penalty_cost_flag", .series = &Gate::min_q_penalty_cost_flag},
+    {.code = "max_q_penalty_cost",      .series = &Gate::max_q_penalty_cost},
+    {.code = "max_q_penalty_cost_flag", .series = &Gate::max_q_penalty_cost_flag},
+    {.code = "ramping_up",              .series = &Gate::ramping_up},
+    {.code = "ramping_up_flag",         .series = &Gate::ramping_up_flag},
+    {.code = "ramping_down",            .series = &Gate::ramping_down},
+    {.code = "ramping_down_flag",       .series = &Gate::ramping_down_flag},
+};
+// clang-format on
+
+// The loss factors the attributes block reads: one per input.
+std::span<const double> counted_factors(std::span<const double> factors, int count) {
+  return factors.first(
+      static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(factors.size()))));
+}
+
+// The reader takes seven numbers; the fifth (parallel gates) is always 1 and
+// not used, the seventh is the maximum discharge.
+void write_gate_attributes(const SectionHead& head, const Gate& gate) {
+  const char* s = head.separator;
+  std::fprintf(head.file, "GATE%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
+  std::fprintf(head.file, "#Id;Water_course;Type;Time_delay;Num_parallell_gates;Gate_slack;Max_discharge;\n");
+  std::fprintf(head.file, "%6d%s%6d%s%6d%s%6d%s%6d%s%6d%s%lf%s\n", gate.id, s, gate.water_course, s, gate.type, s,
+               gate.time_delay, s, 1, s, gate.add_slack, s, gate.max_discharge, s);
+}
+
+void write_discharge_functions(const SectionHead& head, const Gate& gate) {
+  std::fprintf(head.file, "\n");
+  const XYN* functions = gate.function_set ? gate.function_set->discharge_functions.get() : nullptr;
+  if (functions == nullptr) return;
+  for (int i = 0; i < functions->size(); ++i) {
+    const char* s = head.separator;
+    std::fprintf(head.file, "GATE%sfunctions%s%s%s%6d%s\n", s, s, head.name.c_str(), s, 1, s);
+    write_xy_block(head.file, functions->curve(i), s);
+  }
+}
+
+// Without a number after the name: a number there would be read as the
+// scenario of the series.
+void write_schedule(const SectionHead& head, const Gate& gate) {
+  if (!gate.function_set) return;
+  if (gate.function_set->schedule) write_series_item(head, "schedule", *gate.function_set->schedule);
+  if (gate.function_set->schedule_flag) write_series_item(head, "schedule_flag", *gate.function_set->schedule_flag);
+}
+
+void write_junction_gate(const ObjectRecord& record, const tarq_junction_gate& gate, std::FILE* file, const char* s,
+                         int scenario) {
+  const std::string name = section_name(record.name);
+  std::fprintf(file, "JUNCTION_GATE%sattributes%s%s\n", s, s, name.c_str());
+  std::fprintf(file, "#Id%sType%sNum_inputs%sAltitude%sJunc_slack%s\n", s, s, s, s, s);
+  // The reader's fifth number is the slack flag.
+  std::fprintf(file, "%6d%s%6d%s%6d%s%10.2lf%s%6d%s\n", gate.id, s, gate.type, s, gate.branch_count, s, gate.height_1,
+               s, gate.add_slack, s);
+  std::fprintf(file, "#Tunnel loss%s\n", s);
+  for (const double factor : counted_factors(gate.loss_factors, gate.branch_count)) {
+    std::fprintf(file, "%10.6lf%s", factor, s);
+  }
+  std::fprintf(file, "\n\n");
+  if (gate.schedule) {
+    std::fprintf(file, "JUNCTION_GATE%s schedule%s%s%s\n", s, s, name.c_str(), s);
+    write_txy_block(file, *gate.schedule, s, scenario);
+  }
+}
+
+}  // namespace
+
+void TARQ_write_gate_section(const ObjectRecord* record, std::FILE* file, const char* separator, int scenario) {
+  const auto* gate = record != nullptr ? dynamic_cast<const Gate*>(record->object) : nullptr;
+  if (gate == nullptr) return;
+  const SectionHead head{file, "GATE", section_name(record->name), separator, scenario, std::nullopt};
+  write_gate_attributes(head, *gate);
+  write_section_items<Gate>(head, *gate, kLimitItems);
+  write_discharge_functions(head, *gate);
+  write_schedule(head, *gate);
+  write_section_items<Gate>(head, *gate, kCostItems);
+}
+
+void TARQ_write_junction_section(const ObjectRecord* record, std::FILE* file, const char* s) {
+  const auto* junction = record != nullptr ? dynamic_cast<const tarq_junction*>(record->object) : nullptr;
+  if (junction == nullptr) return;
+  std::fprintf(file, "JUNCTION%sattributes%s%s%s\n", s, s, section_name(record->name).c_str(), s);
+  std::fprintf(file, "#ID%sType%sNum_inputs%sAltitude%sJunc_slack%s\n", s, s, s, s, s);
+  std::fprintf(file, "%6d%s%6d%s%6d%s%10.2lf%s%6d%s\n", junction->id, s, junction->type, s, junction->num_inputs, s,
+               junction->altitude, s, junction->junc_slack, s);
+  for (const double factor : counted_factors(junction->loss_factors, junction->num_inputs)) {
+    std::fprintf(file, "%lf\n", factor);
+  }
+}
+
+void TARQ_write_junction_gate_section(const ObjectRecord* record, std::FILE* file, const char* separator,
+                                      int scenario) {
+  const auto* gate = record != nullptr ? dynamic_cast<const tarq_junction_gate*>(record->object) : nullptr;
+  if (gate != nullptr) write_junction_gate(*record, *gate, file, separator, scenario);
+}

@@ -1,0 +1,67 @@
+#include "objects/generator/unit_reserve_rows.h"
+
+#include <string_view>
+
+#include "core/tarq_core_exception.h"
+#include "objects/generator/generator_reserves.h"
+#include "objects/pump/pump_reserves.h"
+#include "records/generator/generator.h"
+#include "records/plant/plant.h"
+#include "records/pump/pump.h"
+
+namespace {
+
+constexpr int kReserveTypes = 8;
+constexpr int kRrUp = 6;
+constexpr int kRrDown = 7;
+
+[[noreturn]] void not_built(std::string_view unit_kind, const std::string& unit, const tarq_plant& plant,
+                            std::string_view what) {
+  throw TarqCoreException("{:s} {:s} of plant {:s} needs {:s}, which is not built yet", unit_kind, unit, plant.name,
+                          what);
+}
+
+template <typename InReserve>
+bool in_any(InReserve in_reserve) {
+  for (int k = 0; k < kReserveTypes; ++k) {
+    if (in_reserve(k)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TARQ_generator_reserve_rows(tarq_sys& /*system*/, const tarq_plant& plant, const tarq_generator& generator,
+                                 int t, int s, double /*lowest*/, double /*highest*/, int /*j*/, int /*on_column*/) {
+  if (in_any([&](int k) { return TARQ_generator_in_reserve(generator, k, t, s); })) {
+    not_built("Generator", generator.name, plant, "its reserve rows (TARQ_generator_reserve_rows)");
+  }
+}
+
+void TARQ_generator_rr_up_rows(tarq_sys& /*system*/, const tarq_plant& plant, const tarq_generator& generator, int t,
+                               int s, double /*lowest*/, double /*highest*/, int /*j*/, int /*on_column*/) {
+  if (TARQ_generator_in_reserve(generator, kRrUp, t, s)) {
+    not_built("Generator", generator.name, plant, "its RR_UP reserve rows (TARQ_generator_rr_up_rows)");
+  }
+}
+
+void TARQ_needle_generator_reserve_rows(tarq_sys& /*system*/, const tarq_plant& plant,
+                                        const tarq_generator& generator, int t, int s) {
+  if (TARQ_generator_in_reserve(generator, kRrUp, t, s)) {
+    not_built("Generator", generator.name, plant, "its RR_UP reserve rows (TARQ_needle_generator_reserve_rows)");
+  }
+}
+
+void TARQ_pump_reserve_rows(tarq_sys& /*system*/, const tarq_plant& plant, const tarq_pump& pump, int t, int s,
+                            double /*lowest*/, double /*highest*/, int /*k*/, int /*on_column*/) {
+  if (in_any([&](int k) { return pump_in_reserve(pump, k, t, s); })) {
+    not_built("Pump", pump.name, plant, "its reserve rows (TARQ_pump_reserve_rows)");
+  }
+}
+
+void TARQ_pump_rr_down_rows(tarq_sys& /*system*/, const tarq_plant& plant, const tarq_pump& pump, int t, int s,
+                            double /*lowest*/, double /*highest*/, int /*k*/, int /*on_column*/) {
+  if (pump_in_reserve(pump, kRrDown, t, s)) {
+    not_built("Pump", pump.name, plant, "its RR_DOWN reserve rows (TARQ_pump_rr_down_rows)");
+  }
+}

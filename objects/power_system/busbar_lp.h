@@ -1,0 +1,14 @@
+// The LP rows of busbars: per busbar and step the power balance with its
+// excess and deficit columns, and for a busbar on the AC network the AC
+// balance with the free net-injection column.
+#pragma once
+
+#include "lp/lp_build_call.h"
+
+class tarq_busbar;
+class tarq_sys;
+
+// The terms of one busbar at step t of scenario s.
+void TARQ_busbar_build_lp(tarq_sys* system, const tarq_busbar& busbar, int t, int s);
+// The busbar stage of a scenario: every busbar (list order) at every step.
+int TARQ_busbars_build_lp(const LpBuildCall& call);

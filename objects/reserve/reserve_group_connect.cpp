@@ -1,0 +1,46 @@
+// A reserve group: its member lists, its obligation series by reserve type
+// and its connect.
+#include <array>
+#include <memory>
+
+#include "core/connections/relations.h"
+#include "objects/market/markets.h"
+#include "records/generator/generator.h"
+#include "records/pump/pump.h"
+#include "records/reserve/reserve_group.h"
+#include "records/reserve/reserve_type_names.h"
+
+tarq_reserve_group::tarq_reserve_group(std::string object_name) : CoreObject(std::move(object_name)) {
+  for (int k = 0; k < kReserveTypeCount; ++k) {
+    generator_members[k];
+    pump_members[k];
+  }
+}
+
+const TimeSeries* tarq_reserve_group::obligation_series(int k) const {
+  static constexpr std::array<std::unique_ptr<TimeSeries> tarq_reserve_group::*, kReserveTypeCount> kObligations{
+      &tarq_reserve_group::fcr_n_up_obligation, &tarq_reserve_group::fcr_n_down_obligation,
+      &tarq_reserve_group::fcr_d_up_obligation, &tarq_reserve_group::fcr_d_down_obligation,
+      &tarq_reserve_group::frr_up_obligation,   &tarq_reserve_group::frr_down_obligation,
+      &tarq_reserve_group::rr_up_obligation,    &tarq_reserve_group::rr_down_obligation,
+  };
+  if (!reserve_type_valid(k)) return nullptr;
+  return (this->*kObligations[static_cast<std::size_t>(k)]).get();
+}
+
+bool tarq_reserve_group::connect(ObjectRelation& relation) {
+  if (relation.to == nullptr) return false;
+  if (relation.to_type == "generator") {
+    static_cast<tarq_generator*>(relation.to)->join_reserve_group(*this);
+    return true;
+  }
+  if (relation.to_type == "pump") {
+    static_cast<tarq_pump*>(relation.to)->join_reserve_group(*this);
+    return true;
+  }
+  if (relation.to_type == "market") {
+    TARQ_market_join_reserve_group(*static_cast<TARQ_MULTI_MARKET*>(relation.to), *this);
+    return true;
+  }
+  return false;
+}

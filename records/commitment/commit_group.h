@@ -1,0 +1,27 @@
+// Units that may not run while a related group runs. Its attribute members are declared;
+// connections and model code come with the object type's own work.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/core_object.h"
+#include "core/values/time_series.h"
+
+class tarq_generator;
+class tarq_pump;
+
+class tarq_commit_group : public CoreObject {
+ public:
+  using CoreObject::CoreObject;
+  std::string_view type_name() const override { return "commit_group"; }
+
+  int index = 0;  // position in its kind's list at creation
+  std::vector<tarq_generator*> generators;      // members; not owned
+  std::vector<tarq_pump*> pumps;                // members; not owned
+  tarq_commit_group* linked_group = nullptr;   // the group it may not run together with; not owned
+
+  // Attribute values, in catalogue order.
+  std::unique_ptr<TimeSeries> deactivate_exclusion_flag;
+};

@@ -1,0 +1,46 @@
+// tarq_scenario: one scenario of a stochastic optimisation. The system object
+// holds the scenarios in a list; list position s is scenario s of every
+// scenario-indexed LP tuple and of every scenario row of a series. "S1" is
+// made with the system object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/core_object.h"
+#include "core/values/time_series.h"
+
+class tarq_sys;
+
+class tarq_scenario : public CoreObject {
+ public:
+  tarq_scenario(std::string object_name, std::int32_t id) : CoreObject(std::move(object_name)), scenario_id(id) {}
+  ~tarq_scenario() override;
+
+  std::string_view type_name() const override { return "scenario"; }
+  bool connect(ObjectRelation& /*relation*/) override { return false; }
+
+  std::int32_t scenario_id = 0;                   // 1-based number
+  std::unique_ptr<TimeSeries> probability;        // between 0 and 1, per time step
+  std::unique_ptr<TimeSeries> common_scenario;    // per time step, the scenario whose decisions are shared
+  std::unique_ptr<TimeSeries> common_history;     // per time step, the scenario taken as history
+};
+
+// The scenario with `scenario_id` n. When there is none, a scenario "S<n>" is
+// made, registered with the handle, appended to the system object's list,
+// and the scenario count becomes the list's length. Null for n below 1.
+tarq_scenario* TARQ_get_scenario(tarq_sys* sys, std::int32_t n);
+
+// Aligns a stochastic input series with the common scenarios of scenario s:
+// at every point but the last where s shares its decisions with another
+// scenario c (its "common_scenario" value less 1; values below 1 and a
+// scenario without the series give the first scenario; beyond the series'
+// points its last value holds), a value of s that differs from c's (or
+// either is not a number) is reported (message 3336, "TXY-values not equal
+// to common scenario ...") and overwritten with c's. Each value so changed
+// adds 1 to `counter`. Only a series of more than one point with a row of
+// its own for each scenario is aligned; a common scenario beyond its rows
+// is not.
+void TARQ_check_common_scenario_series(tarq_sys* sys, TimeSeries* series, int s, int& counter);

@@ -1,0 +1,68 @@
+// The phases whose results are not built yet. Each does nothing for a model
+// without the objects it serves; for a model holding one it throws
+// TarqCoreException naming the results and the object, so that no object's
+// results are left out unnoticed. The run refuses most such models before it
+// starts (run/run_capabilities.h); these catch a model that got past
+// it, for instance through a stand-in builder.
+#include <string>
+
+#include "core/settings/global_settings.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "records/market/bid_group.h"
+#include "records/power_system/battery.h"
+#include "results/result_pass.h"
+#include "results/result_phases.h"
+#include "run/run_driver.h"
+
+namespace {
+
+template <typename List>
+std::string first_in(const List& list) {
+  return list.empty() ? std::string() : list.front()->name;
+}
+
+int refuse_when_held(const char* results, const char* kind, const std::string& object) {
+  TARQ_results_not_built(results, kind, object);
+  return 0;
+}
+
+// The restrictions carry no names yet: the first is named by its number.
+std::string any_multi_object_restriction(const tarq_sys& system) {
+  return system.multi_object_restrictions.empty() ? std::string() : std::string("1");
+}
+
+}  // namespace
+
+void TARQ_results_not_built(const char* results, const char* kind, const std::string& object) {
+  if (!object.empty()) {
+    throw TarqCoreException("{:s} are not available yet: the model holds the {:s} '{:s}'", results, kind, object);
+  }
+}
+
+int TARQ_results_battery_states(ResultPass& pass) {
+  return refuse_when_held("The battery state results", "battery", first_in(pass.system.batteries));
+}
+
+int TARQ_results_multi_object_penalties(ResultPass& pass) {
+  return refuse_when_held("The multi-object restriction penalty reports", "multi-object restriction",
+                          any_multi_object_restriction(pass.system));
+}
+
+int TARQ_results_bid_groups(ResultPass& pass) {
+  if (pass.system.n_scenarios < 2) return 0;
+  return refuse_when_held("The bid group results", "bid_group", first_in(pass.system.bid_groups));
+}
+
+int TARQ_results_ramping_check(ResultPass& pass) {
+  if (!TARQ_is_full_mode(&pass.system)) return 0;
+  return refuse_when_held("The ramping check of multi-object restrictions", "multi-object restriction",
+                          any_multi_object_restriction(pass.system));
+}
+
+int TARQ_results_print_tables(ResultPass& pass) {
+  if (pass.system.settings->print_result != 0) {
+    throw TarqCoreException("The result tables of \"print_result\" are not available yet");
+  }
+  return 0;
+}

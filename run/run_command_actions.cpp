@@ -1,0 +1,79 @@
+// The actions of the commands that run the optimisation, describe and
+// change the LP program or change the reservoirs' schedule bands: "start
+// sim", "reset lp_model", "set lp_row", "set lp_var" and "expand window".
+// They need the run driver, the LP program or the reservoirs' behaviour,
+// which the command layer may not include, so they are registered with the
+// command layer while the library loads.
+#include "commands/command_actions.h"
+#include "commands/command_record.h"
+#include "core/messages/messages.h"
+#include "core/settings/global_settings.h"
+#include "core/tarq_sys.h"
+#include "core/values/gravity.h"
+#include "lp/lp_index_texts.h"
+#include "objects/reservoir/reservoir_limits_lp.h"
+#include "records/lp_model.h"
+#include "run/run_driver.h"
+
+namespace {
+
+constexpr int32_t kStartSim = 1003;
+constexpr int32_t kExpandWindow = 1026;
+constexpr int32_t kOptionAll = 105;
+constexpr int32_t kResetLpModel = 1140;
+constexpr int32_t kSetLpRow = 1144;
+constexpr int32_t kSetLpVar = 1145;
+
+constexpr int kPrintedText = 3535;
+
+// "start sim [n]": n further iterations (1 without a number). After a run
+// that failed, every further "start sim" is refused until the system object
+// is made anew.
+int start_sim(CommandCall& call) {
+  tarq_sys* system = call.system;
+  TARQ_set_gravity(system->settings->gravity);
+  if (!system->last_run_ok) {
+    return TARQ_mess_print_mess(system, kPrintedText, "Aborting start_sim command due to previous errors");
+  }
+  int count = 1;
+  TARQ_cmd_convert_int(TARQ_cmd_next_word(call.record), count);
+  system->last_run_ok = TARQ_optimize(system, call.extra_data, call.interactive, call.batch, count);
+  return 0;
+}
+
+// "expand window /all" opens the band of every reservoir, "expand window
+// <name> ..." that of each named one; without either nothing changes.
+int expand_window(CommandCall& call) {
+  if (call.option_given(kOptionAll)) return TARQ_reset_reservoir_slack_end(*call.system, "");
+  int status = 0;
+  while (const char* name = TARQ_cmd_next_word(call.record)) {
+    status = TARQ_worst_status(status, TARQ_reset_reservoir_slack_end(*call.system, name));
+  }
+  return status;
+}
+
+int reset_lp_model(CommandCall& call) {
+  lp_describe_indices(*call.system->lp_model, *call.system);
+  return 0;
+}
+
+int set_lp_row(CommandCall& call) {
+  call.system->lp_model->add_row(call.system);
+  return 0;
+}
+
+int set_lp_var(CommandCall& call) {
+  call.system->lp_model->add_var(call.system);
+  return 0;
+}
+
+[[maybe_unused]] const bool registered = [] {
+  TARQ_cmd_register_action(kStartSim, start_sim);
+  TARQ_cmd_register_action(kExpandWindow, expand_window);
+  TARQ_cmd_register_action(kResetLpModel, reset_lp_model);
+  TARQ_cmd_register_action(kSetLpRow, set_lp_row);
+  TARQ_cmd_register_action(kSetLpVar, set_lp_var);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,254 @@
+#include "run/run_driver.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "api/required_attributes.h"
+#include "commands/command_file_runner.h"
+#include "core/lp_catalogue.h"
+#include "core/messages/messages.h"
+#include "core/settings/run_control.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "lp/lp_html_pages.h"
+#include "lp/lp_index_registry.h"
+#include "lp/lp_index_texts.h"
+#include "lp/lp_matrix.h"
+#include "lp/run_hooks.h"
+#include "lp/solver/solver_binding.h"
+#include "objects/commitment/unit_commitment.h"
+#include "objects/generator/unit_preparation.h"
+#include "objects/junction/junction_estimates.h"
+#include "objects/junction/junction_paths.h"
+#include "objects/river/river_delays.h"
+#include "records/lp_model.h"
+#include "run/construction_pass.h"
+#include "run/input_overview.h"
+#include "run/model_preparation.h"
+#include "run/plant_periods.h"
+#include "run/run_capabilities.h"
+#include "run/solve_call.h"
+
+namespace {
+
+constexpr int kWarningPending = 3;  // a warning waits in the pending message
+constexpr int kFatal = 5;
+constexpr int kModelWarnings = 1206;
+constexpr int kModelErrors = 1418;
+
+// A build above status 3 is not solved; a solve step succeeds with 0, 2 or 3.
+bool build_failed(int status) { return status > kWarningPending; }
+bool solve_succeeded(int status) { return status == 0 || status == 2 || status == kWarningPending; }
+
+// The extra-data hook at points 1 and 2, once per system; false when a point
+// failed.
+bool run_extra_data_hook(tarq_sys* system, int interactive, int batch) {
+  for (int point : {1, 2}) {
+    const int status = TARQ_cmd_run_extra_data(system, interactive, batch, point);
+    system->model_read_ok = solve_succeeded(status) ? 1 : 0;
+    if (system->model_read_ok == 0) return false;
+  }
+  system->extra_data_done = 1;
+  return true;
+}
+
+// The preparation at the first run of a system: schedules from the
+// reference production when asked for, the efficiency-curve check (which
+// throws on a bad curve), stop costs and ownership scaling. The reserve
+// capabilities come with their objects; the run refuses a model holding
+// them until then.
+void prepare_once(tarq_sys* system) {
+  if (system->lib_system != nullptr) TARQ_check_required_attributes(system->lib_system);
+  if (system->settings->prod_from_ref_prod != 0) TARQ_hook_apply_prod_from_ref_prod(system);
+  TARQ_hook_check_efficiency_curves(system);
+  TARQ_copy_start_cost_to_stop_cost(system);
+  TARQ_apply_ownership_scaling(system);
+  system->model_changed = 0;
+}
+
+void print_parameter_settings(tarq_sys* system, int iteration) {
+  const tarq_global_settings& settings = *system->settings;
+  TARQ_mess_print_mess(system, 1002, iteration);
+  TARQ_mess_print_mess(system, settings.plant_code == 0 ? 1003 : settings.plant_code == 1 ? 1004 : 1005);
+  switch (settings.ramp_code) {
+    case -1: TARQ_mess_print_mess(system, 1006); break;
+    case 0: TARQ_mess_print_mess(system, 1007); break;
+    case 1: TARQ_mess_print_mess(system, 1008); break;
+    default: break;
+  }
+  TARQ_mess_print_mess(system, settings.head_optimize == 1 ? 1009 : 1010);
+  TARQ_mess_print_mess(system, 1011, iteration);
+}
+
+// The construction pass of every scenario into one store, each scenario's
+// columns recorded. A status above 3 ends the build; a pending warning is
+// printed and the pass goes on.
+int build_scenarios(tarq_sys* system, int iteration) {
+  const auto n = static_cast<std::size_t>(system->scenarios.size());
+  if (system->scenario_first_column.empty()) system->scenario_first_column.assign(n, 0);
+  if (system->scenario_end_column.empty()) system->scenario_end_column.assign(n, 0);
+  int status = 0;
+  for (std::size_t s = 0; s < n; ++s) {
+    system->scenario_first_column[s] = system->lp_matrix->columns;
+    TARQ_update_plant_time_resolutions(system, iteration, static_cast<int>(s));
+    status = TARQ_worst_status(status, TARQ_init_vectors(system, iteration, static_cast<int>(s)));
+    if (build_failed(status)) return status;
+    if (status == 2 || status == kWarningPending) TARQ_mess_flush(system);
+    system->scenario_end_column[s] = system->lp_matrix->columns;
+  }
+  return status;
+}
+
+// Model testing of scenario 0 before the build. Warnings are reported and
+// the build goes on (0); errors leave the pending message 1418 and end the
+// iteration with its status, as does any status other than 0, 2 and 3.
+int test_model(tarq_sys* system) {
+  int errors = 0;
+  int warnings = 0;
+  const int status = TARQ_hook_test_model(system, 0, errors, warnings);
+  switch (status) {
+    case 0: return 0;
+    case 2: TARQ_mess_print_mess(system, kModelWarnings, warnings); return 0;
+    case kWarningPending: TARQ_mess_flush(system); return 0;
+    case 4: return TARQ_worst_status(status, TARQ_mess_set_mess(system, kModelErrors, errors, warnings));
+    default: return status;
+  }
+}
+
+void reset_tunnel_statistics(tarq_sys* system) {
+  system->tunnel_solve_count = 0;
+  system->tunnel_solve_mean = 0.0;
+}
+
+// The plug-in call, timed; message 1046 names the solver of kinds 4 to 6.
+int timed_solver_call(tarq_sys* system, int iteration) {
+  // A solve-only run before any build solves an empty store.
+  if (system->lp_matrix == nullptr) system->lp_matrix = std::make_unique<LpMatrix>();
+  lp_matrix_pack(*system->lp_matrix);
+  const auto start = std::chrono::steady_clock::now();
+  const int result = TARQ_call_solver(system, iteration);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+  const std::string_view solver = TARQ_solver_display_name(system->solver_kind);
+  if (!solver.empty()) {
+    TARQ_mess_print_mess(system, 1046, std::string(solver).c_str(), static_cast<double>(elapsed.count()) * 1e-9);
+  }
+  return result;
+}
+
+}  // namespace
+
+int TARQ_iteration(tarq_sys* system, int iteration) {
+  TARQ_check_run_capabilities(system);
+  lp_catalogue_clear(system);
+  if (iteration == 1 && system->settings->plant_code <= 1) system->test_model = 1;
+  system->current_iteration = iteration;
+  TARQ_prepare_model(system);
+  if (system->test_model != 0) {
+    find_junction_reservoirs(*system);
+    if (const int tested = test_model(system); tested != 0) return tested;
+    for (int s = 0; s < static_cast<int>(system->scenarios.size()); ++s) junction_estimate_plant_flows(*system, s);
+    TARQ_convert_unit_curves(system);
+    TARQ_print_input_overview(system);
+  }
+  // The incremental iterations hold the commitment found so far; the units
+  // get their working commitment series once.
+  if (system->settings->plant_code > 1 && !system->unit_series_prepared) {
+    TARQ_prepare_unit_schedule_series(system);
+    system->unit_series_prepared = true;
+  }
+  if (system->lp_matrix == nullptr) system->lp_matrix = std::make_unique<LpMatrix>();
+  int status = TARQ_size_lp_matrix(*system->lp_matrix, *system);
+  if (status == kFatal) return status;
+  print_parameter_settings(system, iteration);
+  // The water in transit is known before the first build and kept.
+  river_init_delayed_water(system);
+  status = TARQ_worst_status(status, build_scenarios(system, iteration));
+  if (build_failed(status)) return status;
+  if (system->scenarios.size() > 1) {
+    status = TARQ_worst_status(status, TARQ_run_stage(system, RunStage::kCoupling, -1, -1));
+  }
+  if (system->settings->add_universal_penalty_vars != 0) add_elastic_slacks(system);
+  TARQ_run_control_iteration(*system->settings);
+  lp_write_html_all(system);
+  return status;
+}
+
+bool TARQ_solve_timed(tarq_sys* system, int& iteration, int& status) {
+  if (system->iteration_failed) {
+    system->iteration_failed = false;
+  } else {
+    for (;;) {
+      const int result = timed_solver_call(system, iteration);
+      if (result != 0) {
+        if (result == 2 || result == kWarningPending) {
+          TARQ_mess_flush(system);
+          iteration = system->current_iteration;
+          system->test_model = 0;
+        }
+        status = TARQ_worst_status(status, result);
+        break;
+      }
+      if (system->settings->solve_again == 0) {
+        iteration = system->current_iteration;
+        system->test_model = 0;
+        break;
+      }
+      system->settings->solve_again = 0;
+    }
+  }
+  lp_write_html_all(system);
+  return solve_succeeded(status);
+}
+
+bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch, int iteration_count) {
+  tarq_global_settings& settings = *system->settings;
+  const LPSimMode mode = system->lp_model->sim_mode;
+  if (mode != kLpSimSolveOnly) {
+    if (TARQ_load_solver_interface(system) == kFatal) return false;
+    if (extra_data != 0 && system->extra_data_done == 0 && std::getenv("TARQ_EXTRA_DATA") != nullptr &&
+        !run_extra_data_hook(system, interactive, batch)) {
+      return false;
+    }
+  }
+  if (system->model_changed != 0) prepare_once(system);
+  if (TARQ_run_save_case_next(system, TARQ_hook_write_save_case) == kFatal) return false;
+  int status = 0;
+  bool build = mode != kLpSimSolveOnly;
+  settings.finished = 0;
+  if (build) {
+    TARQ_run_control_start(settings, system->iterations_done, iteration_count);
+  } else {
+    reset_tunnel_statistics(system);
+  }
+  for (;;) {
+    if (build) {
+      ++system->iterations_done;
+      status = TARQ_iteration(system, system->iterations_done);
+      if (build_failed(status)) system->iteration_failed = true;
+      reset_tunnel_statistics(system);
+      if (mode == kLpSimBuildOnly) {
+        if (system->iteration_failed) return false;
+        lp_describe_indices(*system->lp_model, *system);
+        return true;
+      }
+    }
+    build = true;
+    const bool solved = TARQ_solve_timed(system, system->iterations_done, status);
+    ++system->solve_count;
+    lp_index_clear(system);
+    if (status == kWarningPending) TARQ_mess_flush(system);
+    if (!solved) {
+      // The solve step only combines a failing plug-in's status; the message
+      // it left pending (1420 for a solver status without a text) is the
+      // run's reason to fail and is printed here.
+      TARQ_mess_flush(system);
+      TARQ_run_control_fail(system);
+      return false;
+    }
+    if (settings.finished != 0) return true;
+    status = 0;
+  }
+}

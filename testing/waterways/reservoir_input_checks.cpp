@@ -1,0 +1,99 @@
+// A reservoir's series inputs: the spill cost, the tactical limits (a side
+// given half is removed) and the inflow (aligned with the common scenarios).
+#include <fmt/core.h>
+
+#include <memory>
+#include <string>
+
+#include "core/object_record.h"
+#include "core/tarq_sys.h"
+#include "core/values/time_series.h"
+#include "objects/gate/gate_special_lp.h"
+#include "records/reservoir/reservoir.h"
+#include "records/scenario.h"
+#include "testing/check_findings.h"
+#include "testing/waterways/reservoir_checks.h"
+
+namespace {
+
+constexpr int kNegativeOverflowCost = 3293;
+constexpr int kMaxTacticalHalf = 3250;
+constexpr int kMinTacticalHalf = 3249;
+constexpr int kWarningText = 3336;
+constexpr int kDiagnosisWarning = 2;
+
+// One side of the tactical limits: its cost, its volume limit and its level
+// limit.
+struct TacticalSide {
+  std::unique_ptr<TimeSeries> tarq_reservoir::*cost;
+  std::unique_ptr<TimeSeries> tarq_reservoir::*volume_limit;
+  std::unique_ptr<TimeSeries> tarq_reservoir::*level_limit;
+  int message;
+};
+constexpr TacticalSide kTacticalSides[] = {
+    {&tarq_reservoir::tactical_cost_max, &tarq_reservoir::tactical_limit_max, &tarq_reservoir::tactical_level_limit_max,
+     kMaxTacticalHalf},
+    {&tarq_reservoir::tactical_cost_min, &tarq_reservoir::tactical_limit_min, &tarq_reservoir::tactical_level_limit_min,
+     kMinTacticalHalf},
+};
+
+// A cost needs one of the side's limits, and a limit needs the cost.
+bool given_half(const tarq_reservoir& reservoir, const TacticalSide& side) {
+  const bool limit = reservoir.*side.volume_limit != nullptr || reservoir.*side.level_limit != nullptr;
+  return (reservoir.*side.cost != nullptr) != limit;
+}
+
+// The inflow at step t, 0 where the series does not give one.
+double inflow_at(const tarq_reservoir& reservoir, int t, int s) {
+  const TimeSeries* inflow = reservoir.inflow.get();
+  return inflow != nullptr && t < inflow->point_count() ? inflow->get_value(t, s) : 0.0;
+}
+
+}  // namespace
+
+int TARQ_check_overflow_cost(tarq_sys* system, ObjectRecord* record, int s, int& errors, int& warnings) {
+  CheckFindings findings(system, errors, warnings);
+  const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
+  const int steps = TARQ_check_step_count(system);
+  for (int t = 0; t < steps; ++t) {
+    const double cost = gate_spill_cost(*system, reservoir, t, s);
+    if (cost >= 0.0) continue;
+    findings.report(kNegativeOverflowCost, reservoir.name.c_str(), TARQ_check_step_text(system, t).c_str(), cost);
+    break;
+  }
+  return findings.status();
+}
+
+int TARQ_check_tactical_limits(tarq_sys* system, ObjectRecord* record, int& errors, int& warnings) {
+  CheckFindings findings(system, errors, warnings);
+  auto& reservoir = *static_cast<tarq_reservoir*>(record->object);
+  for (const TacticalSide& side : kTacticalSides) {
+    if (!given_half(reservoir, side)) continue;
+    // A silenced message leaves the input as it is.
+    const int kind = TARQ_mess_print_mess(system, side.message, reservoir.name.c_str());
+    findings.fold(kind);
+    if (kind != kDiagnosisWarning) continue;
+    (reservoir.*side.cost).reset();
+    (reservoir.*side.volume_limit).reset();
+    ++warnings;
+  }
+  return findings.status();
+}
+
+int TARQ_check_negative_inflow(tarq_sys* system, tarq_reservoir& reservoir, int s, int& errors, int& warnings) {
+  errors = warnings = 0;
+  TARQ_check_common_scenario_series(system, reservoir.inflow.get(), s, warnings);
+  const int steps = TARQ_check_step_count(system);
+  for (int t = 0; t < steps; ++t) {
+    const double inflow = inflow_at(reservoir, t, s);
+    if (inflow >= 0.0) continue;
+    TARQ_mess_print_mess(system, kWarningText,
+                         fmt::format("RESERVOIR {:s}: inflow is negative for time step {:d}: {:f}. Further warnings "
+                                     "for negative inflow in this reservoir are skipped.",
+                                     reservoir.name, t, inflow)
+                             .c_str());
+    ++warnings;
+    break;
+  }
+  return warnings > 0 ? kDiagnosisWarning : 0;
+}

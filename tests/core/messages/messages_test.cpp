@@ -1,0 +1,223 @@
+// Numbered messages: the catalogue in a new handle, printing by number, the
+// 999-character limit, the pending message, severity changes, prefixes and
+// the combination of statuses.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/messages/message_type_descriptor.h"
+#include "core/messages/messages.h"
+#include "tests/support/message_test_fixture.h"
+#include "tests/support/thrown_text.h"
+
+namespace {
+
+constexpr const char* kCapture = "channels.txt";
+const std::string kSeparator = "--------------*----------------*------------\n";
+
+using tarq_test::thrown_text;
+
+using Messages = MessageTest;
+
+TEST_F(Messages, NewHandleHoldsTheWholeCatalogue) {
+  ASSERT_EQ(lib_->message_types.size(), 499u);
+  const MessageTypeDescriptor& first = *lib_->message_types.front();
+  EXPECT_EQ(first.number, 0);
+  EXPECT_EQ(first.position, 0u);
+  EXPECT_EQ(first.format, "No message\n");
+  const MessageTypeDescriptor& last = *lib_->message_types.back();
+  EXPECT_EQ(last.number, 1439);
+  EXPECT_EQ(last.position, 498u);
+  EXPECT_EQ(last.kind, 5);
+  EXPECT_EQ(last.use_count, 0);
+}
+
+TEST_F(Messages, PrintsWithPrefixSeparatorAndRecord) {
+  capture_all_channels(kCapture);
+  EXPECT_EQ(TARQ_mess_print_mess(sys_.get(), 1011, 3), 0);
+  EXPECT_EQ(TARQ_mess_print_mess(sys_.get(), 3000), 1);
+  EXPECT_EQ(TARQ_mess_print_mess(sys_.get(), 1000, "model.ascii"), 0);
+  EXPECT_EQ(contents(kCapture), "INFORMATION: 1011\n3. iteration.\n" + kSeparator + "\nCut result overview\n\n" +
+                                    "INFORMATION: 1000\nReading data file model.ascii\n");
+  const MessageTypeDescriptor* type = TARQ_mess_find_type(sys_.get(), 1000);
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->use_count, 1);
+  EXPECT_EQ(type->printed_texts, std::vector<std::string>{"Reading data file model.ascii\n"});
+}
+
+TEST_F(Messages, CatalogueTextsPrintAsTheyStand) {
+  capture_all_channels(kCapture);
+  TARQ_mess_print_mess(sys_.get(), 1032, "version text");
+  TARQ_mess_print_mess(sys_.get(), 1048, 0.25);
+  TARQ_mess_print_mess(sys_.get(), 1215, 5.0);
+  EXPECT_EQ(contents(kCapture),
+            "INFORMATION: 1032\nversion text\n\n"
+            "INFORMATION: 1048\nMIP gap                        0.2500 %\n"
+            "WARNING: 1215\nUnable to set mip gap to     5.00 % in CPLEX.\n" +
+                kSeparator);
+}
+
+TEST_F(Messages, UnknownNumberReportsMessage1427) {
+  capture_all_channels(kCapture);
+  const std::size_t count = lib_->message_types.size();
+  EXPECT_EQ(TARQ_mess_print_mess(sys_.get(), 4711), 5);
+  EXPECT_EQ(contents(kCapture),
+            "ERROR: 1427\nInternal error.Invalid message code.\n"
+            "Message routine TARQ_mess_print_mess got message code 4711.\n" +
+                kSeparator);
+  EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 1427)->use_count, 1);
+  EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 4711), nullptr);
+  EXPECT_EQ(lib_->message_types.size(), count);
+
+  EXPECT_EQ(TARQ_mess_set_mess(sys_.get(), 4711), 5);
+  EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 1427);
+  EXPECT_STREQ(TARQ_mess_pending_text(sys_.get()),
+               "Internal error.Invalid message code.\nMessage routine TARQ_mess_set_mess got message code 4711.\n");
+  EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 1427)->use_count, 2);
+}
+
+TEST_F(Messages, RegistrationRefusesNonAsciiFormats) {
+  const std::size_t count = lib_->message_types.size();
+  try {
+    lib_->AddMessageType(0, 3, 9999, "caf\xE9\n");
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Got ASCII code-point over 0x7F in message text for message 9999");
+  }
+  EXPECT_EQ(lib_->message_types.size(), count);
+  lib_->AddMessageType(1, 3, 1000, "again\n");  // a second 1000: lookups keep the first
+  EXPECT_EQ(lib_->message_types.back()->position, count);
+  EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 1000)->kind, 0);
+}
+
+TEST_F(Messages, TextOf999CharactersPrintsAnd1000Throws) {
+  capture_all_channels(kCapture);
+  const std::string fits(998, 'a');  // 1086 is "%s\n": 998 + 1 = 999
+  EXPECT_EQ(TARQ_mess_print_mess(sys_.get(), 1086, fits.c_str()), 0);
+  EXPECT_EQ(contents(kCapture), "INFORMATION: 1086\n" + fits + "\n");
+
+  const std::string too_long(999, 'b');
+  EXPECT_EQ(thrown_text([&] { TARQ_mess_print_mess(sys_.get(), 1086, too_long.c_str()); }),
+            "Message with code 1086 is too long");
+  const MessageTypeDescriptor* type = TARQ_mess_find_type(sys_.get(), 1086);
+  EXPECT_EQ(type->use_count, 1);
+  EXPECT_EQ(type->printed_texts.size(), 1u);
+  EXPECT_EQ(contents(kCapture), "INFORMATION: 1086\n" + fits + "\n");
+
+  TARQ_mess_set_mess(sys_.get(), 3336, "pending");
+  EXPECT_EQ(thrown_text([&] { TARQ_mess_set_mess(sys_.get(), 3338, too_long.c_str()); }), "no exception");
+  TARQ_mess_reset_pending(sys_.get());
+  EXPECT_EQ(thrown_text([&] { TARQ_mess_set_mess(sys_.get(), 3338, too_long.c_str()); }),
+            "Message with code 3338 is too long");
+  EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 0);
+}
+
+TEST_F(Messages, FirstPendingMessageWins) {
+  capture_all_channels(kCapture);
+  EXPECT_EQ(TARQ_mess_set_mess(sys_.get(), 3336, "first"), 2);
+  EXPECT_EQ(TARQ_mess_set_mess(sys_.get(), 1427, "second", 1), 5);
+  EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 3336);
+  EXPECT_STREQ(TARQ_mess_pending_text(sys_.get()), "first\n");
+  EXPECT_EQ(contents(kCapture), "");
+  EXPECT_EQ(TARQ_mess_flush(sys_.get()), 0);
+  EXPECT_EQ(contents(kCapture), "DIAGNOSIS WARNING: 3336\nfirst\n");
+  // A pending message is neither counted nor recorded.
+  EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 3336)->use_count, 0);
+  // Nothing pending any more: a second flush prints nothing.
+  TARQ_mess_flush(sys_.get());
+  EXPECT_EQ(contents(kCapture), "DIAGNOSIS WARNING: 3336\nfirst\n");
+}
+
+TEST_F(Messages, PendingInformationIsRefusedWith3401) {
+  capture_all_channels(kCapture);
+  EXPECT_EQ(TARQ_mess_set_mess(sys_.get(), 1000, "x"), 5);
+  EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 0);
+  EXPECT_EQ(contents(kCapture),
+            "ERROR: 3401\nInformal message in TARQ_mes_set_mess text:\nReading data file %s\nseverity 0 code 1000\n"
+            "Program aborted\n" +
+                kSeparator);
+}
+
+TEST_F(Messages, SeverityChangeMovesTheChannelButKeepsThePrefix) {
+  capture_all_channels(kCapture);
+  std::FILE* warnings = open_capture("warnings.txt");
+  sys_->output_channels.slots[3] = warnings;
+  EXPECT_EQ(TARQ_mess_set_mess(sys_.get(), 1431, "data.txt"), 5);
+  EXPECT_EQ(TARQ_set_sever_code(sys_.get(), 3), 3);
+  EXPECT_EQ(TARQ_mess_pending_kind(sys_.get()), 3);
+  TARQ_mess_flush(sys_.get());
+  EXPECT_EQ(contents("warnings.txt"), "ERROR: 1431\nUnable to open file data.txt.\n" + kSeparator);
+}
+
+TEST_F(Messages, PendingMessageOfAnEmptyChannelIsDropped) {
+  capture_all_channels(kCapture);
+  sys_->output_channels.slots[2] = nullptr;
+  TARQ_mess_set_mess(sys_.get(), 3336, "lost");
+  TARQ_mess_flush(sys_.get());
+  EXPECT_EQ(contents(kCapture), "");
+  EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 0);
+}
+
+TEST_F(Messages, SeverityOutsideTheKindsIsRefusedWith1400) {
+  for (int code : {6, -1}) {
+    capture_all_channels(kCapture);
+    TARQ_mess_reset_pending(sys_.get());
+    EXPECT_EQ(TARQ_set_sever_code(sys_.get(), code), 5);
+    const std::string text = "Invalid severity code. Message routine TARQ_set_sever_code got severity code " +
+                             std::to_string(code) + ".\nShould have 0 <= code < 6\n";
+    EXPECT_EQ(contents(kCapture), "ERROR: 1400\n" + text + kSeparator);
+    EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 1400);
+    EXPECT_EQ(TARQ_mess_pending_text(sys_.get()), text);
+    sys_->output_channels.close_log();
+  }
+}
+
+TEST_F(Messages, PrintPendingKeepsTheMessage) {
+  capture_all_channels(kCapture);
+  TARQ_mess_set_mess(sys_.get(), 3336, "kept");
+  TARQ_mess_print_pending(sys_.get());
+  TARQ_mess_print_pending(sys_.get());
+  EXPECT_EQ(contents(kCapture), "DIAGNOSIS WARNING: 3336\nkept\n");
+  EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 3336);
+  EXPECT_STREQ(TARQ_mess_pending_text(sys_.get()), "kept\n");
+}
+
+TEST_F(Messages, PrependPutsTextInFrontAndCutsTheEnd) {
+  TARQ_mess_prepend_text(sys_.get(), "alone ");
+  EXPECT_STREQ(TARQ_mess_pending_text(sys_.get()), "alone ");
+  TARQ_mess_reset_pending(sys_.get());
+
+  TARQ_mess_set_mess(sys_.get(), 3336, std::string(900, 'o').c_str());
+  TARQ_mess_prepend_mess(sys_.get(), 3336, std::string(199, 'n').c_str());
+  const std::string pending = TARQ_mess_pending_text(sys_.get());
+  ASSERT_EQ(pending.size(), 999u);
+  EXPECT_EQ(pending, std::string(199, 'n') + "\n" + std::string(799, 'o'));
+  EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 3336);
+  EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 3336)->use_count, 0);
+}
+
+TEST_F(Messages, WarningsAndErrorsNameTheInputLocation) {
+  sys_->input_location = "File: model.ascii, line 12\n";
+  EXPECT_EQ(TARQ_mess_kind_prefix(sys_.get(), 1000), "INFORMATION: 1000\n");
+  EXPECT_EQ(TARQ_mess_kind_prefix(sys_.get(), 3000), "");
+  EXPECT_EQ(TARQ_mess_kind_prefix(sys_.get(), 3336), "DIAGNOSIS WARNING: 3336\nFile: model.ascii, line 12\n");
+  EXPECT_EQ(TARQ_mess_kind_prefix(sys_.get(), 3338), "WARNING: 3338\nFile: model.ascii, line 12\n");
+  EXPECT_EQ(TARQ_mess_kind_prefix(sys_.get(), 1427), "ERROR: 1427\nFile: model.ascii, line 12\n");
+  EXPECT_EQ(TARQ_mess_kind_prefix(sys_.get(), 4711), "");
+  EXPECT_STREQ(TARQ_mess_format_text(sys_.get(), 1086), "%s\n");
+  EXPECT_EQ(TARQ_mess_format_text(sys_.get(), 4711), nullptr);
+}
+
+TEST(WorstStatus, ANewPlainStatusNeverRaisesTheAccumulatedOne) {
+  struct Case {
+    int a, b, expected;
+  };
+  const Case cases[] = {{0, 1, 0}, {1, 0, 1}, {3, 2, 3}, {2, 5, 5}, {1, 1, 1}, {0, 4, 4}, {5, 0, 5}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TARQ_worst_status(c.a, c.b), c.expected) << c.a << ", " << c.b;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// Time-step helpers: conversions over a step, unit pairs, and the offset,
+// step and time-text queries on a 60/60/15-minute axis.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/tarq_sys.h"
+#include "core/time/time_resolution.h"
+#include "core/time/time_steps.h"
+
+namespace {
+
+constexpr int kSecond = 2, kMinute = 3, kHour = 4, kDay = 5, kWeek = 6, kMonth = 7;
+
+// A system whose time axis starts at midnight 1 January 2024 and has the
+// steps 60, 60 and 15 minutes.
+class AxisQueries : public ::testing::Test {
+ protected:
+  AxisQueries() : system(nullptr) {
+    auto axis = std::make_unique<TimeResolution>();
+    axis->start_time = "20240101000000000";
+    axis->time_unit = kMinute;
+    axis->step_lengths = {60, 60, 15};
+    axis->step_count = 3;
+    axis->total_length = 135;
+    system.time_resolution = std::move(axis);
+  }
+  tarq_sys system;
+};
+
+}  // namespace
+
+TEST(StepConversions, StepHours) {
+  EXPECT_DOUBLE_EQ(step_hours(kHour, 0), 1.0);
+  EXPECT_DOUBLE_EQ(step_hours(kMinute, 90), 1.5);
+  EXPECT_DOUBLE_EQ(step_hours(kSecond, 1800), 0.5);
+  EXPECT_DOUBLE_EQ(step_hours(kDay, 2), 48.0);
+  EXPECT_DOUBLE_EQ(step_hours(kWeek, 1), 168.0);
+  EXPECT_DOUBLE_EQ(step_hours(kMonth, 1), 0.0);
+}
+
+TEST(StepConversions, FlowVolumePowerEnergy) {
+  EXPECT_DOUBLE_EQ(flow_to_volume(kHour, 1, 100), 0.36);
+  EXPECT_DOUBLE_EQ(volume_to_flow(kHour, 1, 0.36), 100.0);
+  EXPECT_DOUBLE_EQ(flow_to_volume(kMinute, 15, 100), 0.09);
+  EXPECT_DOUBLE_EQ(TARQ_power_to_energy(kMinute, 30, 10), 5.0);
+  EXPECT_DOUBLE_EQ(TARQ_energy_to_power(kMinute, 30, 5), 10.0);
+  // A unit that is no step length gives no step: nothing flows, nothing is divided by 0.
+  EXPECT_EQ(flow_to_volume(kMonth, 1, 100), 0.0);
+  EXPECT_EQ(volume_to_flow(kMonth, 1, 0.36), 0.0);
+  EXPECT_EQ(TARQ_power_to_energy(kMonth, 1, 10), 0.0);
+  EXPECT_EQ(TARQ_energy_to_power(kMonth, 1, 10), 0.0);
+}
+
+TEST(StepConversions, TimeUnits) {
+  EXPECT_DOUBLE_EQ(TARQ_time_units_to_hours(90, kMinute), 1.5);
+  EXPECT_DOUBLE_EQ(TARQ_time_units_to_hours(3, kHour), 3.0);
+  EXPECT_EQ(TARQ_time_units_to_hours(3, kDay), 0.0);
+  EXPECT_DOUBLE_EQ(TARQ_time_units_to_minutes(2, kHour), 120.0);
+  EXPECT_DOUBLE_EQ(TARQ_time_units_to_minutes(7, kMinute), 7.0);
+  EXPECT_EQ(TARQ_time_units_to_minutes(7, kSecond), 0.0);
+  EXPECT_DOUBLE_EQ(TARQ_convert_time_units(kMinute, 2, kHour), 120.0);
+  EXPECT_DOUBLE_EQ(TARQ_convert_time_units(kHour, 90, kMinute), 1.5);
+  EXPECT_DOUBLE_EQ(TARQ_convert_time_units(kHour, 4, kHour), 4.0);
+  EXPECT_EQ(TARQ_convert_time_units(kSecond, 4, kHour), 0.0);
+
+  struct Case {
+    int source, target;
+    double in, out;
+  };
+  // clang-format off
+  const Case amounts[] = {
+      {kMinute, kSecond, 2,    120},  {kMinute, kHour,   90,   1.5},
+      {kHour,   kSecond, 2,    7200}, {kHour,   kMinute, 2,    120},
+      {kSecond, kMinute, 90,   1.5},  {kSecond, kHour,   1800, 0.5},
+      {kHour,   kHour,   5,    5},    {kDay,    kHour,   2,    2},
+  };
+  // clang-format on
+  for (const Case& c : amounts) {
+    double amount = c.in;
+    EXPECT_DOUBLE_EQ(TARQ_convert_time_amount(c.source, c.target, amount), c.out) << c.source << "->" << c.target;
+    EXPECT_DOUBLE_EQ(amount, c.out);
+  }
+}
+
+TEST(UnitPairs, ConversionsOverATwoHourStep) {
+  struct Case {
+    int source, target;
+    double x, expected;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {101, 108, 0.72, 100},    // MM3 -> M3/S
+      {108, 101, 100,  0.72},   // M3/S -> MM3
+      {104, 106, 10,   20},     // MW -> MWH
+      {106, 104, 20,   10},     // MWH -> MW
+      {128, 137, 5,    10},     // NOK/MWH -> NOK/MW
+      {132, 141, 554,  2},      // NOK/MM3 -> NOK/M3/S: 277 exactly, whatever the step
+      {134, 132, 3600, 1e6},    // NOK/H/M3/S -> NOK/MM3
+      {134, 141, 3,    6},      // NOK/H/M3/S -> NOK/M3/S
+      {138, 126, 3,    6},      // per hour -> NOK
+      {141, 132, 1,    0},      // no such pair
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(TARQ_convert_unit_pair(c.source, c.target, 2, kHour, c.x), c.expected)
+        << c.source << "->" << c.target;
+  }
+  EXPECT_DOUBLE_EQ(TARQ_convert_unit_value(999, 999, 2, kHour, 7.5), 7.5);
+  EXPECT_DOUBLE_EQ(TARQ_convert_unit_value(104, 106, 30, kMinute, 10), 5.0);
+  EXPECT_EQ(TARQ_price_unit_code(101), 132);
+  EXPECT_EQ(TARQ_price_unit_code(104), 137);
+  EXPECT_EQ(TARQ_price_unit_code(106), 128);
+  EXPECT_EQ(TARQ_price_unit_code(108), 141);
+  EXPECT_EQ(TARQ_price_unit_code(126), -1);
+}
+
+TEST_F(AxisQueries, StepOffsets) {
+  EXPECT_EQ(step_offset(&system, 2), 120);
+  EXPECT_EQ(step_offset(&system, 0), 0);
+  EXPECT_EQ(step_offset(&system, -1), 0);
+  EXPECT_EQ(step_offset(&system, 3), 135);
+  EXPECT_EQ(step_offset(&system, 7), 135);  // bounded by the step count
+}
+
+TEST_F(AxisQueries, StepAtAndStartingAtOffset) {
+  struct Case {
+    int32_t offset, at, starting_at;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {0,   0, 0},
+      {60,  1, 1},
+      {61,  2, -1},
+      {120, 2, 2},
+      {135, 3, 3},    // the total: the step count
+      {100, 2, -1},
+      {200, 4, -1},   // beyond the end: step count + 1
+      {-5,  1, -1},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(TARQ_step_at_offset(&system, c.offset), c.at) << c.offset;
+    EXPECT_EQ(TARQ_step_starting_at_offset(&system, c.offset), c.starting_at) << c.offset;
+  }
+}
+
+TEST_F(AxisQueries, StepsOfTimeTexts) {
+  struct Case {
+    const char* text;
+    int32_t offset, step_number, step_index;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"20240101000000000",  0,  0, 0},
+      {"20240101010000000",  60, 1, 1},   // a step's end: inside it, or the start of the next
+      {"20240101005959999",  60, 1, 0},   // a hair below counts as 60, unless unrounded
+      {"20240101013000000",  90, 2, 1},
+      {"20240101021500000", 135, 3, 3},
+      {"20240101030000000", 180, 4, 3},
+      {"20231231230000000", -59, 1, 0},   // 1e-4 is added before truncating
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(TARQ_time_offset_of_text(&system, c.text), c.offset) << c.text;
+    EXPECT_EQ(TARQ_step_of_time_text(&system, c.text), c.step_number) << c.text;
+    EXPECT_EQ(TARQ_step_index_of_time_text(&system, c.text), c.step_index) << c.text;
+  }
+}
+
+TEST_F(AxisQueries, TimeTextsOfSteps) {
+  EXPECT_EQ(TARQ_offset_time_text(&system, 135), "20240101021500000");
+  EXPECT_EQ(step_time_string(&system, 2), "20240101020000000");
+  char text[18] = "";
+  TARQ_step_time_text(&system, text, 1);
+  EXPECT_STREQ(text, "20240101010000000");
+  TARQ_step_time_text(&system, text, 99);  // past the step count: the end of the horizon
+  EXPECT_STREQ(text, "20240101021500000");
+}
+
+TEST_F(AxisQueries, StepsByHours) {
+  TimeStepSpan span;
+  EXPECT_EQ(TARQ_find_time_step(&span, &system, 1.0), &span);
+  EXPECT_EQ(span.index, 1);
+  EXPECT_DOUBLE_EQ(span.start_hours, 1.0);
+  EXPECT_DOUBLE_EQ(span.length_hours, 1.0);
+  TARQ_find_time_step(&span, &system, 2.1);
+  EXPECT_EQ(span.index, 2);
+  EXPECT_DOUBLE_EQ(span.start_hours, 2.0);
+  EXPECT_DOUBLE_EQ(span.length_hours, 0.25);
+  TARQ_find_time_step(&span, &system, 2.25);  // exactly the end of the horizon
+  EXPECT_EQ(span.index, -1);
+  EXPECT_EQ(span.start_hours, 0.0);
+  EXPECT_EQ(span.length_hours, 0.0);
+  EXPECT_DOUBLE_EQ(TARQ_max_step_hours(&system), 1.0);
+}
+
+TEST(AxisQueriesWithoutAxis, AnswerAsAnAxisWithoutSteps) {
+  tarq_sys system(nullptr);
+  EXPECT_EQ(step_offset(&system, 3), 0);
+  EXPECT_EQ(TARQ_step_at_offset(&system, 5), 1);
+  EXPECT_EQ(TARQ_step_starting_at_offset(&system, 0), 0);
+  EXPECT_EQ(TARQ_step_starting_at_offset(&system, 5), -1);
+  EXPECT_EQ(TARQ_step_index_of_time_text(&system, "20240101"), 0);
+  EXPECT_EQ(TARQ_offset_time_text(&system, 5), "");
+  EXPECT_EQ(TARQ_max_step_hours(&system), 0.0);
+}

@@ -1,0 +1,176 @@
+// The ASCII model reader as a whole: a small model read from a file and as
+// host text, errors located by file and line, the frame of keyword lines
+// (quoted names, SIZE, /DATA, CONNECT and its retry, unknown keywords), and
+// the sections this build cannot read yet.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/connections/object_tables.h"
+#include "core/settings/global_settings.h"
+#include "core/values/time_series.h"
+#include "records/generator/generator.h"
+#include "records/plant/plant.h"
+#include "records/reservoir/reservoir.h"
+#include "tests/formats/ascii/ascii_test_support.h"
+
+namespace {
+
+std::string fixture(const char* name) { return tarq_test::read_file(std::string(TARQ_FIXTURE_DIR) + "/ascii/" + name); }
+
+class AsciiModel : public AsciiReaderTest {
+ protected:
+  void expect_small_model() {
+    ASSERT_NE(sys()->time_resolution, nullptr);
+    EXPECT_EQ(sys()->time_resolution->step_count, 24);
+    EXPECT_EQ(sys()->settings->volume_ramp_penalty_cost, 50.0);
+    EXPECT_EQ(sys()->settings->level_ramp_penalty_cost, 50.0);
+    ASSERT_TRUE(object("reservoir", "Lake"));
+    EXPECT_EQ(double_value("reservoir", "Lake", "max_vol"), 120.5);
+    auto* lake = dynamic_cast<tarq_reservoir*>(TARQ_find_object(sys(), "Lake", HKW_RESERVOIR)->object);
+    ASSERT_NE(lake->inflow, nullptr);
+    // Hold-previous from each point; the series is not periodic, so the
+    // value holds up to its last point.
+    for (int t = 0; t <= 6; ++t) EXPECT_EQ(lake->inflow->get_value(t, 0), t < 6 ? 10.0 : 20.0) << "step " << t;
+    EXPECT_EQ(lake->start_head, 95.5);
+    EXPECT_EQ(lake->startres_unit, "METER");
+    EXPECT_EQ(double_value("generator", "P_G1", "p_max"), 50.0);
+    auto* plant = dynamic_cast<tarq_plant*>(TARQ_find_object(sys(), "P", HKW_PLANT)->object);
+    ASSERT_EQ(plant->generators.size(), 1u);
+    EXPECT_EQ(plant->generators[0]->name, "P_G1");
+    EXPECT_TRUE(printed(1241).empty()) << "objects named by attribute lines are made silently";
+  }
+};
+
+TEST_F(AsciiModel, ReadModelCommandReadsTheSmallModel) {
+  write_model("m1.ascii", fixture("m1.ascii"));
+  EXPECT_TRUE(TarqExecuteCommand(lib, "read model m1"));
+  EXPECT_EQ(sys()->model_read_ok, 1);
+  EXPECT_EQ(printed(1000), std::vector<std::string>{"Reading data file m1.ascii\n"});
+  expect_small_model();
+}
+
+TEST_F(AsciiModel, HostTextGivesTheSameModel) {
+  EXPECT_TRUE(read_text(fixture("m1.ascii")));
+  expect_small_model();
+  EXPECT_EQ(sys()->model_text, "");
+}
+
+TEST_F(AsciiModel, ErrorsAreLocatedByFileAndLineAndTheReadStopsAtAnUndefinedObject) {
+  write_model("bad.ascii", fixture("bad.ascii"));
+  EXPECT_EQ(read_file("bad.ascii"), 5);
+  EXPECT_EQ(errors_, 3);
+  EXPECT_EQ(warnings_, 0);
+  const std::string out = output();
+  EXPECT_NE(out.find("DIAGNOSIS ERROR: 3437\nFile: bad.ascii, line 8\nXY function, T-vector not increasing.\n"
+                     "Value no 2 (0.000000 -6.000000) is not increasing.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("DIAGNOSIS ERROR: 3452\nFile: bad.ascii, line 10\nUnknown reservoir Lake_2 found in startres.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("DIAGNOSIS ERROR: 3535\nFile: bad.ascii, line 11\nRESERVOIR Lake2 has not been properly defined "
+                     "before attribute maxvol was read.\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(TARQ_mess_pending_number(sys()), 1434);
+  EXPECT_STREQ(TARQ_mess_pending_text(sys()), "Reading file bad.ascii gave 3 errors, 0 warnings.\n");
+  EXPECT_EQ(sys()->input_location, "") << "no location once the file is read";
+  // The refused series is not stored, and nothing after it was misread.
+  EXPECT_TRUE(object("reservoir", "Lake"));
+  EXPECT_FALSE(object("reservoir", "Lake2"));
+}
+
+TEST_F(AsciiModel, ReadModelCommandReturnsTheFileStatus) {
+  write_model("bad.ascii", fixture("bad.ascii"));
+  EXPECT_FALSE(TarqExecuteCommand(lib, "read model bad.ascii"));
+  EXPECT_EQ(sys()->model_read_ok, 0);
+  EXPECT_EQ(TARQ_mess_pending_number(sys()), 1434);
+}
+
+TEST_F(AsciiModel, HostTextErrorsHaveNoLocation) {
+  EXPECT_FALSE(read_text(fixture("bad.ascii")));
+  const std::string out = output();
+  EXPECT_EQ(out.find("File:"), std::string::npos) << out;
+  EXPECT_EQ(printed(3535).back(), "RESERVOIR Lake2 has not been properly defined before attribute maxvol was read.\n");
+}
+
+TEST_F(AsciiModel, EmptyFileReadsNothing) {
+  write_model("empty.ascii", "");
+  EXPECT_EQ(read_file("empty.ascii"), 0);
+  EXPECT_EQ(printed(1000).size(), 1u);
+}
+
+TEST_F(AsciiModel, FrameOfKeywordLines) {
+  ASSERT_TRUE(read_text(time_section() +
+                        "RESERVOIR max_vol \"Lower lake\"\n10\n"
+                        "RESERVOIR declaration \"Upper lake\"\nRESERVOIR max_vol \"Upper lake\"\n20\n"
+                        "SIZE\nRESERVOIR declaration Dropped\n"
+                        "PLANT declaration P\n"
+                        "CONNECT RESERVOIR/PUMP \"Upper lake\" P\n"
+                        "/DATA\nRESERVOIR declaration AfterData\n"));
+  EXPECT_EQ(double_value("reservoir", "Lower_lake", "max_vol"), 10.0) << "made under the composed name";
+  EXPECT_EQ(double_value("reservoir", "Upper lake", "max_vol"), 20.0) << "found under the declared name";
+  EXPECT_FALSE(object("reservoir", "Dropped"));
+  EXPECT_FALSE(object("reservoir", "AfterData"));
+  const std::vector<size_t> outputs =
+      lib->GetOutputRelationsOfKind(*object("plant", "P"), 0);
+  ASSERT_EQ(outputs.size(), 1u) << "the failed pump try is retried as PLANT/RESERVOIR";
+  EXPECT_EQ(lib->objects[outputs[0]]->name, "Upper lake");
+}
+
+TEST_F(AsciiModel, QuotedDeclarationKeepsItsBlanks) {
+  ASSERT_TRUE(read_text("RESERVOIR declaration \"Upper lake\"\n"));
+  EXPECT_TRUE(object("reservoir", "Upper lake"));
+}
+
+TEST_F(AsciiModel, ConnectWithoutSlashEndsTheRead) {
+  EXPECT_EQ(read("PLANT declaration P\nCONNECT PLANT P P\nPLANT declaration Q\n"), 5);
+  EXPECT_EQ(errors_, 1);
+  EXPECT_FALSE(object("plant", "Q"));
+}
+
+TEST_F(AsciiModel, UnknownKeywordIsAWarningAndReadingGoesOn) {
+  EXPECT_EQ(read("reservoir attributes Lake\nPLANT declaration P\n"), 3);
+  EXPECT_EQ(warnings_, 1);
+  EXPECT_EQ(printed(1218).back(), "Unknown data: reservoir attributes Lake.\n");
+  EXPECT_TRUE(object("plant", "P"));
+}
+
+TEST_F(AsciiModel, SectionsWithoutReaderAreRefusedAndEndTheRead) {
+  // clang-format off
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"THERMAL_UNIT name T1\n",                        "THERMAL_UNIT name T1: this section cannot be read yet\n"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    EXPECT_EQ(read(std::string(c.text) + "PLANT declaration After\n"), 5) << c.text;
+    EXPECT_EQ(errors_, 1) << c.text;
+    EXPECT_EQ(printed(3535).back(), c.message);
+    EXPECT_FALSE(object("plant", "After")) << c.text;
+    EXPECT_FALSE(object("reservoir", "Lake")) << "nothing is made for a section that is not read";
+  }
+}
+
+TEST_F(AsciiModel, UnitLinesOfMissingPlantsAreDroppedSilently) {
+  EXPECT_EQ(read("GENERATOR attributes Nowhere 1\nGENERATOR attributes Nowhere 0\nPLANT declaration P\n"), 0);
+  EXPECT_EQ(errors_ + warnings_, 0);
+  EXPECT_TRUE(object("plant", "P"));
+}
+
+TEST_F(AsciiModel, OverlongLinesAndNamesAreRefusedWhole) {
+  const std::string long_name(108, 'n');
+  const std::string long_line = "RESERVOIR declaration " + std::string(3100, 'x') + "\n";
+  EXPECT_EQ(read("PLANT declaration " + long_name + "\n" + long_line + "PLANT declaration P\n"), 4);
+  EXPECT_EQ(errors_, 2);
+  EXPECT_FALSE(object("plant", long_name.c_str()));
+  EXPECT_EQ(TARQ_get_n_reservoirs(sys()), 0);
+  EXPECT_TRUE(object("plant", "P"));
+  ASSERT_EQ(printed(3535).size(), 2u);
+  EXPECT_EQ(printed(3535)[1].rfind("A line longer than 2999 characters is not read: RESERVOIR declaration xxx", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The command "print yaml": file name, default name from the settings,
+// options, and a file it cannot write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "commands/command_executor.h"
+#include "commands/command_record.h"
+#include "core/tarq_sys.h"
+#include "tests/formats/yaml/yaml_emitter_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class PrintYamlCommand : public YamlEmitterTest {
+ protected:
+  void SetUp() override {
+    YamlEmitterTest::SetUp();
+    const int upper = add("reservoir", "Upper");
+    set_double(upper, "reservoir", "max_vol", 12.0);
+    relate(upper, "connection_standard", add("gate", "Spill"));
+  }
+  static YAML::Node written(const std::string& name) { return YAML::Load(tarq_test::read_file(name)); }
+
+  tarq_test::TempDir folder;
+  tarq_test::ScopedCwd cwd{folder.path()};
+};
+
+TEST_F(PrintYamlCommand, WritesTheNamedFileKeepingTheCaseOfItsName) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml MyModel.yaml"));
+  ASSERT_TRUE(std::filesystem::exists("MyModel.yaml"));
+  const YAML::Node document = written("MyModel.yaml");
+  EXPECT_EQ(document["model"]["reservoir"]["Upper"]["max_vol"].as<std::string>(), "12");
+  // The command that wrote the document is not among its commands.
+  EXPECT_FALSE(document["commands"].IsDefined());
+}
+
+// A document holds the commands a model was run with, but not the lines that
+// read and wrote documents: loading it must not load another document again
+// nor overwrite the one it reads.
+TEST_F(PrintYamlCommand, DocumentsLeaveOutTheirOwnReadAndPrintLines) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "set timelimit 77"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml first.yaml"));
+  EXPECT_EQ(written("first.yaml")["commands"].as<std::vector<std::string>>(),
+            std::vector<std::string>{"set timelimit 77"});
+
+  TarqSystem* copy = TarqInit(true, true);
+  ASSERT_TRUE(TarqExecuteCommand(copy, "read yaml first.yaml"));
+  ASSERT_TRUE(TarqExecuteCommand(copy, "PRINT  YAML /compress_txy second.yaml"));
+  std::filesystem::remove("first.yaml");
+  TarqYaml::LoadFromFile(copy, "second.yaml", false);
+  TarqFree(copy);
+  EXPECT_FALSE(std::filesystem::exists("first.yaml"));
+  EXPECT_EQ(written("second.yaml")["commands"].as<std::vector<std::string>>(),
+            std::vector<std::string>{"set timelimit 77"});
+}
+
+TEST_F(PrintYamlCommand, WithoutANameWritesTheFileTheSettingNames) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml"));
+  EXPECT_TRUE(written("tarq_yaml.yaml")["model"].IsMap());
+
+  const int settings = TarqGetObjectIndex(lib, "global_settings", "global_settings");
+  ASSERT_TRUE(TarqSetStringAttribute(lib, settings, attribute("global_settings", "tarq_yaml_log_name"), "dump.yml"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml"));
+  EXPECT_TRUE(written("dump.yml")["model"].IsMap());
+}
+
+TEST_F(PrintYamlCommand, OptionsAreTheWriterFlags) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml /compress_connection /output_only /compress_txy flags.yaml"));
+  const YAML::Node document = written("flags.yaml");
+  EXPECT_FALSE(document["model"]["reservoir"]["Upper"]["max_vol"].IsDefined());
+  EXPECT_EQ(keys_of(document["connections"][0]), (std::vector<std::string>{"from", "to"}));
+  EXPECT_EQ(document["time"]["timeresolution"].size(), 1u);
+
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml /input_only input.yaml"));
+  EXPECT_TRUE(written("input.yaml")["model"]["reservoir"]["Upper"]["max_vol"].IsDefined());
+}
+
+TEST_F(PrintYamlCommand, AWrittenFileLoadsIntoAFreshHandle) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml model.yaml"));
+  TarqSystem* copy = TarqInit(true, true);
+  TarqYaml::LoadFromFile(copy, "model.yaml", true);
+  const YAML::Node loaded = YAML::Load(TarqYaml::EmitToString(copy, false, false, false, false, false));
+  TarqFree(copy);
+  const YAML::Node original = written("model.yaml");
+  for (const char* section : {"time", "model", "connections"}) {
+    EXPECT_EQ(YAML::Dump(loaded[section]), YAML::Dump(original[section])) << section;
+  }
+}
+
+TEST_F(PrintYamlCommand, AFileThatCannotBeWrittenIsAnError) {
+  EXPECT_FALSE(TarqExecuteCommand(lib, "print yaml no_such_folder/model.yaml"));
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 1);
+  // A name too long for a message is cited by its beginning.
+  const std::string long_name = "no_such_folder/" + std::string(2000, 'm');
+  EXPECT_FALSE(TarqExecuteCommand(lib, ("print yaml " + long_name).c_str()));
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 2);
+}
+
+// A system object made without an interface handle has no model the writer
+// could read: the command refuses rather than answer success with no file.
+TEST(YamlCommandsWithoutHandle, AreRefusedLikeEachOther) {
+  tarq_test::TempDir folder;
+  tarq_test::ScopedCwd cwd{folder.path()};
+  tarq_sys bare{nullptr};
+  int quit = 0;
+  CommandRecord print(1135, {}, {"bare.yaml"});
+  EXPECT_EQ(thrown_text([&] { TARQ_execute_command(&bare, nullptr, &quit, 0, 0, 0, &print); }),
+            "The command 'print yaml' needs a model created through the interface");
+  EXPECT_FALSE(std::filesystem::exists("bare.yaml"));
+  CommandRecord read(1150, {}, {"bare.yaml"});
+  EXPECT_EQ(thrown_text([&] { TARQ_execute_command(&bare, nullptr, &quit, 0, 0, 0, &read); }),
+            "The command 'read yaml' needs a model created through the interface");
+}
+
+TEST_F(PrintYamlCommand, TheOtherOutputCommandsAreNotAvailableYet) {
+  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, "save series result"); }),
+            "Command 'save series' is not available yet");
+}
+
+}  // namespace

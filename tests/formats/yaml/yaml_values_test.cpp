@@ -1,0 +1,489 @@
+// Attribute values in YAML documents: the texts of numbers and times, the
+// form each data type is written in, and reading each form back on a real
+// handle.
+#include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/tarq_core_exception.h"
+#include "core/time/time_detail.h"
+#include "formats/yaml/yaml_validation.h"
+#include "formats/yaml/yaml_values.h"
+#include "tests/formats/yaml/yaml_test_support.h"
+
+using namespace TarqYaml;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::vector<std::string> texts_of(const YAML::Node& list) { return list.as<std::vector<std::string>>(); }
+
+// The node written to a document and parsed back, as a loader sees it.
+YAML::Node through_text(const YAML::Node& node) {
+  YAML::Emitter out;
+  out << node;
+  return YAML::Load(out.c_str());
+}
+
+}  // namespace
+
+TEST(YamlNumberText, GeneralFormWithFourteenDigitsAndNanForNotGiven) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {2.5, "2.5"},       {1000, "1000"},   {1e20, "1e+20"}, {1e-7, "1e-07"},
+      {0.0001, "0.0001"}, {-0.5, "-0.5"},   {0, "0"},        {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.33333333333333"},        {123456789012345678.0, "1.2345678901235e+17"},
+      {1e40, ".nan"},     {kNaN, ".nan"},   {12345678901234, "12345678901234"},
+      {kInf, ".inf"},     {-kInf, "-.inf"}, {-1e40, "-1e+40"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(YamlNumberText(value, 14, 1e40), text) << value;
+  EXPECT_EQ(YamlNumberText(1.25, 2, 1e40), "1.2");
+  EXPECT_EQ(YamlNumberText(7, 14, 7), ".nan");
+}
+
+TEST(YamlTimeText, ConvertsBetweenTarqAndYamlTexts) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"20240101000000000", "2024-01-01 00:00:00"},
+      {"20241231235959000", "2024-12-31 23:59:59"},
+      {"20240229013000250", "2024-02-29 01:30:00.250"},
+  };
+  for (const auto& [tarq, yaml] : cases) {
+    EXPECT_EQ(ToYamlTimeText(tarq), yaml);
+    EXPECT_EQ(FromYamlTimeText(yaml), tarq);
+  }
+  EXPECT_THROW(FromYamlTimeText("2024-01-01 00:00"), TarqTimeDetail::ParseTimeException);
+  EXPECT_THROW(ToYamlTimeText("2024"), TarqTimeDetail::ParseTimeException);
+  EXPECT_EQ(ScenarioHeaderKey(), std::string(9, ' ') + "Scenario #");
+  EXPECT_EQ(ScenarioHeaderKey().size(), 19u);
+}
+
+// ---- Series forms, written directly ----
+
+using YamlSeriesForm = YamlHandleTest;
+
+TEST_F(YamlSeriesForm, CompressLeavesOutRepeatsAfterTheStartOnly) {
+  const int offsets[] = {-2, -1, 0, 1, 2, 3};
+  const double values[] = {5, 5, 5, 5, 5.000000000000001, 7};
+  YAML::Node compressed(YAML::NodeType::Map);
+  EmitTimeValueMap(lib, compressed, 6, offsets, values, 3600, true);
+  EXPECT_EQ(keys_of(compressed), (std::vector<std::string>{"2023-12-31 22:00:00", "2023-12-31 23:00:00",
+                                                            "2024-01-01 00:00:00", "2024-01-01 03:00:00"}));
+  EXPECT_EQ(compressed["2024-01-01 03:00:00"].as<std::string>(), "7");
+  YAML::Node whole(YAML::NodeType::Map);
+  EmitTimeValueMap(lib, whole, 6, offsets, values, 3600, false);
+  EXPECT_EQ(whole.size(), 6u);
+}
+
+TEST_F(YamlSeriesForm, PointsWithOneKeyLeaveTheLaterValueAtTheFirstPlace) {
+  const int offsets[] = {0, 1, 0};
+  const double values[] = {1, 2, 3};
+  YAML::Node map(YAML::NodeType::Map);
+  EmitTimeValueMap(lib, map, 3, offsets, values, 60, false);
+  EXPECT_EQ(keys_of(map), (std::vector<std::string>{"2024-01-01 00:00:00", "2024-01-01 00:01:00"}));
+  EXPECT_EQ(map["2024-01-01 00:00:00"].as<std::string>(), "3");
+}
+
+TEST_F(YamlSeriesForm, ScenarioTablePadsEveryCellToTheWidestText) {
+  const int offsets[] = {0, 1, 2};
+  const double first[] = {1, 1, 3};
+  const double second[] = {2.5, 2.5, 4};
+  const double* rows[] = {first, second};
+  YAML::Node table(YAML::NodeType::Map);
+  EmitScenarioTable(lib, table, 3, 2, offsets, rows, 3600, true);
+  const YAML::Node parsed = through_text(table);
+  EXPECT_EQ(keys_of(parsed),
+            (std::vector<std::string>{ScenarioHeaderKey(), "2024-01-01 00:00:00", "2024-01-01 02:00:00"}));
+  EXPECT_EQ(parsed[ScenarioHeaderKey()].as<std::string>(), "   1   2");
+  EXPECT_EQ(parsed["2024-01-01 00:00:00"].as<std::string>(), "   1 2.5");
+  EXPECT_EQ(parsed["2024-01-01 02:00:00"].as<std::string>(), "   3   4");
+
+  YAML::Node whole(YAML::NodeType::Map);
+  EmitScenarioTable(lib, whole, 3, 2, offsets, rows, 3600, false);
+  EXPECT_EQ(whole.size(), 4u);
+}
+
+TEST_F(YamlSeriesForm, ScenarioTableKeepsRowsHoldingNotANumberAndWidensForManyScenarios) {
+  const int offsets[] = {0, 1};
+  std::vector<std::vector<double>> values(10, std::vector<double>{kNaN, kNaN});
+  std::vector<const double*> rows;
+  for (const auto& row : values) rows.push_back(row.data());
+  YAML::Node table(YAML::NodeType::Map);
+  EmitScenarioTable(lib, table, 2, 10, offsets, rows.data(), 3600, true);
+  EXPECT_EQ(table.size(), 3u);  // NaN never equals NaN: the second row stays
+  EXPECT_EQ(table[ScenarioHeaderKey()].as<std::string>(), "    1    2    3    4    5    6    7    8    9   10");
+}
+
+// ---- Every data type on a real handle ----
+
+class YamlAttributeValues : public YamlHandleTest {
+ protected:
+  // The attribute as written into an object's map, then parsed back.
+  YAML::Node emitted(int object, const char* type, const char* name, bool compress = false) {
+    YAML::Node object_node(YAML::NodeType::Map);
+    const int index = attribute(type, name);
+    EmitAttributeValue(lib, object_node, name, TarqGetAttributeDatatype(lib, index), object, index, compress);
+    return through_text(object_node)[name];
+  }
+
+  // Reads the YAML text as the value of the attribute of the object.
+  void read(const char* type, const char* object_name, const char* name, const std::string& text) {
+    ReadAttributeValue(lib, type, object_name, name, YAML::Load(text));
+  }
+
+  void set_series(int object, const char* type, const char* name, std::vector<std::vector<double>> rows) {
+    std::vector<int> offsets;
+    for (size_t i = 0; i < rows[0].size(); ++i) offsets.push_back(static_cast<int>(i));
+    std::vector<const double*> pointers;
+    for (const auto& row : rows) pointers.push_back(row.data());
+    ASSERT_TRUE(TarqSetTxyAttribute(lib, object, attribute(type, name), "20240101000000000",
+                                    static_cast<int>(offsets.size()), static_cast<int>(rows.size()), offsets.data(),
+                                    pointers.data()));
+  }
+
+  int reservoir = TarqAddObject(lib, "reservoir", "Upper");
+  int plant = TarqAddObject(lib, "plant", "Station");
+  int generator = TarqAddObject(lib, "generator", "Station_G1");
+  int busbar = TarqAddObject(lib, "busbar", "Bus");
+};
+
+TEST_F(YamlAttributeValues, ScalarsAndTextsAreWrittenAsTexts) {
+  const int settings = TarqGetObjectIndex(lib, "global_settings", "global_settings");
+  ASSERT_TRUE(TarqSetIntAttribute(lib, generator, attribute("generator", "penstock"), -2));
+  ASSERT_TRUE(TarqSetDoubleAttribute(lib, reservoir, attribute("reservoir", "max_vol"), 12.5));
+  ASSERT_TRUE(TarqSetStringAttribute(lib, settings, attribute("global_settings", "model_file_name"),
+                                     std::string_view("\xC5s.yaml")));
+  EXPECT_EQ(emitted(generator, "generator", "penstock").as<std::string>(), "-2");
+  EXPECT_EQ(emitted(reservoir, "reservoir", "max_vol").as<std::string>(), "12.5");
+  EXPECT_EQ(emitted(settings, "global_settings", "model_file_name").as<std::string>(), "\xC3\x85s.yaml");
+
+  ASSERT_TRUE(TarqSetDoubleAttribute(lib, reservoir, attribute("reservoir", "max_vol"), kNaN));
+  EXPECT_EQ(emitted(reservoir, "reservoir", "max_vol").as<std::string>(), ".nan");
+  ASSERT_TRUE(TarqSetStringAttribute(lib, settings, attribute("global_settings", "model_file_name"),
+                                     std::string_view("")));
+  EXPECT_FALSE(emitted(settings, "global_settings", "model_file_name").IsDefined());
+}
+
+TEST_F(YamlAttributeValues, ListsAreWrittenOnlyWithElements) {
+  EXPECT_FALSE(emitted(plant, "plant", "gen_priority").IsDefined());
+  EXPECT_FALSE(emitted(plant, "plant", "main_loss").IsDefined());
+  const std::vector<int> priority{3, -1};
+  const std::vector<double> loss{0.0002, 1e40};
+  ASSERT_TRUE(TarqSetIntArrayAttribute(lib, plant, attribute("plant", "gen_priority"), std::span<const int>(priority)));
+  ASSERT_TRUE(TarqSetDoubleArrayAttribute(lib, plant, attribute("plant", "main_loss"), std::span<const double>(loss)));
+  EXPECT_EQ(texts_of(emitted(plant, "plant", "gen_priority")), (std::vector<std::string>{"3", "-1"}));
+  EXPECT_EQ(texts_of(emitted(plant, "plant", "main_loss")), (std::vector<std::string>{"0.0002", ".nan"}));
+}
+
+TEST_F(YamlAttributeValues, CurvesAreMapsOfReferenceAndPointLists) {
+  const double x[] = {0, 12, 14};
+  const double y[] = {90, 100, 101.5};
+  ASSERT_TRUE(TarqSetXyAttribute(lib, reservoir, attribute("reservoir", "vol_head"), 0.5, 3, x, y));
+  const YAML::Node curve = emitted(reservoir, "reservoir", "vol_head");
+  EXPECT_EQ(keys_of(curve), (std::vector<std::string>{"ref", "x", "y"}));
+  EXPECT_EQ(curve["ref"].as<std::string>(), "0.5");
+  EXPECT_EQ(texts_of(curve["x"]), (std::vector<std::string>{"0", "12", "14"}));
+  EXPECT_EQ(texts_of(curve["y"]), (std::vector<std::string>{"90", "100", "101.5"}));
+
+  const double x2[] = {10, 40};
+  const double y2[] = {80, 93};
+  const double references[] = {85, 90};
+  const int counts[] = {3, 2};
+  const double* xs[] = {x, x2};
+  const double* ys[] = {y, y2};
+  ASSERT_TRUE(TarqSetXyArrayAttribute(lib, generator, attribute("generator", "turb_eff_curves"), 2, references, counts,
+                                      xs, ys));
+  const YAML::Node list = emitted(generator, "generator", "turb_eff_curves");
+  ASSERT_TRUE(list.IsSequence());
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1]["ref"].as<std::string>(), "90");
+  EXPECT_EQ(texts_of(list[1]["x"]), (std::vector<std::string>{"10", "40"}));
+  EXPECT_EQ(texts_of(list[0]["y"]), (std::vector<std::string>{"90", "100", "101.5"}));
+}
+
+TEST_F(YamlAttributeValues, KeyedValuesKeepLongAndNonAsciiKeysWhole) {
+  const std::string long_key(300, 'k');
+  const std::vector<std::pair<std::string, double>> entries{{"L\xF8p", 0.25}, {long_key, -1}};
+  ASSERT_TRUE(TarqSetSyAttribute(lib, busbar, attribute("busbar", "ptdf"),
+                                 std::span<const std::pair<std::string, double>>(entries)));
+  const YAML::Node table = emitted(busbar, "busbar", "ptdf");
+  EXPECT_EQ(keys_of(table), (std::vector<std::string>{"s", "y"}));
+  EXPECT_EQ(texts_of(table["s"]), (std::vector<std::string>{"L\xC3\xB8p", long_key}));
+  EXPECT_EQ(texts_of(table["y"]), (std::vector<std::string>{"0.25", "-1"}));
+
+  // Read back into another busbar: the same texts in ISO-8859-1.
+  TarqAddObject(lib, "busbar", "Bus2");
+  ReadAttributeValue(lib, "busbar", "Bus2", "ptdf", table);
+  std::vector<std::pair<std::string, double>> read_back;
+  ASSERT_TRUE(TarqGetSyAttribute(lib, TarqGetObjectIndex(lib, "busbar", "Bus2"), attribute("busbar", "ptdf"),
+                                 read_back));
+  EXPECT_EQ(read_back, entries);
+}
+
+TEST_F(YamlAttributeValues, SeriesOfOneScenarioCompressRepeatedValues) {
+  set_series(reservoir, "reservoir", "inflow", {{5, 5, 5, 7}});
+  const YAML::Node compressed = emitted(reservoir, "reservoir", "inflow", true);
+  EXPECT_EQ(keys_of(compressed), (std::vector<std::string>{"2024-01-01 00:00:00", "2024-01-01 03:00:00"}));
+  EXPECT_EQ(compressed["2024-01-01 00:00:00"].as<std::string>(), "5");
+  EXPECT_EQ(compressed["2024-01-01 03:00:00"].as<std::string>(), "7");
+  const YAML::Node whole = emitted(reservoir, "reservoir", "inflow", false);
+  EXPECT_EQ(whole.size(), 24u);
+  EXPECT_EQ(whole["2024-01-01 23:00:00"].as<std::string>(), "7");
+}
+
+TEST_F(YamlAttributeValues, NotGivenSeriesPointsTravelAsNan) {
+  set_series(reservoir, "reservoir", "inflow", {{5, kNaN}});
+  const YAML::Node series = emitted(reservoir, "reservoir", "inflow", true);
+  EXPECT_EQ(series["2024-01-01 01:00:00"].as<std::string>(), ".nan");
+  TarqAddObject(lib, "reservoir", "Lower");
+  ReadAttributeValue(lib, "reservoir", "Lower", "inflow", series);
+  const YAML::Node again = emitted(TarqGetObjectIndex(lib, "reservoir", "Lower"), "reservoir", "inflow", true);
+  EXPECT_EQ(again["2024-01-01 01:00:00"].as<std::string>(), ".nan");
+}
+
+TEST_F(YamlAttributeValues, SeriesOfTwoScenariosAreATableUnderTheHeaderKey) {
+  TarqAddObject(lib, "scenario", "S2");
+  set_series(reservoir, "reservoir", "inflow", {{5, 5, 6}, {10, 10, 10}});
+  const YAML::Node table = emitted(reservoir, "reservoir", "inflow", true);
+  EXPECT_EQ(keys_of(table), (std::vector<std::string>{ScenarioHeaderKey(), "2024-01-01 00:00:00",
+                                                       "2024-01-01 02:00:00"}));
+  EXPECT_EQ(table[ScenarioHeaderKey()].as<std::string>(), "  1  2");
+  EXPECT_EQ(table["2024-01-01 02:00:00"].as<std::string>(), "  6 10");
+
+  TarqAddObject(lib, "reservoir", "Lower");
+  ReadAttributeValue(lib, "reservoir", "Lower", "inflow", table);
+  const YAML::Node again = emitted(TarqGetObjectIndex(lib, "reservoir", "Lower"), "reservoir", "inflow", true);
+  EXPECT_EQ(yaml_content(again), yaml_content(table));
+}
+
+TEST_F(YamlAttributeValues, TimedCurvesWriteTheFirstCurveOfEachTimeWithoutReference) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "activate online_optimization /on"));
+  const double x[] = {0, 50};
+  const double y[] = {0, 60};
+  const double x2[] = {1};
+  const double y2[] = {2};
+  const char* times[] = {"20240101030000000", "20240101010000000"};
+  const int counts[] = {2, 1};
+  const double* xs[] = {x, x2};
+  const double* ys[] = {y, y2};
+  ASSERT_TRUE(
+      TarqSetXytAttribute(lib, generator, attribute("generator", "best_profit_p"), 2, times, counts, xs, ys));
+  const YAML::Node list = emitted(generator, "generator", "best_profit_p");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(keys_of(list[0]), (std::vector<std::string>{"time", "x", "y"}));
+  EXPECT_EQ(list[0]["time"].as<std::string>(), "2024-01-01 03:00:00");
+  EXPECT_EQ(texts_of(list[0]["y"]), (std::vector<std::string>{"0", "60"}));
+  EXPECT_EQ(list[1]["time"].as<std::string>(), "2024-01-01 01:00:00");
+
+  TarqAddObject(lib, "generator", "Station_G2");
+  ReadAttributeValue(lib, "generator", "Station_G2", "best_profit_p", list);
+  const YAML::Node again =
+      emitted(TarqGetObjectIndex(lib, "generator", "Station_G2"), "generator", "best_profit_p");
+  EXPECT_EQ(yaml_content(again), yaml_content(list));
+}
+
+TEST_F(YamlAttributeValues, EveryInputFormReadsBackToTheSameDocument) {
+  struct Case {
+    const char* type;
+    const char* attribute;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"generator", "penstock", "2"},
+      {"reservoir", "max_vol", "12.5"},
+      {"reservoir", "max_vol", ".nan"},
+      {"plant", "gen_priority", "[2, 1]"},
+      {"plant", "main_loss", "[0.0002, 0.5]"},
+      {"reservoir", "vol_head", "{ref: 0, x: [0, 12], y: [90, 100]}"},
+      {"generator", "turb_eff_curves", "[{ref: 85, x: [10, 40], y: [80, 93]}, {ref: 90, x: [10], y: [81]}]"},
+      {"busbar", "ptdf", "{s: [a, b], y: [1, 2]}"},
+      {"reservoir", "inflow", "{'2024-01-01 00:00:00': 20, '2024-01-01 06:00:00': 35}"},
+  };
+  const std::vector<std::pair<std::string, std::string>> objects = {
+      {"generator", "Station_G1"}, {"reservoir", "Upper"}, {"plant", "Station"}, {"busbar", "Bus"}};
+  for (const Case& c : cases) {
+    std::string name;
+    for (const auto& [type, object_name] : objects) {
+      if (type == c.type) name = object_name;
+    }
+    read(c.type, name.c_str(), c.attribute, c.text);
+    const YAML::Node written =
+        emitted(TarqGetObjectIndex(lib, c.type, name.c_str()), c.type, c.attribute, true);
+    EXPECT_EQ(yaml_content(written), yaml_content(YAML::Load(c.text))) << c.attribute << ": " << c.text;
+  }
+}
+
+TEST_F(YamlAttributeValues, AnUnknownDataTypeCannotBeWritten) {
+  const int lp_model = TarqGetObjectIndex(lib, "lp_model", "lp_model");
+  YAML::Node object_node(YAML::NodeType::Map);
+  EXPECT_EQ(thrown_text([&] { EmitAttributeValue(lib, object_node, "row_names", "string_array", lp_model, 0, false); }),
+            "YAML export issue: Unknown attribute datatype: string_array Attribute name: row_names Object type: "
+            "lp_model\n");
+}
+
+// ---- Reading: what is passed over and what fails ----
+
+class YamlAttributeReading : public YamlAttributeValues {
+ protected:
+  std::string read_fault(const char* type, const char* object_name, const char* name, const std::string& text) {
+    return thrown_text([&] { read(type, object_name, name, text); });
+  }
+
+  // The reservoir's volume curve as the document would hold it.
+  std::string vol_head() { return yaml_content(emitted(reservoir, "reservoir", "vol_head")); }
+};
+
+TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
+  read("reservoir", "Upper", "inflow",
+       "{'2024-01-01 00:00:00': '.NaN', '2024-01-01 01:00:00': .nan, '2024-01-01 02:00:00': 12abc}");
+  const YAML::Node series = emitted(reservoir, "reservoir", "inflow", true);
+  // The second missing point repeats the first and is compressed away.
+  EXPECT_EQ(yaml_content(series), "{2024-01-01 00:00:00:.nan,2024-01-01 02:00:00:12,}");
+  for (const char* word : {"1e400", "+-1", "x1"}) {
+    EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", std::string("{'2024-01-01 00:00:00': '") + word + "'}"),
+              "YAML model issue: Parsing error, in value of \"20240101000000000\" under "
+              "\"reservoir\"->\"Upper\"->\"inflow\" should contain data of type: d\nFound : \"" +
+                  std::string(word) + "\"");
+  }
+  read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': '+2.5e1', '2024-01-01 01:00:00': '-0.5'}");
+  EXPECT_EQ(yaml_content(emitted(reservoir, "reservoir", "inflow", true)),
+            "{2024-01-01 00:00:00:25,2024-01-01 01:00:00:-0.5,}");
+  // Infinities as the writer writes them.
+  read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': .inf, '2024-01-01 01:00:00': '-.INF'}");
+  EXPECT_EQ(yaml_content(emitted(reservoir, "reservoir", "inflow", true)),
+            "{2024-01-01 00:00:00:.inf,2024-01-01 01:00:00:-.inf,}");
+}
+
+// Points are read in document order: a time that does not come after the
+// one before it by a whole model unit would land on the wrong step or be
+// lost, so it is refused where it stands.
+TEST_F(YamlAttributeReading, SeriesTimesMustIncreaseByWholeUnits) {
+  read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': 1, '2024-01-01 05:00:00': 2}");
+  const std::string before = yaml_content(emitted(reservoir, "reservoir", "inflow", true));
+  struct Case {
+    std::string text;
+    std::string time;
+    std::string previous;
+  };
+  const Case cases[] = {
+      {"{'2024-01-01 02:00:00': 1, '2024-01-01 01:00:00': 2}", "2024-01-01 01:00:00", "2024-01-01 02:00:00"},
+      {"{'2024-01-01 00:00:00': 1, '2024-01-01 03:00:00': 2, '2024-01-01 03:00:00.000': 3}",
+       "2024-01-01 03:00:00.000", "2024-01-01 03:00:00"},
+      {"{'2024-01-01 00:00:00': 1, '2024-01-01 00:30:00': 2}", "2024-01-01 00:30:00", "2024-01-01 00:00:00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", c.text),
+              "YAML model issue: The times of a series must increase by whole time units, but \"" + c.time +
+                  "\" under \"reservoir\"->\"Upper\"->\"inflow\" follows \"" + c.previous + "\"");
+  }
+  EXPECT_EQ(yaml_content(emitted(reservoir, "reservoir", "inflow", true)), before);
+  const std::string header = "'" + ScenarioHeaderKey() + "': '1 2'";
+  TarqAddObject(lib, "scenario", "S2");
+  EXPECT_EQ(read_fault("reservoir", "Upper", "inflow",
+                       "{" + header + ", '2024-01-01 01:00:00': '1 2', '2024-01-01 00:00:00': '3 4'}"),
+            "YAML model issue: The times of a series must increase by whole time units, but \"2024-01-01 "
+            "00:00:00\" under \"reservoir\"->\"Upper\"->\"inflow\" follows \"2024-01-01 01:00:00\"");
+}
+
+TEST_F(YamlAttributeReading, SeriesLinesMustHoldOneWordPerColumn) {
+  TarqAddObject(lib, "scenario", "S2");
+  const std::string header = "'" + ScenarioHeaderKey() + "': '1 2'";
+  EXPECT_EQ(read_fault("reservoir", "Upper", "inflow",
+                       "{" + header + ", '2024-01-01 00:00:00': '1 2', '2024-01-01 01:00:00': '3'}"),
+            "YAML model issue: Expected 2 values, but found 1 at \"20240101010000000\" of \"inflow\" of \"Upper\" of "
+            "\"reservoir\"\nStochastic time series should have the same number of columns in each row, including "
+            "the header");
+  EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': '1 2'}"),
+            "YAML model issue: Expected 1 values, but found 2 at \"20240101000000000\" of \"inflow\" of \"Upper\" of "
+            "\"reservoir\"");
+}
+
+TEST_F(YamlAttributeReading, MapsWithForeignKeysArePassedOverButReservedKeysAreChecked) {
+  read("reservoir", "Upper", "vol_head", "{ref: 0, x: [0, 12], y: [90, 100]}");
+  const std::string before = vol_head();
+  read("reservoir", "Upper", "vol_head", "{ref: 1, x: [0], y: [1], z: 3}");
+  read("reservoir", "Upper", "vol_head", "{ref: 1, X: [0], y: [1]}");
+  read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00': 5}");
+  EXPECT_EQ(vol_head(), before);
+  EXPECT_FALSE(emitted(reservoir, "reservoir", "inflow").IsDefined());
+
+  EXPECT_EQ(read_fault("reservoir", "Upper", "vol_head", "{ref: 1, x: [0], y: [1], s: [a]}"),
+            "Found unexpected keys: { s }");
+  EXPECT_THROW(read("reservoir", "Upper", "vol_head", "{ref: 1, x: [0], y: [1], s: [a]}"),
+               TarqYamlValidation::TarqYamlException);
+  EXPECT_THROW(read("reservoir", "Upper", "inflow", "{x: 5}"), TarqTimeDetail::ParseTimeException);
+  EXPECT_THROW(read("generator", "Station_G1", "turb_eff_curves", "[{ref: 1, x: [1], y: [2], time: 3}]"),
+               TarqYamlValidation::TarqYamlException);
+  EXPECT_EQ(vol_head(), before);
+}
+
+TEST_F(YamlAttributeReading, ShapeKeyAndValueFaultsNameWhereTheyStand) {
+  struct Case {
+    const char* type;
+    const char* object;
+    const char* attribute;
+    const char* text;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"reservoir", "Upper", "vol_head", "[1, 2]",
+       "YAML model issue: Value unpacking error, key \"vol_head\" under \"reservoir\"->\"Upper\" should contain a "
+       "Map"},
+      {"generator", "Station_G1", "turb_eff_curves", "{ref: 1}",
+       "YAML model issue: Value unpacking error, key \"turb_eff_curves\" under \"generator\"->\"Station_G1\" should "
+       "contain a List"},
+      {"generator", "Station_G1", "turb_eff_curves", "[{ref: 1, x: [1], y: [2]}, [1]]",
+       "YAML model issue: Value unpacking error, key \"1\" under \"generator\"->\"Station_G1\"->\"turb_eff_curves\" "
+       "should contain a Map"},
+      {"reservoir", "Upper", "vol_head", "{x: [0], y: [1]}",
+       "YAML model issue: Missing key \"ref\" under \"reservoir\"->\"Upper\"->\"vol_head\""},
+      {"generator", "Station_G1", "best_profit_p", "[{x: [0], y: [1]}]", "no exception"},  // output: passed over
+      {"generator", "Station_G1", "penstock", "1.5",
+       "YAML model issue: Parsing error, in value of \"penstock\" under \"generator\"->\"Station_G1\" should contain "
+       "data of type: i\nFound : \"1.5\""},
+      {"plant", "Station", "main_loss", "[0.1, a]",
+       "YAML model issue: Parsing error, in value of \"main_loss\" under \"plant\"->\"Station\" should contain data "
+       "of type: St6vectorIdSaIdEE\nFound : \"{ 0.1, a }\""},
+      {"reservoir", "Upper", "nope", "1", "Unknown attribute: \"nope\" for object type \"reservoir\""},
+      {"reservoir", "Nobody", "max_vol", "1", "Unknown object: \"Nobody\" (type \"reservoir\")"},
+      {"reservoir", "Upper", "vol_head", "{ref: 0, x: [], y: []}", "Unable to set attribute vol_head for reservoir Upper"},
+      {"reservoir", "Upper", "inflow", "{'         Scenario #': '1 2', '2024-01-01 00:00:00': '1 2'}",
+       "Unable to set attribute inflow for reservoir Upper"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_fault(c.type, c.object, c.attribute, c.text), c.message) << c.attribute << ": " << c.text;
+  }
+}
+
+TEST_F(YamlAttributeReading, OutputAttributesAreSetOnlyInOnlineOptimisation) {
+  const std::string curves = "[{time: '2024-01-01 02:00:00', x: [0, 1], y: [2, 3]}]";
+  read("generator", "Station_G1", "best_profit_p", curves);
+  EXPECT_FALSE(emitted(generator, "generator", "best_profit_p").IsDefined());
+  ASSERT_TRUE(TarqExecuteCommand(lib, "activate online_optimization /on"));
+  read("generator", "Station_G1", "best_profit_p", curves);
+  EXPECT_EQ(yaml_content(emitted(generator, "generator", "best_profit_p")), yaml_content(YAML::Load(curves)));
+  EXPECT_THROW(read("generator", "Station_G1", "best_profit_p", "[{time: '2024-01-01', x: [0], y: [2]}]"),
+               TarqTimeDetail::ParseTimeException);
+}
+
+// A curve whose second list is shorter than the one that counts the points is
+// refused before any setter could read beyond it.
+TEST_F(YamlAttributeReading, ListsOfUnequalLengthAreRefused) {
+  EXPECT_EQ(read_fault("reservoir", "Upper", "vol_head", "{ref: 0, x: [0, 12], y: [90]}"),
+            "YAML model issue: List \"y\" under \"reservoir\"->\"Upper\"->\"vol_head\" holds 1 values, but \"x\" "
+            "holds 2");
+  EXPECT_EQ(read_fault("generator", "Station_G1", "turb_eff_curves", "[{ref: 1, x: [1, 2, 3], y: [2]}]"),
+            "YAML model issue: List \"y\" under \"generator\"->\"Station_G1\"->\"turb_eff_curves\" holds 1 values, "
+            "but \"x\" holds 3");
+  EXPECT_EQ(read_fault("busbar", "Bus", "ptdf", "{s: [a], y: [1, 2]}"),
+            "YAML model issue: List \"s\" under \"busbar\"->\"Bus\"->\"ptdf\" holds 1 values, but \"y\" holds 2");
+  EXPECT_FALSE(emitted(reservoir, "reservoir", "vol_head").IsDefined());
+  // Extra values beyond the counting list are not points of the curve.
+  read("reservoir", "Upper", "vol_head", "{ref: 0, x: [0], y: [90, 100]}");
+  EXPECT_EQ(vol_head(), "{ref:0,x:[0,],y:[90,],}");
+}

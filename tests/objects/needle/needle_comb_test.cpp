@@ -1,0 +1,158 @@
+// LP unit numbers of needle combinations, lending needle-combination data to
+// Pelton generators, and a generator destroyed while data are lent.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/tarq_core_exception.h"
+#include "objects/commitment/unit_combination_table.h"
+#include "objects/needle/needle_comb_choice.h"
+#include "objects/needle/needle_comb_lending.h"
+#include "objects/needle/needle_comb_units.h"
+#include "records/needle/needle_comb_unit_table.h"
+#include "tests/objects/production_model.h"
+
+namespace {
+
+class NeedleCombs : public ProductionModel {
+ protected:
+  // A Pelton generator of the plant with n needle combinations; combination
+  // i has limits (i, 10 i + 10) and one curve at reference head 100 + i.
+  tarq_generator& pelton(tarq_plant& p, const std::string& name, int n) {
+    tarq_generator& g = generator(name);
+    connect(p, g);
+    for (int i = 0; i < n; ++i) {
+      tarq_needle_comb& nc = needle_comb(name + std::to_string(i));
+      nc.p_min = i;
+      nc.p_max = 10.0 * i + 10.0;
+      nc.p_nom = nc.p_max;
+      nc.turb_eff_curves = curves({curve(100.0 + i, {1.0, 2.0}, {80.0, 90.0})});
+      connect(g, nc);
+    }
+    return g;
+  }
+  static double curve_head(const tarq_generator& g) { return g.turb_eff_curves->curve(0).reference_value(); }
+};
+
+TEST_F(NeedleCombs, UnitNumbersFollowTheGeneratorsAndMapBack) {
+  tarq_plant& p = plant("P");
+  tarq_generator& a = generator("A");
+  connect(p, a);
+  tarq_generator& b = pelton(p, "B", 3);
+  tarq_generator& c = pelton(p, "C", 2);
+  EXPECT_EQ(TARQ_plant_unit_count(&sys, 0), 0);  // no table yet
+  TARQ_build_needle_comb_unit_table(&sys);
+  EXPECT_EQ(sys.needle_comb_units->plants[0].first_extra, (std::vector<int32_t>{3, 3, 5, 6}));
+  EXPECT_EQ(TARQ_plant_unit_count(&sys, 0), 6);
+
+  int units[4] = {};
+  ASSERT_EQ(TARQ_generator_unit_indexes(&sys, 0, a, 0, units), 1);
+  EXPECT_EQ(units[0], 0);
+  ASSERT_EQ(TARQ_generator_unit_indexes(&sys, 0, b, 1, units), 3);
+  EXPECT_EQ(std::vector<int>(units, units + 3), (std::vector<int>{1, 3, 4}));
+  ASSERT_EQ(TARQ_generator_unit_indexes(&sys, 0, c, 2, units), 2);
+  EXPECT_EQ(std::vector<int>(units, units + 2), (std::vector<int>{2, 5}));
+  EXPECT_EQ(TARQ_generator_unit_index_count(&sys, 0, 1), 3);
+  EXPECT_EQ(TARQ_needle_comb_unit_index(&sys, 0, 2, 1), 5);
+
+  int j = -1;
+  EXPECT_EQ(TARQ_unit_to_generator(&sys, 0, 4, &j), 1);
+  EXPECT_EQ(j, 2);
+  EXPECT_EQ(TARQ_unit_to_generator(&sys, 0, 2, &j), 2);
+  EXPECT_EQ(j, 0);
+  EXPECT_EQ(TARQ_unit_to_generator(&sys, 0, 9, &j), 3);
+  EXPECT_EQ(j, 0);
+  EXPECT_THROW(TARQ_unit_to_generator(&sys, 1, 0, &j), TarqCoreException);
+  TARQ_free_needle_comb_unit_table(&sys);
+  EXPECT_EQ(sys.needle_comb_units, nullptr);
+}
+
+TEST_F(NeedleCombs, LendingGivesEarlierCurvesBackFirst) {
+  tarq_plant& p = plant("P");
+  tarq_generator& g = pelton(p, "G", 3);
+  int count = 0;
+  EXPECT_TRUE(TARQ_generator_needle_comb_count(g, &count));
+  EXPECT_EQ(count, 3);
+
+  EXPECT_EQ(TARQ_generator_load_needle_comb(g, 1), 1);
+  EXPECT_EQ(curve_head(g), 101.0);
+  EXPECT_EQ(g.needle_combs[1]->turb_eff_curves, nullptr);
+  EXPECT_FALSE(TARQ_generator_needle_comb_count(g, &count));
+  EXPECT_EQ(count, 1);
+  TARQ_generator_load_needle_comb(g, 2);
+  EXPECT_EQ(curve_head(g), 102.0);
+  EXPECT_EQ(g.p_max, 30.0);
+  ASSERT_NE(g.needle_combs[1]->turb_eff_curves, nullptr);
+  EXPECT_EQ(g.needle_combs[1]->turb_eff_curves->curve(0).reference_value(), 101.0);
+
+  TARQ_generator_unload_needle_comb(g);
+  TARQ_generator_unload_needle_comb(g);
+  EXPECT_EQ(g.p_nom, 0.0);
+  EXPECT_EQ(g.p_min, 0.0);
+  EXPECT_EQ(g.p_max, 0.0);
+  EXPECT_EQ(g.turb_eff_curves, nullptr);
+  for (const tarq_needle_comb* nc : g.needle_combs) EXPECT_NE(nc->turb_eff_curves, nullptr);
+}
+
+TEST_F(NeedleCombs, PlantAndCombinationSelectionReadCommittedOut) {
+  tarq_plant& p = plant("P");
+  tarq_generator& g = pelton(p, "G", 2);
+  g.committed_out = series({0.0, 2.0, 7.0});
+  TARQ_plant_select_needle_combs(p, 0, 0);
+  EXPECT_EQ(curve_head(g), 100.0);  // 0 selects the first
+  TARQ_plant_release_needle_combs(p);
+  TARQ_plant_select_needle_combs(p, 1, 0);
+  EXPECT_EQ(curve_head(g), 101.0);
+  TARQ_plant_release_needle_combs(p);
+  TARQ_plant_select_needle_combs(p, 2, 0);  // no such needle combination
+  EXPECT_EQ(g.turb_eff_curves, nullptr);
+
+  UnitCombination c;
+  const int members[15] = {1};
+  TARQ_set_unit_combination(&c, 1, members, nullptr);
+  int marks[15] = {};
+  TARQ_plant_select_combination_needles(p, 0, 0, c, marks);
+  EXPECT_EQ(g.turb_eff_curves, nullptr);  // 0 selects nothing here
+  EXPECT_EQ(marks[0], 1);
+  TARQ_plant_release_combination_needles(p, c, marks);
+  c.needle_indexes[0] = 1;
+  TARQ_plant_select_combination_needles(p, 0, 0, c, marks);
+  EXPECT_EQ(curve_head(g), 101.0);
+  TARQ_plant_release_combination_needles(p, c, marks);
+  EXPECT_EQ(g.turb_eff_curves, nullptr);
+}
+
+TEST_F(NeedleCombs, DestroyingAGeneratorGivesLentCurvesBack) {
+  tarq_plant& p = plant("P");
+  tarq_generator& g = pelton(p, "G", 2);
+  TARQ_generator_load_needle_comb(g, 1);
+  tarq_needle_comb* lent = g.needle_combs[1];
+  sys.generators.pop_back();  // destroys the generator
+  ASSERT_NE(lent->turb_eff_curves, nullptr);
+  EXPECT_EQ(lent->turb_eff_curves->curve(0).reference_value(), 101.0);
+  p.generators.clear();
+}
+
+TEST_F(NeedleCombs, ZoneTests) {
+  tarq_plant& p = plant("P");
+  tarq_generator& g = pelton(p, "G", 2);  // needle limits [0, 10] and [1, 20]
+  g.p_min = 5.0;
+  g.p_max = 10.0;
+  EXPECT_TRUE(TARQ_generator_production_in_zone(g, 10.1));  // within 1 %
+  EXPECT_TRUE(TARQ_generator_production_in_zone(g, 4.96));
+  // 15 lies 5 outside the generator's limits but inside a needle combination's.
+  EXPECT_FALSE(TARQ_generator_production_in_zone(g, 15.0));
+  tarq_generator& plain = generator("O");
+  plain.p_max = 10.0;
+  EXPECT_TRUE(TARQ_generator_production_in_zone(plain, 15.0));  // no needle to be nearer to
+  EXPECT_TRUE(TARQ_generator_schedule_in_zone(g, 0, 0));
+  g.production_schedule = series({15.0});
+  EXPECT_FALSE(TARQ_generator_schedule_in_zone(g, 0, 0));
+  g.production_schedule_flag = series({0.0});
+  EXPECT_TRUE(TARQ_generator_schedule_in_zone(g, 0, 0));
+  EXPECT_EQ(TARQ_plant_has_needle_units(p, 0.5), 1.0);
+  EXPECT_EQ(TARQ_plant_has_needle_units(plant("Q"), 0.5), 0.5);
+}
+
+}  // namespace
