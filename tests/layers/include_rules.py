@@ -6,9 +6,10 @@ of its own place and of places below it, never above. The object records
 (records/) sit low so that the interface and the LP store can hold objects
 without their behaviour; object behaviour (objects/) sits above the LP store.
 The host sees only the public headers and the solver plug-in only the shared
-records of core/ and the LP matrix. There are no exceptions: an upper layer
-that a lower one needs calls down, or registers an action the lower layer
-runs.
+records of core/ and the LP matrix. A library folder without a place here,
+or an include of one, is refused too: a new top folder takes its place in
+PLACES first. There are no exceptions: where a lower layer needs an upper
+one, the upper layer registers an action the lower layer runs.
 
 Usage: include_rules.py SOURCE_ROOT [--pretend FILE INCLUDE]...
 --pretend adds an include line to the scan, as if FILE held it; the build
@@ -77,7 +78,7 @@ def project_file(root, source, name):
     return None
 
 
-def fault(root, source, target):
+def fault(source, target):
     """The reason why `source` may not include `target`, or None."""
     if source.startswith(FREE):
         return None
@@ -86,8 +87,10 @@ def fault(root, source, target):
             return None if target.startswith(allowed) else f"{folder} includes only {', '.join(allowed)}"
     here = place_of(source)
     there = place_of(target)
-    if here is None or there is None:
-        return None
+    if here is None:
+        return f"{source.split('/', 1)[0]}/ has no place in the stack"
+    if there is None:
+        return f"{here[0]} may not include {target.split('/', 1)[0]}/, which has no place in the stack"
     if there[1] > here[1]:
         return f"{here[0]} (place {here[1]}) may not include {there[0]} (place {there[1]})"
     return None
@@ -125,7 +128,7 @@ def main(argv):
         target = project_file(root, source, name)
         if target is None:
             continue
-        reason = fault(root, source, target)
+        reason = fault(source, target)
         if reason is not None:
             faults.append(f"{source}: #include \"{target}\": {reason}")
     for line in sorted(faults):
