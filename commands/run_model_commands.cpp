@@ -1,14 +1,11 @@
-// The family of run and model commands: "read model" and "add model" read
-// ASCII model files and "read yaml" loads a YAML model document with its
-// commands (their actions are registered by the formats), "ignore data" lists
-// data those reads skip, "start sim" runs the optimisation (its action and
-// those of the lp_model commands are registered by the run layer), "set code"
-// chooses the description of the next iterations, "quit" ends a command file,
-// "reset ownership" restores the owned shares (its action is registered by the
-// plant layer), "test case" checks the model (its action is registered by
-// model testing),
-// and the lp_model commands describe and change the program. The commands
-// whose work is not part of the library yet (the simulator) are refused.
+// The family of run and model commands. It does "ignore data" (data the model
+// reads skip), "set code" (the description of the next iterations), "quit"
+// (ends a command file) and the check of "expand window" itself; every other
+// command of the family goes to the action a layer above registered for it:
+// "read model", "add model" and "read yaml" (the formats), "start sim",
+// "expand window" and the lp_model commands (the run layer), "reset
+// ownership" (the plant) and "test case" (model testing). A command whose work
+// is not part of the library yet (the simulator) has no action and is refused.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -26,19 +23,10 @@
 
 namespace {
 
-constexpr int32_t kStartSim = 1003;
 constexpr int32_t kQuit = 1005;
-constexpr int32_t kReadModel = 1007;
 constexpr int32_t kSetCode = 1008;
-constexpr int32_t kAddModel = 1017;
 constexpr int32_t kExpandWindow = 1026;
-constexpr int32_t kTestCase = 1033;
 constexpr int32_t kIgnoreData = 1127;
-constexpr int32_t kResetOwnership = 1130;
-constexpr int32_t kResetLpModel = 1140;
-constexpr int32_t kSetLpRow = 1144;
-constexpr int32_t kSetLpVar = 1145;
-constexpr int32_t kReadYaml = 1150;
 
 // "ignore data <type> [<attribute> [<object> [<connected object>]]]": the
 // words are kept as written, since the reader compares them exactly.
@@ -119,19 +107,10 @@ int expand_window(CommandCall& call) {
 
 int TARQ_cmd_run_and_model(CommandCall& call) {
   switch (call.id) {
-    case kStartSim: return TARQ_cmd_run_registered(call);
     case kIgnoreData: return ignore_data(call);
     case kQuit: return quit(call);
     case kSetCode: return set_code(call);
     case kExpandWindow: return expand_window(call);
-    case kReadModel:
-    case kAddModel:
-    case kReadYaml:
-    case kTestCase:
-    case kResetOwnership:
-    case kResetLpModel:
-    case kSetLpRow:
-    case kSetLpVar: return TARQ_cmd_run_registered(call);
-    default: TARQ_cmd_not_available(call);
+    default: return TARQ_cmd_run_registered(call);
   }
 }
