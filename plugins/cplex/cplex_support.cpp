@@ -12,12 +12,15 @@ struct StatusText {
   const char* text;
 };
 
-// The trailing blanks are part of the texts.
+// The trailing blanks are part of the texts. Every status the solver layer
+// can return has a text, so that no failure is reported with an empty
+// reason.
 // clang-format off
 constexpr StatusText kStatusTexts[] = {
     {1,    "Optimal solution is available"},
     {2,    "Model has an Unbounded ray "},
     {3,    "Model has been proved infeasible"},
+    {4,    "Model has been proved either infeasible or unbounded"},
     {5,    "Optimal solution is available, but with infeasibilities after unscaling "},
     {6,    "Solution is available, but not proved optimal, due to numeric difficulties during optimization "},
     {10,   "Stopped due to limit on number of iterations "},
@@ -27,8 +30,15 @@ constexpr StatusText kStatusTexts[] = {
     {101,  "Optimal integer solution found"},
     {102,  "Optimal within tolerances"},
     {103,  "Integer infeasible"},
+    {104,  "Limit on the number of integer solutions reached, integer solution exists"},
+    {105,  "Node limit exceeded, integer solution exists"},
+    {106,  "Node limit exceeded, no integer solution exists"},
     {107,  "Time limit exceeded, integer solution exists"},
     {108,  "Time limit exceeded, no integer solution exists"},
+    {109,  "Stopped on an error, integer solution exists"},
+    {110,  "Stopped on an error, no integer solution exists"},
+    {113,  "Stopped due to a request from the user, integer solution exists"},
+    {114,  "Stopped due to a request from the user, no integer solution exists"},
     {119,  "Integer infeasible or unbounded"},
     {1268, "Calculation not completed, exceeding time limit"},
 };

@@ -146,7 +146,9 @@ TEST(Host, AnUnboundedProgramFailsTheRunAndTheHost) {
                         "    Spot: {sale_price: {\"2024-01-01 00:00:00\": 50}, buy_price: {\"2024-01-01 00:00:00\": 40}}\n");
   const HostRun run = run_host("arbitrage.yaml 'start sim 1' 'print yaml after.yaml'");
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("ERROR: 1420\nCPLEX error. Code 4. \n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ERROR: 1420\nCPLEX error. Code 4. Model has been proved either infeasible or unbounded\n"),
+            std::string::npos)
+      << run.output;
   EXPECT_EQ(run.output.find("INFORMATION: 1017"), std::string::npos) << run.output;
   EXPECT_FALSE(std::filesystem::exists("after.yaml"));
 }

@@ -2,6 +2,7 @@
 // LP and MIP solves with their retries, write-back, iteration control,
 // files, conflict lists, closing and status texts.
 #include <cstdio>
+#include <cmath>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -167,14 +168,40 @@ TEST_F(PluginTest, StatusFourRetriesOnceWithStrongerScalingThenFails) {
   force_next_status(CPX_STAT_INForUNBD);
   recorded_messages().clear();
   EXPECT_EQ(solve(), 5);
-  EXPECT_EQ(status_text, "");
+  const std::string reason = "Model has been proved either infeasible or unbounded";
+  EXPECT_EQ(status_text, reason);
   EXPECT_EQ(settings().solve_again, 0);
   EXPECT_EQ(settings().scalecount, 1);
   ASSERT_NE(find(1018), nullptr);
-  EXPECT_EQ(find(1018)->text, "CPLEX message. Code 4. \n");
+  EXPECT_EQ(find(1018)->text, "CPLEX message. Code 4. " + reason + "\n");
   ASSERT_NE(find(1420), nullptr);
-  EXPECT_TRUE(find(1420)->pending);
-  EXPECT_EQ(find(1420)->text, "CPLEX error. Code 4. \n");
+  EXPECT_FALSE(find(1420)->pending);
+  EXPECT_EQ(find(1420)->text, "CPLEX error. Code 4. " + reason + "\n");
+}
+
+// A program holding a number the solver cannot take ends the call with the
+// layer's error and its text, which names the place; the process goes on.
+TEST_F(PluginTest, ProgramWithAnUnfitNumberEndsWithTheLayersErrorNamingThePlace) {
+  struct Case {
+    double cost;
+    const char* number;
+  };
+  const Case cases[] = {{std::nan(""), "nan"}, {1e25, "1e+25"}, {HUGE_VAL, "inf"}, {-HUGE_VAL, "-inf"}};
+  for (const Case& c : cases) {
+    SmallLp p = two_row_lp();
+    p.obj[0] = c.cost;
+    fill(p);
+    recorded_messages().clear();
+    EXPECT_EQ(solve(), 5) << c.number;
+    const std::string text =
+        std::string("Solver layer error 1218: Column x1 has the objective coefficient ") + c.number + ".";
+    EXPECT_EQ(status_text, text);
+    ASSERT_NE(find(1420), nullptr) << c.number;
+    EXPECT_EQ(find(1420)->text, "CPLEX error. Code 1218. " + text + "\n");
+  }
+  // The environment stays fit for the next sound program.
+  fill(two_row_lp());
+  EXPECT_EQ(solve(), 0);
 }
 
 TEST_F(PluginTest, TimeLimitStatusRetriesLikeStatusFour) {
@@ -538,7 +565,7 @@ TEST_F(PluginTest, StatusTexts) {
       {1, "Optimal solution is available"},
       {2, "Model has an Unbounded ray "},
       {3, "Model has been proved infeasible"},
-      {4, ""},
+      {4, "Model has been proved either infeasible or unbounded"},
       {5, "Optimal solution is available, but with infeasibilities after unscaling "},
       {6, "Solution is available, but not proved optimal, due to numeric difficulties during optimization "},
       {10, "Stopped due to limit on number of iterations "},
@@ -548,8 +575,15 @@ TEST_F(PluginTest, StatusTexts) {
       {101, "Optimal integer solution found"},
       {102, "Optimal within tolerances"},
       {103, "Integer infeasible"},
+      {104, "Limit on the number of integer solutions reached, integer solution exists"},
+      {105, "Node limit exceeded, integer solution exists"},
+      {106, "Node limit exceeded, no integer solution exists"},
       {107, "Time limit exceeded, integer solution exists"},
       {108, "Time limit exceeded, no integer solution exists"},
+      {109, "Stopped on an error, integer solution exists"},
+      {110, "Stopped on an error, no integer solution exists"},
+      {113, "Stopped due to a request from the user, integer solution exists"},
+      {114, "Stopped due to a request from the user, no integer solution exists"},
       {119, "Integer infeasible or unbounded"},
       {1000, ""},
       {1268, "Calculation not completed, exceeding time limit"},
@@ -558,6 +592,24 @@ TEST_F(PluginTest, StatusTexts) {
       {0, ""},
   };
   for (const Row& row : rows) EXPECT_STREQ(error_text(nullptr, buffer, row.code), row.text) << row.code;
+}
+
+// A failure is never reported with an empty reason: every status and error
+// code the solver layer can give has a text.
+TEST_F(PluginTest, EveryStatusAndErrorOfTheLayerHasAText) {
+  char buffer[CPXMESSAGEBUFSIZE] = {};
+  const int statuses[] = {CPX_STAT_OPTIMAL,        CPX_STAT_UNBOUNDED,     CPX_STAT_INFEASIBLE,
+                          CPX_STAT_INForUNBD,      CPX_STAT_OPTIMAL_INFEAS, CPX_STAT_NUM_BEST,
+                          CPX_STAT_ABORT_IT_LIM,   CPX_STAT_ABORT_TIME_LIM, CPX_STAT_ABORT_OBJ_LIM,
+                          CPX_STAT_ABORT_USER,     CPXMIP_OPTIMAL,         CPXMIP_OPTIMAL_TOL,
+                          CPXMIP_INFEASIBLE,       CPXMIP_SOL_LIM,         CPXMIP_NODE_LIM_FEAS,
+                          CPXMIP_NODE_LIM_INFEAS,  CPXMIP_TIME_LIM_FEAS,   CPXMIP_TIME_LIM_INFEAS,
+                          CPXMIP_FAIL_FEAS,        CPXMIP_FAIL_INFEAS,     CPXMIP_ABORT_FEAS,
+                          CPXMIP_ABORT_INFEAS,     CPXMIP_INForUNBD};
+  for (int status : statuses) EXPECT_STRNE(error_text(nullptr, buffer, status), "") << status;
+  for (int code = TARQ_LAYER_ERR_NO_ENVIRONMENT; code <= TARQ_LAYER_ERR_BAD_NUMBER; ++code) {
+    EXPECT_STRNE(error_text(nullptr, buffer, code), "") << code;
+  }
 }
 
 }  // namespace

@@ -267,6 +267,72 @@ TEST_F(LayerTest, BadProgramsAreRefused) {
             TARQ_LAYER_ERR_BAD_ARGUMENT);
 }
 
+// A number the solver cannot take is refused by the copy with its own
+// error, whose text names the row or column; CLP never sees it (a NaN or a
+// cost of 1e25 would end the process on CLP's assertion).
+TEST_F(LayerTest, ProgramsWithNumbersTheSolverCannotTakeAreRefusedWithThePlace) {
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  // min x + 2y s.t. row "r1": x + y >= 1, row "r2": x - y <= 4
+  const auto program = [] {
+    SmallLp p{CPX_MIN, {1, 2}, {0, 0}, {kInf, kInf}, {{1, 1}, {1, -1}}, "GL", {1, 4}};
+    p.col_names = {"cx", "cy"};
+    p.row_names = {"r1", "r2"};
+    return p;
+  };
+  struct Case {
+    const char* what;
+    void (*spoil)(SmallLp&, double);
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"objective nan", [](SmallLp& p, double v) { p.obj[1] = v; }, nan, "Column cy has the objective coefficient nan."},
+      {"objective 1e25", [](SmallLp& p, double v) { p.obj[1] = v; }, 1e25, "Column cy has the objective coefficient 1e+25."},
+      {"objective inf", [](SmallLp& p, double v) { p.obj[0] = v; }, inf, "Column cx has the objective coefficient inf."},
+      {"objective -inf", [](SmallLp& p, double v) { p.obj[0] = v; }, -inf, "Column cx has the objective coefficient -inf."},
+      {"objective above 1e15", [](SmallLp& p, double v) { p.obj[0] = v; }, -2e15, "Column cx has the objective coefficient -2e+15."},
+      {"matrix nan", [](SmallLp& p, double v) { p.rows[1][1] = v; }, nan, "Row r2 has the coefficient nan of column cy."},
+      {"matrix 1e25", [](SmallLp& p, double v) { p.rows[0][0] = v; }, 1e25, "Row r1 has the coefficient 1e+25 of column cx."},
+      {"matrix inf", [](SmallLp& p, double v) { p.rows[0][1] = v; }, inf, "Row r1 has the coefficient inf of column cy."},
+      {"matrix -inf", [](SmallLp& p, double v) { p.rows[1][0] = v; }, -inf, "Row r2 has the coefficient -inf of column cx."},
+      {"lower bound nan", [](SmallLp& p, double v) { p.lb[1] = v; }, nan, "Column cy has the lower bound nan."},
+      {"lower bound at +infinity", [](SmallLp& p, double v) { p.lb[1] = v; }, inf, "Column cy has the lower bound inf."},
+      {"upper bound nan", [](SmallLp& p, double v) { p.ub[0] = v; }, nan, "Column cx has the upper bound nan."},
+      {"upper bound at -infinity", [](SmallLp& p, double v) { p.ub[0] = v; }, -1e20, "Column cx has the upper bound -1e+20."},
+      {"rhs nan", [](SmallLp& p, double v) { p.rhs[0] = v; }, nan, "Row r1 has the right-hand side nan."},
+      {"'G' rhs at +infinity", [](SmallLp& p, double v) { p.rhs[0] = v; }, inf, "Row r1 has the right-hand side inf."},
+      {"'L' rhs at -infinity", [](SmallLp& p, double v) { p.rhs[1] = v; }, -1e25, "Row r2 has the right-hand side -1e+25."},
+      {"'E' rhs at infinity", [](SmallLp& p, double v) { p.sense = "GE"; p.rhs[1] = v; }, 1e20, "Row r2 has the right-hand side 1e+20."},
+  };
+  char buffer[CPXMESSAGEBUFSIZE] = {};
+  for (const Case& c : cases) {
+    SmallLp p = program();
+    c.spoil(p, c.value);
+    EXPECT_EQ(copy_into(env, lp, p), TARQ_LAYER_ERR_BAD_NUMBER) << c.what;
+    EXPECT_EQ(std::string(CPXgeterrorstring(env, TARQ_LAYER_ERR_BAD_NUMBER, buffer)),
+              std::string("Solver layer error 1218: ") + c.text)
+        << c.what;
+  }
+  // Without names the places are numbered from 1.
+  SmallLp unnamed{CPX_MIN, {1, nan}, {0, 0}, {kInf, kInf}, {{1, 1}}, "G", {1}};
+  EXPECT_EQ(copy_into(env, lp, unnamed), TARQ_LAYER_ERR_BAD_NUMBER);
+  EXPECT_STREQ(CPXgeterrorstring(env, TARQ_LAYER_ERR_BAD_NUMBER, buffer),
+               "Solver layer error 1218: Column x2 has the objective coefficient nan.");
+  // Infinity on the side where it is no limit stays the convention, and the
+  // refused copies left a problem that takes a sound program and solves it.
+  SmallLp sound = program();
+  sound.ub[1] = 1e30;
+  sound.rhs[1] = inf;
+  ASSERT_EQ(copy_into(env, lp, sound), 0);
+  ASSERT_EQ(CPXdualopt(env, lp), 0);
+  double objective = 0;
+  int status = 0;
+  ASSERT_EQ(CPXsolution(env, lp, &status, &objective, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(status, CPX_STAT_OPTIMAL);
+  EXPECT_DOUBLE_EQ(objective, 1.0);
+}
+
 TEST_F(LayerTest, WritesLpTextWithTheGivenNamesVerbatim) {
   TempDir dir;
   SmallLp p{CPX_MIN,

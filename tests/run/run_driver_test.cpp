@@ -209,7 +209,8 @@ TEST_F(RunDriver, AnUnboundedProgramFailsTheRunWithoutWritingResults) {
   EXPECT_FALSE(run());
   EXPECT_EQ(uses(1017), 0);
   EXPECT_EQ(uses(1046), 2);
-  EXPECT_EQ(message(1018).printed_texts, std::vector<std::string>{"CPLEX message. Code 4. \n"});
+  EXPECT_EQ(message(1018).printed_texts,
+            std::vector<std::string>{"CPLEX message. Code 4. Model has been proved either infeasible or unbounded\n"});
   EXPECT_EQ(TARQ_mess_pending_number(sys()), 0);  // 1420 was printed
 }
 

@@ -89,6 +89,7 @@ constexpr ErrorText kErrorTexts[] = {
     {TARQ_LAYER_ERR_BAD_BASIS,      "Solver layer error 1215: Basis does not match the problem."},
     {TARQ_LAYER_ERR_CONFLICT_UNPROVEN, "Solver layer error 1216: No conflict could be proven irreducible and infeasible."},
     {TARQ_LAYER_ERR_NO_BASIS,       "Solver layer error 1217: No basis exists to write."},
+    {TARQ_LAYER_ERR_BAD_NUMBER,     "Solver layer error 1218: The program holds a number the solver cannot take."},
 };
 // clang-format on
 
@@ -125,11 +126,16 @@ int CPXgetchannels(CPXCENVptr env, CPXCHANNELptr* results, CPXCHANNELptr* warnin
   return 0;
 }
 
-const char* CPXgeterrorstring(CPXCENVptr, int code, char* buffer) {
+const char* CPXgeterrorstring(CPXCENVptr env, int code, char* buffer) {
   for (const ErrorText& entry : kErrorTexts) {
     if (entry.code == code) {
       if (buffer == nullptr) return nullptr;
-      std::snprintf(buffer, CPXMESSAGEBUFSIZE, "%s", entry.text);
+      // A refused number is named: which row or column holds what.
+      if (code == TARQ_LAYER_ERR_BAD_NUMBER && env != nullptr && !env->refused_number.empty()) {
+        std::snprintf(buffer, CPXMESSAGEBUFSIZE, "Solver layer error 1218: %s", env->refused_number.c_str());
+      } else {
+        std::snprintf(buffer, CPXMESSAGEBUFSIZE, "%s", entry.text);
+      }
       return buffer;
     }
   }

@@ -53,6 +53,9 @@ struct cpxenv {
   cpx_layer::LogSink log;
   volatile int* terminate = nullptr;
   int forced_status = 0;  // test hook: status of the next optimisation
+  // What the last refused program held (the text of the bad-number error);
+  // written by the copy routines, which take the environment as const.
+  mutable std::string refused_number;
 
   int int_param(int id) const;
   double dbl_param(int id) const;
@@ -223,6 +226,31 @@ void find_dual_infeasibility_certificate(const ClpSimplex& model, SolveResult& r
 std::vector<double> elastic_farkas(const ClpSimplex& model);
 // The LP relaxation of a problem: its model with binary columns in [0, 1].
 ClpSimplex relaxation(const cpxlp& lp);
+
+// The numbers of a program in the CPX column form, as the copy routines get
+// them (the arrays have passed the argument checks).
+struct ProgramNumbers {
+  int numcols;
+  int numrows;
+  const double* objective;
+  const double* rhs;
+  const char* sense;
+  const int* matbeg;
+  const int* matcnt;
+  const int* matind;
+  const double* matval;
+  const double* lb;
+  const double* ub;
+  const double* rngval;
+  const char* const* colname;
+  const char* const* rowname;
+};
+// What makes the program unfit for the solver, naming the row or column and
+// the number: a NaN anywhere, an objective or matrix coefficient above
+// TARQ_LAYER_LARGEST_COEFFICIENT, a bound or right-hand side at the solver's
+// infinity on a side where it is no limit but an impossible one. Empty when
+// every number is fit.
+std::string unfit_number(const ProgramNumbers& program);
 
 // Converts a bound of the CPX convention (|v| >= 1e20 infinite) to CLP's.
 double to_clp_bound(double value);

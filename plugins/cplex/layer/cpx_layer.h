@@ -120,6 +120,12 @@ constexpr int TARQ_LAYER_ERR_SOLVER_FAILED = 1214;
 constexpr int TARQ_LAYER_ERR_BAD_BASIS = 1215;
 constexpr int TARQ_LAYER_ERR_CONFLICT_UNPROVEN = 1216;
 constexpr int TARQ_LAYER_ERR_NO_BASIS = 1217;
+constexpr int TARQ_LAYER_ERR_BAD_NUMBER = 1218;
+
+// Magnitudes above which an objective or matrix coefficient is refused: the
+// solver's own checks stop the process on such numbers (or on NaN), and no
+// model of the system needs them.
+constexpr double TARQ_LAYER_LARGEST_COEFFICIENT = 1e15;
 
 // Progress callback: context and information ids.
 constexpr CPXLONG CPX_CALLBACKCONTEXT_GLOBAL_PROGRESS = 16;

@@ -109,6 +109,9 @@ int CPXcopylpwnames(CPXCENVptr env, CPXLPptr lp, int numcols, int numrows, int o
                                   matval, lb, ub, rngval)) {
     return code;
   }
+  env->refused_number = cpx_layer::unfit_number(
+      {numcols, numrows, objective, rhs, sense, matbeg, matcnt, matind, matval, lb, ub, rngval, colname, rowname});
+  if (!env->refused_number.empty()) return TARQ_LAYER_ERR_BAD_NUMBER;
   const auto n = static_cast<size_t>(numcols);
   const auto m = static_cast<size_t>(numrows);
   std::vector<double> col_lower(n, 0.0), col_upper(n, COIN_DBL_MAX), cost(n, 0.0);
