@@ -14,6 +14,7 @@
 #include "api/tarq_lib_system.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_loader_sections.h"
+#include "formats/yaml/yaml_repeated_keys.h"
 #include "formats/yaml/yaml_validation.h"
 #include "include/tarq_yaml.h"
 
@@ -118,6 +119,8 @@ void LoadDocument(tarq_lib_system* handle, const YAML::Node& document, bool skip
   TARQ_check_handle(handle);
   const DocumentNesting nesting;
   TarqYamlValidation::CheckAllowedKeys(document, doc::TopLevelKeys());
+  // Before anything is applied: a refused document changes nothing.
+  TarqYamlValidation::CheckNoRepeatedKeys(document);
   if (doc::HasKey(document, doc::kTimeSection)) {
     TarqYamlLoader::LoadTimeSection(handle, document[std::string(doc::kTimeSection)]);
   }

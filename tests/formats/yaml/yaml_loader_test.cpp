@@ -14,6 +14,7 @@
 
 #include "core/tarq_core_exception.h"
 #include "formats/yaml/yaml_loader.h"
+#include "formats/yaml/yaml_repeated_keys.h"
 #include "formats/yaml/yaml_validation.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
@@ -202,6 +203,57 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
       EXPECT_EQ(outcome.text, fault.expected.text) << fault.what;
     }
   }
+}
+
+// A key given twice in one map is refused before anything is applied, with
+// the key path and both places; the parser would keep one of the two.
+TEST_F(YamlLoaderTest, RepeatedKeysAreRefusedWithTheirPathAndPlaceAndNothingIsApplied) {
+  const std::vector<FaultCase> cases = {
+      {"attribute given twice",
+       std::string(kTime) + "model:\n  reservoir:\n    R1:\n      max_vol: 12\n      max_vol: 15\n",
+       {"TarqYamlException",
+        "YAML model issue: The key \"max_vol\" under \"model\"->\"reservoir\"->\"R1\" is given twice (line 6, "
+        "column 7, and before at line 5, column 7); a map may hold each key once"}},
+      {"second plant block",
+       std::string(kTime) + "model:\n  plant:\n    P1: {outlet_line: 10}\n  reservoir: {R1: {}}\n"
+                            "  plant:\n    P1: {main_loss: [0.001]}\n",
+       {"TarqYamlException",
+        "YAML model issue: The key \"plant\" under \"model\" is given twice (line 6, column 3, and before at "
+        "line 3, column 3); a map may hold each key once"}},
+      {"object given twice in a flow map", "model: {gate: {G1: {}, G2: {}, G1: {}}}\n",
+       {"TarqYamlException",
+        "YAML model issue: The key \"G1\" under \"model\"->\"gate\" is given twice (line 1, column 32, and "
+        "before at line 1, column 16); a map may hold each key once"}},
+      {"top-level section twice", "model: {}\nmodel: {gate: {G1: {}}}\n",
+       {"TarqYamlException",
+        "YAML model issue: The key \"model\" is given twice (line 2, column 1, and before at line 1, column 1); "
+        "a map may hold each key once"}},
+      {"key inside a list element twice",
+       std::string(kTwoReservoirsAndGate) + "connections:\n  - {from: R1, to: G1, to: R2}\n",
+       {"TarqYamlException",
+        "YAML model issue: The key \"to\" under \"connections\"->\"0\" is given twice (line 3, column 24, and "
+        "before at line 3, column 16); a map may hold each key once"}},
+  };
+  for (const FaultCase& fault : cases) {
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    EXPECT_EQ(load(fault.document), fault.expected) << fault.what;
+    char start[18] = "";
+    char end[18] = "";
+    char unit[18] = "";
+    EXPECT_FALSE(TarqGetTimeResolution(lib, start, end, unit)) << fault.what << ": the time axis stays unset";
+    EXPECT_FALSE(defined("reservoir", "R1")) << fault.what;
+    EXPECT_FALSE(defined("gate", "G1")) << fault.what;
+  }
+  // The same key in different maps, and a map named again through an alias,
+  // are no repetition; aliases are checked once, however often they are named.
+  std::string laughs = "anchors:\n  - &a0 {k: 1, l: 2}\n";
+  for (int level = 1; level < 24; ++level) {
+    laughs += "  - &a" + std::to_string(level) + " [*a" + std::to_string(level - 1) + ", *a" +
+              std::to_string(level - 1) + "]\n";
+  }
+  EXPECT_EQ(outcome_of([&] { TarqYamlValidation::CheckNoRepeatedKeys(YAML::Load(laughs)); }).kind, "none");
+  EXPECT_EQ(load(std::string(kTime) + "model: {reservoir: {R1: {max_vol: 12}, R2: {max_vol: 12}}}\n").kind, "none");
 }
 
 TEST_F(YamlLoaderTest, UnreadableTimeTextPassesThroughFromTheTimeParser) {
