@@ -7,10 +7,12 @@
 #include <algorithm>
 
 #include "api/tarq_lib_system.h"
+#include "core/messages/messages.h"
 #include "core/messages/progress_ring.h"
 #include "core/tarq_sys.h"
 #include "core/values/sy.h"
 #include "core/values/time_series.h"
+#include "core/values/unfit_numbers.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "core/values/xyt.h"
@@ -22,6 +24,34 @@ namespace {
 void push_storage_warning(tarq_sys* sys, const std::string& text) {
   if (sys == nullptr) return;
   progress_push(sys, 0, text.size(), text.c_str(), 0, 3);
+}
+
+constexpr int kValueRefused = 3535;
+
+// A value holding NaN or an infinity is refused whole, before anything is
+// stored (the value held before stays), with a numbered error naming the
+// object, the attribute and the point. True when refused. Every road into
+// a model value passes here: the interface's setters, the YAML loader through
+// them, and the ASCII reader.
+template <typename Value>
+bool refuses_unfit(tarq_lib_system& lib, size_t object_index, size_t attribute_index, const Value& value) {
+  // An object the handle does not hold is refused by the storage lookup.
+  if (object_index >= lib.objects.size() || lib.objects[object_index] == nullptr) return false;
+  const std::optional<UnfitNumber> unfit = first_unfit_number(value);
+  if (!unfit) return false;
+  const ObjectEntry& entry = *lib.objects[object_index];
+  const std::string text = fmt::format(
+      "{:s} {:s}: the attribute {:s} can not take the value {}{:s}; the value is not set.",
+      lib.GetObjectTypeName(entry.object_type).value_or(""), entry.name, lib.GetAttributeName(attribute_index),
+      unfit->value, unfit->point.empty() ? "" : " at " + unfit->point);
+  TARQ_mess_print_mess(lib.core.get(), kValueRefused, text.c_str());
+  return true;
+}
+
+template <typename Value>
+bool refuses_unfit(tarq_lib_system& lib, size_t object_index, size_t attribute_index,
+                   const std::unique_ptr<Value>& value) {
+  return value != nullptr && refuses_unfit(lib, object_index, attribute_index, *value);
 }
 
 // Replaces an owned value by the caller's, taking it over.
@@ -88,7 +118,7 @@ bool tarq_lib_system::SetIntValue(size_t object_index, size_t attribute_index, i
 bool tarq_lib_system::SetDoubleValue(size_t object_index, size_t attribute_index, double value) {
   if (!AttributeHasDataType(attribute_index, "double")) return false;
   double* target = storage_as<double>(GetAttributeStorage(object_index, attribute_index));
-  if (target == nullptr) return false;
+  if (target == nullptr || refuses_unfit(*this, object_index, attribute_index, value)) return false;
   *target = value;
   return true;
 }
@@ -120,6 +150,9 @@ bool tarq_lib_system::SetIntArrayValue(size_t object_index, size_t attribute_ind
 bool tarq_lib_system::SetDoubleArrayValue(size_t object_index, size_t attribute_index, size_t n,
                                           const double* values) {
   if (!AttributeHasDataType(attribute_index, "double_array")) return false;
+  if (values != nullptr && refuses_unfit(*this, object_index, attribute_index, std::span<const double>(values, n))) {
+    return false;
+  }
   return assign_array(storage_as<std::vector<double>>(GetAttributeStorage(object_index, attribute_index)), n,
                       values);
 }
@@ -133,11 +166,13 @@ bool tarq_lib_system::SetStringArrayValue(size_t object_index, size_t attribute_
 
 bool tarq_lib_system::SetXyValue(size_t object_index, size_t attribute_index, std::unique_ptr<XY>& value) {
   if (!AttributeHasDataType(attribute_index, "xy")) return false;
+  if (refuses_unfit(*this, object_index, attribute_index, value)) return false;
   return take_into(storage_as<std::unique_ptr<XY>>(GetAttributeStorage(object_index, attribute_index)), value);
 }
 
 bool tarq_lib_system::SetXyArrayValue(size_t object_index, size_t attribute_index, std::unique_ptr<XYN>& value) {
   if (!AttributeHasDataType(attribute_index, "xy_array")) return false;
+  if (refuses_unfit(*this, object_index, attribute_index, value)) return false;
   const AttributeStorage storage = GetAttributeStorage(object_index, attribute_index);
   if (std::holds_alternative<std::monostate>(storage)) return SetGateCurveList(object_index, attribute_index, value);
   return take_into(storage_as<std::unique_ptr<XYN>>(storage), value);
@@ -145,6 +180,7 @@ bool tarq_lib_system::SetXyArrayValue(size_t object_index, size_t attribute_inde
 
 bool tarq_lib_system::AddXyToXyArray(size_t object_index, size_t attribute_index, std::unique_ptr<XY>& curve) {
   if (!AttributeHasDataType(attribute_index, "xy_array")) return false;
+  if (refuses_unfit(*this, object_index, attribute_index, curve)) return false;
   const AttributeStorage storage = GetAttributeStorage(object_index, attribute_index);
   if (std::holds_alternative<std::monostate>(storage)) {
     return AddXyToGateCurveList(object_index, attribute_index, curve, false);
@@ -158,11 +194,13 @@ bool tarq_lib_system::AddXyToXyArray(size_t object_index, size_t attribute_index
 
 bool tarq_lib_system::SetSyValue(size_t object_index, size_t attribute_index, std::unique_ptr<SY>& value) {
   if (!AttributeHasDataType(attribute_index, "sy")) return false;
+  if (refuses_unfit(*this, object_index, attribute_index, value)) return false;
   return take_into(storage_as<std::unique_ptr<SY>>(GetAttributeStorage(object_index, attribute_index)), value);
 }
 
 bool tarq_lib_system::SetTxyValue(size_t object_index, size_t attribute_index, std::unique_ptr<TimeSeries>& value) {
   if (!AttributeHasDataType(attribute_index, "txy")) return false;
+  if (refuses_unfit(*this, object_index, attribute_index, value)) return false;
   const AttributeStorage storage = GetAttributeStorage(object_index, attribute_index);
   if (std::holds_alternative<std::monostate>(storage)) return SetSpecialTxyValue(object_index, attribute_index, value);
   // A plain series pointer belongs to its object's own bookkeeping; only
@@ -180,6 +218,7 @@ bool tarq_lib_system::SetTxyValue(size_t object_index, size_t attribute_index, s
 
 bool tarq_lib_system::SetXytValue(size_t object_index, size_t attribute_index, std::unique_ptr<XYT>& value) {
   if (!AttributeHasDataType(attribute_index, "xyt")) return false;
+  if (refuses_unfit(*this, object_index, attribute_index, value)) return false;
   return take_into(storage_as<std::unique_ptr<XYT>>(GetAttributeStorage(object_index, attribute_index)), value);
 }
 

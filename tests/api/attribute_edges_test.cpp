@@ -115,14 +115,18 @@ TEST_F(AttributeEdges, SeriesRowsHistoryAndStart) {
   EXPECT_EQ(series->time_unit, 4);
 }
 
-TEST_F(AttributeEdges, NanInArraysIsKept) {
+// An array has no "not given" mark: a NaN in it is refused, and the array
+// held before stays.
+TEST_F(AttributeEdges, NanInArraysIsRefused) {
   const int plant = add("plant", "P");
   const int numbers = attribute("plant", "stand_in_numbers", AttributeShape{"double_array"});
+  const double fit[] = {2.0, 1.0};
+  ASSERT_TRUE(TarqSetDoubleArrayAttribute(lib, plant, numbers, 2, fit));
   const double values[] = {kNaN, 1.0};
-  ASSERT_TRUE(TarqSetDoubleArrayAttribute(lib, plant, numbers, 2, values));
+  EXPECT_FALSE(TarqSetDoubleArrayAttribute(lib, plant, numbers, 2, values));
   const auto read = TarqGetDoubleArrayAttribute(lib, plant, numbers);
   ASSERT_TRUE(read.has_value());
-  EXPECT_TRUE(std::isnan((*read)[0]));
+  EXPECT_EQ(*read, (std::vector<double>{2.0, 1.0}));
 }
 
 TEST_F(AttributeEdges, OnlineOptimisationCommandSwitchesOutputSetting) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "records/gate/gate.h"
 #include "records/market/market.h"
@@ -364,14 +367,15 @@ TEST_F(AttributeValues, XyAndXytCapacities) {
   const int plant = add("plant", "P");
   const int curve = attribute("plant", "max_q_limit_rsv_up", AttributeShape{"xy", ATTRIBUTE_INPUT, 102, 108});
   const int timed = attribute("plant", "limit_discharge_rolling_ramping_up", AttributeShape{"xyt", ATTRIBUTE_INPUT, 3, 108});
-  const double x[] = {1.0, 2.0, 3.0}, y[] = {4.0, kNaN, 6.0};
-  ASSERT_TRUE(TarqSetXyAttribute(lib, plant, curve, 9.0, 3, x, y));
+  const double x[] = {1.0, 2.0, 3.0}, y[] = {4.0, kNaN, 6.0}, fit_y[] = {4.0, 5.0, 6.0};
+  EXPECT_FALSE(TarqSetXyAttribute(lib, plant, curve, 9.0, 3, x, y));  // an xy curve has no "not given" mark
+  ASSERT_TRUE(TarqSetXyAttribute(lib, plant, curve, 9.0, 3, x, fit_y));
   double rx[3] = {}, ry[3] = {}, reference = 0;
   EXPECT_FALSE(TarqGetXyAttribute(lib, plant, curve, reference, 2, rx, ry));
   EXPECT_EQ(rx[0], 0.0);
   ASSERT_TRUE(TarqGetXyAttribute(lib, plant, curve, reference, 3, rx, ry));
   EXPECT_EQ(reference, 9.0);
-  EXPECT_TRUE(std::isnan(ry[1]));  // xy curves keep a NaN
+  EXPECT_EQ(ry[1], 5.0);
 
   const int steps[] = {0, 0};
   const int points[] = {3, 2};
@@ -436,3 +440,147 @@ TEST_F(AttributeValues, ExistenceTimeUnitsAndTimedCurves) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The whole model as the YAML writer sees it.
+std::string model_text(TarqSystem* lib) {
+  int size = 0;
+  if (!TarqDumpYamlString(lib, nullptr, size, false, false, false, false, false)) return "no dump";
+  std::string text(static_cast<size_t>(size), '\0');
+  if (!TarqDumpYamlString(lib, text.data(), size, false, false, false, false, false)) return "no dump";
+  return text;
+}
+
+class UnfitNumbers : public AttributeValues {
+ protected:
+  void SetUp() override {
+    horizon("20260101030000000");
+    generator = add("generator", "G1");
+    market = add("market", "Spot");
+    reservoir = add("reservoir", "Lake");
+    plant = add("plant", "P1");
+    busbar = add("busbar", "B1");
+    contract = add("contract", "C1");
+  }
+  int index(const char* type, const char* name) { return TarqGetAttributeIndex(lib, type, name); }
+
+  int generator = -1, market = -1, reservoir = -1, plant = -1, busbar = -1, contract = -1;
+};
+
+}  // namespace
+
+// NaN and the infinities have no use in a model value (a value not given is
+// 1e40): each setter refuses a value holding one with message 3535 naming
+// the object, the attribute and the point, and keeps what it held; a NaN
+// where the data type means "not given" by it stays that mark.
+TEST_F(UnfitNumbers, EverySetterRefusesNanAndInfinitiesNamingObjectAttributeAndPoint) {
+  struct Case {
+    const char* what;
+    std::function<bool(double)> set;
+    double bad;
+    std::string text;
+  };
+  const int t[] = {0, 1, 2};
+  const std::vector<Case> cases = {
+      {"double -inf",
+       [&](double v) { return TarqSetDoubleAttribute(lib, generator, index("generator", "startcost_const"), v); },
+       -kInf, "generator G1: the attribute startcost_const can not take the value -inf; the value is not set."},
+      {"double +inf",
+       [&](double v) { return TarqSetDoubleAttribute(lib, generator, index("generator", "p_min"), v); }, kInf,
+       "generator G1: the attribute p_min can not take the value inf; the value is not set."},
+      {"series +inf",
+       [&](double v) {
+         const double row[] = {20, v, 30};
+         const double* y[] = {row};
+         return TarqSetTxyAttribute(lib, market, index("market", "sale_price"), "20260101", 3, 1, t, y);
+       },
+       kInf, "market Spot: the attribute sale_price can not take the value inf at time 20260101010000000; the value "
+             "is not set."},
+      {"series -inf",
+       [&](double v) {
+         const double row[] = {20, 30, v};
+         const double* y[] = {row};
+         return TarqSetTxyAttribute(lib, market, index("market", "buy_price"), "20260101", 3, 1, t, y);
+       },
+       -kInf, "market Spot: the attribute buy_price can not take the value -inf at time 20260101020000000; the value "
+              "is not set."},
+      {"curve y NaN",
+       [&](double v) {
+         const double x[] = {0, 20};
+         const double y[] = {97, v};
+         return TarqSetXyAttribute(lib, generator, index("generator", "gen_eff_curve"), 0, 2, x, y);
+       },
+       kNaN, "generator G1: the attribute gen_eff_curve can not take the value nan at point 2 (y); the value is not "
+             "set."},
+      {"curve x inf",
+       [&](double v) {
+         const double x[] = {0, v, 44};
+         const double y[] = {90, 100, 101};
+         return TarqSetXyAttribute(lib, reservoir, index("reservoir", "vol_head"), 0, 3, x, y);
+       },
+       kInf, "reservoir Lake: the attribute vol_head can not take the value inf at point 2 (x); the value is not "
+             "set."},
+      {"curve reference NaN",
+       [&](double v) {
+         const double x[] = {0, 40};
+         const double y[] = {90, 100};
+         return TarqSetXyAttribute(lib, reservoir, index("reservoir", "vol_head"), v, 2, x, y);
+       },
+       kNaN, "reservoir Lake: the attribute vol_head can not take the value nan at the reference value; the value is "
+             "not set."},
+      {"curve list y NaN",
+       [&](double v) {
+         const double refs[] = {90, 100};
+         const int counts[] = {2, 2};
+         const double x0[] = {6, 15}, y0[] = {84, 92}, x1[] = {6, 15}, y1[] = {85, v};
+         const double* x[] = {x0, x1};
+         const double* y[] = {y0, y1};
+         return TarqSetXyArrayAttribute(lib, generator, index("generator", "turb_eff_curves"), 2, refs, counts, x, y);
+       },
+       kNaN, "generator G1: the attribute turb_eff_curves can not take the value nan at curve 2, point 2 (y); the "
+             "value is not set."},
+      {"array -inf",
+       [&](double v) {
+         const double values[] = {0.001, v};
+         return TarqSetDoubleArrayAttribute(lib, plant, index("plant", "main_loss"), 2, values);
+       },
+       -kInf, "plant P1: the attribute main_loss can not take the value -inf at entry 2; the value is not set."},
+      {"keyed values NaN",
+       [&](double v) {
+         const char* keys[] = {"L1", "L2"};
+         const double values[] = {v, 0.5};
+         return TarqSetSyAttribute(lib, busbar, index("busbar", "ptdf"), 2, keys, values);
+       },
+       kNaN, "busbar B1: the attribute ptdf can not take the value nan at key \"L1\"; the value is not set."},
+      {"timed curves inf",
+       [&](double v) {
+         const int steps[] = {0};
+         const int counts[] = {2};
+         const double x0[] = {v, 10}, y0[] = {30, 40};
+         const double* x[] = {x0};
+         const double* y[] = {y0};
+         return TarqSetXytAttribute(lib, contract, index("contract", "trade_curve"), 1, steps, counts, x, y);
+       },
+       kInf, "contract C1: the attribute trade_curve can not take the value inf at curve 1, point 1 (x); the value "
+             "is not set."},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.set(1.0)) << c.what << ": a fit value is taken";
+    const std::string before = model_text(lib);
+    const size_t refusals = printed(3535).size();
+    EXPECT_FALSE(c.set(c.bad)) << c.what;
+    ASSERT_EQ(printed(3535).size(), refusals + 1) << c.what;
+    EXPECT_EQ(printed(3535).back(), c.text + "\n") << c.what;
+    EXPECT_EQ(model_text(lib), before) << c.what << ": the value held before stays";
+  }
+  // A NaN double or series value is the "not given" mark, which stays.
+  EXPECT_TRUE(TarqSetDoubleAttribute(lib, generator, index("generator", "startcost_const"), kNaN));
+  const double row[] = {20, kNaN, 30};
+  const double* y[] = {row};
+  EXPECT_TRUE(TarqSetTxyAttribute(lib, market, index("market", "sale_price"), "20260101", 3, 1, t, y));
+  // The marks of the system are numbers, not refused.
+  EXPECT_TRUE(TarqSetDoubleAttribute(lib, generator, index("generator", "p_min"), 1e40));
+}

@@ -180,6 +180,82 @@ TEST(Host, AnInfeasibleScheduleFailsTheRunAndNamesItsRow) {
   EXPECT_EQ(run.output.find("INFORMATION: 1017"), std::string::npos) << run.output;
 }
 
+// One broken number in the example model, in either format: a numbered
+// message naming the object, the attribute and the point when the model is
+// read, or the solver layer's refusal naming the column when the number is
+// finite but beyond what the solver takes; never an abort, never a plan.
+TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
+  struct Case {
+    const char* what;
+    const char* model;  // example file name
+    const char* good;   // the text replaced, once
+    const char* bad;
+    const char* message;
+    const char* then = "";  // what follows the message's first part (after an LP column number)
+  };
+  const Case cases[] = {
+      {"yaml sale price +inf", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": .inf\n",
+       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price can not take the value inf at time "
+       "20240304030000000; the value is not set.\n"},
+      {"yaml sale price -inf", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": -.inf\n",
+       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price can not take the value -inf at time "
+       "20240304030000000; the value is not set.\n"},
+      {"yaml buy price +inf", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25.1\n", "\"2024-03-04 03:00:00\": .inf\n",
+       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute buy_price can not take the value inf at time "
+       "20240304030000000; the value is not set.\n"},
+      {"yaml start cost -inf", "one_plant.yaml", "startcost_const: 200", "startcost_const: -.inf",
+       "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute startcost_const can not take the value -inf; the "
+       "value is not set.\n"},
+      {"yaml lowest production -inf", "one_plant.yaml", "p_min: 15", "p_min: -.inf",
+       "DIAGNOSIS ERROR: 3535\ngenerator Plant_G2: the attribute p_min can not take the value -inf; the value is not "
+       "set.\n"},
+      {"yaml efficiency NaN", "one_plant.yaml", "y: [97, 98]}", "y: [97, .nan]}",
+       "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute gen_eff_curve can not take the value nan at point 2 "
+       "(y); the value is not set.\n"},
+      {"yaml volume-head NaN", "one_plant.yaml", "y: [90, 100, 101]}", "y: [90, .nan, 101]}",
+       "DIAGNOSIS ERROR: 3535\nreservoir Lake: the attribute vol_head can not take the value nan at point 2 (y); the "
+       "value is not set.\n"},
+      {"yaml sale price 1e25", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": 1e25\n",
+       "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
+       " has the objective coefficient 1e+25.\n"},
+      {"yaml buy price not given", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25.1\n",
+       "\"2024-03-04 03:00:00\": .nan\n",
+       "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column buy",
+       " has the objective coefficient 1e+40.\n"},
+      {"ascii start cost -inf", "one_plant.ascii", "GENERATOR startcost_const Plant_G1\n200",
+       "GENERATOR startcost_const Plant_G1\n-inf",
+       "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 94\ngenerator Plant_G1: the attribute startcost_const can not "
+       "take the value -inf; the value is not set.\n"},
+      {"ascii lowest production inf", "one_plant.ascii", "GENERATOR p_min Plant_G2\n15", "GENERATOR p_min Plant_G2\ninf",
+       "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 102\ngenerator Plant_G2: the attribute p_min can not take the "
+       "value inf; the value is not set.\n"},
+      {"ascii sale price 1e25", "one_plant.ascii", "#time y_value\n20240304000000000 28\n",
+       "#time y_value\n20240304000000000 1e25\n",
+       "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
+       " has the objective coefficient 1e+25.\n"},
+  };
+  tarq_test::TempDir elsewhere;
+  tarq_test::ScopedCwd cwd{elsewhere.path()};
+  for (const Case& c : cases) {
+    std::string text = tarq_test::read_file(std::string(TARQ_EXAMPLES_DIR) + "/" + c.model);
+    const size_t at = text.find(c.good);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    text.replace(at, std::string(c.good).size(), c.bad);
+    const std::string model = std::string("model") + std::filesystem::path(c.model).extension().string();
+    tarq_test::write_file(model, text);
+    std::filesystem::remove("after.yaml");
+    const HostRun run = run_host(model + " 'start sim 1' 'print yaml after.yaml'");
+    EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+    const size_t message = run.output.find(c.message);
+    ASSERT_NE(message, std::string::npos) << c.what << "\n" << run.output;
+    const size_t line_end = run.output.find('\n', message + std::string(c.message).size());
+    const std::string through_line = run.output.substr(message, line_end + 1 - message);
+    EXPECT_TRUE(through_line.ends_with(c.then)) << c.what << "\n" << through_line;
+    EXPECT_EQ(run.output.find("INFORMATION: 1017"), std::string::npos) << c.what << ": a plan was made";
+    EXPECT_FALSE(std::filesystem::exists("after.yaml")) << c.what;
+  }
+}
+
 TEST(Host, StopsWithStatusOneAfterAFailingCommand) {
   const HostRun run = run_host("'bogus words' 'send time'");
   EXPECT_EQ(run.status, 1);

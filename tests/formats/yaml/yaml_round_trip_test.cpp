@@ -166,15 +166,18 @@ TEST_F(YamlRoundTripTest, EveryAttributeOfEveryTypeLoadsBackToTheSameDocument) {
   }
 }
 
-// Values a model may hold that have forms of their own: infinities, and a
-// curve of a list without points (written with its reference value alone).
-TEST_F(YamlRoundTripTest, InfinitiesAndCurvesWithoutPointsLoadBack) {
+// A curve of a list without points is written with its reference value
+// alone and loads back; so do numbers near the top of a double's range.
+// (Infinities are no model values: the setters refuse them.)
+TEST_F(YamlRoundTripTest, CurvesWithoutPointsAndExtremeValuesLoadBack) {
   ASSERT_TRUE(TarqSetTimeResolution(original, "2024010100", "2024010103", "hour"));
   const double inf = std::numeric_limits<double>::infinity();
+  const double largest_value = 1e300;
   const int upper = add("reservoir", "Upper");
-  ASSERT_TRUE(TarqSetDoubleAttribute(original, upper, attribute("reservoir", "max_vol"), inf));
+  EXPECT_FALSE(TarqSetDoubleAttribute(original, upper, attribute("reservoir", "max_vol"), inf));
+  ASSERT_TRUE(TarqSetDoubleAttribute(original, upper, attribute("reservoir", "max_vol"), largest_value));
   const int offsets[] = {0, 1, 2};
-  const double values[] = {inf, -inf, 3};
+  const double values[] = {largest_value, -largest_value, 3};
   const double* rows[] = {values};
   ASSERT_TRUE(TarqSetTxyAttribute(original, upper, attribute("reservoir", "inflow"), "2024010100", 3, 1, offsets,
                                   rows));
@@ -188,14 +191,11 @@ TEST_F(YamlRoundTripTest, InfinitiesAndCurvesWithoutPointsLoadBack) {
   ASSERT_TRUE(TarqSetXyArrayAttribute(original, generator, attribute("generator", "turb_eff_curves"), 2, refs, counts,
                                       qs, es));
 
-  const YAML::Node model = YAML::Load(TarqYaml::EmitToString(original, false, false, false, false, false))["model"];
-  EXPECT_EQ(model["reservoir"]["Upper"]["max_vol"].Scalar(), ".inf");
-  EXPECT_EQ(model["reservoir"]["Upper"]["inflow"]["2024-01-01 01:00:00"].Scalar(), "-.inf");
   ExpectSameDocument(false, false);
   double max_vol = 0;
   ASSERT_TRUE(TarqGetDoubleAttribute(copy, TarqGetObjectIndex(copy, "reservoir", "Upper"),
                                      TarqGetAttributeIndex(copy, "reservoir", "max_vol"), max_vol));
-  EXPECT_EQ(max_vol, inf);
+  EXPECT_EQ(max_vol, largest_value);
   int curves = 0;
   int largest = 0;
   ASSERT_TRUE(TarqGetXyArrayDimensions(copy, TarqGetObjectIndex(copy, "generator", "G1"),

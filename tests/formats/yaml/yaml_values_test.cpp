@@ -353,10 +353,12 @@ TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
   read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': '+2.5e1', '2024-01-01 01:00:00': '-0.5'}");
   EXPECT_EQ(yaml_content(emitted(reservoir, "reservoir", "inflow", true)),
             "{2024-01-01 00:00:00:25,2024-01-01 01:00:00:-0.5,}");
-  // Infinities as the writer writes them.
-  read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': .inf, '2024-01-01 01:00:00': '-.INF'}");
+  // Infinities read as infinities, which no series of a model may hold:
+  // refused with the point, the series read before kept.
+  EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': 4, '2024-01-01 01:00:00': '-.INF'}"),
+            "Unable to set attribute inflow for reservoir Upper");
   EXPECT_EQ(yaml_content(emitted(reservoir, "reservoir", "inflow", true)),
-            "{2024-01-01 00:00:00:.inf,2024-01-01 01:00:00:-.inf,}");
+            "{2024-01-01 00:00:00:25,2024-01-01 01:00:00:-0.5,}");
 }
 
 // Points are read in document order: a time that does not come after the
