@@ -88,10 +88,10 @@ int TarqGetObjectIndex(TarqSystem* libSys, const char* object_type, const char* 
 // Attributes are named by index (TarqGetAttributeIndex); objects by index. A
 // setter answers true when the value was stored. Only input attributes are
 // written, unless online optimisation is on ("activate online_optimization").
-// A NaN means "not given" and is stored as 1e40 for doubles, for every value
-// of a txy series and for the y values of xyt curves; arrays, xy, xy_array
-// and sy values are stored as given. Refusals of an attribute that may not
-// be written go to the progress ring and the message log (message 3336).
+// A NaN is "not given", stored as 1e40, for doubles, txy values and xyt y values;
+// any other NaN, or an infinity, is refused with message 3535 naming object,
+// attribute and point (the value held stays). Refusals of an attribute that may
+// not be written go to the progress ring and the message log (message 3336).
 
 // Whether the attribute may be written now.
 bool TarqCheckAttributeToSet(TarqSystem* libSys, int attribute);
