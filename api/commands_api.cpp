@@ -61,9 +61,13 @@ void refuse_second_line(std::string_view line) {
 }
 
 // Runs the record and answers whether the command's status is no failure.
+// Runs one command and prints what it left pending (a summary such as that
+// of a model file read), as the command-file runner does after each line:
+// the caller of the interface has no other way to see it.
 bool run_record(tarq_lib_system* lib, CommandRecord& record) {
   int quit_requested = 0;
   const int status = TARQ_execute_command(lib->core.get(), nullptr, &quit_requested, 0, 0, 0, &record);
+  TARQ_mess_flush(lib->core.get());
   return status < kFailedStatus;
 }
 

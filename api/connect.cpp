@@ -64,6 +64,20 @@ bool apply_junction_relation(const ObjectRelation& relation) {
   return false;
 }
 
+// Water paths (the directed table) run one way: a path back the other way
+// between the same two objects, such as a plant discharging into the
+// reservoir it takes from, is a connection of its own. Associations (a plant
+// and its generator) have no direction: the pair given either way is one.
+bool is_water_path(const tarq_sys* sys, const std::string& from_type, const std::string& to_type) {
+  return TARQ_legal_connection_targets_special(sys->legal_connections, from_type).contains(to_type) &&
+         !TARQ_legal_connection_targets(sys->legal_connections, from_type).contains(to_type);
+}
+
+bool is_duplicate(const ObjectRelation& existing, const ObjectRelation& relation, bool water_path) {
+  if (water_path) return existing.from == relation.from && existing.to == relation.to;
+  return existing.same_pair(relation);
+}
+
 }  // namespace
 
 bool ObjectRelation::apply_record_links() {
@@ -93,8 +107,9 @@ ObjectRelation* connect_objects(tarq_sys* sys, CoreObject* from, CoreObject* to,
     return nullptr;
   }
   auto relation = std::make_unique<ObjectRelation>(sys->relations.size(), from, to, kind);
+  const bool water_path = is_water_path(sys, from_type, to_type);
   for (const auto& existing : sys->relations) {
-    if (!existing->same_pair(*relation)) continue;
+    if (!is_duplicate(*existing, *relation, water_path)) continue;
     if (!quiet) {
       const std::string text = fmt::format(
           "The same connection between {:s} {:s} and {:s} {:s} has been added more than once.",
@@ -105,6 +120,37 @@ ObjectRelation* connect_objects(tarq_sys* sys, CoreObject* from, CoreObject* to,
   }
   sys->relations.push_back(std::move(relation));
   return sys->relations.back().get();
+}
+
+namespace {
+
+// The type name of a CONNECT kind word: a special-gate word names a gate.
+std::string connect_type_name(std::string_view word, bool to_side) {
+  std::string text(word);
+  if (to_side && TARQ_keyword_code(text.c_str(), KEYWORD_OBJECT_KINDS) == 0 &&
+      TARQ_keyword_code(text.c_str(), KEYWORD_SPECIAL_GATES) != 0) {
+    return "gate";
+  }
+  return lower_case(text);
+}
+
+}  // namespace
+
+std::string TARQ_connect_refusal_reason(tarq_sys* sys, std::string_view text, std::string_view from_name,
+                                        std::string_view to_name) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) {
+    return fmt::format("the data code {:s} is not two object kinds joined by '/'", text);
+  }
+  const std::string from_type = connect_type_name(text.substr(0, slash), false);
+  const std::string to_type = connect_type_name(text.substr(slash + 1), true);
+  if (sys->lib_system->FindObject(from_type, from_name) == nullptr) {
+    return fmt::format("there is no {:s} named {:s}", from_type, from_name);
+  }
+  if (sys->lib_system->FindObject(to_type, to_name) == nullptr) {
+    return fmt::format("there is no {:s} named {:s}", to_type, to_name);
+  }
+  return fmt::format("the connection from {:s} {:s} to {:s} {:s} was refused", from_type, from_name, to_type, to_name);
 }
 
 int TARQ_connect_by_keywords(tarq_sys* sys, std::string_view text, std::string_view from_name,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class CoreObject;
@@ -13,8 +14,10 @@ class tarq_sys;
 // Makes a relation of `kind` from `from` to `to` and appends it to the system
 // object's relation list; returns it (owned by the list) or null. A
 // self-connection or a pair that neither legal-connections table allows
-// prints message 3536; a second relation between the same two objects, in
-// either direction and of any kind, prints message 3336 unless `quiet`.
+// prints message 3536; a second relation between the same two objects, of
+// any kind, prints message 3336 unless `quiet`. An association is the same
+// in either direction; a water path back the other way (a plant discharging
+// into the reservoir it takes from) is a connection of its own.
 ObjectRelation* connect_objects(tarq_sys* sys, CoreObject* from, CoreObject* to, int32_t kind,
                                 bool quiet);
 
@@ -29,3 +32,10 @@ ObjectRelation* connect_objects(tarq_sys* sys, CoreObject* from, CoreObject* to,
 // 1237), or the status of the kind rules, which count in both.
 int TARQ_connect_by_keywords(tarq_sys* sys, std::string_view text, std::string_view from_name,
                              std::string_view to_name, int& not_found, int& refused);
+
+// Why a CONNECT entry with these words returned 5, for the message that
+// reports it: a data code without '/', an object that is not there, or a
+// relation that connect_objects or the objects refused (those print their
+// own message as well).
+std::string TARQ_connect_refusal_reason(tarq_sys* sys, std::string_view text, std::string_view from_name,
+                                        std::string_view to_name);

@@ -39,7 +39,8 @@ seed_corpus() {
       find "$here/examples" "$here/tests/fixtures" "$here/tests/fuzz/seeds/yaml_document" -type f \
         \( -name '*.yaml' -o -name '*.yml' \) -exec cp -n {} "$corpus/" \; ;;
     ascii_model)
-      find "$here/examples" "$here/tests/fixtures" -type f -name '*.ascii' -exec cp -n {} "$corpus/" \; ;;
+      find "$here/examples" "$here/tests/fixtures" "$here/tests/fuzz/seeds/ascii_model" -type f -name '*.ascii' \
+        -exec cp -n {} "$corpus/" \; ;;
     command_line|command_file)
       cp -n "$here/tests/fuzz/seeds/$target"/* "$corpus/"
       if [ "$target" = command_file ]; then

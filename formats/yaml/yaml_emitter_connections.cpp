@@ -1,6 +1,8 @@
 // The "connections" section of a YAML model document: one entry per relation
 // into an object of an input type, each pair of objects written once.
+#include <array>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -37,6 +39,17 @@ bool online_optimization(const tarq_lib_system* handle) { return handle->online_
 
 bool is_junction_type(const std::string& type) { return type == "junction" || type == "junction_gate"; }
 
+// An association (a plant and its generator) is listed among the inputs of
+// both its objects and is written once. A water path runs one way: a path
+// back the other way between the same two objects (a plant discharging into
+// the reservoir it takes from) is a connection of its own.
+bool is_water_path(tarq_lib_system* handle, const std::string& from_type, const std::string& to_type) {
+  std::array<char, 9> category{};
+  return TarqGetRelationCategory(handle, TarqGetObjectTypeIndex(handle, from_type.c_str()),
+                                 TarqGetObjectTypeIndex(handle, to_type.c_str()), category.data()) != 0 &&
+         std::string_view(category.data()) == "physical";
+}
+
 }  // namespace
 
 void EmitConnectionsSection(tarq_lib_system* handle, YAML::Node& node, bool compress_connection) {
@@ -55,7 +68,10 @@ void EmitConnectionsSection(tarq_lib_system* handle, YAML::Node& node, bool comp
       for (const auto& [from_name, from_type, from_index] :
            TarqYamlApiHelper::GetConnectedFromObjects(handle, to_index, relation)) {
         if (!online && !TarqGetObjectTypeIsInput(handle, TarqGetObjectTypeIndex(handle, from_type.c_str()))) continue;
-        if (written.contains(pair_key(to_type, to_name, from_type, from_name))) continue;
+        if (written.contains(pair_key(to_type, to_name, from_type, from_name)) &&
+            !is_water_path(handle, from_type, to_type)) {
+          continue;
+        }
 
         YAML::Node entry(YAML::NodeType::Map);
         entry[std::string(doc::kFrom)] = ISO8859_1toUTF8(from_name);

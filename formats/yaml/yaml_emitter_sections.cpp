@@ -1,7 +1,10 @@
 // The "time", "model" and "commands" sections of a YAML model document.
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -65,13 +68,33 @@ class TypeEntries {
   std::unordered_map<std::string, size_t> position_;
 };
 
-// Lines of "read yaml" and "print yaml" are how the model came into the
-// handle and how this document is written: run again by the loader, they
-// would load the model a second time or overwrite the document it reads.
-bool reads_or_writes_documents(const std::string& line) {
-  const std::vector<std::string> words = TarqYamlValidation::SplitWords(line);
-  if (words.size() < 2 || words[1] != "yaml") return false;
-  return words[0] == "read" || words[0] == "print";
+// Command lines that read a model or write files. The document holds the
+// model such lines read, so run again by the loader they would read it a
+// second time on top of the document's own, and they would write over files
+// written since (this document among them). "save pq_curves" only switches a
+// setting and stays. Words are compared whole and in lower case.
+struct CommandWords {
+  std::string_view first;
+  std::string_view second;  // empty: any second word
+};
+constexpr CommandWords kCommandsLeftOut[] = {
+    {"read", "model"}, {"add", "model"}, {"read", "yaml"}, {"print", ""}, {"save", ""}, {"return", ""},
+};
+constexpr CommandWords kCommandsKept[] = {{"save", "pq_curves"}};
+
+bool names_command(const std::vector<std::string>& words, const CommandWords& command) {
+  if (words.empty() || words[0] != command.first) return false;
+  return command.second.empty() || (words.size() > 1 && words[1] == command.second);
+}
+
+bool reads_model_or_writes_files(const std::string& line) {
+  std::vector<std::string> words = TarqYamlValidation::SplitWords(line);
+  for (std::string& word : words) {
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+  }
+  const auto named = [&words](const CommandWords& command) { return names_command(words, command); };
+  return std::any_of(std::begin(kCommandsLeftOut), std::end(kCommandsLeftOut), named) &&
+         std::none_of(std::begin(kCommandsKept), std::end(kCommandsKept), named);
 }
 
 bool left_out_of_model(const std::string& type, bool single_scenario) {
@@ -144,7 +167,7 @@ void EmitCommandsSection(tarq_lib_system* handle, YAML::Node& node) {
   if (!TarqGetExecutedCommands(handle, lines)) return;
   YAML::Node list(YAML::NodeType::Sequence);
   for (const std::string& line : lines) {
-    if (!reads_or_writes_documents(line)) list.push_back(ISO8859_1toUTF8(line));
+    if (!reads_model_or_writes_files(line)) list.push_back(ISO8859_1toUTF8(line));
   }
   if (list.size() > 0) node = list;
 }

@@ -41,6 +41,24 @@ TEST_F(Connect, SamePairTwiceInEitherDirectionIsADuplicate) {
   EXPECT_EQ(sys.relations.size(), 2u);
 }
 
+// A water path has a direction: a plant that discharges into the reservoir
+// it takes from is connected both ways, and only a path given twice the
+// same way is a duplicate.
+TEST_F(Connect, AWaterPathBackTheOtherWayIsAConnectionOfItsOwn) {
+  ObjectRecord* lake = reservoir("Lake");
+  ObjectRecord* p = plant("Plant");
+  EXPECT_EQ(TARQ_connect_by_keywords(&sys, "RESERVOIR/PLANT", "Lake", "Plant", not_found, refused), 0);
+  EXPECT_EQ(TARQ_connect_by_keywords(&sys, "PLANT/RESERVOIR", "Plant", "Lake", not_found, refused), 0);
+  EXPECT_EQ(not_found, 0);
+  EXPECT_TRUE(printed(3336).empty());
+  ASSERT_EQ(sys.relations.size(), 2u);
+  EXPECT_EQ(p->inputs[0], lake);
+  EXPECT_EQ(p->outputs[0], lake);
+  EXPECT_EQ(TARQ_connect_by_keywords(&sys, "PLANT/RESERVOIR", "Plant", "Lake", not_found, refused), 5);
+  EXPECT_EQ(printed(3336).size(), 1u);
+  EXPECT_EQ(sys.relations.size(), 2u);
+}
+
 TEST_F(Connect, SpillAndBypassWordsLinkGatesIntoTheirSlots) {
   ObjectRecord* r = reservoir("R");
   ObjectRecord* spill = gate("S");

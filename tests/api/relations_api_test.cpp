@@ -108,9 +108,9 @@ TEST_F(Relations, RefusedRelationsAreNotKept) {
   const int reservoir = add("reservoir", "R");
   const int plant = add("plant", "P");
   ASSERT_EQ(TarqAddRelation(lib, reservoir, "connection_standard", plant), 1);
-  EXPECT_EQ(TarqAddRelation(lib, plant, "connection_standard", reservoir), 0);
+  EXPECT_EQ(TarqAddRelation(lib, reservoir, "connection_standard", plant), 0);
   EXPECT_EQ(printed(3336).back(),
-            "The same connection between plant P and reservoir R has been added more than once.\n");
+            "The same connection between reservoir R and plant P has been added more than once.\n");
   EXPECT_EQ(TarqAddRelation(lib, plant, "connection_standard", plant), 0);
   EXPECT_EQ(printed(3536).back(), "Invalid connection from plant P to plant P\n");
   EXPECT_EQ(TarqAddRelation(lib, plant, "connection_standard", 100000), 0);

@@ -2,6 +2,7 @@
 // command table, the executed-commands list and its read cursor, the command
 // names and the command log.
 #include <array>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -94,9 +95,16 @@ TEST_F(CommandEntry, CommandsThatActAnswerTrue) {
 }
 
 TEST_F(CommandEntry, CommandThatReportsAnErrorAnswersFalse) {
-  // A ramping penalty flag without saying whose is refused with error 1406.
+  // A ramping penalty flag without saying whose is refused with error 1406,
+  // which the command leaves pending: the interface prints it, as the
+  // command-file runner does, so that its caller sees why.
+  std::vector<std::string> shown;
+  TarqRegisterPythonCallback(
+      lib, [&shown](std::string text, std::string level, std::string) { shown.push_back(level + " " + text); }, "");
   EXPECT_FALSE(TarqExecuteCommand(lib, "penalty flag /ramping"));
-  EXPECT_EQ(TARQ_mess_pending_number(lib->core.get()), 1406);
+  EXPECT_EQ(TARQ_mess_pending_number(lib->core.get()), 0);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().rfind("ERROR ", 0), 0u) << shown.back();
   EXPECT_EQ(executed(), std::vector<std::string>{"penalty flag /ramping"});
 }
 

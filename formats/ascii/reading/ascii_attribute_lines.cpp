@@ -52,12 +52,19 @@ std::string attribute_name(const ValueContext& context) { return context.lib.Get
 
 ValueState stored_if(bool ok) { return ok ? ValueState::kStored : ValueState::kNotStored; }
 
+// The line that holds a value; null at the end of the input and for a line
+// the input refused, which holds no value and is not read again.
+const char* value_line(ValueContext& c) {
+  const char* line = c.input.next();
+  return line == nullptr || c.input.refused() ? nullptr : line;
+}
+
 // A number on the next line, stored by the lib system's typed setter; a
 // double that reads as NaN is "not given".
 template <typename T>
 ValueState read_number(ValueContext& c, std::optional<T> (*read)(std::string_view),
                        bool (tarq_lib_system::*set)(size_t, size_t, T)) {
-  const char* line = c.input.next();
+  const char* line = value_line(c);
   std::optional<T> value = line == nullptr ? std::nullopt : read(line);
   if (!value) return ValueState::kNotStored;
   if constexpr (std::is_floating_point_v<T>) {
@@ -81,13 +88,13 @@ std::string string_value(std::string_view line) {
 }
 
 ValueState read_string(ValueContext& c) {
-  const char* line = c.input.next();
+  const char* line = value_line(c);
   if (line == nullptr) return ValueState::kNotStored;
   return stored_if(!c.store || c.lib.SetStringValue(c.object, c.attribute, string_value(line)));
 }
 
 ValueState read_int_array(ValueContext& c) {
-  const char* count_line = c.input.next();
+  const char* count_line = value_line(c);
   const std::optional<int> count = count_line == nullptr ? std::nullopt : read_leading_int(count_line);
   if (!count) return ValueState::kStored;
   if (*count < 0) {
@@ -96,7 +103,7 @@ ValueState read_int_array(ValueContext& c) {
   }
   std::vector<int> values(static_cast<std::size_t>(*count), 0);
   for (int& value : values) {
-    const char* line = c.input.next();
+    const char* line = value_line(c);
     const std::optional<int> read = line == nullptr ? std::nullopt : read_leading_int(line);
     if (!read) break;
     value = *read;
@@ -108,6 +115,7 @@ ValueState read_int_array(ValueContext& c) {
 ValueState read_double_array(ValueContext& c) {
   const char* line = c.input.next();
   if (line == nullptr) return ValueState::kStored;
+  if (c.input.refused()) return ValueState::kNotStored;
   std::vector<double> values;
   for (const std::string_view word : split_words(line, kBlankSeparators)) {
     const std::optional<double> value = read_leading_double(word);
@@ -121,6 +129,7 @@ ValueState read_double_array(ValueContext& c) {
 ValueState read_string_array(ValueContext& c) {
   const char* line = c.input.next();
   if (line == nullptr) return ValueState::kStored;
+  if (c.input.refused()) return ValueState::kNotStored;
   std::vector<std::string> values;
   for (const std::string_view word : split_words(line, kBlankSeparators)) {
     std::string text = string_value(word.substr(0, kLongestArrayText));
@@ -143,7 +152,7 @@ ValueState read_xy_array(ValueContext& c) {
 }
 
 ValueState read_xyt(ValueContext& c) {
-  const char* count_line = c.input.next();
+  const char* count_line = value_line(c);
   const std::optional<int> count = count_line == nullptr ? std::nullopt : read_leading_int(count_line);
   if (!count) return ValueState::kNotStored;
   if (*count < 0) {
@@ -152,7 +161,7 @@ ValueState read_xyt(ValueContext& c) {
   }
   auto curves = std::make_unique<XYT>(0);
   for (int i = 0; i < *count; ++i) {
-    const char* time_line = c.input.next();
+    const char* time_line = value_line(c);
     if (time_line == nullptr) return ValueState::kNotStored;
     const std::string time = string_value(time_line);
     std::unique_ptr<XY> curve = read_xy_block(c.input);
@@ -170,7 +179,7 @@ double sy_number(std::string_view word) {
 
 ValueState read_sy(ValueContext& c) {
   auto list = std::make_unique<SY>(0);
-  const char* line = c.input.next();
+  const char* line = value_line(c);
   if (line == nullptr) return ValueState::kNotStored;
   for (; line != nullptr; line = c.input.next()) {
     if (!has_number(line)) {

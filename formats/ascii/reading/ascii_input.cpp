@@ -1,10 +1,12 @@
 #include "formats/ascii/reading/ascii_input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <fmt/core.h>
 
 #include "core/messages/messages.h"
+#include "core/tarq_sys.h"
 
 namespace {
 
@@ -28,22 +30,47 @@ void AsciiInput::skip_rest_of_long_line() {
 }
 
 const char* AsciiInput::next() {
-  while (true) {
-    if (read_input_line(sys_, line_.data(), file_) == nullptr) return nullptr;
-    if (!is_piece_of_longer_line()) {
-      ++lines_read_;
-      return line_.data();
-    }
-    const std::string start(line_.data(), 40);
-    skip_rest_of_long_line();
-    ++refused_lines_;
-    TARQ_mess_print_mess(sys_, kCarrierError,
-                         fmt::format("A line longer than {:d} characters is not read: {:s}...", kLongestLine, start)
-                             .c_str());
+  static constexpr char kRefusedLine[] = "";
+  if (refused_unread_) {
+    refused_unread_ = false;
+    ++lines_read_;
+    return kRefusedLine;
   }
+  refused_ = false;
+  if (read_input_line(sys_, line_.data(), file_) == nullptr) return nullptr;
+  ++lines_read_;
+  if (!is_piece_of_longer_line()) return line_.data();
+  const std::string start(line_.data(), 40);
+  skip_rest_of_long_line();
+  ++refused_lines_;
+  refused_ = true;
+  TARQ_mess_print_mess(sys_, kCarrierError,
+                       fmt::format("A line longer than {:d} characters is not read: {:s}...", kLongestLine, start)
+                           .c_str());
+  return kRefusedLine;
 }
 
-void AsciiInput::unread() { TARQ_unread_line(sys_, file_); }
+// A refused line given back is given again as the empty line it was; the
+// line reader itself could only give back the last piece of it.
+void AsciiInput::unread() {
+  if (refused_) {
+    refused_unread_ = true;
+    return;
+  }
+  TARQ_unread_line(sys_, file_);
+}
+
+int AsciiInput::line_number() const {
+  if (file_ != nullptr) {
+    const InputFileRecord* record = TARQ_find_input_file(sys_, file_);
+    return record != nullptr ? record->line_number : 0;
+  }
+  // The line handed out last ends just before the read position.
+  const std::string& text = sys_->model_text;
+  const std::size_t end = std::min(static_cast<std::size_t>(std::max(sys_->model_text_position, 0)), text.size());
+  if (end == 0) return 0;
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end - 1), '\n'));
+}
 
 std::vector<std::string_view> split_words(std::string_view line, std::string_view separators) {
   std::vector<std::string_view> words;

@@ -25,10 +25,15 @@ class AsciiInput {
   // The next meaningful line (comment and blank lines skipped, ',' turned
   // into '.' by the decimal-comma setting), with its line end; null at the end
   // of the input. A line over kInputLineSize - 1 characters is refused with
-  // message 3535 and skipped whole; the refusal is counted.
+  // message 3535 and counted; in its place comes an empty line, for which
+  // refused() is true, so that the refused line takes the place of one line
+  // and no more: a reader that wanted a value from it reads none, and the
+  // line after it is not taken for that value.
   const char* next();
   // The next call of next() gives the last line again.
   void unread();
+  // Whether the line handed out last stands for a refused line.
+  bool refused() const { return refused_; }
 
   tarq_sys* sys() const { return sys_; }
   std::FILE* file() const { return file_; }
@@ -36,6 +41,9 @@ class AsciiInput {
   int lines_read() const { return lines_read_; }
   // Over-long lines refused so far, each one error.
   int refused_lines() const { return refused_lines_; }
+  // The number, from 1, of the physical line handed out last (comment and
+  // blank lines counted); 0 before the first.
+  int line_number() const;
 
  private:
   bool is_piece_of_longer_line() const;
@@ -46,6 +54,8 @@ class AsciiInput {
   std::array<char, kInputLineSize> line_{};
   int lines_read_ = 0;
   int refused_lines_ = 0;
+  bool refused_ = false;
+  bool refused_unread_ = false;
 };
 
 // The words of a line: runs of characters that are not in `separators`.

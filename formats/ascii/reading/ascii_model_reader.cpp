@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
@@ -464,14 +465,7 @@ Flow unknown_keyword(ModelRead& read, const KeywordLine& line) {
 
 // ---- Lines that are not read: their data is passed over ----
 
-// A line that opens a section or names an object type.
-bool is_keyword_line(ModelRead& read, std::string_view text) {
-  const std::vector<std::string_view> words = split_words(text, kBlankSeparators);
-  if (words.empty()) return false;
-  const std::string_view first = words.front();
-  if (first == "CONNECT" || keyword_row(first) != nullptr) return true;
-  return read.lib().FindObjectTypeIndex(ascii_type_name(first)).has_value();
-}
+bool is_keyword_line(ModelRead& read, std::string_view text) { return TARQ_is_ascii_keyword_line(read.sys(), text); }
 
 // Reads past the data of a line that is not read: an attribute's value by its
 // data type, a section up to its end line or up to the next keyword line, so
@@ -500,9 +494,22 @@ Flow connect(ModelRead& read, const KeywordLine& line) {
   std::string_view retry;
   if (line.code == "RESERVOIR/PUMP") retry = "PLANT/RESERVOIR";
   if (line.code == "PUMP/RESERVOIR") retry = "RESERVOIR/PLANT";
+  std::string_view code = line.code;
+  std::string_view from = line.name;
+  std::string_view to = line.name2;
   if (result.status == 5 && !retry.empty()) {
     result = BlockResult{};
-    result.status = TARQ_connect_by_keywords(read.sys(), retry, line.name2, line.name, result.errors, result.warnings);
+    code = retry;
+    std::swap(from, to);
+    result.status = TARQ_connect_by_keywords(read.sys(), code, from, to, result.errors, result.warnings);
+  }
+  if (ends_reading(result.status)) {
+    // The reading ends here: the message says where and why.
+    const std::string text =
+        fmt::format("CONNECT {:s} {:s} {:s} in line {:d}: {:s}. The lines after it are not read.", line.code,
+                    line.name, line.name2, read.input.line_number(),
+                    TARQ_connect_refusal_reason(read.sys(), code, from, to));
+    result.status = TARQ_worst_status(result.status, TARQ_mess_print_mess(read.sys(), kCarrierError, text.c_str()));
   }
   return gather(read, result);
 }
@@ -519,7 +526,7 @@ bool drops_junction_gate_schedule(ModelRead& read, const KeywordLine& line) {
 // An attribute line whose value was read but not stored ends there: what it
 // read is not read again as sections.
 Flow refused_attribute_line(ModelRead& read, const KeywordLine& line, const BlockResult& counts) {
-  if (counts.errors > 0 || counts.warnings > 0) return gather(read, counts);
+  if (counts.errors > 0 || counts.warnings > 0 || read.input.refused()) return gather(read, counts);
   return report_error(read, fmt::format("{:s} {:s} {:s}: the value that follows could not be read or stored.",
                                         line.keyword, line.code, line.name));
 }
@@ -553,12 +560,26 @@ Flow handle_line(ModelRead& read, const KeywordLine& line) {
 
 }  // namespace
 
+bool TARQ_is_ascii_keyword_line(tarq_sys* sys, std::string_view line) {
+  const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
+  if (words.empty()) return false;
+  const std::string_view first = words.front();
+  if (first == "CONNECT" || keyword_row(first) != nullptr) return true;
+  return sys->lib_system->FindObjectTypeIndex(ascii_type_name(first)).has_value();
+}
+
 int TARQ_read_ascii_model(tarq_sys* sys, std::FILE* file, int& errors, int& warnings) {
   errors = 0;
   warnings = 0;
   AsciiInput input(sys, file);
   ModelRead read{input};
   for (const char* text = input.next(); text != nullptr; text = input.next()) {
+    // A refused line was reported when it was read; the next line is a
+    // keyword line of its own.
+    if (input.refused()) {
+      gather_refused_lines(read);
+      continue;
+    }
     const KeywordLine line = split_keyword_line(text);
     const Flow flow = handle_line(read, line);
     gather_refused_lines(read);

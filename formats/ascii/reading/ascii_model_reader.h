@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string_view>
 
 class tarq_sys;
 
@@ -17,3 +18,8 @@ class tarq_sys;
 // and 4, a failed CONNECT, or an object named before it was defined; what was
 // read before stays in the model.
 int TARQ_read_ascii_model(tarq_sys* sys, std::FILE* input, int& errors, int& warnings);
+
+// Whether a line opens a section or names an object type: its first word is
+// "CONNECT", a keyword of the section table, or the keyword of an object
+// type. Readers of counted value lists stop at such a line.
+bool TARQ_is_ascii_keyword_line(tarq_sys* sys, std::string_view line);

@@ -123,6 +123,7 @@ BlockResult TARQ_read_ascii_ttxy(AsciiInput& input, std::unique_ptr<TtxyBlock>& 
   int unordered_rows = 0;  // reported, not counted as errors
   int row = 0;
   for (const char* line = input.next(); line != nullptr; line = input.next()) {
+    if (input.refused()) continue;  // reported; the rows after it are the block's
     if (!is_data_line(line)) {
       input.unread();
       break;

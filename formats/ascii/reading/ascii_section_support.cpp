@@ -147,6 +147,7 @@ int read_number_list(AsciiInput& input, std::span<double> values) {
 
 void skip_number_lines(AsciiInput& input) {
   for (const char* line = input.next(); line != nullptr; line = input.next()) {
+    if (input.refused()) continue;
     if (!is_number_line(line)) {
       input.unread();
       return;

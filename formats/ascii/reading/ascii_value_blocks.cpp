@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kOutOfMemory = 1409;
 // Points a series block is sized for before its lines are read.
 constexpr int kPresizedPointsAtMost = 1 << 16;
 constexpr int kNotIncreasing = 3437;
@@ -81,7 +80,9 @@ template <typename Header, typename Scan>
 std::optional<Header> read_header(AsciiInput& input, Scan scan) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const char* line = input.next();
-    if (line == nullptr) return std::nullopt;
+    // A refused header line holds no header, and the line after it is not
+    // taken for one.
+    if (line == nullptr || input.refused()) return std::nullopt;
     Header header = scan(line);
     if (header.time_unit || header.y_unit || attempt == 1) return header;
   }
@@ -137,6 +138,7 @@ void read_points(AsciiInput& input, TimeSeries& series, int row, BlockResult& re
   int previous = 0;
   int i = 0;
   for (const char* line = input.next(); line != nullptr; line = input.next()) {
+    if (input.refused()) continue;  // reported; the points after it are the block's
     if (!is_data_line(line)) {
       input.unread();
       break;
@@ -160,12 +162,23 @@ void read_points(AsciiInput& input, TimeSeries& series, int row, BlockResult& re
 
 int model_scenarios(const tarq_sys* sys) { return std::max(1, sys->n_scenarios); }
 
+// A series that is not cyclic (period 0 or below) holds its last point to
+// the end of the horizon, as a series set through the interface or read
+// from a YAML document does: both are made with this period, which no
+// horizon reaches.
+constexpr int kNotCyclicPeriod = 876000000;
+
+void fit_onto_axis(tarq_sys* sys, TimeSeries& series, bool rescale) {
+  if (series.period <= 0) series.period = kNotCyclicPeriod;
+  series.fit_to_time_resolution(sys, rescale);
+}
+
 // Puts a whole series read from a block onto the model's time axis.
 void align_with_time_axis(tarq_sys* sys, std::unique_ptr<TimeSeries>& slot, bool rescale, BlockResult& result) {
   if (!slot) return;
   if (sys->time_resolution) {
     slot->replace_midnight_start(sys->time_resolution->start_time.c_str());
-    slot->fit_to_time_resolution(sys, rescale);
+    fit_onto_axis(sys, *slot, rescale);
     return;
   }
   tarq_global_settings* settings = sys->settings.get();
@@ -174,7 +187,7 @@ void align_with_time_axis(tarq_sys* sys, std::unique_ptr<TimeSeries>& slot, bool
     sys->set_time_resolution(settings->start_time, settings->end_time);
     // The series that defines the axis stays as written; any other series
     // is re-sampled like one read after the axis.
-    if (sys->time_resolution && &slot != &settings->time_resolution) slot->fit_to_time_resolution(sys, rescale);
+    if (sys->time_resolution && &slot != &settings->time_resolution) fit_onto_axis(sys, *slot, rescale);
     return;
   }
   count_error(result, TARQ_mess_print_mess(sys, kTimeFirst));
@@ -271,11 +284,8 @@ BlockResult read_timeseries_data(AsciiInput& input, std::unique_ptr<TimeSeries>&
                                       header->period, header->interpolation, unit_code_of(header->y_unit, -1),
                                       presized, scenario_dependent);
   if (start_fits) check_start_text(sys, *slot, header->start, result);
-  if (header->points <= 0) {
-    const std::string where = "TarqAscii::read_timeseries_dataseries->t && series->y";
-    result.status = TARQ_worst_status(TARQ_mess_set_mess(sys, kOutOfMemory, where.c_str()), result.status);
-    return result;
-  }
+  // A count of 0 (or below) sizes nothing: the points that follow are read
+  // as for any other count, so the block's lines stay the block's.
   read_points(input, *slot, slot->row_of(row), result);
   return result;
 }
@@ -298,6 +308,7 @@ BlockResult read_txy_attribute(AsciiInput& input, std::unique_ptr<TimeSeries>& s
 void skip_txy_block(AsciiInput& input) {
   if (!read_header<TxyHeader>(input, scan_txy_header)) return;
   for (const char* line = input.next(); line != nullptr; line = input.next()) {
+    if (input.refused()) continue;
     if (!is_data_line(line)) {
       input.unread();
       return;
@@ -311,6 +322,7 @@ std::unique_ptr<XY> read_xy_block(AsciiInput& input) {
   std::vector<double> x;
   std::vector<double> y;
   for (const char* line = input.next(); line != nullptr; line = input.next()) {
+    if (input.refused()) continue;
     if (!is_data_line(line)) {
       input.unread();
       break;

@@ -23,15 +23,17 @@ struct BlockResult {
 // text that is neither a digit string nor "MIDNIGHT" gives message 3491, a
 // start text over 19 characters message 3535, a first point off the start
 // 3438, a point not after the one before 3437 (each one error; the points are
-// still read, so the input stays in step). Pts 0 sets pending message 1409
-// and reads no point. Nothing happens at the end of the input.
+// still read, so the input stays in step). The header's count only sizes
+// the series: the point lines decide (Pts 0 too). Nothing happens at the end
+// of the input.
 BlockResult read_timeseries_data(AsciiInput& input, std::unique_ptr<TimeSeries>& slot, bool scenario_dependent,
                                  int row);
 
 // Reads a TXY block as the whole series (scenario 0) or as scenario row
 // `scenario` of the series in `slot`, and aligns it with the model's time
 // axis: a "MIDNIGHT" series starts on the axis' first day and is re-sampled
-// onto the axis (times the step length with `rescale`). Without an axis but
+// onto the axis (times the step length with `rescale`); a series that is
+// not cyclic (period 0) holds its last point to the end of the horizon. Without an axis but
 // with the settings' time-resolution series the axis is built first (and the
 // series re-sampled onto it, unless it is that time-resolution series);
 // without either, message 3493. A scenario row needs a series in the slot and

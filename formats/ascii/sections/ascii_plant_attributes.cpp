@@ -10,6 +10,7 @@
 #include "api/tarq_lib_system.h"
 #include "core/tarq_sys.h"
 #include "formats/ascii/reading/ascii_input.h"
+#include "formats/ascii/reading/ascii_model_reader.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
 #include "formats/ascii/reading/ascii_section_support.h"
 #include "records/generator/generator.h"
@@ -69,12 +70,23 @@ std::optional<PlantNumbers> read_numbers(AsciiInput& input, const tarq_plant& pl
 }
 
 // Reads `count` loss values from the lines that follow, line after line;
-// surplus values on the last line are dropped. Fewer when the input ends.
-std::vector<double> read_loss_values(AsciiInput& input, int count) {
+// surplus values on the last line are dropped. Fewer when the input ends,
+// or when a keyword line comes first: that line is given back for the
+// dispatcher and the short list is reported, naming the count.
+std::vector<double> read_loss_values(AsciiInput& input, const tarq_plant& plant, std::string_view field, int count,
+                                     BlockResult& result) {
   std::vector<double> values;
   while (static_cast<int>(values.size()) < count) {
     const char* line = input.next();
     if (line == nullptr) break;
+    if (TARQ_is_ascii_keyword_line(input.sys(), line)) {
+      const std::string text = fmt::format(
+          "Plant {:s}: {:s} {:d} asks for {:d} loss values; {:d} were read when the keyword line {:.60s} came.",
+          plant.name, field, count, count, values.size(), without_line_end(line));
+      input.unread();
+      section_error(input.sys(), text, result);
+      break;
+    }
     for (std::string_view word : split_words(line, kLossSeparators)) {
       if (static_cast<int>(values.size()) == count) break;
       values.push_back(read_leading_double(word).value_or(0.0));
@@ -180,8 +192,8 @@ BlockResult TARQ_read_plant_attributes(AsciiInput& input, tarq_plant& plant) {
   if (!numbers) return result;
   if (const std::optional<std::string> text = refusal(sys, plant, *numbers)) {
     section_error(sys, *text, result);
-    read_loss_values(input, std::max(numbers->num_main_seg, 0));
-    read_loss_values(input, std::max(numbers->num_penstock, 0));
+    read_loss_values(input, plant, "Num_main_seg", std::max(numbers->num_main_seg, 0), result);
+    read_loss_values(input, plant, "Num_penstock", std::max(numbers->num_penstock, 0), result);
     return result;
   }
   apply_numbers(plant, *numbers);
@@ -192,7 +204,7 @@ BlockResult TARQ_read_plant_attributes(AsciiInput& input, tarq_plant& plant) {
   } else {
     update_units(plant);
   }
-  plant.main_loss = read_loss_values(input, numbers->num_main_seg);
-  plant.penstock_loss = read_loss_values(input, numbers->num_penstock);
+  plant.main_loss = read_loss_values(input, plant, "Num_main_seg", numbers->num_main_seg, result);
+  plant.penstock_loss = read_loss_values(input, plant, "Num_penstock", numbers->num_penstock, result);
   return result;
 }

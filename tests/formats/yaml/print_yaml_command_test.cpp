@@ -57,6 +57,26 @@ TEST_F(PrintYamlCommand, DocumentsLeaveOutTheirOwnReadAndPrintLines) {
             std::vector<std::string>{"set timelimit 77"});
 }
 
+// The lines that read a model file and wrote output files are not run
+// again by the loader: the document already holds the model they read, and
+// running them would read it a second time and overwrite the files.
+TEST_F(PrintYamlCommand, DocumentsLeaveOutModelReadingAndOutputLines) {
+  tarq_test::write_file("lake.ascii", "RESERVOIR max_vol Lake\n40\n");
+  ASSERT_TRUE(TarqExecuteCommand(lib, "read model lake.ascii"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "set timelimit 77"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print ascii /input_only copy.ascii"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "Add Model lake.ascii"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "save pq_curves on"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml lake.yaml"));
+  EXPECT_EQ(written("lake.yaml")["commands"].as<std::vector<std::string>>(),
+            (std::vector<std::string>{"set timelimit 77", "save pq_curves on"}));
+
+  TarqSystem* copy = TarqInit(true, true);
+  ASSERT_TRUE(TarqExecuteCommand(copy, "read yaml lake.yaml"));
+  EXPECT_EQ(TarqGetMessageCallCount(copy, 1000), 0) << "no model file read again";
+  TarqFree(copy);
+}
+
 TEST_F(PrintYamlCommand, WithoutANameWritesTheFileTheSettingNames) {
   ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml"));
   EXPECT_TRUE(written("tarq_yaml.yaml")["model"].IsMap());

@@ -2,6 +2,7 @@
 // entries, shared names and pairs written once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,22 @@ TEST_F(YamlEmitterTest, APairRelatedBothWaysIsWrittenOnce) {
   const YAML::Node connections = dump()["connections"];
   ASSERT_EQ(connections.size(), 1u);
   EXPECT_EQ(connections[0]["from"].as<std::string>() + connections[0]["to"].as<std::string>(), "G1Station");
+}
+
+TEST_F(YamlEmitterTest, AWaterPathBackTheOtherWayIsWrittenToo) {
+  // The plant takes from the lake and discharges into it: two connections.
+  const int lake = add("reservoir", "Lake");
+  const int plant = add("plant", "Plant");
+  relate(lake, "connection_standard", plant);
+  relate(plant, "connection_standard", lake);
+  const YAML::Node connections = dump()["connections"];
+  ASSERT_EQ(connections.size(), 2u);
+  std::vector<std::string> written;
+  for (const YAML::Node& entry : connections) {
+    written.push_back(entry["from"].as<std::string>() + ">" + entry["to"].as<std::string>());
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"Lake>Plant", "Plant>Lake"}));
 }
 
 TEST_F(YamlEmitterTest, NoConnectionNoSection) {

@@ -405,8 +405,9 @@ TEST_F(YamlLoaderTest, SharedNamesConnectByTheGivenType) {
 }
 
 TEST_F(YamlLoaderTest, RefusedConnectionIsLeftOutAndTheLoadGoesOn) {
-  // An illegal pair, then a legal one, then the same pair again in either
-  // direction: each refusal is reported by its own message.
+  // An illegal pair, then a legal one, the water path back the other way
+  // (a connection of its own), and the first path again: each refusal is
+  // reported by its own message.
   ASSERT_EQ(load("model: {reservoir: {R: {}}, gate: {G: {}}, generator: {Gen: {}}}\n"
                  "connections:\n"
                  "  - {from: Gen, to: R}\n"
@@ -416,9 +417,9 @@ TEST_F(YamlLoaderTest, RefusedConnectionIsLeftOutAndTheLoadGoesOn) {
             (Outcome{"none", ""}));
   EXPECT_TRUE(outputs("generator", "Gen", "connection_standard").empty());
   EXPECT_EQ(outputs("reservoir", "R", "connection_standard"), std::vector<std::string>{"G"});
-  EXPECT_TRUE(outputs("gate", "G", "connection_standard").empty());
+  EXPECT_EQ(outputs("gate", "G", "connection_standard"), std::vector<std::string>{"R"});
   EXPECT_EQ(TarqGetMessageCallCount(lib, 3536), 1);
-  EXPECT_EQ(TarqGetMessageCallCount(lib, 3336), 2);
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3336), 1);
 }
 
 TEST_F(YamlLoaderTest, SkippedCommandsAreNeitherExaminedNorRun) {

@@ -81,11 +81,38 @@ TEST_F(AsciiModel, ErrorsAreLocatedByFileAndLineAndTheReadStopsAtAnUndefinedObje
   EXPECT_FALSE(object("reservoir", "Lake2"));
 }
 
-TEST_F(AsciiModel, ReadModelCommandReturnsTheFileStatus) {
+// Through the interface the summary is printed, not left pending where a
+// console user would never see it.
+TEST_F(AsciiModel, ReadModelCommandReturnsTheFileStatusAndPrintsTheSummary) {
   write_model("bad.ascii", fixture("bad.ascii"));
   EXPECT_FALSE(TarqExecuteCommand(lib, "read model bad.ascii"));
   EXPECT_EQ(sys()->model_read_ok, 0);
-  EXPECT_EQ(TARQ_mess_pending_number(sys()), 1434);
+  EXPECT_EQ(TARQ_mess_pending_number(sys()), 0);
+  EXPECT_NE(output().find("ERROR: 1434\nReading file bad.ascii gave 3 errors, 0 warnings.\n"), std::string::npos)
+      << output();
+}
+
+// Diagnoses go to the log only, but while a model file is read they are
+// shown where warnings and errors are too: they are why the read failed.
+TEST_F(AsciiModel, DiagnosesOfAFileReadAreShownOnTheConsoleAndLogged) {
+  write_model("bad.ascii", fixture("bad.ascii"));
+  const std::string console_path = dir_.file("console.txt");
+  const std::string log_path = dir_.file("log.txt");
+  std::FILE* console = std::fopen(console_path.c_str(), "w");
+  std::FILE* log = std::fopen(log_path.c_str(), "w");
+  auto& slots = sys()->output_channels.slots;
+  for (std::size_t k : {1u, 2u, 4u, 6u}) slots[k] = log;
+  for (std::size_t k : {0u, 3u, 5u}) slots[k] = console;
+  EXPECT_FALSE(TarqExecuteCommand(lib, "read model bad.ascii"));
+  EXPECT_EQ(slots[2], log) << "the channels are as they were after the read";
+  EXPECT_EQ(slots[4], log);
+  for (std::FILE*& slot : slots) slot = capture_;
+  std::fclose(console);
+  std::fclose(log);
+  const std::string diagnosis = "DIAGNOSIS ERROR: 3535\nFile: bad.ascii, line 11\nRESERVOIR Lake2 has not been";
+  EXPECT_NE(tarq_test::read_file(console_path).find(diagnosis), std::string::npos);
+  EXPECT_NE(tarq_test::read_file(console_path).find("ERROR: 1434\n"), std::string::npos);
+  EXPECT_NE(tarq_test::read_file(log_path).find(diagnosis), std::string::npos);
 }
 
 TEST_F(AsciiModel, HostTextErrorsHaveNoLocation) {
@@ -124,10 +151,53 @@ TEST_F(AsciiModel, QuotedDeclarationKeepsItsBlanks) {
   EXPECT_TRUE(object("reservoir", "Upper lake"));
 }
 
-TEST_F(AsciiModel, ConnectWithoutSlashEndsTheRead) {
-  EXPECT_EQ(read("PLANT declaration P\nCONNECT PLANT P P\nPLANT declaration Q\n"), 5);
-  EXPECT_EQ(errors_, 1);
-  EXPECT_FALSE(object("plant", "Q"));
+// A CONNECT that fails ends the read with a message that names its line and
+// why it failed; what was read before it stays.
+TEST_F(AsciiModel, AFailedConnectEndsTheReadWithItsLineAndReason) {
+  // clang-format off
+  const struct {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"CONNECT RESERVOIR L L\n",
+       "CONNECT RESERVOIR L L in line 3: the data code RESERVOIR is not two object kinds joined by '/'. "
+       "The lines after it are not read.\n"},
+      {"CONNECT RESERVOIR/PLANT L NoPlant\n",
+       "CONNECT RESERVOIR/PLANT L NoPlant in line 3: there is no plant named NoPlant. "
+       "The lines after it are not read.\n"},
+      {"CONNECT RESERVOIR/SPILL L NoGate\n",
+       "CONNECT RESERVOIR/SPILL L NoGate in line 3: there is no gate named NoGate. "
+       "The lines after it are not read.\n"},
+      {"CONNECT RESERVOIR/RESERVOIR L L\n",
+       "CONNECT RESERVOIR/RESERVOIR L L in line 3: the connection from reservoir L to reservoir L was refused. "
+       "The lines after it are not read.\n"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    write_model("connect.ascii", std::string("RESERVOIR declaration L\n# a comment line counts\n") + c.line +
+                                     "PLANT declaration After\n");
+    EXPECT_EQ(read_file("connect.ascii"), 5) << c.line;
+    EXPECT_EQ(errors_, 1) << c.line;
+    ASSERT_FALSE(printed(3535).empty()) << c.line;
+    EXPECT_EQ(printed(3535).back(), c.message);
+    EXPECT_NE(output().find("File: connect.ascii, line 3\n" + std::string(c.message)), std::string::npos) << c.line;
+    EXPECT_TRUE(object("reservoir", "L")) << c.line;
+    EXPECT_FALSE(object("plant", "After")) << c.line;
+  }
+}
+
+// A plant that discharges into the reservoir it takes from is connected both
+// ways; the second line is no duplicate of the first.
+TEST_F(AsciiModel, APlantConnectsBackIntoItsOwnReservoir) {
+  EXPECT_EQ(read("RESERVOIR declaration Lake\nPLANT declaration Plant\n"
+                 "CONNECT RESERVOIR/PLANT Lake Plant\nCONNECT PLANT/RESERVOIR Plant Lake\nPLANT declaration After\n"),
+            0);
+  EXPECT_TRUE(printed(3336).empty());
+  EXPECT_TRUE(object("plant", "After"));
+  ObjectRecord* plant = TARQ_find_object(sys(), "Plant", HKW_PLANT);
+  ObjectRecord* lake = TARQ_find_object(sys(), "Lake", HKW_RESERVOIR);
+  EXPECT_EQ(plant->inputs[0], lake);
+  EXPECT_EQ(plant->outputs[0], lake);
 }
 
 TEST_F(AsciiModel, UnknownKeywordIsAWarningAndReadingGoesOn) {
@@ -171,6 +241,32 @@ TEST_F(AsciiModel, OverlongLinesAndNamesAreRefusedWhole) {
   EXPECT_TRUE(object("plant", "P"));
   ASSERT_EQ(printed(3535).size(), 2u);
   EXPECT_EQ(printed(3535)[1].rfind("A line longer than 2999 characters is not read: RESERVOIR declaration xxx", 0), 0u);
+}
+
+// A refused line takes the place of one line and no more: the value it held
+// is not read, the keyword line after it starts its own block, and the
+// points of a series after a refused point line are still the series'.
+TEST_F(AsciiModel, ARefusedValueLineConsumesOnlyItself) {
+  const std::string long_line = std::string(3100, '7') + "\n";
+  EXPECT_EQ(read(time_section() + "RESERVOIR max_vol Lake\n40\n" +
+                 "RESERVOIR max_vol Lake\n" + long_line +
+                 "RESERVOIR hrl Lake\n9\n"
+                 "RESERVOIR inflow Lake\n0 0 20240101000000000 HOUR 0 -1 M3/S 3\n20240101000000000 10\n" +
+                 long_line + "20240101060000000 20\n20240101120000000 30\n" +
+                 "GLOBAL_SETTINGS solver_algorithm global_settings\n" + long_line + "PLANT declaration After\n"),
+            4);
+  EXPECT_EQ(errors_, 3);
+  EXPECT_EQ(warnings_, 0);
+  EXPECT_EQ(printed(3535).size(), 3u) << "one message for each refused line";
+  EXPECT_EQ(double_value("reservoir", "Lake", "max_vol"), 40.0) << "the refused value leaves the value as it was";
+  EXPECT_EQ(double_value("reservoir", "Lake", "hrl"), 9.0);
+  auto* lake = dynamic_cast<tarq_reservoir*>(TARQ_find_object(sys(), "Lake", HKW_RESERVOIR)->object);
+  ASSERT_NE(lake->inflow, nullptr);
+  EXPECT_EQ(lake->inflow->get_value(5, 0), 10.0);
+  EXPECT_EQ(lake->inflow->get_value(6, 0), 20.0);
+  EXPECT_EQ(lake->inflow->get_value(12, 0), 30.0);
+  EXPECT_EQ(sys()->settings->solver_algorithm, "DUAL") << "a refused text is no text";
+  EXPECT_TRUE(object("plant", "After"));
 }
 
 }  // namespace

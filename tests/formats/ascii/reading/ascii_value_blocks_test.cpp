@@ -14,6 +14,7 @@
 #include "formats/ascii/reading/ascii_number_syntax.h"
 #include "formats/ascii/reading/ascii_value_blocks.h"
 #include "formats/ascii/writing/ascii_block_writers.h"
+#include "include/tarq_yaml.h"
 #include "tests/formats/ascii/ascii_test_support.h"
 
 namespace {
@@ -112,14 +113,19 @@ TEST_F(AsciiBlocks, SpecialWordsAndOneNumberLineEndTheBlock) {
   EXPECT_STREQ(input.next(), "5.5\n") << "the line that ended the block is given back";
 }
 
-TEST_F(AsciiBlocks, ZeroPointsSetsPendingOutOfMemory) {
-  BlockResult result;
-  const auto series = read_series("0 0 MIDNIGHT HOUR 0 -1 MW 0\n0 1\n", &result);
-  EXPECT_EQ(series->point_count(), 0);
-  EXPECT_EQ(result.status, 5);
-  EXPECT_EQ(TARQ_mess_pending_number(sys()), 1409);
-  EXPECT_STREQ(TARQ_mess_pending_text(sys()),
-               "Out of memory. (In function TarqAscii::read_timeseries_dataseries->t && series->y.)\n");
+// The header's count only sizes the series: a count of 0 (or below) reads
+// the point lines like any other, with no message and nothing pending.
+TEST_F(AsciiBlocks, ACountOfZeroOrBelowReadsThePointsThatFollow) {
+  for (const char* count : {"0", "-3"}) {
+    BlockResult result;
+    const auto series = read_series(std::string("0 0 MIDNIGHT HOUR 0 -1 MW ") + count + "\n0 1\n2 5\n", &result);
+    ASSERT_NE(series, nullptr) << count;
+    ASSERT_EQ(series->point_count(), 2) << count;
+    EXPECT_EQ(series->get_value(1, 0), 5.0) << count;
+    EXPECT_EQ(result.status, 0) << count;
+    EXPECT_EQ(TARQ_mess_pending_number(sys()), 0) << count;
+  }
+  EXPECT_TRUE(printed(1409).empty());
 }
 
 TEST_F(AsciiBlocks, BadStartTexts) {
@@ -153,6 +159,37 @@ TEST_F(AsciiBlocks, SeriesThatBuildsTheAxisIsFittedToIt) {
   EXPECT_EQ(inflow->get_value(5, 0), 10.0);
   EXPECT_EQ(inflow->get_value(6, 0), 20.0);
   EXPECT_EQ(sys()->settings->time_resolution->point_count(), 1) << "the time resolution itself stays as written";
+}
+
+// A series that is not cyclic (period 0) holds its last point to the end of
+// the horizon, in the ASCII format as in a YAML document: both give the same
+// series on the model's steps.
+TEST_F(AsciiBlocks, ANonCyclicSeriesHoldsItsLastPointAsInYaml) {
+  ASSERT_TRUE(read_text(time_section() +
+                        "RESERVOIR inflow Lake\n0 0 20240101000000000 HOUR 0 -1 M3/S 2\n"
+                        "20240101000000000 10\n20240101060000000 20\n"
+                        "RESERVOIR inflow Midnight\n0 0 MIDNIGHT HOUR 0 -1 M3/S 2\n0 10\n6 20\n"));
+  TarqSystem* yaml = TarqInit(true, false);
+  TarqYaml::LoadFromString(yaml,
+                           "time: {starttime: \"2024-01-01 00:00:00\", endtime: \"2024-01-02 00:00:00\", "
+                           "timeunit: hour}\n"
+                           "model: {reservoir: {Lake: {inflow: {\"2024-01-01 00:00:00\": 10, "
+                           "\"2024-01-01 06:00:00\": 20}}}}\n",
+                           true);
+  bool found = false;
+  const TimeSeries* from_yaml = yaml->GetTxyValue(*yaml->FindObjectIndex(*yaml->FindObjectTypeIndex("reservoir"), "Lake"),
+                                                  attribute("reservoir", "inflow"), found);
+  ASSERT_NE(from_yaml, nullptr);
+  for (const char* name : {"Lake", "Midnight"}) {
+    const TimeSeries* from_ascii = lib->GetTxyValue(*object("reservoir", name), attribute("reservoir", "inflow"), found);
+    ASSERT_NE(from_ascii, nullptr) << name;
+    ASSERT_EQ(from_ascii->point_count(), from_yaml->point_count()) << name;
+    for (int t = 0; t < from_yaml->point_count(); ++t) {
+      EXPECT_EQ(from_ascii->get_value(t, 0), from_yaml->get_value(t, 0)) << name << " step " << t;
+    }
+    EXPECT_EQ(from_ascii->get_value(23, 0), 20.0) << name;
+  }
+  TarqFree(yaml);
 }
 
 TEST_F(AsciiBlocks, WrittenBlocksReadBackEqual) {

@@ -189,6 +189,25 @@ TEST_F(PlantSections, CountsThatCannotBeReadRefuseTheBlockBeforeAnythingChanges)
   }
 }
 
+// Loss lines are read until the counts are met, but a keyword line ends the
+// list: it is read as the line it is, and the short list is reported.
+TEST_F(PlantSections, AKeywordLineEndsTheLossValues) {
+  ASSERT_EQ(read(axis() + "PLANT attributes Q\n1 1 0 0 1 1 0\n2 1 0 0.0 10\n0.3\n"
+                          "GENERATOR attributes Q 1\n1 1 1 50 10\nPLANT declaration After\n"),
+            4);
+  EXPECT_EQ(errors_, 2);
+  EXPECT_EQ(printed(3535), (std::vector<std::string>{
+                               "Plant Q: Num_main_seg 2 asks for 2 loss values; 1 were read when the keyword line "
+                               "GENERATOR attributes Q 1 came.\n",
+                               "Plant Q: Num_penstock 1 asks for 1 loss values; 0 were read when the keyword line "
+                               "GENERATOR attributes Q 1 came.\n"}));
+  auto* q = dynamic_cast<tarq_plant*>(TARQ_find_object(sys(), "Q", HKW_PLANT)->object);
+  EXPECT_EQ(q->main_loss, std::vector<double>{0.3});
+  EXPECT_TRUE(object("plant", "After")) << "the lines after the keyword line are read as before";
+  ASSERT_EQ(q->generators.size(), 1u);
+  EXPECT_EQ(q->generators[0]->p_nom, 50.0) << "the generator block is read, not eaten";
+}
+
 TEST_F(PlantSections, UnitNameInUseRefusesTheBlock) {
   EXPECT_EQ(read(axis() + "GENERATOR declaration P_G2\nPLANT attributes P\n1 1 0 0 1 2 0\n0 0 0 0.0 10.0\n"), 4);
   EXPECT_EQ(printed(3535).back(), "Plant P: generator P_G2 exists already; the attributes block is not read.\n");
