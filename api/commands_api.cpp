@@ -50,6 +50,13 @@ std::vector<WordSpan> split_words(std::string_view line) {
   return words;
 }
 
+// A word that begins with '/' is an option, unless it holds a further '/'
+// (and no '='): no option name holds one, so it is an absolute file name
+// ("print model /srv/plans/week.mps").
+bool is_option_word(std::string_view word) {
+  return word.front() == '/' && (word.find('/', 1) == std::string_view::npos || word.find('=') != std::string_view::npos);
+}
+
 // A command line is one line: text after a line end would be dropped
 // without a word, so a line that goes on after one is refused. Line ends
 // that close the line are allowed.
@@ -61,9 +68,13 @@ void refuse_second_line(std::string_view line) {
 }
 
 // Runs the record and answers whether the command's status is no failure.
+// A command that ends with a status other than 0 may leave its report
+// pending ("test case" its summary); it is printed here, as the command-file
+// runner prints it after each such line.
 bool run_record(tarq_lib_system* lib, CommandRecord& record) {
   int quit_requested = 0;
   const int status = TARQ_execute_command(lib->core.get(), nullptr, &quit_requested, 0, 0, 0, &record);
+  if (status != 0) TARQ_mess_flush(lib->core.get());
   return status < kFailedStatus;
 }
 
@@ -146,7 +157,7 @@ bool TarqExecuteCommand(TarqSystem* libSys, const char* line) {
   std::vector<std::string> values;
   for (size_t i = first_argument; i < spans.size(); ++i) {
     const std::string_view text = word(i);
-    if (text.front() == '/') {
+    if (is_option_word(text)) {
       options.push_back(option_or_throw(*command, text.substr(1), text.substr(1), command->name));
     } else if (keep_value_case) {
       values.emplace_back(original.substr(spans[i].start, spans[i].length));
