@@ -69,12 +69,13 @@ void refuse_second_line(std::string_view line) {
 
 // Runs the record and answers whether the command's status is no failure.
 // A command that ends with a status other than 0 may leave its report
-// pending ("test case" its summary); it is printed here, as the command-file
-// runner prints it after each such line.
+// pending ("test case" its summary): it is printed here, as the command-file
+// runner prints it after each such line, and stays pending for the host to
+// read.
 bool run_record(tarq_lib_system* lib, CommandRecord& record) {
   int quit_requested = 0;
   const int status = TARQ_execute_command(lib->core.get(), nullptr, &quit_requested, 0, 0, 0, &record);
-  if (status != 0) TARQ_mess_flush(lib->core.get());
+  if (status != 0) TARQ_mess_print_pending(lib->core.get());
   return status < kFailedStatus;
 }
 
