@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 #include "lp/lp_kind_names.h"
@@ -27,6 +28,8 @@ struct Case {
   const char* example;
   const char* commitment;  // "set universal_mip" option
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.example << " " << c.commitment; }
 
 class BreakdownOfExamples : public e2e::ExampleRun, public testing::WithParamInterface<Case> {
  protected:
