@@ -50,6 +50,13 @@ std::vector<WordSpan> split_words(std::string_view line) {
   return words;
 }
 
+// A word that begins with '/' is an option, unless it holds a further '/'
+// (and no '='): no option name holds one, so it is an absolute file name
+// ("print model /srv/plans/week.mps").
+bool is_option_word(std::string_view word) {
+  return word.front() == '/' && (word.find('/', 1) == std::string_view::npos || word.find('=') != std::string_view::npos);
+}
+
 // A command line is one line: text after a line end would be dropped
 // without a word, so a line that goes on after one is refused. Line ends
 // that close the line are allowed.
@@ -60,10 +67,10 @@ void refuse_second_line(std::string_view line) {
   throw TarqCoreException(R"(A command line may not go on after a line end: "{:s}")", line);
 }
 
-// Runs the record and answers whether the command's status is no failure.
 // Runs one command and prints what it left pending (a summary such as that
-// of a model file read), as the command-file runner does after each line:
-// the caller of the interface has no other way to see it.
+// of a model file read, or the report of a failure), as the command-file
+// runner does after each line: the caller of the interface has no other way
+// to see it. Answers whether the command's status is no failure.
 bool run_record(tarq_lib_system* lib, CommandRecord& record) {
   int quit_requested = 0;
   const int status = TARQ_execute_command(lib->core.get(), nullptr, &quit_requested, 0, 0, 0, &record);
@@ -150,7 +157,7 @@ bool TarqExecuteCommand(TarqSystem* libSys, const char* line) {
   std::vector<std::string> values;
   for (size_t i = first_argument; i < spans.size(); ++i) {
     const std::string_view text = word(i);
-    if (text.front() == '/') {
+    if (is_option_word(text)) {
       options.push_back(option_or_throw(*command, text.substr(1), text.substr(1), command->name));
     } else if (keep_value_case) {
       values.emplace_back(original.substr(spans[i].start, spans[i].length));

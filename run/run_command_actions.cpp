@@ -25,10 +25,12 @@ constexpr int32_t kSetLpRow = 1144;
 constexpr int32_t kSetLpVar = 1145;
 
 constexpr int kPrintedText = 3535;
+constexpr int kFailedRun = 5;
 
-// "start sim [n]": n further iterations (1 without a number). After a run
-// that failed, every further "start sim" is refused until the system object
-// is made anew.
+// "start sim [n]": n further iterations (1 without a number). A run that
+// failed fails the command (status 5, after the run's numbered error), so
+// that a command file or host stops there; every further "start sim" is
+// refused until the system object is made anew.
 int start_sim(CommandCall& call) {
   tarq_sys* system = call.system;
   TARQ_set_gravity(system->settings->gravity);
@@ -38,7 +40,7 @@ int start_sim(CommandCall& call) {
   int count = 1;
   TARQ_cmd_convert_int(TARQ_cmd_next_word(call.record), count);
   system->last_run_ok = TARQ_optimize(system, call.extra_data, call.interactive, call.batch, count);
-  return 0;
+  return system->last_run_ok ? 0 : kFailedRun;
 }
 
 // "expand window /all" opens the band of every reservoir, "expand window

@@ -8,8 +8,10 @@
 
 #include "api/required_attributes.h"
 #include "commands/command_file_runner.h"
+#include "core/connections/object_tables.h"
 #include "core/lp_catalogue.h"
 #include "core/messages/messages.h"
+#include "core/object_record.h"
 #include "core/settings/run_control.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -21,10 +23,13 @@
 #include "lp/solver/solver_binding.h"
 #include "objects/commitment/unit_commitment.h"
 #include "objects/generator/unit_preparation.h"
+#include "objects/head/head_optimization.h"
 #include "objects/junction/junction_estimates.h"
 #include "objects/junction/junction_paths.h"
+#include "objects/plant/plant_preparation.h"
 #include "objects/river/river_delays.h"
 #include "records/lp_model.h"
+#include "records/plant/plant.h"
 #include "run/construction_pass.h"
 #include "run/input_overview.h"
 #include "run/model_preparation.h"
@@ -38,6 +43,7 @@ constexpr int kWarningPending = 3;  // a warning waits in the pending message
 constexpr int kFatal = 5;
 constexpr int kModelWarnings = 1206;
 constexpr int kModelErrors = 1418;
+constexpr int kPrintedText = 3535;  // "%s", kind 4
 
 // A build above status 3 is not solved; a solve step succeeds with 0, 2 or 3.
 bool build_failed(int status) { return status > kWarningPending; }
@@ -79,7 +85,7 @@ void print_parameter_settings(tarq_sys* system, int iteration) {
     case 1: TARQ_mess_print_mess(system, 1008); break;
     default: break;
   }
-  TARQ_mess_print_mess(system, settings.head_optimize == 1 ? 1009 : 1010);
+  TARQ_mess_print_mess(system, TARQ_head_optimization_built(system) ? 1009 : 1010);
   TARQ_mess_print_mess(system, 1011, iteration);
 }
 
@@ -118,6 +124,34 @@ int test_model(tarq_sys* system) {
   }
 }
 
+// Back in the full description after incremental iterations, the units'
+// working commitment series are copied from the inputs again (the model
+// preparation does that for missing copies), and the next switch to the
+// incremental description prepares them anew from its latest solution.
+void restore_full_commitment(tarq_sys* system) {
+  if (system->settings->plant_code > 1 || !system->unit_series_prepared) return;
+  const ObjectRecordTable& plants = system->object_tables.plants;
+  for (int p = 0; p < plants.count; ++p) {
+    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
+    if (record != nullptr) TARQ_plant_drop_commitment_series(*static_cast<tarq_plant*>(record->object));
+  }
+  system->unit_series_prepared = false;
+}
+
+// A solve-only run needs a program built before.
+bool nothing_to_solve(const tarq_sys* system) {
+  return system->lp_matrix == nullptr || system->lp_matrix->columns == 0;
+}
+
+// A run that failed says why with a numbered error: the message its failing
+// step left pending, or else one naming the run's end.
+void report_failed_run(tarq_sys* system, int errors_before) {
+  TARQ_mess_flush(system);
+  if (TARQ_mess_errors_printed(system) == errors_before) {
+    TARQ_mess_print_mess(system, kPrintedText, "The run failed: no solution was found and none is reported");
+  }
+}
+
 void reset_tunnel_statistics(tarq_sys* system) {
   system->tunnel_solve_count = 0;
   system->tunnel_solve_mean = 0.0;
@@ -145,6 +179,7 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
   lp_catalogue_clear(system);
   if (iteration == 1 && system->settings->plant_code <= 1) system->test_model = 1;
   system->current_iteration = iteration;
+  restore_full_commitment(system);
   TARQ_prepare_model(system);
   if (system->test_model != 0) {
     find_junction_reservoirs(*system);
@@ -154,7 +189,8 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
     TARQ_print_input_overview(system);
   }
   // The incremental iterations hold the commitment found so far; the units
-  // get their working commitment series once.
+  // get their working commitment series once per stretch of incremental
+  // iterations.
   if (system->settings->plant_code > 1 && !system->unit_series_prepared) {
     TARQ_prepare_unit_schedule_series(system);
     system->unit_series_prepared = true;
@@ -203,7 +239,9 @@ bool TARQ_solve_timed(tarq_sys* system, int& iteration, int& status) {
   return solve_succeeded(status);
 }
 
-bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch, int iteration_count) {
+namespace {
+
+bool run_optimization(tarq_sys* system, int extra_data, int interactive, int batch, int iteration_count) {
   tarq_global_settings& settings = *system->settings;
   const LPSimMode mode = system->lp_model->sim_mode;
   if (mode != kLpSimSolveOnly) {
@@ -222,6 +260,12 @@ bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch,
     TARQ_run_control_start(settings, system->iterations_done, iteration_count);
   } else {
     reset_tunnel_statistics(system);
+    if (nothing_to_solve(system)) {
+      TARQ_mess_print_mess(system, kPrintedText,
+                           "Nothing to solve: no program has been built (lp_model sim_mode 1 builds one)");
+      TARQ_run_control_fail(system);
+      return false;
+    }
   }
   for (;;) {
     if (build) {
@@ -230,7 +274,10 @@ bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch,
       if (build_failed(status)) system->iteration_failed = true;
       reset_tunnel_statistics(system);
       if (mode == kLpSimBuildOnly) {
-        if (system->iteration_failed) return false;
+        if (system->iteration_failed) {
+          TARQ_mess_flush(system);
+          return false;
+        }
         lp_describe_indices(*system->lp_model, *system);
         return true;
       }
@@ -251,4 +298,14 @@ bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch,
     if (settings.finished != 0) return true;
     status = 0;
   }
+}
+
+}  // namespace
+
+bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch, int iteration_count) {
+  const int errors_before = TARQ_mess_errors_printed(system);
+  system->report_counters.p_to_q_failed_3203.clear();
+  const bool ran = run_optimization(system, extra_data, interactive, batch, iteration_count);
+  if (!ran) report_failed_run(system, errors_before);
+  return ran;
 }

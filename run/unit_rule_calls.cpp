@@ -49,7 +49,7 @@ std::string first_plant_where(const tarq_sys& system, Test test) {
 }  // namespace
 
 int head_optimization_terms_call(const LpBuildCall& call) {
-  if (call.system->settings->power_head_optimization == 1) {
+  if (TARQ_head_optimization_built(call.system)) {
     TARQ_head_optimization_terms(call.system, call.step, call.scenario);
   }
   return 0;

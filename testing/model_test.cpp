@@ -38,10 +38,9 @@ using ObjectChecks = int (*)(tarq_sys* system, ObjectRecord* record, int s, int&
 
 int check_plant_object(tarq_sys* system, ObjectRecord* record, int s, int& errors, int& warnings) {
   auto& plant = *static_cast<tarq_plant*>(record->object);
-  errors = warnings = 0;
-  int status = TARQ_check_commitment_history(system, plant);
   int e = 0;
   int w = 0;
+  int status = TARQ_check_commitment_history(system, plant, errors, warnings);
   status = TARQ_worst_status(status, TARQ_check_gross_head_limits(system, record, s, e, w));
   errors += e;
   warnings += w;

@@ -166,6 +166,7 @@ int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const Mess
   // Errors reach the screen whatever channel or log took them: a run that
   // fails must say why where its user looks.
   const int kind = type == nullptr ? 5 : type->kind;
+  if (kind >= kFirstErrorKind) ++message_state(sys).errors_printed;
   if (kind >= kFirstErrorKind && !on_console && !sys->silent_console) {
     write_text(stderr, kind_prefix(sys, type, number) + line);
   }

@@ -23,6 +23,9 @@ struct MessageState {
   // 1: nothing waits to be printed; 0: the pending text has not been printed.
   int printed = 1;
   int pending_separator = 0;
+  // Messages of kinds 4 and 5 printed so far: a run that fails tells by it
+  // whether it has said why.
+  int errors_printed = 0;
 };
 
 // Slots of the output-channel table: one per message kind, then the log file.

@@ -193,6 +193,7 @@ void TARQ_mess_prepend_text(tarq_sys* sys, const char* text) {
 }
 
 int TARQ_mess_pending_number(const tarq_sys* sys) { return message_state(sys).pending_number; }
+int TARQ_mess_errors_printed(const tarq_sys* sys) { return message_state(sys).errors_printed; }
 int TARQ_mess_pending_kind(const tarq_sys* sys) { return message_state(sys).pending_kind; }
 char* TARQ_mess_pending_text(tarq_sys* sys) { return message_state(sys).pending_text; }
 

@@ -48,6 +48,9 @@ void TARQ_mess_print_pending(tarq_sys* sys);
 void TARQ_mess_prepend_mess(tarq_sys* sys, int number, ...);
 void TARQ_mess_prepend_text(tarq_sys* sys, const char* text);
 
+// How many messages of kinds 4 and 5 the system has printed.
+int TARQ_mess_errors_printed(const tarq_sys* sys);
+
 int TARQ_mess_pending_number(const tarq_sys* sys);
 int TARQ_mess_pending_kind(const tarq_sys* sys);
 char* TARQ_mess_pending_text(tarq_sys* sys);

@@ -1,10 +1,16 @@
 // Counters that let particular messages and reports print once, or a limited
 // number of times, per system object. Each belongs to the code that prints
-// it; they start at 0 and are never reset.
+// it; they start at 0 and are never reset, except the units of message 3203,
+// which every run starts afresh.
 #pragma once
 
+#include <set>
+
 struct ReportCounters {
-  int conversion_failures_3203 = 0;  // stops message 3203 after ten printings
+  // The generators and pumps whose failed P->Q conversion (message 3203) the
+  // current run has reported: once per unit and run, since a limit beyond
+  // what the turbine gives fails at every step alike.
+  std::set<const void*> p_to_q_failed_3203;
   int conversion_failures_3204 = 0;  // stops message 3204 after ten printings
   int negative_head_1249 = 0;        // message 1249 printed (once per system)
   int pq_limits_crossed_3533 = 0;    // message 3533 printed (once per system)

@@ -22,10 +22,6 @@ void TARQ_run_control_start(tarq_global_settings& settings, int iterations_done,
   settings.max_iter = iterations_done + iteration_count;
 }
 
-void TARQ_run_control_power_balance(tarq_global_settings& settings, double largest_unbalance) {
-  if (largest_unbalance <= settings.accuracy) settings.finished = 1;
-}
-
 void TARQ_run_control_fail(tarq_sys* sys) {
   sys->settings->plant_code = sys->saved_plant_code;
   sys->iterations_done = 0;

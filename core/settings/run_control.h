@@ -28,10 +28,6 @@ void TARQ_run_control_start(tarq_global_settings& settings, int iterations_done,
 // Start of each iteration: the scaling mode of this iteration is the one requested.
 inline void TARQ_run_control_iteration(tarq_global_settings& settings) { settings.scalecount = settings.scalemode; }
 
-// The power-balance report ends the run when the largest unbalance (MW) is
-// not above `accuracy`.
-void TARQ_run_control_power_balance(tarq_global_settings& settings, double largest_unbalance);
-
 // A solve step ended with a combined status other than 0, 2 or 3: the run
 // mode chosen for the system comes back, the iteration count restarts and
 // the run is finished.

@@ -90,6 +90,10 @@ PqUnitLimits pq_unit_limits_at_head(tarq_sys& system, const ObjectRecord* plant_
                                     int t, int s, double head, const XY& convex, bool scheduled);
 
 // ---- Columns and rows, shared with the other unit builders ----
+// The plant's discharge fee at step t in cost per m3/s over the step, 0 when
+// not given; the generators' discharge segments carry it.
+double TARQ_plant_discharge_fee_per_flow(const tarq_sys* system, const tarq_plant& plant, int t, int s);
+
 // "Generator sum discharge", the "Generator discharge sum" row and one
 // "Generator discharge segment" per segment of the final curve (fixed full
 // for a scheduled unit), with their order costs; strict uploading rows when

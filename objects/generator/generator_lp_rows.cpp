@@ -44,20 +44,10 @@ int unit_order_place(const tarq_sys* system, const tarq_plant& plant, const tarq
   return 0;
 }
 
-// The plant's discharge fee at the step in cost per m3/s over the step; 0
-// when not given.
-double discharge_fee_per_flow(const tarq_sys* system, const tarq_plant& plant, int t, int s) {
-  const double fee = TARQ_flagged_series_value(plant.discharge_fee.get(), plant.discharge_fee_flag.get(), t, s);
-  if (fee == kValueNotGiven) return 0.0;
-  const TimeResolution& axis = *system->time_resolution;
-  return TARQ_convert_unit_value(plant.discharge_fee->y_unit, kPricePerFlowUnit,
-                                 axis.step_lengths[static_cast<std::size_t>(t)], axis.time_unit, fee);
-}
-
 double segment_base_cost(LpBuilder& lp, const tarq_plant& plant, const tarq_generator& generator, int t, int s) {
   double cost = unit_time_cost(lp, t);
   cost += kUnitOrderCost * unit_order_place(&lp.system(), plant, generator);
-  return cost + discharge_fee_per_flow(&lp.system(), plant, t, s);
+  return cost + TARQ_plant_discharge_fee_per_flow(&lp.system(), plant, t, s);
 }
 
 constexpr UnitLimitRow kMinProduction{lp_row::kGeneratorProductionMinimum, lp_col::kGeneratorProduction, 'G'};
@@ -75,6 +65,14 @@ OnOffPair on_off_pair(LpBuilder& lp, const tarq_plant& plant, const UnitStep& u,
 }
 
 }  // namespace
+
+double TARQ_plant_discharge_fee_per_flow(const tarq_sys* system, const tarq_plant& plant, int t, int s) {
+  const double fee = TARQ_flagged_series_value(plant.discharge_fee.get(), plant.discharge_fee_flag.get(), t, s);
+  if (fee == kValueNotGiven) return 0.0;
+  const TimeResolution& axis = *system->time_resolution;
+  return TARQ_convert_unit_value(plant.discharge_fee->y_unit, kPricePerFlowUnit,
+                                 axis.step_lengths[static_cast<std::size_t>(t)], axis.time_unit, fee);
+}
 
 bool TARQ_plant_startup_modelled(double cost, const tarq_sys* system, const tarq_plant* plant, int t, int s) {
   if (!TARQ_is_full_mode(system)) return false;

@@ -35,7 +35,7 @@ double generator_efficiency(const XY& curve, bool spline, double production) {
 }
 
 // Prints a conversion failure while fewer than ten were printed through the
-// counter, folding the kinds into the run status; `stationary` adds the
+// counter (message 3203 comes here once per unit and run), folding the kinds into the run status; `stationary` adds the
 // stationary-point note.
 void report_conversion_failure(tarq_sys* system, int number, int& counter, const tarq_generator* generator,
                                double head, double production, double discharge, double change,
@@ -167,11 +167,13 @@ double TARQ_generator_discharge_from_production(const tarq_generator* generator,
     }
     q -= u;
   }
-  if (!converged) {
-    report_conversion_failure(system, 3203, system->report_counters.conversion_failures_3203, generator, head,
-                              production, q, last_step, stationary_points >= 2);
+  const double capped = std::min(std::max(0.0, q), q_max);
+  if (!converged && system->report_counters.p_to_q_failed_3203.insert(generator).second) {
+    int reports = 0;
+    report_conversion_failure(system, 3203, reports, generator, head, production, capped, last_step,
+                              stationary_points >= 2);
   }
-  return std::min(std::max(0.0, q), q_max);
+  return capped;
 }
 
 bool TARQ_generator_turbine_discharge_for_production(const tarq_generator* generator, const tarq_sys* system,

@@ -275,6 +275,8 @@ void plant_terms(tarq_sys* system, const ObjectRecord* record, int t, int s) {
 
 }  // namespace
 
+bool TARQ_head_optimization_built(const tarq_sys* system) { return system->settings->power_head_optimization == 1; }
+
 void TARQ_head_optimization_terms(tarq_sys* system, int t, int s) {
   const ObjectRecordTable& plants = system->object_tables.plants;
   for (int p = 0; p < plants.count; ++p) {

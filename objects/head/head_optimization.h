@@ -16,6 +16,11 @@ struct ObjectRecord;
 // level is taken.
 inline constexpr double kHeadSlopeShare = 0.01;
 
+// Whether the program gets the head-optimisation terms: the setting
+// "power_head_optimization" is 1. The run's parameter report tells this, so
+// that "Head optimization on." and "off" say what the program holds.
+bool TARQ_head_optimization_built(const tarq_sys* system);
+
 // The corrections of every plant at (t, s), in plant-table order. A plant
 // whose discharge result is negative is left out unless the setting
 // "pump_head_optimization" is on. Reservoir and junction terms come from

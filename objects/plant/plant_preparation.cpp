@@ -129,6 +129,17 @@ void TARQ_plant_init_commitment_series(tarq_plant& plant) {
   }
 }
 
+void TARQ_plant_drop_commitment_series(tarq_plant& plant) {
+  for (tarq_generator* generator : plant.generators) {
+    generator->committed_work.reset();
+    generator->committed_flag_work.reset();
+  }
+  for (tarq_pump* pump : plant.pumps) {
+    pump->committed_work.reset();
+    pump->committed_flag_work.reset();
+  }
+}
+
 void TARQ_plant_adapt_series_to_time(tarq_plant& plant, tarq_sys* sys) {
   drop_repeats_in_minutes(plant.block_generation_mwh, sys);
   drop_repeats_in_minutes(plant.block_generation_m3s, sys);

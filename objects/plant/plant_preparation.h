@@ -20,6 +20,11 @@ void TARQ_plant_sort_efficiency_curves(tarq_plant& plant);
 // "committed_flag"; a Pelton generator's copy holds -1 where the first
 // scenario row of "committed_in" holds exactly 1.
 void TARQ_plant_init_commitment_series(tarq_plant& plant);
+// Drops every unit's working commitment series, so that the next run
+// preparation copies them afresh from the inputs: a return from the
+// incremental to the full description must not keep the commitment the
+// incremental iterations were given.
+void TARQ_plant_drop_commitment_series(tarq_plant& plant);
 // P3: "block_generation_mwh" and "block_generation_m3s" without repeated
 // values and with offsets in minutes; "mip_length" without repeated values,
 // completed against the model's axis where it holds 1e40, and the plant's

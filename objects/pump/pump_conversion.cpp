@@ -131,7 +131,10 @@ Converted upflow_from_power(tarq_sys* sys, const tarq_pump& pump, const CurvePai
     ++i;
     if (i > kMaxPasses && d2 > kConverged) {
       const Converted result{std::min(q2, kConversionCap), (e + e1) / 2.0 * eta_m};
-      report_failure(sys, kMessagePToQFailed, sys->report_counters.conversion_failures_3203, pump, head, p, result.value, d2);
+      if (sys->report_counters.p_to_q_failed_3203.insert(&pump).second) {
+        int reports = 0;
+        report_failure(sys, kMessagePToQFailed, reports, pump, head, p, result.value, d2);
+      }
       return result;
     }
     q1 = q2;

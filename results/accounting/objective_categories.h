@@ -31,6 +31,10 @@ void TARQ_objective_lp_sums(const ScenarioAccount& account, TARQ_OBJECTIVE& obje
 // value of water over the highest regulated level (kind 12 at the last
 // step) and the group ramping penalty of the ramping restrictions.
 void TARQ_objective_query_sums(const ScenarioAccount& account, TARQ_OBJECTIVE& objective);
+// The costs of the generators' discharge segments (the order of use of
+// units and steps), without the plant discharge fees they carry, which
+// "sum_discharge_fee" counts from the results.
+double TARQ_objective_discharge_segment_costs(const ScenarioAccount& account);
 // cost x value summed over every column of a kind, whatever its indices.
 double TARQ_objective_kind_total(tarq_sys* system, const double* x, const double* cost, int kind);
 // cost x value summed over the columns the registry finds for a pattern of

@@ -3,15 +3,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/connections/object_tables.h"
+#include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "lp/lp_build.h"
 #include "lp/lp_dimension_types.h"
 #include "lp/lp_index_registry.h"
+#include "lp/lp_kind_names.h"
 #include "lp/lp_kinds.h"
 #include "lp/lp_matrix.h"
+#include "objects/generator/generator_lp.h"
 #include "objects/groups/multi_object_kinds.h"
 #include "records/groups/multi_object_restriction.h"
+#include "records/plant/plant.h"
 #include "records/objective.h"
 #include "results/accounting/objective_categories.h"
 #include "results/accounting/objective_terms.h"
@@ -22,6 +27,16 @@ constexpr int kNoTerm = -1;
 constexpr int kGroupRampingKind = 165;
 constexpr int kOverVolumeKind = 12;
 constexpr int kRampingClass = 4;
+
+// A gate's spill column holds the change from the spill of the previous
+// iteration (its reference value), priced for the whole spill: the program
+// leaves the reference's cost out as a constant, the accounting counts it.
+bool holds_change_from_reference(int kind) { return kind == lp_col::kGateSpillDischarge.number; }
+
+double accounted_value(const tarq_sys* system, const double* x, int kind, int column) {
+  if (!holds_change_from_reference(kind)) return x[column];
+  return x[column] + system->lp_matrix->get_ref_value(column);
+}
 
 // The component of every column kind that an LP sum collects, or -1.
 std::array<int, kLpColumnKindCount> lp_sum_components() {
@@ -74,6 +89,27 @@ double group_ramping_penalty(const ScenarioAccount& account) {
 
 }  // namespace
 
+double TARQ_objective_discharge_segment_costs(const ScenarioAccount& account) {
+  tarq_sys* system = account.system;
+  if (system->lp_index == nullptr) return 0.0;
+  const int kind = lp_col::kGeneratorDischargeSegment.number;
+  const LpQueryView found(lp_index_query(system, true, kind, scenario_pattern(system, kind, account.s, -1)));
+  const ObjectRecordTable& plants = system->object_tables.plants;
+  double sum = 0.0;
+  for (const LpQueryView::Record record : found) {
+    if (record.number < 0 || record.values.size() < 2) continue;
+    const int t = record.values[0];
+    const int p = record.values[1];
+    const ObjectRecord* plant = p >= 0 && p < plants.count ? plants.slots[static_cast<std::size_t>(p)] : nullptr;
+    const double fee =
+        plant != nullptr ? TARQ_plant_discharge_fee_per_flow(system, *static_cast<const tarq_plant*>(plant->object), t,
+                                                             account.s)
+                         : 0.0;
+    sum += (account.cost[record.number] - fee) * account.x[record.number];
+  }
+  return account.w * sum;
+}
+
 std::pair<int, int> TARQ_scenario_columns(const tarq_sys* system, int s) {
   const auto at = static_cast<std::size_t>(s);
   if (system->lp_matrix == nullptr || s < 0 || at >= system->scenario_first_column.size() ||
@@ -110,7 +146,9 @@ void TARQ_objective_lp_sums(const ScenarioAccount& account, TARQ_OBJECTIVE& obje
     const std::int32_t kind = account.system->lp_matrix->column_kinds[static_cast<std::size_t>(c)];
     if (kind < 0 || kind >= kLpColumnKindCount) continue;
     const int component = kComponents[static_cast<std::size_t>(kind)];
-    if (component != kNoTerm) sums[static_cast<std::size_t>(component)] += account.cost[c] * account.x[c];
+    if (component != kNoTerm) {
+      sums[static_cast<std::size_t>(component)] += account.cost[c] * accounted_value(account.system, account.x, kind, c);
+    }
   }
   const std::span<const ObjectiveTerm> terms = TARQ_objective_terms();
   for (std::size_t k = 0; k < terms.size(); ++k) {

@@ -60,9 +60,9 @@ struct Subject {
 
   void print(int number, const char* what) const {
     if (unit_word == nullptr) {
-      findings.note(number, what, plant.name.c_str());
+      findings.report(number, what, plant.name.c_str());
     } else {
-      findings.note(number, what, unit_word, unit_number, plant.name.c_str());
+      findings.report(number, what, unit_word, unit_number, plant.name.c_str());
     }
   }
 };
@@ -133,9 +133,7 @@ void check_unit(CheckFindings& findings, const tarq_plant& plant, const UnitHist
 
 }  // namespace
 
-int TARQ_check_commitment_history(tarq_sys* system, tarq_plant& plant) {
-  int errors = 0;
-  int warnings = 0;
+int TARQ_check_commitment_history(tarq_sys* system, tarq_plant& plant, int& errors, int& warnings) {
   CheckFindings findings(system, errors, warnings);
   const std::optional<int> step = first_step_minutes(system);
   const int steps = TARQ_check_step_count(system);

@@ -74,7 +74,7 @@ void check_unit_gross_heads(CheckFindings& findings, const char* prefix, const s
   for (const GrossHeadTest& test : kGrossHeadTests) {
     for (int t = 0; t < steps; ++t) {
       if (!test.fails(limits, t, s)) continue;
-      findings.note(test.message, fmt::format("{:s} {:s}: {:s}", prefix, name, test.text).c_str());
+      findings.report(test.message, fmt::format("{:s} {:s}: {:s}", prefix, name, test.text).c_str());
       break;
     }
   }

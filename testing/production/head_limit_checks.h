@@ -11,7 +11,7 @@ struct ObjectRecord;
 
 // Reads the limit series for scenario s; each of the four tests reports at
 // most once per unit, at the first step where it fails. Sets both counters
-// to 0 and leaves them so.
+// to 0 first and counts each finding (3535 an error, 3336 a warning).
 int TARQ_check_gross_head_limits(tarq_sys* system, ObjectRecord* plant, int s, int& errors, int& warnings);
 // Every point of the minimum-discharge curve against the maximum-discharge
 // curve at the same head, once per needle combination of a Pelton

@@ -24,8 +24,9 @@ int TARQ_check_cut_inflow_series(tarq_sys* system, int& errors, int& warnings);
 int TARQ_check_cuts(tarq_sys* system, int& errors, int& warnings);
 
 // Minimum up and down times and history of the plant and its units
-// (messages 1243-1253, kind 3). Reports only; counts nothing.
-int TARQ_check_commitment_history(tarq_sys* system, tarq_plant& plant);
+// (messages 1243-1253, kind 3). Sets both counters to 0 first and counts
+// each finding.
+int TARQ_check_commitment_history(tarq_sys* system, tarq_plant& plant, int& errors, int& warnings);
 // The plant's "ramping_steps" curves and "ramping_steps_direction". Adds to
 // the counters, warnings first.
 int TARQ_check_plant_ramping_curves(tarq_sys* system, tarq_plant& plant, int& warnings, int& errors);

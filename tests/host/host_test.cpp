@@ -444,3 +444,100 @@ TEST(Host, CommandFileLoopEndsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The small example with `edit` applied: every occurrence of `from` (which
+// must occur) replaced by `to`.
+std::string small_example_with(const std::string& from, const std::string& to) {
+  std::string text = tarq_test::read_file(std::string(TARQ_EXAMPLES_DIR) + "/small_watercourse.yaml");
+  const size_t at = text.find(from);
+  if (at == std::string::npos) return "";
+  return text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+// Every run that fails says why with a numbered error (kind 4 or 5) and
+// fails the host: the solver's verdicts, a missing time axis or plug-in,
+// model testing's errors, a capability not built yet and a solve-only run
+// with nothing built to solve.
+TEST(Host, EveryFailingRunPrintsANumberedErrorAndFailsTheHost) {
+  struct Case {
+    const char* name;
+    std::string model;        // the model file's text; empty: the fixture named in `arguments`
+    std::string arguments;
+    std::string environment;
+    std::string error;        // the numbered message with its text's start
+  };
+  const std::string no_plugin = "TARQ_BINARY_PATH=" + (std::filesystem::current_path() / "no_plugin").string();
+  std::filesystem::create_directory("no_plugin");
+  const std::string market_block = "  market:\n";
+  const Case cases[] = {
+      {"infeasible", "", std::string(TARQ_FIXTURE_DIR) + "/e2e/impossible_schedule.yaml 'start sim 1'", "",
+       "ERROR: 1420\nCPLEX error. Code 3. "},
+      {"unbounded",
+       "time: {starttime: \"2024-01-01 00:00:00\", endtime: \"2024-01-01 02:00:00\", timeunit: hour}\n"
+       "model:\n  market:\n    Spot: {sale_price: {\"2024-01-01 00:00:00\": 50}, buy_price: {\"2024-01-01 00:00:00\": 40}}\n",
+       "'start sim 1'", "", "ERROR: 1420\nCPLEX error. Code 4. "},
+      {"time limit", small_example_with("  - set timelimit 60", "  - set timelimit 0"), "'start sim 1'", "",
+       "ERROR: 1420\nCPLEX error. Code 11. Stopped due to a time limit."},
+      {"no time axis",
+       "model:\n  reservoir:\n    R: {max_vol: 10, lrl: 1, hrl: 10, vol_head: {ref: 0, x: [0, 10], y: [1, 10]}, "
+       "start_head: 5}\n",
+       "'start sim 1'", "", "ERROR: 1407\nNo time interval definition found."},
+      {"no plug-in", small_example_with(market_block, market_block), "'start sim 1'", no_plugin,
+       "DIAGNOSIS ERROR: 3510\nSolver interface not found"},
+      {"model testing errors",
+       small_example_with("      p_nom: 60\n",
+                          "      p_nom: 60\n      gross_head_min: {\"2024-01-01 00:00:00\": 50}\n"
+                          "      gross_head_max: {\"2024-01-01 00:00:00\": 40}\n"),
+       "'start sim 1'", "", "ERROR: 1418\nModel testing gave 1 errors, 0 warnings."},
+      {"capability not built", small_example_with(market_block, "  battery:\n    Store: {}\n" + market_block),
+       "'start sim 1'", "", "ERROR: 3541\nProgram aborted.\nThe battery LP is not available yet"},
+      {"solve only, nothing built",
+       small_example_with(market_block, "  lp_model:\n    lp_model: {sim_mode: 2}\n" + market_block), "'start sim 1'",
+       "", "DIAGNOSIS ERROR: 3535\nNothing to solve: no program has been built"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string arguments = c.arguments;
+    if (!c.model.empty()) {
+      tarq_test::write_file("failing.yaml", c.model);
+      arguments = "failing.yaml " + arguments;
+    }
+    const HostRun run = run_host(arguments + " 'send time'", c.environment);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.error), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("send time"), std::string::npos) << "ran on after the failure\n" << run.output;
+  }
+}
+
+// "test case" given on the host's command line prints its summary, as from
+// a command file, and its errors fail the host.
+TEST(Host, TestCaseOnTheCommandLinePrintsItsSummary) {
+  tarq_test::write_file("heads.yaml", small_example_with("      p_nom: 60\n",
+                                                         "      p_nom: 60\n      gross_head_min: {\"2024-01-01 00:00:00\": 50}\n"
+                                                         "      gross_head_max: {\"2024-01-01 00:00:00\": 40}\n"));
+  const HostRun run = run_host("heads.yaml 'test case'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("GENERATOR Station_G1: Maximum gross head limit is smaller than minimum gross head limit.\n"
+                            "ERROR: 1418\nModel testing gave 1 errors, 0 warnings.\n"),
+            std::string::npos)
+      << run.output;
+}
+
+// An absolute file name on a command line: a word that begins with '/' and
+// holds a further '/' names a file, not an option; its case is kept.
+TEST(Host, AnAbsoluteFileNameIsNoOption) {
+  const std::string folder = std::filesystem::current_path().string();
+  const HostRun run = run_host(std::string(TARQ_EXAMPLES_DIR) + "/small_watercourse.yaml 'print model " + folder +
+                               "/Week.mps' 'start sim 1' 'print yaml " + folder + "/Plans.yaml'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Week.mps")) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(folder + "/Plans.yaml")) << run.output;
+  // A mistyped option stays refused.
+  const HostRun typo = run_host("'set code /fulll'");
+  EXPECT_EQ(typo.status, 1) << typo.output;
+  EXPECT_NE(typo.output.find("Unknown option"), std::string::npos) << typo.output;
+}

@@ -117,22 +117,25 @@ TEST_F(RunDriver, SolvesTheProgramAndKeepsTheSolution) {
   EXPECT_EQ(lp_index_find_row(sys(), kBalanceRow, 0, 0, 0, kLpTupleEnd), -1);  // the registry is emptied
 }
 
+// The head-optimisation message tells whether the program gets the terms
+// ("power_head_optimization"), whatever "head_optimize" holds.
 TEST_F(RunDriver, IterationMessagesFollowTheSettings) {
   struct Case {
-    int plant_code, ramp_code, head_optimize;
+    int plant_code, ramp_code, head_optimize, power_head_optimization;
     std::vector<int> messages;
   };
   const std::vector<Case> cases = {
-      {0, -1, 1, {1002, 1003, 1006, 1009, 1011}},
-      {1, 0, 0, {1002, 1004, 1007, 1010, 1011}},
-      {2, 1, 2, {1002, 1005, 1008, 1010, 1011}},
-      {5, 2, 0, {1002, 1005, 1010, 1011}},
+      {0, -1, 1, 1, {1002, 1003, 1006, 1009, 1011}},
+      {1, 0, 0, 1, {1002, 1004, 1007, 1009, 1011}},
+      {2, 1, 1, 0, {1002, 1005, 1008, 1010, 1011}},
+      {5, 2, 0, 0, {1002, 1005, 1010, 1011}},
   };
   const std::vector<int> all = {1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011};
   for (const Case& c : cases) {
     sys()->settings->plant_code = c.plant_code;
     sys()->settings->ramp_code = c.ramp_code;
     sys()->settings->head_optimize = c.head_optimize;
+    sys()->settings->power_head_optimization = c.power_head_optimization;
     std::vector<int> before;
     for (int number : all) before.push_back(uses(number));
     EXPECT_EQ(TARQ_iteration(sys(), 4), 0);
@@ -174,6 +177,8 @@ int retrying_solver(tarq_sys* system, int /*iteration*/, char* status_text, bool
 }
 
 TEST_F(RunDriver, APluginAskingToSolveAgainIsCalledAgainWithinTheStep) {
+  sys()->lp_model->sim_mode = kLpSimBuildOnly;
+  ASSERT_TRUE(run());
   sys()->lp_model->sim_mode = kLpSimSolveOnly;
   sys()->call_solver = retrying_solver;
   retries_left = 2;
@@ -218,7 +223,7 @@ TEST_F(RunDriver, AFailedRunRestoresTheModeAndRefusesTheNextStartSim) {
   sys()->dll_path = dir.path().string();  // no plug-in there
   sys()->saved_plant_code = 1;
   sys()->settings->plant_code = 0;
-  EXPECT_TRUE(command("start sim"));  // the command itself reports no error
+  EXPECT_FALSE(command("start sim"));  // the failed run fails the command
   EXPECT_EQ(uses(3510), 1);
   EXPECT_FALSE(sys()->last_run_ok);
   EXPECT_EQ(sys()->settings->plant_code, 1);
@@ -279,7 +284,10 @@ TEST_F(RunDriver, BuildOnlyKeepsTheProgramForInspection) {
   EXPECT_EQ(sys()->lp_model->row_type, (std::vector<int>{kBalanceRow, kBalanceRow, kBalanceRow}));
 }
 
-TEST_F(RunDriver, SolveOnlyWithoutAnyPluginFails) {
+// A solve-only run of a fresh model has nothing to solve: it fails and says
+// so with a numbered error; a failing run whose step left no message ends
+// with one naming the failure.
+TEST_F(RunDriver, SolveOnlyWithoutAProgramFailsWithANumberedError) {
   sys()->lp_model->sim_mode = kLpSimSolveOnly;
   int iteration = 0;
   int status = 0;
@@ -287,6 +295,17 @@ TEST_F(RunDriver, SolveOnlyWithoutAnyPluginFails) {
   EXPECT_EQ(status, 5);
   EXPECT_FALSE(run());
   EXPECT_EQ(sys()->settings->finished, 1);
+  EXPECT_EQ(message(3535).printed_texts,
+            (std::vector<std::string>{"Nothing to solve: no program has been built (lp_model sim_mode 1 builds one)\n"}));
+
+  sys()->lp_model->sim_mode = kLpSimBuildOnly;
+  ASSERT_TRUE(run());
+  sys()->lp_model->sim_mode = kLpSimSolveOnly;
+  sys()->call_solver = nullptr;  // no plug-in: the solve fails without a message of its own
+  const int errors = TARQ_mess_errors_printed(sys());
+  EXPECT_FALSE(run());
+  EXPECT_EQ(TARQ_mess_errors_printed(sys()), errors + 1);
+  EXPECT_EQ(message(3535).printed_texts.back(), "The run failed: no solution was found and none is reported\n");
 }
 
 TEST_F(RunDriver, ARowContradictingABoundFailsTheSolveAndIsListed) {

@@ -48,7 +48,7 @@ std::vector<MalformedRow> rows() {
        {1243, 3205},
        3,
        0,
-       0},
+       1},
       {"generator min_uptime 120 on hourly steps", [](MalformedModel& m) { m.g1().min_uptime = 120; }, 1243, {}, {},
        0, 0, 0},
       {"ramping_steps_direction in lower case",

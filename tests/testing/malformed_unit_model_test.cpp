@@ -71,8 +71,7 @@ std::vector<MalformedRow> unit_rows() {
        3,
        0,
        0},
-      // The gross-head checks only report: the error stops the run but is
-      // not counted.
+      // The gross-head error is counted, so that a run's model test stops.
       {"gross_head_min 50 above gross_head_max 40",
        [](MalformedModel& m) {
          m.g1().gross_head_min = MalformedModel::constant(50.0);
@@ -82,7 +81,7 @@ std::vector<MalformedRow> unit_rows() {
        {"GENERATOR G1: Maximum gross head limit is smaller than minimum gross head limit.\n"},
        {3205, 3535},
        4,
-       0,
+       1,
        0},
       {"p_min above p_max",
        [](MalformedModel& m) { m.g1().p_min = 60.0; },

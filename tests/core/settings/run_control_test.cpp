@@ -64,14 +64,6 @@ TEST(RunControl, ScalingRetryIsAskedForOnce) {
   EXPECT_EQ(s.scalecount, -1);
 }
 
-TEST(RunControl, PowerBalanceFinishesWithinAccuracy) {
-  tarq_global_settings s;
-  TARQ_run_control_power_balance(s, 1.5);
-  EXPECT_EQ(s.finished, 0);
-  TARQ_run_control_power_balance(s, 1.0);
-  EXPECT_EQ(s.finished, 1);
-}
-
 TEST(RunControl, SaveCaseNextIsWrittenOnceUnlessTheWriteFails) {
   tarq_sys sys(nullptr);
   tarq_global_settings& s = *sys.settings;

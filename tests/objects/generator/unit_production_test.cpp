@@ -68,10 +68,16 @@ TEST_F(UnitProduction, FlatCurveRestartsAtTheLargestDischargeThenReportsTheStati
   EXPECT_EQ(occurrences(text, "P->Q conversion failed"), 1);
 }
 
-TEST_F(UnitProduction, TheEleventhFailurePrintsNothingButStillReturnsTheCap) {
+// A production beyond what the turbine gives fails at every step alike: the
+// failure prints once per unit and run, with the capped discharge returned.
+TEST_F(UnitProduction, AFailurePrintsOncePerUnitAndRunWithTheCap) {
   for (int i = 0; i < 11; ++i) EXPECT_EQ(p_to_q(100), 30.0);
-  EXPECT_EQ(occurrences(messages(), "P->Q conversion failed"), 10);
-  EXPECT_EQ(sys_->report_counters.conversion_failures_3203, 10);
+  const std::string text = messages();
+  EXPECT_EQ(occurrences(text, "P->Q conversion failed"), 1);
+  EXPECT_NE(text.find(" Q:    30.00 "), std::string::npos) << text;
+  sys_->report_counters.p_to_q_failed_3203.clear();  // as the next run starts
+  EXPECT_EQ(p_to_q(100), 30.0);
+  EXPECT_EQ(occurrences(messages(), "P->Q conversion failed"), 2);
 }
 
 TEST_F(UnitProduction, OscillatingGeneratorEfficiencyFailsWithTheMeanOfTheLastTwoIterates) {

@@ -192,8 +192,10 @@ TEST_F(ObjectiveBreakdown, MakesTheMissingScenarioObjectivesOnly) {
   EXPECT_EQ(scenario_objective(1).component_values[0], 42.0);
 }
 
-// Starts and stops from the discharge results: step 0 is never counted; at
-// step 1 the initial state stands for the step before.
+// Starts and stops from the discharge results, step 0 compared with the
+// initial state as the program pays them: a unit that runs only at step 0
+// from state 0 starts there, one that stood still there from state 1
+// stopped there.
 TEST_F(ObjectiveBreakdown, StartAndStopCostsFollowTheDischargeAndTheInitialState) {
   struct Case {
     int initial_state;
@@ -205,11 +207,12 @@ TEST_F(ObjectiveBreakdown, StartAndStopCostsFollowTheDischargeAndTheInitialState
   g.startcost_const = 500.0;
   g.stopcost_const = 100.0;
   for (const Case& c : {Case{0, {5, 5, 0}, 600.0}, Case{1, {5, 5, 0}, 100.0}, Case{1, {0, 0, 0}, 100.0},
-                        Case{0, {0, 0.001, 0.001}, 500.0}, Case{0, {0, 0.0009, 0}, 0.0}, Case{-1, {5, 5, 5}, 0.0}}) {
+                        Case{0, {0, 0.001, 0.001}, 500.0}, Case{0, {0, 0.0009, 0}, 0.0}, Case{-1, {5, 5, 5}, 0.0},
+                        Case{0, {5, 0, 0}, 600.0}, Case{1, {0, 5, 5}, 600.0}, Case{-1, {0, 5, 0}, 600.0}}) {
     g.initial_state = c.initial_state;
     g.discharge = rows_series({c.discharge});
     breakdown();
-    EXPECT_DOUBLE_EQ(figure(scenario_objective(0), "startup_costs"), c.costs) << c.initial_state << " " << c.discharge[1];
+    EXPECT_DOUBLE_EQ(figure(scenario_objective(0), "startup_costs"), c.costs) << c.initial_state << " " << c.discharge[0] << " " << c.discharge[1];
   }
   sys.settings->print_optimized_startup_costs = 1;
   sys.settings->universal_mip = 0;

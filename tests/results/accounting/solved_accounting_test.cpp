@@ -19,10 +19,10 @@ namespace {
 
 constexpr int kGeneratorDischargeSegment = 92;
 
-// The accounted grand total is the solver's objective value less the costs
-// the builders put on discharge segments, which the accounting takes from
-// the discharge fees of the results instead; the one scenario is its own
-// average, and its summary and unbalance line are printed once.
+// The accounted grand total is the solver's objective value, the costs the
+// builders put on discharge segments counted as production cost; the one
+// scenario is its own average, and its summary and unbalance line are
+// printed once.
 TEST(SolvedAccounting, GrandTotalIsTheSolversObjective) {
   tarq_test::TempDir dir;
   tarq_test::ScopedCwd cwd{dir.path()};
@@ -41,7 +41,9 @@ TEST(SolvedAccounting, GrandTotalIsTheSolversObjective) {
   const TARQ_OBJECTIVE& average = *sys->average_objective;
   ASSERT_EQ(sys->scenario_objectives.size(), 1u);
   const TARQ_OBJECTIVE& scenario = *sys->scenario_objectives.front();
-  EXPECT_NEAR(average.grand_total, problem.objective_value - segment_costs, 1e-6 * std::abs(problem.objective_value));
+  EXPECT_NEAR(average.grand_total, problem.objective_value, 1e-6 * std::abs(problem.objective_value));
+  EXPECT_GT(segment_costs, 0.0);
+  EXPECT_NEAR(scenario.component_values[TARQ_objective_component_index("production_cost")], segment_costs, 1e-9);
   EXPECT_LT(scenario.component_values[TARQ_objective_component_index("market_sale_buy")], 0.0);
   EXPECT_LT(scenario.component_values[TARQ_objective_component_index("rsv_end_value")], 0.0);
   EXPECT_EQ(scenario.component_values, average.component_values);

@@ -20,7 +20,7 @@ class HeadLimits : public PlantModel {
 };
 
 // Each test reports once per unit, at its first failing step; a flag of 0
-// switches a limit off. Nothing is counted.
+// switches a limit off. A 3535 counts as an error, a 3336 as a warning.
 TEST_F(HeadLimits, GrossHeadLimits) {
   struct Case {
     const char* tn;
@@ -57,7 +57,8 @@ TEST_F(HeadLimits, GrossHeadLimits) {
     g1().gross_head_min_flag = make(c.min_flag);
     for (int number : {3336, 3535}) TARQ_mess_find_type(&sys, number)->printed_texts.clear();
     EXPECT_EQ(gross_heads(), c.message == 0 ? 0 : c.message == 3336 ? 2 : 4) << c.tn;
-    EXPECT_EQ(errors + warnings, 0) << c.tn;
+    EXPECT_EQ(errors, c.message == 3535 ? 1 : 0) << c.tn;
+    EXPECT_EQ(warnings, c.message == 3336 ? 1 : 0) << c.tn;
     for (int number : {3336, 3535}) {
       const std::vector<std::string> expected =
           number == c.message ? std::vector<std::string>{c.text} : std::vector<std::string>{};

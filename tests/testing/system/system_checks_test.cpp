@@ -167,9 +167,11 @@ class CommitmentHistory : public ModelTesting {
     station = plant("P");
     g = &usable_generator(station, "G1");
   }
-  int check() { return TARQ_check_commitment_history(&sys, plant_of(station)); }
+  int check() { return TARQ_check_commitment_history(&sys, plant_of(station), errors, warnings); }
 
   ObjectRecord* station = nullptr;
+  int errors = -1;
+  int warnings = -1;
   tarq_generator* g = nullptr;
 };
 
@@ -193,6 +195,8 @@ TEST_F(CommitmentHistory, UnitTimesAgainstTheStepAndTheHorizon) {
     forget(sys, {1243, 1244, 1245});
     g->min_uptime = c.min_uptime;
     EXPECT_EQ(check(), c.message == 0 ? 0 : 3) << c.tn;
+    EXPECT_EQ(warnings, c.message == 0 ? 0 : 1) << c.tn;
+    EXPECT_EQ(errors, 0) << c.tn;
     for (int number : {1243, 1244, 1245}) {
       EXPECT_EQ(printed(number), number == c.message ? Texts{c.text} : Texts{}) << c.tn;
     }
@@ -207,6 +211,7 @@ TEST_F(CommitmentHistory, PlantTimesAndHistory) {
   p.historical_production = series({0.0});
   p.historical_production->set_history({-120, -60}, {-5.0, 10.0});
   EXPECT_EQ(check(), 3);
+  EXPECT_EQ(warnings, 3);
   EXPECT_EQ(printed(1251), (Texts{"Minimum up-time values at plant P that are not divisible by the time resolution "
                                   "have been rounded up\n"}));
   EXPECT_EQ(printed(1253), (Texts{"Minimum down-time at plant P is longer than the optimization period\n"}));
