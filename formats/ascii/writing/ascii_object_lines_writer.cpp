@@ -69,9 +69,11 @@ bool type_is_declared(const tarq_sys* sys, const std::string& type_name) {
   return true;
 }
 
+// Either way round: a unit made after its plant is related from its own end.
 bool made_by_sections(const ObjectRelation& relation) {
   return std::ranges::any_of(kMadeBySections, [&](const MadeBySections& row) {
-    return relation.from_type == row.from_type && relation.to_type == row.to_type;
+    return (relation.from_type == row.from_type && relation.to_type == row.to_type) ||
+           (relation.from_type == row.to_type && relation.to_type == row.from_type);
   });
 }
 
