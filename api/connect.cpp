@@ -88,7 +88,13 @@ bool ObjectRelation::apply_record_links() {
   // A creek intake's links go through its junction and are made by the kind
   // rules only; here nothing would be linked, so the relation is not carried.
   if (from_type == "creek_intake") return false;
-  return from->connect(*this);
+  if (from->connect(*this)) return true;
+  // A membership given from the group's end, as the YAML form writes the
+  // relations into each object, is carried by the member: a unit knows its
+  // commitment groups, a plant its bid and production groups.
+  if (to == nullptr) return false;
+  ObjectRelation member_side(index, to, from, kind);
+  return to->connect(member_side);
 }
 
 bool TARQ_connection_is_legal(const tarq_sys* sys, std::string_view from_type,

@@ -37,7 +37,9 @@ class ObjectRelation {
   // Carries the relation into the links, once: junction and junction-gate
   // relations link the object records directly, a creek intake's relation
   // links nothing (its links are made by the kind rules) and every other
-  // relation goes to the from-object's connect(). Returns whether the
+  // relation goes to the from-object's connect(), and when that one refuses
+  // it to the to-object's with the ends turned (the member of a group takes
+  // the membership given from the group's end). Returns whether the
   // relation was carried over; false for one already applied or without a
   // from-object.
   bool apply_record_links();

@@ -152,8 +152,12 @@ double spill_value_below(tarq_sys* system, const tarq_reservoir& reservoir) {
   double largest = 0.0;
   bool has_spill_gate = false;
   for (int i = 0; record != nullptr && i < std::min(record->n_outputs, kObjectRecordOutputSlots); ++i) {
+    // A slot below the output count may be empty.
     const ObjectRecord* gate = record->outputs[i];
-    if (gate->kind != HKW_GATE || static_cast<const tarq_gate*>(gate->object)->special_type != 1) continue;
+    if (gate == nullptr || gate->kind != HKW_GATE ||
+        static_cast<const tarq_gate*>(gate->object)->special_type != 1) {
+      continue;
+    }
     has_spill_gate = true;
     const ObjectRecord* below = gate->n_outputs > 0 ? gate->outputs[0] : nullptr;
     if (below != nullptr && below->kind == HKW_RESERVOIR) {

@@ -68,6 +68,13 @@ constexpr IntSettingRow kIntSettings[] = {
     {"dis_ramp_penalty_flag",     &C::production_ramp_penalty_flag,        nullptr},
     {"dyn_seg_flag",              &C::dyn_pq_seg_flag,                     nullptr},
     {"dyn_mip_seg_flag",          &C::dyn_mip_pq_seg_flag,                 nullptr},
+    // Settings the run keeps for itself, which "save case" writes: a saved
+    // case reads them back as they were.
+    {"max_iter",                  &C::max_iter,                            nullptr},
+    {"full_iter",                 &C::full_iter,                           nullptr},
+    {"finished",                  &C::finished,                            nullptr},
+    {"plant_code",                &C::plant_code,                          nullptr},
+    {"run_test",                  &C::run_test,                            nullptr},
 };
 
 struct RealSettingRow {
@@ -82,6 +89,12 @@ constexpr RealSettingRow kRealSettings[] = {
     {"gate_ramp_penalty",      &C::gate_ramp_penalty_cost,            nullptr},
     {"discharge_ramp_penalty", &C::plant_discharge_ramp_penalty_cost, &C::production_ramp_penalty_cost},
     {"power_limit_penalty",    &C::power_limit_penalty_cost,          nullptr},
+    // Kept by the run and written by "save case", as above.
+    {"accuracy",               &C::accuracy,                          nullptr},
+    {"bypass_maxcap",          &C::bypass_maxcap,                     nullptr},
+    {"gate_maxcap",            &C::gate_maxcap,                       nullptr},
+    {"overflow_maxcap",        &C::overflow_maxcap,                   nullptr},
+    {"reserve_penalty",        &C::reserve_penalty,                   nullptr},
 };
 
 struct TextSettingRow {

@@ -43,10 +43,12 @@ int write_txy_header(std::FILE* file, const TimeSeries& series, const char* s, i
   return std::fprintf(file, "%s", kTimeValueComment);
 }
 
-// The model step's value of the series at the step holding the time text.
+// The series' value at the model step that holds the time text, the step's
+// start included and its end not: an interval starting where a step ends
+// takes the value of the step that begins there, not of the one that ends.
 double value_at_time_text(const tarq_sys* sys, const TimeSeries& series, const std::string& time, int scenario) {
   if (series.point_count() == 0) return kValueNotGiven;
-  const int step = TARQ_step_of_time_text(sys, time.c_str()) - 1;
+  const int step = TARQ_step_index_of_time_text(sys, time.c_str());
   return series.get_value(std::clamp(step, 0, series.point_count() - 1), scenario);
 }
 

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kUnableToOpenFile = 1431;  // "Unable to open file %s.\n"
+constexpr int kNoUnitGiven = -1;
 // A message holds at most 999 characters: a longer file name is cited by its
 // beginning.
 constexpr size_t kCitedNameMax = 900;
@@ -50,6 +51,29 @@ std::string relation_to_word(const ObjectRelation& relation) {
   if (relation.kind == RELATION_BYPASS) return "BYPASS";
   if (relation.kind == RELATION_SPILL) return "SPILL";
   return upper(relation.to_type);
+}
+
+// The attribute-line reader takes input attributes only, and every
+// attribute while the handle is in online-optimisation mode.
+bool reader_takes(const tarq_lib_system& lib, std::size_t attribute) {
+  const int32_t kind = lib.attribute_types[attribute]->io_kind;
+  return (kind != ATTRIBUTE_INTERNAL && kind != ATTRIBUTE_OUTPUT) || lib.online_optimization;
+}
+
+// Turns the lines of `text` from `from` on into comment lines, which every
+// reader passes by; blank lines and comment lines stay as they are.
+void comment_out(std::string& text, std::size_t from) {
+  std::string commented;
+  std::size_t start = from;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size() - 1;
+    if (end > start && text[start] != '#') commented += "# ";
+    commented.append(text, start, end - start + 1);
+    start = end + 1;
+  }
+  text.resize(from);
+  text += commented;
 }
 
 struct ModelTexts {
@@ -97,6 +121,12 @@ std::pair<std::string, std::string> split_at_first_dot(const std::string& file_n
 
 }  // namespace
 
+TimeSeries TARQ_time_resolution_as_read(const TimeSeries& resolution) {
+  TimeSeries written(resolution);
+  if (written.y_unit == kNoUnitGiven) written.y_unit = written.time_unit;
+  return written;
+}
+
 int report_file_not_written(tarq_sys* sys, const std::string& file_name) {
   const std::string cited = file_name.size() > kCitedNameMax ? file_name.substr(0, kCitedNameMax) + "..." : file_name;
   return TARQ_mess_print_mess(sys, kUnableToOpenFile, cited.c_str());
@@ -108,7 +138,7 @@ int report_file_not_written(tarq_sys* sys, const std::string& file_name) {
 void write_ascii_time_section(const tarq_sys* sys, std::string& text, bool compress) {
   const tarq_global_settings* settings = sys->settings.get();
   if (settings == nullptr || settings->time_resolution == nullptr) return;
-  const TimeSeries& resolution = *settings->time_resolution;
+  const TimeSeries resolution = TARQ_time_resolution_as_read(*settings->time_resolution);
   char unit[32] = {};
   TARQ_unit_name(resolution.time_unit, unit);
   text += "OPTIMIZATION time\n#Start_time End_time Time_unit\n";
@@ -137,22 +167,37 @@ void write_ascii_object(tarq_sys* sys, std::string& text, const std::vector<std:
   const std::string keyword = upper(type.name);
   const std::string name = written_name(entry.name, type.name);
   if (type.is_input) text += keyword + " declaration " + name + "\n\n";
+  write_ascii_attribute_lines(sys, text, attributes, object, compress);
+}
+
+void write_ascii_attribute_lines(tarq_sys* sys, std::string& text, const std::vector<std::size_t>& attributes,
+                                 std::size_t object, bool compress) {
+  tarq_lib_system& lib = *sys->lib_system;
+  const ObjectEntry& entry = *lib.objects[object];
+  const ObjectTypeDescriptor& type = *lib.object_types[entry.object_type];
+  const std::string keyword = upper(type.name);
+  const std::string name = written_name(entry.name, type.name);
   for (const std::size_t attribute : attributes) {
     if (lib.IsDefaultValue(object, attribute)) continue;
+    const std::size_t from = text.size();
     write_attribute_value(sys, text, keyword + " " + lib.GetAttributeName(attribute) + " " + name + "\n", object,
                           attribute, compress);
+    // Results and internal values are shown, not read back.
+    if (!reader_takes(lib, attribute)) comment_out(text, from);
   }
 }
 
 void write_ascii_connections(const tarq_sys* sys, std::string& text) {
   if (sys->relations.empty()) return;
   text += "# From_type/To_type from_name To_name\n";
-  for (const auto& relation : sys->relations) {
-    text += "CONNECT " + upper(relation->from_type) + "/" + relation_to_word(*relation) + " " +
-            written_name(relation->from_name, relation->from_type) + " " +
-            written_name(relation->to_name, relation->to_type) + "\n";
-  }
+  for (const auto& relation : sys->relations) text += ascii_connection_line(*relation);
   text += "\n";
+}
+
+std::string ascii_connection_line(const ObjectRelation& relation) {
+  return "CONNECT " + upper(relation.from_type) + "/" + relation_to_word(relation) + " " +
+         written_name(relation.from_name, relation.from_type) + " " +
+         written_name(relation.to_name, relation.to_type) + "\n";
 }
 
 int write_ascii_model(tarq_sys* sys, const std::string& file_name, bool input_only, bool compress) {

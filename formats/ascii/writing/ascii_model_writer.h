@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class ObjectRelation;
 class TimeSeries;
 class XY;
 class tarq_sys;
@@ -28,12 +29,24 @@ std::string ascii_number_text(int precision, double value, double marker);
 void write_ascii_xy_block(const XY& curve, std::string& text);
 void write_ascii_txy_block(const TimeSeries& series, std::string& text, bool compress, bool all_points);
 
+// The step-length series as the time-resolution reader leaves it: a series
+// without a y unit takes its time unit there, so it is written with it and
+// the file reads back to what it says.
+TimeSeries TARQ_time_resolution_as_read(const TimeSeries& resolution);
+
 // The parts of the model text.
 void write_ascii_time_section(const tarq_sys* sys, std::string& text, bool compress);
 void write_ascii_objects_of_type(tarq_sys* sys, std::string& text, std::size_t object_type, bool input_only,
                                  bool compress);
 void write_ascii_object(tarq_sys* sys, std::string& text, const std::vector<std::size_t>& attributes,
                         std::size_t object, bool compress);
+// The attribute lines (with their values) of the given attributes of one
+// object that differ from their defaults; values the reader does not take
+// are written as comment lines.
+void write_ascii_attribute_lines(tarq_sys* sys, std::string& text, const std::vector<std::size_t>& attributes,
+                                 std::size_t object, bool compress);
+// The CONNECT line of one relation, as the CONNECT reader takes it.
+std::string ascii_connection_line(const ObjectRelation& relation);
 // The attribute line and the value of one attribute of one object, or
 // nothing when there is no value to write.
 void write_attribute_value(tarq_sys* sys, std::string& text, const std::string& attribute_line, std::size_t object,

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "api/object_entry.h"
+#include "api/tarq_lib_system.h"
 #include "core/connections/object_tables.h"
+#include "core/core_object.h"
 #include "core/object_record.h"
 #include "core/settings/input_files.h"
 #include "core/tarq_sys.h"
@@ -11,6 +14,7 @@
 #include "formats/ascii/sections/ascii_market_sections.h"
 #include "formats/ascii/sections/ascii_restriction_sections.h"
 #include "formats/ascii/writing/ascii_model_writer.h"
+#include "formats/ascii/writing/ascii_object_lines_writer.h"
 #include "formats/ascii/writing/ascii_plant_writer.h"
 #include "formats/ascii/writing/ascii_reservoir_writer.h"
 #include "formats/ascii/writing/ascii_settings_writer.h"
@@ -102,6 +106,7 @@ struct ConnectionOutput {
   std::FILE* file;
   const char* separator;
   const ObjectSelection* selection;
+  WrittenConnections* written;
 };
 
 void write_connection(const ConnectionOutput& out, const char* from_word, const ObjectRecord& from,
@@ -114,6 +119,7 @@ void write_connection(const ConnectionOutput& out, const char* from_word, const 
   const char* s = out.separator;
   std::fprintf(out.file, "CONNECT%s%s/%s%s%s%s%s%s\n", s, from_word, to_word, s, section_name(from.name).c_str(), s,
                section_name(to.name).c_str(), s);
+  if (out.written != nullptr) TARQ_note_connection(*out.written, from.object, to.object);
 }
 
 void write_reservoir_connections(tarq_sys* sys, const ConnectionOutput& out) {
@@ -144,6 +150,7 @@ void write_first_output_connections(tarq_sys* sys, const ConnectionOutput& out, 
 // A plant's sections, then those of its generators and of its pumps.
 void write_plant_with_units(tarq_sys* sys, std::FILE* file, const ObjectRecord* record, int scenario) {
   TARQ_write_plant_section(sys, record, file, kSeparator, scenario);
+  TARQ_write_values_beside_sections(sys, file, record->object);
   const auto* plant = dynamic_cast<const tarq_plant*>(record->object);
   if (plant == nullptr) return;
   for (int n = 1; n <= static_cast<int>(plant->generators.size()); ++n) {
@@ -172,8 +179,14 @@ void write_member(tarq_sys* sys, std::FILE* file, const ObjectRecord* member, co
   std::fprintf(file, "\n");
   if (member == nullptr) return;
   switch (member->kind) {
-    case HKW_RESERVOIR: TARQ_write_reservoir_section(sys, member, file, kSeparator, &selection, scenario); break;
-    case HKW_GATE: TARQ_write_gate_section(member, file, kSeparator, scenario); break;
+    case HKW_RESERVOIR:
+      TARQ_write_reservoir_section(sys, member, file, kSeparator, &selection, scenario);
+      TARQ_write_values_beside_sections(sys, file, member->object);
+      break;
+    case HKW_GATE:
+      TARQ_write_gate_section(member, file, kSeparator, scenario);
+      TARQ_write_values_beside_sections(sys, file, member->object);
+      break;
     case HKW_PLANT: write_plant_with_units(sys, file, member, scenario); break;
     case HKW_JUNCTION: TARQ_write_junction_section(member, file, kSeparator); break;
     case HKW_JUNCTION_GATE: TARQ_write_junction_gate_section(member, file, kSeparator, scenario); break;
@@ -181,12 +194,23 @@ void write_member(tarq_sys* sys, std::FILE* file, const ObjectRecord* member, co
   }
 }
 
+// Each object of the type in the order the handle made them, after a line
+// feed.
+template <typename Write>
+void write_entries(tarq_sys* sys, std::FILE* file, std::string_view type_name, Write write) {
+  for (const auto& entry : sys->lib_system->objects) {
+    if (entry == nullptr || entry->object == nullptr || entry->object->type_name() != type_name) continue;
+    std::fprintf(file, "\n");
+    write(*entry);
+  }
+}
+
 }  // namespace
 
 void TARQ_write_connection_data(tarq_sys* sys, std::FILE* file, const char* separator,
-                                const ObjectSelection* selection) {
+                                const ObjectSelection* selection, WrittenConnections* written) {
   std::fprintf(file, "#Write connection data for the hydro power system\n#;    From_type/To_type; From_name; To_name;\n");
-  const ConnectionOutput out{file, separator, selection};
+  const ConnectionOutput out{file, separator, selection, written};
   write_reservoir_connections(sys, out);
   write_first_output_connections(sys, out, HKW_PLANT, "PLANT");
   write_first_output_connections(sys, out, HKW_GATE, "GATE");
@@ -205,20 +229,34 @@ int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, i
   TARQ_write_optimization_sections(sys, file, kSeparator);
   write_table(sys, file, HKW_RESERVOIR, [&](const ObjectRecord* record) {
     TARQ_write_reservoir_section(sys, record, file, kSeparator, nullptr, scenario);
+    TARQ_write_values_beside_sections(sys, file, record->object);
   });
   write_table(sys, file, HKW_PLANT,
               [&](const ObjectRecord* record) { write_plant_with_units(sys, file, record, scenario); });
-  write_table(sys, file, HKW_GATE,
-              [&](const ObjectRecord* record) { TARQ_write_gate_section(record, file, kSeparator, scenario); });
+  write_table(sys, file, HKW_GATE, [&](const ObjectRecord* record) {
+    TARQ_write_gate_section(record, file, kSeparator, scenario);
+    TARQ_write_values_beside_sections(sys, file, record->object);
+  });
+  // A creek intake's section makes the junction below it, which the
+  // junction's own section then completes.
+  write_entries(sys, file, "creek_intake",
+                [&](const ObjectEntry& entry) { TARQ_write_creek_intake_section(sys, entry, file, kSeparator); });
   write_table(sys, file, HKW_JUNCTION,
               [&](const ObjectRecord* record) { TARQ_write_junction_section(record, file, kSeparator); });
   write_table(sys, file, HKW_JUNCTION_GATE, [&](const ObjectRecord* record) {
     TARQ_write_junction_gate_section(record, file, kSeparator, scenario);
   });
+  write_entries(sys, file, "tunnel",
+                [&](const ObjectEntry& entry) { TARQ_write_tunnel_section(sys, entry, file, kSeparator, scenario); });
+  write_entries(sys, file, "river",
+                [&](const ObjectEntry& entry) { TARQ_write_river_section(sys, entry, file, kSeparator); });
+  TARQ_write_declared_objects(sys, file);
   std::fprintf(file, "\n");
   TARQ_write_multi_object_data(sys, file, kSeparator, scenario);
   std::fprintf(file, "\n");
-  TARQ_write_connection_data(sys, file, kSeparator, nullptr);
+  WrittenConnections written;
+  TARQ_write_connection_data(sys, file, kSeparator, nullptr, &written);
+  TARQ_write_remaining_connections(sys, file, written);
   std::fprintf(file, "\n");
   TARQ_write_startres_section(sys, file, kSeparator, nullptr);
   std::fprintf(file, "\n");

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "formats/ascii/writing/ascii_object_lines_writer.h"
 #include "formats/ascii/writing/ascii_object_selection.h"
 
 class tarq_sys;
@@ -16,9 +17,10 @@ struct NamedObjectList;
 // Writes the whole model to the file named by `base_name` ("system" when it
 // is empty; ".dat" appended when it holds no '.'). A model without reservoirs
 // writes nothing and gives 0. A file that cannot be opened or written whole
-// gives message 1431 and its kind; 0 when written. A model holding objects
-// whose sections this build cannot write yet throws TarqCoreException naming
-// them, before any file is made.
+// gives message 1431 and its kind; 0 when written. Values and objects that
+// no section carries go in attribute lines and declarations, and the
+// relations the record links do not show in CONNECT lines, so the file reads
+// back to the same model.
 int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, int scenario);
 
 // Writes the objects of the list to the file named after the list, as above;
@@ -27,6 +29,7 @@ int TARQ_write_ascii_list_sections(tarq_sys* sys, const NamedObjectList& list, i
 
 // The CONNECT lines of the model: every output of every reservoir, and the
 // first output of every plant, gate, junction and junction gate. With a
-// selection only the lines whose two ends are selected.
+// selection only the lines whose two ends are selected. The pairs written
+// are noted in `written` when it is given.
 void TARQ_write_connection_data(tarq_sys* sys, std::FILE* file, const char* separator,
-                                const ObjectSelection* selection);
+                                const ObjectSelection* selection, WrittenConnections* written = nullptr);

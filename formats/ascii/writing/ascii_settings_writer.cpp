@@ -12,6 +12,7 @@
 #include "core/values/time_series.h"
 #include "formats/ascii/reading/ascii_section_items.h"
 #include "formats/ascii/writing/ascii_block_writers.h"
+#include "formats/ascii/writing/ascii_model_writer.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/reservoir/reservoir.h"
 
@@ -163,7 +164,7 @@ void write_horizon(const SettingsOutput& out) {
   std::fprintf(out.file, "\n#;N_full_iterations;Accuracy;\nOPTIMIZATION%s%6d%s%10.2lf%s\n", s, c.full_iter, s,
                c.accuracy, s);
   std::fprintf(out.file, "#Time resolution in the optimization;\n");
-  if (c.time_resolution) write_txy_block(out.file, *c.time_resolution, s, 0);
+  if (c.time_resolution) write_txy_block(out.file, TARQ_time_resolution_as_read(*c.time_resolution), s, 0);
 }
 
 bool is_level_unit(std::string_view unit) { return unit == "meter" || unit == "METER" || unit == "Meter"; }

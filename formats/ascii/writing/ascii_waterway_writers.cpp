@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <span>
 
+#include "api/object_entry.h"
+#include "api/tarq_lib_system.h"
 #include "core/object_record.h"
 #include "formats/ascii/reading/ascii_section_items.h"
+#include "formats/ascii/writing/ascii_model_writer.h"
+#include "formats/ascii/writing/ascii_object_lines_writer.h"
+#include "records/junction/creek_intake.h"
 #include "records/gate/gate.h"
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
+#include "records/river/river.h"
+#include "records/tunnel/tunnel.h"
 
 namespace {
 
@@ -93,6 +100,17 @@ void write_junction_gate(const ObjectRecord& record, const tarq_junction_gate& g
   }
 }
 
+// The junction a creek intake's section made, when it still feeds it.
+const tarq_junction* own_junction(const ObjectEntry& entry) {
+  const ObjectRecord* output = entry.record != nullptr ? entry.record->outputs[0] : nullptr;
+  if (output == nullptr || entry.name != output->name) return nullptr;
+  return dynamic_cast<const tarq_junction*>(output->object);
+}
+
+// Numbers of an attributes line in full precision; the attribute lines
+// after it carry the exact values as well.
+std::string number_text(double value) { return ascii_number_text(17, value, kAsciiNotGiven); }
+
 }  // namespace
 
 void TARQ_write_gate_section(const ObjectRecord* record, std::FILE* file, const char* separator, int scenario) {
@@ -122,4 +140,49 @@ void TARQ_write_junction_gate_section(const ObjectRecord* record, std::FILE* fil
                                       int scenario) {
   const auto* gate = record != nullptr ? dynamic_cast<const tarq_junction_gate*>(record->object) : nullptr;
   if (gate != nullptr) write_junction_gate(*record, *gate, file, separator, scenario);
+}
+
+void TARQ_write_tunnel_section(tarq_sys* sys, const ObjectEntry& entry, std::FILE* file, const char* s,
+                               int scenario) {
+  const auto* tunnel = dynamic_cast<const tarq_tunnel*>(entry.object);
+  if (tunnel == nullptr) return;
+  const SectionHead head{file, "TUNNEL", section_name(entry.name), s, scenario, std::nullopt};
+  std::fprintf(file, "TUNNEL%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
+  std::fprintf(file, "#Loss_factor;Start_height;End_height;Diameter;Length;\n");
+  for (const double value :
+       {tunnel->loss_factor, tunnel->start_height, tunnel->end_height, tunnel->diameter, tunnel->length}) {
+    std::fprintf(file, "%s%s", number_text(value).c_str(), s);
+  }
+  std::fprintf(file, "\n");
+  if (tunnel->adjustment_allowed) write_series_item(head, "adjustment_allowed", *tunnel->adjustment_allowed);
+  if (tunnel->own_inflow) write_series_item(head, "inflow", *tunnel->own_inflow);
+  TARQ_write_attribute_lines(sys, file, entry);
+}
+
+void TARQ_write_river_section(tarq_sys* sys, const ObjectEntry& entry, std::FILE* file, const char* s) {
+  const auto* river = dynamic_cast<const tarq_river*>(entry.object);
+  if (river == nullptr) return;
+  std::fprintf(file, "RIVER%sattributes%s%s%s\n", s, s, section_name(entry.name).c_str(), s);
+  std::fprintf(file, "#Length;Upstream_elevation;Downstream_elevation;Time_delay;\n");
+  for (const double value :
+       {river->length, river->upstream_elevation, river->downstream_elevation, river->time_delay_const}) {
+    std::fprintf(file, "%s%s", number_text(value).c_str(), s);
+  }
+  std::fprintf(file, "\n");
+  TARQ_write_attribute_lines(sys, file, entry);
+}
+
+void TARQ_write_creek_intake_section(tarq_sys* sys, const ObjectEntry& entry, std::FILE* file, const char* s) {
+  const auto* creek = dynamic_cast<const tarq_creek_intake*>(entry.object);
+  if (creek == nullptr) return;
+  const tarq_junction* junction = own_junction(entry);
+  if (junction == nullptr) {
+    TARQ_write_declared_object(sys, file, entry);
+    return;
+  }
+  std::fprintf(file, "CREEK_INTAKE%sattributes%s%s%s\n", s, s, section_name(entry.name).c_str(), s);
+  std::fprintf(file, "#Id;Loss_factor_1;Loss_factor_2;Net_head;\n");
+  std::fprintf(file, "%6d%s%s%s%s%s%s%s\n", creek->id, s, number_text(junction->loss_factors[0]).c_str(), s,
+               number_text(junction->loss_factors[1]).c_str(), s, number_text(creek->net_head).c_str(), s);
+  TARQ_write_attribute_lines(sys, file, entry);
 }

@@ -203,6 +203,26 @@ TEST_F(YamlRoundTripTest, CurvesWithoutPointsAndExtremeValuesLoadBack) {
   EXPECT_EQ(curves, 2);
 }
 
+// Memberships made from the member's end are written from the group's end,
+// and load back: the member takes them whichever end names it first.
+TEST_F(YamlRoundTripTest, GroupMembershipsLoadBackFromTheGroupsEnd) {
+  ASSERT_TRUE(TarqSetTimeResolution(original, "2024010100", "2024010200", "hour"));
+  const int plant = add("plant", "P");
+  const int generator = add("generator", "P_G1");
+  ASSERT_TRUE(TarqAddRelation(original, plant, "connection_standard", generator));
+  const std::pair<const char*, int> memberships[] = {
+      {"commit_group", generator}, {"reserve_group", generator}, {"bid_group", plant},
+      {"production_group", plant}, {"discharge_group", plant}};
+  for (const auto& [type, member] : memberships) {
+    const int group = add(type, (std::string("Group_") + type).c_str());
+    ASSERT_TRUE(TarqAddRelation(original, member, "connection_standard", group)) << type;
+  }
+  const std::string written = TarqYaml::EmitToString(original, false, false, false, false, false);
+  EXPECT_NE(written.find("from: Group_commit_group"), std::string::npos) << written;
+  ExpectSameDocument(false, false);
+  EXPECT_EQ(TarqYaml::EmitToString(copy, false, false, false, false, false), written);
+}
+
 // History times are handed out in minutes (hours in models that count in
 // hours), whatever unit the series' points count in: in every unit the
 // history is written at its own time before the start and loads back.

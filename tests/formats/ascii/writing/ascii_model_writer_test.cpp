@@ -16,6 +16,8 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
+#include "core/settings/global_settings.h"
+#include "formats/ascii/reading/ascii_model_file.h"
 #include "formats/ascii/writing/ascii_model_writer.h"
 #include "include/tarq_lib_interface.h"
 #include "tests/formats/attribute_sample_values.h"
@@ -87,13 +89,15 @@ TEST_F(PrintAscii, AReservoirGetsItsDeclarationAndItsOneChangedAttribute) {
 }
 
 // The system's own objects get no declaration; the settings are written
-// under their keyword and name, only with values off their defaults.
+// under their keyword and name, only with values off their defaults, those
+// the reader does not take (the run's own) as comment lines.
 TEST_F(PrintAscii, BuiltInObjectsAloneGiveTheTimeSectionAndSettingsOnly) {
   const std::string text = printed();
   EXPECT_EQ(text.rfind(kTimeSectionStart, 0), 0u) << text;
   EXPECT_EQ(text.find(" declaration "), std::string::npos);
   EXPECT_EQ(text.find("CONNECT"), std::string::npos);
-  const std::vector<std::string> settings = keyword_lines(text, "GLOBAL_SETTINGS");
+  EXPECT_TRUE(keyword_lines(text, "GLOBAL_SETTINGS").empty());
+  const std::vector<std::string> settings = keyword_lines(text, "# GLOBAL_SETTINGS");
   EXPECT_FALSE(settings.empty());
   for (const std::string& line : settings) EXPECT_TRUE(line.ends_with(" global_settings")) << line;
   EXPECT_TRUE(keyword_lines(text, "SCENARIO").empty());
@@ -221,9 +225,37 @@ TEST_F(PrintAscii, EndStateSeriesKeepTheirLastPoint) {
                       "0 0 20240101000000000 HOUR 876000000 -1 NO_UNIT 24\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("RESERVOIR storage Lake1\n#Id Number Start_Time Time_unit Period Data_type Y_unit Pts\n"
-                      "0 0 20240101000000000 HOUR 876000000 -1 NO_UNIT 25\n"),
-            std::string::npos);
+  EXPECT_NE(text.find("# RESERVOIR storage Lake1\n#Id Number Start_Time Time_unit Period Data_type Y_unit Pts\n"
+                      "# 0 0 20240101000000000 HOUR 876000000 -1 NO_UNIT 25\n"),
+            std::string::npos)
+      << text;
+}
+
+// Results and the run's own values are shown as comment lines: the reader
+// takes input attributes only, so written plainly they gave warnings 1218
+// and refusals, and the file could not be read back.
+TEST_F(PrintAscii, AFileWithResultsReadsBackWithoutAWord) {
+  const int lake = add("reservoir", "Lake1");
+  ASSERT_TRUE(TarqSetDoubleAttribute(lib, lake, attribute("reservoir", "max_vol"), 12.5));
+  std::vector<double> values(25, 3.5);
+  std::unique_ptr<TimeSeries> storage = hourly(values);
+  ASSERT_TRUE(lib->SetTxyValue(static_cast<size_t>(lake), static_cast<size_t>(attribute("reservoir", "storage")),
+                               storage));
+  lib->core->settings->max_iter = 7;
+  const std::string written = printed();
+  EXPECT_NE(written.find("\n# RESERVOIR storage Lake1\n"), std::string::npos) << written;
+  for (const std::string& line : keyword_lines(written, "GLOBAL_SETTINGS")) {
+    const std::string name = line.substr(line.find(' ') + 1, line.rfind(' ') - line.find(' ') - 1);
+    EXPECT_TRUE(TarqAttributeIsInput(lib, attribute("global_settings", name.c_str()))) << line;
+  }
+  TarqSystem* copy = TarqInit(true, false);
+  int errors = 0;
+  int warnings = 0;
+  EXPECT_EQ(TARQ_read_model_file(copy->core.get(), "model.ascii", errors, warnings), 0);
+  EXPECT_EQ(errors + warnings, 0);
+  ASSERT_TRUE(TarqExecuteCommand(copy, "print ascii /input_only again.ascii"));
+  TarqFree(copy);
+  EXPECT_EQ(tarq_test::read_file("again.ascii"), printed("/input_only"));
 }
 
 TEST_F(PrintAscii, FileNamesGetTheExtensionAndSplitFilesTheirParts) {
@@ -261,6 +293,31 @@ using tarq_test::set_sample_value;
 // Every input attribute of every object type holding a value: what the
 // writer writes, the reader reads back to the same model, which is written
 // to the same text again.
+// A time axis given by the horizon line alone has a step-length series
+// without a y unit, which the time-resolution reader gives the time unit:
+// the writer writes that unit, so the first file is already the fixed point.
+TEST(PrintAsciiOfAHorizonLine, TheFirstFileReadsBackToItself) {
+  tarq_test::TempDir folder;
+  tarq_test::ScopedCwd cwd{folder.path()};
+  tarq_test::write_file("horizon.ascii",
+                        "OPTIMIZATION time\n20240101000000000 20240101060000000 MINUTE\n"
+                        "RESERVOIR declaration Lake1\nRESERVOIR max_vol Lake1\n12.5\n");
+  std::string texts[2];
+  for (const char* model : {"horizon.ascii", "first.ascii"}) {
+    TarqSystem* lib = TarqInit(true, false);
+    ASSERT_TRUE(TarqExecuteCommand(lib, (std::string("read model ") + model).c_str()));
+    const std::string written = model == std::string("horizon.ascii") ? "first.ascii" : "second.ascii";
+    ASSERT_TRUE(TarqExecuteCommand(lib, ("print ascii /input_only " + written).c_str()));
+    TarqFree(lib);
+    texts[written == "first.ascii" ? 0 : 1] = tarq_test::read_file(written);
+  }
+  EXPECT_NE(texts[0].find("OPTIMIZATION time_resolution\n#Id Number Start_Time Time_unit Period Data_type Y_unit "
+                          "Pts\n0 0 20240101000000000 MINUTE 876000000 -1 MINUTE 1\n"),
+            std::string::npos)
+      << texts[0];
+  EXPECT_EQ(texts[1], texts[0]);
+}
+
 TEST_F(PrintAscii, EveryInputAttributeOfEveryTypeReadsBackToTheSameText) {
   std::vector<int> attributes(static_cast<size_t>(TarqGetAttributeCount(lib)));
   for (int type = 0; type < TarqGetObjectTypeCount(lib); ++type) {

@@ -24,7 +24,11 @@
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
+#include "include/tarq_yaml.h"
+#include "objects/groups/multi_object_kinds.h"
+#include "records/groups/multi_object_restriction.h"
 #include "tests/formats/ascii/ascii_test_support.h"
+#include "tests/support/yaml_model_data.h"
 
 namespace {
 
@@ -122,7 +126,13 @@ class SaveCase : public AsciiReaderTest {
     int warnings = 0;
     const int status = TARQ_read_model_file(copy->core.get(), file, errors, warnings);
     copy_errors = errors;
+    copy_warnings = warnings;
     return status;
+  }
+
+  // The input of a handle as "print yaml /input_only" writes it, as data.
+  static std::string model_data(TarqSystem* handle) {
+    return tarq_test::yaml_model_data(TarqYaml::EmitToString(handle, true, false, false, false, false));
   }
 
   // The value of an attribute as the attribute writer writes it, from either
@@ -149,6 +159,7 @@ class SaveCase : public AsciiReaderTest {
 
   TarqSystem* copy = TarqInit(true, false);
   int copy_errors = 0;
+  int copy_warnings = 0;
 };
 
 TEST_F(SaveCase, FileNamesFollowTheWordAndAModelWithoutReservoirsWritesNothing) {
@@ -527,6 +538,168 @@ TEST_F(SaveCase, TheListFormWritesTheObjectsOfTheListToAFileNamedAfterIt) {
   EXPECT_EQ(value_text(copy, "reservoir", "Lake", "max_vol"), "absent");
   for (const char* attribute_name : {"max_vol", "hrl", "energy_value_input", "start_vol"}) {
     expect_same("reservoir", "Lake2", attribute_name);
+  }
+}
+
+// A watercourse holding what no section carries: tunnels, rivers and creek
+// intakes, the memberships of discharge, bid, reserve and commitment groups,
+// a gate's linear relation, a plant's flow ramping limits, a reservoir's
+// level limits and its ramping limits.
+constexpr const char* kWatercourseBody = R"(RESERVOIR declaration Upper
+RESERVOIR max_vol Upper
+12
+RESERVOIR lrl Upper
+90
+RESERVOIR hrl Upper
+100
+RESERVOIR vol_head Upper
+0 0 0 3 MM3 METER
+0 90
+12 100
+14 101
+RESERVOIR start_vol Upper
+6
+RESERVOIR max_head_constr Upper
+0 0 20240101000000000 HOUR 0 -1 METER 2
+20240101000000000 99.5
+20240101120000000 99
+RESERVOIR min_head_constr Upper
+0 0 20240101000000000 HOUR 0 -1 METER 1
+20240101000000000 91
+RESERVOIR volume_ramping_up Upper
+0 0 20240101000000000 HOUR 0 -1 MM3/HOUR 1
+20240101000000000 0.5
+RESERVOIR level_ramping_down Upper
+0 0 20240101000000000 HOUR 0 -1 METER/HOUR 1
+20240101000000000 0.25
+RESERVOIR declaration Lower
+RESERVOIR max_vol Lower
+5
+RESERVOIR lrl Lower
+40
+RESERVOIR hrl Lower
+50
+RESERVOIR vol_head Lower
+0 0 0 2 MM3 METER
+0 40
+5 50
+GATE declaration Spill
+GATE lin_rel_a Spill
+0.125
+GATE lin_rel_b Spill
+2.5
+PLANT declaration Station
+PLANT discharge_ramping_up Station
+0 0 20240101000000000 HOUR 0 -1 M3/S 1
+20240101000000000 30
+PLANT discharge_ramping_down Station
+0 0 20240101000000000 HOUR 0 -1 M3/S 1
+20240101000000000 25
+GENERATOR declaration Station_G1
+GENERATOR p_max Station_G1
+60
+TUNNEL declaration Shaft
+TUNNEL loss_factor Shaft
+0.0003
+TUNNEL diameter Shaft
+4
+RIVER declaration Brook
+RIVER length Brook
+3000
+RIVER upstream_elevation Brook
+60
+CREEK_INTAKE declaration Creek
+CREEK_INTAKE net_head Creek
+12
+DISCHARGE_GROUP declaration Dg
+BID_GROUP declaration Bg
+RESERVE_GROUP declaration Rg
+COMMIT_GROUP declaration Cg
+CONNECT RESERVOIR/PLANT Upper Station
+CONNECT PLANT/RESERVOIR Station Lower
+CONNECT GENERATOR/PLANT Station_G1 Station
+CONNECT RESERVOIR/SPILL Upper Spill
+CONNECT GATE/RESERVOIR Spill Lower
+CONNECT RESERVOIR/TUNNEL Lower Shaft
+CONNECT TUNNEL/RIVER Shaft Brook
+CONNECT PLANT/DISCHARGE_GROUP Station Dg
+CONNECT GATE/DISCHARGE_GROUP Spill Dg
+CONNECT PLANT/BID_GROUP Station Bg
+CONNECT GENERATOR/RESERVE_GROUP Station_G1 Rg
+CONNECT GENERATOR/COMMIT_GROUP Station_G1 Cg
+)";
+
+TEST_F(SaveCase, EveryObjectConnectionAndValueReadsBackTheSame) {
+  ASSERT_EQ(read_source(kWatercourseBody), 0) << output();
+  ASSERT_EQ(run(kSaveCase, {"case.dat"}), 0);
+  const std::string text = tarq_test::read_file("case.dat");
+  EXPECT_EQ(read_copy("case.dat"), 0) << text;
+  EXPECT_EQ(copy_errors + copy_warnings, 0);
+  const std::string original = model_data(lib);
+  for (const char* part : {"Shaft", "Brook", "Creek", "Dg", "Bg", "Rg", "Cg", "lin_rel_a", "discharge_ramping_up",
+                           "max_head_constr", "volume_ramping_up", "level_ramping_down"}) {
+    EXPECT_NE(original.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(model_data(copy), original) << text;
+}
+
+// The settings the run keeps for itself are written by "save case" and read
+// back as they were, without warnings.
+TEST_F(SaveCase, TheRunsOwnSettingsReadBackWithoutWarnings) {
+  ASSERT_LE(read_source(), 3);
+  tarq_global_settings& settings = *sys()->settings;
+  settings.max_iter = 9;
+  settings.full_iter = 4;
+  settings.finished = 1;
+  settings.accuracy = 0.5;
+  settings.plant_code = 2;
+  settings.run_test = 1;
+  settings.bypass_maxcap = 11;
+  settings.gate_maxcap = 12;
+  settings.overflow_maxcap = 13;
+  settings.reserve_penalty = 14;
+  ASSERT_EQ(run(kSaveCase), 0);
+  EXPECT_EQ(read_copy("system.dat"), 0) << tarq_test::read_file("system.dat");
+  EXPECT_EQ(copy_errors + copy_warnings, 0);
+  const tarq_global_settings& read_back = *copy->core->settings;
+  EXPECT_EQ(read_back.max_iter, 9);
+  EXPECT_EQ(read_back.full_iter, 4);
+  EXPECT_EQ(read_back.finished, 1);
+  EXPECT_DOUBLE_EQ(read_back.accuracy, 0.5);
+  EXPECT_EQ(read_back.plant_code, 2);
+  EXPECT_EQ(read_back.run_test, 1);
+  EXPECT_DOUBLE_EQ(read_back.bypass_maxcap, 11);
+  EXPECT_DOUBLE_EQ(read_back.gate_maxcap, 12);
+  EXPECT_DOUBLE_EQ(read_back.overflow_maxcap, 13);
+  EXPECT_DOUBLE_EQ(read_back.reserve_penalty, 14);
+}
+
+// Each period of a ramping block goes back with its own value: 4 for the
+// first six hours, 6 for the next six.
+TEST_F(SaveCase, AmplitudeRampingPeriodsKeepTheirValues) {
+  ASSERT_LE(read_source(std::string(kModelBody) +
+                        "RESERVOIR amplitude_ramping Lake\n1 0 20240101000000000 HOUR 0 -1 MM3 3\n"
+                        "20240101000000000 20240101060000000 4\n20240101060000000 20240101120000000 6\n"),
+            3)
+      << output();
+  ASSERT_EQ(run(kSaveCase), 0);
+  const std::string text = tarq_test::read_file("system.dat");
+  for (const char* code : {"amplitude_ramping_up", "amplitude_ramping_down"}) {
+    EXPECT_NE(text.find(std::string("RESERVOIR ") + code + " Lake \n#Id;Number;Start_Time;Time_unit;Period;Data_type;"
+                        "Y_unit;Pts;\n     1      0 20240101000000000 HOUR      0     -1 MM3      3 \n"
+                        "#            Time;      f(t);\n20240101000000000 20240101060000000      4.000 \n"
+                        "20240101060000000 20240101120000000      6.000 \n"),
+              std::string::npos)
+        << code << "\n" << text;
+  }
+  ASSERT_LE(read_copy("system.dat"), 3) << text;
+  for (TarqSystem* handle : {lib, copy}) {
+    const auto& restrictions = handle->core->multi_object_restrictions;
+    ASSERT_EQ(restrictions.size(), 2u);
+    const TimeSeries& values = *restrictions[0]->value.series->values;
+    EXPECT_DOUBLE_EQ(values.get_value(5, 0), 4.0);
+    EXPECT_DOUBLE_EQ(values.get_value(6, 0), 6.0);
+    EXPECT_DOUBLE_EQ(values.get_value(11, 0), 6.0);
   }
 }
 
