@@ -188,7 +188,7 @@ double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, c
 }
 
 double TARQ_watercourse_next_level(tarq_sys* system, const ObjectRecord* next, const ObjectRecord* /*current*/,
-                                   std::vector<double>& /*levels*/, double level) {
+                                   std::vector<double>& levels, double level) {
   if (next == nullptr || next->object == nullptr) return level;
   switch (next->kind) {
     case HKW_RESERVOIR: return reservoir_start_level(static_cast<const tarq_reservoir&>(*next->object));
@@ -209,9 +209,10 @@ double TARQ_watercourse_next_level(tarq_sys* system, const ObjectRecord* next, c
       return pressure != nullptr && pressure->point_count() > 0 ? pressure->get_value(0, 0) : level;
     }
     case HKW_JUNCTION_GATE:
-      throw TarqCoreException("The branch levels of junction gates in the energy conversion are not available yet: "
-                              "junction gate '{:s}'",
-                              next->name);
+      // The water passes the gate at the level of the branch it comes by;
+      // the level is kept among the levels gathered on the way down.
+      levels.push_back(level);
+      return level;
     default: return level;
   }
 }
