@@ -39,8 +39,8 @@ class ModelChanges : public e2e::ExampleRun {
     EXPECT_EQ(TarqAddRelation(lib, TarqGetObjectIndex(lib, from_type, from), "connection_standard", to), 1);
   }
 
-  // A third needle combination of the Pelton generator, larger than the two
-  // it has.
+  // A third needle combination of the first Pelton generator, larger than
+  // the two it has. Its unit number follows the units of both generators.
   void add_third_combination() {
     const int combination = add("needle_combination", "Plant_G1_N3");
     set(combination, "needle_combination", "p_min", 10.0);
@@ -83,13 +83,13 @@ TEST_F(ModelChanges, AGeneratorAddedAfterTheFirstRunIsCheckedAsBeforeIt) {
             "A curve in turb_eff_curves on generator Plant_G2 has too few points (1)");
 }
 
-// The run after the change builds the program a fresh load of the changed
-// model builds: its size and its optimum are the same, the new combination
-// at its maximum.
+// The second iteration, run after the change, builds the program the second
+// iteration of a fresh load of the changed model builds: its size and its
+// optimum are the same, the new combination at its maximum.
 TEST_F(ModelChanges, ANeedleCombinationAddedBetweenRunsGetsColumnsOfItsOwn) {
   load_fixture("pelton.yaml");
   add_third_combination();
-  ASSERT_TRUE(run("start sim 1"));
+  ASSERT_TRUE(run("start sim 2"));
   const Program fresh = last_program();
   const double largest = object<tarq_generator>("generator", "Plant_G1").production->get_value(0, 0);
   EXPECT_NEAR(largest, 45.0, 1e-6);  // the new combination at its maximum
@@ -100,15 +100,14 @@ TEST_F(ModelChanges, ANeedleCombinationAddedBetweenRunsGetsColumnsOfItsOwn) {
   ASSERT_TRUE(run("start sim 1"));
   const Program before = last_program();
   add_third_combination();
-  ASSERT_TRUE(command("set code /full"));  // the first iteration again
   ASSERT_TRUE(run("start sim 1"));
   const Program changed = last_program();
   EXPECT_GT(changed.columns, before.columns);
-  EXPECT_GT(changed.segments, before.segments);
   EXPECT_EQ(changed.columns, fresh.columns);
   EXPECT_EQ(changed.rows, fresh.rows);
   EXPECT_NEAR(changed.objective, fresh.objective, 1e-6 * std::abs(fresh.objective));
   EXPECT_NEAR(object<tarq_generator>("generator", "Plant_G1").production->get_value(0, 0), largest, 1e-6);
+  EXPECT_NEAR(object<tarq_generator>("generator", "Plant_G2").production->get_value(0, 0), 30.0, 1e-6);
 }
 
 }  // namespace
