@@ -109,7 +109,9 @@ bool run_setter(tarq_lib_system* lib, int object, int attribute, std::string_vie
   const auto o = static_cast<size_t>(object);
   const auto a = static_cast<size_t>(attribute);
   if (!lib->AttributeHasDataType(a, data_type) || !lib->ObjectTakesAttribute(o, a)) return false;
-  return store(o, a);
+  if (!store(o, a)) return false;
+  lib->MarkModelChanged();
+  return true;
 }
 
 std::pair<int32_t, int32_t> units_of(const tarq_lib_system* lib, size_t attribute) {
@@ -226,8 +228,12 @@ bool TarqSetStringArrayAttribute(TarqSystem* libSys, int object, int attribute,
   if (object < 0) return false;
   if (!TarqCheckAttributeToSet(libSys, attribute)) return false;
   if (values.empty()) return false;
-  return libSys->SetStringArrayValue(static_cast<size_t>(object), static_cast<size_t>(attribute), values.size(),
-                                     values.data());
+  if (!libSys->SetStringArrayValue(static_cast<size_t>(object), static_cast<size_t>(attribute), values.size(),
+                                   values.data())) {
+    return false;
+  }
+  libSys->MarkModelChanged();
+  return true;
 }
 
 bool TarqSetIntArrayAttribute(TarqSystem* libSys, int object, int attribute, std::span<const int> values) {

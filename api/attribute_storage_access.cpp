@@ -62,6 +62,11 @@ bool take_into(std::unique_ptr<T>* slot, std::unique_ptr<T>& value) {
   return true;
 }
 
+void mark_scalar_given(ObjectEntry& entry, size_t attribute_index) {
+  if (entry.scalars_given.size() <= attribute_index) entry.scalars_given.resize(attribute_index + 1, false);
+  entry.scalars_given[attribute_index] = true;
+}
+
 }  // namespace
 
 bool tarq_lib_system::ObjectTakesAttribute(size_t object_index, size_t attribute_index) {
@@ -112,7 +117,9 @@ std::optional<size_t> tarq_lib_system::GetObjectTypeIndexOfObject(size_t object_
 
 bool tarq_lib_system::SetIntValue(size_t object_index, size_t attribute_index, int value) {
   if (!AttributeHasDataType(attribute_index, "int")) return false;
-  return write_int_storage(GetAttributeStorage(object_index, attribute_index), value);
+  if (!write_int_storage(GetAttributeStorage(object_index, attribute_index), value)) return false;
+  mark_scalar_given(*objects[object_index], attribute_index);
+  return true;
 }
 
 bool tarq_lib_system::SetDoubleValue(size_t object_index, size_t attribute_index, double value) {
@@ -120,7 +127,18 @@ bool tarq_lib_system::SetDoubleValue(size_t object_index, size_t attribute_index
   double* target = storage_as<double>(GetAttributeStorage(object_index, attribute_index));
   if (target == nullptr || refuses_unfit(*this, object_index, attribute_index, value)) return false;
   *target = value;
+  mark_scalar_given(*objects[object_index], attribute_index);
   return true;
+}
+
+void tarq_lib_system::MarkModelChanged() {
+  if (core != nullptr) core->model_changed = 1;
+}
+
+bool tarq_lib_system::IsScalarGiven(size_t object_index, size_t attribute_index) const {
+  if (object_index >= objects.size() || objects[object_index] == nullptr) return false;
+  const std::vector<bool>& given = objects[object_index]->scalars_given;
+  return attribute_index < given.size() && given[attribute_index];
 }
 
 bool tarq_lib_system::SetStringValue(size_t object_index, size_t attribute_index, std::string_view value) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class CoreObject;
 struct ObjectRecord;
@@ -15,4 +16,8 @@ struct ObjectEntry {
   int id = -1;                      // the host's own id; 0 for objects filed by RegisterObject
   ObjectRecord* record = nullptr;   // hydraulic record of the kinds that have one
   CoreObject* object = nullptr;     // not owned
+  // By attribute index: the int and double values set through the handle.
+  // A value given equal to its default (a level of 0 m) is still given;
+  // only this tells it from one never set.
+  std::vector<bool> scalars_given;
 };

@@ -337,6 +337,7 @@ Creator find_creator(std::string_view type_name) {
 std::optional<size_t> tarq_lib_system::CreateObject(std::string_view type_name, std::string_view name) {
   const auto type = FindObjectTypeIndex(type_name);
   if (!type || core == nullptr) return std::nullopt;
+  MarkModelChanged();
   const Creator create = find_creator(type_name);
   if (create == nullptr) return std::nullopt;
 

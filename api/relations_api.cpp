@@ -80,14 +80,17 @@ int add_linked_by_kind(tarq_lib_system& lib, size_t from_index, size_t to_index,
 }  // namespace
 
 int tarq_lib_system::AddBypassRelation(size_t from_index, size_t to_index) {
+  MarkModelChanged();
   return add_linked_by_kind(*this, from_index, to_index, RELATION_BYPASS, LINK_BYPASS);
 }
 
 int tarq_lib_system::AddSpillRelation(size_t from_index, size_t to_index) {
+  MarkModelChanged();
   return add_linked_by_kind(*this, from_index, to_index, RELATION_SPILL, LINK_SPILL);
 }
 
 int tarq_lib_system::AddStandardRelation(size_t from_index, size_t to_index) {
+  MarkModelChanged();
   const auto ends = ends_of(*this, from_index, to_index);
   if (!ends) return 0;
   tarq_sys& sys = *core;

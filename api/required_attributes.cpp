@@ -29,12 +29,13 @@ bool is_pelton_generator(tarq_lib_system& lib, size_t object_index, size_t objec
   return lib.GetIntValue(object_index, *type_attribute) == kPeltonType;
 }
 
-// Still at its default, or a double set to NaN (stored as 1e40): a value
-// the host has not given.
+// Never given and still at its default, or a double set to NaN (stored as
+// 1e40): a value the host has not given. A number given equal to its default
+// (a level of 0 m) is given.
 bool is_missing(tarq_lib_system& lib, size_t object_index, size_t attribute_index) {
-  if (lib.IsDefaultValue(object_index, attribute_index)) return true;
   const auto value = lib.GetDoubleValue(object_index, attribute_index);
-  return value && *value == kValueNotGiven;
+  if (value && *value == kValueNotGiven) return true;
+  return !lib.IsScalarGiven(object_index, attribute_index) && lib.IsDefaultValue(object_index, attribute_index);
 }
 
 }  // namespace

@@ -132,6 +132,14 @@ class tarq_lib_system : public TypeRegistries {
   void ResizeNetworkAreaTable(size_t slots);
 
   bool IsDefaultValue(size_t object_index, size_t attribute_index);
+  // An object added, a relation made or an input set by the host (the
+  // exported setters and the model readers call it; the library's own
+  // writes of its output series do not): the next run checks the model's
+  // input again before it builds.
+  void MarkModelChanged();
+  // Whether an int or double value of the object was set through the
+  // handle, whatever the value.
+  bool IsScalarGiven(size_t object_index, size_t attribute_index) const;
   std::vector<size_t> GetAttributeIndices(size_t object_type, bool input_only, bool output_only) const;
   std::vector<size_t> GetOutputAttributesOfDataType(std::string_view type_name, std::string_view data_type) const;
   // Series of these attributes hold one point more than the horizon's steps.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/connections/linked_slots.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
@@ -64,11 +65,11 @@ void write_generator(std::FILE* file, tarq_sys* system, const char* outlet_name,
   std::fprintf(file, "\n");
 }
 
-// The water-value result of the reservoir less that of the object below its
-// first output, where that object has one.
-void write_water_values(std::FILE* file, const tarq_reservoir& reservoir, int steps, int s) {
-  const ObjectRecord* first = reservoir.record->outputs[0];
-  const ObjectRecord* below = first->n_outputs > 0 ? first->outputs[0] : nullptr;
+// The water-value result of the reservoir less that of the reservoir right
+// below the plant, where there is one.
+void write_water_values(std::FILE* file, const tarq_reservoir& reservoir, const ObjectRecord& plant, int steps,
+                        int s) {
+  const ObjectRecord* below = plant.outputs[0];
   const tarq_reservoir* next =
       below != nullptr && below->kind == HKW_RESERVOIR ? static_cast<const tarq_reservoir*>(below->object) : nullptr;
   for (int t = 0; t < steps; ++t) {
@@ -81,14 +82,13 @@ void write_water_values(std::FILE* file, const tarq_reservoir& reservoir, int st
 
 void write_reservoir(std::FILE* file, tarq_sys* system, const ObjectRecord* record, int steps, int s) {
   const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
-  for (int slot = 0; slot < std::min(record->n_outputs, kObjectRecordOutputSlots); ++slot) {
-    const tarq_plant* plant = plant_of(record->outputs[slot]);
+  for (const ObjectRecord* output : TARQ_linked_outputs(*record)) {
+    const tarq_plant* plant = plant_of(output);
     if (plant == nullptr) continue;
     const double h = value_or_zero(plant->eff_head.get(), 0, s);
     for (int g = 1; g <= plant->num_gen && g <= static_cast<int>(plant->generators.size()); ++g) {
-      write_generator(file, system, record->outputs[0]->name, *plant->generators[static_cast<std::size_t>(g - 1)], g,
-                      h);
-      write_water_values(file, reservoir, steps, s);
+      write_generator(file, system, output->name, *plant->generators[static_cast<std::size_t>(g - 1)], g, h);
+      write_water_values(file, reservoir, *output, steps, s);
     }
   }
 }

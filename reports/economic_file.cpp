@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/connections/linked_slots.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_steps.h"
@@ -35,9 +36,8 @@ double operation_cost(const tarq_sys* system, const std::vector<double>& differe
   for (int r = 0; r < static_cast<int>(differences.size()); ++r) {
     const ObjectRecord* record = reservoir_record(system, r);
     if (record == nullptr) continue;
-    for (int slot = 0; slot < std::min(record->n_outputs, kObjectRecordOutputSlots); ++slot) {
-      const ObjectRecord* out = record->outputs[slot];
-      if (out == nullptr || out->kind != HKW_PLANT) continue;
+    for (const ObjectRecord* out : TARQ_linked_outputs(*record)) {
+      if (out->kind != HKW_PLANT) continue;
       const auto* plant = static_cast<const tarq_plant*>(out->object);
       cost += series_at(plant->discharge.get(), t, s) * kMm3PerM3sHour * differences[static_cast<std::size_t>(r)] *
               hours;

@@ -1,4 +1,5 @@
 // The gate builders as the run's builder table calls them.
+#include "core/connections/linked_slots.h"
 #include "core/connections/object_tables.h"
 #include "core/object_record.h"
 #include "core/tarq_core_exception.h"
@@ -23,8 +24,7 @@ void for_gates_below_reservoirs(const LpBuildCall& call, GateAction action) {
   for (int r = first; r < end; ++r) {
     const ObjectRecord* reservoir = table.slots[static_cast<std::size_t>(r)];
     if (reservoir == nullptr) continue;
-    for (int slot = 0; slot < reservoir->n_outputs; ++slot) {
-      const ObjectRecord* gate = reservoir->outputs[slot];
+    for (const ObjectRecord* gate : TARQ_linked_outputs(*reservoir)) {
       if (TARQ_gate_of(gate) != nullptr) action(reservoir, gate);
     }
   }

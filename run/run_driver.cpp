@@ -27,6 +27,7 @@
 #include "objects/junction/junction_estimates.h"
 #include "objects/junction/junction_paths.h"
 #include "objects/plant/plant_preparation.h"
+#include "objects/needle/needle_comb_units.h"
 #include "objects/river/river_delays.h"
 #include "records/lp_model.h"
 #include "records/plant/plant.h"
@@ -61,12 +62,14 @@ bool run_extra_data_hook(tarq_sys* system, int interactive, int batch) {
   return true;
 }
 
-// The preparation at the first run of a system: schedules from the
-// reference production when asked for, the efficiency-curve check (which
-// throws on a bad curve), stop costs and ownership scaling. The reserve
+// The preparation at the first run of a system and again at the first run
+// after an object was added, a relation made or an input set: the input
+// checks (required attributes, the efficiency-curve check, which throws on a
+// bad curve), schedules from the reference production when asked for, stop
+// costs, and the ownership scaling of the plants not scaled yet. The reserve
 // capabilities come with their objects; the run refuses a model holding
 // them until then.
-void prepare_once(tarq_sys* system) {
+void prepare_changed_model(tarq_sys* system) {
   if (system->lib_system != nullptr) TARQ_check_required_attributes(system->lib_system);
   if (system->settings->prod_from_ref_prod != 0) TARQ_hook_apply_prod_from_ref_prod(system);
   TARQ_hook_check_efficiency_curves(system);
@@ -177,6 +180,9 @@ int timed_solver_call(tarq_sys* system, int iteration) {
 int TARQ_iteration(tarq_sys* system, int iteration) {
   TARQ_check_run_capabilities(system);
   lp_catalogue_clear(system);
+  // Needle combinations added since the last build get unit numbers (and
+  // columns) of their own.
+  TARQ_build_needle_comb_unit_table(system);
   if (iteration == 1 && system->settings->plant_code <= 1) system->test_model = 1;
   system->current_iteration = iteration;
   restore_full_commitment(system);
@@ -251,7 +257,7 @@ bool run_optimization(tarq_sys* system, int extra_data, int interactive, int bat
       return false;
     }
   }
-  if (system->model_changed != 0) prepare_once(system);
+  if (system->model_changed != 0) prepare_changed_model(system);
   if (TARQ_run_save_case_next(system, TARQ_hook_write_save_case) == kFatal) return false;
   int status = 0;
   bool build = mode != kLpSimSolveOnly;

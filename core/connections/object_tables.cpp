@@ -102,10 +102,10 @@ int TARQ_creek_intake_index(const ObjectRecord* record) { return index_of_kind(r
 int TARQ_connection_index(const ObjectRecord* a, const ObjectRecord* b, int* out) {
   if (out != nullptr) *out = -1;
   if (a == nullptr || b == nullptr) return -1;
-  for (int i = 0; i < a->n_inputs && i < kObjectRecordInputSlots; ++i) {
+  for (int i = 0; i < kObjectRecordInputSlots; ++i) {
     if (a->inputs[i] != b) continue;
     if (out != nullptr) {
-      for (int j = 0; j < b->n_outputs && j < kObjectRecordOutputSlots; ++j) {
+      for (int j = 0; j < kObjectRecordOutputSlots; ++j) {
         if (b->outputs[j] == a) {
           *out = j;
           break;

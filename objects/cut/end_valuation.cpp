@@ -6,6 +6,7 @@
 
 #include <fmt/core.h>
 
+#include "core/connections/linked_slots.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -148,18 +149,13 @@ double overflow_river_value_below(tarq_sys* system, const tarq_reservoir& reserv
 // The largest water value below the reservoir's spill gates (a gate that
 // leads to no reservoir counts 0).
 double spill_value_below(tarq_sys* system, const tarq_reservoir& reservoir) {
-  const ObjectRecord* record = reservoir.record;
+  if (reservoir.record == nullptr) return overflow_river_value_below(system, reservoir);
   double largest = 0.0;
   bool has_spill_gate = false;
-  for (int i = 0; record != nullptr && i < std::min(record->n_outputs, kObjectRecordOutputSlots); ++i) {
-    // A slot below the output count may be empty.
-    const ObjectRecord* gate = record->outputs[i];
-    if (gate == nullptr || gate->kind != HKW_GATE ||
-        static_cast<const tarq_gate*>(gate->object)->special_type != 1) {
-      continue;
-    }
+  for (const ObjectRecord* gate : TARQ_linked_outputs(*reservoir.record)) {
+    if (gate->kind != HKW_GATE || static_cast<const tarq_gate*>(gate->object)->special_type != 1) continue;
     has_spill_gate = true;
-    const ObjectRecord* below = gate->n_outputs > 0 ? gate->outputs[0] : nullptr;
+    const ObjectRecord* below = gate->outputs[0];
     if (below != nullptr && below->kind == HKW_RESERVOIR) {
       largest = std::max(largest, TARQ_reservoir_water_value(system, static_cast<tarq_reservoir*>(below->object), 0));
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/connections/linked_slots.h"
 #include "core/object_record.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -102,10 +103,9 @@ struct WalkPosition {
 // kept, a later one only when strictly larger.
 void keep_best_plant(tarq_sys* system, WalkPosition& at, KeptPlant& kept) {
   const ObjectRecord* current = at.current;
-  const int outputs = std::min(current->n_outputs, kObjectRecordOutputSlots);
-  for (int i = 0; i < outputs; ++i) {
+  for (const ObjectRecord* output : TARQ_linked_outputs(*current)) {
     const ObjectRecord* from = current;
-    const ObjectRecord* reached = current->outputs[i];
+    const ObjectRecord* reached = output;
     double level = at.level;
     for (int step = 0; reached != nullptr && reached->kind == HKW_TUNNEL && step < kWalkLimit; ++step) {
       level = TARQ_watercourse_next_level(system, reached, from, at.levels, level);
@@ -139,10 +139,9 @@ tarq_reservoir* network_reservoir_below(const ObjectRecord* output) {
 // leads into a network of reservoirs), else the first output followed down
 // to a reservoir, else the reservoir its river below leads to.
 const tarq_reservoir* reservoir_below_plant(const tarq_sys* system, const ObjectRecord* plant) {
-  const int outputs = std::min(plant->n_outputs, kObjectRecordOutputSlots);
-  for (int i = 0; i < outputs; ++i) {
-    if (tarq_reservoir* reservoir = reservoir_of(plant->outputs[i])) return reservoir;
-    if (tarq_reservoir* reservoir = network_reservoir_below(plant->outputs[i])) return reservoir;
+  for (const ObjectRecord* output : TARQ_linked_outputs(*plant)) {
+    if (tarq_reservoir* reservoir = reservoir_of(output)) return reservoir;
+    if (tarq_reservoir* reservoir = network_reservoir_below(output)) return reservoir;
   }
   const ObjectRecord* record = first_output(plant);
   for (int step = 0; record != nullptr && step < kWalkLimit; ++step) {
@@ -189,7 +188,7 @@ double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, c
 }
 
 double TARQ_watercourse_next_level(tarq_sys* system, const ObjectRecord* next, const ObjectRecord* /*current*/,
-                                   std::vector<double>& /*levels*/, double level) {
+                                   std::vector<double>& levels, double level) {
   if (next == nullptr || next->object == nullptr) return level;
   switch (next->kind) {
     case HKW_RESERVOIR: return reservoir_start_level(static_cast<const tarq_reservoir&>(*next->object));
@@ -210,9 +209,10 @@ double TARQ_watercourse_next_level(tarq_sys* system, const ObjectRecord* next, c
       return pressure != nullptr && pressure->point_count() > 0 ? pressure->get_value(0, 0) : level;
     }
     case HKW_JUNCTION_GATE:
-      throw TarqCoreException("The branch levels of junction gates in the energy conversion are not available yet: "
-                              "junction gate '{:s}'",
-                              next->name);
+      // The water passes the gate at the level of the branch it comes by;
+      // the level is kept among the levels gathered on the way down.
+      levels.push_back(level);
+      return level;
     default: return level;
   }
 }
@@ -245,9 +245,8 @@ void TARQ_reservoir_energy_conversion(tarq_sys* system, ObjectRecord* reservoir_
 bool TARQ_reservoir_pump_conversion(tarq_sys* system, tarq_reservoir& reservoir) {
   const ObjectRecord* record = reservoir.record;
   if (record == nullptr) return false;
-  const int inputs = std::min(record->n_inputs, kObjectRecordInputSlots);
-  for (int i = 0; i < inputs; ++i) {
-    const ObjectRecord* above = past_tunnels(record->inputs[i], first_input);
+  for (const ObjectRecord* input : TARQ_linked_inputs(*record)) {
+    const ObjectRecord* above = past_tunnels(input, first_input);
     const tarq_plant* plant = plant_of(above);
     if (plant == nullptr || !pump_only(*plant)) continue;
     tarq_reservoir* source = reservoir_of(past_tunnels(first_input(above), first_input));

@@ -40,9 +40,9 @@ double TARQ_plant_energy_equivalent(tarq_sys* system, const tarq_plant& plant, c
 // outside every network its "end_pressure" at the first point (the level
 // stays where it is not given); a junction the start level of the
 // reservoir its search found, else its "pressure_height" at the first
-// point; any other object keeps the level. A junction gate (its branch
-// levels, to be added to `levels`) throws TarqCoreException until its
-// branch levels are built.
+// point; a junction gate keeps the level, the level of the branch the
+// water comes by, and adds it to `levels`; any other object keeps the
+// level.
 double TARQ_watercourse_next_level(tarq_sys* system, const ObjectRecord* next, const ObjectRecord* current,
                                    std::vector<double>& levels, double level);
 

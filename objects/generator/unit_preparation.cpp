@@ -153,20 +153,25 @@ void TARQ_scale_plant_production(tarq_plant* plant, double factor) {
 }
 
 void TARQ_apply_ownership_scaling(tarq_sys* system) {
+  if (system->ownership_reset) return;
   for_each_plant(system, [](tarq_plant& plant) {
-    if (partly_owned(plant)) TARQ_scale_plant_production(&plant, plant.ownership / kWhollyOwned);
+    if (plant.ownership_scaled || !partly_owned(plant)) return;
+    TARQ_scale_plant_production(&plant, plant.ownership / kWhollyOwned);
+    plant.ownership_scaled = true;
   });
 }
 
 void TARQ_undo_ownership_scaling(tarq_sys* system) {
   if (system->ownership_reset) return;
-  if (system->model_changed != 0) {
-    // The coming preparation has not scaled yet: make it scale nothing.
-    for_each_plant(system, [](tarq_plant& plant) { plant.ownership = kWhollyOwned; });
-    return;
-  }
   for_each_plant(system, [](tarq_plant& plant) {
-    if (partly_owned(plant)) TARQ_scale_plant_production(&plant, kWhollyOwned / plant.ownership);
+    if (!plant.ownership_scaled) {
+      // Not scaled yet (a plant the preparation has not seen): make the
+      // coming preparation scale nothing.
+      plant.ownership = kWhollyOwned;
+      return;
+    }
+    TARQ_scale_plant_production(&plant, kWhollyOwned / plant.ownership);
+    plant.ownership_scaled = false;
   });
 }
 

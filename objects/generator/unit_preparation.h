@@ -16,12 +16,14 @@ class tarq_sys;
 void TARQ_convert_unit_curves(tarq_sys* system);
 
 // Scales the production data of every plant whose "ownership" differs from
-// 100 by more than 1e-6 by ownership / 100.
+// 100 by more than 1e-6 by ownership / 100, once per plant (a preparation of
+// the changed model scales only the plants added since); nothing after
+// "reset ownership".
 void TARQ_apply_ownership_scaling(tarq_sys* system);
 
 // "reset ownership": once only (the command sets the ownership-reset flag
-// afterwards); before the model's preparation every ownership becomes 100,
-// after it the scaling is reversed (ownership keeps its value).
+// afterwards); a plant the preparation has scaled gets its values back
+// (ownership keeps its value), any other plant's ownership becomes 100.
 void TARQ_undo_ownership_scaling(tarq_sys* system);
 
 // With the setting stop_cost_from_start_cost, every generator's and pump's

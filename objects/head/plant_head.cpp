@@ -17,6 +17,7 @@
 #include "objects/reservoir/reservoir_levels.h"
 #include "objects/tunnel/tunnel_network_solve.h"
 #include "records/junction/junction.h"
+#include "records/junction/junction_gate.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
@@ -27,9 +28,10 @@ namespace {
 constexpr int kMessageHeadBelowZero = 1232;
 constexpr double kHeadWhenNegative = 10.0;
 
-[[noreturn]] void not_built(const tarq_plant& plant, const char* capability) {
-  throw TarqCoreException("Plant {:s}: {:s} is not available yet", plant.name, capability);
-}
+// Positions of a junction gate (junction_gate_position).
+constexpr int kGateBothOpen = -3;
+constexpr int kGateFirstBranch = 0;
+constexpr int kGateSecondBranch = 1;
 
 // The level of a reservoir at (t, s) from its storage result; before the
 // horizon, from its start volume.
@@ -62,6 +64,36 @@ const ObjectRecord* junction_reservoir(const ObjectRecord* junction) {
 double junction_pressure(const ObjectRecord* junction, int t, int s) {
   const tarq_junction* object = TARQ_junction_of(junction);
   return object != nullptr ? series_or_zero(object->pressure_height, t, s) : 0.0;
+}
+
+double junction_gate_pressure(const ObjectRecord* gate, int t, int s) {
+  const auto& object = *static_cast<const tarq_junction_gate*>(gate->object);
+  return series_or_zero(object.pressure_height, t, s);
+}
+
+// The branch a junction gate lets through at (t, s): its input of that
+// number; null when the gate is closed or both branches are open.
+const ObjectRecord* open_branch(const ObjectRecord* gate, int t, int s) {
+  const int position = junction_gate_position(gate, t, s);
+  if (position != kGateFirstBranch && position != kGateSecondBranch) return nullptr;
+  return gate->inputs[position];
+}
+
+// The water level at a junction gate: both branches open, the gate's own
+// pressure height; one branch open, the level of what feeds that branch (a
+// reservoir's level without floor, a junction's pressure height, a second
+// junction gate resolved once more, where only a reservoir gives a level);
+// closed, or a branch of any other kind, 0.
+double junction_gate_level(const ObjectRecord* gate, int t, int s, bool resolve_gate_behind) {
+  if (junction_gate_position(gate, t, s) == kGateBothOpen) return junction_gate_pressure(gate, t, s);
+  const ObjectRecord* branch = open_branch(gate, t, s);
+  if (branch == nullptr || branch->object == nullptr) return 0.0;
+  switch (branch->kind) {
+    case HKW_RESERVOIR: return reservoir_level(branch, t, s);
+    case HKW_JUNCTION: return resolve_gate_behind ? junction_pressure(branch, t, s) : 0.0;
+    case HKW_JUNCTION_GATE: return resolve_gate_behind ? junction_gate_level(branch, t, s, false) : 0.0;
+    default: return 0.0;
+  }
 }
 
 // One tunnel between one reservoir and at most two plant connections: the
@@ -138,7 +170,7 @@ double TARQ_plant_intake_level(tarq_sys* sys, const tarq_plant& plant, const Obj
       const ObjectRecord* reservoir = junction_reservoir(intake);
       return reservoir != nullptr ? std::max(floor, reservoir_level(reservoir, t, s)) : junction_pressure(intake, t, s);
     }
-    case HKW_JUNCTION_GATE: not_built(plant, "the level of a junction-gate intake");
+    case HKW_JUNCTION_GATE: return junction_gate_level(intake, t, s, true);
     case HKW_TUNNEL: return tunnel_intake_level(sys, plant, t, s, floor);
     default: return 0.0;
   }

@@ -38,7 +38,7 @@ double capacity(const tarq_creek_intake& creek, int t, int s) {
 // The reservoir that receives the intake's spill: the first output of its
 // spill gate; null without one.
 const ObjectRecord* spill_reservoir(const ObjectRecord* creek, const tarq_gate** gate) {
-  const ObjectRecord* record = creek->n_outputs > kSpillGateSlot ? creek->outputs[kSpillGateSlot] : nullptr;
+  const ObjectRecord* record = creek->outputs[kSpillGateSlot];
   *gate = TARQ_gate_of(record);
   if (*gate == nullptr || record->n_outputs == 0) return nullptr;
   const ObjectRecord* below = record->outputs[0];

@@ -168,7 +168,9 @@ int build_generators_incremental(tarq_sys& system, const ObjectRecord& record, t
   return built;
 }
 
-// The LP unit numbers of needle combinations, made once for the plant table.
+// The LP unit numbers of needle combinations: the iteration makes them for
+// the plant table; a build without an iteration (or a plant table grown
+// since) makes them here.
 void require_unit_numbers(tarq_sys& system, const ObjectRecord& record, const tarq_plant& plant) {
   if (TARQ_plant_unit_count(&system, record.index) < static_cast<int>(plant.generators.size())) {
     TARQ_build_needle_comb_unit_table(&system);

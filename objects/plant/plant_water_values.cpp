@@ -33,7 +33,7 @@ const ObjectRecord* first_output(const ObjectRecord* record) {
   return record != nullptr && record->n_outputs > 0 ? record->outputs[0] : nullptr;
 }
 const ObjectRecord* input(const ObjectRecord* record, int i) {
-  return record != nullptr && record->n_inputs > i ? record->inputs[i] : nullptr;
+  return record != nullptr && i >= 0 && i < kObjectRecordInputSlots ? record->inputs[i] : nullptr;
 }
 const tarq_reservoir* reservoir_of(const ObjectRecord* record) {
   return record != nullptr && record->kind == HKW_RESERVOIR ? static_cast<const tarq_reservoir*>(record->object)

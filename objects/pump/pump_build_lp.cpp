@@ -144,6 +144,10 @@ struct PumpLimits {
 
 // Full description: the head's limits widen the curve's ends; an upflow
 // maximum beyond the curve moves its last point there (free pumps only).
+// The upflow reaches no further than the pump lifts at its largest
+// consumption: past it the moved point would pump more water for the same
+// power than the efficiency curves allow. A curve of one point (a pump with
+// a fixed consumption) has no segment to extend and stays where it is.
 PumpLimits full_limits(PumpContext& c, XY& convex) {
   const double x0 = convex.x().front();
   const double y0 = convex.y().front();
@@ -157,9 +161,10 @@ PumpLimits full_limits(PumpContext& c, XY& convex) {
   limits.pmax = consumption.high > yn + kLimitMargin ? consumption.high : yn;
   limits.qmin = x0 > upflow.low + kLimitMargin ? upflow.low : x0;
   limits.qmax = xn;
-  if (upflow.high > xn + kLimitMargin) {
-    limits.qmax = upflow.high;
-    if (!c.scheduled()) convex.set_point(convex.point_count() - 1, upflow.high, convex.y_at(true, upflow.high));
+  const double reach = std::min(upflow.high, upflow_range(c, kByConsumption).high);
+  if (convex.point_count() > 1 && reach > xn + kLimitMargin) {
+    limits.qmax = reach;
+    if (!c.scheduled()) convex.set_point(convex.point_count() - 1, reach, convex.y_at(true, reach));
   }
   return limits;
 }

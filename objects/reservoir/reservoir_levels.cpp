@@ -59,13 +59,12 @@ double reservoir_adjustment(const tarq_reservoir& reservoir) {
 double reservoir_level_from_volume(const tarq_reservoir& reservoir, double v) {
   const double adj = reservoir_adjustment(reservoir);
   if (v < 0.0) return reservoir.lrl + adj;
-  if (reservoir.vol_head != nullptr) return std::max(0.0, reservoir.vol_head->y_at(true, v)) + adj;
+  if (reservoir.vol_head != nullptr) return reservoir.vol_head->y_at(true, v) + adj;
   if (reservoir.max_vol <= 0.0) return reservoir.lrl + adj;
   return reservoir.lrl + (reservoir.hrl - reservoir.lrl) * v / reservoir.max_vol + adj;
 }
 
 double reservoir_volume_from_level(const tarq_reservoir& reservoir, double h, bool curve_scale) {
-  if (h < 0.0) return 0.0;
   if (!curve_scale) h -= reservoir_adjustment(reservoir);
   if (reservoir.vol_head != nullptr) return std::max(0.0, reservoir.vol_head->x_at(true, h));
   if (reservoir.hrl == reservoir.lrl) return 0.0;
@@ -118,11 +117,15 @@ double reservoir_max_volume(const tarq_reservoir& reservoir) {
   return curve != nullptr ? curve->x().back() : reservoir.max_vol;
 }
 
+bool reservoir_start_level_given(const tarq_reservoir& reservoir) {
+  return reservoir.start_head != 0.0 && reservoir.start_head != kValueNotGiven;
+}
+
 double reservoir_start_volume(const tarq_reservoir& reservoir) {
   const double volume = reservoir.start_vol;
-  const double level = reservoir.start_head;
-  if (volume > 0.0 && (!(level > 0.0) || reservoir.prefer_start_volume)) return volume;
-  if (level > 0.0) return reservoir_volume_from_level(reservoir, level, true);
+  const bool level_given = reservoir_start_level_given(reservoir);
+  if (volume > 0.0 && (!level_given || reservoir.prefer_start_volume)) return volume;
+  if (level_given) return reservoir_volume_from_level(reservoir, reservoir.start_head, true);
   return 0.0;
 }
 

@@ -18,14 +18,14 @@ class tarq_sys;
 double reservoir_adjustment(const tarq_reservoir& reservoir);
 
 // Level (adjusted scale) at volume v: `lrl` + adj for a negative volume;
-// else the `vol_head` curve at v, the end segments extended and a negative
-// level raised to 0; without the curve the straight line from (0, `lrl`) to
+// else the `vol_head` curve at v, the end segments extended (levels below
+// the datum are levels like any other); without the curve the straight line from (0, `lrl`) to
 // (`max_vol`, `hrl`), or `lrl` when `max_vol` is not positive. A `vol_head`
 // without points throws TarqCoreException.
 double reservoir_level_from_volume(const tarq_reservoir& reservoir, double v);
 // Volume at level h, in the curve scale when `curve_scale`, else in the
-// adjusted scale: 0 for a negative h (before adj is taken off); else the
-// curve's volume at the level, extended and raised to 0; without the curve
+// adjusted scale: the curve's volume at the level, extended and raised to
+// 0 (a level below the datum is a level like any other); without the curve
 // the straight line through (`lrl`, 0) and (`hrl`, `max_vol`), unclipped, or
 // 0 when `hrl` equals `lrl`.
 double reservoir_volume_from_level(const tarq_reservoir& reservoir, double h, bool curve_scale);
@@ -52,9 +52,13 @@ double reservoir_max_level(const tarq_reservoir& reservoir);
 double reservoir_min_volume(const tarq_reservoir& reservoir);
 double reservoir_max_volume(const tarq_reservoir& reservoir);
 
-// The start volume: a positive `start_vol` when `start_head` is not
-// positive or the reservoir prefers its start volume; else the volume at a
-// positive `start_head` (curve scale); else 0.
+// Whether `start_head` holds a start level: 0 is the level of a reservoir
+// never given one; any other level is given, one below the datum too.
+bool reservoir_start_level_given(const tarq_reservoir& reservoir);
+// The start volume: a positive `start_vol` when `start_head` is not given
+// (0, the level of a reservoir never given one) or the reservoir prefers its
+// start volume; else the volume at a given `start_head` (curve scale, below
+// the datum too); else 0.
 double reservoir_start_volume(const tarq_reservoir& reservoir);
 // The level of the start volume, in the adjusted scale.
 double reservoir_start_level(const tarq_reservoir& reservoir);

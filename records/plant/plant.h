@@ -75,6 +75,9 @@ class tarq_plant : public CoreObject, public ObjectRecordOwner {
   std::vector<tarq_gate*> tailrace_bypass_gates;   // filled by the run preparation
   std::vector<tarq_river*> tailrace_bypass_rivers; // filled by the run preparation
   int river_tailrace = 0;  // 1 when the tailrace bypass is the river below
+  // The production values are scaled by the ownership: a later preparation
+  // of the changed model leaves the plant alone.
+  bool ownership_scaled = false;
   PlantTunnelLink inlet_network;
   PlantTunnelLink outlet_network;
   double inlet_tunnel_loss_factor = 0.0;

@@ -52,7 +52,7 @@ double sum_of(const LpQueryView& columns, const double* x) {
 // that no physical limit forces.
 void creek_spill_results(tarq_sys& system, const LpBuilder& lp, const ObjectRecord* creek, int j, const double* x,
                          const double* pi, int t, int s) {
-  const ObjectRecord* spill_gate = creek->n_outputs > 1 ? creek->outputs[1] : nullptr;
+  const ObjectRecord* spill_gate = creek->outputs[1];
   const tarq_gate* gate = TARQ_gate_of(spill_gate);
   if (gate == nullptr || gate->special_type != kSpillGate) return;
   const double spill =

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/connections/linked_slots.h"
 #include "core/connections/object_tables.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
@@ -60,11 +61,8 @@ int TARQ_results_junctions(ResultPass& pass) {
   for (int k = 0; k < junctions.count; ++k) {
     ObjectRecord* junction = junctions.slots[static_cast<std::size_t>(k)];
     if (!connected(junction)) continue;
-    if (junction->n_outputs > 0) recompute_once(pass, junction->outputs[0], done);
-    for (ObjectRecord* input : junction->inputs) {
-      if (input == nullptr) break;
-      recompute_once(pass, input, done);
-    }
+    recompute_once(pass, junction->outputs[0], done);
+    for (ObjectRecord* input : TARQ_linked_inputs(*junction)) recompute_once(pass, input, done);
   }
   return status;
 }

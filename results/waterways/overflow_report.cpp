@@ -128,7 +128,7 @@ void TARQ_creek_intake_overflow_cost(tarq_sys* system, int s, double* physical, 
   const int steps = result_step_count(*system);
   for (int i = 0; i < intakes.count; ++i) {
     const ObjectRecord& record = *intakes.slots[static_cast<std::size_t>(i)];
-    const ObjectRecord* gate_record = record.n_outputs > 1 ? record.outputs[1] : nullptr;
+    const ObjectRecord* gate_record = record.outputs[1];
     if (gate_record == nullptr || gate_record->kind != HKW_GATE) continue;
     const auto& intake = *static_cast<const tarq_creek_intake*>(record.object);
     const auto& gate = *static_cast<const tarq_gate*>(gate_record->object);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/connections/linked_slots.h"
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
 #include "core/values/unit_checks.h"
@@ -79,10 +80,8 @@ LevelRange reservoir_levels(const ObjectRecord* record) {
 // reservoirs and plants feeds it.
 std::optional<LevelRange> junction_feed_levels(const ObjectRecord* junction) {
   LevelRange range{kNoLowestLevel, 0.0};
-  const int inputs = std::clamp(junction->n_inputs, 0, kObjectRecordInputSlots);
-  for (int i = 0; i < inputs; ++i) {
-    const ObjectRecord* input = junction->inputs[i];
-    if (input == nullptr || is_kind(input, HKW_PLANT)) continue;
+  for (const ObjectRecord* input : TARQ_linked_inputs(*junction)) {
+    if (is_kind(input, HKW_PLANT)) continue;
     if (!is_kind(input, HKW_RESERVOIR) || input->object == nullptr) return std::nullopt;
     const LevelRange levels = reservoir_levels(input);
     range.high = std::max(range.high, levels.high);

@@ -44,7 +44,9 @@ int TARQ_check_initial_state(tarq_sys* system, const tarq_reservoir& reservoir, 
   const double level = reservoir.start_head;
   const int preference = start_volume_preference(system);
   if (volume > 0.0 && (preference == 1 || level == 0.0)) return TARQ_check_start_volume(system, reservoir, warnings);
-  if (level > 0.0 && (preference == 0 || volume == 0.0)) return TARQ_check_start_level(system, reservoir, warnings);
+  if (reservoir_start_level_given(reservoir) && (preference == 0 || volume == 0.0)) {
+    return TARQ_check_start_level(system, reservoir, warnings);
+  }
   const std::string text = fmt::format("RESERVOIR {:s} is initially empty", reservoir.name);
   return TARQ_mess_print_mess(system, kInformationText, text.c_str());
 }

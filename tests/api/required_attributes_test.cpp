@@ -92,11 +92,28 @@ TEST_F(RequiredAttributes, EveryTypeNamesItsRequiredAttributesInRegistryOrder) {
     expected.push_back(fmt::format("Object {} named X needs to define attribute(s): {}\n", row.type, row.missing));
   }
   add("market", "M");  // a type without required attributes is not reported
-  // A required double set to its empty default is still missing.
-  const int max_vol = TarqGetAttributeIndex(lib, "reservoir", "max_vol");
-  ASSERT_TRUE(TarqSetDoubleAttribute(lib, TarqGetObjectIndex(lib, "reservoir", "X"), max_vol, 0.0));
   EXPECT_EQ(TARQ_check_required_attributes(lib), 0);
   EXPECT_EQ(printed(1239), expected);
+}
+
+// A level below a datum, or a tunnel ending at the datum, is given as 0,
+// which is also the attributes' empty default: given, it is not missing.
+TEST_F(RequiredAttributes, RequiredValuesGivenAsZeroAreNotMissing) {
+  const int reservoir = add("reservoir", "R");
+  const int tunnel = add("tunnel", "T");
+  const auto set = [&](int object, const char* type, const char* name, double value) {
+    ASSERT_TRUE(TarqSetDoubleAttribute(lib, object, TarqGetAttributeIndex(lib, type, name), value)) << name;
+  };
+  set(reservoir, "reservoir", "max_vol", 1000.0);
+  set(reservoir, "reservoir", "lrl", -10.0);
+  set(reservoir, "reservoir", "hrl", 0.0);
+  set(tunnel, "tunnel", "start_height", 0.0);
+  set(tunnel, "tunnel", "end_height", 0.0);
+  set(tunnel, "tunnel", "loss_factor", 0.001);
+  TARQ_check_required_attributes(lib);
+  EXPECT_EQ(printed(1239), (std::vector<std::string>{
+                               "Object reservoir named R needs to define attribute(s): vol_head\n",
+                           }));
 }
 
 TEST_F(RequiredAttributes, NotGivenDoublesAreMissing) {

@@ -571,6 +571,9 @@ bool TARQ_is_ascii_keyword_line(tarq_sys* sys, std::string_view line) {
 int TARQ_read_ascii_model(tarq_sys* sys, std::FILE* file, int& errors, int& warnings) {
   errors = 0;
   warnings = 0;
+  // The sections write into the objects directly: a model read or added is
+  // a changed model whatever it holds.
+  sys->model_changed = 1;
   AsciiInput input(sys, file);
   ModelRead read{input};
   for (const char* text = input.next(); text != nullptr; text = input.next()) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/connections/linked_slots.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
@@ -123,10 +124,8 @@ void TARQ_add_upstream_discharge_to_inflow(tarq_sys* sys, const ObjectRecord& re
   if (!sys->time_resolution) return;
   inflow.fit_to_time_resolution(sys, false);
   const int steps = sys->time_resolution->step_count;
-  const int inputs = std::min(record.n_inputs, kObjectRecordInputSlots);
-  for (int i = 0; i < inputs; ++i) {
-    const ObjectRecord* input = record.inputs[i];
-    if (input == nullptr || TARQ_object_selected(input, &selection)) continue;
+  for (const ObjectRecord* input : TARQ_linked_inputs(record)) {
+    if (TARQ_object_selected(input, &selection)) continue;
     const TimeSeries* discharge = discharge_of(*input);
     if (discharge == nullptr) continue;
     const int shared = std::min({steps, discharge->point_count(), inflow.point_count()});

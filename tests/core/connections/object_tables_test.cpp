@@ -115,7 +115,8 @@ TEST_F(ObjectTablesTest, ConnectionIndexFindsBothSlots) {
   out = 99;
   EXPECT_EQ(TARQ_connection_index(nullptr, b, &out), -1);
   EXPECT_EQ(out, -1);
-  b->n_outputs = 0;  // a is not among b's outputs
+  b->outputs[0] = nullptr;  // a is not among b's outputs
+  b->n_outputs = 0;
   EXPECT_EQ(TARQ_connection_index(a, b, &out), 1);
   EXPECT_EQ(out, -1);
 }

@@ -12,7 +12,6 @@
 #include "records/junction/junction.h"
 #include "records/tunnel/tunnel.h"
 #include "tests/objects/market_fixture.h"
-#include "tests/support/thrown_text.h"
 #include "tests/support/watercourse_fixture.h"
 
 namespace {
@@ -147,6 +146,21 @@ TEST_F(WaterValues, EnergyValueBecomesAGlobalWaterValueOnce) {
   EXPECT_DOUBLE_EQ(upper.calc_global_water_value, 36010.0);
 }
 
+// The water reaches the plant through a junction gate: the walk passes the
+// gate and the plant's 1.2 kWh/m3 gives the factor.
+TEST_F(WaterValues, ConversionWalksThroughAJunctionGate) {
+  tarq_reservoir& upper = water.reservoir("UPPER");
+  tarq_junction_gate& gate = water.junction_gate("JG");
+  tarq_plant& plant = water.plant("P", 1.2);
+  water.link(upper, gate);
+  water.link(gate, plant);
+  upper.energy_value_input = 30.0;
+  TARQ_convert_energy_values(&sys);
+  EXPECT_DOUBLE_EQ(upper.energy_conversion_factor, 1200.0);
+  EXPECT_EQ(upper.plant_below, plant.record);
+  EXPECT_DOUBLE_EQ(upper.calc_global_water_value, 30.0 * 1200.0);
+}
+
 // Two plants below one reservoir: the larger factor is kept; a reservoir
 // without any value below sums the energy terms alone.
 TEST_F(WaterValues, LargestPlantFactorAndSumsWithoutAValueBelow) {
@@ -236,7 +250,7 @@ TEST_F(WaterValues, EnergyEquivalentAtTheHeadBelowTheWalksLevel) {
 
 // The walk's reference level at the next object: a reservoir's start level,
 // a tunnel's end pressure (the level stays where it has none), any other
-// object keeps the level; junction gates wait for their branch levels.
+// object keeps the level; a junction gate keeps it too and gathers it.
 TEST_F(WaterValues, NextLevelOfTheWalk) {
   tarq_reservoir& lake = water.reservoir("LAKE");
   lake.lrl = 100.0;
@@ -271,8 +285,9 @@ TEST_F(WaterValues, NextLevelOfTheWalk) {
   junction->record->inputs[0] = lake.record;
   junction->record->n_inputs = 1;
   EXPECT_DOUBLE_EQ(next(junction->record), 105.0);  // the start level of the reservoir its search found
-  EXPECT_EQ(tarq_test::thrown_text([&] { next(gate.record); }),
-            "The branch levels of junction gates in the energy conversion are not available yet: junction gate 'JG'");
+  // A junction gate keeps the level of the branch the water comes by.
+  EXPECT_EQ(next(gate.record), 90.0);
+  EXPECT_EQ(levels, std::vector<double>{90.0});
 }
 
 }  // namespace

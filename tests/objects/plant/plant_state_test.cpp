@@ -15,6 +15,7 @@
 #include "objects/plant/plant_history.h"
 #include "objects/plant/plant_state.h"
 #include "objects/plant/plant_units.h"
+#include "records/junction/junction_gate.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 #include "tests/objects/production_model.h"
@@ -171,6 +172,59 @@ TEST_F(PlantState, LevelsWithoutIntakeAndWithARiverBelow) {
   river.upstream_elevation = 110.0;
   connect(p, river);
   EXPECT_EQ(TARQ_plant_outlet_level(&sys, p.record, 0, 0), 110.0);
+}
+
+// A plant behind a junction gate takes its intake level from the branch the
+// gate's schedule opens: a reservoir's level (no floor), a junction's
+// pressure height, a second gate resolved once more; both branches open
+// give the gate's own pressure height, a closed gate 0 (and a head of 0).
+TEST_F(PlantState, IntakeLevelThroughAJunctionGate) {
+  const auto lake = [&](const char* name, double level) {
+    auto* reservoir = new tarq_reservoir(name);  // the reservoir table owns it
+    reservoir->record = TARQ_file_object_record(&sys, HKW_RESERVOIR, name, reservoir);
+    reservoir->lrl = level;
+    reservoir->storage = series({0.0});
+    return reservoir->record;
+  };
+  const auto gate_object = [](ObjectRecord* record) -> tarq_junction_gate& {
+    return *static_cast<tarq_junction_gate*>(record->object);
+  };
+  ObjectRecord* gate = TARQ_junction_gate_create(sys, "JG");
+  TARQ_link_objects(lake("A", 105.0), gate);
+  ObjectRecord* inner = TARQ_junction_gate_create(sys, "Inner");
+  TARQ_link_objects(inner, gate);
+  TARQ_link_objects(lake("B", 120.0), inner);
+  TARQ_link_objects(lake("C", 130.0), inner);
+  gate_object(gate).pressure_height = series({111.0});
+  gate_object(inner).pressure_height = series({125.0});
+  tarq_plant& p = plant("P");
+  TARQ_link_objects(gate, p.record);
+  p.outlet_line = 100.0;
+  struct Case {
+    double schedule, inner_schedule, level;
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {1,  0,  105},  // branch 1: reservoir A
+      {0,  1,  0},    // closed
+      {-2, 0,  111},  // both open: the gate's pressure height
+      {2,  2,  130},  // branch 2: the inner gate's branch 2, reservoir C
+      {2,  -2, 125},  // branch 2: the inner gate open both ways
+      {2,  0,  0},    // branch 2: the inner gate closed
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.schedule);
+    SCOPED_TRACE(c.inner_schedule);
+    gate_object(gate).schedule = series({c.schedule});
+    gate_object(inner).schedule = series({c.inner_schedule});
+    EXPECT_EQ(TARQ_plant_intake_level(&sys, p, gate, 0, 0, 100.0), c.level);
+  }
+  gate_object(gate).schedule = series({1.0});
+  EXPECT_EQ(TARQ_plant_gross_head(&sys, p.record, 0, 0), 5.0);
+  gate_object(gate).schedule = series({0.0});
+  EXPECT_EQ(TARQ_plant_gross_head(&sys, p.record, 0, 0), 0.0);
+  EXPECT_TRUE(printed(1232).empty());
 }
 
 TEST_F(PlantState, PenaltyCostsTakeStepHoursInEveryTimeUnit) {

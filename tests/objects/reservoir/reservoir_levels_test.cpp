@@ -25,7 +25,7 @@ class ReservoirLevels : public ReservoirModel {
   }
 };
 
-TEST_F(ReservoirLevels, CurveIsExtendedRaisedToZeroAndBypassedForNegativeVolumes) {
+TEST_F(ReservoirLevels, CurveIsExtendedAndBypassedForNegativeVolumes) {
   tarq_reservoir& r = lake();
   EXPECT_DOUBLE_EQ(reservoir_level_from_volume(r, 5.0), 105.0);
   EXPECT_DOUBLE_EQ(reservoir_level_from_volume(r, 30.0), 120.0);  // last segment extended
@@ -34,8 +34,17 @@ TEST_F(ReservoirLevels, CurveIsExtendedRaisedToZeroAndBypassedForNegativeVolumes
   EXPECT_DOUBLE_EQ(reservoir_volume_from_level(r, 95.0, true), 0.0);  // -5 raised to 0
   EXPECT_DOUBLE_EQ(reservoir_volume_from_level(r, -1.0, true), 0.0);
 
+  // Levels below the datum are levels like any other.
   r.vol_head = curve({{10, 2}, {20, 12}});
-  EXPECT_DOUBLE_EQ(reservoir_level_from_volume(r, 5.0), 0.0);  // -3 raised to 0
+  EXPECT_DOUBLE_EQ(reservoir_level_from_volume(r, 5.0), -3.0);
+  r.lrl = -10.0;
+  r.hrl = 0.0;
+  r.vol_head = curve({{0, -10}, {1000, 0}});
+  EXPECT_DOUBLE_EQ(reservoir_level_from_volume(r, 500.0), -5.0);
+  EXPECT_DOUBLE_EQ(reservoir_volume_from_level(r, -5.0, true), 500.0);
+  r.start_head = -5.0;
+  EXPECT_DOUBLE_EQ(reservoir_start_volume(r), 500.0);
+  EXPECT_DOUBLE_EQ(reservoir_start_level(r), -5.0);
 }
 
 TEST_F(ReservoirLevels, WithoutCurveTheRelationIsLinearAndUnclipped) {

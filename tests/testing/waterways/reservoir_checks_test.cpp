@@ -268,6 +268,8 @@ TEST(ReservoirStartState, TheStartValueTheRunUsesIsChecked) {
       {"nothing given", 0.0, 0.0, 1, {"RESERVOIR Up is initially empty\n"}, {}},
       {"a negative volume", -5.0, 0.0, 1, {"RESERVOIR Up is initially empty\n"}, {}},
       {"a negative volume and a level, volume preferred", -5.0, 100.0, 1, {"RESERVOIR Up is initially empty\n"}, {}},
+      {"a level below the datum, below lrl too", 0.0, -5.0, 1, {},
+       {"RESERVOIR Up: start level -5.000000 is below lrl 90.000000, reservoir is treated as empty\n"}},
       {"both, level preferred", 50.0, 85.0, 0, {},
        {"RESERVOIR Up: start level 85.000000 is below lrl 90.000000, reservoir is treated as empty\n"}},
       {"both, volume preferred", 50.0, 85.0, 1, {},

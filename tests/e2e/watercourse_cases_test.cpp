@@ -1,0 +1,83 @@
+// Small watercourses whose plans are worked out by hand: a reservoir whose
+// only outlet is a spill gate, a pump of fixed consumption, a lower
+// reservoir whose levels lie below the datum, and a plant behind a junction
+// gate.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/example_run.h"
+
+namespace {
+
+class WatercourseCases : public e2e::ExampleRun {
+ protected:
+  void load_fixture(const char* file) { load_path(std::string(TARQ_FIXTURE_DIR) + "/e2e/" + file); }
+  bool run(const char* line) { return command(line) && sys().last_run_ok; }
+};
+
+// The reservoir is full and takes 100 m3/s: all it can do is pass the water
+// over its crest through the gate into the reservoir below, so the water of
+// both together grows by the inflow, 0.36 Mm3 an hour.
+TEST_F(WatercourseCases, AReservoirWhoseOnlyOutletIsASpillGatePassesItsInflowOn) {
+  load_fixture("spill_gate_only.yaml");
+  ASSERT_TRUE(run("start sim 2"));
+  const auto& above = object<tarq_reservoir>("reservoir", "A");
+  const auto& below = object<tarq_reservoir>("reservoir", "B");
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_NEAR(at(above.storage, t + 1) + at(below.storage, t + 1), 10.0 + 0.36 * (t + 1), 1e-6);
+    EXPECT_GT(at(below.storage, t + 1), at(below.storage, t));
+  }
+}
+
+// 8 MW lift 0.9 x 8 / (9.81e-3 x 80) = 9.174 m3/s over 80 m: worth
+// 0.033 Mm3 x 9810 = 324 an hour, so the pump runs where power costs less
+// than 40.5 (10 and 25) and stands where it costs more (60 and 45). It may
+// not lift the 12 m3/s its curve reaches at the head with the same 8 MW.
+TEST_F(WatercourseCases, APumpOfFixedConsumptionLiftsNoMoreThanItsEfficiencyAllows) {
+  load_fixture("pump_fixed_consumption.yaml");
+  ASSERT_TRUE(run("start sim 2"));
+  const auto& pump = object<tarq_pump>("pump", "Station_P1");
+  const double lift = 0.9 * 8.0 / (9.81e-3 * 80.0);
+  const bool pumping[] = {true, false, true, false};
+  for (int t = 0; t < 4; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_NEAR(at(pump.consumption, t), pumping[t] ? 8.0 : 0.0, 1e-3);
+    EXPECT_NEAR(at(pump.upflow, t), pumping[t] ? lift : 0.0, 1e-3);
+  }
+}
+
+// Levels below the datum are levels: the lower reservoir starts half full
+// at -5 m, 500 Mm3, and the plant above it sees 100 - (-5) = 105 m.
+TEST_F(WatercourseCases, LevelsBelowTheDatumKeepTheirVolumeAndHead) {
+  load_fixture("negative_levels.yaml");
+  record_messages();
+  ASSERT_TRUE(run("start sim 1"));
+  const auto& lower = object<tarq_reservoir>("reservoir", "Lower");
+  const auto& plant = object<tarq_plant>("plant", "Plant");
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_NEAR(at(lower.storage, t + 1), 500.0, 1e-6);
+    EXPECT_NEAR(at(lower.head, t + 1), -5.0, 1e-6);
+    EXPECT_NEAR(at(plant.gross_head, t), 105.0, 1e-6);
+  }
+  for (const std::string& text : messages) EXPECT_EQ(text.find("needs to define"), std::string::npos) << text;
+}
+
+// The plant takes its head from the branch the gate opens, 105 m from A in
+// hour 0 and 120 m from B in hour 1; A's energy value converts through the
+// gate at A's level: 1000 x 9.81e-3 x 105 x 0.9 x 0.98 / 3.6 MWh per Mm3.
+TEST_F(WatercourseCases, APlantBehindAJunctionGateTakesTheHeadOfTheOpenBranch) {
+  load_fixture("junction_gate_intake.yaml");
+  ASSERT_TRUE(run("start sim 1"));
+  const auto& plant = object<tarq_plant>("plant", "Plant");
+  EXPECT_NEAR(at(plant.gross_head, 0), 105.0, 1e-9);
+  EXPECT_NEAR(at(plant.gross_head, 1), 120.0, 1e-9);
+  const auto& a = object<tarq_reservoir>("reservoir", "A");
+  const double factor = 9.81 * 105.0 * 0.9 * 0.98 / 3.6;
+  EXPECT_NEAR(a.energy_conversion_factor, factor, 1e-6);
+  EXPECT_NEAR(a.calc_global_water_value, 40.0 * factor, 1e-4);
+}
+
+}  // namespace
