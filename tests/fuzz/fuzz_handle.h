@@ -15,9 +15,12 @@
 // input catches a build that takes too long).
 #pragma once
 
+#include <dlfcn.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -60,7 +63,16 @@ inline bool cut_run_line(std::string_view& input) {
 // Makes a fresh handle ready for the run an input asks for: the plug-in's
 // folder and the short horizon. Called before the input is read, so that
 // the cap holds for the axis the input builds.
+// A plug-in the loader refuses would end every run quietly before the solver
+// (message 3510 on a silent handle): that stops the target, with the
+// loader's reason, at the first input that runs.
 inline void allow_run(TarqSystem* lib) {
+  static const bool loadable = [] {
+    if (dlopen(TARQ_PLUGIN_DIR "/tarq_cplex_interface.so", RTLD_NOW) != nullptr) return true;
+    std::fprintf(stderr, "fuzz: the solver plug-in cannot be loaded: %s\n", dlerror());
+    return false;
+  }();
+  if (!loadable) std::abort();
   TarqAddDllPath(lib, TARQ_PLUGIN_DIR);
   lib->core->settings->max_time_steps = kRunMaxTimeSteps;
 }
