@@ -4,7 +4,9 @@
 # hooks) and runs each for a bounded time over a seed corpus: the examples
 # and test fixtures for YAML documents and ASCII model files, tests/fuzz/seeds
 # (earlier findings among them) and the command fixtures for command lines
-# and command files.
+# and command files. A YAML document or a command line followed by the line
+# "start sim 1" is also run through the solver plug-in (tests/fuzz), the
+# examples among the seeds so.
 # Inputs that crash, hang (10 s) or take more than 2 GB are kept in
 # build-fuzz/findings and make the step fail. Skipped without clang.
 # Usage: scripts/fuzz.sh [seconds per target, default 30] [--jobs N]
@@ -37,7 +39,12 @@ seed_corpus() {
   case "$target" in
     yaml_document)
       find "$here/examples" "$here/tests/fixtures" "$here/tests/fuzz/seeds/yaml_document" -type f \
-        \( -name '*.yaml' -o -name '*.yml' \) -exec cp -n {} "$corpus/" \; ;;
+        \( -name '*.yaml' -o -name '*.yml' \) -exec cp -n {} "$corpus/" \;
+      # Each example once more, followed by the line that runs it.
+      for example in "$here"/examples/*.yaml; do
+        local seed="$corpus/run_$(basename "$example")"
+        [ -e "$seed" ] || { cat "$example"; printf '\nstart sim 1\n'; } >"$seed"
+      done ;;
     ascii_model)
       find "$here/examples" "$here/tests/fixtures" "$here/tests/fuzz/seeds/ascii_model" -type f -name '*.ascii' \
         -exec cp -n {} "$corpus/" \; ;;

@@ -108,6 +108,14 @@ int64_t TARQ_max_time_steps(const tarq_sys* system) {
   return std::clamp<int64_t>(set, 0, std::numeric_limits<int32_t>::max());
 }
 
+void TARQ_set_step_lengths(TimeResolution& axis, std::vector<int32_t> lengths) {
+  axis.step_starts.assign(lengths.size() + 1, 0);
+  for (std::size_t t = 0; t < lengths.size(); ++t) axis.step_starts[t + 1] = axis.step_starts[t] + lengths[t];
+  axis.step_lengths = std::move(lengths);
+  axis.step_count = static_cast<int32_t>(axis.step_lengths.size());
+  axis.total_length = static_cast<int32_t>(axis.step_starts.back());
+}
+
 int32_t TARQ_time_step_gcd(const TimeResolution& resolution) {
   if (resolution.step_lengths.empty()) return 0;
   std::vector<int32_t> distinct = resolution.step_lengths;
@@ -199,14 +207,6 @@ bool within_step_limit(tarq_sys* system, const std::vector<ChangePoint>& points,
   return false;
 }
 
-void fill_steps(TimeResolution& axis, std::vector<int32_t> steps) {
-  int64_t total = 0;
-  for (int32_t length : steps) total += length;
-  axis.step_lengths = std::move(steps);
-  axis.step_count = static_cast<int32_t>(axis.step_lengths.size());
-  axis.total_length = static_cast<int32_t>(total);
-}
-
 }  // namespace
 
 void tarq_sys::set_time_resolution(const std::string& start, const std::string& end) {
@@ -222,7 +222,7 @@ void tarq_sys::set_time_resolution(const std::string& start, const std::string& 
 
   if (!time_resolution) time_resolution = std::make_unique<TimeResolution>();
   TimeResolution& axis = *time_resolution;
-  fill_steps(axis, time_axis_detail::steps_between(points, from, to));
+  TARQ_set_step_lengths(axis, time_axis_detail::steps_between(points, from, to));
   axis.start_time = time_axis_detail::seventeen_digit_text(start);
   axis.time_unit = unit;
   axis.basic_interval = TARQ_time_step_gcd(axis);
@@ -243,7 +243,7 @@ std::unique_ptr<TimeResolution> TARQ_time_axis_from_series(tarq_sys* system, con
   }
 
   auto axis = std::make_unique<TimeResolution>();
-  fill_steps(*axis, time_axis_detail::steps_between(points, 0, to));
+  TARQ_set_step_lengths(*axis, time_axis_detail::steps_between(points, 0, to));
   axis->start_time = time_axis_detail::seventeen_digit_text(series->start_text());
   axis->time_unit = unit;
   return axis;

@@ -22,7 +22,16 @@ struct TimeResolution {
   std::vector<int32_t> step_lengths;  // length of each step in time units
   int32_t total_length = 0;           // sum of the step lengths
   int32_t basic_interval = 0;         // largest length dividing every step; 0 until computed
+  // Start offset of every step, then the end of the last: what the offset
+  // queries read, so that asking for every step's start costs no more than
+  // the steps. Filled with the lengths by TARQ_set_step_lengths; empty on an
+  // axis whose lengths were assigned one by one, which the queries sum.
+  std::vector<int64_t> step_starts;
 };
+
+// Gives the axis these step lengths, with their count, total and start
+// offsets.
+void TARQ_set_step_lengths(TimeResolution& axis, std::vector<int32_t> lengths);
 
 // The basic time interval: the greatest common divisor of the step lengths,
 // found by trying the divisors of the shortest step from the largest down.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
@@ -97,12 +98,21 @@ int32_t count_of(const TimeResolution* axis) {
 
 int32_t length_of(const TimeResolution& axis, int32_t t) { return axis.step_lengths[static_cast<std::size_t>(t)]; }
 
+// True when the axis holds the start offsets of all its lengths, which then
+// answer the offset queries without summing (lengths of an axis built by
+// the library are at least 1, so the offsets rise).
+bool has_start_table(const TimeResolution& axis) { return axis.step_starts.size() == axis.step_lengths.size() + 1; }
+
 // 1-based number of the first step whose end offset is at least a (end
 // inclusive), shared by the offset and time-text queries.
 int32_t step_number_end_inclusive(const TimeResolution* axis, int32_t a) {
   if (a == 0) return 0;
   const int32_t count = count_of(axis);
   if (count == 0) return 1;
+  if (has_start_table(*axis)) {
+    const auto ends = std::next(axis->step_starts.begin());
+    return static_cast<int32_t>(std::lower_bound(ends, axis->step_starts.end(), a) - ends) + 1;
+  }
   int64_t end = 0;
   for (int32_t t = 0; t < count; ++t) {
     end += length_of(*axis, t);
@@ -192,6 +202,8 @@ double TARQ_convert_unit_value(int source, int target, double n, int u, double x
 int32_t step_offset(const tarq_sys* system, int32_t t) {
   const TimeResolution* axis = axis_of(system);
   const int32_t last = t < count_of(axis) ? t : count_of(axis);
+  if (last < 1) return 0;
+  if (has_start_table(*axis)) return static_cast<int32_t>(axis->step_starts[static_cast<std::size_t>(last)]);
   int64_t offset = 0;
   for (int32_t k = 0; k < last; ++k) offset += length_of(*axis, k);
   return static_cast<int32_t>(offset);
@@ -207,6 +219,11 @@ int32_t TARQ_step_starting_at_offset(const tarq_sys* system, int32_t a) {
   const int32_t count = count_of(axis);
   if (a == (axis == nullptr ? 0 : axis->total_length)) return count;
   if (count == 0) return -1;
+  if (has_start_table(*axis)) {
+    const auto starts = axis->step_starts.begin();
+    const auto found = std::lower_bound(starts, std::prev(axis->step_starts.end()), a);
+    return found != std::prev(axis->step_starts.end()) && *found == a ? static_cast<int32_t>(found - starts) : -1;
+  }
   int64_t start = 0;
   for (int32_t t = 0; t < count && start <= a; ++t) {
     if (start == a) return t;
@@ -231,6 +248,11 @@ int32_t TARQ_step_index_of_time_text(const tarq_sys* system, const char* time_te
   const double d = TIME_timediff(axis->start_time.c_str(), time_text, axis->time_unit);
   if (d <= 0.0) return 0;
   const int32_t count = count_of(axis);
+  if (has_start_table(*axis)) {
+    const auto ends = std::next(axis->step_starts.begin());
+    const auto after = [](double offset, int64_t end) { return offset < static_cast<double>(end); };
+    return static_cast<int32_t>(std::upper_bound(ends, axis->step_starts.end(), d, after) - ends);
+  }
   double end = 0.0;
   for (int32_t t = 0; t < count; ++t) {
     end += length_of(*axis, t);

@@ -51,7 +51,10 @@ TimeSeries::TimeSeries(int32_t scenario_count, int32_t id_, int32_t number_, con
   if (point_count < 0) throw TarqCoreException("Illogical TimeSeries with a negative point count {:d}.", point_count);
   set_start_text(start_text);
   offsets_.assign(point_count, 0);
-  rows_.assign(scenario_dependent ? scenario_count : 1, std::vector<double>(point_count, 0.0));
+  // Each row zeroed in place: a zeroed row copied into every place would
+  // write every value twice, which long horizons feel.
+  rows_.resize(scenario_dependent ? scenario_count : 1);
+  for (std::vector<double>& row : rows_) row.assign(point_count, 0.0);
 }
 
 TimeSeries::TimeSeries(const TimeSeries& other)

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
@@ -14,20 +15,27 @@ namespace {
 constexpr int kSecond = 2, kMinute = 3, kHour = 4, kDay = 5, kWeek = 6, kMonth = 7;
 
 // A system whose time axis starts at midnight 1 January 2024 and has the
-// steps 60, 60 and 15 minutes.
-class AxisQueries : public ::testing::Test {
+// steps 60, 60 and 15 minutes: assigned one by one (the queries sum the
+// lengths), or set with their start table (the queries read the table).
+class AxisQueries : public ::testing::TestWithParam<bool> {
  protected:
   AxisQueries() : system(nullptr) {
     auto axis = std::make_unique<TimeResolution>();
     axis->start_time = "20240101000000000";
     axis->time_unit = kMinute;
-    axis->step_lengths = {60, 60, 15};
-    axis->step_count = 3;
-    axis->total_length = 135;
+    if (GetParam()) {
+      TARQ_set_step_lengths(*axis, {60, 60, 15});
+    } else {
+      axis->step_lengths = {60, 60, 15};
+      axis->step_count = 3;
+      axis->total_length = 135;
+    }
     system.time_resolution = std::move(axis);
   }
   tarq_sys system;
 };
+
+INSTANTIATE_TEST_SUITE_P(SummedAndTabled, AxisQueries, ::testing::Bool());
 
 }  // namespace
 
@@ -116,7 +124,13 @@ TEST(UnitPairs, ConversionsOverATwoHourStep) {
   EXPECT_EQ(TARQ_price_unit_code(126), -1);
 }
 
-TEST_F(AxisQueries, StepOffsets) {
+TEST_P(AxisQueries, StepOffsets) {
+  const TimeResolution& axis = *system.time_resolution;
+  EXPECT_EQ(axis.step_count, 3);
+  EXPECT_EQ(axis.total_length, 135);
+  if (GetParam()) {
+    EXPECT_EQ(axis.step_starts, (std::vector<int64_t>{0, 60, 120, 135}));
+  }
   EXPECT_EQ(step_offset(&system, 2), 120);
   EXPECT_EQ(step_offset(&system, 0), 0);
   EXPECT_EQ(step_offset(&system, -1), 0);
@@ -124,7 +138,7 @@ TEST_F(AxisQueries, StepOffsets) {
   EXPECT_EQ(step_offset(&system, 7), 135);  // bounded by the step count
 }
 
-TEST_F(AxisQueries, StepAtAndStartingAtOffset) {
+TEST_P(AxisQueries, StepAtAndStartingAtOffset) {
   struct Case {
     int32_t offset, at, starting_at;
   };
@@ -146,7 +160,7 @@ TEST_F(AxisQueries, StepAtAndStartingAtOffset) {
   }
 }
 
-TEST_F(AxisQueries, StepsOfTimeTexts) {
+TEST_P(AxisQueries, StepsOfTimeTexts) {
   struct Case {
     const char* text;
     int32_t offset, step_number, step_index;
@@ -169,7 +183,7 @@ TEST_F(AxisQueries, StepsOfTimeTexts) {
   }
 }
 
-TEST_F(AxisQueries, TimeTextsOfSteps) {
+TEST_P(AxisQueries, TimeTextsOfSteps) {
   EXPECT_EQ(TARQ_offset_time_text(&system, 135), "20240101021500000");
   EXPECT_EQ(step_time_string(&system, 2), "20240101020000000");
   char text[18] = "";
@@ -179,7 +193,7 @@ TEST_F(AxisQueries, TimeTextsOfSteps) {
   EXPECT_STREQ(text, "20240101021500000");
 }
 
-TEST_F(AxisQueries, StepsByHours) {
+TEST_P(AxisQueries, StepsByHours) {
   TimeStepSpan span;
   EXPECT_EQ(TARQ_find_time_step(&span, &system, 1.0), &span);
   EXPECT_EQ(span.index, 1);
