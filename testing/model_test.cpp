@@ -237,7 +237,10 @@ int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings) {
   if (!check_object_tables(test)) return test.status;
   run_waterway_checks(test);
   check_restrictions(test);
-  test.fold(TARQ_check_markets(system, s));
+  int e = 0;
+  int w = 0;
+  test.fold(TARQ_check_markets(system, s, e, w));
+  test.add(e, w);
   if (s > 0) return test.status;
   return finish_first_scenario(test);
 }

@@ -38,8 +38,9 @@ int TARQ_check_ramping_steps(tarq_sys* system, ObjectRecord* plant, const XY* st
                              int& warnings);
 
 // Reserve markets without a reserve group, energy markets without a busbar
-// (when there are busbars), negative limits. Counts nothing.
-int TARQ_check_markets(tarq_sys* system, int s);
+// (when there are busbars), negative limits: printed, not counted. A price
+// not given at a step of the run: an error, counted.
+int TARQ_check_markets(tarq_sys* system, int s, int& errors, int& warnings);
 
 // Each sets both counters to 0 first. The junction's outputs are reordered:
 // plants first.

@@ -182,8 +182,9 @@ TEST(Host, AnInfeasibleScheduleFailsTheRunAndNamesItsRow) {
 
 // One broken number in the example model, in either format: a numbered
 // message naming the object, the attribute and the point when the model is
-// read, or the solver layer's refusal naming the column when the number is
-// finite but beyond what the solver takes; never an abort, never a plan.
+// read or tested, or the solver layer's refusal naming the column when the
+// number is finite but beyond what the solver takes; never an abort, never a
+// plan.
 TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
   struct Case {
     const char* what;
@@ -226,8 +227,8 @@ TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
        " has the objective coefficient -1e+308.\n"},
       {"yaml buy price not given", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25.1\n",
        "\"2024-03-04 03:00:00\": .nan\n",
-       "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column buy",
-       " has the objective coefficient 1e+40.\n"},
+       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute buy_price is not given at 4/3 03:00; a price is needed at "
+       "every step of the run.\n"},
       {"ascii start cost -inf", "one_plant.ascii", "GENERATOR startcost_const Plant_G1\n200",
        "GENERATOR startcost_const Plant_G1\n-inf",
        "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 94\ngenerator Plant_G1: the attribute startcost_const can not "

@@ -119,6 +119,20 @@ std::pair<std::string, std::string> split_at_first_dot(const std::string& file_n
   return {file_name.substr(0, dot), file_name.substr(dot)};
 }
 
+// The keyword and the written name that open an object's lines, and whether
+// its type is declared before its attributes.
+struct ObjectHeading {
+  std::string keyword;
+  std::string name;
+  bool is_input;
+};
+
+ObjectHeading object_heading(const tarq_lib_system& lib, std::size_t object) {
+  const ObjectEntry& entry = *lib.objects[object];
+  const ObjectTypeDescriptor& type = *lib.object_types[entry.object_type];
+  return {upper(type.name), written_name(entry.name, type.name), type.is_input};
+}
+
 }  // namespace
 
 TimeSeries TARQ_time_resolution_as_read(const TimeSeries& resolution) {
@@ -161,22 +175,17 @@ void write_ascii_objects_of_type(tarq_sys* sys, std::string& text, std::size_t o
 
 void write_ascii_object(tarq_sys* sys, std::string& text, const std::vector<std::size_t>& attributes,
                         std::size_t object, bool compress) {
-  tarq_lib_system& lib = *sys->lib_system;
-  const ObjectEntry& entry = *lib.objects[object];
-  const ObjectTypeDescriptor& type = *lib.object_types[entry.object_type];
-  const std::string keyword = upper(type.name);
-  const std::string name = written_name(entry.name, type.name);
-  if (type.is_input) text += keyword + " declaration " + name + "\n\n";
+  const ObjectHeading heading = object_heading(*sys->lib_system, object);
+  if (heading.is_input) text += heading.keyword + " declaration " + heading.name + "\n\n";
   write_ascii_attribute_lines(sys, text, attributes, object, compress);
 }
 
 void write_ascii_attribute_lines(tarq_sys* sys, std::string& text, const std::vector<std::size_t>& attributes,
                                  std::size_t object, bool compress) {
   tarq_lib_system& lib = *sys->lib_system;
-  const ObjectEntry& entry = *lib.objects[object];
-  const ObjectTypeDescriptor& type = *lib.object_types[entry.object_type];
-  const std::string keyword = upper(type.name);
-  const std::string name = written_name(entry.name, type.name);
+  const ObjectHeading heading = object_heading(lib, object);
+  const std::string& keyword = heading.keyword;
+  const std::string& name = heading.name;
   for (const std::size_t attribute : attributes) {
     if (lib.IsDefaultValue(object, attribute)) continue;
     const std::size_t from = text.size();

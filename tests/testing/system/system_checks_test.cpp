@@ -356,6 +356,15 @@ TEST_F(RampingSteps, TheModelTestDropsARestrictionWithFindings) {
 
 class MarketChecks : public ModelTesting {
  protected:
+  int check() {
+    int errors = 0;
+    int warnings = 0;
+    const int status = TARQ_check_markets(&sys, 0, errors, warnings);
+    counted = {errors, warnings};
+    return status;
+  }
+  std::pair<int, int> counted;
+
   TARQ_MULTI_MARKET& market(const std::string& name, const char* type) {
     TARQ_MULTI_MARKET& made = *TARQ_market_create(&sys, name);
     made.market_type = type;
@@ -371,7 +380,7 @@ TEST_F(MarketChecks, UnresolvedMarketsAreJudgedByTheirType) {
   TARQ_MULTI_MARKET& frr = market("Frr", "FRR_DOWN");
   tarq_reserve_group group("G");
   frr.reserve_group = &group;
-  EXPECT_EQ(TARQ_check_markets(&sys, 0), 4);
+  EXPECT_EQ(check(), 4);
   EXPECT_EQ(printed(3538), (Texts{"Market Fcr is a reserve market, but has no reserve_group. Connect a reserve_group "
                                   "to the market.\n"}));
   for (const TARQ_MULTI_MARKET* m : {&spot, &fcr, &frr}) EXPECT_EQ(m->market_kind, kMarketUnresolved) << m->name;
@@ -386,15 +395,36 @@ TEST_F(MarketChecks, BusbarsAndNegativeLimits) {
   frr.max_sale = series({1.0, -1.0, -2.0});
   spot.max_buy = series({-1.0, -1.0, 0.0});
   sys.busbars.push_back(std::make_unique<tarq_busbar>("B"));
-  EXPECT_EQ(TARQ_check_markets(&sys, 0), 4);
+  EXPECT_EQ(check(), 4);
   EXPECT_EQ(printed(3546), (Texts{"Energy market Spot is not connected to any of the existing busbars. Connect a "
                                   "busbar to the market.\n"}));
   EXPECT_EQ(printed(3339), (Texts{"Negative max_buy for market Spot\n", "Negative max_sale for market Frr\n"}));
   spot.busbar = sys.busbars.front().get();
   spot.max_buy.reset();
   forget(sys, {3339, 3546});
-  EXPECT_EQ(TARQ_check_markets(&sys, 0), 2);
+  EXPECT_EQ(check(), 2);
   EXPECT_TRUE(printed(3546).empty());
+  EXPECT_EQ(counted, std::make_pair(0, 0)) << "the type and limit findings are not counted";
+}
+
+// A price point without value (NaN in the input) is an error naming the
+// market, the attribute and the first such step: it would otherwise reach the
+// program as a cost of 1e40.
+TEST_F(MarketChecks, APriceNotGivenAtAStepIsAnError) {
+  TARQ_MULTI_MARKET& spot = market("Spot", "ENERGY");
+  spot.sale_price = series({20.0, 21.0, 22.0});
+  spot.buy_price = series({25.0, kValueNotGiven, kValueNotGiven});
+  EXPECT_EQ(check(), 4);
+  ASSERT_EQ(printed(3535).size(), 1u);
+  EXPECT_TRUE(printed(3535).front().starts_with("market Spot: the attribute buy_price is not given at "))
+      << printed(3535).front();
+  EXPECT_TRUE(printed(3535).front().ends_with("; a price is needed at every step of the run.\n"))
+      << printed(3535).front();
+  EXPECT_EQ(counted, std::make_pair(1, 0));
+  forget(sys, {3535});
+  spot.buy_price = series({25.0, 26.0, 27.0});
+  EXPECT_EQ(check(), 0);
+  EXPECT_TRUE(printed(3535).empty());
 }
 
 }  // namespace
