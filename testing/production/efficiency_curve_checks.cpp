@@ -13,6 +13,7 @@
 #include "core/connections/linked_slots.h"
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
+#include "core/values/not_given.h"
 #include "core/values/unit_checks.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
@@ -45,6 +46,7 @@ constexpr int kCostCurvePoints = 3428;
 constexpr int kCostNotConvex = 3231;
 constexpr int kPumpNoTurbineData = 3214;
 constexpr int kPumpNoGeneratorData = 3217;
+constexpr int kUnfitValue = 3535;
 
 constexpr int kTurbineCurve = 4;
 constexpr int kGeneratorCurve = 5;
@@ -135,7 +137,12 @@ const char* curve_kind_name(int kind) { return TARQ_keyword_text(kind, KEYWORD_F
 class UnitCurves {
  public:
   UnitCurves(CheckFindings& findings, const tarq_plant& plant, HKW_HYDCO kind, int number, const std::string& name)
-      : findings_(findings), plant_(plant), kind_word_(TARQ_check_kind_word(kind)), number_(number), name_(name) {}
+      : findings_(findings),
+        plant_(plant),
+        kind_word_(TARQ_check_kind_word(kind)),
+        owner_word_(kind == HKW_PUMP ? "pump" : "generator"),
+        number_(number),
+        name_(name) {}
 
   // "plant unit curve" for turbine and cost curves, "plant unit" for the
   // generator curve.
@@ -164,13 +171,30 @@ class UnitCurves {
     const std::optional<int32_t> fall = curve.find_not_strictly_decreasing(0);
     if (fall && sign < 0.0) report_direction(curve_kind, curve_name, kDecreasing, *fall);
   }
-  // Efficiencies of at most 1 were meant as fractions. A curve without
-  // points has no efficiencies: it is reported for its points alone.
-  void check_percentage(const XY& curve, const char* attribute) {
+  // Every point of an efficiency curve holds a value, and efficiencies of
+  // at most 1 were meant as fractions. A curve without points has no
+  // efficiencies: it is reported for its points alone.
+  void check_efficiencies(const XY& curve, const char* attribute) {
+    if (!check_given(curve, attribute)) return;
     if (!curve.empty() && curve.ymax() <= 1.0) findings_.note(kNotPercent, name_.c_str(), attribute);
   }
 
  private:
+  // A point without value (NaN in the input) is an error naming the unit,
+  // the curve and the point: the unit's production would be computed from
+  // the marker. False when one is found.
+  bool check_given(const XY& curve, const char* attribute) {
+    for (int32_t i = 0; i < curve.point_count(); ++i) {
+      const char* axis = !is_given(curve.x()[i]) ? "x" : !is_given(curve.y()[i]) ? "y" : nullptr;
+      if (axis == nullptr) continue;
+      findings_.report_text(kUnfitValue, fmt::format("{:s} {:s}: the attribute {:s} is not given at point {:d} ({:s}); "
+                                                     "every point of an efficiency curve needs a value.",
+                                                     owner_word_, name_, attribute, i + 1, axis));
+      return false;
+    }
+    return true;
+  }
+
   void report_direction(int curve_kind, const std::string& curve_name, int direction, int32_t second) {
     findings_.report(kNotMonotone, kind_word_, curve_name.c_str(), curve_kind_name(curve_kind), "X",
                      TARQ_keyword_text(direction, KEYWORD_MONOTONICITY), second + 1);
@@ -179,6 +203,7 @@ class UnitCurves {
   CheckFindings& findings_;
   const tarq_plant& plant_;
   const char* kind_word_;
+  const char* owner_word_;  // the attribute owner's word in a value message
   int number_;
   const std::string& name_;
 };
@@ -215,7 +240,7 @@ void check_turbine_curve(GeneratorCheck& c, const XY& curve, int j) {
   if (curve.point_count() < 1) c.findings.report(kGeneratorTurbinePoints, c.plant.name.c_str(), c.g);
   c.curves.check_units(curve, kTurbineCurve, name);
   c.curves.check_increasing(curve, kTurbineCurve, name);
-  c.curves.check_percentage(curve, "turb_eff_curves");
+  c.curves.check_efficiencies(curve, "turb_eff_curves");
   const double head = curve.reference_value();
   if (head <= 0.0) return;
   const double loss = TARQ_plant_head_loss_estimate(c.system, c.plant, c.g - 1, c.t0, head, c.s).at_max_discharge;
@@ -239,7 +264,7 @@ void check_generator_curve(GeneratorCheck& c) {
       c.findings.report(kGeneratorCurveOff, c.plant.name.c_str(), c.g, top, pg);
     }
   }
-  c.curves.check_percentage(*curve, "gen_eff_curve");
+  c.curves.check_efficiencies(*curve, "gen_eff_curve");
 }
 
 // One pass over the curves the generator holds: its own, or those of needle
@@ -285,7 +310,7 @@ void check_pump_turbine_curves(CheckFindings& findings, UnitCurves& curves, cons
     if (curve.point_count() < 1) findings.report(kPumpTurbinePoints, plant.name.c_str(), p);
     curves.check_units(curve, kTurbineCurve, name);
     curves.check_direction(curve, kTurbineCurve, name);
-    curves.check_percentage(curve, "turb_eff_curves");
+    curves.check_efficiencies(curve, "turb_eff_curves");
   }
 }
 
@@ -307,7 +332,7 @@ void check_pump_generator_curve(CheckFindings& findings, UnitCurves& curves, con
   const std::string name = curves.unit_curve_name();
   curves.check_units(*curve, kGeneratorCurve, name);
   curves.check_direction(*curve, kGeneratorCurve, name);
-  curves.check_percentage(*curve, "gen_eff_curve");
+  curves.check_efficiencies(*curve, "gen_eff_curve");
 }
 
 // The caller's slot of unit `number`, made when the caller gave too few.

@@ -236,6 +236,9 @@ TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
       {"ascii lowest production inf", "one_plant.ascii", "GENERATOR p_min Plant_G2\n15", "GENERATOR p_min Plant_G2\ninf",
        "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 102\ngenerator Plant_G2: the attribute p_min can not take the "
        "value inf; the value is not set.\n"},
+      {"ascii efficiency not given", "one_plant.ascii", "0  97\n20 98\n", "0  97\n20 NaN\n",
+       "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute gen_eff_curve is not given at point 2 (y); every "
+       "point of an efficiency curve needs a value.\n"},
       {"ascii sale price 1e25", "one_plant.ascii", "#time y_value\n20240304000000000 28\n",
        "#time y_value\n20240304000000000 1e25\n",
        "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
