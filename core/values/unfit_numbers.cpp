@@ -13,12 +13,9 @@
 namespace {
 
 std::optional<UnfitNumber> in_curve(const XY& curve, const std::string& prefix) {
-  for (int32_t i = 0; i < curve.point_count(); ++i) {
-    const std::string point = prefix + "point " + std::to_string(i + 1);
-    if (is_unfit_number(curve.x()[i])) return UnfitNumber{curve.x()[i], point + " (x)"};
-    if (is_unfit_number(curve.y()[i])) return UnfitNumber{curve.y()[i], point + " (y)"};
-  }
-  return std::nullopt;
+  const std::optional<CurvePoint> found = first_curve_point_where(curve, is_unfit_number);
+  if (!found) return std::nullopt;
+  return UnfitNumber{found->value, prefix + "point " + std::to_string(found->index + 1) + " (" + found->axis + ")"};
 }
 
 // A series point by its time: the start text moved by the offset in the
@@ -31,6 +28,14 @@ std::string series_point_text(const TimeSeries& series, int32_t i) {
 }
 
 }  // namespace
+
+std::optional<CurvePoint> first_curve_point_where(const XY& curve, bool (*test)(double)) {
+  for (int32_t i = 0; i < curve.point_count(); ++i) {
+    if (test(curve.x()[i])) return CurvePoint{i, "x", curve.x()[i]};
+    if (test(curve.y()[i])) return CurvePoint{i, "y", curve.y()[i]};
+  }
+  return std::nullopt;
+}
 
 bool is_unfit_number(double value) { return !std::isfinite(value); }
 

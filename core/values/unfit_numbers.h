@@ -6,6 +6,7 @@
 // a refusal can say which point of which value is wrong.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,16 @@ struct UnfitNumber {
   double value;
   std::string point;  // where it stands in the value, e.g. "point 3 (y)"; empty for a single number
 };
+
+// A point of a curve picked out by a test on its numbers.
+struct CurvePoint {
+  int32_t index;     // from 0
+  const char* axis;  // "x" or "y"
+  double value;
+};
+
+// The first point whose x, or else whose y, passes the test.
+std::optional<CurvePoint> first_curve_point_where(const XY& curve, bool (*test)(double));
 
 // Whether a number is NaN or infinite.
 bool is_unfit_number(double value);

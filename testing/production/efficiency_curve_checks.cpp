@@ -14,6 +14,7 @@
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
 #include "core/values/not_given.h"
+#include "core/values/unfit_numbers.h"
 #include "core/values/unit_checks.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
@@ -184,15 +185,12 @@ class UnitCurves {
   // the curve and the point: the unit's production would be computed from
   // the marker. False when one is found.
   bool check_given(const XY& curve, const char* attribute) {
-    for (int32_t i = 0; i < curve.point_count(); ++i) {
-      const char* axis = !is_given(curve.x()[i]) ? "x" : !is_given(curve.y()[i]) ? "y" : nullptr;
-      if (axis == nullptr) continue;
-      findings_.report_text(kUnfitValue, fmt::format("{:s} {:s}: the attribute {:s} is not given at point {:d} ({:s}); "
-                                                     "every point of an efficiency curve needs a value.",
-                                                     owner_word_, name_, attribute, i + 1, axis));
-      return false;
-    }
-    return true;
+    const std::optional<CurvePoint> missing = first_curve_point_where(curve, [](double v) { return !is_given(v); });
+    if (!missing) return true;
+    findings_.report_text(kUnfitValue, fmt::format("{:s} {:s}: the attribute {:s} is not given at point {:d} ({:s}); "
+                                                   "every point of an efficiency curve needs a value.",
+                                                   owner_word_, name_, attribute, missing->index + 1, missing->axis));
+    return false;
   }
 
   void report_direction(int curve_kind, const std::string& curve_name, int direction, int32_t second) {

@@ -6,6 +6,7 @@
 // ("test case" never prepares), so a market is judged by the kind its type
 // resolves to; it stays unresolved.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/tarq_sys.h"
@@ -23,30 +24,33 @@ constexpr int kEnergyWithoutBusbar = 3546;
 constexpr int kNegativeLimit = 3339;
 constexpr int kUnfitValue = 3535;
 
-// Message 3339 at the first step where the limit is negative.
+// The first step of the run where the series' value passes the test.
+std::optional<int> first_step_where(const CheckFindings& findings, const TimeSeries* series, int s,
+                                    bool (*test)(double)) {
+  if (series == nullptr) return std::nullopt;
+  const int n = TARQ_check_step_count(findings.system());
+  for (int t = 0; t < n && t < series->point_count(); ++t) {
+    if (test(series->get_value(t, s))) return t;
+  }
+  return std::nullopt;
+}
+
+// Message 3339 when the limit is negative at some step.
 void check_limit(CheckFindings& findings, const TARQ_MULTI_MARKET& market, const TimeSeries* limit,
                  const char* name, int s) {
-  if (limit == nullptr) return;
-  const int n = TARQ_check_step_count(findings.system());
-  for (int t = 0; t < n && t < limit->point_count(); ++t) {
-    if (limit->get_value(t, s) >= 0.0) continue;
+  if (first_step_where(findings, limit, s, [](double v) { return v < 0.0; })) {
     findings.note(kNegativeLimit, name, market.name.c_str());
-    return;
   }
 }
 
 // An error at the first step where the price is not given.
 void check_price(CheckFindings& findings, const TARQ_MULTI_MARKET& market, const TimeSeries* price, const char* name,
                  int s) {
-  if (price == nullptr) return;
-  const int n = TARQ_check_step_count(findings.system());
-  for (int t = 0; t < n && t < price->point_count(); ++t) {
-    if (is_given(price->get_value(t, s))) continue;
-    findings.report_text(kUnfitValue, "market " + market.name + ": the attribute " + name + " is not given at " +
-                                          TARQ_check_step_text(findings.system(), t) +
-                                          "; a price is needed at every step of the run.");
-    return;
-  }
+  const std::optional<int> t = first_step_where(findings, price, s, [](double v) { return !is_given(v); });
+  if (!t) return;
+  findings.report_text(kUnfitValue, "market " + market.name + ": the attribute " + name + " is not given at " +
+                                        TARQ_check_step_text(findings.system(), *t) +
+                                        "; a price is needed at every step of the run.");
 }
 
 void check_market(CheckFindings& findings, const TARQ_MULTI_MARKET& market, bool has_busbars, int s) {
