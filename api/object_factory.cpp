@@ -252,7 +252,10 @@ bool create_objective(Creation& c) {
   return true;
 }
 
-bool create_production_group(Creation& c) { return create_indexed<tarq_production_group>(c, c.sys.production_groups); }
+bool create_production_group(Creation& c) {
+  return create_in_list<tarq_production_group>(c, c.sys.production_groups,
+                                               [](tarq_production_group& group, int index) { group.group_index = index; });
+}
 bool create_volume_constraint(Creation& c) { return create_indexed<tarq_volume_constraint>(c, c.sys.volume_constraints); }
 bool create_commit_group(Creation& c) { return create_indexed<tarq_commit_group>(c, c.sys.commit_groups); }
 bool create_cut_group(Creation& c) { return create_indexed<cut_group>(c, c.sys.cut_groups); }

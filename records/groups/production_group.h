@@ -1,5 +1,7 @@
-// Plants bound by summed production constraints. Its attribute members are declared;
-// connections and model code come with the object type's own work.
+// A production group: plants whose summed generator production is bounded
+// at each step and whose energy over marked steps is steered to a target
+// (objects/groups/production_group_lp.h). Each member plant keeps its own
+// list of the groups it belongs to.
 #pragma once
 
 #include <memory>
@@ -10,13 +12,19 @@
 #include "core/object_record.h"
 #include "core/values/time_series.h"
 
+class tarq_sys;
+
 class tarq_production_group : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "production_group"; }
+  // A plant joins the group: its record goes to the end of the group's
+  // list and the group to the end of the plant's. Any other type is
+  // refused and nothing changes.
+  bool connect(ObjectRelation& relation) override;
 
-  int index = 0;  // position in its kind's list at creation
-  std::vector<ObjectRecord*> member_records;  // records of the member plants; not owned
+  int group_index = 0;  // position in the system's list at creation; the index of its LP tuples
+  std::vector<ObjectRecord*> member_records;  // records of the member plants, in connection order; not owned
 
   // Attribute values, in catalogue order.
   double                      energy_target{};             // MWh
@@ -35,3 +43,8 @@ class tarq_production_group : public CoreObject {
   std::unique_ptr<TimeSeries> energy_penalty_up;           // output, NOK
   std::unique_ptr<TimeSeries> energy_penalty_down;         // output, NOK
 };
+
+// The group of that name (exact bytes), made when missing: group_index = the
+// number of groups, appended to the system's list and filed with the handle
+// when the system has one.
+tarq_production_group* TARQ_production_group_create(tarq_sys& system, std::string_view name);
