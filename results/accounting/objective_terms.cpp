@@ -32,7 +32,9 @@ constexpr ObjectiveTerm kTerms[kAccountedCount] = {
     {"reserve_ramping_cost",                 kLp,       2, {125, 127},         false},
     // Major penalties: their sum is "major_penalties".
     {"rsv_end_penalty",                      kLp,       1, {2},                false},
-    {"rsv_penalty",                          kLp,       1, {3},                false},
+    // A volume constraint's shortfall and excess (179, 180) are reservoir
+    // penalties, priced at "rsv_penalty_cost" unless the constraint has its own.
+    {"rsv_penalty",                          kLp,       3, {3, 179, 180},      false},
     {"rsv_hard_limit_penalty",               kLp,       2, {14, 15},           false},
     {"rsv_over_limit_penalty",               kZero,     0, {},                 false},
     {"load_penalty",                         kLp,       1, {215},              false},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "lp/lp_matrix.h"
+#include "records/objective.h"
 #include "records/generator/generator.h"
 #include "records/groups/production_group.h"
 #include "records/groups/volume_constraint.h"
@@ -103,6 +106,23 @@ TEST(GroupLimitsRun, ThePlanMeetsTheGroupCapAndTheVolumeFloor) {
       EXPECT_LT(held.production[0], free.production[0] - 1.0);
     }
   }
+}
+
+// A floor no plan can reach is paid for at its penalty at every step; the
+// accounted grand total still equals the solver's objective, the shortfall
+// counted with the reservoir penalties.
+TEST(GroupLimitsRun, AnUnreachableFloorIsPaidAndAccounted) {
+  tarq_test::SolvedCascade cascade(2, 1, kSteps);
+  tarq_sys& sys = *cascade.system();
+  tarq_volume_constraint& constraint = *TARQ_volume_constraint_create(sys, "Stored");
+  join(constraint, *static_cast<tarq_reservoir*>(sys.object_tables.reservoirs.slots[0]->object));
+  constraint.min_vol = cascade.flat_series(1000.0);
+  constraint.min_vol_penalty = cascade.flat_series(2.0);
+  ASSERT_TRUE(cascade.solve());
+  const double objective = sys.lp_problem->objective_value;
+  const TARQ_OBJECTIVE& accounted = *sys.average_objective;
+  EXPECT_NEAR(accounted.grand_total, objective, 1e-6 * std::abs(objective));
+  EXPECT_GT(accounted.component_values[TARQ_objective_component_index("rsv_penalty")], 2.0 * 3 * 900.0);
 }
 
 }  // namespace
