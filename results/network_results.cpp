@@ -1,5 +1,5 @@
-// Contracts, thermal units, busbars, lines, batteries and wind and solar
-// units in one scenario's solution. Each object is found in the program by
+// Contracts, thermal units, busbars, lines, batteries (with their reserve
+// deliveries) and wind and solar units in one scenario's solution. Each object is found in the program by
 // its position in its list, the index its LP construction uses.
 #include <cstddef>
 #include <string>
@@ -9,6 +9,7 @@
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "objects/power_system/battery_reserve_series.h"
 #include "records/market/contract.h"
 #include "records/power_system/ac_line.h"
 #include "records/power_system/battery.h"
@@ -19,10 +20,14 @@
 #include "records/power_system/wind.h"
 #include "results/power_system_parts.h"
 #include "results/result_pass.h"
+#include "results/result_phases.h"
 
 namespace {
 
 constexpr int kWarningText = 3338;
+// Powers up to this are solver noise (a MIP solution that keeps the battery
+// idle may hold 1e-12 MW in both columns), not charging and discharging.
+constexpr double kPowerNoise = 1e-6;
 
 template <typename List, typename Visit>
 void for_each_in(const List& list, Visit visit) {
@@ -59,7 +64,7 @@ void battery_step(ResultPass& pass, tarq_battery& battery, int b, int t) {
   TARQ_result_set(battery.power_discharge, t, s, discharge);
   if (charge && discharge) {
     TARQ_result_set(battery.net_power_discharge.get(), t, s, *discharge - *charge);
-    if (*charge > 0.0 && *discharge > 0.0) {
+    if (*charge > kPowerNoise && *discharge > kPowerNoise) {
       const std::string text = fmt::format(
           "Simultaneous charging and discharging for battery {:s} at timestep {:d}. Charging {:.3f} MW and "
           "discharging {:.3f} MW.",
@@ -131,4 +136,18 @@ void TARQ_renewable_results(ResultPass& pass) {
   for_each_in(pass.system.solar_units, [&](tarq_solar& unit, int u) {
     renewable_results(pass, unit, u, lp_col::kSolarPower, lp_col::kSolarPowerCurtailment);
   });
+}
+
+int battery_store_results(ResultPass& pass) {
+  for (int t = 0; t < pass.n; ++t) {
+    for (const auto& battery : pass.system.batteries) {
+      for (int k = 0; k < kReserveTypeCount; ++k) {
+        // A type without a column at the step delivers nothing there.
+        TimeSeries* delivery = ((*battery).*kBatteryReserveDeliveries[static_cast<std::size_t>(k)]).get();
+        TARQ_result_set(delivery, t, pass.s,
+                        pass.value_or_zero(lp_col::kBatteryReserveDelivery, t, pass.s, battery->index, k));
+      }
+    }
+  }
+  return 0;
 }

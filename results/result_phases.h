@@ -40,8 +40,9 @@ int TARQ_results_tunnel_plants(ResultPass& pass);
 // 11. Per plant and step: reserve and needle-combination results, maximum
 // and minimum production values.
 int TARQ_results_plant_steps(ResultPass& pass);
-// 12. Battery states.
-int TARQ_results_battery_states(ResultPass& pass);
+// 12. Battery reserve deliveries: per step and battery all eight delivery
+// series 0, then each type's delivery where its column exists.
+int battery_store_results(ResultPass& pass);
 // 13. When "fractional_start_perturbation" is set: perturbation costs of
 // fractional start columns.
 int TARQ_results_start_perturbation(ResultPass& pass);

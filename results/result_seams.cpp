@@ -10,7 +10,6 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "records/market/bid_group.h"
-#include "records/power_system/battery.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
 #include "run/run_driver.h"
@@ -38,10 +37,6 @@ void TARQ_results_not_built(const char* results, const char* kind, const std::st
   if (!object.empty()) {
     throw TarqCoreException("{:s} are not available yet: the model holds the {:s} '{:s}'", results, kind, object);
   }
-}
-
-int TARQ_results_battery_states(ResultPass& pass) {
-  return refuse_when_held("The battery state results", "battery", first_in(pass.system.batteries));
 }
 
 int TARQ_results_multi_object_penalties(ResultPass& pass) {

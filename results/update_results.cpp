@@ -35,7 +35,7 @@ constexpr std::array kResultPhases = {
   ResultPhase{"rivers",                     TARQ_results_rivers,                 PhaseScenarios::kEvery},
   ResultPhase{"tunnel plants",              TARQ_results_tunnel_plants,          PhaseScenarios::kEvery},
   ResultPhase{"plant steps",                TARQ_results_plant_steps,            PhaseScenarios::kEvery},
-  ResultPhase{"battery states",             TARQ_results_battery_states,         PhaseScenarios::kEvery},
+  ResultPhase{"battery states",             battery_store_results,               PhaseScenarios::kEvery},
   ResultPhase{"start perturbation",         TARQ_results_start_perturbation,     PhaseScenarios::kEvery},
   ResultPhase{"reservoir reports",          TARQ_results_reservoir_reports,      PhaseScenarios::kEvery},
   ResultPhase{"multi-object penalties",     TARQ_results_multi_object_penalties, PhaseScenarios::kEvery},

@@ -12,7 +12,9 @@
 #include "objects/cut/end_valuation.h"
 #include "objects/groups/production_group_lp.h"
 #include "objects/groups/volume_constraint_lp.h"
+#include "objects/power_system/battery_lp.h"
 #include "objects/power_system/busbar_lp.h"
+#include "objects/power_system/renewable_lp.h"
 #include "objects/tunnel/interlock_lp.h"
 #include "run/lp_builder_table.h"
 

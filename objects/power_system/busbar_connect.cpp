@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/connections/relations.h"
+#include "objects/power_system/busbar_partner.h"
 #include "records/generator/generator.h"
 #include "records/market/contract.h"
 #include "records/market/market.h"
@@ -58,4 +59,10 @@ bool tarq_busbar::connect(ObjectRelation& relation) {
   if (partner == std::end(kPartners) || relation.to == nullptr) return false;
   partner->link(*this, relation.to);
   return true;
+}
+
+bool TARQ_join_busbar(const ObjectRelation& relation) {
+  if (relation.from == nullptr || relation.to == nullptr || relation.to_type != "busbar") return false;
+  ObjectRelation turned(relation.index, relation.to, relation.from, relation.kind);
+  return static_cast<tarq_busbar*>(relation.to)->connect(turned);
 }

@@ -1,7 +1,9 @@
 // The LP rows of busbars; see busbar_lp.h.
 #include "objects/power_system/busbar_lp.h"
 
+#include "core/core_object.h"
 #include "core/settings/global_settings.h"
+#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "lp/lp_build.h"
 #include "records/power_system/busbar.h"
@@ -56,4 +58,14 @@ int TARQ_busbars_build_lp(const LpBuildCall& call) {
     for (int t = 0; t < steps; ++t) TARQ_busbar_build_lp(system, *busbar, t, call.scenario);
   }
   return 0;
+}
+
+int TARQ_busbar_balance_row(const LpBuilder& lp, const tarq_busbar* busbar, const CoreObject& unit, int t, int s) {
+  const int b = busbar != nullptr ? busbar->index : 0;
+  const int row = lp.find(lp_row::kBusbarPowerBalance, t, s, b);
+  if (row < 0) {
+    throw TarqCoreException("The {:s} {:s} has no power balance to enter: balance {:d} was not built at step {:d}",
+                            unit.type_name(), unit.name, b, t);
+  }
+  return row;
 }

@@ -5,6 +5,8 @@
 
 #include "lp/lp_build_call.h"
 
+class CoreObject;
+class LpBuilder;
 class tarq_busbar;
 class tarq_sys;
 
@@ -12,3 +14,8 @@ class tarq_sys;
 void TARQ_busbar_build_lp(tarq_sys* system, const tarq_busbar& busbar, int t, int s);
 // The busbar stage of a scenario: every busbar (list order) at every step.
 int TARQ_busbars_build_lp(const LpBuildCall& call);
+// The power balance row at (t, s) that a unit on `busbar` enters: the
+// busbar's, or balance 0 when the unit has none. Throws TarqCoreException
+// naming the unit when that row was not built, so that no unit's power is
+// left out of the balance.
+int TARQ_busbar_balance_row(const LpBuilder& lp, const tarq_busbar* busbar, const CoreObject& unit, int t, int s);

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "core/settings/global_settings.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
 #include "core/values/series_values.h"
@@ -68,7 +67,6 @@ bool TARQ_pump_rr_up_stop_mip(const tarq_sys* sys, const tarq_pump& pump, int t,
   return sys->settings->rr_up_stop_mip != 0;
 }
 
-bool TARQ_reserve_group_has_obligation(const tarq_reserve_group& group, int k, int, int) {
-  if (group.obligation_series(k) == nullptr) return false;
-  throw TarqCoreException("Reserve group {:s}: reserve obligations are not available yet", group.name);
+bool TARQ_reserve_group_has_obligation(const tarq_reserve_group& group, int k, int t, int s) {
+  return group.has_obligation(k, t, s);
 }

@@ -1,11 +1,15 @@
-// A reserve group: its member lists, its obligation series by reserve type
-// and its connect.
+// A reserve group: its member lists, its obligation series by reserve type,
+// whether it asks for a type at a step, and its connect.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "core/connections/relations.h"
+#include "lp/lp_build.h"
 #include "objects/market/markets.h"
+#include "objects/power_system/battery_connect.h"
 #include "records/generator/generator.h"
+#include "records/power_system/battery.h"
 #include "records/pump/pump.h"
 #include "records/reserve/reserve_group.h"
 #include "records/reserve/reserve_type_names.h"
@@ -28,6 +32,11 @@ const TimeSeries* tarq_reserve_group::obligation_series(int k) const {
   return (this->*kObligations[static_cast<std::size_t>(k)]).get();
 }
 
+bool tarq_reserve_group::has_obligation(int k, int t, int s) const {
+  const std::optional<double> obligation = lp_given_value(obligation_series(k), t, s);
+  return (obligation && *obligation > 0.0) || has_market_of_type(k);
+}
+
 bool tarq_reserve_group::connect(ObjectRelation& relation) {
   if (relation.to == nullptr) return false;
   if (relation.to_type == "generator") {
@@ -36,6 +45,10 @@ bool tarq_reserve_group::connect(ObjectRelation& relation) {
   }
   if (relation.to_type == "pump") {
     static_cast<tarq_pump*>(relation.to)->join_reserve_group(*this);
+    return true;
+  }
+  if (relation.to_type == "battery") {
+    TARQ_battery_join_reserve_group(*static_cast<tarq_battery*>(relation.to), *this);
     return true;
   }
   if (relation.to_type == "market") {

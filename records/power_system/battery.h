@@ -1,22 +1,35 @@
-// A battery of a power system. Its attribute members are declared;
-// connections and model code come with the object type's own work.
+// A battery of a power system: it charges from and discharges into its
+// busbar and may deliver reserves to the reserve groups it serves. Its
+// connect lives in objects/power_system/battery_connect.cpp, its program
+// terms in objects/power_system/battery_lp.cpp.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/core_object.h"
 #include "core/values/time_series.h"
 
 class tarq_busbar;
+class tarq_reserve_group;
 
 class tarq_battery : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "battery"; }
+  // A "busbar" takes the battery into its balance (both sides point at each
+  // other); a "reserve_group" is joined for every reserve type whose
+  // obligation is given at this moment. Every other type is refused.
+  bool connect(ObjectRelation& relation) override;
 
   int index = 0;  // position in its kind's list at creation
-  tarq_busbar* busbar = nullptr;  // set by the busbar's connect; not owned
+  tarq_busbar* busbar = nullptr;  // set by connect; not owned
+  // Per reserve type (0-7), the reserve groups the battery serves, in the
+  // order it joined them; a type's entry exists once a group is joined.
+  // Not owned.
+  std::map<int, std::vector<tarq_reserve_group*>> reserve_groups;
   double charge_efficiency = 1.0;
   double discharge_efficiency = 1.0;
 

@@ -1,5 +1,5 @@
-// Wind power production. Its attribute members are declared;
-// connections and model code come with the object type's own work.
+// Wind power production: a forecast delivered to a busbar or curtailed. Its
+// connect and program terms live in objects/power_system/ (renewable_*.cpp).
 #pragma once
 
 #include <memory>
@@ -14,9 +14,12 @@ class tarq_wind : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "wind"; }
+  // Only a "busbar" is taken: the unit feeds its balance (both sides point
+  // at each other). Every other type is refused.
+  bool connect(ObjectRelation& relation) override;
 
   int index = 0;  // position in its kind's list at creation
-  tarq_busbar* busbar = nullptr;  // set by the busbar's connect; not owned
+  tarq_busbar* busbar = nullptr;  // set by connect; not owned
 
   // Attribute values, in catalogue order.
   std::unique_ptr<TimeSeries> power_forecast;    // MW

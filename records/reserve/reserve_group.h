@@ -1,6 +1,6 @@
 // Units that together fulfil reserve obligations: per reserve type an
-// obligation series, the generators and pumps that serve the group for that
-// type, and the reserve markets the group trades in. Its program rows come
+// obligation series, the generators, pumps and batteries that serve the
+// group for that type, and the reserve markets the group trades in. Its program rows come
 // with the group's LP work.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "core/values/time_series.h"
 #include "records/market/market.h"
 
+class tarq_battery;
 class tarq_generator;
 class tarq_pump;
 
@@ -23,16 +24,19 @@ class tarq_reserve_group : public CoreObject {
   // types exist, empty.
   explicit tarq_reserve_group(std::string object_name);
   std::string_view type_name() const override { return "reserve_group"; }
-  // A "generator" or "pump" joins the group for every reserve type whose
-  // obligation is given at this moment (both sides list each other); a
-  // "market" is filed with the group and points at it. Batteries, whose
-  // reserves are not part of the library yet, and every other type are
-  // refused.
+  // A "generator", "pump" or "battery" joins the group for every reserve
+  // type whose obligation is given at this moment (both sides list each
+  // other); a "market" is filed with the group and points at it. Every
+  // other type is refused.
   bool connect(ObjectRelation& relation) override;
 
   // The obligation series of reserve type k (0-7); null when it is not
   // given or k lies outside 0-7.
   const TimeSeries* obligation_series(int k) const;
+  // Whether a member must take part in reserve type k at (t, s): the
+  // obligation there is above 0 and given, or one of the group's markets
+  // trades type k.
+  bool has_obligation(int k, int t, int s) const;
 
   int group_id = 0;  // position in the reserve-group list at creation
   std::vector<TARQ_MULTI_MARKET*> markets;  // reserve markets connected to the group; not owned
@@ -48,6 +52,8 @@ class tarq_reserve_group : public CoreObject {
   // the order they joined. Not owned.
   std::map<int, std::vector<tarq_generator*>> generator_members;
   std::map<int, std::vector<tarq_pump*>> pump_members;
+  // The same for batteries; a type's entry exists once a battery joins it.
+  std::map<int, std::vector<tarq_battery*>> battery_members;
 
   // Attribute values, in catalogue order.
   std::unique_ptr<TimeSeries> fcr_n_up_obligation;    // MW

@@ -54,6 +54,7 @@ enum Kind : int {
   kDcFlow = 216,
   kDcLoss = 217,
   kAcFlow = 219,
+  kBatteryReserveDelivery = 146,
   kBatteryEnergy = 222,
   kBatteryCharge = 223,
   kBatteryDischarge = 224,
@@ -153,8 +154,8 @@ TEST_F(PowerSystemResults, LinesAndContracts) {
   EXPECT_DOUBLE_EQ(contract.ramping_up_penalty->get_value(1, 0), 25.0 * 2.0 * 2.0);
 }
 
-// The battery results alone: the pass refuses a model with batteries while
-// their state results are not built.
+// The battery results of the power-system phase, then the whole pass with
+// the reserve deliveries of its battery-state phase.
 TEST_F(PowerSystemResults, BatteriesWarnOfChargingAndDischargingAtOnce) {
   tarq_battery& battery = create<tarq_battery>("battery", "Bat");
   battery.initial_energy = 4.0;
@@ -174,8 +175,22 @@ TEST_F(PowerSystemResults, BatteriesWarnOfChargingAndDischargingAtOnce) {
   EXPECT_EQ(values(*battery.energy_value), (std::vector<double>{-6, -6, -6}));
   EXPECT_EQ(printed(3338), (std::vector<std::string>{"Simultaneous charging and discharging for battery Bat at timestep "
                                                      "1. Charging 0.001 MW and discharging 0.001 MW.\n"}));
-  EXPECT_EQ(tarq_test::thrown_text([&] { update(); }),
-            "The battery state results are not available yet: the model holds the battery 'Bat'");
+  // Deliveries of an earlier solve are cleared: a type without a column at
+  // a step delivers 0 there.
+  for (auto* delivery : {&battery.fcr_n_up_delivery, &battery.fcr_n_down_delivery, &battery.fcr_d_up_delivery,
+                         &battery.fcr_d_down_delivery, &battery.frr_up_delivery, &battery.frr_down_delivery,
+                         &battery.rr_up_delivery, &battery.rr_down_delivery}) {
+    for (int t = 0; t < kSteps; ++t) (*delivery)->set_value(t, 0, 9.0);
+  }
+  column(2.5, 0.0, kBatteryReserveDelivery, 0, 0, 0, 1);
+  column(1.0, 0.0, kBatteryReserveDelivery, 1, 0, 0, 6);
+  update();
+  EXPECT_EQ(values(*battery.fcr_n_down_delivery), (std::vector<double>{2.5, 0, 0}));
+  EXPECT_EQ(values(*battery.rr_up_delivery), (std::vector<double>{0, 1, 0}));
+  for (auto* delivery : {&battery.fcr_n_up_delivery, &battery.fcr_d_up_delivery, &battery.fcr_d_down_delivery,
+                         &battery.frr_up_delivery, &battery.frr_down_delivery, &battery.rr_down_delivery}) {
+    EXPECT_EQ(values(**delivery), (std::vector<double>{0, 0, 0}));
+  }
 }
 
 // A reserve market's obligation penalty is its group's violation until the
