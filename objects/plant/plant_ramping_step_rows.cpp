@@ -138,9 +138,11 @@ void TARQ_plant_ramping_steps_rows(tarq_sys* system, const tarq_plant* plant, in
     lp.add_element(upper, b, -ranges[k].upper);
     binaries.push_back(b);
   }
+  // Without columns at step t-1 and with one interval from 0 the lower
+  // bound row reads 0 >= 0.
+  if (previous.empty() && ranges.size() == 1 && ranges.front().lower == 0.0) lp.allow_empty_row(lower);
   const double hours = lp.step_hours(t);
   const std::string_view direction = plant->ramping_steps_direction;
-  const int plant_index = p;
   for (const int d : {kLpUp, kLpDown}) {
     if (direction != "BOTH" && direction != (d == kLpUp ? "UP" : "DOWN")) continue;
     const int row = lp.add(lp_row::kPlantStepMaxRamping, t, s, p, d);
@@ -150,8 +152,8 @@ void TARQ_plant_ramping_steps_rows(tarq_sys* system, const tarq_plant* plant, in
     const double sign = d == kLpUp ? 1.0 : -1.0;
     add_terms(lp, row, now, sign);
     add_terms(lp, row, previous, -sign);
-    const bool relaxed = d == kLpUp ? TARQ_plant_relax_ramping_steps_on_startup(system, t, s, plant_index) > 0
-                                    : TARQ_plant_relax_ramping_steps_on_shutdown(system, t, s, plant_index) > 0;
+    const bool relaxed = d == kLpUp ? TARQ_plant_relax_ramping_steps_on_startup(system, t, s, p) > 0
+                                    : TARQ_plant_relax_ramping_steps_on_shutdown(system, t, s, p) > 0;
     if (relaxed) exempt_switching_units(lp, *system, *plant, row, t, s, p, d == kLpUp);
   }
 }

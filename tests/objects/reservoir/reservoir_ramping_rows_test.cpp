@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/values/not_given.h"
 #include "core/values/xyt.h"
 #include "tests/objects/reservoir_program.h"
 
@@ -72,6 +73,13 @@ TEST_F(ReservoirRamping, VolumeRowsLimitTheChangeOverEachStep) {
     }
   }
   EXPECT_EQ(program_fault(), "");
+  // A limit not given at a step leaves that direction's row out there,
+  // where 1e40 would stand on the right-hand side.
+  r.volume_ramping_up = series({0.5, kValueNotGiven, 0.5});
+  build_all_steps();
+  EXPECT_EQ(row(lp_row::kVolumeRamping, 1, kUp), -1);
+  EXPECT_GE(row(lp_row::kVolumeRamping, 1, kDown), 0);
+  EXPECT_GE(row(lp_row::kVolumeRamping, 2, kUp), 0);
   sys.settings->volume_ramp_penalty_flag = 0;
   build_all_steps();
   EXPECT_EQ(row(lp_row::kVolumeRamping, 1, kUp), -1);
@@ -170,6 +178,7 @@ TEST_F(ReservoirRamping, WindowsFromTheFirstStepAndWindowsEndingInsideTheirStep)
   tarq_reservoir& r = lake({1, 1, 1});
   r.volume_nonseq_ramping_limit_up = windows(0, {{120, 1.5}, {30, 1.0}});
   r.volume_amplitude_ramping_limit_up = windows(1, {{30, 1.0}});
+  r.volume_nonseq_ramping_limit_down = windows(1, {{30, 1.0}});
   build_all_steps();
   const int from_start = lp().find(lp_row::kRsvNonseqVolumeRamping, 0, 1, 0, 120, 0, 0, kUp);
   ASSERT_GE(from_start, 0);
@@ -177,6 +186,7 @@ TEST_F(ReservoirRamping, WindowsFromTheFirstStepAndWindowsEndingInsideTheirStep)
   EXPECT_EQ(at(from_start, storage(1)), 1.0);
   EXPECT_EQ(lp().query(lp_row::kRsvNonseqVolumeRamping, 1, kLpAny, 0, kLpAny, kLpAny, 0, kLpAny).count(), 0);
   EXPECT_EQ(lp().query(lp_row::kRsvAmplitudeVolumeRamping, kLpAny, kLpAny, 0, kLpAny, kLpAny, 0, kLpAny).count(), 0);
+  EXPECT_EQ(lp().query(lp_row::kRsvNonseqVolumeRamping, kLpAny, kLpAny, 0, kLpAny, 1, 0, kLpAny).count(), 0);
   EXPECT_EQ(program_fault(), "");
 }
 
