@@ -17,6 +17,7 @@
 #include "objects/gate/gate_capacity.h"
 #include "objects/gate/gate_fixed_flow.h"
 #include "objects/gate/gate_lp_common.h"
+#include "objects/gate/gate_ramping_rows.h"
 #include "objects/gate/gate_special_lp.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "objects/reservoir/reservoir_lp_common.h"
@@ -96,14 +97,13 @@ void penalty_row_terms(LpBuilder& lp, const tarq_gate& gate, int t, int s, int c
   }
 }
 
-void check_no_ramping(const tarq_sys& system, const tarq_gate& gate, int t, int s) {
+// The ramping rows when a change of discharge costs (the setting
+// "gate_ramp_cost") or is limited at the step.
+void ramping(tarq_sys& system, const tarq_gate& gate, const ObjectRecord* record, int t, int s) {
   const bool ramping = system.settings->gate_ramp_cost > 0.0 ||
                        gate_value(gate.ramping_up, gate.ramping_up_flag, t, s).has_value() ||
                        gate_value(gate.ramping_down, gate.ramping_down_flag, t, s).has_value();
-  if (ramping) {
-    throw TarqCoreException("Gate {:s} needs the gate ramping rows (TARQ_gate_ramping_rows), which are not built yet",
-                            gate.name);
-  }
+  if (ramping) TARQ_gate_ramping_rows(system, record, t, s);
 }
 
 // What every builder of a gate below a reservoir starts from.
@@ -271,7 +271,6 @@ void TARQ_gate_build_lp(tarq_sys& system, const ObjectRecord* above_record, cons
   tarq_gate& gate = gate_of_record(gate_record);
   if (gate.special_type == kSpillGate) return;
   const tarq_reservoir& above = reservoir_of_record(above_record);
-  check_no_ramping(system, gate, t, s);
   LpBuilder lp(system);
   // Water a fee takes the value of, and the water of bypass gates, is not
   // kept past the horizon.
@@ -280,6 +279,7 @@ void TARQ_gate_build_lp(tarq_sys& system, const ObjectRecord* above_record, cons
   GateStep step{system, gate, above, t, s, gate_arrivals(system, gate, above, t, s, late, true)};
   if (TARQ_gate_is_deltameter(gate_record)) {
     TARQ_gate_deltameter_discharge_lp(system, gate, step.arrivals, t, s);
+    ramping(system, gate, gate_record, t, s);
     return;
   }
   const double level = gate_level(above, t, s);
@@ -291,6 +291,7 @@ void TARQ_gate_build_lp(tarq_sys& system, const ObjectRecord* above_record, cons
   } else {
     free_gate(lp, step, level);
   }
+  ramping(system, gate, gate_record, t, s);
   if (system.settings->merge_blocks > 0 && t > 0) TARQ_gate_merge_row(system, gate, t, s);
 }
 

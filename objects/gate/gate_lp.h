@@ -13,8 +13,8 @@ struct ObjectRecord;
 
 // The terms of the gate below the reservoir `above` at (t, s); nothing for a
 // spill gate. A gate with ramping (the setting "gate_ramp_cost" positive, or
-// a flagged `ramping_up` or `ramping_down`) throws TarqCoreException naming
-// the gate ramping rows, which are not built yet.
+// a flagged `ramping_up` or `ramping_down` at the step) gets its ramping
+// rows (gate_ramping_rows.h) after its discharge columns.
 void TARQ_gate_build_lp(tarq_sys& system, const ObjectRecord* above, const ObjectRecord* gate, int t, int s);
 
 // The penalty rows of the gate at (t, s) where they apply: "Gate maximum

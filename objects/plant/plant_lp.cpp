@@ -29,6 +29,8 @@
 #include "objects/plant/plant_merge_row.h"
 #include "objects/plant/plant_power_loss_rows.h"
 #include "objects/plant/plant_priority_rows.h"
+#include "objects/plant/plant_ramping_rows.h"
+#include "objects/plant/plant_ramping_steps.h"
 #include "objects/plant/plant_schedule_rows.h"
 #include "objects/plant/plant_state.h"
 #include "objects/plant/plant_units.h"
@@ -241,12 +243,14 @@ void generator_plant_rows(tarq_sys& system, ObjectRecord& record, tarq_plant& pl
   plant_block_terms(system, &record, t, s, record.index);
 }
 
-void ramping_rows(const tarq_plant& plant) {
-  require_absent(plant, plant.discharge_ramping_up != nullptr || plant.discharge_ramping_down != nullptr,
-                 "its discharge ramping rows (TARQ_plant_discharge_ramping_rows)");
-  require_absent(plant, plant.power_ramping_up != nullptr || plant.power_ramping_down != nullptr,
-                 "its power ramping rows (TARQ_plant_power_ramping_rows)");
-  require_absent(plant, plant.ramping_steps != nullptr, "its ramping step rows (TARQ_plant_ramping_steps_rows)");
+void ramping_rows(tarq_sys& system, const tarq_plant& plant, int t, int s, int p) {
+  if (plant.discharge_ramping_up != nullptr || plant.discharge_ramping_down != nullptr) {
+    TARQ_plant_discharge_ramping_rows(&system, &plant, t, s, p);
+  }
+  if (plant.power_ramping_up != nullptr || plant.power_ramping_down != nullptr) {
+    TARQ_plant_power_ramping_rows(&system, &plant, t, s, p);
+  }
+  if (plant.ramping_steps != nullptr) TARQ_plant_ramping_steps_rows(&system, &plant, t, s);
 }
 
 bool has_plant_reserves(const tarq_plant& plant) {
@@ -330,7 +334,7 @@ int plant_lp_full(tarq_sys& system, const ObjectRecord* upstream, const ObjectRe
   const int generators = build_generators(system, record, plant, t, s, pq_file, links, unit_work);
   const int pumps = build_pumps(system, record, plant, t, s, pq_file, links);
   if (generators > 0) generator_plant_rows(system, record, plant, t, s, generators, head, unit_work);
-  ramping_rows(plant);
+  ramping_rows(system, plant, t, s, record.index);
   pump_plant_rows(system, record, plant, t, s, pumps, true);
   closing_rows(system, record, plant, t, s, generators + pumps);
   return 0;
@@ -346,7 +350,7 @@ int plant_lp_incremental(tarq_sys& system, const ObjectRecord* upstream, const O
   const int generators = build_generators_incremental(system, record, plant, t, s, pq_file, links);
   const int pumps = build_pumps_incremental(system, record, plant, t, s, pq_file, links);
   if (generators > 0) generator_plant_rows(system, record, plant, t, s, generators, 0.0, {});
-  ramping_rows(plant);
+  ramping_rows(system, plant, t, s, record.index);
   pump_plant_rows(system, record, plant, t, s, pumps, false);
   require_absent(plant, generators == 0 && pumps == 0 && !plant.generators.empty() && plant.rr_up_min != nullptr,
                  "its RR_UP reserve term without units (TARQ_reserve_unit_term)");

@@ -11,12 +11,14 @@
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
+#include "core/values/xyt.h"
 #include "objects/gate/gate_special_lp.h"
 #include "objects/plant/plant_units.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "objects/reservoir/reservoir_limits_lp.h"
 #include "objects/reservoir/reservoir_lp_common.h"
 #include "objects/reservoir/reservoir_overflow_lp.h"
+#include "objects/reservoir/reservoir_ramping_rows.h"
 #include "objects/reservoir/reservoir_topology.h"
 #include "objects/reservoir/reservoir_windows_lp.h"
 #include "records/gate/deltameter_linearisation.h"
@@ -89,13 +91,6 @@ bool has_level_ramping(const tarq_reservoir& r) {
   return TARQ_reservoir_has_ramping(r) || TARQ_reservoir_has_average_ramping(r);
 }
 
-bool has_nonsequential_ramping(const tarq_reservoir& r) {
-  return r.volume_nonseq_ramping_limit_up || r.volume_nonseq_ramping_limit_down ||
-         r.volume_amplitude_ramping_limit_up || r.volume_amplitude_ramping_limit_down ||
-         r.level_nonseq_ramping_limit_up || r.level_nonseq_ramping_limit_down ||
-         r.level_amplitude_ramping_limit_up || r.level_amplitude_ramping_limit_down;
-}
-
 void storage_column(LpBuilder& lp, const tarq_reservoir& reservoir, int t, int s) {
   const int r = reservoir.reservoir_index;
   const int storage = lp.find_or_add(lp_col::kReservoirStorage, t, s, r);
@@ -116,14 +111,41 @@ void limit_rows(tarq_sys& system, const tarq_reservoir& r, int t, int s) {
   if (r.min_vol_constr != nullptr || r.min_head_constr != nullptr) reservoir_min_volume_rows(system, r, t, s);
 }
 
-void ramping_rows(const tarq_reservoir& r, int t, int last) {
+// The windowed limits in the order they are built, with what each is: up,
+// non-sequential (else amplitude), level (else volume).
+struct WindowedLimit {
+  std::unique_ptr<XYT> tarq_reservoir::*curves;
+  bool up;
+  bool nonsequential;
+  bool level;
+};
+constexpr WindowedLimit kWindowedLimits[] = {
+    {&tarq_reservoir::volume_nonseq_ramping_limit_up, true, true, false},
+    {&tarq_reservoir::volume_nonseq_ramping_limit_down, false, true, false},
+    {&tarq_reservoir::volume_amplitude_ramping_limit_up, true, false, false},
+    {&tarq_reservoir::volume_amplitude_ramping_limit_down, false, false, false},
+    {&tarq_reservoir::level_nonseq_ramping_limit_up, true, true, true},
+    {&tarq_reservoir::level_nonseq_ramping_limit_down, false, true, true},
+    {&tarq_reservoir::level_amplitude_ramping_limit_up, true, false, true},
+    {&tarq_reservoir::level_amplitude_ramping_limit_down, false, false, true},
+};
+
+// Step-to-step ramping at every step; the windows, which reach back over
+// earlier steps, once their last step is built.
+void ramping_rows(tarq_sys& system, const tarq_reservoir& r, int t, int s, int last) {
   if (r.volume_ramping_up != nullptr || r.volume_ramping_down != nullptr) {
-    not_built(r, "TARQ_reservoir_volume_ramping_rows");
+    TARQ_reservoir_volume_ramping_rows(&system, &r, t, s);
   }
   if (r.level_ramping_up != nullptr || r.level_ramping_down != nullptr) {
-    not_built(r, "TARQ_reservoir_level_ramping_rows");
+    TARQ_reservoir_level_ramping_rows(&system, &r, t, s);
   }
-  if (t == last && has_nonsequential_ramping(r)) not_built(r, "TARQ_reservoir_nonseq_ramping_rows");
+  if (t != last) return;
+  for (const WindowedLimit& limit : kWindowedLimits) {
+    const XYT* curves = (r.*limit.curves).get();
+    if (curves != nullptr) {
+      TARQ_reservoir_nonseq_ramping_rows(&system, &r, s, *curves, limit.up, limit.nonsequential, limit.level);
+    }
+  }
 }
 
 void overflow_rows(tarq_sys& system, const tarq_reservoir& r, int t, int s) {
@@ -190,7 +212,7 @@ void reservoir_build_lp(tarq_sys& system, const ObjectRecord* record, int t, int
   storage_column(lp, reservoir, t, s);
   deltameter_terms(system, lp, *record, reservoir_storage_column(lp, reservoir, t, s), t, s);
   limit_rows(system, reservoir, t, s);
-  ramping_rows(reservoir, t, last);
+  ramping_rows(system, reservoir, t, s, last);
   overflow_rows(system, reservoir, t, s);
   if (reservoir_needs_level_column(reservoir)) reservoir_level_lp(system, reservoir, t, s);
   if (TARQ_reservoir_has_average_ramping(reservoir)) reservoir_average_level_lp(system, reservoir, t, s);

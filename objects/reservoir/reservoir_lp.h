@@ -14,9 +14,9 @@ class tarq_sys;
 struct ObjectRecord;
 
 // The per-step builder for the reservoir of `record` at (t, s). A reservoir
-// whose inputs need a row family that is not built yet (ramping rows, the
-// plants of a tunnel network) throws TarqCoreException naming it. The
-// deltameter gates around it must have been linearised at the step
+// whose inputs need a row family that is not built yet (rolling and period
+// level ramping, the plants of a tunnel network) throws TarqCoreException
+// naming it. The deltameter gates around it must have been linearised at the step
 // (TARQ_gate_deltameter_lp) before it is built.
 void reservoir_build_lp(tarq_sys& system, const ObjectRecord* record, int t, int s);
 

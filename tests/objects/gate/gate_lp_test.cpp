@@ -249,19 +249,6 @@ TEST_F(GateLp, AHardMinimumAboveThePreviousDischargeIsStored) {
   EXPECT_NEAR(lp().get_rhs(storage_row(a, 0)), 5.0 - 15 * kHour, 1e-12);
 }
 
-TEST_F(GateLp, RampingIsRefusedNamingItsRows) {
-  sys().settings->gate_ramp_cost = 5;
-  EXPECT_EQ(tarq_test::thrown_text([&] { build(); }),
-            "Gate G needs the gate ramping rows (TARQ_gate_ramping_rows), which are not built yet");
-  sys().settings->gate_ramp_cost = 0;
-  g.ramping_up = series({1, 1});
-  g.ramping_up_flag = series({0, 0});
-  build();  // flagged off: no ramping
-  g.ramping_up_flag = series({0, 1});
-  EXPECT_EQ(tarq_test::thrown_text([&] { build(); }),
-            "Gate G needs the gate ramping rows (TARQ_gate_ramping_rows), which are not built yet");
-}
-
 TEST_F(GateLp, LinearRelationTiesTheGateVolumeToTheUpstreamVolume) {
   g.lin_rel_a = 0.5;
   g.lin_rel_b = 0.01;

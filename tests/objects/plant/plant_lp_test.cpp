@@ -133,6 +133,38 @@ TEST_F(PlantLp, AllGeneratorsScheduledLeaveOutLimitAndScheduleRows) {
   plant_->generators.clear();
 }
 
+// A plant with ramping limits and ramping steps gets their rows after its
+// units in both descriptions: between steps 0 and 1, none at step 0
+// without history.
+TEST_F(PlantLp, RampingRowsFollowTheUnits) {
+  tarq_generator unit("G1");
+  unit.gen_number = 1;
+  unit.plant = plant_;
+  unit.turb_eff_curves = std::make_unique<XYN>();
+  unit.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{10, 30}, std::vector<double>{90, 90}, 108, 103, 100));
+  unit.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 100}, std::vector<double>{98, 98}, 104, 103);
+  unit.p_max = 100.0;
+  plant_->generators.push_back(&unit);
+  plant_->num_gen = 1;
+  plant_->gross_head = tarq_test::series({100, 100, 100});
+  plant_->power_ramping_up = tarq_test::series({10, 10, 10});
+  plant_->discharge_ramping_down = tarq_test::series({5, 5, 5});
+  plant_->ramping_steps = std::make_unique<XYN>();
+  plant_->ramping_steps->add(std::make_unique<XY>(std::vector<double>{0, 50}, std::vector<double>{10, 20}, 103, 103));
+  for (const int code : {0, 2}) {
+    fresh_program();
+    balance_rows();
+    sys.settings->plant_code = code;
+    build(0);
+    build(1);
+    EXPECT_EQ(lp().find(lp_row::kPlantPowerRamping, 0, 0, 0, kLpUp), -1) << code;
+    EXPECT_GE(lp().find(lp_row::kPlantPowerRamping, 1, 0, 0, kLpUp), 0) << code;
+    EXPECT_GE(lp().find(lp_row::kPlantDischargeRamping, 1, 0, 0, kLpDown), 0) << code;
+    EXPECT_GE(lp().find(lp_row::kPlantStepPowerRampingExclusive, 1, 0, 0), 0) << code;
+  }
+  plant_->generators.clear();
+}
+
 // Two free generators on penstock 1 without the efficiency order: the
 // penstock and the main tunnel get their flow rows, into which each
 // generator's sum discharge goes at -1, and the plant its power-loss column;

@@ -134,10 +134,6 @@ TEST_F(ReservoirLp, RowFamiliesNotBuiltYetStopTheBuildNamingThem) {
     const char* needs;
   };
   const Case cases[] = {
-      {[](tarq_reservoir& r) { r.volume_ramping_up = series({1, 1, 1}); }, "TARQ_reservoir_volume_ramping_rows"},
-      {[](tarq_reservoir& r) { r.level_ramping_down = series({1, 1, 1}); }, "TARQ_reservoir_level_ramping_rows"},
-      {[](tarq_reservoir& r) { r.level_amplitude_ramping_limit_up = std::make_unique<XYT>(); },
-       "TARQ_reservoir_nonseq_ramping_rows"},
       {[](tarq_reservoir& r) { r.average_level_rolling_ramping_up = std::make_unique<XYT>(); },
        "TARQ_reservoir_average_rolling_level_rows"},
       {[](tarq_reservoir& r) { r.limit_level_period_ramping_down = std::make_unique<XYT>(); },
@@ -145,9 +141,6 @@ TEST_F(ReservoirLp, RowFamiliesNotBuiltYetStopTheBuildNamingThem) {
   };
   tarq_reservoir& r = lake();
   for (const Case& c : cases) {
-    r.volume_ramping_up.reset();
-    r.level_ramping_down.reset();
-    r.level_amplitude_ramping_limit_up.reset();
     r.average_level_rolling_ramping_up.reset();
     r.limit_level_period_ramping_down.reset();
     c.give(r);
