@@ -9,8 +9,10 @@
 
 #include <string>
 
+#include "objects/commitment/commit_group_lp.h"
 #include "objects/cut/end_valuation.h"
 #include "objects/power_system/busbar_lp.h"
+#include "objects/power_system/thermal_lp.h"
 #include "objects/tunnel/interlock_lp.h"
 #include "run/lp_builder_table.h"
 
