@@ -87,10 +87,11 @@ BlockResult read_value(AsciiInput& input, tarq_thermal_unit& unit, std::string_v
                        std::string_view value) {
   BlockResult result;
   if (!store_value(unit, member, value)) {
-    const std::string shown = value.empty() ? std::string("no value") : fmt::format("the value {:s}", value);
+    const std::string fault =
+        value.empty() ? std::string("the value is missing") : fmt::format("the value {:s} is not a number", value);
     section_error(input.sys(),
-                  fmt::format("THERMAL_UNIT {:s} {:s} in line {:d}: {:s} is not a number; the line is not read.",
-                              unit.name, key, input.line_number(), shown),
+                  fmt::format("THERMAL_UNIT {:s} {:s} in line {:d}: {:s}; the line is not read.", unit.name, key,
+                              input.line_number(), fault),
                   result);
   }
   return result;
