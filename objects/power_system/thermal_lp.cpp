@@ -7,6 +7,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/time/time_steps.h"
 #include "lp/lp_build.h"
 #include "records/power_system/busbar.h"
 #include "records/power_system/thermal.h"
@@ -172,11 +173,8 @@ constexpr TimerSide kTimerSides[] = {
 double timer_big_number(const UnitStep& at, double minutes_before) {
   const TimeResolution* axis = at.lp.system().time_resolution.get();
   const bool in_minutes = axis != nullptr && (axis->time_unit == kMinuteUnit || axis->time_unit == kHourUnit);
-  double horizon = kTimerBigNumber;
-  if (in_minutes) {
-    horizon = 1.0;
-    for (int t = 0; t < at.lp.step_count(); ++t) horizon += 60.0 * at.lp.step_hours(t);
-  }
+  const double horizon = in_minutes ? 1.0 + TARQ_time_units_to_minutes(axis->total_length, axis->time_unit)
+                                    : kTimerBigNumber;
   return horizon + std::max(minutes_before, 0.0) + 1.0;
 }
 

@@ -103,7 +103,10 @@ BlockResult TARQ_thermal_read_ascii(AsciiInput& input, std::string_view key, std
                                     std::string_view value) {
   tarq_sys* sys = input.sys();
   if (key == "name") {
-    return BlockResult{0, 0, TARQ_thermal_create(sys, unit_name) != nullptr ? 0 : kEndsRead};
+    if (TARQ_thermal_create(sys, unit_name) != nullptr) return BlockResult{};
+    return ends_read(input, fmt::format("THERMAL_UNIT {:s} name in line {:d}: the unit is named twice. The lines after "
+                                        "it are not read.",
+                                        unit_name, input.line_number()));
   }
   tarq_thermal_unit* unit = TARQ_thermal_find(sys, unit_name);
   if (unit == nullptr) {

@@ -13,10 +13,11 @@
 
 class AsciiInput;
 
-// One THERMAL_UNIT line. Status 0 when read; 5 (the read ends) for "name"
-// of a unit that exists, and for any other key of a unit that does not
-// (message 3535 "THERMAL_UNIT <unit> has not been properly defined before
-// attribute <key> was read.", one error); 3 for an unknown key (message 1218
+// One THERMAL_UNIT line. Status 0 when read; 5 (the read ends, message
+// 3535, one error) for "name" of a unit that exists ("THERMAL_UNIT <unit>
+// name in line <n>: the unit is named twice. The lines after it are not
+// read.") and for any other key of a unit that does not ("THERMAL_UNIT
+// <unit> has not been properly defined before attribute <key> was read."); 3 for an unknown key (message 1218
 // "Unknown data: <key>.", one warning); 4 for a value key whose value is
 // missing or not a number (message 3535 naming the line, one error, the
 // member unchanged). `value` is the line's fourth word.

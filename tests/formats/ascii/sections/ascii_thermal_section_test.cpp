@@ -34,9 +34,11 @@ TEST_F(ThermalSection, UnitIsNamedGivenValuesAndASecondNameEndsTheRead) {
                  "THERMAL_UNIT U1 name\n"
                  "PLANT declaration After\n"),
             5);
-  EXPECT_EQ(errors_, 0);
+  EXPECT_EQ(errors_, 1);
   EXPECT_EQ(warnings_, 1);
   EXPECT_EQ(printed(1218), std::vector<std::string>{"Unknown data: foo.\n"});
+  EXPECT_EQ(printed(3535), std::vector<std::string>{"THERMAL_UNIT U1 name in line 12: the unit is named twice. The "
+                                                    "lines after it are not read.\n"});
   ASSERT_EQ(sys()->thermal_units.size(), 1u);
   tarq_thermal_unit* u1 = unit("U1");
   ASSERT_NE(u1, nullptr);
