@@ -45,6 +45,7 @@ class ThermalSolved : public testing::Test {
     lib = TarqInit(true, true);
     steps_ = steps;
     tarq_test::prepare_plugin_run(sys(), steps);
+    sys()->settings->check_lp = 1;  // the program check after every builder
     busbar = &create<tarq_busbar>("busbar", "B");
     market = &create<TARQ_MULTI_MARKET>("market", "M");
     unit = &create<tarq_thermal_unit>("thermal", "U");
@@ -154,6 +155,22 @@ TEST_F(ThermalSolved, MinimumTimesHoldTheUnitsState) {
   ASSERT_TRUE(run());
   EXPECT_NEAR(objective(), 100000.0, 1e-6);
   expect_production({0.0, 0.0, 50.0, 50.0});
+}
+
+// A unit running for long before the horizon (5000 minutes) has served a
+// minimum up time longer than the horizon (600 minutes): it stops at once
+// rather than selling at a loss. The timer's reset bound takes the minutes
+// before the horizon in, or the timer could not reach the minimum.
+TEST_F(ThermalSolved, UpTimeServedBeforeTheHorizonCounts) {
+  restart(4);
+  unit->startcost = constant(1.0);
+  unit->initial_production_mw = 20.0;
+  unit->minutes_since_startup = 5000;
+  unit->min_uptime_minutes = 600;
+  market->sale_price = constant(-10.0);
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(objective(), 0.0, 1e-6);
+  expect_production({0.0, 0.0, 0.0, 0.0});
 }
 
 }  // namespace
