@@ -1,7 +1,8 @@
 // Thermal units solved through the run driver and the real solver plug-in
-// (a MIP where the unit is committed), with optima worked out by hand: a
-// unit with a start cost beside a market on its busbar, started only where
-// the start pays, and held by its minimum up and down times.
+// (a MIP where the unit is committed), with optima worked out by hand: the
+// fuel-cost segments of a unit that is not committed, and a unit with a
+// start cost beside a market on its busbar, started only where the start
+// pays, and held by its minimum up and down times.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -92,6 +93,33 @@ class ThermalSolved : public testing::Test {
   TARQ_MULTI_MARKET* market = nullptr;
   tarq_thermal_unit* unit = nullptr;
 };
+
+// Not committed (no start cost), n 2 over [10, 50] with c1 20 and c2 0.1:
+// segments of 20 MW at 22 and 26 per MWh, 40 MW at most. Against a load of 50
+// bought at 25 only the first segment runs (20 x 22 + 30 x 25); at 30 both do
+// and the last 10 MW are bought (20 x 22 + 20 x 26 + 10 x 30).
+TEST_F(ThermalSolved, UncommittedUnitRunsItsSegmentsBelowTheMarketPrice) {
+  const struct {
+    double price;
+    double production;
+    double optimum;
+  } cases[] = {
+      {25.0, 20.0, 1190.0},
+      {30.0, 40.0, 1260.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.price);
+    restart(1);
+    unit->n_segments = 2;
+    unit->fuel_cost = constant(20.0);
+    unit->quadratic_fuel_cost = constant(0.1);
+    busbar->load = constant(50.0);
+    market->buy_price = constant(c.price);
+    ASSERT_TRUE(run());
+    EXPECT_NEAR(objective(), c.optimum, 1e-6);
+    expect_production({c.production});
+  }
+}
 
 // Start cost 100 against a load of 50 MW at step 1 only. Bought at 1 the
 // load costs 50 and the unit stays off; bought at 3 it costs 150, so the unit
