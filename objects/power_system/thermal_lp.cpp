@@ -125,20 +125,26 @@ void limit_row(const UnitStep& at, LpRowKind<3> kind, char sense, int production
   lp.add_element(row, on, -limit);
 }
 
-// "Thermal max ramp up" (sign +1): P(t) - P(t-1) - min x SU(t) <= up;
-// "Thermal max ramp down" (sign -1): P(t) - P(t-1) + min x SD(t) >= -down.
-// At step 0 the production before the horizon is on the right-hand side.
-void ramp_row(const UnitStep& at, LpRowKind<3> kind, int production, int decision, double sign, double limit) {
+// "Thermal max ramp up" (sense 'L', limit up) and "Thermal max ramp down"
+// (sense 'G', limit -down) bound the change of production less the jump by
+// min at a start or a stop: P(t) - P(t-1) - min x (ON(t) - ON(t-1)). The
+// state change is taken from the on/off columns, not from the start and stop
+// columns: those are only bounded from below, and a start or stop column
+// set without a change of state would widen the limit by min. At step 0 the
+// production and state before the horizon are on the right-hand side.
+void ramp_row(const UnitStep& at, LpRowKind<3> kind, char sense, int production, int on, double limit) {
   LpBuilder& lp = at.lp;
   const int row = lp.find_or_add(kind, at.t, at.s, at.u);
-  lp.set_sense(row, sign > 0.0 ? 'L' : 'G');
+  lp.set_sense(row, sense);
   lp.add_element(row, production, 1.0);
-  lp.add_element(row, decision, -sign * at.min);
-  double rhs = sign * limit;
+  lp.add_element(row, on, -at.min);
+  double rhs = limit;
   if (at.t > 0) {
     lp.add_element(row, earlier_column(at, lp_col::kThermalProduction, "production"), -1.0);
+    lp.add_element(row, earlier_column(at, lp_col::kThermalOnOff, "on/off"), at.min);
   } else {
-    rhs += at.unit.initial_production_mw;
+    const bool was_on = at.unit.initial_production_mw > 0.0;
+    rhs += at.unit.initial_production_mw - (was_on ? at.min : 0.0);
   }
   lp.set_rhs(row, rhs);
 }
@@ -223,8 +229,8 @@ void commitment_terms(const UnitStep& at, int sum, int production) {
   change_row(at, lp_row::kThermalStop, c.stop, c.on, -1.0);
   limit_row(at, lp_row::kThermalMaxProd, 'L', production, c.on, at.max);
   limit_row(at, lp_row::kThermalMinProd, 'G', production, c.on, at.min);
-  ramp_row(at, lp_row::kThermalMaxRampUp, production, c.start, 1.0, unit.max_ramping_up_mw);
-  ramp_row(at, lp_row::kThermalMaxRampDown, production, c.stop, -1.0, unit.max_ramping_down_mw);
+  ramp_row(at, lp_row::kThermalMaxRampUp, 'L', production, c.on, unit.max_ramping_up_mw);
+  ramp_row(at, lp_row::kThermalMaxRampDown, 'G', production, c.on, -unit.max_ramping_down_mw);
   for (const TimerSide& side : kTimerSides) {
     if (unit.*side.minimum_minutes > 0) timer_rows(at, side, c);
   }

@@ -8,7 +8,9 @@
 // (segments + min x ON - P = 0), so the segments cover max - min above it
 // and keep their costs; "Thermal max prod" P - max x ON <= 0 stops the
 // production of an off unit and "Thermal min prod" P - min x ON >= 0 states
-// the floor of a running one.
+// the floor of a running one. The ramping rows bound the change of
+// production less min x the change of state (ON(t) - ON(t-1)), so that only
+// a real start or stop lets the production jump by min.
 //
 // Minimum times: a timer column per step holds the minutes since the last
 // start (stop). It grows by at most the previous step's length

@@ -157,6 +157,21 @@ TEST_F(ThermalSolved, UnitStartsOnlyWhereTheStartPays) {
   EXPECT_EQ(printed.back(), "Sum thermal cost =                100.00\n");
 }
 
+// With both ramping limits 0 the production moves only by min at a start or
+// a stop: the unit, off before and free to start, runs at 10 under a load of
+// 50 bought at 1000 (3 x 40 x 1000). A start column set while it runs (free
+// here) does not let it climb by min a step.
+TEST_F(ThermalSolved, WithoutRampingTheProductionMovesOnlyByMin) {
+  unit->startcost = constant(0.0);
+  unit->max_ramping_up_mw = 0.0;
+  unit->max_ramping_down_mw = 0.0;
+  busbar->load = constant(50.0);
+  market->buy_price = constant(1000.0);
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(objective(), 120000.0, 1e-6);
+  expect_production({10.0, 10.0, 10.0});
+}
+
 // Four hourly steps. Running before (at 20, started 30 minutes before, up at
 // least 120 minutes) with nothing to supply and every MWh sold at a loss of
 // 10: it may stop once the timer reaches 120, at step 2 (31 + 60 + 60), so

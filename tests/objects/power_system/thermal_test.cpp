@@ -197,16 +197,20 @@ TEST_F(ThermalCommitment, StartStopLimitAndRampRows) {
     const int down = lp().find(lp_row::kThermalMaxRampDown, t, 0, 0);
     EXPECT_EQ(sense(up), 'L');
     EXPECT_EQ(sense(down), 'G');
-    EXPECT_EQ(element(up, production), 1.0);
-    EXPECT_EQ(element(up, start), -10.0);
-    EXPECT_EQ(element(down, production), 1.0);
-    EXPECT_EQ(element(down, stop), 10.0);
+    // The production's change less min x the change of state: the start and
+    // stop columns take no part.
+    for (const int row : {up, down}) {
+      EXPECT_EQ(element(row, production), 1.0);
+      EXPECT_EQ(element(row, on), -10.0);
+      EXPECT_EQ(element(row, start), 0.0);
+      EXPECT_EQ(element(row, stop), 0.0);
+    }
     if (t == 0) {
       // The initial state (on, at 20) on the right-hand sides.
       EXPECT_EQ(lp().get_rhs(started), -1.0);
       EXPECT_EQ(lp().get_rhs(stopped), 1.0);
-      EXPECT_EQ(lp().get_rhs(up), 20.0 + 25.0);
-      EXPECT_EQ(lp().get_rhs(down), 20.0 - 5.0);
+      EXPECT_EQ(lp().get_rhs(up), 20.0 - 10.0 + 25.0);
+      EXPECT_EQ(lp().get_rhs(down), 20.0 - 10.0 - 5.0);
     } else {
       const int before = column(lp_col::kThermalOnOff, t - 1);
       const int produced_before = column(lp_col::kThermalProduction, t - 1);
@@ -214,8 +218,10 @@ TEST_F(ThermalCommitment, StartStopLimitAndRampRows) {
       EXPECT_EQ(element(stopped, before), -1.0);
       EXPECT_EQ(lp().get_rhs(started), 0.0);
       EXPECT_EQ(lp().get_rhs(stopped), 0.0);
-      EXPECT_EQ(element(up, produced_before), -1.0);
-      EXPECT_EQ(element(down, produced_before), -1.0);
+      for (const int row : {up, down}) {
+        EXPECT_EQ(element(row, produced_before), -1.0);
+        EXPECT_EQ(element(row, before), 10.0);
+      }
       EXPECT_EQ(lp().get_rhs(up), 25.0);
       EXPECT_EQ(lp().get_rhs(down), -5.0);
     }
