@@ -9,12 +9,14 @@
 
 #include <string>
 
+#include "objects/commitment/commit_group_lp.h"
 #include "objects/cut/end_valuation.h"
 #include "objects/groups/production_group_lp.h"
 #include "objects/groups/volume_constraint_lp.h"
 #include "objects/power_system/battery_lp.h"
 #include "objects/power_system/busbar_lp.h"
 #include "objects/power_system/renewable_lp.h"
+#include "objects/power_system/thermal_lp.h"
 #include "objects/tunnel/interlock_lp.h"
 #include "run/lp_builder_table.h"
 

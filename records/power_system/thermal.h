@@ -1,5 +1,6 @@
-// A thermal generating unit with a fuel cost. Its attribute members are declared;
-// connections and model code come with the object type's own work.
+// A thermal generating unit with a fuel cost, on a busbar. Its connect
+// (objects/power_system/thermal_units.cpp) takes the busbar; its LP terms
+// are in objects/power_system/thermal_lp.h.
 #pragma once
 
 #include <memory>
@@ -14,11 +15,25 @@ class tarq_thermal_unit : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "thermal"; }
+  // A "busbar": the unit points at it and is filed in its thermal list.
+  // Every other type is refused.
+  bool connect(ObjectRelation& relation) override;
 
   int index = 0;  // position in its kind's list at creation
-  tarq_busbar* busbar = nullptr;  // set by the busbar's connect; not owned
+  tarq_busbar* busbar = nullptr;  // not owned
   std::unique_ptr<TimeSeries> fuel_cost;            // NOK/MWh
   std::unique_ptr<TimeSeries> quadratic_fuel_cost;  // NOK/MWh
+
+  // State before the horizon and limits, read from the ASCII model format
+  // only. Minutes and MW; ramping limits are per time step.
+  double efficiency_percent = 0.0;     // takes no part in the program
+  double initial_production_mw = 0.0;  // above 0: the unit was running
+  int minutes_since_startup = 0;
+  int minutes_since_stop = 0;
+  int min_downtime_minutes = 0;
+  int min_uptime_minutes = 0;
+  double max_ramping_up_mw = 0.0;
+  double max_ramping_down_mw = 0.0;
 
   // Attribute values, in catalogue order.
   int                         n_segments{};

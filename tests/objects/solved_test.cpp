@@ -33,6 +33,7 @@
 #include "lp/lp_matrix.h"
 #include "objects/generator/unit_production.h"
 #include "objects/river/river_hydraulics.h"
+#include "records/commitment/commit_group.h"
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"
 #include "records/market/market.h"
@@ -285,6 +286,34 @@ TEST_F(Solved, OneGeneratorPlantRunsOnItsFinalCurve) {
       EXPECT_NEAR(solution(recorded(true, lp_col::kReservoirStorage.number, {t, 0, 0})), 5.0 - released, 1e-9);
       EXPECT_NEAR(solution(recorded(true, lp_col::kReservoirStorage.number, {t, 0, 1})), released, 1e-9);
     }
+  }
+}
+
+// Two generators of one plant, each worth running at every step under
+// binary commitment (as in the case above), are members of two linked
+// commitment groups: at most one of them runs at each step, except at step 1,
+// where the second group's flag switches the exclusion off.
+TEST_F(Solved, LinkedCommitmentGroupsKeepTheirGeneratorsApart) {
+  sys()->time_resolution->basic_interval = 1;
+  sys()->settings->universal_mip = 1;
+  tarq_generator& first = one_generator_plant(100.0);
+  tarq_generator& second = create<tarq_generator>("generator", "G2");
+  relate("plant", "P", "generator", "G2");
+  second.penstock = 1;
+  second.turb_eff_curves = std::make_unique<XYN>(*first.turb_eff_curves);
+  second.gen_eff_curve = std::make_unique<XY>(*first.gen_eff_curve);
+  second.p_min = first.p_min;
+  second.p_max = first.p_max;
+  second.p_nom = first.p_nom;
+  create<tarq_commit_group>("commit_group", "A");
+  create<tarq_commit_group>("commit_group", "B").deactivate_exclusion_flag = series_of({0.0, 1.0, 0.0});
+  relate("commit_group", "A", "generator", "G");
+  relate("commit_group", "B", "generator", "G2");
+  relate("commit_group", "A", "commit_group", "B");
+  ASSERT_TRUE(run());
+  for (int t = 0; t < 3; ++t) {
+    const double running = solved(lp_col::kGenOnOff.number, {t, 0, 0, 0}) + solved(lp_col::kGenOnOff.number, {t, 0, 0, 1});
+    EXPECT_NEAR(running, t == 1 ? 2.0 : 1.0, 1e-9) << t;
   }
 }
 

@@ -33,7 +33,7 @@
 #include "records/objective.h"
 #include "records/plant/plant.h"
 #include "records/power_system/busbar.h"
-#include "records/power_system/thermal.h"
+#include "records/power_system/dc_line.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 #include "records/scenario.h"
@@ -332,8 +332,8 @@ TEST_F(RunDriver, ARowContradictingABoundFailsTheSolveAndIsListed) {
 }
 
 TEST_F(RunDriver, ModelsHoldingObjectsTheRunCannotBuildAreRefused) {
-  sys()->thermal_units.push_back(std::make_unique<tarq_thermal_unit>("Thermal1"));
-  EXPECT_EQ(thrown_text([&] { run(); }), "The thermal LP is not available yet: the model holds the thermal 'Thermal1'");
+  sys()->dc_lines.push_back(std::make_unique<tarq_dc_line>("Line1"));
+  EXPECT_EQ(thrown_text([&] { run(); }), "The DC line LP is not available yet: the model holds the dc_line 'Line1'");
 }
 
 TEST_F(RunDriver, ScenarioCouplingIsRefusedByName) {

@@ -36,7 +36,9 @@
 #include "formats/ascii/sections/ascii_reservoir_section.h"
 #include "formats/ascii/sections/ascii_restriction_sections.h"
 #include "formats/ascii/sections/ascii_settings_sections.h"
+#include "formats/ascii/sections/ascii_thermal_section.h"
 #include "formats/ascii/sections/ascii_waterway_sections.h"
+#include "objects/commitment/commit_groups.h"
 #include "objects/market/markets.h"
 #include "objects/tunnel/tunnel_constraints.h"
 #include "records/commitment/commit_group.h"
@@ -89,14 +91,6 @@ void gather_refused_lines(ModelRead& read) {
   read.refused_lines_gathered += refused;
   read.errors += refused;
   read.status = TARQ_worst_status(read.status, 4);
-}
-
-// ---- Sections whose readers this build does not have ----
-
-Flow not_readable_yet(ModelRead& read, const KeywordLine& line) {
-  const std::string text =
-      fmt::format("{:s} {:s} {:s}: this section cannot be read yet", line.keyword, line.code, line.name);
-  return gather(read, BlockResult{1, 0, std::max(5, TARQ_mess_print_mess(read.sys(), kCarrierError, text.c_str()))});
 }
 
 // A section of a legacy object other than "attributes" needs the object: the
@@ -310,7 +304,8 @@ Flow group_section(ModelRead& read, const KeywordLine& line, std::string_view ty
 }
 
 Flow commit_group(ModelRead& read, const KeywordLine& line) {
-  return group_section<tarq_commit_group, TARQ_read_commit_group_section>(read, line, "commit_group");
+  return gather(read, TARQ_read_commit_group_section(read.input, *TARQ_commit_group_create(read.sys(), line.name),
+                                                     line.code));
 }
 Flow discharge_group(ModelRead& read, const KeywordLine& line) {
   return group_section<tarq_discharge_group, TARQ_read_discharge_group_section>(read, line, "discharge_group");
@@ -350,6 +345,11 @@ Flow contract(ModelRead& read, const KeywordLine& line) {
                                           line.name));
   }
   return gather(read, TARQ_read_contract_section(read.input, *contract, line.code));
+}
+
+// THERMAL_UNIT names the unit by its second word and the key by its third.
+Flow thermal_unit(ModelRead& read, const KeywordLine& line) {
+  return gather(read, TARQ_read_thermal_unit_section(read.input, line.code, line.name, line.name2));
 }
 
 Flow network(ModelRead& read, const KeywordLine& line) {
@@ -418,7 +418,7 @@ constexpr KeywordRowEntry kKeywordTable[] = {
     {"CREEK_INTAKE",                   creek_intake_section, {}},
     {"PRESSURE_POINT",                 pressure_point,       {}},
     {"DISCONNECT",                     disconnect,           {}},
-    {"THERMAL_UNIT",                   not_readable_yet,     {}},
+    {"THERMAL_UNIT",                   thermal_unit,         {}},
     {"MARKET",                         market,               {}},
     {"MULTI_MARKET",                   multi_market,         {}},
     {"CONTRACT",                       contract,             {}},

@@ -20,6 +20,7 @@
 #include "formats/ascii/reading/ascii_keyword_line.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
 #include "formats/ascii/reading/ascii_section_support.h"
+#include "objects/commitment/commit_groups.h"
 #include "records/commitment/commit_group.h"
 #include "records/generator/generator.h"
 #include "records/groups/discharge_group.h"
@@ -183,13 +184,9 @@ BlockResult TARQ_read_commit_group_section(AsciiInput& input, tarq_commit_group&
   std::unique_ptr<TimeSeries> series;
   result = read_series(input, series, true);
   tarq_sys* sys = input.sys();
-  auto* partner = dynamic_cast<tarq_commit_group*>(TARQ_find_or_create_group(sys, "commit_group", group_name_of(series)));
-  if (partner == nullptr || partner == &group) return result;
-  for (tarq_commit_group* old : {group.linked_group, partner->linked_group}) {
-    if (old != nullptr) old->linked_group = nullptr;
-  }
-  group.linked_group = partner;
-  partner->linked_group = &group;
+  tarq_commit_group* partner = TARQ_commit_group_create(sys, group_name_of(series));
+  if (partner == &group) return result;
+  TARQ_commit_group_link(group, *partner);
   connect_applied(sys, &group, partner);
   return result;
 }

@@ -14,6 +14,7 @@
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_section_support.h"
 #include "formats/ascii/sections/ascii_group_sections.h"
+#include "objects/commitment/commit_groups.h"
 #include "records/commitment/commit_group.h"
 #include "records/generator/generator.h"
 #include "records/generator/reserve_unit.h"
@@ -96,9 +97,7 @@ BlockResult read_unit_commit_group(AsciiInput& input, tarq_reserve_unit& unit) {
   BlockResult result = read_txy_attribute(input, series, false, false, 0);
   if (!block_succeeded(result) || !series || series->point_count() == 0) return result;
   tarq_sys* sys = input.sys();
-  auto* group = dynamic_cast<tarq_commit_group*>(
-      TARQ_find_or_create_group(sys, "commit_group", group_name_of_first_value(*series)));
-  if (group == nullptr) return result;
+  tarq_commit_group* group = TARQ_commit_group_create(sys, group_name_of_first_value(*series));
   if (join_commit_group(unit, *group)) {
     unit.commit_groups.push_back(group);
     connect_applied(sys, &unit, group);

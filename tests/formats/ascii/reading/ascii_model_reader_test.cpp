@@ -1,7 +1,7 @@
 // The ASCII model reader as a whole: a small model read from a file and as
 // host text, errors located by file and line, the frame of keyword lines
 // (quoted names, SIZE, /DATA, CONNECT and its retry, unknown keywords), and
-// the sections this build cannot read yet.
+// a section key that ends the read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -207,22 +207,13 @@ TEST_F(AsciiModel, UnknownKeywordIsAWarningAndReadingGoesOn) {
   EXPECT_TRUE(object("plant", "P"));
 }
 
-TEST_F(AsciiModel, SectionsWithoutReaderAreRefusedAndEndTheRead) {
-  // clang-format off
-  const struct {
-    const char* text;
-    const char* message;
-  } cases[] = {
-      {"THERMAL_UNIT name T1\n",                        "THERMAL_UNIT name T1: this section cannot be read yet\n"},
-  };
-  // clang-format on
-  for (const auto& c : cases) {
-    EXPECT_EQ(read(std::string(c.text) + "PLANT declaration After\n"), 5) << c.text;
-    EXPECT_EQ(errors_, 1) << c.text;
-    EXPECT_EQ(printed(3535).back(), c.message);
-    EXPECT_FALSE(object("plant", "After")) << c.text;
-    EXPECT_FALSE(object("reservoir", "Lake")) << "nothing is made for a section that is not read";
-  }
+// A THERMAL_UNIT line names the unit by its second word: a key of a unit not
+// named before ends the read, and nothing after it is made.
+TEST_F(AsciiModel, AThermalUnitKeyBeforeItsNameEndsTheRead) {
+  EXPECT_EQ(read("THERMAL_UNIT name T1\nPLANT declaration After\n"), 5);
+  EXPECT_EQ(errors_, 1);
+  EXPECT_EQ(printed(3535).back(), "THERMAL_UNIT name has not been properly defined before attribute T1 was read.\n");
+  EXPECT_FALSE(object("plant", "After"));
 }
 
 TEST_F(AsciiModel, UnitLinesOfMissingPlantsAreDroppedSilently) {

@@ -1,0 +1,58 @@
+// Commitment groups of a system and their connect; see commit_groups.h.
+#include "objects/commitment/commit_groups.h"
+
+#include <memory>
+#include <string>
+
+#include "api/tarq_lib_system.h"
+#include "core/connections/relations.h"
+#include "core/tarq_sys.h"
+#include "records/commitment/commit_group.h"
+#include "records/generator/generator.h"
+#include "records/pump/pump.h"
+
+tarq_commit_group* TARQ_commit_group_find(const tarq_sys* system, std::string_view name) {
+  for (const auto& group : system->commit_groups) {
+    if (group->name == name) return group.get();
+  }
+  return nullptr;
+}
+
+tarq_commit_group* TARQ_commit_group_create(tarq_sys* system, std::string_view name) {
+  if (tarq_commit_group* existing = TARQ_commit_group_find(system, name)) return existing;
+  auto group = std::make_unique<tarq_commit_group>(std::string(name));
+  group->index = static_cast<int>(system->commit_groups.size());
+  if (system->lib_system != nullptr) system->lib_system->RegisterObject(group.get(), nullptr);
+  system->commit_groups.push_back(std::move(group));
+  return system->commit_groups.back().get();
+}
+
+void TARQ_commit_group_link(tarq_commit_group& group, tarq_commit_group& partner) {
+  if (&group == &partner) return;
+  for (tarq_commit_group* old : {group.linked_group, partner.linked_group}) {
+    if (old != nullptr) old->linked_group = nullptr;
+  }
+  group.linked_group = &partner;
+  partner.linked_group = &group;
+}
+
+bool tarq_commit_group::connect(ObjectRelation& relation) {
+  if (relation.to == nullptr) return false;
+  if (relation.to_type == "commit_group") {
+    TARQ_commit_group_link(*this, *static_cast<tarq_commit_group*>(relation.to));
+    return true;
+  }
+  if (relation.to_type == "generator") {
+    auto* generator = static_cast<tarq_generator*>(relation.to);
+    generators.push_back(generator);
+    generator->commit_groups.push_back(this);
+    return true;
+  }
+  if (relation.to_type == "pump") {
+    auto* pump = static_cast<tarq_pump*>(relation.to);
+    pumps.push_back(pump);
+    pump->commit_groups.push_back(this);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,219 @@
+// Thermal units solved through the run driver and the real solver plug-in
+// (a MIP where the unit is committed), with optima worked out by hand: the
+// fuel-cost segments of a unit that is not committed, and a unit with a
+// start cost beside a market on its busbar, started only where the start
+// pays, and held by its minimum up and down times.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/tarq_lib_system.h"
+#include "core/messages/message_type_descriptor.h"
+#include "core/messages/messages.h"
+#include "core/settings/global_settings.h"
+#include "core/settings/solver_records.h"
+#include "core/tarq_sys.h"
+#include "include/tarq_lib_interface.h"
+#include "records/market/market.h"
+#include "records/objective.h"
+#include "records/power_system/busbar.h"
+#include "records/power_system/thermal.h"
+#include "run/run_capabilities.h"
+#include "run/run_driver.h"
+#include "tests/objects/market_fixture.h"
+#include "tests/support/plugin_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using tarq_test::series_of;
+
+// A busbar "B" with a market "M" and a thermal unit "U" on it: no fuel cost,
+// min 10, max 50, ramping 40 both ways, committed by its start cost.
+class ThermalSolved : public testing::Test {
+ protected:
+  void SetUp() override { restart(3); }
+  void TearDown() override {
+    TARQ_remove_run_builders();
+    TarqFree(lib);
+  }
+  void restart(int steps) {
+    if (lib != nullptr) {
+      TARQ_remove_run_builders();
+      TarqFree(lib);
+    }
+    lib = TarqInit(true, true);
+    steps_ = steps;
+    tarq_test::prepare_plugin_run(sys(), steps);
+    sys()->settings->check_lp = 1;  // the program check after every builder
+    busbar = &create<tarq_busbar>("busbar", "B");
+    market = &create<TARQ_MULTI_MARKET>("market", "M");
+    unit = &create<tarq_thermal_unit>("thermal", "U");
+    relate("market", "M", "busbar", "B");
+    relate("thermal", "U", "busbar", "B");
+    unit->min_prod = constant(10.0);
+    unit->max_prod = constant(50.0);
+    unit->max_ramping_up_mw = 40.0;
+    unit->max_ramping_down_mw = 40.0;
+  }
+  tarq_sys* sys() const { return lib->core.get(); }
+  template <typename T>
+  T& create(const char* type, const char* name) {
+    EXPECT_TRUE(lib->CreateObject(type, name).has_value()) << type;
+    return *static_cast<T*>(lib->FindObject(type, name));
+  }
+  void relate(const char* from_type, const char* from, const char* to_type, const char* to) {
+    const auto index = [&](const char* type, const char* name) {
+      return *lib->FindObjectIndex(*lib->FindObjectTypeIndex(type), name);
+    };
+    ASSERT_EQ(lib->AddStandardRelation(index(from_type, from), index(to_type, to)), 1) << from << " " << to;
+  }
+  std::unique_ptr<TimeSeries> constant(double value) const {
+    return series_of(std::vector<double>(static_cast<std::size_t>(steps_), value));
+  }
+  bool run() { return TARQ_optimize(sys(), 0, 0, 0, 1); }
+  double objective() const { return sys()->lp_problem->objective_value; }
+  std::vector<double> production() const {
+    std::vector<double> values;
+    for (int t = 0; t < steps_; ++t) values.push_back(unit->production->get_value(t, 0));
+    return values;
+  }
+  void expect_production(const std::vector<double>& expected) const {
+    const std::vector<double> solved = production();
+    ASSERT_EQ(solved.size(), expected.size());
+    for (std::size_t t = 0; t < expected.size(); ++t) EXPECT_NEAR(solved[t], expected[t], 1e-6) << "step " << t;
+  }
+
+  tarq_test::TempDir dir;
+  tarq_test::ScopedCwd cwd{dir.path()};
+  TarqSystem* lib = nullptr;
+  int steps_ = 0;
+  tarq_busbar* busbar = nullptr;
+  TARQ_MULTI_MARKET* market = nullptr;
+  tarq_thermal_unit* unit = nullptr;
+};
+
+// Not committed (no start cost), n 2 over [10, 50] with c1 20 and c2 0.1:
+// segments of 20 MW at 22 and 26 per MWh, 40 MW at most. Against a load of 50
+// bought at 25 only the first segment runs (20 x 22 + 30 x 25); at 30 both do
+// and the last 10 MW are bought (20 x 22 + 20 x 26 + 10 x 30).
+TEST_F(ThermalSolved, UncommittedUnitRunsItsSegmentsBelowTheMarketPrice) {
+  const struct {
+    double price;
+    double production;
+    double optimum;
+  } cases[] = {
+      {25.0, 20.0, 1190.0},
+      {30.0, 40.0, 1260.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.price);
+    restart(1);
+    unit->n_segments = 2;
+    unit->fuel_cost = constant(20.0);
+    unit->quadratic_fuel_cost = constant(0.1);
+    busbar->load = constant(50.0);
+    market->buy_price = constant(c.price);
+    ASSERT_TRUE(run());
+    EXPECT_NEAR(objective(), c.optimum, 1e-6);
+    expect_production({c.production});
+  }
+}
+
+// Start cost 100 against a load of 50 MW at step 1 only. Bought at 1 the
+// load costs 50 and the unit stays off; bought at 3 it costs 150, so the unit
+// starts at step 1 at 50 (50 - 0 - min 10 within the ramp of 40) and stops
+// at step 2 (0 - 50 + 10 within -40): 100, the start cost, counted in the
+// thermal cost of the breakdown and its grand total, beside the load's
+// value.
+TEST_F(ThermalSolved, UnitStartsOnlyWhereTheStartPays) {
+  const struct {
+    double price;
+    double optimum;
+    std::vector<double> production;
+  } cases[] = {
+      {1.0, 50.0, {0.0, 0.0, 0.0}},
+      {3.0, 100.0, {0.0, 50.0, 0.0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.price);
+    restart(3);
+    unit->startcost = constant(100.0);
+    busbar->load = series_of({0.0, 50.0, 0.0});
+    market->buy_price = constant(c.price);
+    ASSERT_TRUE(run());
+    EXPECT_NEAR(objective(), c.optimum, 1e-6);
+    expect_production(c.production);
+    const TARQ_OBJECTIVE& average = *sys()->average_objective;
+    // The breakdown adds the value of the busbar's load at the market price.
+    EXPECT_NEAR(average.component_values[TARQ_objective_component_index("load_value")], -50.0 * c.price, 1e-6);
+    EXPECT_NEAR(average.grand_total, c.optimum - 50.0 * c.price, 1e-6);
+    const double thermal = average.component_values[TARQ_objective_component_index("thermal_cost")];
+    EXPECT_NEAR(thermal, c.optimum == 100.0 ? 100.0 : 0.0, 1e-6);
+  }
+  const std::vector<std::string>& printed = TARQ_mess_find_type(sys(), 1088)->printed_texts;
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.back(), "Sum thermal cost =                100.00\n");
+}
+
+// With both ramping limits 0 the production moves only by min at a start or
+// a stop: the unit, off before and free to start, runs at 10 under a load of
+// 50 bought at 1000 (3 x 40 x 1000). A start column set while it runs (free
+// here) does not let it climb by min a step.
+TEST_F(ThermalSolved, WithoutRampingTheProductionMovesOnlyByMin) {
+  unit->startcost = constant(0.0);
+  unit->max_ramping_up_mw = 0.0;
+  unit->max_ramping_down_mw = 0.0;
+  busbar->load = constant(50.0);
+  market->buy_price = constant(1000.0);
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(objective(), 120000.0, 1e-6);
+  expect_production({10.0, 10.0, 10.0});
+}
+
+// Four hourly steps. Running before (at 20, started 30 minutes before, up at
+// least 120 minutes) with nothing to supply and every MWh sold at a loss of
+// 10: it may stop once the timer reaches 120, at step 2 (31 + 60 + 60), so
+// it runs at min 10 in steps 0 and 1 (200). Off before (stopped 30 minutes
+// before, down at least 120 minutes) with 50 MW to supply at 1000 per MWh:
+// it may start first at step 2, so steps 0 and 1 are bought (100000).
+TEST_F(ThermalSolved, MinimumTimesHoldTheUnitsState) {
+  restart(4);
+  unit->startcost = constant(1.0);
+  unit->initial_production_mw = 20.0;
+  unit->minutes_since_startup = 30;
+  unit->min_uptime_minutes = 120;
+  market->sale_price = constant(-10.0);
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(objective(), 200.0, 1e-6);
+  expect_production({10.0, 10.0, 0.0, 0.0});
+
+  restart(4);
+  unit->startcost = constant(0.0);
+  unit->minutes_since_stop = 30;
+  unit->min_downtime_minutes = 120;
+  busbar->load = constant(50.0);
+  market->buy_price = constant(1000.0);
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(objective(), 100000.0, 1e-6);
+  expect_production({0.0, 0.0, 50.0, 50.0});
+}
+
+// A unit running for long before the horizon (5000 minutes) has served a
+// minimum up time longer than the horizon (600 minutes): it stops at once
+// rather than selling at a loss. The timer's reset bound takes the minutes
+// before the horizon in, or the timer could not reach the minimum.
+TEST_F(ThermalSolved, UpTimeServedBeforeTheHorizonCounts) {
+  restart(4);
+  unit->startcost = constant(1.0);
+  unit->initial_production_mw = 20.0;
+  unit->minutes_since_startup = 5000;
+  unit->min_uptime_minutes = 600;
+  market->sale_price = constant(-10.0);
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(objective(), 0.0, 1e-6);
+  expect_production({0.0, 0.0, 0.0, 0.0});
+}
+
+}  // namespace
