@@ -10,7 +10,9 @@
 #include <string>
 
 #include "objects/cut/end_valuation.h"
+#include "objects/market/contracts.h"
 #include "objects/power_system/busbar_lp.h"
+#include "objects/power_system/lines_lp.h"
 #include "objects/tunnel/interlock_lp.h"
 #include "run/lp_builder_table.h"
 
