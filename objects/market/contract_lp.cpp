@@ -80,12 +80,16 @@ void trade_terms(LpBuilder& lp, const tarq_contract& contract, const XY& curve, 
   lp.add_element(lp.find(lp_row::kBusbarPowerBalance, t, s, busbar), trade, 1.0);
 }
 
-// A step curve's volumes may repeat (a price jump) but not go back.
+// A step curve's volumes may repeat (a price jump) but not go back: a
+// segment of negative width would have its upper bound below its lower one.
+// Points are numbered from 1 in the message.
 void check_volumes(const tarq_contract& contract) {
-  for (int i = 0; i < contract.trade_curve->size(); ++i) {
-    if (const auto point = contract.trade_curve->curve_at(i).find_decreasing(0)) {
-      throw TarqCoreException("Contract {:s}: the volumes of the trade curve valid from step {:d} decrease at point {:d}",
-                              contract.name, contract.trade_curve->time_index_at(i), *point + 1);
+  const XYT& curves = *contract.trade_curve;
+  for (int i = 0; i < curves.size(); ++i) {
+    if (const auto point = curves.curve_at(i).find_decreasing(0)) {
+      throw TarqCoreException(
+          "Contract {:s}: the volumes of the trade curve valid from step {:d} decrease at point {:d}", contract.name,
+          curves.time_index_at(i), *point + 1);
     }
   }
 }
