@@ -256,7 +256,7 @@ TEST_F(LineLp, AcLineFlowsEnterTheAcBalanceAndKeepSegmentsWithoutLosses) {
     for (int k = 0; k < 2; ++k) {
       const int segment = lp.find(lp_col::kAcLineSegFlow, 0, 0, 0, dir, k);
       expect_free_of_cost(segment, dir == kLpUp ? 0.0 : 15.0);
-      EXPECT_EQ(lp.find_element_id(loss_row, segment) >= 0, true);
+      EXPECT_GE(lp.find_element_id(loss_row, segment), 0);
       EXPECT_EQ(lp.find_element(loss_row, segment), 0.0);  // slope 0
     }
   }
