@@ -89,13 +89,16 @@ void fresh_program(tarq_sys& sys) {
 }
 
 // The busbar rows, then the contracts, then the lines of every step, as
-// the construction pass orders them.
+// the construction pass orders them, each pass on an empty program sized
+// beforehand.
 void network_builders(benchmark::State& state) {
   auto sys = network();
   LpBuildCall call;
   call.system = sys.get();
   for (auto _ : state) {
+    state.PauseTiming();
     fresh_program(*sys);
+    state.ResumeTiming();
     TARQ_busbars_build_lp(call);
     TARQ_contracts_build_lp(call);
     for (call.step = 0; call.step < kSteps; ++call.step) TARQ_ac_lines_build_lp(call);
