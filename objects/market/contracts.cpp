@@ -1,15 +1,13 @@
-// Contract lookup, creation and connect; see contracts.h.
+// Contract lookup and creation; see contracts.h.
 #include "objects/market/contracts.h"
 
 #include <memory>
 #include <string>
 
 #include "api/tarq_lib_system.h"
-#include "core/connections/relations.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
 #include "records/market/contract.h"
-#include "records/power_system/busbar.h"
 
 tarq_contract* TARQ_contract_find(const tarq_sys* system, std::string_view name) {
   for (const auto& contract : system->contracts) {
@@ -26,11 +24,4 @@ tarq_contract* TARQ_contract_create(tarq_sys* system, std::string_view name) {
   if (system->lib_system != nullptr) system->lib_system->RegisterObject(contract.get(), nullptr);
   system->contracts.push_back(std::move(contract));
   return system->contracts.back().get();
-}
-
-bool tarq_contract::connect(ObjectRelation& relation) {
-  if (relation.to == nullptr || relation.to_type != "busbar") return false;
-  busbar = static_cast<tarq_busbar*>(relation.to);
-  busbar->contracts.push_back(this);
-  return true;
 }

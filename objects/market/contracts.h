@@ -1,5 +1,6 @@
-// Contracts of a system: lookup and creation by name, connect, and the LP
-// terms of every contract in a scenario (contract_lp.cpp).
+// Contracts of a system: lookup and creation by name, and the LP terms of
+// every contract in a scenario (contract_lp.cpp). A contract's connect is in
+// contract_connect.cpp.
 #pragma once
 
 #include <string_view>
