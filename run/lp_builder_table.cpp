@@ -11,7 +11,7 @@ namespace {
 
 // clang-format off
 constexpr LpBuilderEntry kBuilders[] = {
-    {LpBuilderId::kContracts,                   "TARQ_contracts_build_lp",              LpBuildStage::kBeforeSteps, nullptr},
+    {LpBuilderId::kContracts,                   "TARQ_contracts_build_lp",              LpBuildStage::kBeforeSteps, TARQ_contracts_build_lp},
     {LpBuilderId::kBusbar,                      "TARQ_busbar_build_lp",                 LpBuildStage::kBeforeSteps, TARQ_busbars_build_lp},
     {LpBuilderId::kTunnelNetworkPrepare,        "TARQ_build_tunnel_networks",           LpBuildStage::kPerStep,     &tunnel_network_prepare_call},
     {LpBuilderId::kTunnelNetworkSolve,          "TARQ_solve_tunnel_network",            LpBuildStage::kPerStep,     &tunnel_network_solve_call},
@@ -34,8 +34,8 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kGrossHeadLimitRows,          "TARQ_gross_head_limit_rows",           LpBuildStage::kPerStep,     gross_head_limit_rows_call},
     {LpBuilderId::kStartupGrossHeadRows,        "TARQ_startup_gross_head_rows",         LpBuildStage::kPerStep,     startup_gross_head_rows_call},
     {LpBuilderId::kThermal,                     "TARQ_thermal_build_lp",                LpBuildStage::kPerStep,     thermal_build_lp_call},
-    {LpBuilderId::kDcLines,                     "TARQ_dc_lines_build_lp",               LpBuildStage::kPerStep,     nullptr},
-    {LpBuilderId::kAcLines,                     "TARQ_ac_lines_build_lp",               LpBuildStage::kPerStep,     nullptr},
+    {LpBuilderId::kDcLines,                     "TARQ_dc_lines_build_lp",               LpBuildStage::kPerStep,     TARQ_dc_lines_build_lp},
+    {LpBuilderId::kAcLines,                     "TARQ_ac_lines_build_lp",               LpBuildStage::kPerStep,     TARQ_ac_lines_build_lp},
     {LpBuilderId::kHeadOptimizationTerms,       "TARQ_head_optimization_terms",         LpBuildStage::kPerStep,     head_optimization_terms_call},
     {LpBuilderId::kJunctionGatesResetRouting,   "junction_gates_reset_routing",         LpBuildStage::kPerStep,     &junction_gates_reset_routing_call},
     {LpBuilderId::kBattery,                     "battery_build_lp",                     LpBuildStage::kAfterSteps,  battery_build_lp_call},

@@ -1,5 +1,7 @@
-// A financial contract for buying and selling outside the market. Its attribute members are declared;
-// connections and model code come with the object type's own work.
+// A financial contract for buying and selling outside the market along a
+// price curve, at one busbar. Made by the object factory or by
+// TARQ_contract_create (objects/market/contracts.h); its LP terms are built
+// by contract_lp.cpp.
 #pragma once
 
 #include <memory>
@@ -16,9 +18,11 @@ class tarq_contract : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "contract"; }
+  // Takes a busbar and joins its contracts; refuses every other type.
+  bool connect(ObjectRelation& relation) override;
 
   int index = 0;  // position in its kind's list at creation
-  tarq_busbar* busbar = nullptr;  // set by the busbar's connect; not owned
+  tarq_busbar* busbar = nullptr;  // set by either end's connect; not owned
   double initial_trade = kValueNotGiven;  // MW
 
   // Attribute values, in catalogue order.

@@ -1,5 +1,7 @@
-// A power line whose flow follows PTDF factors. Its attribute members are declared;
-// connections and model code come with the object type's own work.
+// A line of the meshed AC network: its flow follows the busbars' power
+// transfer distribution factors ("ptdf"). The from-busbar is set by the
+// busbar's connect, the to-busbar by the line's own (line_connect.cpp); its
+// LP terms are built by ac_line_lp.cpp.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,9 @@ class tarq_ac_line : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "ac_line"; }
+  // Takes a busbar as its to-end and joins its incoming lines; refuses
+  // every other type.
+  bool connect(ObjectRelation& relation) override;
 
   int index = 0;  // position in its kind's list at creation
   tarq_busbar* from_busbar = nullptr;  // the busbar whose connect made this line outgoing; not owned

@@ -33,7 +33,7 @@
 #include "records/objective.h"
 #include "records/plant/plant.h"
 #include "records/power_system/busbar.h"
-#include "records/power_system/dc_line.h"
+#include "records/reserve/reserve_group.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 #include "records/scenario.h"
@@ -332,8 +332,9 @@ TEST_F(RunDriver, ARowContradictingABoundFailsTheSolveAndIsListed) {
 }
 
 TEST_F(RunDriver, ModelsHoldingObjectsTheRunCannotBuildAreRefused) {
-  sys()->dc_lines.push_back(std::make_unique<tarq_dc_line>("Line1"));
-  EXPECT_EQ(thrown_text([&] { run(); }), "The DC line LP is not available yet: the model holds the dc_line 'Line1'");
+  sys()->reserve_groups.push_back(std::make_unique<tarq_reserve_group>("Group1"));
+  EXPECT_EQ(thrown_text([&] { run(); }),
+            "The reserve group LP is not available yet: the model holds the reserve_group 'Group1'");
 }
 
 TEST_F(RunDriver, ScenarioCouplingIsRefusedByName) {

@@ -39,6 +39,7 @@
 #include "formats/ascii/sections/ascii_thermal_section.h"
 #include "formats/ascii/sections/ascii_waterway_sections.h"
 #include "objects/commitment/commit_groups.h"
+#include "objects/market/contracts.h"
 #include "objects/market/markets.h"
 #include "objects/tunnel/tunnel_constraints.h"
 #include "records/commitment/commit_group.h"
@@ -339,11 +340,7 @@ Flow multi_market(ModelRead& read, const KeywordLine& line) {
 }
 
 Flow contract(ModelRead& read, const KeywordLine& line) {
-  auto* contract = dynamic_cast<tarq_contract*>(TARQ_find_or_create_group(read.sys(), "contract", line.name));
-  if (contract == nullptr) {
-    return report_error(read, fmt::format("{:s} {:s} {:s}: the contract could not be made.", line.keyword, line.code,
-                                          line.name));
-  }
+  tarq_contract* contract = TARQ_contract_create(read.sys(), line.name);
   return gather(read, TARQ_read_contract_section(read.input, *contract, line.code));
 }
 

@@ -105,6 +105,10 @@ TEST_F(MarketSections, ContractSections) {
   EXPECT_EQ(contract->max_trade->get_value(0, 0), 25.0);
   EXPECT_EQ(contract->initial_trade, 12.0);
   EXPECT_EQ(read("CONTRACT initial_trade K\n"), 4) << "a missing value ends quietly";
+  // Every section names the same contract, made once by the first.
+  ASSERT_EQ(sys()->contracts.size(), 1u);
+  EXPECT_EQ(sys()->contracts[0].get(), contract);
+  EXPECT_EQ(contract->index, 0);
   EXPECT_EQ(errors_ + warnings_, 0);
   EXPECT_EQ(read("CONTRACT definition K\n-1\nPLANT declaration After\n"), 4);
   EXPECT_EQ(printed(3535).back(), "Contract K: the number of trade curves -1 is negative; the trade curve is left as it "
