@@ -1,30 +1,22 @@
 // Commitment groups of a system and their connect; see commit_groups.h.
 #include "objects/commitment/commit_groups.h"
 
-#include <memory>
 #include <string>
 
 #include "api/tarq_lib_system.h"
 #include "core/connections/relations.h"
 #include "core/tarq_sys.h"
+#include "objects/naming/named_objects.h"
 #include "records/commitment/commit_group.h"
 #include "records/generator/generator.h"
 #include "records/pump/pump.h"
 
 tarq_commit_group* TARQ_commit_group_find(const tarq_sys* system, std::string_view name) {
-  for (const auto& group : system->commit_groups) {
-    if (group->name == name) return group.get();
-  }
-  return nullptr;
+  return TARQ_find_named(system->commit_groups, name);
 }
 
 tarq_commit_group* TARQ_commit_group_create(tarq_sys* system, std::string_view name) {
-  if (tarq_commit_group* existing = TARQ_commit_group_find(system, name)) return existing;
-  auto group = std::make_unique<tarq_commit_group>(std::string(name));
-  group->index = static_cast<int>(system->commit_groups.size());
-  if (system->lib_system != nullptr) system->lib_system->RegisterObject(group.get(), nullptr);
-  system->commit_groups.push_back(std::move(group));
-  return system->commit_groups.back().get();
+  return TARQ_find_or_create_named(*system, system->commit_groups, name);
 }
 
 void TARQ_commit_group_link(tarq_commit_group& group, tarq_commit_group& partner) {

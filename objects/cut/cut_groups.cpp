@@ -14,6 +14,7 @@
 #include "lp/lp_build_call.h"
 #include "objects/cut/water_values.h"
 #include "objects/market/markets.h"
+#include "objects/naming/named_objects.h"
 #include "records/cut/cut_group.h"
 #include "records/cut/inflow_series.h"
 #include "records/market/market.h"
@@ -28,18 +29,6 @@ constexpr double kInflowHourToVolume = 0.0036;
 // A price level this close to the average price is the price of that set.
 constexpr double kPriceLevelTolerance = 1e-6;
 constexpr int kUnitM3s = 108;
-
-template <typename T>
-T* create_named(tarq_sys* system, OwnedList<T>& list, std::string_view name) {
-  for (const auto& object : list) {
-    if (object->name == name) return object.get();
-  }
-  auto object = std::make_unique<T>(std::string(name));
-  object->index = static_cast<int>(list.size());
-  if (system->lib_system != nullptr) system->lib_system->RegisterObject(object.get(), nullptr);
-  list.push_back(std::move(object));
-  return list.back().get();
-}
 
 int scenario_count(const tarq_sys* system) { return std::max(1, system->n_scenarios); }
 int step_count(const tarq_sys* system) {
@@ -194,11 +183,11 @@ double scenario_probability(const tarq_sys* system, int s) {
 }  // namespace
 
 cut_group* TARQ_cut_group_create(tarq_sys* system, std::string_view name) {
-  return create_named(system, system->cut_groups, name);
+  return TARQ_find_or_create_named(*system, system->cut_groups, name);
 }
 
 cut_inflow_series* TARQ_cut_inflow_series_create(tarq_sys* system, std::string_view name) {
-  return create_named(system, system->inflow_series, name);
+  return TARQ_find_or_create_named(*system, system->inflow_series, name);
 }
 
 double TARQ_last_week_average_price(const tarq_sys* system, int s) {

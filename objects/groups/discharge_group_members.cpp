@@ -2,12 +2,12 @@
 #include "records/groups/discharge_group.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "api/tarq_lib_system.h"
 #include "core/connections/relations.h"
 #include "core/tarq_sys.h"
+#include "objects/naming/named_objects.h"
 #include "records/gate/gate.h"
 #include "records/plant/plant.h"
 #include "records/river/river.h"
@@ -27,20 +27,11 @@ void join(std::vector<Member>& members, Member member, std::vector<tarq_discharg
 }  // namespace
 
 tarq_discharge_group* TARQ_discharge_group_find(const tarq_sys& system, std::string_view name) {
-  for (const auto& group : system.discharge_groups) {
-    if (group->name == name) return group.get();
-  }
-  return nullptr;
+  return TARQ_find_named(system.discharge_groups, name);
 }
 
 tarq_discharge_group* TARQ_discharge_group_create(tarq_sys& system, std::string_view name) {
-  if (tarq_discharge_group* found = TARQ_discharge_group_find(system, name)) return found;
-  auto group = std::make_unique<tarq_discharge_group>(std::string(name));
-  group->index = static_cast<int>(system.discharge_groups.size());
-  tarq_discharge_group* made = group.get();
-  system.discharge_groups.push_back(std::move(group));
-  if (system.lib_system != nullptr) system.lib_system->RegisterObject(made, nullptr);
-  return made;
+  return TARQ_find_or_create_named(system, system.discharge_groups, name);
 }
 
 void TARQ_discharge_group_add_plant(tarq_discharge_group& group, tarq_plant& plant) {

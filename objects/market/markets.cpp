@@ -2,31 +2,23 @@
 #include "objects/market/markets.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "api/tarq_lib_system.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
 #include "lp/lp_build.h"
 #include "lp/lp_build_call.h"
+#include "objects/naming/named_objects.h"
 #include "records/market/market.h"
 #include "records/reserve/reserve_type_names.h"
 
 
 TARQ_MULTI_MARKET* TARQ_market_find(const tarq_sys* system, std::string_view name) {
-  for (const auto& market : system->markets) {
-    if (market->name == name) return market.get();
-  }
-  return nullptr;
+  return TARQ_find_named(system->markets, name);
 }
 
 TARQ_MULTI_MARKET* TARQ_market_create(tarq_sys* system, std::string_view name) {
-  if (TARQ_MULTI_MARKET* existing = TARQ_market_find(system, name)) return existing;
-  auto market = std::make_unique<TARQ_MULTI_MARKET>(std::string(name));
-  market->index = static_cast<int>(system->markets.size());
-  if (system->lib_system != nullptr) system->lib_system->RegisterObject(market.get(), nullptr);
-  system->markets.push_back(std::move(market));
-  return system->markets.back().get();
+  return TARQ_find_or_create_named(*system, system->markets, name);
 }
 
 MarketKind TARQ_market_kind(const TARQ_MULTI_MARKET& market) {

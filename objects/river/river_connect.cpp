@@ -1,10 +1,10 @@
 // Connecting a river to the objects below it, and making and finding rivers.
-#include <memory>
 #include <string>
 
 #include "api/tarq_lib_system.h"
 #include "core/connections/relations.h"
 #include "core/tarq_sys.h"
+#include "objects/naming/named_objects.h"
 #include "records/groups/discharge_group.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
@@ -29,17 +29,9 @@ bool tarq_river::connect(ObjectRelation& relation) {
 }
 
 tarq_river* TARQ_river_find(const tarq_sys* system, std::string_view name) {
-  for (const auto& river : system->rivers) {
-    if (river->name == name) return river.get();
-  }
-  return nullptr;
+  return TARQ_find_named(system->rivers, name);
 }
 
 tarq_river* TARQ_river_create(tarq_sys* system, std::string_view name) {
-  if (tarq_river* found = TARQ_river_find(system, name)) return found;
-  auto river = std::make_unique<tarq_river>(std::string(name));
-  river->index = static_cast<int>(system->rivers.size());
-  if (system->lib_system != nullptr) system->lib_system->RegisterObject(river.get(), nullptr);
-  system->rivers.push_back(std::move(river));
-  return system->rivers.back().get();
+  return TARQ_find_or_create_named(*system, system->rivers, name);
 }

@@ -4,50 +4,26 @@
 #include <memory>
 #include <string>
 
-#include "api/tarq_lib_system.h"
 #include "core/tarq_sys.h"
+#include "objects/naming/named_objects.h"
 #include "records/tunnel/flow_constraint.h"
 #include "records/tunnel/interlock_constraint.h"
 #include "records/tunnel/tunnel.h"
 
-namespace {
-
-template <typename T>
-T* find_named(const OwnedList<T>& list, std::string_view name) {
-  for (const auto& object : list) {
-    if (object->name == name) return object.get();
-  }
-  return nullptr;
-}
-
-// Filed with the handle before it joins the list, so that a refusal leaves
-// the list as it was.
-template <typename T>
-T* find_or_create_named(tarq_sys& system, OwnedList<T>& list, std::string_view name) {
-  if (T* found = find_named(list, name)) return found;
-  auto object = std::make_unique<T>(std::string(name));
-  object->index = static_cast<int>(list.size());
-  if (system.lib_system != nullptr) system.lib_system->RegisterObject(object.get(), nullptr);
-  list.push_back(std::move(object));
-  return list.back().get();
-}
-
-}  // namespace
-
 tarq_interlock_constraint* TARQ_find_interlock_constraint(const tarq_sys& system, std::string_view name) {
-  return find_named(system.interlock_constraints, name);
+  return TARQ_find_named(system.interlock_constraints, name);
 }
 
 tarq_flow_constraint* TARQ_find_flow_constraint(const tarq_sys& system, std::string_view name) {
-  return find_named(system.flow_constraints, name);
+  return TARQ_find_named(system.flow_constraints, name);
 }
 
 tarq_interlock_constraint* TARQ_interlock_constraint_create(tarq_sys& system, std::string_view name) {
-  return find_or_create_named(system, system.interlock_constraints, name);
+  return TARQ_find_or_create_named(system, system.interlock_constraints, name);
 }
 
 tarq_flow_constraint* TARQ_flow_constraint_create(tarq_sys& system, std::string_view name) {
-  return find_or_create_named(system, system.flow_constraints, name);
+  return TARQ_find_or_create_named(system, system.flow_constraints, name);
 }
 
 const TunnelNetwork* TARQ_interlock_network(const tarq_interlock_constraint& constraint) {
