@@ -215,11 +215,20 @@ void timer_rows(const UnitStep& at, const TimerSide& side, const Commitment& c) 
   lp.add_element(bound, timer, -1.0);
 }
 
+// The fuel of the min a running unit produces below its segments, carried
+// by the on/off column: without it the first min MW of a running unit would
+// cost nothing and a unit would run at min whatever its fuel cost.
+double min_block_cost(const UnitStep& at) {
+  const double linear = value_at(at, at.unit.fuel_cost.get());
+  const double quadratic = value_at(at, at.unit.quadratic_fuel_cost.get());
+  return at.lp.step_hours(at.t) * (linear * at.min + quadratic * at.min * at.min);
+}
+
 void commitment_terms(const UnitStep& at, int sum, int production) {
   LpBuilder& lp = at.lp;
   const tarq_thermal_unit& unit = at.unit;
   Commitment c{};
-  c.on = decision_column(lp, lp_col::kThermalOnOff, at, 0.0);
+  c.on = decision_column(lp, lp_col::kThermalOnOff, at, min_block_cost(at));
   lp.set_binary(c.on);
   c.start = decision_column(lp, lp_col::kThermalStartup, at, value_at(at, unit.startcost.get()));
   c.stop = decision_column(lp, lp_col::kThermalStop, at, value_at(at, unit.stopcost.get()));

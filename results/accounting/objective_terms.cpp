@@ -20,7 +20,7 @@ constexpr ObjectiveTerm kTerms[kAccountedCount] = {
     {"reserve_oblig_value",                  kComputed, 0, {},                 false},
     {"contract_value",                       kLp,       1, {153},              false},
     {"startup_costs",                        kComputed, 0, {},                 false},
-    {"thermal_cost",                         kLp,       3, {156, 159, 160},    false},
+    {"thermal_cost",                         kLp,       4, {156, 158, 159, 160}, false},
     {"production_cost",                      kLp,       2, {223, 224},         false},
     {"rsv_spill_vol_end_value",              kComputed, 1, {12},               false},
     {"sum_feeding_fee",                      kComputed, 0, {},                 false},

@@ -121,6 +121,36 @@ TEST_F(ThermalSolved, UncommittedUnitRunsItsSegmentsBelowTheMarketPrice) {
   }
 }
 
+// A committed unit pays fuel for its min too: fuel 45 with c2 0.1 and no
+// start cost, a load of 10 MW over two hours. Bought at 50 the unit runs at
+// min (45 x 10 + 0.1 x 100 = 460 an hour); bought at 40 it stays off and the
+// load is bought (400 an hour).
+TEST_F(ThermalSolved, ACommittedUnitPaysFuelForItsMinimum) {
+  const struct {
+    double price;
+    double optimum;
+    double production;
+  } cases[] = {
+      {50.0, 2 * 460.0, 10.0},
+      {40.0, 2 * 400.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.price);
+    restart(2);
+    unit->startcost = constant(0.0);
+    unit->fuel_cost = constant(45.0);
+    unit->quadratic_fuel_cost = constant(0.1);
+    busbar->load = constant(10.0);
+    market->buy_price = constant(c.price);
+    ASSERT_TRUE(run());
+    EXPECT_NEAR(objective(), c.optimum, 1e-6);
+    const double thermal_cost =
+        sys()->average_objective->component_values[TARQ_objective_component_index("thermal_cost")];
+    EXPECT_NEAR(thermal_cost, c.production > 0.0 ? c.optimum : 0.0, 1e-6);
+    expect_production({c.production, c.production});
+  }
+}
+
 // Start cost 100 against a load of 50 MW at step 1 only. Bought at 1 the
 // load costs 50 and the unit stays off; bought at 3 it costs 150, so the unit
 // starts at step 1 at 50 (50 - 0 - min 10 within the ramp of 40) and stops
