@@ -71,8 +71,10 @@ TEST_F(Driver, TheOutputStepsMustDivideTheHorizon) {
   ASSERT_TRUE(run("start tarqsim 7200"));
   EXPECT_EQ(state().output_count, 12);
   EXPECT_EQ(reservoir("R").sim_storage->point_count(), 13);
+  const std::vector<double> before = points(reservoir("R").sim_storage);
   state().output_resolution = 5000;
   EXPECT_EQ(TARQ_run_simulation(&sys(), 0), 4);
+  EXPECT_EQ(points(reservoir("R").sim_storage), before) << "the results of the last run stay";
   ASSERT_EQ(printed(3535).size(), 1u);
   EXPECT_EQ(printed(3535)[0],
             "The output time steps of the simulator are 5000 sec, but this is not a whole number of time steps in the "
