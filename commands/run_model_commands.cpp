@@ -4,8 +4,8 @@
 // command of the family goes to the action a layer above registered for it:
 // "read model", "add model" and "read yaml" (the formats), "start sim",
 // "expand window" and the lp_model commands (the run layer), "reset
-// ownership" (the plant) and "test case" (model testing). A command whose work
-// is not part of the library yet (the simulator) has no action and is refused.
+// ownership" (the plant), "test case" (model testing) and "start tarqsim"
+// (the simulator).
 #include <cstdlib>
 #include <memory>
 #include <string>

@@ -260,6 +260,8 @@ class tarq_sys : public CoreObject {
   MessageTypeList* message_types = nullptr;
   // Outlets shared by several plants, in the order read.
   OwnedList<PlantOutletRecord> plant_outlets;
+  // 1 once a simulation has written its series onto the objects.
+  int sim_results_present = 0;
 
  private:
   // The destruction steps that must run before the members go, in order.

@@ -112,6 +112,8 @@ tarq_sys::~tarq_sys() { release_working_state(); }
 
 void tarq_sys::release_working_state() noexcept {
   TARQ_close_solver(this);
+  // The simulator's records point at the model's objects: they go first.
+  simulator_state.reset();
   TARQ_release_object_tables(this);
   named_object_lists.clear();
   cut_input_record.reset();

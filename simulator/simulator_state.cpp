@@ -1,9 +1,98 @@
 #include "simulator/simulator_state.h"
 
-#include "core/tarq_sys.h"
+#include <utility>
 
-// Least form: the state holds no per-object records yet.
-void TARQ_sim_free_state(SimulatorState* /*state*/) {}
+#include "core/tarq_sys.h"
+#include "records/gate/gate.h"
+#include "records/reservoir/reservoir.h"
+#include "records/river/river.h"
+#include "simulator/sim_gates.h"
+#include "simulator/sim_plant_records.h"
+#include "simulator/sim_reservoir.h"
+#include "simulator/sim_river.h"
+
+namespace {
+
+void release_gates(std::vector<SimGate*> gates) {
+  for (SimGate* gate : gates) {
+    tarq_gate* object = TARQ_gate_of(gate->gate);
+    if (object != nullptr && object->sim_record == gate) object->sim_record = nullptr;
+  }
+}
+
+template <typename T>
+void release_gate_list(SimRecordList<T>& list) {
+  std::vector<SimGate*> gates;
+  for (auto& gate : list) gates.push_back(gate.get());
+  release_gates(std::move(gates));
+  list.clear();
+}
+
+template <typename T>
+void free_storage(T& container) {
+  T().swap(container);
+}
+
+}  // namespace
+
+SimulatorState::SimulatorState() = default;
+SimulatorState::~SimulatorState() = default;
+
+void TARQ_sim_clear_components(SimulatorState* state) {
+  if (state == nullptr) return;
+  release_gate_list(state->schedule_gates);
+  release_gate_list(state->percent_gates);
+  release_gate_list(state->function_gates);
+  release_gate_list(state->spill_gates);
+  for (auto& river : state->rivers) {
+    if (river->river != nullptr && river->river->sim_record == river.get()) river->river->sim_record = nullptr;
+  }
+  state->rivers.clear();
+  for (auto& reservoir : state->reservoirs) {
+    if (reservoir->reservoir != nullptr && reservoir->reservoir->sim_record == reservoir.get()) {
+      reservoir->reservoir->sim_record = nullptr;
+    }
+  }
+  state->reservoirs.clear();
+  state->generators.clear();
+  state->pumps.clear();
+  state->penstocks.clear();
+  state->junctions.clear();
+  state->creek_intakes.clear();
+  state->delays.clear();
+  state->tunnel_networks.clear();
+  state->plants.clear();
+  state->quantity_names.clear();
+  state->output_rows.clear();
+}
+
+void TARQ_sim_free_state(SimulatorState* state) {
+  if (state == nullptr) return;
+  TARQ_sim_clear_components(state);
+  free_storage(state->substeps_per_step);
+  free_storage(state->substep_length);
+  free_storage(state->step_seconds);
+  free_storage(state->substep_horizon_step);
+  free_storage(state->substep_output_step);
+  free_storage(state->previous_values);
+  free_storage(state->current_values);
+  free_storage(state->output_rows);
+  free_storage(state->schedule_gates);
+  free_storage(state->percent_gates);
+  free_storage(state->function_gates);
+  free_storage(state->spill_gates);
+  free_storage(state->rivers);
+  free_storage(state->generators);
+  free_storage(state->pumps);
+  free_storage(state->penstocks);
+  free_storage(state->junctions);
+  free_storage(state->creek_intakes);
+  free_storage(state->delays);
+  free_storage(state->tunnel_networks);
+  free_storage(state->reservoirs);
+  free_storage(state->plants);
+  free_storage(state->quantity_names);
+}
 
 SimulatorState* TARQ_sim_new_state() { return new SimulatorState(); }
 

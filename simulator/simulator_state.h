@@ -1,8 +1,14 @@
-// The simulator's handling of its state record (core/settings/simulator_state.h).
+// The simulator's handling of its state record (core/settings/simulator_state.h):
+// its making, the release of its component records before every run, and
+// its release with the system object.
 #pragma once
 
 #include "core/settings/simulator_state.h"
 
-// Frees the state's lists of per-object simulator records; the record itself
-// is then freed by the caller.
+// Deletes every component record with all it owns, clearing the pointer its
+// model object keeps to it, and empties the component lists, the quantity
+// names and the output rows; their capacity stays for the next run.
+void TARQ_sim_clear_components(SimulatorState* state);
+// The same, then frees the storage of every list and vector of the state;
+// the state itself is then freed by the caller.
 void TARQ_sim_free_state(SimulatorState* state);

@@ -43,12 +43,12 @@ class CommandEntry : public ::testing::Test {
 };
 
 TEST_F(CommandEntry, LinesAreResolvedByTwoWordsThenOneAndLowerCased) {
-  EXPECT_EQ(run("START TARQSIM 3"), "Command 'start tarqsim' is not available yet");
+  EXPECT_EQ(run("CREATE BP_CURVES 3"), "Command 'create bp_curves' is not available yet");
   EXPECT_EQ(run("quit"), "no exception");
   EXPECT_EQ(run("quit now"), "no exception");
   EXPECT_EQ(run("  set   MipGap\t/ABS 0.01 "), "no exception");
   EXPECT_EQ(lib->core->settings->mipgap_abs, 0.01);
-  EXPECT_EQ(executed(), (std::vector<std::string>{"start tarqsim 3", "quit", "quit now", "  set   mipgap\t/abs 0.01 "}));
+  EXPECT_EQ(executed(), (std::vector<std::string>{"create bp_curves 3", "quit", "quit now", "  set   mipgap\t/abs 0.01 "}));
 }
 
 // Text after a line end used to be dropped without a word ("set mipgap 0.2"

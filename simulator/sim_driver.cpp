@@ -1,0 +1,137 @@
+#include "simulator/sim_driver.h"
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "core/messages/messages.h"
+#include "core/settings/global_settings.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "core/time/time_resolution.h"
+#include "core/time/time_routines.h"
+#include "simulator/sim_build.h"
+#include "simulator/sim_objective.h"
+#include "simulator/sim_quantities.h"
+#include "simulator/sim_results.h"
+#include "simulator/sim_time_loop.h"
+#include "simulator/simulator_state.h"
+#include "testing/model_test.h"
+
+namespace {
+
+constexpr int kRequiredForSimulation = 3511;
+constexpr int kDiagnosisWarning = 3336;
+constexpr int kPrintedError = 3535;
+constexpr int kAborted = 1086;
+constexpr int kLoopTime = 1063;
+constexpr int kStopped = 4;
+constexpr int kSecondsUnit = 2;
+
+// An internal step that is not positive, or sub-steps beyond a 32-bit
+// count, would lay out no horizon or exhaust memory: refused before any
+// vector is sized.
+void check_internal_step(const SimulatorState& state) {
+  if (!(state.internal_step > 0.0) || !std::isfinite(state.internal_step)) {
+    throw TarqCoreException("The internal time step of the simulator must be a positive number of seconds, not {:f}",
+                            state.internal_step);
+  }
+}
+
+// Sub-step counts and lengths in seconds of every horizon step: k short
+// steps that together make one internal step, then whole internal steps.
+void count_substeps(SimulatorState& state, const TimeResolution& axis) {
+  const double unit = TARQ_sim_seconds_per_unit(axis.time_unit);
+  const auto k = static_cast<std::int32_t>(state.internal_step / state.short_step);
+  state.substeps_per_step.assign(static_cast<std::size_t>(state.horizon_steps), 0);
+  state.step_seconds.assign(static_cast<std::size_t>(state.horizon_steps), 0);
+  double total = 0.0;
+  for (std::int32_t i = 0; i < state.horizon_steps; ++i) {
+    const double seconds = unit * axis.step_lengths[static_cast<std::size_t>(i)];
+    const double count = k + std::trunc((seconds - k * state.short_step) / state.internal_step);
+    total += count;
+    if (!(total <= std::numeric_limits<std::int32_t>::max()) || seconds > std::numeric_limits<std::int32_t>::max()) {
+      throw TarqCoreException("The simulator cannot lay out more than {:d} sub-steps", std::numeric_limits<std::int32_t>::max());
+    }
+    state.substeps_per_step[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(count);
+    state.step_seconds[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(seconds);
+  }
+}
+
+int abort_run(tarq_sys* system, const char* why) { return TARQ_mess_print_mess(system, kAborted, why); }
+
+}  // namespace
+
+double TARQ_sim_seconds_per_unit(std::int32_t time_unit) {
+  switch (time_unit) {
+    case 3: return 60.0;
+    case 4: return 3600.0;
+    case 5: return 86400.0;
+    case 6: return 604800.0;
+    default: return 1.0;
+  }
+}
+
+int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
+  SimulatorState* state = system->simulator_state.get();
+  if (!system->time_resolution) {
+    return TARQ_mess_print_mess(system, kRequiredForSimulation, "time_int", "system", "time definition");
+  }
+  TARQ_sim_clear_components(state);
+  check_internal_step(*state);
+  if (state->internal_step > state->output_resolution) {
+    const std::string text = fmt::format(
+        "It is not possible to have an output resolution in the simulator ({:d} sec) that is shorter than the "
+        "internal simulator time steps ({:f} sec). Output resolution is set to internal time step length",
+        state->output_resolution, state->internal_step);
+    TARQ_mess_print_mess(system, kDiagnosisWarning, text.c_str());
+    state->output_resolution = static_cast<std::int32_t>(std::ceil(state->internal_step));
+  }
+  const tarq_global_settings& settings = *system->settings;
+  state->horizon_seconds =
+      static_cast<std::int32_t>(TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), kSecondsUnit));
+  // A resolution of 0 or below divides nothing: refused like any other.
+  if (state->output_resolution <= 0 || state->horizon_seconds % state->output_resolution != 0) {
+    const std::string text = fmt::format(
+        "The output time steps of the simulator are {:d} sec, but this is not a whole number of time steps in the "
+        "TARQ horizon ({:d} sec)",
+        state->output_resolution, state->horizon_seconds);
+    return TARQ_mess_print_mess(system, kPrintedError, text.c_str());
+  }
+  state->output_count = state->horizon_seconds / state->output_resolution;
+  state->owner = system;
+  state->print_inflow = settings.print_sim_inflow;
+  state->horizon_steps = system->time_resolution->step_count;
+  count_substeps(*state, *system->time_resolution);
+  state->output_rate = 1.0 / state->output_resolution;
+  TARQ_sim_refuse_unbuilt_objects(*system);
+
+  int errors = 0;
+  int warnings = 0;
+  TARQ_test_model(system, s, errors, warnings);
+  if (errors > 0) return abort_run(system, "Simulation is aborted due to errors in model testing");
+
+  TARQ_sim_prepare_vectors(state);
+  state->quantity_count = 0;
+  const int built = TARQ_sim_build_components(state, s);
+  if (built >= kStopped) {
+    abort_run(system, "Simulation is aborted due to errors when creating simulator objects");
+    return built;
+  }
+  TARQ_sim_link_components(state);
+  TARQ_sim_allocate_values(state);
+  TARQ_sim_reset_values(state);
+
+  const std::clock_t before = std::clock();
+  TARQ_simulate_time_loop(state, s);
+  const std::clock_t after = std::clock();
+  const auto milliseconds = static_cast<int>((after - before) * 1000 / CLOCKS_PER_SEC);
+  TARQ_mess_print_mess(system, kLoopTime, milliseconds);
+
+  TARQ_sim_collect_results(state, s);
+  TARQ_sim_objective_results(state, s);
+  return 0;
+}

@@ -1,0 +1,20 @@
+// The simulation driver: one simulation of one scenario, from the checks of
+// the time definition and the output steps through model testing, the
+// build, the time loop and the collection of the results.
+#pragma once
+
+#include <cstdint>
+
+class tarq_sys;
+
+// Status 0: the simulation ran and its series were written onto the
+// objects. Status 4 (or 5 from the build): the run stopped after the
+// message that says why (3511 without a time definition, 3535 when the
+// horizon is not a whole number of output steps, 1086 after model testing
+// or a builder refused the model). A lookup table's TarqCoreException, and
+// one for an object the simulator cannot simulate yet, passes through.
+int TARQ_run_simulation(tarq_sys* system, std::int32_t s);
+
+// Seconds of one step length unit of a time axis (time-unit codes 2
+// second, 3 minute, 4 hour, 5 day, 6 week).
+double TARQ_sim_seconds_per_unit(std::int32_t time_unit);

@@ -1,0 +1,174 @@
+#include "simulator/sim_quantities.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/connections/object_tables.h"
+#include "core/tarq_sys.h"
+#include "core/values/not_given.h"
+#include "core/values/time_series.h"
+#include "simulator/sim_gates.h"
+#include "simulator/sim_plant_records.h"
+#include "simulator/sim_reservoir.h"
+#include "simulator/sim_river.h"
+
+namespace {
+
+constexpr std::size_t kQuantityNameRoom = 1000;
+
+std::size_t count_of(int n) { return static_cast<std::size_t>(std::max(n, 0)); }
+
+void reserve_lists(SimulatorState& state) {
+  const tarq_sys* sys = state.owner;
+  if (sys == nullptr) return;
+  const std::size_t gates = count_of(TARQ_get_n_gates(sys));
+  state.reservoirs.reserve(count_of(TARQ_get_n_reservoirs(sys)));
+  state.schedule_gates.reserve(gates);
+  state.percent_gates.reserve(gates);
+  state.function_gates.reserve(gates);
+  state.spill_gates.reserve(gates);
+  state.rivers.reserve(sys->rivers.size());
+  state.generators.reserve(sys->generators.size());
+  state.pumps.reserve(sys->pumps.size());
+  state.junctions.reserve(count_of(TARQ_get_n_junctions(sys)) + count_of(TARQ_get_n_junction_gates(sys)));
+  state.creek_intakes.reserve(count_of(TARQ_get_n_creek_intakes(sys)));
+  state.plants.reserve(count_of(TARQ_get_n_plants(sys)));
+  state.tunnel_networks.reserve(sys->tunnel_networks.size());
+}
+
+// Lays out the sub-steps of horizon step i from index b on: k short steps,
+// then internal steps; the last one stretched (or shortened) so that the
+// sub-steps cover exactly the step, which the fixed lengths alone leave
+// short where the step is not k short steps plus whole internal steps.
+void lay_out_step(SimulatorState& state, std::int32_t i, std::size_t b, std::int32_t k) {
+  const std::int32_t n = state.substeps_per_step[static_cast<std::size_t>(i)];
+  double covered = 0.0;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const double length = j < k ? state.short_step : state.internal_step;
+    state.substep_length[b + static_cast<std::size_t>(j)] = length;
+    state.substep_horizon_step[b + static_cast<std::size_t>(j)] = i;
+    covered += length;
+  }
+  if (n == 0) return;
+  double& last = state.substep_length[b + static_cast<std::size_t>(n) - 1];
+  const double rest = last + state.step_seconds[static_cast<std::size_t>(i)] - covered;
+  if (rest > 0.0) last = rest;
+}
+
+void map_output_steps(SimulatorState& state) {
+  double t = 0.0;
+  double boundary = state.output_resolution;
+  std::int32_t o = 0;
+  for (std::size_t b = 0; b < state.substep_length.size(); ++b) {
+    if (t >= boundary) {
+      ++o;
+      boundary += state.output_resolution;
+    }
+    state.substep_output_step[b] = o;
+    t += state.substep_length[b];
+  }
+}
+
+}  // namespace
+
+std::int32_t TARQ_sim_add_quantity(SimulatorState* state, std::string name) {
+  state->quantity_names.push_back(std::move(name));
+  return state->quantity_count++;
+}
+
+void TARQ_sim_prepare_vectors(SimulatorState* state) {
+  reserve_lists(*state);
+  if (state->quantity_names.empty()) state->quantity_names.reserve(kQuantityNameRoom);
+  std::int64_t total = 0;
+  for (std::int32_t n : state->substeps_per_step) total += std::max(n, 0);
+  state->substep_count = static_cast<std::int32_t>(total);
+  const auto count = static_cast<std::size_t>(total);
+  state->substep_length.assign(count, 0.0);
+  state->substep_horizon_step.assign(count, 0);
+  state->substep_output_step.assign(count, 0);
+  const auto k = static_cast<std::int32_t>(state->internal_step / state->short_step);
+  std::size_t b = 0;
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(state->substeps_per_step.size()); ++i) {
+    lay_out_step(*state, i, b, k);
+    b += static_cast<std::size_t>(std::max(state->substeps_per_step[static_cast<std::size_t>(i)], 0));
+  }
+  map_output_steps(*state);
+}
+
+void TARQ_sim_allocate_values(SimulatorState* state) {
+  const auto n = static_cast<std::size_t>(state->quantity_count);
+  state->previous_values.assign(n, 0.0);
+  state->current_values.assign(n, 0.0);
+  for (std::int32_t o = 0; o < state->output_count; ++o) state->output_rows.emplace_back(n, 0.0);
+}
+
+void TARQ_sim_reset_values(SimulatorState* state) {
+  std::ranges::fill(state->previous_values, 0.0);
+  std::ranges::fill(state->current_values, 0.0);
+  for (const auto& reservoir : state->reservoirs) TARQ_sim_reset_reservoir(*state, *reservoir);
+  for (std::vector<double>& row : state->output_rows) std::ranges::fill(row, 0.0);
+}
+
+void TARQ_sim_swap_values(SimulatorState* state) {
+  state->previous_values.swap(state->current_values);
+  std::ranges::fill(state->current_values, 0.0);
+}
+
+void TARQ_sim_accumulate_output(SimulatorState* state, std::int32_t substep, double elapsed) {
+  const double length = state->substep_length[static_cast<std::size_t>(substep)];
+  const std::int32_t o = state->substep_output_step[static_cast<std::size_t>(substep)];
+  const double resolution = state->output_resolution;
+  const double end = (o + 1) * resolution;
+  const double d = length / resolution;
+  double f = 1.0;
+  double g = d;
+  double h = 0.0;
+  double l = 0.0;
+  const bool runs_past = elapsed + length > end;
+  if (runs_past) {
+    f = (end - elapsed) / length;
+    g = d * f;
+    h = 1.0 - f;
+    l = d * h;
+  }
+  const bool into_next = runs_past && o + 1 < state->output_count && f < 1.0;
+  std::vector<double>& row = state->output_rows[static_cast<std::size_t>(o)];
+  const std::vector<double>& current = state->current_values;
+  for (std::size_t q = 0; q < current.size(); ++q) row[q] += current[q] * g;
+  if (into_next) {
+    std::vector<double>& next = state->output_rows[static_cast<std::size_t>(o) + 1];
+    for (std::size_t q = 0; q < current.size(); ++q) next[q] += current[q] * l;
+  }
+  // Surplus and deficit are volumes per sub-step: summed by share, not
+  // averaged. Volume and height are states: the last sub-step's value.
+  for (const auto& reservoir : state->reservoirs) {
+    for (std::int32_t q : {reservoir->surplus, reservoir->deficit}) {
+      const auto i = static_cast<std::size_t>(q);
+      row[i] += current[i] * (f - g);
+      if (into_next) state->output_rows[static_cast<std::size_t>(o) + 1][i] += current[i] * (h - l);
+    }
+    for (std::int32_t q : {reservoir->volume, reservoir->height}) {
+      row[static_cast<std::size_t>(q)] = current[static_cast<std::size_t>(q)];
+    }
+  }
+}
+
+void TARQ_sim_link_components(SimulatorState* state) {
+  for (const auto& gate : state->function_gates) TARQ_sim_link_gate(*gate);
+  for (const auto& gate : state->schedule_gates) TARQ_sim_link_gate(*gate);
+  for (const auto& gate : state->percent_gates) TARQ_sim_link_gate(*gate);
+  for (const auto& gate : state->spill_gates) TARQ_sim_link_gate(*gate);
+  for (const auto& river : state->rivers) TARQ_sim_link_river(*river);
+}
+
+std::vector<double> TARQ_sim_series_per_substep(const SimulatorState* state, const TimeSeries* series,
+                                                std::int32_t scenario) {
+  std::vector<double> values(static_cast<std::size_t>(state->substep_count), 0.0);
+  if (series == nullptr || series->point_count() == 0) return values;
+  const std::int32_t last = series->point_count() - 1;
+  for (std::size_t b = 0; b < values.size(); ++b) {
+    const double value = series->get_value(std::min(state->substep_horizon_step[b], last), scenario);
+    values[b] = is_given(value) ? value : 0.0;
+  }
+  return values;
+}

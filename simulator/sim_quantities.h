@@ -1,0 +1,63 @@
+// The simulator's quantities and sub-steps. Every simulated value is a named
+// quantity, an index into the two value vectors of the state: components
+// read their neighbours' values of the previous sub-step and write their own
+// into the current one. The sub-step schedule splits every horizon step
+// into short sub-steps followed by internal ones; each sub-step is then
+// accumulated into the output step it starts in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/settings/simulator_state.h"
+
+class TimeSeries;
+
+// Appends a quantity name and returns its index (the count of names before it).
+std::int32_t TARQ_sim_add_quantity(SimulatorState* state, std::string name);
+
+// Before the build: reserves the component lists for the model's objects
+// and room for 1,000 quantity names, and lays out the sub-steps of every
+// horizon step (short steps first, then internal steps; the last sub-step
+// of a step takes whatever of the step the others leave) with their horizon
+// step and the output step each starts in. Needs substeps_per_step,
+// step_seconds, short_step, internal_step and output_resolution.
+void TARQ_sim_prepare_vectors(SimulatorState* state);
+// Sizes both value vectors to quantity_count zeros and appends output_count
+// rows of quantity_count zeros.
+void TARQ_sim_allocate_values(SimulatorState* state);
+// After the linking: every value 0, then each component kind's start values,
+// then the output rows cleared. The first sub-step's swap turns them into
+// its previous values.
+void TARQ_sim_reset_values(SimulatorState* state);
+// The current values become the previous ones, and the current vector is
+// cleared; no copy, no allocation.
+void TARQ_sim_swap_values(SimulatorState* state);
+// Adds the current values of sub-step `substep`, starting `elapsed` seconds
+// into the horizon, into its output row, and the share that runs past that
+// row's end into the next row (dropped after the last). Rates are averaged
+// over the output step; reservoir surplus and deficit are summed; reservoir
+// volume and height keep the value at the end of the step.
+void TARQ_sim_accumulate_output(SimulatorState* state, std::int32_t substep, double elapsed);
+// After the build: each component copies its neighbours' quantity indices.
+void TARQ_sim_link_components(SimulatorState* state);
+// One value per sub-step: the series' value at the sub-step's horizon step
+// and the scenario (the last point where the series is shorter); "not
+// given" (1e40) and a missing series give 0.
+std::vector<double> TARQ_sim_series_per_substep(const SimulatorState* state, const TimeSeries* series,
+                                                std::int32_t scenario);
+
+// Accessors of the components.
+inline void sim_set(SimulatorState& state, std::int32_t q, double value) {
+  state.current_values[static_cast<std::size_t>(q)] = value;
+}
+inline void sim_add(SimulatorState& state, std::int32_t q, double value) {
+  state.current_values[static_cast<std::size_t>(q)] += value;
+}
+inline double sim_current(const SimulatorState& state, std::int32_t q) {
+  return state.current_values[static_cast<std::size_t>(q)];
+}
+inline double sim_previous(const SimulatorState& state, std::int32_t q) {
+  return state.previous_values[static_cast<std::size_t>(q)];
+}

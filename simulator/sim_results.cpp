@@ -1,0 +1,48 @@
+#include "simulator/sim_results.h"
+
+#include "core/tarq_sys.h"
+#include "core/values/series_resampling.h"
+#include "core/values/time_series.h"
+#include "simulator/sim_gates.h"
+#include "simulator/sim_reservoir.h"
+#include "simulator/sim_river.h"
+
+namespace {
+
+bool fits_output_steps(const SimulatorState& state, const TimeSeries& series, std::int32_t scenario) {
+  return series.point_count() == state.output_count + 1 &&
+         (scenario == 0 || (series.scenario_dependent() && scenario < series.scenario_count()));
+}
+
+}  // namespace
+
+void TARQ_sim_new_series(const SimulatorState& state, std::unique_ptr<TimeSeries>& slot, std::int32_t y_unit) {
+  TARQ_make_sim_series(slot, state.owner, y_unit);
+}
+
+void TARQ_sim_prepare_series(const SimulatorState& state, std::unique_ptr<TimeSeries>& slot, std::int32_t scenario,
+                             std::int32_t y_unit) {
+  if (!slot || !fits_output_steps(state, *slot, scenario)) TARQ_sim_new_series(state, slot, y_unit);
+  for (std::int32_t i = 0; i < slot->point_count(); ++i) slot->set_value(i, scenario, 0.0);
+}
+
+void TARQ_sim_write_series(const SimulatorState& state, std::int32_t quantity, std::unique_ptr<TimeSeries>& slot,
+                           std::int32_t scenario, std::int32_t y_unit, bool with_start, double start_value) {
+  if (!slot || !fits_output_steps(state, *slot, scenario)) TARQ_sim_new_series(state, slot, y_unit);
+  const std::int32_t shift = with_start ? 1 : 0;
+  if (with_start) slot->set_value(0, scenario, start_value);
+  const auto q = static_cast<std::size_t>(quantity);
+  for (std::int32_t o = 0; o < state.output_count; ++o) {
+    slot->set_value(o + shift, scenario, state.output_rows[static_cast<std::size_t>(o)][q]);
+  }
+}
+
+void TARQ_sim_collect_results(SimulatorState* state, std::int32_t scenario) {
+  for (const auto& gate : state->function_gates) TARQ_sim_collect_gate(*state, *gate, scenario);
+  for (const auto& gate : state->schedule_gates) TARQ_sim_collect_gate(*state, *gate, scenario);
+  for (const auto& gate : state->percent_gates) TARQ_sim_collect_gate(*state, *gate, scenario);
+  for (const auto& gate : state->spill_gates) TARQ_sim_collect_gate(*state, *gate, scenario);
+  for (const auto& river : state->rivers) TARQ_sim_collect_river(*state, *river, scenario);
+  for (const auto& reservoir : state->reservoirs) TARQ_sim_collect_reservoir(*state, *reservoir, scenario);
+  if (state->owner != nullptr) state->owner->sim_results_present = 1;
+}

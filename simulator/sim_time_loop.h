@@ -1,0 +1,14 @@
+// The simulator's time loop: sub-step by sub-step over the horizon, every
+// component once per sub-step in a fixed order.
+#pragma once
+
+#include <cstdint>
+
+#include "core/settings/simulator_state.h"
+
+// From the reset state to the end of the horizon for scenario s. Each
+// sub-step swaps the value vectors, evaluates the gates (flow-function,
+// schedule, percent), the rivers (in flow order) and, last, the reservoirs,
+// which integrate what the others added to their flows, and accumulates the
+// values into the output rows. Allocates nothing.
+void TARQ_simulate_time_loop(SimulatorState* state, std::int32_t s);

@@ -1,0 +1,68 @@
+// "start tarqsim [resolution] [/inflow] [/gen_mw_schedule | /gen_m3s_schedule
+// | /gen_mw_result | /gen_m3s_result]": simulates every scenario in turn.
+// The command layer cannot include the simulator, so the action is
+// registered with it while the library loads.
+#include <cstdint>
+
+#include "api/required_attributes.h"
+#include "commands/command_actions.h"
+#include "commands/command_record.h"
+#include "core/settings/global_settings.h"
+#include "core/settings/simulator_state.h"
+#include "core/tarq_sys.h"
+#include "core/values/gravity.h"
+#include "objects/junction/junction_paths.h"
+#include "run/model_preparation.h"
+#include "simulator/sim_driver.h"
+#include "simulator/sim_objective.h"
+
+namespace {
+
+constexpr int32_t kStartTarqsim = 1085;
+constexpr int32_t kOptionInflow = 267;
+
+// The options that choose the series driving the units, in the order they
+// are tested, with the simulation mode each selects.
+struct ModeOption {
+  int32_t option;
+  int32_t mode;
+};
+// clang-format off
+constexpr ModeOption kModeOptions[] = {
+    {283, 0},  // gen_mw_schedule
+    {284, 1},  // gen_m3s_schedule
+    {291, 2},  // gen_mw_result
+    {292, 3},  // gen_m3s_result
+};
+// clang-format on
+
+int start_tarqsim(CommandCall& call) {
+  tarq_sys* system = call.system;
+  SimulatorState& state = *system->simulator_state;
+  TARQ_set_gravity(system->settings->gravity);
+  if (const char* word = TARQ_cmd_next_word(call.record)) {
+    int resolution = state.output_resolution;
+    if (TARQ_cmd_convert_int(word, resolution)) state.output_resolution = resolution;
+  }
+  if (system->lib_system != nullptr) TARQ_check_required_attributes(system->lib_system);
+  TARQ_prepare_model(system);
+  find_junction_reservoirs(*system);
+  if (call.option_given(kOptionInflow)) system->settings->print_sim_inflow = 1;
+  for (const ModeOption& choice : kModeOptions) {
+    if (call.option_given(choice.option)) {
+      state.simulation_mode = choice.mode;
+      break;
+    }
+  }
+  const auto scenarios = static_cast<std::int32_t>(system->scenarios.size());
+  for (std::int32_t s = 0; s < scenarios; ++s) TARQ_run_simulation(system, s);
+  if (scenarios > 1) TARQ_print_sim_objective_summary(system);
+  return 0;
+}
+
+[[maybe_unused]] const bool registered = [] {
+  TARQ_cmd_register_action(kStartTarqsim, start_tarqsim);
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The simulation driver and "start tarqsim": the checks of the time
+// definition and the output steps, model testing and the build as gates of
+// the run, the quantities a run registers, and the release of the records
+// of a refused object.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/tarq_core_exception.h"
+#include "simulator/sim_driver.h"
+#include "simulator/sim_gates.h"
+#include "simulator/sim_reservoir.h"
+#include "simulator/simulator_state.h"
+#include "core/time/time_resolution.h"
+#include "tests/simulator/sim_model.h"
+#include "tests/support/thrown_text.h"
+
+namespace {
+
+using tarq_test::hourly_time;
+
+const char* kReservoirAndGate = R"(model:
+  reservoir:
+    R: {max_vol: 10, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30, start_vol: 5,
+        inflow: {"2024-01-01 00:00:00": 10}}
+  gate:
+    G: {schedule_m3s: {"2024-01-01 00:00:00": 4}}
+connections:
+  - {from: R, to: G}
+)";
+
+class Driver : public tarq_test::SimModel {};
+
+TEST_F(Driver, WithoutATimeDefinitionNothingRuns) {
+  load(R"(model:
+  reservoir:
+    R: {max_vol: 10, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30, start_vol: 5}
+)");
+  EXPECT_EQ(TARQ_run_simulation(&sys(), 0), 4);
+  EXPECT_TRUE(run("start tarqsim"));
+  ASSERT_EQ(printed(3511).size(), 2u);
+  EXPECT_EQ(printed(3511)[0], "Datatype time_int not found for system time definition. It is required for simulation.\n");
+  EXPECT_FALSE(reservoir("R").sim_storage);
+  EXPECT_TRUE(state().quantity_names.empty());
+}
+
+TEST_F(Driver, AnInternalStepLongerThanTheOutputStepRaisesTheOutputStepForGood) {
+  struct Case {
+    const char* internal_step;
+    int resolution;
+  };
+  for (const Case& c : {Case{"30", 30}, Case{"20.5", 21}}) {
+    renew();
+    load(hourly_time(1) + kReservoirAndGate);
+    ASSERT_TRUE(run((std::string("set simtimestep ") + c.internal_step).c_str()));
+    ASSERT_TRUE(run("start tarqsim 20"));
+    ASSERT_EQ(printed(3336).size(), 1u) << c.internal_step << ": " << ::testing::PrintToString(printed(3336));
+    EXPECT_EQ(state().output_resolution, c.resolution);
+    ASSERT_TRUE(run("start tarqsim"));
+    EXPECT_EQ(printed(3336).size(), 1u) << "kept for the next run";
+    EXPECT_EQ(state().output_resolution, c.resolution);
+  }
+  EXPECT_EQ(printed(3336)[0],
+            "It is not possible to have an output resolution in the simulator (20 sec) that is shorter than the "
+            "internal simulator time steps (20.500000 sec). Output resolution is set to internal time step length\n");
+}
+
+TEST_F(Driver, TheOutputStepsMustDivideTheHorizon) {
+  load(hourly_time(24) + kReservoirAndGate);
+  ASSERT_TRUE(run("start tarqsim 7200"));
+  EXPECT_EQ(state().output_count, 12);
+  EXPECT_EQ(reservoir("R").sim_storage->point_count(), 13);
+  const std::vector<double> before = points(reservoir("R").sim_storage);
+  state().output_resolution = 5000;
+  EXPECT_EQ(TARQ_run_simulation(&sys(), 0), 4);
+  EXPECT_EQ(points(reservoir("R").sim_storage), before) << "the results of the last run stay";
+  ASSERT_EQ(printed(3535).size(), 1u);
+  EXPECT_EQ(printed(3535)[0],
+            "The output time steps of the simulator are 5000 sec, but this is not a whole number of time steps in the "
+            "TARQ horizon (86400 sec)\n");
+}
+
+TEST_F(Driver, AModelTestingErrorStopsTheRunBeforeTheBuild) {
+  load(hourly_time(3) + R"(model:
+  reservoir:
+    R: {max_vol: 10, lrl: 100, hrl: 90, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30, start_vol: 5}
+)");
+  ASSERT_TRUE(run("start tarqsim"));
+  ASSERT_EQ(printed(1086).size(), 1u);
+  EXPECT_EQ(printed(1086)[0], "Simulation is aborted due to errors in model testing\n");
+  EXPECT_TRUE(state().quantity_names.empty());
+  EXPECT_TRUE(state().reservoirs.empty());
+  EXPECT_TRUE(printed(1063).empty());
+  EXPECT_FALSE(reservoir("R").sim_storage);
+}
+
+TEST_F(Driver, ARunRegistersItsQuantitiesInBuildOrderAndReportsTheLoopTime) {
+  load(hourly_time(3) + kReservoirAndGate);
+  ASSERT_TRUE(run("start tarqsim"));
+  const std::vector<std::string> expected = {
+      "ocean volume",       "ocean height",          "Rsv R flow in",           "Rsv R flow out",
+      "Rsv R height",       "Rsv R volume",          "Rsv R water surplus",     "Rsv R water deficit",
+      "Rsv R flow inflow",  "Schedule m3s gate G discharge"};
+  EXPECT_EQ(state().quantity_names, expected);
+  ASSERT_EQ(printed(1063).size(), 1u);
+  EXPECT_EQ(printed(1063)[0].rfind("Total time used in simulation ", 0), 0u);
+  EXPECT_EQ(sys().sim_results_present, 1);
+}
+
+// Steps given in days are days of 86,400 seconds.
+TEST_F(Driver, DayStepsAreSplitIntoSubStepsOfTheWholeDay) {
+  load(hourly_time(24) + kReservoirAndGate);
+  TimeResolution& axis = *sys().time_resolution;
+  axis.time_unit = 5;
+  TARQ_set_step_lengths(axis, {1});
+  ASSERT_TRUE(run("start tarqsim 86400"));
+  ASSERT_EQ(state().substeps_per_step.size(), 1u);
+  EXPECT_EQ(state().substeps_per_step[0], 4320);
+  EXPECT_EQ(state().step_seconds[0], 86400);
+  EXPECT_EQ(TARQ_sim_seconds_per_unit(6), 604800.0);
+}
+
+TEST_F(Driver, ObjectsNotSimulatedYetAreRefusedByName) {
+  load(hourly_time(3) + kReservoirAndGate);
+  TarqAddObject(lib, "plant", "P");
+  EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_run_simulation(&sys(), 0); }), "The simulator cannot simulate plant P yet");
+  EXPECT_TRUE(state().reservoirs.empty());
+}
+
+// A builder that refuses its object leaves no record attached to it, and
+// files nothing.
+TEST_F(Driver, ARefusedObjectKeepsNoRecord) {
+  load(hourly_time(3) + R"(model:
+  reservoir:
+    A: {max_vol: 10, lrl: 90, hrl: 100, energy_value_input: 30, start_vol: 5}
+    R: {max_vol: 10, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30, start_vol: 5}
+  gate:
+    G: {schedule_percent: {"2024-01-01 00:00:00": 50}}
+connections:
+  - {from: R, to: G}
+)");
+  state().owner = &sys();
+  EXPECT_EQ(TARQ_sim_build_reservoir(&state(), TARQ_find_object(&sys(), "A", HKW_RESERVOIR), 0), 4);
+  ASSERT_EQ(printed(3511).size(), 1u);
+  EXPECT_EQ(printed(3511)[0], "Datatype vol_head not found for reservoir A. It is required for simulation.\n");
+  EXPECT_EQ(reservoir("A").sim_record, nullptr);
+  EXPECT_TRUE(state().reservoirs.empty());
+
+  EXPECT_EQ(TARQ_sim_build_reservoir(&state(), TARQ_find_object(&sys(), "R", HKW_RESERVOIR), 0), 0);
+  EXPECT_EQ(TARQ_sim_build_gate(&state(), TARQ_find_object(&sys(), "G", HKW_GATE), 0), 4);
+  ASSERT_EQ(printed(3511).size(), 2u);
+  EXPECT_EQ(printed(3511)[1], "Datatype flow function not found for gate G. It is required for simulation.\n");
+  EXPECT_EQ(gate("G").sim_record, nullptr);
+  EXPECT_TRUE(state().percent_gates.empty());
+  EXPECT_EQ(reservoir("R").sim_record, state().reservoirs.at(0).get());
+}
+
+// The records go with the next run's clearing, and so do the objects'
+// pointers to them.
+TEST_F(Driver, ARunClearsThePointersOfTheRecordsItDrops) {
+  load(hourly_time(3) + kReservoirAndGate);
+  ASSERT_TRUE(run("start tarqsim"));
+  ASSERT_NE(reservoir("R").sim_record, nullptr);
+  ASSERT_NE(gate("G").sim_record, nullptr);
+  TARQ_sim_clear_components(&state());
+  EXPECT_EQ(reservoir("R").sim_record, nullptr);
+  EXPECT_EQ(gate("G").sim_record, nullptr);
+  EXPECT_TRUE(state().reservoirs.empty());
+  EXPECT_TRUE(state().schedule_gates.empty());
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The time loop allocates nothing: every vector, table and per-sub-step
+// array is made before it. A counting global operator new watches it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "core/tarq_sys.h"
+#include "simulator/sim_time_loop.h"
+#include "tests/simulator/chain_model.h"
+#include "tests/simulator/sim_model.h"
+
+namespace {
+
+bool counting = false;
+long allocations = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting) ++allocations;
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
+
+namespace {
+
+class TimeLoop : public tarq_test::SimModel {};
+
+TEST_F(TimeLoop, AllocatesNothing) {
+  load(tarq_test::chain_model(4, 1, 15));
+  ASSERT_TRUE(run("start tarqsim"));
+  ASSERT_EQ(state().reservoirs.size(), 4u);
+  ASSERT_EQ(state().rivers.size(), 1u);
+  ASSERT_EQ(state().spill_gates.size(), 1u);
+  counting = true;
+  TARQ_simulate_time_loop(&state(), 0);
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  // The run itself allocates, as the counter shows when it watches.
+  counting = true;
+  ASSERT_TRUE(run("start tarqsim"));
+  counting = false;
+  EXPECT_GT(allocations, 0);
+}
+
+}  // namespace
