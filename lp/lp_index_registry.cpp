@@ -9,8 +9,6 @@
 namespace {
 
 constexpr int kNodeStep = 50;
-// Pool slots of a new node: most nodes below the first level hold a value or two.
-constexpr int kFirstBlock = 2;
 
 const char* kind_word(bool is_column) { return is_column ? "variable" : "row"; }
 
@@ -63,52 +61,27 @@ void LpIndexRegistry::check_tuple(const LpKindDescriptor& descriptor, std::span<
   (void)wildcards;
 }
 
-LpIndexEntry& LpIndexRegistry::entry_at(int node, int position) {
-  return pool_[static_cast<std::size_t>(nodes_[static_cast<std::size_t>(node)].offset + position)];
-}
-
-const LpIndexEntry& LpIndexRegistry::entry_at(int node, int position) const {
-  return pool_[static_cast<std::size_t>(nodes_[static_cast<std::size_t>(node)].offset + position)];
-}
-
 int LpIndexRegistry::lookup(int node, int x, LpStoreKind store) const {
   const LpIndexNode& n = nodes_[static_cast<std::size_t>(node)];
   if (store == LpStoreKind::kDense) return (x >= 0 && x < n.fill) ? x : -1;
-  const auto begin = pool_.begin() + static_cast<std::ptrdiff_t>(n.offset);
+  const auto begin = n.entries.begin();
   const auto it = std::lower_bound(begin, begin + n.fill, x,
                                    [](const LpIndexEntry& e, int value) { return e.key < value; });
   insert_position_ = static_cast<int>(it - begin);
   return (insert_position_ < n.fill && it->key == x) ? insert_position_ : -1;
 }
 
-// A block at the end of the pool, at least doubling the old one so that a
-// node growing one value at a time is moved a logarithmic number of times;
-// the old block stays unused until the registry is emptied. Slots past the
-// fill are empty, keyed by their position in a dense node.
-void LpIndexRegistry::grow_block(int node_id, int slots, LpStoreKind store) {
-  const LpIndexNode old = nodes_[static_cast<std::size_t>(node_id)];
-  const int block = std::max({slots, 2 * old.block, kFirstBlock});
-  const auto offset = static_cast<std::int64_t>(pool_.size());
-  pool_.resize(pool_.size() + static_cast<std::size_t>(block));
-  const auto from = pool_.begin() + static_cast<std::ptrdiff_t>(old.offset);
-  const auto to = pool_.begin() + static_cast<std::ptrdiff_t>(offset);
-  std::copy(from, from + old.fill, to);
-  for (int i = old.fill; i < block; ++i) {
-    to[i] = LpIndexEntry{LpIndexEntry::kEmpty, store == LpStoreKind::kDense ? i : -1, 0};
-  }
-  LpIndexNode& grown = nodes_[static_cast<std::size_t>(node_id)];
-  grown.block = block;
-  grown.offset = offset;
-}
-
 int LpIndexRegistry::new_node(int x, LpStoreKind store) {
   LpIndexNode node;
   node.capacity = store == LpStoreKind::kDense ? std::max(kNodeStep, x + 1) : kNodeStep;
-  if (store == LpStoreKind::kSparse) insert_position_ = 0;
-  nodes_.push_back(node);
-  const int id = static_cast<int>(nodes_.size()) - 1;
-  grow_block(id, store == LpStoreKind::kDense ? x + 1 : 1, store);
-  return id;
+  node.entries.resize(static_cast<std::size_t>(node.capacity));
+  if (store == LpStoreKind::kDense) {
+    for (int i = 0; i < node.capacity; ++i) node.entries[static_cast<std::size_t>(i)].key = i;
+  } else {
+    insert_position_ = 0;
+  }
+  nodes_.push_back(std::move(node));
+  return static_cast<int>(nodes_.size()) - 1;
 }
 
 // Makes room for value x (missing from the node) and returns its position;
@@ -119,20 +92,20 @@ int LpIndexRegistry::insert(int node_id, int x, LpStoreKind store) {
     if (x >= node.capacity) {
       const int old_capacity = node.capacity;
       node.capacity = x >= old_capacity + kNodeStep ? x + kNodeStep : old_capacity + kNodeStep;
+      node.entries.resize(static_cast<std::size_t>(node.capacity));
+      for (int i = old_capacity; i < node.capacity; ++i) node.entries[static_cast<std::size_t>(i)].key = i;
     }
-    if (x >= node.block) grow_block(node_id, x + 1, store);
-    LpIndexNode& grown = nodes_[static_cast<std::size_t>(node_id)];
-    grown.fill = std::max(grown.fill, x + 1);
+    node.fill = std::max(node.fill, x + 1);
     return x;
   }
-  if (node.fill == node.capacity) node.capacity += kNodeStep;
-  if (node.fill == node.block) grow_block(node_id, node.fill + 1, store);
-  LpIndexNode& grown = nodes_[static_cast<std::size_t>(node_id)];
-  const auto begin = pool_.begin() + static_cast<std::ptrdiff_t>(grown.offset);
-  const auto at = begin + insert_position_;
-  std::move_backward(at, begin + grown.fill, begin + grown.fill + 1);
+  if (node.fill == node.capacity) {
+    node.capacity += kNodeStep;
+    node.entries.resize(static_cast<std::size_t>(node.capacity));
+  }
+  const auto at = node.entries.begin() + insert_position_;
+  std::move_backward(at, node.entries.begin() + node.fill, node.entries.begin() + node.fill + 1);
   *at = LpIndexEntry{LpIndexEntry::kEmpty, x, 0};
-  ++grown.fill;
+  ++node.fill;
   return insert_position_;
 }
 
@@ -147,11 +120,11 @@ int LpIndexRegistry::build_chain(const LpKindDescriptor& descriptor, std::span<c
   const int position = insert(node, x, descriptor.store);
   if (level == n - 1) {
     number = lp_new_entry(matrix, &descriptor);
-    entry_at(node, position) = {LpIndexEntry::kLeaf, x,
+    nodes_[static_cast<std::size_t>(node)].entries[static_cast<std::size_t>(position)] = {LpIndexEntry::kLeaf, x,
                                                                                          number};
   } else {
     const int child = build_chain(descriptor, tuple, level + 1, matrix, number);
-    entry_at(node, position) = {LpIndexEntry::kInner, x,
+    nodes_[static_cast<std::size_t>(node)].entries[static_cast<std::size_t>(position)] = {LpIndexEntry::kInner, x,
                                                                                          child};
   }
   return node;
@@ -168,7 +141,7 @@ int LpIndexRegistry::find(bool is_column, int kind, std::span<const int> tuple) 
     const int position = lookup(node, tuple[static_cast<std::size_t>(level)], descriptor.store);
     if (position < 0) return kLpNotFound;
     const LpIndexEntry& entry =
-        entry_at(node, position);
+        nodes_[static_cast<std::size_t>(node)].entries[static_cast<std::size_t>(position)];
     if (level == last) return entry.state == LpIndexEntry::kLeaf ? entry.value : kLpNotFound;
     if (entry.state != LpIndexEntry::kInner) return kLpNotFound;
     node = entry.value;
@@ -211,7 +184,7 @@ int LpIndexRegistry::add(bool is_column, int kind, std::span<const int> tuple, b
     const bool last = level == n - 1;
     int position = lookup(node, x, descriptor.store);
     if (position < 0) position = insert(node, x, descriptor.store);
-    LpIndexEntry& entry = entry_at(node, position);
+    LpIndexEntry& entry = nodes_[static_cast<std::size_t>(node)].entries[static_cast<std::size_t>(position)];
     if (entry.state == LpIndexEntry::kInner && !last) {
       node = entry.value;
       continue;
@@ -220,13 +193,13 @@ int LpIndexRegistry::add(bool is_column, int kind, std::span<const int> tuple, b
     // An empty entry: a leaf at the last level, else the rest of the tuple.
     if (last) {
       const int number = lp_new_entry(matrix, &descriptor);
-      entry_at(node, position) = {LpIndexEntry::kLeaf, x,
+      nodes_[static_cast<std::size_t>(node)].entries[static_cast<std::size_t>(position)] = {LpIndexEntry::kLeaf, x,
                                                                                            number};
       return number;
     }
     int number = 0;
     const int child = build_chain(descriptor, tuple, level + 1, matrix, number);
-    entry_at(node, position) = {LpIndexEntry::kInner, x,
+    nodes_[static_cast<std::size_t>(node)].entries[static_cast<std::size_t>(position)] = {LpIndexEntry::kInner, x,
                                                                                          child};
     return number;
   }
@@ -246,7 +219,7 @@ void LpIndexRegistry::query_level(int node_id, LpStoreKind store, std::span<cons
     const int position = lookup(node_id, x, store);
     if (position < 0) return;
     const LpIndexEntry entry =
-        entry_at(node_id, position);
+        nodes_[static_cast<std::size_t>(node_id)].entries[static_cast<std::size_t>(position)];
     if (last && entry.state == LpIndexEntry::kLeaf) take_leaf(entry.value);
     if (!last && entry.state == LpIndexEntry::kInner) query_level(entry.value, store, pattern, level + 1);
     return;
@@ -256,7 +229,7 @@ void LpIndexRegistry::query_level(int node_id, LpStoreKind store, std::span<cons
   for (int position = 0; position < fill; ++position) {
     // Copied: descending may add nothing, but the pool is not held by reference.
     const LpIndexEntry entry =
-        entry_at(node_id, position);
+        nodes_[static_cast<std::size_t>(node_id)].entries[static_cast<std::size_t>(position)];
     if (store == LpStoreKind::kSparse && entry.key == -1) continue;
     record_[static_cast<std::size_t>(slot)] = entry.key;
     if (last && entry.state == LpIndexEntry::kLeaf && entry.value != -1) take_leaf(entry.value);
@@ -282,7 +255,6 @@ const std::int32_t* LpIndexRegistry::query(bool is_column, int kind, std::span<c
 
 void LpIndexRegistry::clear() {
   nodes_.clear();
-  pool_.clear();
   column_tries_.fill(KindTrie{});
   row_tries_.fill(KindTrie{});
 }
@@ -294,7 +266,7 @@ std::pair<int, int> LpIndexRegistry::node_shape(bool is_column, int kind, std::s
     if (node == -1) break;
     const int position = lookup(node, x, descriptor.store);
     if (position < 0) return {0, 0};
-    const LpIndexEntry& entry = entry_at(node, position);
+    const LpIndexEntry& entry = nodes_[static_cast<std::size_t>(node)].entries[static_cast<std::size_t>(position)];
     node = entry.state == LpIndexEntry::kInner ? entry.value : -1;
   }
   if (node == -1) return {0, 0};

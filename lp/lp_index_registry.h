@@ -37,15 +37,11 @@ struct LpIndexEntry {
   std::int32_t value = 0;  // leaf: column or row number; inner: child node id
 };
 
-// One level of one trie below one prefix of the tuple. Its entries are a
-// block of the registry's entry pool: a node holds no allocation of its own,
-// so a build makes no allocation per node, and an emptied registry keeps the
-// pool for the next program of about the same size.
+// One level of one trie below one prefix of the tuple.
 struct LpIndexNode {
-  std::int32_t capacity = 0;  // entries the node counts as held (grows by steps)
+  std::int32_t capacity = 0;  // entries allocated
   std::int32_t fill = 0;      // dense: highest value + 1; sparse: entries in use
-  std::int32_t block = 0;     // pool slots reserved for the node, at least fill
-  std::int64_t offset = 0;    // position of the node's first entry in the pool
+  std::vector<LpIndexEntry> entries;
 };
 
 class LpIndexRegistry {
@@ -91,11 +87,6 @@ class LpIndexRegistry {
   int lookup(int node, int x, LpStoreKind store) const;  // entry position or -1
   int insert(int node, int x, LpStoreKind store);        // position of a new entry
   int new_node(int x, LpStoreKind store);
-  // The entry at a position of a node; valid until the pool grows.
-  LpIndexEntry& entry_at(int node, int position);
-  const LpIndexEntry& entry_at(int node, int position) const;
-  // Moves the node to a pool block of at least `slots` entries.
-  void grow_block(int node, int slots, LpStoreKind store);
   int build_chain(const LpKindDescriptor& descriptor, std::span<const int> tuple, int level, LpMatrix& matrix,
                   int& number);
   void query_level(int node, LpStoreKind store, std::span<const int> pattern, int level);
@@ -106,7 +97,6 @@ class LpIndexRegistry {
   std::array<KindTrie, kLpColumnKindCount> column_tries_{};
   std::array<KindTrie, kLpRowKindCount> row_tries_{};
   std::vector<LpIndexNode> nodes_;
-  std::vector<LpIndexEntry> pool_;  // the entries of every node, block after block
   int area_count_ = 1;
 
   // Working state of the last sparse lookup and of the query being built.
