@@ -29,7 +29,8 @@ class LpCatalogue {
   // Records a column or row just created; a negative number or one already
   // recorded changes nothing.
   void register_entry(bool is_var, int kind, int number, std::span<const int> indices);
-  // Frees every entry and the list of model files.
+  // Empties every entry (their memory is kept for the next program) and the
+  // list of model files.
   void clear();
   // Stores column values and row duals (indexed by number) into the entries.
   void store_solution(const double* column_values, const double* row_duals);

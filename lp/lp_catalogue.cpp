@@ -3,6 +3,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+
 #include "lp/lp_kinds.h"
 
 void LpCatalogue::register_entry(bool is_var, int kind, int number, std::span<const int> indices) {
@@ -10,7 +12,10 @@ void LpCatalogue::register_entry(bool is_var, int kind, int number, std::span<co
   std::vector<LpEntryInfo>& slots = is_var ? columns_ : rows_;
   if (static_cast<std::size_t>(number) >= slots.size()) {
     const std::size_t old_size = slots.size();
-    slots.resize(static_cast<std::size_t>(number) + kGrowth);
+    const std::size_t size = static_cast<std::size_t>(number) + kGrowth;
+    // Doubling keeps the growth of a large program to a few moves.
+    if (size > slots.capacity()) slots.reserve(std::max(size, 2 * slots.capacity()));
+    slots.resize(size);
     for (std::size_t p = old_size; p < slots.size(); ++p) slots[p].number = static_cast<std::int32_t>(p);
   }
   LpEntryInfo& entry = slots[static_cast<std::size_t>(number)];
@@ -25,11 +30,14 @@ void LpCatalogue::register_entry(bool is_var, int kind, int number, std::span<co
   ++(is_var ? column_count_ : row_count_);
 }
 
+// The slots and index stores keep their memory: the next program is about
+// as large, and refilling reserved memory spares the allocations and page
+// faults of growing it again.
 void LpCatalogue::clear() {
-  columns_ = {};
-  rows_ = {};
-  column_indices_ = {};
-  row_indices_ = {};
+  columns_.clear();
+  rows_.clear();
+  column_indices_.clear();
+  row_indices_.clear();
   column_count_ = 0;
   row_count_ = 0;
   model_files.clear();

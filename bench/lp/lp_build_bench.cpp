@@ -70,6 +70,23 @@ void build_cascade(tarq_sys& sys) {
   }
 }
 
+// One build on a new system: run alone (--benchmark_filter=FirstBuild), the
+// first build of a process, whose memory is touched for the first time;
+// beside the repeated builds of BM_BuildThroughTheInterface it shows what
+// the first iteration of a run pays more.
+void BM_FirstBuildOfTheProcess(benchmark::State& state) {
+  std::unique_ptr<tarq_sys> sys;  // freed after the timing
+  for (auto _ : state) {
+    sys = hourly_system();
+    next_iteration(*sys);
+    build_cascade(*sys);
+    lp_matrix_pack(*sys->lp_matrix);
+    if (sys->lp_matrix->last_elements != 1200000) state.SkipWithError("wrong element count");
+  }
+  state.SetItemsProcessed(state.iterations() * 1200000);
+}
+BENCHMARK(BM_FirstBuildOfTheProcess)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
+
 void BM_BuildThroughTheInterface(benchmark::State& state) {
   auto sys = hourly_system();
   for (auto _ : state) {

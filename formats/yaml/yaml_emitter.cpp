@@ -3,14 +3,16 @@
 #include "formats/yaml/yaml_emitter.h"
 
 #include <fstream>
-#include <locale>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
+#include "formats/yaml/yaml_series_blocks.h"
 #include "include/tarq_lib_interface.h"
 
 namespace TarqYaml {
@@ -28,16 +30,24 @@ std::string cited_name(const char* file_name) {
   return cited;
 }
 
-// Writes the document to the file; false when it could not be opened or
-// written whole.
-bool write_document(const YAML::Node& document, const char* file_name) {
-  std::ofstream out(file_name, std::ios::out | std::ios::trunc);
+// Writes the text to the file; false when it could not be opened or written
+// whole.
+bool write_text(const std::string& text, const char* file_name) {
+  std::ofstream out(file_name, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!out.is_open()) return false;
-  // The document is the same whatever locale the host has chosen.
-  out.imbue(std::locale::classic());
-  out << document;
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
   return !out.fail();
+}
+
+// The emitter's text of a document tree; with report_fault an emitter fault
+// is thrown, else the text as far as the emitter wrote it.
+std::string emitted_text(const YAML::Node& document, bool escape_non_ascii, bool report_fault) {
+  YAML::Emitter emitter;
+  if (escape_non_ascii) emitter.SetOutputCharset(YAML::EscapeNonAscii);
+  emitter << document;
+  if (report_fault && !emitter.good()) throw std::runtime_error("YAML export issue: " + emitter.GetLastError());
+  return std::string(emitter.c_str(), emitter.size());
 }
 
 }  // namespace
@@ -62,11 +72,23 @@ YAML::Node EmitDocument(tarq_lib_system* handle, const EmitFlags& flags) {
   return document;
 }
 
+std::string EmitDocumentText(tarq_lib_system* handle, const EmitFlags& flags, bool escape_non_ascii,
+                             bool report_fault) {
+  {
+    SeriesBlocks blocks;
+    const YAML::Node document = EmitDocument(handle, flags);
+    std::optional<std::string> text = blocks.Splice(emitted_text(document, escape_non_ascii, report_fault));
+    if (text) return std::move(*text);
+  }
+  // A placeholder the model's own texts also hold: the whole tree, slowly.
+  return emitted_text(EmitDocument(handle, flags), escape_non_ascii, report_fault);
+}
+
 int WriteYamlFile(tarq_lib_system* handle, const char* file_name, const EmitFlags& flags) {
   // The getters the writer calls are its own business, not calls of the host.
   ReplaySuspend suspend(handle);
-  const YAML::Node document = EmitDocument(handle, flags);
-  if (write_document(document, file_name)) return 0;
+  const std::string text = EmitDocumentText(handle, flags, false, false);
+  if (write_text(text, file_name)) return 0;
   return TARQ_mess_print_mess(handle->core.get(), kFileLockedMessage, cited_name(file_name).c_str());
 }
 
@@ -85,12 +107,8 @@ std::string EmitToString(tarq_lib_system* handle, bool input_only, bool output_o
                          bool compress_connection, bool escape_non_ascii) {
   TARQ_check_handle(handle);
   ReplaySuspend suspend(handle);
-  const YAML::Node document = EmitDocument(handle, {input_only, output_only, compress_txy, compress_connection});
-  YAML::Emitter emitter;
-  if (escape_non_ascii) emitter.SetOutputCharset(YAML::EscapeNonAscii);
-  emitter << document;
-  if (!emitter.good()) throw std::runtime_error("YAML export issue: " + emitter.GetLastError());
-  return std::string(emitter.c_str(), emitter.size());
+  return EmitDocumentText(handle, {input_only, output_only, compress_txy, compress_connection}, escape_non_ascii,
+                          true);
 }
 
 }  // namespace TarqYaml

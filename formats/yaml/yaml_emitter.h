@@ -54,6 +54,13 @@ void EmitModelSection(tarq_lib_system* handle, YAML::Node& node, bool compress_t
 void EmitConnectionsSection(tarq_lib_system* handle, YAML::Node& node, bool compress_connection);
 void EmitCommandsSection(tarq_lib_system* handle, YAML::Node& node);
 
+// The document as text: its series written directly as blocks (see
+// yaml_series_blocks.h), the same text as the emitter writes for the whole
+// tree. With report_fault an emitter fault throws std::runtime_error, else
+// the text is what the emitter wrote.
+std::string EmitDocumentText(tarq_lib_system* handle, const EmitFlags& flags, bool escape_non_ascii,
+                             bool report_fault);
+
 // Builds the document, then writes it to the file (an existing file is
 // replaced). A file that cannot be opened or written is reported by message
 // 3460 and the answer is that message's kind (4); 0 when written. The file is

@@ -14,6 +14,7 @@
 #include "core/time/time_detail.h"
 #include "core/values/not_given.h"
 #include "formats/yaml/yaml_api_helper.h"
+#include "formats/yaml/yaml_series_blocks.h"
 #include "formats/yaml/yaml_values.h"
 #include "include/tarq_lib_interface.h"
 
@@ -70,7 +71,16 @@ class SeriesClock {
 // only once every key is known to be new to it.
 class SeriesEntries {
  public:
+  explicit SeriesEntries(size_t expected) { entries_.reserve(expected); }
+
   void set(std::string key, std::string value) {
+    // While the keys come in ascending order (points in time order) the last
+    // one is the greatest, so a key above it is new without a look-up.
+    if (position_.empty() && (entries_.empty() || key > entries_.back().first)) {
+      entries_.emplace_back(std::move(key), std::move(value));
+      return;
+    }
+    index_keys();
     const auto [found, added] = position_.try_emplace(key, entries_.size());
     if (added) {
       entries_.emplace_back(std::move(key), std::move(value));
@@ -81,14 +91,23 @@ class SeriesEntries {
 
   // Gives the map node these entries, in place of what it held: built apart
   // and assigned, so that a map entry not yet defined in its parent (such
-  // as object_node[name]) becomes defined there.
+  // as object_node[name]) becomes defined there. While the document's
+  // series blocks are collected, the map gets the placeholder of its block.
   void write_into(YAML::Node map) const {
+    SeriesBlocks* blocks = SeriesBlocks::Open();
+    if (blocks != nullptr && blocks->Take(entries_, map)) return;
     YAML::Node filled(YAML::NodeType::Map);
     for (const auto& [key, value] : entries_) filled.force_insert(key, value);
     map = filled;
   }
 
  private:
+  // From the first key out of order on, every key is looked up by its text.
+  void index_keys() {
+    if (!position_.empty()) return;
+    for (size_t i = 0; i < entries_.size(); ++i) position_.emplace(entries_[i].first, i);
+  }
+
   std::vector<std::pair<std::string, std::string>> entries_;
   std::unordered_map<std::string, size_t> position_;
 };
@@ -298,7 +317,7 @@ namespace {
 void write_time_value_map(tarq_lib_system* handle, YAML::Node map, int n, const PointTimes& times,
                           const double* values, bool compress) {
   const SeriesClock clock(handle, times);
-  SeriesEntries entries;
+  SeriesEntries entries(static_cast<size_t>(std::max(n, 0)));
   std::string last;
   for (int i = 0; i < n; ++i) {
     std::string text = number_text(values[i]);
@@ -339,7 +358,7 @@ void write_scenario_table(tarq_lib_system* handle, YAML::Node map, int n, int m,
 
   std::string header;
   for (int s = 1; s <= m; ++s) header += padded(std::to_string(s), width);
-  SeriesEntries entries;
+  SeriesEntries entries(kept.size() + 1);
   entries.set(ScenarioHeaderKey(), header);
   for (const Row& row : kept) {
     std::string line;

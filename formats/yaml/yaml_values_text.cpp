@@ -1,8 +1,7 @@
 // Number, time and header texts of attribute values in YAML documents.
+#include <fmt/format.h>
+
 #include <cmath>
-#include <iomanip>
-#include <locale>
-#include <sstream>
 
 #include "core/time/time_detail.h"
 #include "formats/yaml/yaml_values.h"
@@ -13,12 +12,10 @@ std::string YamlNumberText(double value, int precision, double missing) {
   if (std::isnan(value) || value == missing) return ".nan";
   // Infinities in YAML's own spelling, which the readers take back.
   if (std::isinf(value)) return value > 0 ? ".inf" : "-.inf";
-  // The general form of printf "%g", written in the classic locale whatever
-  // the process locale says about the decimal point.
-  std::ostringstream stream;
-  stream.imbue(std::locale::classic());
-  stream << std::setprecision(precision) << value;
-  return stream.str();
+  // The general form of printf "%g"; fmt writes it without a locale, so the
+  // decimal point is '.' whatever the process locale says, and without the
+  // cost of a stream per number.
+  return fmt::format("{:.{}g}", value, precision);
 }
 
 std::string YamlIntegerText(long long value) { return std::to_string(value); }

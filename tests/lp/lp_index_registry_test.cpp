@@ -175,4 +175,35 @@ TEST_F(LpIndexRegistryTest, ManyTuplesKeepTheirNumbers) {
   EXPECT_EQ(records(registry.query(true, 9, Tuple{5, 1, -6, 0})).size(), 20u);
 }
 
+// Nodes of a dense and a sparse kind grow in turns with nodes of another
+// kind made between them, so each moves within the registry's storage many
+// times; an emptied registry filled again numbers everything the same way.
+TEST_F(LpIndexRegistryTest, NodesGrowingInTurnsKeepEveryTupleAcrossAClear) {
+  const auto fill = [this] {
+    std::vector<int> numbers;
+    for (int u = 0; u < 300; ++u) {
+      numbers.push_back(add_var(0, {2, 0, u}));                  // dense node growing one value at a time
+      numbers.push_back(add_var(9, {5, 1, 1000 - 3 * u, 0}));    // sparse node growing at its front
+      numbers.push_back(add_var(32, {u % 7, 0, u, u % 2}));      // new nodes between them
+    }
+    return numbers;
+  };
+  const std::vector<int> first = fill();
+  for (int u = 0; u < 300; ++u) {
+    ASSERT_EQ(find_var(0, {2, 0, u}), first[static_cast<std::size_t>(3 * u)]) << u;
+    ASSERT_EQ(find_var(9, {5, 1, 1000 - 3 * u, 0}), first[static_cast<std::size_t>(3 * u + 1)]) << u;
+    ASSERT_EQ(find_var(32, {u % 7, 0, u, u % 2}), first[static_cast<std::size_t>(3 * u + 2)]) << u;
+    EXPECT_EQ(find_var(0, {2, 0, u + 300}), -1);
+  }
+  EXPECT_EQ(registry.node_shape(true, 0, Tuple{2, 0}), std::make_pair(300, 300));
+  const auto sparse = records(registry.query(true, 9, Tuple{5, 1, -6, 0}));
+  ASSERT_EQ(sparse.size(), 300u);
+  for (std::size_t i = 1; i < sparse.size(); ++i) EXPECT_LT(sparse[i - 1][1], sparse[i][1]);
+
+  registry.clear();
+  lp_matrix_clear(matrix);
+  EXPECT_EQ(find_var(0, {2, 0, 5}), -1);
+  EXPECT_EQ(fill(), first);
+}
+
 }  // namespace

@@ -5,7 +5,11 @@
 #include <yaml-cpp/yaml.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +49,21 @@ TEST(YamlNumberText, GeneralFormWithFourteenDigitsAndNanForNotGiven) {
   for (const auto& [value, text] : cases) EXPECT_EQ(YamlNumberText(value, 14, 1e40), text) << value;
   EXPECT_EQ(YamlNumberText(1.25, 2, 1e40), "1.2");
   EXPECT_EQ(YamlNumberText(7, 14, 7), ".nan");
+}
+
+// Documents written before keep their texts: every finite double, subnormal
+// ones included, is written as printf "%.14g" writes it in the C locale.
+TEST(YamlNumberText, IsPrintfGeneralFormForAnyBitPattern) {
+  std::mt19937_64 bits(53);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t pattern = bits();
+    double value = 0;
+    std::memcpy(&value, &pattern, sizeof value);
+    if (!std::isfinite(value) || value == 1e40) continue;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.14g", value);
+    ASSERT_EQ(YamlNumberText(value, 14, 1e40), expected) << pattern;
+  }
 }
 
 TEST(YamlTimeText, ConvertsBetweenTarqAndYamlTexts) {

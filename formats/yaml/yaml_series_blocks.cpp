@@ -1,0 +1,164 @@
+// Time-series blocks formatted as yaml-cpp formats them, and their splicing
+// into the emitted document.
+#include "formats/yaml/yaml_series_blocks.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+
+namespace TarqYaml {
+
+namespace {
+
+// The placeholder scalar of block i is this word followed by i: letters and
+// digits, which yaml-cpp writes plain.
+constexpr std::string_view kPlaceholder = "TarqSeriesBlock";
+
+thread_local SeriesBlocks* open_collection = nullptr;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Advances over digits; the count taken.
+size_t skip_digits(std::string_view text, size_t& at) {
+  const size_t first = at;
+  while (at < text.size() && is_digit(text[at])) ++at;
+  return at - first;
+}
+
+// "-2.5", "1e-300", "-1.2345678901234e+300", ".nan", ".inf", "-.inf".
+bool is_number_text(std::string_view text) {
+  if (text == ".nan" || text == ".inf" || text == "-.inf") return true;
+  size_t at = 0;
+  if (at < text.size() && text[at] == '-') ++at;
+  size_t digits = skip_digits(text, at);
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    digits += skip_digits(text, at);
+  }
+  if (digits == 0) return false;
+  if (at < text.size() && text[at] == 'e') {
+    ++at;
+    if (at == text.size() || (text[at] != '+' && text[at] != '-')) return false;
+    ++at;
+    if (skip_digits(text, at) == 0) return false;
+  }
+  return at == text.size();
+}
+
+// "2024-01-01 00:00:00", optionally with ".mmm".
+bool is_time_text(std::string_view text) {
+  static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+  if (text.size() != kShape.size() && text.size() != kShape.size() + 4) return false;
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    if (kShape[i] == 'd' ? !is_digit(text[i]) : text[i] != kShape[i]) return false;
+  }
+  if (text.size() == kShape.size()) return true;
+  return text[kShape.size()] == '.' && is_digit(text[kShape.size() + 1]) && is_digit(text[kShape.size() + 2]) &&
+         is_digit(text[kShape.size() + 3]);
+}
+
+// Leading blank, then printable ASCII that needs no escape in double quotes.
+bool is_quoted_as_is(std::string_view text) {
+  if (text.empty() || text.front() != ' ') return false;
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// Appends the block's lines after the key whose value the placeholder was:
+// each on a line of its own, two columns right of the key.
+void append_block(std::string& out, const std::string& block, size_t key_column) {
+  size_t line = 0;
+  while (line < block.size()) {
+    const size_t end = block.find('\n', line);
+    out += '\n';
+    out.append(key_column + 2, ' ');
+    out.append(block, line, end - line);
+    line = end + 1;
+  }
+}
+
+}  // namespace
+
+bool AppendSeriesScalar(std::string_view text, std::string& out) {
+  if (is_number_text(text) || is_time_text(text)) {
+    out += text;
+    return true;
+  }
+  if (is_quoted_as_is(text)) {
+    out += '"';
+    out += text;
+    out += '"';
+    return true;
+  }
+  return false;
+}
+
+SeriesBlocks::SeriesBlocks() {
+  if (open_collection != nullptr) return;
+  open_collection = this;
+  owner_ = true;
+}
+
+SeriesBlocks::~SeriesBlocks() {
+  if (owner_) open_collection = nullptr;
+}
+
+SeriesBlocks* SeriesBlocks::Open() { return open_collection; }
+
+bool SeriesBlocks::Take(const std::vector<std::pair<std::string, std::string>>& entries, YAML::Node map) {
+  if (entries.empty()) return false;
+  std::string block;
+  block.reserve(entries.size() * (entries.front().first.size() + entries.front().second.size() + 4));
+  for (const auto& [key, value] : entries) {
+    if (!AppendSeriesScalar(key, block)) return false;
+    block += ": ";
+    if (!AppendSeriesScalar(value, block)) return false;
+    block += '\n';
+  }
+  map = fmt::format("{:s}{:d}", kPlaceholder, blocks_.size());
+  blocks_.push_back(std::move(block));
+  return true;
+}
+
+std::optional<std::string> SeriesBlocks::Splice(const std::string& skeleton) const {
+  size_t total = skeleton.size();
+  for (const std::string& block : blocks_) total += 2 * block.size();
+  std::string out;
+  out.reserve(total);
+  std::vector<bool> placed(blocks_.size(), false);
+  size_t copied = 0;
+  for (size_t at = skeleton.find(kPlaceholder); at != std::string::npos; at = skeleton.find(kPlaceholder, at)) {
+    // The placeholder must stand alone as the value of a block-map key.
+    if (at < 2 || skeleton.compare(at - 2, 2, ": ") != 0) return std::nullopt;
+    size_t end = at + kPlaceholder.size();
+    size_t number = 0;
+    const size_t first_digit = end;
+    while (end < skeleton.size() && is_digit(skeleton[end])) number = number * 10 + (skeleton[end++] - '0');
+    // The document's last line has no line end.
+    if (end == first_digit || end - first_digit > 9 || (end < skeleton.size() && skeleton[end] != '\n')) {
+      return std::nullopt;
+    }
+    if (number >= blocks_.size() || placed[number]) return std::nullopt;
+    const size_t line = skeleton.rfind('\n', at);
+    const size_t line_start = line == std::string::npos ? 0 : line + 1;
+    const size_t key_column = skeleton.find_first_not_of(' ', line_start) - line_start;
+    // A key inside a sequence entry ("- key:") or a long key ("? ") would
+    // put the entries elsewhere.
+    const char key_first = skeleton[line_start + key_column];
+    if (key_first == '-' || key_first == '?') return std::nullopt;
+    out.append(skeleton, copied, at - 1 - copied);  // up to the key's ':'
+    append_block(out, blocks_[number], key_column);
+    placed[number] = true;
+    copied = end;
+    at = end;
+  }
+  for (const bool done : placed) {
+    if (!done) return std::nullopt;
+  }
+  out.append(skeleton, copied, std::string::npos);
+  return out;
+}
+
+}  // namespace TarqYaml

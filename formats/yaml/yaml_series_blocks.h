@@ -1,0 +1,57 @@
+// Time-series blocks written as text beside the yaml-cpp tree. A series of a
+// long horizon is thousands of map entries; as yaml-cpp nodes each costs
+// allocations and the emitter's checks of every scalar. While a collection is
+// open, a series map whose keys and values are of the few forms the writer
+// produces (numbers, time texts, the right-aligned rows of a scenario table)
+// is formatted here, line by line, exactly as yaml-cpp writes it, and the tree
+// holds a placeholder scalar in its place; the document text then receives
+// the blocks at the placeholders. Whatever this cannot reproduce byte for
+// byte (an unexpected text, a placeholder also found in the model's own
+// texts) makes the writer emit the whole tree the ordinary way.
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace TarqYaml {
+
+// The text yaml-cpp writes for a string scalar of these forms in block
+// context, appended to `out`: a number text ("-2.5", "1e+40", ".nan",
+// ".inf"), a time text ("2024-01-01 00:00:00", "... 00:00:00.250") plain; a
+// text of printable ASCII without quotes or backslashes that starts with a
+// blank in double quotes. False, with `out` unchanged, for any other text.
+bool AppendSeriesScalar(std::string_view text, std::string& out);
+
+class SeriesBlocks {
+ public:
+  // Opens a collection for the documents built on this thread until the
+  // object is destroyed (collections do not nest: an inner one is ignored).
+  SeriesBlocks();
+  ~SeriesBlocks();
+  SeriesBlocks(const SeriesBlocks&) = delete;
+  SeriesBlocks& operator=(const SeriesBlocks&) = delete;
+
+  // The open collection of this thread, or null.
+  static SeriesBlocks* Open();
+
+  // Takes the entries of a series map as a block and sets the map to its
+  // placeholder; false (nothing taken) when an entry has a text of another
+  // form or there are no entries.
+  bool Take(const std::vector<std::pair<std::string, std::string>>& entries, YAML::Node map);
+
+  // The document text with every block in place of its placeholder, or
+  // nothing when the placeholders are not found exactly once each as the
+  // value of a block-map key.
+  std::optional<std::string> Splice(const std::string& skeleton) const;
+
+ private:
+  std::vector<std::string> blocks_;  // "key: value" lines, each ended by '\n'
+  bool owner_ = false;
+};
+
+}  // namespace TarqYaml
