@@ -1,21 +1,37 @@
-// A one-week hourly cascade of ten reservoirs, each feeding a plant of two
-// generators into the next, selling to one market, built through the
-// exported interface (a YAML document) and optimised through the real solver
-// plug-in. Times a whole full iteration and a whole incremental one (build,
-// solve, write-back, accounting) and reports beside each: the plug-in's own
-// solve (message 1046, caught through the message callback), the standalone
-// clp program's dual simplex on the same program written as MPS, the ratio
-// of the whole iteration to that clp solve, and both objectives.
+// A cascade of ten reservoirs, each feeding a plant of two generators into
+// the next, selling to one market, built through the exported interface (a
+// YAML document) and optimised through the real solver plug-in over 1, 2, 4
+// and 8 weeks hourly and one week at 15 minutes. One benchmark run is a
+// whole run: three full iterations, then two incremental ones.
+//
+// Each iteration is timed whole (build, copy into the solver, solve,
+// write-back) with nothing written to disk. An untimed twin, driven through
+// the same commands, writes the program of the same iteration as MPS and
+// the solver's log; the standalone clp program then solves that MPS with the
+// options the plug-in uses (dual simplex, dual bound 1e6), and its own solve
+// time (from its log) is the reference. Per iteration the counters give the
+// whole iteration, clp's solve, their ratio, clp's process time and both
+// pivot counts; the table of every case is printed to standard error. With
+// TARQ_BENCH_KEEP_FILES set the programs stay as tarq_cascade_bench_<i>.mps.
+//
+// The "well posed" cascade has inflows its plants can carry; the original
+// one (kept at one week for comparison) overflows from two weeks on and
+// pays major penalties.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "api/tarq_lib_system.h"
+#include "core/settings/global_settings.h"
 #include "core/settings/solver_records.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
@@ -24,33 +40,59 @@
 namespace {
 
 constexpr int kReservoirs = 10;
-constexpr int kHours = 168;
+constexpr int kFullIterations = 3;
+constexpr int kIncrementalIterations = 2;
 
-std::string hourly_prices(double offset) {
+struct Shape {
+  int weeks = 1;
+  int minutes = 60;  // step length
+  bool well_posed = true;
+};
+
+// "2024-03-04 00:00:00" plus `hours`.
+std::string date_after(int hours) {
+  std::tm start{};
+  start.tm_year = 124;
+  start.tm_mon = 2;
+  start.tm_mday = 4;
+  const std::time_t at = timegm(&start) + static_cast<std::time_t>(hours) * 3600;
+  std::tm t{};
+  gmtime_r(&at, &t);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &t);
+  return text;
+}
+
+std::string hourly_prices(int hours, double offset) {
   std::string text = "{";
-  for (int t = 0; t < kHours; ++t) {
+  for (int t = 0; t < hours; ++t) {
     const double price = 40.0 + 15.0 * std::sin(2.0 * M_PI * (t - 6) / 24.0) + 3.0 * std::sin(t * 0.7) + offset;
     char entry[64];
-    std::snprintf(entry, sizeof entry, "%s\"2024-03-%02d %02d:00:00\": %.2f", t == 0 ? "" : ", ", 4 + t / 24, t % 24,
-                  price);
+    std::snprintf(entry, sizeof entry, "%s\"%s\": %.2f", t == 0 ? "" : ", ", date_after(t).c_str(), price);
     text += entry;
   }
   return text + "}";
 }
 
 // Reservoir k lies 30 m below reservoir k - 1; plant k between them.
-std::string cascade_yaml() {
-  std::string y =
-      "time: {starttime: \"2024-03-04 00:00:00\", endtime: \"2024-03-11 00:00:00\", timeunit: hour}\n"
-      "model:\n  reservoir:\n";
+std::string cascade_yaml(const Shape& shape) {
+  const int hours = 168 * shape.weeks;
+  std::string y = "time: {starttime: \"" + date_after(0) + "\", endtime: \"" + date_after(hours) + "\", ";
+  y += shape.minutes == 60 ? "timeunit: hour}\n"
+                           : "timeunit: minute, timeresolution: {\"" + date_after(0) +
+                                 "\": " + std::to_string(shape.minutes) + "}}\n";
+  y += "model:\n  reservoir:\n";
   for (int k = 0; k < kReservoirs; ++k) {
     const double low = 400.0 - 30.0 * k;
+    // The well-posed inflows add up to 52.5 m3/s at the last plant, which
+    // carries 72; the original ones to 190.
+    const double inflow = shape.well_posed ? 3.0 + 0.5 * k : 10.0 + 2.0 * k;
     char text[512];
     std::snprintf(text, sizeof text,
                   "    R%d: {max_vol: 20, lrl: %g, hrl: %g, vol_head: {ref: 0, x: [0, 20, 22], y: [%g, %g, %g]}, "
-                  "start_head: %g, inflow: {\"2024-03-04 00:00:00\": %d}, "
+                  "start_head: %g, inflow: {\"2024-03-04 00:00:00\": %g}, "
                   "water_value_input: [{ref: 0, x: [0, 10, 20], y: [%d, %d, %d]}]}\n",
-                  k, low, low + 10.0, low, low + 10.0, low + 11.0, low + 5.0, 10 + 2 * k, 30000 - 2500 * k,
+                  k, low, low + 10.0, low, low + 10.0, low + 11.0, low + 5.0, inflow, 30000 - 2500 * k,
                   27000 - 2500 * k, 24000 - 2500 * k);
     y += text;
   }
@@ -76,7 +118,8 @@ std::string cascade_yaml() {
       y += text;
     }
   }
-  y += "  market:\n    Spot: {sale_price: " + hourly_prices(0.0) + ", buy_price: " + hourly_prices(0.1) + "}\n";
+  y += "  market:\n    Spot: {sale_price: " + hourly_prices(hours, 0.0) +
+       ", buy_price: " + hourly_prices(hours, 0.1) + "}\n";
   y += "connections:\n";
   for (int k = 0; k < kReservoirs; ++k) {
     y += "  - {from: R" + std::to_string(k) + ", to: P" + std::to_string(k) + "}\n";
@@ -90,101 +133,185 @@ std::string cascade_yaml() {
   return y;
 }
 
-double plugin_seconds = 0.0;  // from message 1046 of the last solve
-
-void catch_solve_time(char* text) {
-  double seconds = 0.0;
-  if (std::sscanf(text, "Time used in CPLEX %lf s.", &seconds) == 1) plugin_seconds = seconds;
-}
-
-struct ClpSolve {
-  double seconds = 0.0;
-  double objective = 0.0;
-};
-
-// The standalone clp program's dual simplex on an MPS file.
-ClpSolve clp_dual_simplex(const std::string& mps) {
-  ClpSolve result;
-  const auto start = std::chrono::steady_clock::now();
-  std::FILE* pipe = popen(("clp " + mps + " -dualsimplex 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char line[1024];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    double objective = 0.0;
-    if (std::sscanf(line, "Optimal objective %lf", &objective) == 1) result.objective = objective;
-  }
-  pclose(pipe);
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return result;
+// The plug-in built with the bench, or the one in TARQ_BENCH_PLUGIN_DIR (to
+// measure an earlier build side by side).
+std::string plugin_directory() {
+  if (const char* dir = std::getenv("TARQ_BENCH_PLUGIN_DIR")) return dir;
+  return std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string();
 }
 
 class Cascade {
  public:
-  Cascade() : lib_(TarqInit(true, true)) {
-    TarqAddDllPath(lib_, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
-    TarqYaml::LoadFromString(lib_, cascade_yaml(), false);
+  explicit Cascade(const std::string& yaml) : lib_(TarqInit(true, true)) {
+    TarqAddDllPath(lib_, plugin_directory().c_str());
+    TarqYaml::LoadFromString(lib_, yaml, false);
   }
   ~Cascade() { TarqFree(lib_); }
-  bool run(const char* line) { return TarqExecuteCommand(lib_, line); }
+  Cascade(const Cascade&) = delete;
+  Cascade& operator=(const Cascade&) = delete;
+
+  bool run(const std::string& line) { return TarqExecuteCommand(lib_, line.c_str()); }
   double objective() const { return lib_->core->lp_problem->objective_value; }
+  // The twin's program file and solver log of the next solve.
+  void write_next(const std::string& mps, const std::string& log) {
+    lib_->core->settings->model_file_name = mps;
+    lib_->core->settings->solver_log_name = log;
+  }
 
  private:
   TarqSystem* lib_;
 };
 
-// One timed iteration of `cascade` (its program written to `mps`), with the
-// figures of the report.
-void timed_iteration(benchmark::State& state, Cascade& cascade, const std::string& mps, double& seconds) {
-  cascade.run(("print model " + mps).c_str());
+struct ClpSolve {
+  double solve_seconds = 0.0;    // clp's own figure
+  double process_seconds = 0.0;  // the whole clp process, reading included
+  double objective = 0.0;
+  long pivots = -1;
+};
+
+// The standalone clp program on an MPS file with the plug-in's options.
+ClpSolve clp_on(const std::string& mps) {
+  ClpSolve result;
   const auto start = std::chrono::steady_clock::now();
-  if (!cascade.run("start sim 1")) state.SkipWithError("the iteration failed");
-  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::FILE* pipe = popen(("clp " + mps + " -dualbound 1e6 -dualsimplex 2>&1").c_str(), "r");
+  if (pipe == nullptr) return result;
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    double objective = 0.0;
+    long pivots = 0;
+    double seconds = 0.0;
+    // "Optimal objective -3518260.2 - 19329 iterations time 0.642[, Presolve 0.01]"
+    if (std::sscanf(line, "Optimal objective %lf - %ld iterations time %lf", &objective, &pivots, &seconds) == 3) {
+      result.objective = objective;
+      result.pivots = pivots;
+      result.solve_seconds = seconds;
+    }
+  }
+  pclose(pipe);
+  result.process_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return result;
 }
 
-void report(benchmark::State& state, const Cascade& cascade, const std::string& mps, double whole) {
-  const ClpSolve clp = clp_dual_simplex(mps);
-  state.counters["whole_s"] = whole;
-  state.counters["plugin_solve_s"] = plugin_seconds;
-  state.counters["clp_s"] = clp.seconds;
-  state.counters["whole_over_clp"] = clp.seconds > 0.0 ? whole / clp.seconds : 0.0;
-  state.counters["objective"] = cascade.objective();
-  state.counters["clp_objective"] = clp.objective;
-  const double gap = std::fabs(clp.objective - cascade.objective());
-  if (gap > 1e-6 * std::fabs(cascade.objective())) state.SkipWithError("clp's objective differs from the plug-in's");
+// The last pivot count the plug-in wrote to a solver log.
+long pivots_in_log(const std::string& log) {
+  std::ifstream in(log);
+  std::string line;
+  long pivots = -1;
+  while (std::getline(in, line)) {
+    long n = 0;
+    if (std::sscanf(line.c_str(), "Simplex iterations = %ld", &n) == 1) pivots = n;
+  }
+  return pivots;
 }
 
-void BM_CascadeFullIteration(benchmark::State& state) {
-  TarqRegisterInfoCallback(&catch_solve_time);
-  const std::string mps = "tarq_cascade_full.mps";
+struct IterationFigures {
+  std::string name;
   double whole = 0.0;
+  ClpSolve clp;
+  long pivots = -1;
+  double objective = 0.0;
+};
+
+std::string case_name(const Shape& shape) {
+  return std::to_string(shape.weeks) + " w " + (shape.minutes == 60 ? "hourly" : std::to_string(shape.minutes) + " min") +
+         (shape.well_posed ? "" : " (original)");
+}
+
+void print_table(const Shape& shape, const std::vector<IterationFigures>& figures, double run_seconds) {
+  std::fprintf(stderr, "\n| case | iteration | tarq whole s | clp solve s | ratio | clp process s | tarq pivots | clp pivots |\n");
+  for (const IterationFigures& f : figures) {
+    std::fprintf(stderr, "| %s | %s | %.3f | %.3f | %.2f | %.3f | %ld | %ld |\n", case_name(shape).c_str(),
+                 f.name.c_str(), f.whole, f.clp.solve_seconds,
+                 f.clp.solve_seconds > 0.0 ? f.whole / f.clp.solve_seconds : 0.0, f.clp.process_seconds, f.pivots,
+                 f.clp.pivots);
+  }
+  std::fprintf(stderr, "| %s | whole run | %.3f | | | | | |\n", case_name(shape).c_str(), run_seconds);
+}
+
+// One whole run: every iteration timed on the timed cascade, its twin
+// writing the program for clp.
+void BM_CascadeRun(benchmark::State& state) {
+  const Shape shape{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0};
+  const std::string yaml = cascade_yaml(shape);
+  const bool keep_files = std::getenv("TARQ_BENCH_KEEP_FILES") != nullptr;
   for (auto _ : state) {
     state.PauseTiming();
-    Cascade cascade;
-    state.ResumeTiming();
-    timed_iteration(state, cascade, mps, whole);
-    state.PauseTiming();
-    report(state, cascade, mps, whole);
+    Cascade timed(yaml);
+    Cascade twin(yaml);
+    std::vector<IterationFigures> figures;
+    double run_seconds = 0.0;
+    // A failed step ends the run: the benchmark allows no timing after it.
+    std::string failed;
+    for (int i = 1; i <= kFullIterations + kIncrementalIterations && failed.empty(); ++i) {
+      const bool incremental = i > kFullIterations;
+      if (i == kFullIterations + 1) {
+        timed.run("set code /incremental");
+        twin.run("set code /incremental");
+      }
+      // A new log name for every solve, so that the plug-in opens it anew.
+      const std::string log = "tarq_cascade_bench_" + std::to_string(i) + ".log";
+      const std::string mps = "tarq_cascade_bench_" + std::to_string(i) + ".mps";
+      // A directory in the place of the program's HTML page keeps the twin
+      // from writing one: the page is no part of what is measured, and at
+      // eight weeks it takes minutes.
+      std::filesystem::create_directory(mps + ".html");
+      twin.write_next(mps, log);
+      IterationFigures f;
+      f.name = (incremental ? "incremental " + std::to_string(i - kFullIterations) : "full " + std::to_string(i));
+      if (!twin.run("start sim 1")) {
+        failed = "the twin's " + f.name + " failed";
+        break;
+      }
+      f.pivots = pivots_in_log(log);
+      std::filesystem::remove(log);
+      const auto start = std::chrono::steady_clock::now();
+      state.ResumeTiming();
+      const bool ran = timed.run("start sim 1");
+      state.PauseTiming();
+      f.whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      run_seconds += f.whole;
+      f.objective = timed.objective();
+      f.clp = clp_on(mps);
+      if (!keep_files) std::filesystem::remove(mps);
+      std::filesystem::remove(mps + ".html");
+      if (!ran) {
+        failed = "the " + f.name + " failed";
+      } else if (std::fabs(f.objective - twin.objective()) > 1e-9 * std::fabs(f.objective)) {
+        failed = "the twin's objective differs from the timed run's in the " + f.name;
+      } else if (std::fabs(f.clp.objective - f.objective) > 1e-6 * std::fabs(f.objective)) {
+        failed = "clp's objective differs from the plug-in's in the " + f.name;
+      }
+      const std::string key = incremental ? "inc" + std::to_string(i - kFullIterations) : "full" + std::to_string(i);
+      state.counters[key + "_s"] = f.whole;
+      state.counters[key + "_clp_s"] = f.clp.solve_seconds;
+      state.counters[key + "_ratio"] = f.clp.solve_seconds > 0.0 ? f.whole / f.clp.solve_seconds : 0.0;
+      state.counters[key + "_pivots"] = static_cast<double>(f.pivots);
+      state.counters[key + "_clp_pivots"] = static_cast<double>(f.clp.pivots);
+      figures.push_back(f);
+    }
+    if (!figures.empty()) {
+      state.counters["run_s"] = run_seconds;
+      state.counters["objective"] = figures.back().objective;
+      print_table(shape, figures, run_seconds);
+    }
+    if (!failed.empty()) {
+      std::fprintf(stderr, "%s: %s\n", case_name(shape).c_str(), failed.c_str());
+      state.SkipWithError(failed.c_str());
+      break;
+    }
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_CascadeFullIteration)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_CascadeIncrementalIteration(benchmark::State& state) {
-  TarqRegisterInfoCallback(&catch_solve_time);
-  const std::string mps = "tarq_cascade_incremental.mps";
-  double whole = 0.0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Cascade cascade;
-    cascade.run("start sim 3");
-    cascade.run("set code /incremental");
-    state.ResumeTiming();
-    timed_iteration(state, cascade, mps, whole);
-    state.PauseTiming();
-    report(state, cascade, mps, whole);
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_CascadeIncrementalIteration)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Arguments: weeks, minutes per step, well posed.
+BENCHMARK(BM_CascadeRun)
+    ->ArgNames({"weeks", "minutes", "well_posed"})
+    ->Args({1, 60, 0})
+    ->Args({1, 60, 1})
+    ->Args({2, 60, 1})
+    ->Args({4, 60, 1})
+    ->Args({8, 60, 1})
+    ->Args({1, 15, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -89,8 +89,12 @@ void place_columns(LpProblemData& p, const LpMatrix& m, const LpIndexRegistry& r
     p.column_names.push_back(fmt::format("{}{}", registry.kind(true, kind).short_name, i + 1));
     p.column_starts[i] = placed;
     for (int e = p.column_first_element[i]; e != -1; e = p.next_element[static_cast<std::size_t>(e)]) {
+      // A coefficient of 0 (a term whose factor came out zero) is no element
+      // of the program: the solver gets only what it works with.
+      const double value = m.element_values[static_cast<std::size_t>(e)];
+      if (value == 0.0) continue;
       p.element_rows[static_cast<std::size_t>(placed)] = m.element_rows[static_cast<std::size_t>(e)];
-      p.element_values[static_cast<std::size_t>(placed)] = m.element_values[static_cast<std::size_t>(e)];
+      p.element_values[static_cast<std::size_t>(placed)] = value;
       ++placed;
     }
     p.column_counts[i] = placed - p.column_starts[i];

@@ -64,6 +64,25 @@ TEST_F(ColumnForm, ColumnsListTheirElementsInTheOrderAdded) {
   EXPECT_FALSE(problem.has_mip);
 }
 
+TEST_F(ColumnForm, ZeroCoefficientsStayOut) {
+  const int r0 = matrix.new_row();
+  const int r1 = matrix.new_row();
+  const int a = column(kLevel, 0, 1);
+  const int b = column(kLevel, 0, 1);
+  matrix.add_element(r0, a, 0.0);
+  matrix.add_element(r1, a, -2.0);
+  matrix.add_element(r0, b, 0.0);
+  matrix.add_element(r1, b, 1e-12);  // tiny, not zero: kept
+  build();
+  EXPECT_EQ(problem.column_starts, (std::vector<int>{0, 1}));
+  EXPECT_EQ(problem.column_counts, (std::vector<int>{1, 1}));
+  EXPECT_EQ(std::vector<int>(problem.element_rows.begin(), problem.element_rows.begin() + 2),
+            (std::vector<int>{r1, r1}));
+  EXPECT_EQ(std::vector<double>(problem.element_values.begin(), problem.element_values.begin() + 2),
+            (std::vector<double>{-2.0, 1e-12}));
+  EXPECT_EQ(matrix.elements, 4) << "the store keeps what the builders added";
+}
+
 TEST_F(ColumnForm, StoreWithoutElementsGivesEmptyColumns) {
   column(kLevel, 0, 1);
   column(kLevel, 0, 1);
