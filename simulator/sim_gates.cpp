@@ -88,6 +88,15 @@ XY spill_curve(const tarq_reservoir& reservoir) {
   return curve;
 }
 
+// The links a scheduled gate starts with: its water leaves the reservoir
+// above (the ocean when there is none) and goes to the ocean until the
+// gate is linked to what lies below.
+void link_below_reservoir_above(const SimulatorState* state, SimGate& gate, const ObjectRecord* record) {
+  const SimReservoir* above = sim_reservoir_at(record->inputs[0]);
+  gate.flow_out_link = above != nullptr ? above->flow_out : state->ocean_volume_index;
+  gate.flow_in_link = state->ocean_volume_index;
+}
+
 void pass_on(SimulatorState& state, const SimGate& gate, double q) {
   sim_set(state, gate.discharge, q);
   sim_add(state, gate.flow_out_link, q);
@@ -169,9 +178,7 @@ int TARQ_sim_build_percent_gate(SimulatorState* state, ObjectRecord* record, std
   std::unique_ptr<XYN> shifted;
   gate->percent_table = SimTable2D::from_curves(functions_for(*functions, *up, shifted), 0.0, kFullyOpen, low, high,
                                                 kPercentRowStep, (high - low) / kPercentColumnDivisions);
-  const SimReservoir* above = sim_reservoir_at(record->inputs[0]);
-  gate->flow_out_link = above != nullptr ? above->flow_out : state->ocean_volume_index;
-  gate->flow_in_link = state->ocean_volume_index;
+  link_below_reservoir_above(state, *gate, record);
   gate.file(state, state->percent_gates, "Schedule percent gate");
   return 0;
 }
@@ -190,9 +197,7 @@ int TARQ_sim_build_schedule_gate(SimulatorState* state, ObjectRecord* record, st
     TARQ_mess_print_mess(state->owner, kSetToZero, "schedule_m3s", "gate", record->name);
     gate->scheduled_discharge.assign(static_cast<std::size_t>(state->substep_count), 0.0);
   }
-  const SimReservoir* above = sim_reservoir_at(record->inputs[0]);
-  gate->flow_out_link = above != nullptr ? above->flow_out : state->ocean_volume_index;
-  gate->flow_in_link = state->ocean_volume_index;
+  link_below_reservoir_above(state, *gate, record);
   gate.file(state, state->schedule_gates, "Schedule m3s gate");
   return 0;
 }

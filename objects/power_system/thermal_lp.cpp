@@ -29,6 +29,8 @@ struct UnitStep {
   int u;
   double min;
   double max;
+  double fuel_linear;     // the fuel cost values at (t, s)
+  double fuel_quadratic;
 };
 
 double value_at(const UnitStep& at, const TimeSeries* series) { return lp_value_or(series, at.t, at.s, 0.0); }
@@ -65,13 +67,11 @@ int production_terms(const UnitStep& at, int production) {
   lp.set_sense(sum, 'E');
   lp.set_rhs(sum, 0.0);
   const double hours = lp.step_hours(at.t);
-  const double linear = value_at(at, unit.fuel_cost.get());
-  const double quadratic = value_at(at, unit.quadratic_fuel_cost.get());
   const double width = n > 0 ? (at.max - at.min) / n : 0.0;
   for (int k = 0; k < n; ++k) {
     const int segment = lp.find_or_add(lp_col::kThermalSegmentProduction, at.t, at.s, at.u, k);
     // The secant slope of linear x p + quadratic x p^2 over the segment.
-    lp.set_cost(segment, hours * (linear + quadratic * width * (2 * k + 1)));
+    lp.set_cost(segment, hours * (at.fuel_linear + at.fuel_quadratic * width * (2 * k + 1)));
     // One bound at a time: a max below min is kept and makes the program
     // infeasible rather than being refused here.
     lp.set_lb(segment, 0.0);
@@ -219,9 +219,7 @@ void timer_rows(const UnitStep& at, const TimerSide& side, const Commitment& c) 
 // by the on/off column: without it the first min MW of a running unit would
 // cost nothing and a unit would run at min whatever its fuel cost.
 double min_block_cost(const UnitStep& at) {
-  const double linear = value_at(at, at.unit.fuel_cost.get());
-  const double quadratic = value_at(at, at.unit.quadratic_fuel_cost.get());
-  return at.lp.step_hours(at.t) * (linear * at.min + quadratic * at.min * at.min);
+  return at.lp.step_hours(at.t) * (at.fuel_linear * at.min + at.fuel_quadratic * at.min * at.min);
 }
 
 void commitment_terms(const UnitStep& at, int sum, int production) {
@@ -250,7 +248,15 @@ void commitment_terms(const UnitStep& at, int sum, int production) {
 void thermal_unit_build_lp(tarq_sys* system, tarq_thermal_unit& unit, int t, int s) {
   LpBuilder lp(*system);
   const int u = unit.index;
-  UnitStep at{lp, unit, t, s, u, lp_value_or(unit.min_prod.get(), t, s, 0.0), lp_value_or(unit.max_prod.get(), t, s, 0.0)};
+  UnitStep at{lp,
+              unit,
+              t,
+              s,
+              u,
+              lp_value_or(unit.min_prod.get(), t, s, 0.0),
+              lp_value_or(unit.max_prod.get(), t, s, 0.0),
+              lp_value_or(unit.fuel_cost.get(), t, s, 0.0),
+              lp_value_or(unit.quadratic_fuel_cost.get(), t, s, 0.0)};
   const int production = lp.find_or_add(lp_col::kThermalProduction, t, s, u);
   const int sum = production_terms(at, production);
   if (unit.startcost != nullptr) commitment_terms(at, sum, production);
