@@ -47,7 +47,7 @@ void TARQ_plant_available_units(tarq_sys* system, tarq_plant& plant, int t, int 
   *combination = UnitCombination{};
   std::fill_n(schedule_kinds.begin(), n, 0);
   std::fill_n(schedule_values.begin(), n, 0.0);
-  std::fill_n(states.begin(), n, kUnitFree);
+  std::fill_n(states.begin(), n, kAvailableUnitFree);
   if (value_or_zero(plant.maintenance_flag, t, s) != 0.0) return;
   for (std::size_t j = 0; j < n; ++j) {
     tarq_generator& generator = *plant.generators[j];
@@ -57,8 +57,8 @@ void TARQ_plant_available_units(tarq_sys* system, tarq_plant& plant, int t, int 
     if (scheduled && schedule_values[j] == 0.0) continue;
     const double committed =
         TARQ_flagged_series_value(generator.committed_in.get(), generator.committed_flag.get(), t, s);
-    if (committed == 1.0 || schedule_values[j] > 0.0) states[j] = kUnitMustRun;
-    if (states[j] == kUnitMustRun || (committed != 0.0 && can_run(system, generator, t, s, gross_head))) {
+    if (committed == 1.0 || schedule_values[j] > 0.0) states[j] = kAvailableUnitMustRun;
+    if (states[j] == kAvailableUnitMustRun || (committed != 0.0 && can_run(system, generator, t, s, gross_head))) {
       add_unit(plant, *combination, static_cast<int>(j) + 1);
     }
   }

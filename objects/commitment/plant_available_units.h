@@ -10,8 +10,8 @@ struct UnitCombination;
 
 // Unit states: a unit that must run (committed or scheduled above 0) is
 // fixed in every combination; the others are free.
-inline constexpr int kUnitFree = 0;
-inline constexpr int kUnitMustRun = 1;
+inline constexpr int kAvailableUnitFree = 0;
+inline constexpr int kAvailableUnitMustRun = 1;
 
 // Fills the combination with the generators (1-based numbers, in order)
 // that may run at (t, s) and gross head H; empty when the plant's

@@ -45,7 +45,7 @@ tarq_generator& generator_of(tarq_plant& plant, int unit) {
 std::vector<Candidate> enumerate(tarq_plant& plant, int unit_count, const int* units, const int* states) {
   const std::size_t n = plant.generators.size();
   std::vector<int> counts(n, 1);
-  std::vector<int> free_states(n, kUnitFree);
+  std::vector<int> free_states(n, kAvailableUnitFree);
   for (std::size_t g = 0; g < n; ++g) TARQ_generator_needle_comb_count(*plant.generators[g], &counts[g]);
   const std::unique_ptr<UnitCombinationTable> table(TARQ_enumerate_unit_combinations(
       unit_count, units, states != nullptr ? states : free_states.data(), counts.data()));

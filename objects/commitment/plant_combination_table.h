@@ -12,7 +12,7 @@ class tarq_sys;
 
 // The operating table of the listed units (1-based generator numbers) at
 // head h and (t, s). Per generator (number - 1): schedule kinds and values
-// (null for none) and states (kUnitMustRun fixes a unit in every
+// (null for none) and states (kAvailableUnitMustRun fixes a unit in every
 // combination; null for all free). Band d groups combinations whose maximal
 // productions lie within d of the group's first; d = -1 takes 0.9 times the
 // smallest maximal production, which becomes 1 when the plant has Pelton

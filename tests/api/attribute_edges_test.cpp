@@ -12,10 +12,11 @@
 #include "records/power_system/network_area_table.h"
 #include "tests/api/attribute_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarq_test::kNaN;
 
 class AttributeEdges : public AttributeTest {};
 

@@ -13,10 +13,11 @@
 #include "records/market/market.h"
 #include "records/power_system/network_area_table.h"
 #include "tests/api/attribute_fixture.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarq_test::kNaN;
 
 class AttributeValues : public AttributeTest {};
 
@@ -443,7 +444,7 @@ TEST_F(AttributeValues, ExistenceTimeUnitsAndTimedCurves) {
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarq_test::kInf;
 
 // The whole model as the YAML writer sees it.
 std::string model_text(TarqSystem* lib) {

@@ -29,7 +29,7 @@ std::string dump_model(const TarqSystem* lib) {
 
 // The calls of a small session, names with quotes, backslashes, non-ASCII
 // bytes and an attempt to end the literal early included.
-void record_session(TarqSystem* lib) {
+void record_program_session(TarqSystem* lib) {
   TarqAddObject(lib, "reservoir", "R1");
   TarqAddObject(lib, 0, "R\"2\\");
   TarqAddObject(lib, "plant", "Bl\xE5vatn kraftverk");
@@ -62,7 +62,7 @@ TEST(ReplayProgram, RecordsEachHostCallOnce) {
   const std::string path = dir.file("replay.cpp");
   TarqSystem* lib = TarqInit(path.c_str(), true, true);
   ASSERT_TRUE(lib->recording);
-  record_session(lib);
+  record_program_session(lib);
   // A call refused with an exception is recorded all the same.
   EXPECT_THROW(TarqAddObject(lib, "gate", "after flush"), TarqCoreException);
   TarqFree(lib);
@@ -99,7 +99,7 @@ TEST(ReplayProgram, CompiledReplayRebuildsTheSameModel) {
   tarq_test::TempDir dir;
   const std::string path = dir.file("replay.cpp");
   TarqSystem* lib = TarqInit(path.c_str(), true, true);
-  record_session(lib);
+  record_program_session(lib);
   const std::string original = dump_model(lib);
   TarqFree(lib);
 

@@ -27,7 +27,7 @@ namespace {
 using BlockCase = CatalogueBlock;
 
 // The blocks of markets, the network, reserve groups, groups and contracts.
-const std::vector<CatalogueBlock> kBlocks = [] {
+const std::vector<CatalogueBlock> kMarketNetworkBlocks = [] {
   constexpr std::string_view kTypes[] = {
       "market",    "reserve_group", "production_group",     "volume_constraint", "commit_group", "scenario",
       "bid_group", "cut_group",     "inflow_series",        "interlock_constraint", "thermal",   "busbar",
@@ -42,8 +42,8 @@ const std::vector<CatalogueBlock> kBlocks = [] {
 }  // namespace
 
 TEST_F(CatalogueTest, PowerSystemBlocksHoldTheirIndexRangesAndLegacyCode) {
-  ASSERT_EQ(kBlocks.size(), 18u);
-  for (const BlockCase& expected : kBlocks) {
+  ASSERT_EQ(kMarketNetworkBlocks.size(), 18u);
+  for (const BlockCase& expected : kMarketNetworkBlocks) {
     SCOPED_TRACE(expected.type);
     const auto attributes = block(expected.type);
     ASSERT_EQ(attributes.size(), expected.count);
@@ -58,7 +58,7 @@ TEST_F(CatalogueTest, PowerSystemBlocksHoldTheirIndexRangesAndLegacyCode) {
 }
 
 TEST_F(CatalogueTest, EveryPowerSystemAttributeReachesItsStorageInARealObject) {
-  for (const BlockCase& expected : kBlocks) {
+  for (const BlockCase& expected : kMarketNetworkBlocks) {
     SCOPED_TRACE(expected.type);
     CoreObject& target = std::string_view(expected.type) == "scenario" ? object("scenario", "S1")
                                                                        : add(expected.type, "X1");
@@ -122,7 +122,7 @@ TEST_F(CatalogueTest, ProductionGroupLimitsCarryFlagSeriesWithoutAttributes) {
 
   // No other attribute of these blocks has a flag series.
   size_t flagged = 0;
-  for (const BlockCase& expected : kBlocks) {
+  for (const BlockCase& expected : kMarketNetworkBlocks) {
     for (const AttributeDescriptor* descriptor : block(expected.type)) flagged += descriptor->flag_accessor ? 1 : 0;
   }
   EXPECT_EQ(flagged, 2u);
@@ -152,7 +152,7 @@ TEST_F(CatalogueTest, BatteryContractAndBidGroupDefaultsMatchNewObjects) {
 
 TEST_F(CatalogueTest, RequiredPowerSystemAttributes) {
   std::vector<std::string> required;
-  for (const BlockCase& expected : kBlocks) {
+  for (const BlockCase& expected : kMarketNetworkBlocks) {
     for (const AttributeDescriptor* descriptor : block(expected.type)) {
       if (descriptor->required) required.push_back(std::string(expected.type) + "." + descriptor->name);
     }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kDefinitions =
+constexpr const char* kDecoderDefinitions =
     "/* HKW cd_file v1.0 */\n"
     "#define NOT_A_RECORD 1\n"
     "#if 0\n"
@@ -45,7 +45,7 @@ std::string errors(int mask) {
 class Decoder : public ::testing::Test {
  protected:
   void SetUp() override {
-    tarq_test::write_file("defs.h", kDefinitions);
+    tarq_test::write_file("defs.h", kDecoderDefinitions);
     ASSERT_EQ(cd_init("defs", nullptr, 0), 0);
   }
 };
@@ -173,7 +173,7 @@ TEST(DecoderFiles, WrongFileTypeAndMissingFile) {
 }
 
 TEST(DecoderFiles, CommandListFileReplacesAndHeaderFileExtends) {
-  tarq_test::write_file("defs.h", kDefinitions);
+  tarq_test::write_file("defs.h", kDecoderDefinitions);
   ASSERT_EQ(cd_init("defs", nullptr, 0), 0);
   tarq_test::write_file("list.cmd", "1 77 0\n2 QUIT 0\n2 X 0\n2 Y 0\n#endif\n1 78 0\n");
   _cd_set_error(1, 0, nullptr);

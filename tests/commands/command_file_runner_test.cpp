@@ -13,12 +13,13 @@
 #include "commands/command_decoder.h"
 #include "commands/command_file_runner.h"
 #include "tests/commands/setting_command_fixture.h"
+#include "tests/support/message_test_fixture.h"
 #include "tests/support/stream_redirect.h"
 
 namespace {
 
 // Decoder definitions of the commands the files below use.
-constexpr const char* kDefinitions =
+constexpr const char* kRunnerDefinitions =
     "1 1027 0\n2 SET 0\n2 TIMELIMIT 0\n"
     "1 1044 0\n2 SET 0\n2 UNIVERSAL_MIP 0\n3 ON 85 1\n3 OFF 86 1\n"
     "1 1030 0\n2 INDIVIDUAL 0\n2 PENALTY 0\n"
@@ -27,8 +28,9 @@ constexpr const char* kDefinitions =
     "1 1043 0\n2 SET 0\n2 EXTRA_FILE 0\n"
     "1 1005 0\n2 QUIT 0\n";
 
+// The line closing each message, for literals joined at compile time.
 #define SEPARATOR "--------------*----------------*------------\n"
-const std::string kSeparator = SEPARATOR;
+using tarq_test::kSeparator;
 
 // The console of a test: standard input reads the typed lines, standard
 // output goes to screen.txt, and both are put back afterwards.
@@ -48,7 +50,7 @@ struct Console {
 class Runner : public SettingCommandTest {
  protected:
   Runner() {
-    tarq_test::write_file("defs.cmd", kDefinitions);
+    tarq_test::write_file("defs.cmd", kRunnerDefinitions);
     EXPECT_EQ(_cd_read_db("defs.cmd"), 0);
   }
 

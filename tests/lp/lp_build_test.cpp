@@ -23,12 +23,13 @@
 #include "lp/lp_matrix.h"
 #include "run/lp_builder_table.h"
 #include "tests/support/thrown_text.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
 using tarq_test::thrown_text;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarq_test::kNaN;
 
 // A system with an axis of two steps of `step_hours` hours whose first
 // iteration has sized its matrix store.

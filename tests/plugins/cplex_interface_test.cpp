@@ -19,10 +19,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr double kInf = CPX_INFBOUND;
 
 // max 3x + 2y s.t. x + y <= 4, x + 3y <= 7, x <= 3: x = 3, y = 1, duals (2, 0)
-SmallLp two_row_lp() { return {CPX_MAX, {3, 2}, {0, 0}, {3, kInf}, {{1, 1}, {1, 3}}, "LL", {4, 7}}; }
+SmallLp two_row_lp() { return {CPX_MAX, {3, 2}, {0, 0}, {3, CPX_INFBOUND}, {{1, 1}, {1, 3}}, "LL", {4, 7}}; }
 
 // max 5a + 4b + 3c s.t. 2a + 3b + c <= 5 over binaries: 9 at (1, 1, 0)
 SmallLp knapsack() {
@@ -32,7 +31,7 @@ SmallLp knapsack() {
 }
 
 // x + y <= 1 with x >= 2, and a row that does not take part
-SmallLp infeasible_lp() { return {CPX_MIN, {1, 1}, {2, 0}, {kInf, kInf}, {{1, -1}, {1, 1}}, "LL", {5, 1}}; }
+SmallLp infeasible_lp() { return {CPX_MIN, {1, 1}, {2, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, -1}, {1, 1}}, "LL", {5, 1}}; }
 
 std::string shell_output(const std::string& command) {
   std::string out;
@@ -356,7 +355,7 @@ TEST_F(PluginTest, FreeColumnInfeasibleLpEndsWithFiveAndItsConflict) {
 // min x s.t. x >= 0.05 under a feasibility tolerance of 0.1: the solver's
 // duals do not match its point, and the answer is no success.
 TEST_F(PluginTest, UnprovenAnswerIsNumericalDifficultiesWithTheFailedCondition) {
-  const SmallLp p{CPX_MIN, {1}, {0}, {kInf}, {{1}}, "G", {0.05}};
+  const SmallLp p{CPX_MIN, {1}, {0}, {CPX_INFBOUND}, {{1}}, "G", {0.05}};
   settings().cplex_double_params =
       std::make_unique<XY>(std::vector<double>{CPX_PARAM_EPRHS}, std::vector<double>{0.1}, -1, -1);
   fill(p);

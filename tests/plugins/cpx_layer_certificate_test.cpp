@@ -17,14 +17,13 @@
 namespace tarq_test {
 namespace {
 
-constexpr double kInf = CPX_INFBOUND;
 
 // min x + 2y s.t. x + y >= 2, x - y <= 1: x = 1.5, y = 0.5, duals (1.5, -0.5)
-SmallLp two_row_min() { return {CPX_MIN, {1, 2}, {0, 0}, {kInf, kInf}, {{1, 1}, {1, -1}}, "GL", {2, 1}}; }
+SmallLp two_row_min() { return {CPX_MIN, {1, 2}, {0, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, 1}, {1, -1}}, "GL", {2, 1}}; }
 // x + y <= 1 with x >= 2
-SmallLp one_row_infeasible() { return {CPX_MIN, {1, 1}, {2, 0}, {kInf, kInf}, {{1, 1}}, "L", {1}}; }
+SmallLp one_row_infeasible() { return {CPX_MIN, {1, 1}, {2, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, 1}}, "L", {1}}; }
 // min -x s.t. x - y <= 1
-SmallLp unbounded_lp() { return {CPX_MIN, {-1, 0}, {0, 0}, {kInf, kInf}, {{1, -1}}, "L", {1}}; }
+SmallLp unbounded_lp() { return {CPX_MIN, {-1, 0}, {0, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, -1}}, "L", {1}}; }
 
 enum class Claim { optimal, infeasible, unbounded };
 
@@ -54,9 +53,9 @@ std::vector<CheckCase> check_cases() {
       {"objective_misreported", two_row_min(), Claim::optimal, {1.5, 0.5}, {1.5, -0.5}, {}, 2,
        "objective value of the primal solution"},
       // max -x - 2y is the same program: the duals change sign with the sense
-      {"maximum", {CPX_MAX, {-1, -2}, {0, 0}, {kInf, kInf}, {{1, 1}, {1, -1}}, "GL", {2, 1}}, Claim::optimal,
+      {"maximum", {CPX_MAX, {-1, -2}, {0, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, 1}, {1, -1}}, "GL", {2, 1}}, Claim::optimal,
        {1.5, 0.5}, {-1.5, 0.5}, {}, -2.5, ""},
-      {"maximum_with_minimising_duals", {CPX_MAX, {-1, -2}, {0, 0}, {kInf, kInf}, {{1, 1}, {1, -1}}, "GL", {2, 1}},
+      {"maximum_with_minimising_duals", {CPX_MAX, {-1, -2}, {0, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, 1}, {1, -1}}, "GL", {2, 1}},
        Claim::optimal, {1.5, 0.5}, {1.5, -0.5}, {}, -2.5, "dual feasibility (row 0)"},
       {"farkas", one_row_infeasible(), Claim::infeasible, {}, {-1}, {}, 0, ""},
       {"farkas_either_sign", one_row_infeasible(), Claim::infeasible, {}, {3}, {}, 0, ""},
@@ -132,19 +131,19 @@ struct EmptyColumnCase {
 std::vector<EmptyColumnCase> empty_column_cases() {
   // Column 1 with y >= 1 at its best at y = 1 is the rest of the program.
   auto with_empty = [](int sense, double cost, double lower, double upper) {
-    return SmallLp{sense, {cost, sense == CPX_MIN ? 1.0 : -1.0}, {lower, 0}, {upper, kInf}, {{0, 1}}, "G", {1}};
+    return SmallLp{sense, {cost, sense == CPX_MIN ? 1.0 : -1.0}, {lower, 0}, {upper, CPX_INFBOUND}, {{0, 1}}, "G", {1}};
   };
-  SmallLp rest_infeasible = with_empty(CPX_MIN, -1, 0, kInf);
+  SmallLp rest_infeasible = with_empty(CPX_MIN, -1, 0, CPX_INFBOUND);
   rest_infeasible.ub[1] = 0.5;
   return {
-      {"min_x_below_5", with_empty(CPX_MIN, 1, -kInf, 5), CPX_STAT_UNBOUNDED, 0, 0},
-      {"max_x_from_0", with_empty(CPX_MAX, 1, 0, kInf), CPX_STAT_UNBOUNDED, 0, 0},
-      {"max_minus_x_below_4", with_empty(CPX_MAX, -1, -kInf, 4), CPX_STAT_UNBOUNDED, 0, 0},
-      {"min_x_from_3", with_empty(CPX_MIN, 1, 3, kInf), CPX_STAT_OPTIMAL, 3, 4},
+      {"min_x_below_5", with_empty(CPX_MIN, 1, -CPX_INFBOUND, 5), CPX_STAT_UNBOUNDED, 0, 0},
+      {"max_x_from_0", with_empty(CPX_MAX, 1, 0, CPX_INFBOUND), CPX_STAT_UNBOUNDED, 0, 0},
+      {"max_minus_x_below_4", with_empty(CPX_MAX, -1, -CPX_INFBOUND, 4), CPX_STAT_UNBOUNDED, 0, 0},
+      {"min_x_from_3", with_empty(CPX_MIN, 1, 3, CPX_INFBOUND), CPX_STAT_OPTIMAL, 3, 4},
       {"min_minus_x_in_box", with_empty(CPX_MIN, -1, -2, 7), CPX_STAT_OPTIMAL, 7, -6},
       {"max_x_in_box", with_empty(CPX_MAX, 2, -2, 7), CPX_STAT_OPTIMAL, 7, 14 - 1},
-      {"no_cost_free", with_empty(CPX_MIN, 0, -kInf, kInf), CPX_STAT_OPTIMAL, 0, 1},
-      {"no_cost_below_minus_2", with_empty(CPX_MIN, 0, -kInf, -2), CPX_STAT_OPTIMAL, -2, 1},
+      {"no_cost_free", with_empty(CPX_MIN, 0, -CPX_INFBOUND, CPX_INFBOUND), CPX_STAT_OPTIMAL, 0, 1},
+      {"no_cost_below_minus_2", with_empty(CPX_MIN, 0, -CPX_INFBOUND, -2), CPX_STAT_OPTIMAL, -2, 1},
       {"unbounded_column_but_rest_infeasible", rest_infeasible, CPX_STAT_INFEASIBLE, 0, 0},
   };
 }
@@ -171,8 +170,8 @@ TEST_F(LayerTest, CrossedBoundsAreInfeasibleWithTheColumnAsConflict) {
   // Column 0 in no row with bounds [5, 2]; then the same bounds on a column
   // that is in a row.
   const SmallLp programs[] = {
-      {CPX_MIN, {1, 1}, {5, 0}, {2, kInf}, {{0, 1}}, "G", {1}},
-      {CPX_MIN, {1, 1}, {5, 0}, {2, kInf}, {{1, 1}}, "G", {1}},
+      {CPX_MIN, {1, 1}, {5, 0}, {2, CPX_INFBOUND}, {{0, 1}}, "G", {1}},
+      {CPX_MIN, {1, 1}, {5, 0}, {2, CPX_INFBOUND}, {{1, 1}}, "G", {1}},
   };
   for (const SmallLp& p : programs) {
     load(p);
@@ -191,7 +190,7 @@ TEST_F(LayerTest, CrossedBoundsAreInfeasibleWithTheColumnAsConflict) {
 
 TEST_F(LayerTest, MipWithUnboundedRelaxationIsInfeasibleOrUnbounded) {
   // min -x - y s.t. x - y <= 1, x and y integer
-  SmallLp p{CPX_MIN, {-1, -1}, {0, 0}, {kInf, kInf}, {{1, -1}}, "L", {1}};
+  SmallLp p{CPX_MIN, {-1, -1}, {0, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, -1}}, "L", {1}};
   p.ctype = "II";
   load(p);
   ASSERT_EQ(CPXmipopt(env, lp), 0);
@@ -271,7 +270,7 @@ TEST_F(LayerTest, BestBoundAfterAnEarlyTimeLimitIsNeverBeyondTheIncumbent) {
 // same tolerance, and the answer is "numerical difficulties" with the
 // failed condition, unless the checks are off.
 TEST_F(LayerTest, AnswerOutsideTheTolerancesIsNumericalDifficulties) {
-  const SmallLp p{CPX_MIN, {1}, {0}, {kInf}, {{1}}, "G", {0.05}};
+  const SmallLp p{CPX_MIN, {1}, {0}, {CPX_INFBOUND}, {{1}}, "G", {0.05}};
   ASSERT_EQ(CPXsetdblparam(env, CPX_PARAM_EPRHS, 0.1), 0);
   for (Optimiser optimiser : {CPXdualopt, CPXprimopt}) {
     load(p);
@@ -302,8 +301,8 @@ TEST_F(LayerTest, MpsFileReadsBackToTheSameProgram) {
   TempDir dir;
   SmallLp p{CPX_MIN,
             {0.1 + 1e-12, -123456.78901234567, 1.0 / 3.0},
-            {0, -kInf, 1.0 / 7.0},
-            {1e7 / 3.0, kInf, 1.0 / 7.0},
+            {0, -CPX_INFBOUND, 1.0 / 7.0},
+            {1e7 / 3.0, CPX_INFBOUND, 1.0 / 7.0},
             {{1.0 / 3.0, 2.0 / 7.0, 1}, {1, -1, 0}},
             "LG",
             {5.0 / 9.0, -1e7 / 7.0}};
@@ -321,7 +320,7 @@ TEST_F(LayerTest, MpsFileReadsBackToTheSameProgram) {
   EXPECT_EQ(read.optimizationDirection(), 1.0);
   for (int j = 0; j < 3; ++j) {
     EXPECT_EQ(read.objective()[j], p.obj[static_cast<size_t>(j)]) << j;
-    EXPECT_EQ(read.columnLower()[j], p.lb[static_cast<size_t>(j)] <= -kInf ? -COIN_DBL_MAX : p.lb[static_cast<size_t>(j)]);
+    EXPECT_EQ(read.columnLower()[j], p.lb[static_cast<size_t>(j)] <= -CPX_INFBOUND ? -COIN_DBL_MAX : p.lb[static_cast<size_t>(j)]);
   }
   EXPECT_EQ(read.columnUpper()[0], 1e7 / 3.0);
   // Coin's reader parses some numbers a unit in the last place off; the

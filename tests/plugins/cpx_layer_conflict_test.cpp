@@ -14,7 +14,6 @@
 namespace tarq_test {
 namespace {
 
-constexpr double kInf = CPX_INFBOUND;
 
 // A random program whose rows a^T x <= b hold at a known point, with one
 // infeasible chain x0 >= 5, x0 - x1 <= 1, x1 - x2 <= 1, x2 <= 2 added.
@@ -59,8 +58,8 @@ SmallLp random_chain_conflict(std::mt19937& random) {
   p.obj.assign(static_cast<size_t>(cols), 0.0);
   for (int j = 0; j < cols; ++j) {
     const bool free = random() % 3 == 0;
-    p.lb.push_back(free ? -kInf : -20.0);
-    p.ub.push_back(free ? kInf : 20.0);
+    p.lb.push_back(free ? -CPX_INFBOUND : -20.0);
+    p.ub.push_back(free ? CPX_INFBOUND : 20.0);
     p.obj[static_cast<size_t>(j)] = coefficient(random);
   }
   auto add_row = [&](std::vector<std::pair<int, double>> terms, char sense, double rhs) {
@@ -99,13 +98,13 @@ SmallLp random_chain_conflict(std::mt19937& random) {
       add_row({{chain.front(), 1.0}}, 'G', low);
     } else {
       p.lb[static_cast<size_t>(chain.front())] = low;
-      p.ub[static_cast<size_t>(chain.front())] = kInf;
+      p.ub[static_cast<size_t>(chain.front())] = CPX_INFBOUND;
     }
     if (random() % 2 == 0) {
       add_row({{chain.back(), 1.0}}, 'L', 2.0);
     } else {
       p.ub[static_cast<size_t>(chain.back())] = 2.0;
-      if (p.lb[static_cast<size_t>(chain.back())] > 2.0) p.lb[static_cast<size_t>(chain.back())] = -kInf;
+      if (p.lb[static_cast<size_t>(chain.back())] > 2.0) p.lb[static_cast<size_t>(chain.back())] = -CPX_INFBOUND;
     }
   }
   return p;
@@ -121,14 +120,14 @@ std::vector<ConflictCase> conflict_cases() {
   std::vector<ConflictCase> cases;
   // x + y <= 1 with x >= 2: the row, x's lower bound and y's lower bound
   cases.push_back({"row_and_bounds",
-                   {CPX_MIN, {1, 1}, {2, 0}, {kInf, kInf}, {{1, -1}, {1, 1}, {0, 1}}, "LLL", {5, 1, 10}},
+                   {CPX_MIN, {1, 1}, {2, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, -1}, {1, 1}, {0, 1}}, "LLL", {5, 1, 10}},
                    false});
   // free x, y: x + y >= 5 against rows x <= 1 and y <= 1, z distracts
   cases.push_back({"rows_only",
                    {CPX_MIN,
                     {0, 0, 1},
-                    {-kInf, -kInf, 0},
-                    {kInf, kInf, kInf},
+                    {-CPX_INFBOUND, -CPX_INFBOUND, 0},
+                    {CPX_INFBOUND, CPX_INFBOUND, CPX_INFBOUND},
                     {{0, 0, 1}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}},
                     "LGLL",
                     {100, 5, 1, 1}},
@@ -137,8 +136,8 @@ std::vector<ConflictCase> conflict_cases() {
   cases.push_back({"equality_chain",
                    {CPX_MIN,
                     {0, 0, 0, 0},
-                    {-kInf, -kInf, -kInf, -kInf},
-                    {kInf, kInf, kInf, kInf},
+                    {-CPX_INFBOUND, -CPX_INFBOUND, -CPX_INFBOUND, -CPX_INFBOUND},
+                    {CPX_INFBOUND, CPX_INFBOUND, CPX_INFBOUND, CPX_INFBOUND},
                     {{1, -1, 0, 0}, {0, 1, -1, 0}, {0, 0, 1, -1}, {1, 0, 0, 0}, {0, 0, 0, 1}, {1, 1, 1, 1}},
                     "EEEGLL",
                     {0, 0, 0, 3, 1, 50}},
@@ -201,7 +200,7 @@ TEST_F(LayerTest, RandomChainConflictsAreIrreducibleInfeasibleSubsystems) {
 }
 
 TEST_F(LayerTest, ConflictOfKnownProgramsIsExact) {
-  load({CPX_MIN, {1, 1}, {2, 0}, {kInf, kInf}, {{1, -1}, {1, 1}, {0, 1}}, "LLL", {5, 1, 10}});
+  load({CPX_MIN, {1, 1}, {2, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, -1}, {1, 1}, {0, 1}}, "LLL", {5, 1, 10}});
   ASSERT_EQ(CPXdualopt(env, lp), 0);
   ASSERT_EQ(CPXrefineconflictext(env, lp, 0, 0, nullptr, nullptr, nullptr, nullptr), 0);
   int confstat = 0, nrows = 0, ncols = 0;
@@ -231,7 +230,7 @@ TEST_F(LayerTest, ConflictOfKnownProgramsIsExact) {
 }
 
 TEST_F(LayerTest, FeasibleProgramHasNoConflictAndArraysStayUntouched) {
-  load({CPX_MIN, {1, 1}, {0, 0}, {kInf, kInf}, {{1, 1}}, "G", {1}});
+  load({CPX_MIN, {1, 1}, {0, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, 1}}, "G", {1}});
   ASSERT_EQ(CPXdualopt(env, lp), 0);
   ASSERT_EQ(CPXrefineconflictext(env, lp, 0, 0, nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(CPXgetconflictnumgroups(env, lp), 0);
@@ -248,7 +247,7 @@ TEST_F(LayerTest, FeasibleProgramHasNoConflictAndArraysStayUntouched) {
 }
 
 TEST_F(LayerTest, UnsolvedProgramHasNoConflict) {
-  load({CPX_MIN, {1}, {2}, {kInf}, {{1}}, "L", {1}});
+  load({CPX_MIN, {1}, {2}, {CPX_INFBOUND}, {{1}}, "L", {1}});
   ASSERT_EQ(CPXrefineconflictext(env, lp, 0, 0, nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(CPXgetconflictnumgroups(env, lp), 0);
 }

@@ -12,7 +12,6 @@
 namespace tarq_test {
 namespace {
 
-constexpr double kInf = CPX_INFBOUND;
 
 struct LpCase {
   const char* id;
@@ -25,25 +24,25 @@ struct LpCase {
 std::vector<LpCase> lp_cases() {
   std::vector<LpCase> cases;
   // min x s.t. x >= 2
-  cases.push_back({"min_ge", {CPX_MIN, {1}, {0}, {kInf}, {{1}}, "G", {2}}, 2, {2}, {1}});
+  cases.push_back({"min_ge", {CPX_MIN, {1}, {0}, {CPX_INFBOUND}, {{1}}, "G", {2}}, 2, {2}, {1}});
   // min -x s.t. x <= 3
-  cases.push_back({"min_le", {CPX_MIN, {-1}, {0}, {kInf}, {{1}}, "L", {3}}, -3, {3}, {-1}});
+  cases.push_back({"min_le", {CPX_MIN, {-1}, {0}, {CPX_INFBOUND}, {{1}}, "L", {3}}, -3, {3}, {-1}});
   // max -x s.t. x >= 2: the dual is d(objective)/d(rhs) = -1
-  cases.push_back({"max_ge", {CPX_MAX, {-1}, {0}, {kInf}, {{1}}, "G", {2}}, -2, {2}, {-1}});
+  cases.push_back({"max_ge", {CPX_MAX, {-1}, {0}, {CPX_INFBOUND}, {{1}}, "G", {2}}, -2, {2}, {-1}});
   // max 3x + 2y s.t. x + y <= 4, x + 3y <= 7, x <= 3 (bound)
-  cases.push_back({"max_two_rows", {CPX_MAX, {3, 2}, {0, 0}, {3, kInf}, {{1, 1}, {1, 3}}, "LL", {4, 7}},
+  cases.push_back({"max_two_rows", {CPX_MAX, {3, 2}, {0, 0}, {3, CPX_INFBOUND}, {{1, 1}, {1, 3}}, "LL", {4, 7}},
                    11, {3, 1}, {2, 0}});
   // min x + y s.t. x - y = 1, x + y >= 3, y free (bounds of 1e20)
-  cases.push_back({"equality_free", {CPX_MIN, {1, 1}, {0, -kInf}, {10, kInf}, {{1, -1}, {1, 1}}, "EG", {1, 3}},
+  cases.push_back({"equality_free", {CPX_MIN, {1, 1}, {0, -CPX_INFBOUND}, {10, CPX_INFBOUND}, {{1, -1}, {1, 1}}, "EG", {1, 3}},
                    3, {2, 1}, {0, 1}});
   // rhs 1e20 is no limit: min -x s.t. x <= 1e20, x + y <= 5
-  cases.push_back({"rhs_infinite", {CPX_MIN, {-1, 0}, {0, 0}, {kInf, kInf}, {{1, 0}, {1, 1}}, "LL", {kInf, 5}},
+  cases.push_back({"rhs_infinite", {CPX_MIN, {-1, 0}, {0, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, 0}, {1, 1}}, "LL", {CPX_INFBOUND, 5}},
                    -5, {5, 0}, {0, -1}});
   // an upper bound beyond 1e20 is no bound either: min -x s.t. x + y <= 4
   cases.push_back({"bound_beyond_infinite", {CPX_MIN, {-1, 1}, {0, 0}, {2e20, 5e20}, {{1, 1}}, "L", {4}},
                    -4, {4, 0}, {-1}});
   // optimal values far beyond the dual simplex's working bound on columns
-  cases.push_back({"large_values", {CPX_MIN, {-1, 2}, {0, -kInf}, {kInf, kInf}, {{1, 1}, {0, 1}}, "LG", {3e7, -4e7}},
+  cases.push_back({"large_values", {CPX_MIN, {-1, 2}, {0, -CPX_INFBOUND}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, 1}, {0, 1}}, "LG", {3e7, -4e7}},
                    -1.5e8, {7e7, -4e7}, {-1, 3}});
   return cases;
 }
@@ -69,7 +68,7 @@ TEST_F(LayerTest, LpTableGivesOptimaPrimalsAndDuals) {
 
 TEST_F(LayerTest, SlacksAndReducedCosts) {
   // max 3x + 2y s.t. x + y <= 4, x + 3y <= 7, x <= 3
-  load({CPX_MAX, {3, 2}, {0, 0}, {3, kInf}, {{1, 1}, {1, 3}}, "LL", {4, 7}});
+  load({CPX_MAX, {3, 2}, {0, 0}, {3, CPX_INFBOUND}, {{1, 1}, {1, 3}}, "LL", {4, 7}});
   ASSERT_EQ(CPXdualopt(env, lp), 0);
   double slack[2], dj[2];
   ASSERT_EQ(CPXsolution(env, lp, nullptr, nullptr, nullptr, nullptr, slack, dj), 0);
@@ -81,7 +80,7 @@ TEST_F(LayerTest, SlacksAndReducedCosts) {
 
 TEST_F(LayerTest, InfeasibleLpReportsThreeAndKeepsTheLastIterate) {
   // x + y <= 1 with x >= 2
-  load({CPX_MIN, {1, 1}, {2, 0}, {kInf, kInf}, {{1, 1}}, "L", {1}});
+  load({CPX_MIN, {1, 1}, {2, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, 1}}, "L", {1}});
   for (auto optimiser : {CPXdualopt, CPXprimopt}) {
     ASSERT_EQ(optimiser(env, lp), 0);
     EXPECT_EQ(CPXgetstat(env, lp), CPX_STAT_INFEASIBLE);
@@ -97,7 +96,7 @@ TEST_F(LayerTest, InfeasibleLpReportsThreeAndKeepsTheLastIterate) {
 
 TEST_F(LayerTest, UnboundedLpIsTwoAfterPrimalAndFourAfterDual) {
   // min -x s.t. x - y <= 1
-  load({CPX_MIN, {-1, 0}, {0, 0}, {kInf, kInf}, {{1, -1}}, "L", {1}});
+  load({CPX_MIN, {-1, 0}, {0, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, -1}}, "L", {1}});
   ASSERT_EQ(CPXprimopt(env, lp), 0);
   EXPECT_EQ(CPXgetstat(env, lp), CPX_STAT_UNBOUNDED);
   ASSERT_EQ(CPXdualopt(env, lp), 0);
@@ -105,7 +104,7 @@ TEST_F(LayerTest, UnboundedLpIsTwoAfterPrimalAndFourAfterDual) {
 }
 
 TEST_F(LayerTest, EveryAlgorithmSolvesTheSameLp) {
-  load({CPX_MAX, {3, 2}, {0, 0}, {3, kInf}, {{1, 1}, {1, 3}}, "LL", {4, 7}});
+  load({CPX_MAX, {3, 2}, {0, 0}, {3, CPX_INFBOUND}, {{1, 1}, {1, 3}}, "LL", {4, 7}});
   ASSERT_EQ(CPXsetintparam(env, CPX_PARAM_LPMETHOD, CPX_ALG_CONCURRENT), 0);
   const std::vector<std::pair<const char*, int (*)(CPXCENVptr, CPXLPptr)>> runs = {
       {"lpopt", CPXlpopt},
@@ -126,7 +125,7 @@ TEST_F(LayerTest, EveryAlgorithmSolvesTheSameLp) {
 }
 
 TEST_F(LayerTest, TerminateFlagStopsAnLpWithThirteen) {
-  load({CPX_MIN, {1}, {0}, {kInf}, {{1}}, "G", {2}});
+  load({CPX_MIN, {1}, {0}, {CPX_INFBOUND}, {{1}}, "G", {2}});
   volatile int flag = 1;
   ASSERT_EQ(CPXsetterminate(env, &flag), 0);
   ASSERT_EQ(CPXdualopt(env, lp), 0);
@@ -137,7 +136,7 @@ TEST_F(LayerTest, TerminateFlagStopsAnLpWithThirteen) {
 }
 
 TEST_F(LayerTest, ForcedStatusHookActsOnTheNextOptimisationOnly) {
-  load({CPX_MIN, {1}, {0}, {kInf}, {{1}}, "G", {2}});
+  load({CPX_MIN, {1}, {0}, {CPX_INFBOUND}, {{1}}, "G", {2}});
   // The hook is no parameter: model input cannot reach it.
   EXPECT_EQ(CPXsetintparam(env, 9901, CPX_STAT_INForUNBD), TARQ_LAYER_ERR_BAD_PARAM_NUM);
   ASSERT_EQ(tarq_layer_force_next_status(env, CPX_STAT_INForUNBD), 0);
@@ -149,7 +148,7 @@ TEST_F(LayerTest, ForcedStatusHookActsOnTheNextOptimisationOnly) {
 
 TEST_F(LayerTest, HeuristicBasisIsAcceptedAndRepaired) {
   // Column states 2/0/1 and every row slack at its side: not a valid basis.
-  load({CPX_MAX, {3, 2, 1}, {0, 0, 0}, {3, kInf, kInf}, {{1, 1, 1}, {1, 3, 0}}, "LL", {4, 7}});
+  load({CPX_MAX, {3, 2, 1}, {0, 0, 0}, {3, CPX_INFBOUND, CPX_INFBOUND}, {{1, 1, 1}, {1, 3, 0}}, "LL", {4, 7}});
   const int cstat[3] = {CPX_AT_UPPER, CPX_AT_LOWER, CPX_BASIC};
   const int rstat[2] = {CPX_AT_LOWER, CPX_AT_LOWER};
   ASSERT_EQ(CPXcopybase(env, lp, cstat, rstat), 0);
@@ -163,7 +162,7 @@ TEST_F(LayerTest, HeuristicBasisIsAcceptedAndRepaired) {
 TEST_F(LayerTest, BasisFileRoundTrip) {
   TempDir dir;
   const std::string file = dir.file("opt.bas");
-  SmallLp p{CPX_MAX, {3, 2}, {0, 0}, {3, kInf}, {{1, 1}, {1, 3}}, "LL", {4, 7}};
+  SmallLp p{CPX_MAX, {3, 2}, {0, 0}, {3, CPX_INFBOUND}, {{1, 1}, {1, 3}}, "LL", {4, 7}};
   p.col_names = {"x1", "y1"};
   p.row_names = {"C1", "C2"};
   load(p);
@@ -252,7 +251,7 @@ TEST_F(LayerTest, FreedProblemIsNullAndEveryRoutineSurvivesNull) {
 }
 
 TEST_F(LayerTest, BadProgramsAreRefused) {
-  SmallLp p{CPX_MIN, {1}, {0}, {kInf}, {{1}}, "X", {2}};
+  SmallLp p{CPX_MIN, {1}, {0}, {CPX_INFBOUND}, {{1}}, "X", {2}};
   EXPECT_EQ(copy_into(env, lp, p), TARQ_LAYER_ERR_BAD_ARGUMENT);
   p.sense = "L";
   p.objsense = 0;
@@ -275,7 +274,7 @@ TEST_F(LayerTest, ProgramsWithNumbersTheSolverCannotTakeAreRefusedWithThePlace) 
   const double inf = HUGE_VAL;
   // min x + 2y s.t. row "r1": x + y >= 1, row "r2": x - y <= 4
   const auto program = [] {
-    SmallLp p{CPX_MIN, {1, 2}, {0, 0}, {kInf, kInf}, {{1, 1}, {1, -1}}, "GL", {1, 4}};
+    SmallLp p{CPX_MIN, {1, 2}, {0, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, 1}, {1, -1}}, "GL", {1, 4}};
     p.col_names = {"cx", "cy"};
     p.row_names = {"r1", "r2"};
     return p;
@@ -315,7 +314,7 @@ TEST_F(LayerTest, ProgramsWithNumbersTheSolverCannotTakeAreRefusedWithThePlace) 
         << c.what;
   }
   // Without names the places are numbered from 1.
-  SmallLp unnamed{CPX_MIN, {1, nan}, {0, 0}, {kInf, kInf}, {{1, 1}}, "G", {1}};
+  SmallLp unnamed{CPX_MIN, {1, nan}, {0, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{1, 1}}, "G", {1}};
   EXPECT_EQ(copy_into(env, lp, unnamed), TARQ_LAYER_ERR_BAD_NUMBER);
   EXPECT_STREQ(CPXgeterrorstring(env, TARQ_LAYER_ERR_BAD_NUMBER, buffer),
                "Solver layer error 1218: Column x2 has the objective coefficient nan.");
@@ -337,8 +336,8 @@ TEST_F(LayerTest, WritesLpTextWithTheGivenNamesVerbatim) {
   TempDir dir;
   SmallLp p{CPX_MIN,
             {1.5, -2, 0, 4},
-            {0, -kInf, 2, 0},
-            {kInf, 10, 2, 1},
+            {0, -CPX_INFBOUND, 2, 0},
+            {CPX_INFBOUND, 10, 2, 1},
             {{1, 1, 0, 0}, {0, 1, -1, 3}, {2, 0, 0, 1}},
             "LGE",
             {4, -1, 3}};
@@ -381,7 +380,7 @@ TEST_F(LayerTest, SolverLogGoesToTheLogFileAndChannels) {
   CPXCHANNELptr results, warning, error, log;
   ASSERT_EQ(CPXgetchannels(env, &results, &warning, &error, &log), 0);
   CPXmsg(log, "\n\nOpt. basis read from : %s\n\n", "in.bas");
-  load({CPX_MIN, {1}, {0}, {kInf}, {{1}}, "G", {2}});
+  load({CPX_MIN, {1}, {0}, {CPX_INFBOUND}, {{1}}, "G", {2}});
   ASSERT_EQ(CPXdualopt(env, lp), 0);
   ASSERT_EQ(CPXflushchannel(env, log), 0);
   const std::string text = read_file(file);

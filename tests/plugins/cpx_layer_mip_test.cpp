@@ -12,7 +12,6 @@
 namespace tarq_test {
 namespace {
 
-constexpr double kInf = CPX_INFBOUND;
 
 struct MipCase {
   const char* id;
@@ -32,7 +31,7 @@ std::vector<MipCase> mip_cases() {
   cases.push_back({"knapsack", with_types({CPX_MAX, {5, 4, 3}, {0, 0, 0}, {1, 1, 1}, {{2, 3, 1}}, "L", {5}}, "BBB"),
                    CPXMIP_OPTIMAL, 9, {1, 1, 0}});
   // min -x - y s.t. 2x + 2y <= 7, general integers
-  cases.push_back({"general", with_types({CPX_MIN, {-1, -1}, {0, 0}, {kInf, kInf}, {{2, 2}}, "L", {7}}, "II"),
+  cases.push_back({"general", with_types({CPX_MIN, {-1, -1}, {0, 0}, {CPX_INFBOUND, CPX_INFBOUND}, {{2, 2}}, "L", {7}}, "II"),
                    CPXMIP_OPTIMAL, -3, {}});
   // min 2b + x s.t. x + 3b >= 4, x <= 2, b binary, x continuous
   cases.push_back({"mixed", with_types({CPX_MIN, {2, 1}, {0, 0}, {1, 2}, {{3, 1}}, "G", {4}}, "BC"),

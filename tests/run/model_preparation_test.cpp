@@ -19,10 +19,11 @@
 #include "records/reservoir/reservoir.h"
 #include "run/model_preparation.h"
 #include "testing/model_test.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
-constexpr int kHour = 4;
+using tarq_test::kHour;
 constexpr int kSteps = 100'000;
 constexpr const char* kStart = "20240101000000000";  // the example's start
 

@@ -15,6 +15,13 @@
 #include "core/tarq_sys.h"
 #include "tests/support/temp_dir.h"
 
+namespace tarq_test {
+
+// The line that closes each message the library prints.
+inline const std::string kSeparator = "--------------*----------------*------------\n";
+
+}  // namespace tarq_test
+
 class MessageTest : public ::testing::Test {
  protected:
   MessageTest() : cwd_(dir_.path()) {

@@ -17,13 +17,9 @@
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
 #include "records/reservoir/reservoir.h"
+#include "tests/support/test_numbers.h"
 
 namespace tarq_test {
-
-inline constexpr int kUnitMm3 = 101;
-inline constexpr int kUnitMeter = 102;
-inline constexpr int kUnitPercent = 103;
-inline constexpr int kUnitM3s = 108;
 
 // A series with the given values in scenario row 0 (each row of a
 // scenario-dependent series gets one list).

@@ -169,6 +169,9 @@ struct MalformedRow {
 
 // Each row's fault made on a fresh model is told by its message, with the
 // status and counts the row gives, and nothing else is printed.
+// The reservoir a record stands for.
+inline tarq_reservoir& reservoir_of(ObjectRecord* record) { return *static_cast<tarq_reservoir*>(record->object); }
+
 inline void expect_each_fault_told(const std::vector<MalformedRow>& rows) {
   for (const MalformedRow& row : rows) {
     MalformedModel m;

@@ -15,11 +15,11 @@
 
 namespace {
 
+using tarq_test::reservoir_of;
+
 using tarq_test::MalformedModel;
 using tarq_test::MalformedRow;
 using tarq_test::expect_each_fault_told;
-
-tarq_reservoir& reservoir_of(ObjectRecord* record) { return *static_cast<tarq_reservoir*>(record->object); }
 
 std::vector<MalformedRow> reservoir_and_reserve_rows() {
   return {

@@ -27,7 +27,7 @@ void probabilities(MalformedModel& m, double first, double second) {
   m.sys.scenarios[1]->probability = MalformedModel::constant(second);
 }
 
-std::vector<MalformedRow> rows() {
+std::vector<MalformedRow> system_rows() {
   return {
       {"probabilities 0.5 and 0.6",
        [](MalformedModel& m) { probabilities(m, 0.5, 0.6); },
@@ -85,6 +85,6 @@ std::vector<MalformedRow> rows() {
   };
 }
 
-TEST(MalformedSystemModels, EachFaultIsToldByItsMessage) { expect_each_fault_told(rows()); }
+TEST(MalformedSystemModels, EachFaultIsToldByItsMessage) { expect_each_fault_told(system_rows()); }
 
 }  // namespace

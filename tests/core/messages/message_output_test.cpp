@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::string kSeparator = "--------------*----------------*------------\n";
+using tarq_test::kSeparator;
 
 std::vector<ProgressEntry> pop_all(tarq_sys* sys) {
   std::vector<ProgressEntry> out(ProgressRing::kSize);

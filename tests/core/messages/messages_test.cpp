@@ -15,7 +15,7 @@
 namespace {
 
 constexpr const char* kCapture = "channels.txt";
-const std::string kSeparator = "--------------*----------------*------------\n";
+using tarq_test::kSeparator;
 
 using tarq_test::thrown_text;
 

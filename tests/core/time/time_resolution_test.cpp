@@ -14,6 +14,7 @@
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
 #include "tests/support/message_test_fixture.h"
+#include "tests/support/test_numbers.h"
 
 using time_axis_detail::ChangePoint;
 using time_axis_detail::steps_between;
@@ -21,7 +22,7 @@ using Steps = std::vector<int32_t>;
 
 namespace {
 
-constexpr int kMinute = 3, kHour = 4;
+using tarq_test::kMinute; using tarq_test::kHour;
 
 // A step-length series: from each offset on, steps of the given length.
 std::unique_ptr<TimeSeries> step_series(const char* start, int unit, const std::vector<ChangePoint>& points) {

@@ -9,10 +9,11 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
-constexpr int kSecond = 2, kMinute = 3, kHour = 4, kDay = 5, kWeek = 6, kMonth = 7;
+using tarq_test::kSecond; using tarq_test::kMinute; using tarq_test::kHour; using tarq_test::kDay; using tarq_test::kWeek; using tarq_test::kMonth;
 
 // A system whose time axis starts at midnight 1 January 2024 and has the
 // steps 60, 60 and 15 minutes: assigned one by one (the queries sum the

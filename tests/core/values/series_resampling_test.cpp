@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kUnset = kValueNotGiven;
 
-TimeSeries series_of(const char* start, int unit, std::vector<int32_t> offsets, std::vector<double> values,
+TimeSeries resampling_series(const char* start, int unit, std::vector<int32_t> offsets, std::vector<double> values,
                      int period = 0, int mode = kInterpolateLinear) {
   TimeSeries ts(1, 0, 0, start, unit, period, mode, -1, static_cast<int32_t>(offsets.size()), false);
   ts.set_offsets(ts.point_count(), offsets.data());
@@ -57,13 +57,13 @@ TEST(SeriesLinear, UnsetPointsAndPeriods) {
       {"one point", {3}, {8}, 0, -50, 8},
   };
   for (const auto& c : cases) {
-    const TimeSeries ts = series_of("20240101", 4, c.offsets, c.values, c.period);
+    const TimeSeries ts = resampling_series("20240101", 4, c.offsets, c.values, c.period);
     EXPECT_DOUBLE_EQ(ts.linear_value_at(0, c.t), c.expected) << c.tn;
   }
 }
 
 TEST(SeriesLinear, CursorFormGivesTheSameValues) {
-  const TimeSeries ts = series_of("20240101", 4, {0, 10, 20, 30, 40}, {1, kUnset, 3, 7, 2}, 50);
+  const TimeSeries ts = resampling_series("20240101", 4, {0, 10, 20, 30, 40}, {1, kUnset, 3, 7, 2}, 50);
   int32_t cursor = 0;
   for (double t : {0.0, 4.0, 12.0, 25.0, 31.0, 40.0, 45.0, 5.0, 33.0, -3.0}) {
     EXPECT_DOUBLE_EQ(ts.linear_value_at_cursor(0, cursor, t), ts.linear_value_at(0, t)) << t;
@@ -76,7 +76,7 @@ TEST(SeriesGrid, SetTimeGridReshapeAndMerge) {
   axis.time_unit = 3;
   axis.step_count = 2;
   axis.step_lengths = {60, 15};
-  TimeSeries ts = series_of("20230101", 4, {5, 6, 7, 8}, {1, 2, 3, 4});
+  TimeSeries ts = resampling_series("20230101", 4, {5, 6, 7, 8}, {1, 2, 3, 4});
   ts.set_time_grid(axis);
   EXPECT_STREQ(ts.start_text(), "20240101000000000");
   EXPECT_EQ(ts.time_unit, 3);
@@ -90,14 +90,14 @@ TEST(SeriesGrid, SetTimeGridReshapeAndMerge) {
   ts.reshape(2, 4);
   EXPECT_EQ(ts.scenario_count(), 1);
 
-  TimeSeries hold = series_of("20240101", 4, {0, 1, 2, 3, 4}, {1, 1, 2, 2, 2}, 0, kInterpolateHoldPrevious);
+  TimeSeries hold = resampling_series("20240101", 4, {0, 1, 2, 3, 4}, {1, 1, 2, 2, 2}, 0, kInterpolateHoldPrevious);
   hold.merge_equal_steps();
   EXPECT_EQ(hold.offsets(), (std::vector<int32_t>{0, 2, 4}));
   EXPECT_EQ(row0(hold), (std::vector<double>{1, 2, 2}));
-  TimeSeries linear = series_of("20240101", 4, {0, 1, 2}, {1, 1, 1});
+  TimeSeries linear = resampling_series("20240101", 4, {0, 1, 2}, {1, 1, 1});
   linear.merge_equal_steps();
   EXPECT_EQ(linear.point_count(), 3);  // only hold-previous series merge
-  TimeSeries nan_hold = series_of("20240101", 4, {0, 1}, {std::nan(""), std::nan("")}, 0, kInterpolateHoldPrevious);
+  TimeSeries nan_hold = resampling_series("20240101", 4, {0, 1}, {std::nan(""), std::nan("")}, 0, kInterpolateHoldPrevious);
   nan_hold.merge_equal_steps();
   EXPECT_EQ(nan_hold.point_count(), 2);
 }
@@ -124,7 +124,7 @@ TEST(SeriesGrid, DropRepeatedValuesKeepsRowsAligned) {
 
 TEST(SeriesFit, SeriesOnTheModelGridKeepsItsValues) {
   auto sys = system_with_axis("20240101000000000", 4, {1, 1, 1});
-  TimeSeries ts = series_of("20240101000000000", 4, {0, 1, 2, 3}, {3, 4, 5, 6}, 0, kInterpolateHoldPrevious);
+  TimeSeries ts = resampling_series("20240101000000000", 4, {0, 1, 2, 3}, {3, 4, 5, 6}, 0, kInterpolateHoldPrevious);
   ts.fit_to_time_resolution(sys.get(), false);
   EXPECT_EQ(ts.offsets(), (std::vector<int32_t>{0, 1, 2, 3}));
   EXPECT_EQ(row0(ts), (std::vector<double>{3, 4, 5, 6}));
@@ -136,7 +136,7 @@ TEST(SeriesFit, SeriesOnTheModelGridKeepsItsValues) {
 
 TEST(SeriesFit, EarlierStartBecomesHistory) {
   auto sys = system_with_axis("20240101020000000", 4, {1, 1});
-  TimeSeries ts = series_of("20240101", 4, {0, 1, 2, 3, 4}, {10, 11, 12, 13, 14}, 0, kInterpolateHoldPrevious);
+  TimeSeries ts = resampling_series("20240101", 4, {0, 1, 2, 3, 4}, {10, 11, 12, 13, 14}, 0, kInterpolateHoldPrevious);
   ts.fit_to_time_resolution(sys.get(), false);
   EXPECT_EQ(ts.history_times(), (std::vector<int32_t>{-120, -60}));
   EXPECT_EQ(ts.history_values(), (std::vector<double>{10, 11}));
@@ -147,7 +147,7 @@ TEST(SeriesFit, EarlierStartBecomesHistory) {
 
 TEST(SeriesFit, LaterStartKeepsOldHistory) {
   auto sys = system_with_axis("20240101000000000", 4, {1, 1});
-  TimeSeries ts = series_of("20240101010000000", 4, {0, 1}, {7, 8}, 0, kInterpolateHoldPrevious);
+  TimeSeries ts = resampling_series("20240101010000000", 4, {0, 1}, {7, 8}, 0, kInterpolateHoldPrevious);
   ts.set_history({-30}, {1});
   ts.fit_to_time_resolution(sys.get(), false);
   EXPECT_EQ(ts.history_times(), (std::vector<int32_t>{-30}));
@@ -157,7 +157,7 @@ TEST(SeriesFit, LaterStartKeepsOldHistory) {
 TEST(SeriesFit, MinuteSeriesOnHourAxisAndRescale) {
   auto sys = system_with_axis("20240101000000000", 4, {1, 2});
   // Linear in minutes: value = minutes.
-  TimeSeries ts = series_of("20240101000000000", 3, {0, 300}, {0, 300});
+  TimeSeries ts = resampling_series("20240101000000000", 3, {0, 300}, {0, 300});
   TimeSeries rescaled(ts);
   ts.fit_to_time_resolution(sys.get(), false);
   EXPECT_EQ(row0(ts), (std::vector<double>{0, 60, 180}));
@@ -198,7 +198,7 @@ TEST(SeriesGrid, ZeroAndFillOnTheGrid) {
   ts.zero_on_time_grid(sys.get());
   EXPECT_EQ(ts.get_value(1, 1), 5);  // the right size already: values stay
 
-  TimeSeries hourly = series_of("20240101", 4, {0, 1, 2}, {1, 2, 3});
+  TimeSeries hourly = resampling_series("20240101", 4, {0, 1, 2}, {1, 2, 3});
   hourly.fill_on_time_grid(sys.get());
   EXPECT_EQ(hourly.time_unit, 3);
   EXPECT_EQ(hourly.offsets(), (std::vector<int32_t>{0, 60, 90}));
@@ -208,7 +208,7 @@ TEST(SeriesGrid, ZeroAndFillOnTheGrid) {
 
 TEST(SeriesGrid, SliceOnTheModelsTerms) {
   auto sys = system_with_axis("20240101000000000", 4, {1, 1, 1});
-  TimeSeries source = series_of("20230101", 3, {0, 1, 2, 3}, {4, 4, 5, 6}, 7, kInterpolateLinear);
+  TimeSeries source = resampling_series("20230101", 3, {0, 1, 2, 3}, {4, 4, 5, 6}, 7, kInterpolateLinear);
   source.id = 9;
   source.number = 3;
   source.y_unit = 104;
@@ -282,14 +282,14 @@ TEST(SeriesCompletion, UnsetLengthsTakeTheModelSteps) {
   // Model in minutes: 60, 60, 15, 15; the object's series in minutes says
   // "model step" (1e40) from 0 on.
   auto sys = system_with_axis("20240101000000000", 3, {60, 60, 15, 15});
-  std::unique_ptr<TimeSeries> slot = std::make_unique<TimeSeries>(series_of("20240101", 3, {0}, {kUnset}));
+  std::unique_ptr<TimeSeries> slot = std::make_unique<TimeSeries>(resampling_series("20240101", 3, {0}, {kUnset}));
   TARQ_complete_time_resolution_series(sys.get(), slot);
   EXPECT_EQ(slot->offsets(), (std::vector<int32_t>{0, 120}));
   EXPECT_EQ(row0(*slot), (std::vector<double>{60, 15}));
 
   // The same series in hours: 15 minutes is a quarter hour, below one unit,
   // so the series moves into minutes.
-  slot = std::make_unique<TimeSeries>(series_of("20240101", 4, {0}, {kUnset}));
+  slot = std::make_unique<TimeSeries>(resampling_series("20240101", 4, {0}, {kUnset}));
   TARQ_complete_time_resolution_series(sys.get(), slot);
   EXPECT_EQ(slot->time_unit, 3);
   EXPECT_EQ(slot->y_unit, 3);
@@ -298,7 +298,7 @@ TEST(SeriesCompletion, UnsetLengthsTakeTheModelSteps) {
 
   // A given length stays; a later unset point beyond the steps takes the
   // last step's length instead of reading past the axis.
-  slot = std::make_unique<TimeSeries>(series_of("20240101", 3, {0, 100, 200, 300, 400, 500}, {30, 5, 5, 5, 5, kUnset}));
+  slot = std::make_unique<TimeSeries>(resampling_series("20240101", 3, {0, 100, 200, 300, 400, 500}, {30, 5, 5, 5, 5, kUnset}));
   TARQ_complete_time_resolution_series(sys.get(), slot);
   EXPECT_EQ(slot->first_row_value(0), 30);
   EXPECT_EQ(slot->first_row_value(5), 15);
@@ -307,7 +307,7 @@ TEST(SeriesCompletion, UnsetLengthsTakeTheModelSteps) {
 TEST(SeriesCompletion, WithoutAxisOrSettings) {
   tarq_sys sys(nullptr);
   sys.settings.reset();
-  std::unique_ptr<TimeSeries> slot = std::make_unique<TimeSeries>(series_of("20240101", 3, {0}, {kUnset}));
+  std::unique_ptr<TimeSeries> slot = std::make_unique<TimeSeries>(resampling_series("20240101", 3, {0}, {kUnset}));
   TARQ_complete_time_resolution_series(&sys, slot);
   EXPECT_EQ(slot, nullptr);
 }

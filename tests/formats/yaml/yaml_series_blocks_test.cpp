@@ -14,11 +14,12 @@
 #include "formats/yaml/yaml_values.h"
 #include "tests/formats/yaml/yaml_emitter_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarq_test::kNaN;
+using tarq_test::kInf;
 
 // The text the emitter writes for the whole tree, no block collected.
 std::string tree_text(TarqSystem* lib, const DumpFlags& f) {

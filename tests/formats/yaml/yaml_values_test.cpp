@@ -19,13 +19,14 @@
 #include "formats/yaml/yaml_validation.h"
 #include "formats/yaml/yaml_values.h"
 #include "tests/formats/yaml/yaml_test_support.h"
+#include "tests/support/test_numbers.h"
 
 using namespace TarqYaml;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarq_test::kNaN;
+using tarq_test::kInf;
 
 std::vector<std::string> texts_of(const YAML::Node& list) { return list.as<std::vector<std::string>>(); }
 

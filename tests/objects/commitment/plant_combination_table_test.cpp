@@ -13,24 +13,24 @@
 
 namespace {
 
-constexpr double kHead = 100.0;
+constexpr double kCombinationHead = 100.0;
 
 using Units = std::vector<std::vector<int>>;
 
 class OperatingTable : public ProductionModel {
  protected:
-  OperatingTable() : p(plant("P")) { p.gross_head = series({kHead}); }
+  OperatingTable() : p(plant("P")) { p.gross_head = series({kCombinationHead}); }
   // A generator of 10 to 50 m3/s whose efficiency peaks at 30 m3/s.
   tarq_generator& unit(const std::string& name, double peak) {
     tarq_generator& g = generator(name);
-    g.turb_eff_curves = curves({curve(kHead, {10.0, 30.0, 50.0}, {peak - 10.0, peak, peak - 5.0})});
+    g.turb_eff_curves = curves({curve(kCombinationHead, {10.0, 30.0, 50.0}, {peak - 10.0, peak, peak - 5.0})});
     g.p_max = 1000.0;
     connect(p, g);
     return g;
   }
   std::unique_ptr<UnitCombinationTable> table(std::vector<int> units, double band) {
     return TARQ_plant_combination_table(&sys, p, static_cast<int>(units.size()), units.data(), nullptr, nullptr,
-                                        kHead, band, nullptr, 0, 0);
+                                        kCombinationHead, band, nullptr, 0, 0);
   }
   static Units rows(const UnitCombinationTable& t) {
     Units result;
@@ -56,7 +56,7 @@ TEST_F(OperatingTable, OffRowFirstAndTheLastCombinationAtItsMaximumLast) {
   EXPECT_DOUBLE_EQ(t->discharge[last], t->max_discharge[last - 1]);
   EXPECT_EQ(t->min_production[last], t->min_production[last - 1]);
   EXPECT_EQ(t->name, "P");
-  EXPECT_EQ(t->head, kHead);
+  EXPECT_EQ(t->head, kCombinationHead);
 }
 
 TEST_F(OperatingTable, OneCombinationPerBandExceptTheOneEnumeratedLast) {
@@ -66,13 +66,13 @@ TEST_F(OperatingTable, OneCombinationPerBandExceptTheOneEnumeratedLast) {
   // earlier of equal efficiency stays.
   EXPECT_EQ(rows(*table({1, 2}, -1.0)), (Units{{0}, {1}, {1, 2}, {1, 2}}));
   unit("G3", 80.0);
-  p.generators[1]->turb_eff_curves = curves({curve(kHead, {10.0, 30.0, 50.0}, {70.0, 80.0, 75.0})});
+  p.generators[1]->turb_eff_curves = curves({curve(kCombinationHead, {10.0, 30.0, 50.0}, {70.0, 80.0, 75.0})});
   // One band for all: {1} is the most efficient, {1, 2, 3} came last.
   EXPECT_EQ(rows(*table({1, 2, 3}, 1000.0)), (Units{{0}, {1}, {1, 2, 3}, {1, 2, 3}}));
 }
 
 TEST_F(OperatingTable, NeedleCombinationsAreGivenBack) {
-  tarq_generator& g = pelton(p, "G", kHead);
+  tarq_generator& g = pelton(p, "G", kCombinationHead);
   const auto t = table({1}, -1.0);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(rows(*t), (Units{{0}, {1}, {1}, {1}}));

@@ -15,12 +15,14 @@
 #include "records/river/river.h"
 #include "tests/objects/gate_fixture.h"
 #include "tests/support/thrown_text.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
+using tarq_test::kHourlyMm3PerM3s;
+
 using tarq_test::GateProgram;
 
-constexpr double kHour = 0.0036;  // Mm3 of 1 m3/s over an hourly step
 constexpr int kDeltaMeter = 135;
 constexpr int kMeter = 102;
 
@@ -229,7 +231,7 @@ TEST_F(GateLp, APenalisedMaximumGetsItsRowAndPenaltyColumn) {
   const int row = lp().find(lp_row::kGateMaximumDischarge, 0, 0, 0);
   ASSERT_GE(row, 0);
   EXPECT_EQ(sys().lp_matrix->get_row_sense(row), 'L');
-  EXPECT_NEAR(lp().get_rhs(row), 20 * kHour - 10 * kHour, 1e-12);
+  EXPECT_NEAR(lp().get_rhs(row), 20 * kHourlyMm3PerM3s - 10 * kHourlyMm3PerM3s, 1e-12);
   const int penalty = lp().find(lp_col::kGateDischargePenalty, 0, 0, 0, 1);
   expect_column(penalty, 0.0, kLpInfinity, 100000.0);
   EXPECT_EQ(lp().find_element(row, penalty), -1.0);
@@ -246,7 +248,7 @@ TEST_F(GateLp, AHardMinimumAboveThePreviousDischargeIsStored) {
   EXPECT_EQ(lp().find(lp_row::kGateMinimumDischarge, 0, 0, 0), -1);
   // Segments of (30 - 15) / 3 m3/s above the raised point: no room below.
   for (int k = 0; k < 3; ++k) expect_column(column(0, k), 0.0, 0.018, 0.001 * k);
-  EXPECT_NEAR(lp().get_rhs(storage_row(a, 0)), 5.0 - 15 * kHour, 1e-12);
+  EXPECT_NEAR(lp().get_rhs(storage_row(a, 0)), 5.0 - 15 * kHourlyMm3PerM3s, 1e-12);
 }
 
 TEST_F(GateLp, LinearRelationTiesTheGateVolumeToTheUpstreamVolume) {
@@ -273,8 +275,8 @@ TEST_F(GateLp, MergingByToleranceLeavesTheSeriesAsGiven) {
   const int row = lp().find(lp_row::kGateMerge, 1, 0, 0);
   ASSERT_GE(row, 0);
   EXPECT_NEAR(lp().get_rhs(row), -2.0, 1e-12);
-  EXPECT_NEAR(lp().find_element(row, column(1, 0)), 1 / kHour, 1e-6);
-  EXPECT_NEAR(lp().find_element(row, column(0, 2)), -1 / kHour, 1e-6);
+  EXPECT_NEAR(lp().find_element(row, column(1, 0)), 1 / kHourlyMm3PerM3s, 1e-6);
+  EXPECT_NEAR(lp().find_element(row, column(0, 2)), -1 / kHourlyMm3PerM3s, 1e-6);
   g.block_merge_tolerance = series({1e40, 1e40});
   build();
   EXPECT_EQ(lp().find(lp_row::kGateMerge, 1, 0, 0), -1);
@@ -300,7 +302,7 @@ TEST_F(SpillGate, SpillFollowsTheVolumeOverItsLevel) {
   build();
   const int y = lp().find(lp_col::kGateSpillDischarge, 0, 0, 0);
   ASSERT_GE(y, 0);
-  EXPECT_NEAR(lp().get_ub(y), 100000 * kHour, 1e-9);  // max_discharge as made
+  EXPECT_NEAR(lp().get_ub(y), 100000 * kHourlyMm3PerM3s, 1e-9);  // max_discharge as made
   EXPECT_NEAR(lp().get_cost(y), 50000.0, 1e-9);
   EXPECT_NEAR(lp().get_cost(lp().find(lp_col::kGateSpillDischarge, 1, 0, 0)), 50000.0 - 1e-6, 1e-9);
   const int row = lp().find(lp_row::kGateSpillVolumeOverLimitRelation, 0, 0, 0);
@@ -328,7 +330,7 @@ TEST_F(SpillGate, FewerThanTwoFlowPointsOrAHardLimitBelowATenthCloseTheSpill) {
   g.max_flow = series({0.05, 50});
   build();
   EXPECT_EQ(lp().find(lp_col::kGateSpillDischarge, 0, 0, 0), -1);
-  EXPECT_NEAR(lp().get_ub(lp().find(lp_col::kGateSpillDischarge, 1, 0, 0)), 50 * kHour, 1e-12);
+  EXPECT_NEAR(lp().get_ub(lp().find(lp_col::kGateSpillDischarge, 1, 0, 0)), 50 * kHourlyMm3PerM3s, 1e-12);
   a.flow_descr = curve({{100, 0}});
   g.max_flow = nullptr;
   EXPECT_EQ(tarq_test::thrown_text([&] { build(); }), "no exception");
@@ -349,7 +351,7 @@ TEST_F(SpillGate, PeakFlowCostBySegmentsOfTheCurve) {
   for (int t = 0; t < 2; ++t) {
     const int row = lp().find(lp_row::kGatePeakFlowLb, t, 0, 0);
     EXPECT_EQ(lp().find_element(row, peak), 1.0);
-    EXPECT_NEAR(lp().find_element(row, lp().find(lp_col::kGateSpillDischarge, t, 0, 0)), -1 / kHour, 1e-6);
+    EXPECT_NEAR(lp().find_element(row, lp().find(lp_col::kGateSpillDischarge, t, 0, 0)), -1 / kHourlyMm3PerM3s, 1e-6);
   }
   EXPECT_EQ(lp_check_program(sys()), "");
 }
@@ -379,8 +381,8 @@ TEST_F(DeltameterGate, EqualLevelsKeepTheCurveSlope) {
   EXPECT_NEAR(record.upstream_coefficient, 2.0, 1e-12);     // -(-2 m3/s per m) x 1 m per Mm3
   EXPECT_NEAR(record.downstream_coefficient, -2.0, 1e-12);
   const int row = lp().find(lp_row::kGateFlow, 1, 0, 0);
-  EXPECT_NEAR(lp().find_element(row, lp().find(lp_col::kReservoirStorage, 1, 0, 0)), -2 * kHour, 1e-12);
-  EXPECT_NEAR(lp().find_element(row, lp().find(lp_col::kReservoirStorage, 1, 0, 1)), 2 * kHour, 1e-12);
+  EXPECT_NEAR(lp().find_element(row, lp().find(lp_col::kReservoirStorage, 1, 0, 0)), -2 * kHourlyMm3PerM3s, 1e-12);
+  EXPECT_NEAR(lp().find_element(row, lp().find(lp_col::kReservoirStorage, 1, 0, 1)), 2 * kHourlyMm3PerM3s, 1e-12);
   EXPECT_EQ(lp().find_element(row, lp().find(lp_col::kGateDischarge, 1, 0, 0, 0)), 1.0);
   EXPECT_EQ(lp_check_program(sys()), "");
 }

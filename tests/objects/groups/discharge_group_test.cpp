@@ -11,10 +11,12 @@
 #include "records/plant/plant.h"
 #include "records/river/river.h"
 #include "tests/objects/gate_fixture.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
-constexpr double kHour = 0.0036;  // Mm3 of 1 m3/s over an hourly step
+using tarq_test::kHourlyMm3PerM3s;
+
 
 class DischargeGroup : public tarq_test::GateProgram {
  protected:
@@ -84,7 +86,7 @@ TEST_F(DischargeGroup, ActualDischargeDeviationAndUpperBand) {
   const int accumulated = row(lp_row::kDischargeGroupAccumulatedDeviation);
   EXPECT_EQ(element(accumulated, deviation), 1.0);
   EXPECT_EQ(element(accumulated, actual), -1.0);
-  EXPECT_NEAR(lp().get_rhs(accumulated), 0.5 - 10 * kHour, 1e-12);
+  EXPECT_NEAR(lp().get_rhs(accumulated), 0.5 - 10 * kHourlyMm3PerM3s, 1e-12);
   const int upper = row(lp_row::kDischargeGroupUpperMaxAccumulatedDeviation);
   const int slack = lp().find(lp_col::kDischargeGroupSlack, 0, 0, 0, 1);
   const int penalty = lp().find(lp_col::kDischargeGroupPenalty, 0, 0, 0, 1);
@@ -101,7 +103,7 @@ TEST_F(DischargeGroup, AFixedGateFlowIsThePointOnTheRightHandSide) {
   g.function_set->schedule = series({20}, tarq_test::kM3s);
   build_groups();
   const int sum = row(lp_row::kDischargeGroupDischargeSum);
-  EXPECT_NEAR(lp().get_rhs(sum), 20 * kHour, 1e-12);
+  EXPECT_NEAR(lp().get_rhs(sum), 20 * kHourlyMm3PerM3s, 1e-12);
 }
 
 TEST_F(DischargeGroup, WithoutMembersNothingIsBuilt) {
@@ -146,7 +148,7 @@ TEST_F(DischargeGroupSteps, MinimumPenaltySeriesIsPerFlowTheDefaultPerVolume) {
   group->max_discharge_m3s_flag = series({0, 1, 1});
   build_groups();
   const int minimum = row(lp_row::kDischargeGroupMinDischarge, 0);
-  EXPECT_NEAR(lp().get_rhs(minimum), 5 * kHour, 1e-12);
+  EXPECT_NEAR(lp().get_rhs(minimum), 5 * kHourlyMm3PerM3s, 1e-12);
   EXPECT_NEAR(lp().get_cost(column(lp_col::kDischargeGroupMinDischargePenalty, 0)), 10000.0, 1e-6);
   EXPECT_EQ(row(lp_row::kDischargeGroupMaxDischarge, 0), -1);
   const int maximum = row(lp_row::kDischargeGroupMaxDischarge, 1);
@@ -161,8 +163,8 @@ TEST_F(DischargeGroupSteps, RampingStartsAtStepOneWithoutHistory) {
   const int ramp = lp().find(lp_row::kDischargeGroupRamping, 1, 0, 0, 1);
   ASSERT_GE(ramp, 0);
   EXPECT_EQ(lp().get_rhs(ramp), 4.0);
-  EXPECT_NEAR(element(ramp, column(lp_col::kDischargeGroupActualDischarge, 1)), 1 / kHour, 1e-6);
-  EXPECT_NEAR(element(ramp, column(lp_col::kDischargeGroupActualDischarge, 0)), -1 / kHour, 1e-6);
+  EXPECT_NEAR(element(ramp, column(lp_col::kDischargeGroupActualDischarge, 1)), 1 / kHourlyMm3PerM3s, 1e-6);
+  EXPECT_NEAR(element(ramp, column(lp_col::kDischargeGroupActualDischarge, 0)), -1 / kHourlyMm3PerM3s, 1e-6);
   EXPECT_EQ(lp().get_cost(lp().find(lp_col::kDischargeGroupRampingPenalty, 1, 0, 0, 1)), 1e6);
 }
 

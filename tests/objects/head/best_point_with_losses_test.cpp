@@ -21,7 +21,7 @@ namespace {
 
 using tarq_test::thrown_text;
 
-constexpr double kHead = 100.0;
+constexpr double kLossTestHead = 100.0;
 
 class BestPointWithLosses : public ProductionModel {
  protected:
@@ -29,7 +29,7 @@ class BestPointWithLosses : public ProductionModel {
   // A generator of 10 to 50 m3/s, most efficient at 30.
   tarq_generator& turbine(const char* name, int penstock) {
     tarq_generator& g = generator(name);
-    g.turb_eff_curves = curves({curve(kHead, {10.0, 30.0, 50.0}, {80.0, 95.0, 85.0})});
+    g.turb_eff_curves = curves({curve(kLossTestHead, {10.0, 30.0, 50.0}, {80.0, 95.0, 85.0})});
     g.p_max = 1000.0;
     g.penstock = penstock;
     connect(p, g);
@@ -40,7 +40,7 @@ class BestPointWithLosses : public ProductionModel {
   };
   Best best(tarq_generator& g, std::vector<double> discharges) {
     Best b;
-    b.ratio = TARQ_generator_best_point_with_losses(&sys, g, 0, 0, &b.discharge, &b.production, kHead, discharges);
+    b.ratio = TARQ_generator_best_point_with_losses(&sys, g, 0, 0, &b.discharge, &b.production, kLossTestHead, discharges);
     return b;
   }
   tarq_plant& p;
@@ -52,7 +52,7 @@ TEST_F(BestPointWithLosses, LossesOfSharedWaterwaysMoveTheBestPointDown) {
   turbine("G3", 2);
   const Best alone = best(g, {0, 0, 0});
   EXPECT_NEAR(alone.discharge, 30.0, 0.41);  // the grid point next to the best efficiency
-  EXPECT_DOUBLE_EQ(alone.production, TARQ_generator_production_from_discharge(&g, &sys, kHead, alone.discharge));
+  EXPECT_DOUBLE_EQ(alone.production, TARQ_generator_production_from_discharge(&g, &sys, kLossTestHead, alone.discharge));
   EXPECT_DOUBLE_EQ(alone.ratio, alone.production / alone.discharge);
 
   p.penstock_loss = {0.002, 0.002};
@@ -94,23 +94,23 @@ TEST_F(BestPointWithLosses, AGeneratorBelowAnActiveJunctionLosesItsTunnelHead) {
 
 TEST_F(BestPointWithLosses, APumpFromUpflowZeroReportsZero) {
   tarq_pump& u = pump("U");
-  u.turb_eff_curves = curves({curve(kHead, {0.0, 2.0, 4.0}, {60.0, 90.0, 80.0})});
+  u.turb_eff_curves = curves({curve(kLossTestHead, {0.0, 2.0, 4.0}, {60.0, 90.0, 80.0})});
   u.p_max = 1000.0;
   connect(p, u);
   double upflow = -1.0, power = -1.0;
-  TARQ_pump_best_point_with_losses(&sys, u, 0, 0, &upflow, &power, kHead, std::vector<double>{0.0});
+  TARQ_pump_best_point_with_losses(&sys, u, 0, 0, &upflow, &power, kLossTestHead, std::vector<double>{0.0});
   EXPECT_EQ(upflow, 0.0);
   EXPECT_EQ(power, 0.0);
 }
 
 TEST_F(BestPointWithLosses, APumpWithASinglePointTriesItAlone) {
   tarq_pump& u = pump("U");
-  u.turb_eff_curves = curves({curve(kHead, {2.0}, {85.0})});
+  u.turb_eff_curves = curves({curve(kLossTestHead, {2.0}, {85.0})});
   u.p_max = 1000.0;
   connect(p, u);
   double upflow = 0.0, power = 0.0;
   const double ratio =
-      TARQ_pump_best_point_with_losses(&sys, u, 0, 0, &upflow, &power, kHead, std::vector<double>{0.0});
+      TARQ_pump_best_point_with_losses(&sys, u, 0, 0, &upflow, &power, kLossTestHead, std::vector<double>{0.0});
   EXPECT_EQ(upflow, 2.0);
   EXPECT_GT(power, 0.0);
   EXPECT_DOUBLE_EQ(ratio, power / upflow);

@@ -19,12 +19,9 @@
 #include "records/reservoir/reservoir.h"
 #include "tests/objects/production_model.h"
 #include "tests/support/fresh_program.h"
+#include "tests/support/test_numbers.h"
 
 namespace tarq_test {
-
-inline constexpr int kUnitMm3 = 101;
-inline constexpr int kUnitMeter = 102;
-inline constexpr int kUnitPercent = 103;
 
 class UnitLimitModel : public ProductionModel {
  protected:

@@ -14,20 +14,22 @@
 #include "records/junction/junction.h"
 #include "tests/objects/gate_fixture.h"
 #include "tests/support/thrown_text.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
+using tarq_test::kHourlyMm3PerM3s;
+
 using tarq_test::GateProgram;
 
-constexpr double kHour = 0.0036;  // Mm3 of 1 m3/s over an hourly step
-constexpr int kSteps = 4;
+constexpr int kIntakeSteps = 4;
 
 // Reservoir A and creek intake C feed junction J (inputs 0 and 1); C spills
 // through its spill gate S into reservoir B.
 class CreekIntake : public GateProgram {
  protected:
   CreekIntake()
-      : GateProgram(kSteps),
+      : GateProgram(kIntakeSteps),
         a(reservoir("A")),
         b(reservoir("B")),
         creek(*static_cast<tarq_creek_intake*>(TARQ_creek_intake_create(sys(), "C")->object)) {
@@ -59,8 +61,8 @@ class CreekIntake : public GateProgram {
   // Spill of step t reaches B's balance row at t + delay in steps; what
   // would arrive past the horizon leaves the model.
   void expect_spill_arrives(int delay_steps) {
-    for (int t = 0; t < kSteps; ++t) {
-      for (int r = 0; r < kSteps; ++r) {
+    for (int t = 0; t < kIntakeSteps; ++t) {
+      for (int r = 0; r < kIntakeSteps; ++r) {
         const double expected = r == t + delay_steps ? -1.0 : 0.0;
         EXPECT_EQ(lp().find_element(b_row(r), spill(t)), expected) << "spill " << t << " row " << r;
       }
@@ -100,14 +102,14 @@ TEST_F(CreekIntake, TakesTheInflowUpToItsCapacityAndSpillsTheRest) {
   };
   // Step 1: a dynamic capacity below the inflow; step 2: none given, the
   // static capacity above the inflow.
-  for (const Case c : {Case{0, 10 * kHour}, Case{1, 4 * kHour}, Case{2, 10 * kHour}}) {
+  for (const Case c : {Case{0, 10 * kHourlyMm3PerM3s}, Case{1, 4 * kHourlyMm3PerM3s}, Case{2, 10 * kHourlyMm3PerM3s}}) {
     const int x = intake(c.t);
     ASSERT_GE(x, 0) << c.t;
     EXPECT_EQ(lp().get_lb(x), 0.0);
     EXPECT_NEAR(lp().get_ub(x), c.upper, 1e-12) << c.t;
     EXPECT_EQ(lp().get_cost(x), 0.0);
     const int r = row(c.t);
-    EXPECT_NEAR(lp().get_rhs(r), 10 * kHour, 1e-12);
+    EXPECT_NEAR(lp().get_rhs(r), 10 * kHourlyMm3PerM3s, 1e-12);
     EXPECT_EQ(lp().find_element(r, x), 1.0);
     EXPECT_EQ(lp().find_element(r, spill(c.t)), 1.0);
     EXPECT_EQ(lp().get_ub(spill(c.t)), kLpInfinity);
@@ -115,7 +117,7 @@ TEST_F(CreekIntake, TakesTheInflowUpToItsCapacityAndSpillsTheRest) {
   // A second call at a step adds nothing.
   creek_intake_junction_lp(sys(), creek.record, j, 0, 1, 0);
   EXPECT_EQ(lp().find_element(row(1), intake(1)), 1.0);
-  EXPECT_EQ(lp().query(lp_row::kCreekDischarge, kLpAny, 0, 0, 0).count(), kSteps);
+  EXPECT_EQ(lp().query(lp_row::kCreekDischarge, kLpAny, 0, 0, 0).count(), kIntakeSteps);
 }
 
 TEST_F(CreekIntake, SpillCostsItsOwnCostElseTheOverflowCostAndAShareMorePlusTheTimeFactor) {
@@ -155,8 +157,8 @@ TEST_F(CreekIntake, WithoutSpillGateTheSpillLeavesTheModel) {
   creek.record->outputs[1] = nullptr;
   creek.record->n_outputs = 1;
   build_creek();
-  EXPECT_EQ(lp().query(lp_row::kReservoirStorage, kLpAny, 0, b.reservoir_index).count(), kSteps);
-  for (int t = 0; t < kSteps; ++t) EXPECT_EQ(lp().find_element(b_row(t), spill(t)), 0.0);
+  EXPECT_EQ(lp().query(lp_row::kReservoirStorage, kLpAny, 0, b.reservoir_index).count(), kIntakeSteps);
+  for (int t = 0; t < kIntakeSteps; ++t) EXPECT_EQ(lp().find_element(b_row(t), spill(t)), 0.0);
 }
 
 TEST_F(CreekIntake, AnIntakeOutsideTheJunctionIsRefused) {

@@ -25,11 +25,13 @@
 #include "results/waterways/junction_readback.h"
 #include "run/run_capabilities.h"
 #include "tests/objects/gate_fixture.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
-constexpr double kHour = 0.0036;  // Mm3 of 1 m3/s over an hourly step
-constexpr double kPerVolume = 1.0 / kHour;  // m3/s of 1 Mm3 over an hourly step
+using tarq_test::kHourlyMm3PerM3s;
+
+constexpr double kPerVolume = 1.0 / kHourlyMm3PerM3s;  // m3/s of 1 Mm3 over an hourly step
 
 class JunctionTest : public tarq_test::GateProgram {
  protected:
@@ -304,7 +306,7 @@ TEST_F(InactiveJunction, TheSplitRowFollowsTheLevelsAroundTheLinearisedSplit) {
     EXPECT_NEAR(coefficient(row, storage(a, t)), -0.036, 1e-9);
     EXPECT_NEAR(coefficient(row, storage(b, t)), 0.036, 1e-9);
     // c3 - c0 x 5 + c0 x 5 - c1 x (50 m3/s over the step)
-    EXPECT_NEAR(lp().get_rhs(row), 0.09 - 0.5 * 50 * kHour, 1e-9);
+    EXPECT_NEAR(lp().get_rhs(row), 0.09 - 0.5 * 50 * kHourlyMm3PerM3s, 1e-9);
     const int balance = lp().find(lp_row::kJunctionBalance, t, 0, 0);
     for (int i = 0; i < 2; ++i) {
       const int x = discharge(t, 0, i);
@@ -326,9 +328,9 @@ TEST_F(InactiveJunction, AUnitBelowEntersTheBalanceAndTheSplitRow) {
   const int unit = builder.add(lp_col::kGeneratorSumDischarge, 0, 0, 0, 0);
   PlantWaterLinks links;
   links.upstream = j.record;
-  unit_water_links(builder, links, {0, 0, 0, 0}, {&unit, 1}, kHour);
-  EXPECT_NEAR(coefficient(lp().find(lp_row::kJunctionBalance, 0, 0, 0), unit), -kHour, 1e-15);
-  EXPECT_NEAR(coefficient(split_row(0), unit), -kHour * 0.5, 1e-9);
+  unit_water_links(builder, links, {0, 0, 0, 0}, {&unit, 1}, kHourlyMm3PerM3s);
+  EXPECT_NEAR(coefficient(lp().find(lp_row::kJunctionBalance, 0, 0, 0), unit), -kHourlyMm3PerM3s, 1e-15);
+  EXPECT_NEAR(coefficient(split_row(0), unit), -kHourlyMm3PerM3s * 0.5, 1e-9);
 }
 
 TEST_F(InactiveJunction, SlackOnlyBetweenLowestLevelsAtLeastACentimetreApart) {
@@ -466,8 +468,8 @@ TEST_F(InactiveJunction, FlowsAndPressuresFromTheSolution) {
   std::vector<double> x(static_cast<std::size_t>(sys().lp_matrix->columns), 0.0);
   const std::vector<double> pi(static_cast<std::size_t>(sys().lp_matrix->rows), 0.0);
   for (int t = 0; t < 2; ++t) {
-    x[static_cast<std::size_t>(discharge(t, 0, 0))] = 20 * kHour;
-    x[static_cast<std::size_t>(discharge(t, 0, 1))] = 30 * kHour;
+    x[static_cast<std::size_t>(discharge(t, 0, 0))] = 20 * kHourlyMm3PerM3s;
+    x[static_cast<std::size_t>(discharge(t, 0, 1))] = 30 * kHourlyMm3PerM3s;
   }
   x[static_cast<std::size_t>(lp().find(lp_col::kJunctionSlack, 1, 0, 0))] = 0.5;
   junction_flow_results(sys(), j.record, x.data(), pi.data(), -1, 0);
@@ -491,9 +493,9 @@ TEST_F(ActiveJunctions, ActivePressureFollowsTheGoverningPath) {
   j2.pressure_height = series({0, 0});
   build_junctions();
   std::vector<double> x(static_cast<std::size_t>(sys().lp_matrix->columns), 0.0);
-  x[static_cast<std::size_t>(discharge(0, 1, 0))] = 10 * kHour;
-  x[static_cast<std::size_t>(discharge(0, 0, 1))] = 10 * kHour;
-  x[static_cast<std::size_t>(discharge(0, 0, 0))] = 40 * kHour;
+  x[static_cast<std::size_t>(discharge(0, 1, 0))] = 10 * kHourlyMm3PerM3s;
+  x[static_cast<std::size_t>(discharge(0, 0, 1))] = 10 * kHourlyMm3PerM3s;
+  x[static_cast<std::size_t>(discharge(0, 0, 0))] = 40 * kHourlyMm3PerM3s;
   for (tarq_junction* junction : {&j1, &j2}) junction_flow_results(sys(), junction->record, x.data(), nullptr, 0, 0);
   junction_pressure_results(sys(), j2.record, x.data(), 0, 0);
   ASSERT_EQ(j2.path.size(), 1u);  // B at 0.003 leads; A through J1 is as far

@@ -107,7 +107,7 @@ TEST(Markets, FirstEnergyAndBiddingMarkets) {
 }
 
 // Price of a load over two markets at step 0.
-struct PriceCase {
+struct MarketPriceCase {
   const char* what;
   double sale[2];  // -1: no series
   double buy[2];
@@ -116,7 +116,7 @@ struct PriceCase {
 };
 
 TEST(Markets, PriceOfALoadOverMarkets) {
-  const PriceCase cases[] = {
+  const MarketPriceCase cases[] = {
       {"sale and buy", {30, 40}, {50, 45}, {-1, -1}, 40},
       {"load price on the second", {30, 40}, {50, 45}, {-1, 35}, 35},
       {"buy prices only", {-1, -1}, {50, 45}, {-1, -1}, 50},
@@ -124,7 +124,7 @@ TEST(Markets, PriceOfALoadOverMarkets) {
       {"no prices", {-1, -1}, {-1, -1}, {-1, -1}, 0},
       {"load price not given", {30, -1}, {-1, -1}, {1e40, -1}, 30},
   };
-  for (const PriceCase& c : cases) {
+  for (const MarketPriceCase& c : cases) {
     std::vector<std::unique_ptr<TARQ_MULTI_MARKET>> owned;
     std::vector<TARQ_MULTI_MARKET*> markets;
     for (int m = 0; m < 2; ++m) {

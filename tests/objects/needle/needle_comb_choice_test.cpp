@@ -11,18 +11,18 @@
 
 namespace {
 
-constexpr double kHead = 100.0;
+constexpr double kNeedleHead = 100.0;
 
 class NeedleCombChoice : public ProductionModel {
  protected:
   // Production at 90 % efficiency and head 100 for discharge q.
-  static double production(double q) { return 0.001 * TARQ_get_gravity() * 0.9 * q * kHead; }
+  static double production(double q) { return 0.001 * TARQ_get_gravity() * 0.9 * q * kNeedleHead; }
 
   // A Pelton generator whose needle combination 0 runs 1 to 2 m3/s and
   // combination 1 runs 3 to 4 m3/s, both at 90 %.
-  tarq_generator& pelton() { return ProductionModel::pelton(plant("P"), "G", kHead); }
+  tarq_generator& pelton() { return ProductionModel::pelton(plant("P"), "G", kNeedleHead); }
   int for_production(tarq_generator& g, bool warn, double p) {
-    return TARQ_generator_best_needle_comb_for_production(&sys, g, 0, 0, warn, kHead, p);
+    return TARQ_generator_best_needle_comb_for_production(&sys, g, 0, 0, warn, kNeedleHead, p);
   }
 };
 
@@ -31,9 +31,9 @@ TEST_F(NeedleCombChoice, ProductionJustAboveTheMaximumIsCovered) {
   EXPECT_EQ(for_production(g, false, production(2.0) + 0.001), 0);
   EXPECT_EQ(for_production(g, false, production(3.5)), 1);
   EXPECT_EQ(g.turb_eff_curves, nullptr);  // every lending given back
-  EXPECT_EQ(TARQ_generator_best_needle_comb_for_discharge(&sys, g, 0, 0, kHead, 1.5), 0);
-  EXPECT_EQ(TARQ_generator_best_needle_comb_for_discharge(&sys, g, 0, 0, kHead, 4.0), 1);
-  EXPECT_EQ(TARQ_generator_best_needle_comb_for_discharge(&sys, g, 0, 0, kHead, 2.5), -1);
+  EXPECT_EQ(TARQ_generator_best_needle_comb_for_discharge(&sys, g, 0, 0, kNeedleHead, 1.5), 0);
+  EXPECT_EQ(TARQ_generator_best_needle_comb_for_discharge(&sys, g, 0, 0, kNeedleHead, 4.0), 1);
+  EXPECT_EQ(TARQ_generator_best_needle_comb_for_discharge(&sys, g, 0, 0, kNeedleHead, 2.5), -1);
 }
 
 TEST_F(NeedleCombChoice, AForbiddenZoneIsReportedOncePerSystem) {
@@ -50,13 +50,13 @@ TEST_F(NeedleCombChoice, AForbiddenZoneIsReportedOncePerSystem) {
 
 TEST_F(NeedleCombChoice, TheScheduleChoosesTheNeedleCombination) {
   tarq_generator& g = pelton();
-  EXPECT_EQ(TARQ_generator_scheduled_needle_comb(&sys, g, 0, 0, true, kHead), -1);  // no schedule
+  EXPECT_EQ(TARQ_generator_scheduled_needle_comb(&sys, g, 0, 0, true, kNeedleHead), -1);  // no schedule
   g.discharge_schedule = series({3.5, 0.0});
-  EXPECT_EQ(TARQ_generator_scheduled_needle_comb(&sys, g, 0, 0, true, kHead), 1);
-  EXPECT_EQ(TARQ_generator_scheduled_needle_comb(&sys, g, 1, 0, true, kHead), 0);
+  EXPECT_EQ(TARQ_generator_scheduled_needle_comb(&sys, g, 0, 0, true, kNeedleHead), 1);
+  EXPECT_EQ(TARQ_generator_scheduled_needle_comb(&sys, g, 1, 0, true, kNeedleHead), 0);
   g.production_schedule = series({production(1.5)});
-  EXPECT_EQ(TARQ_generator_scheduled_needle_comb(&sys, g, 0, 0, true, kHead), 0);
-  EXPECT_EQ(TARQ_generator_scheduled_needle_comb(&sys, generator("O"), 0, 0, true, kHead), -1);
+  EXPECT_EQ(TARQ_generator_scheduled_needle_comb(&sys, g, 0, 0, true, kNeedleHead), 0);
+  EXPECT_EQ(TARQ_generator_scheduled_needle_comb(&sys, generator("O"), 0, 0, true, kNeedleHead), -1);
 }
 
 TEST_F(NeedleCombChoice, DischargeMarkersStandForPointsAtTheHead) {
@@ -64,12 +64,12 @@ TEST_F(NeedleCombChoice, DischargeMarkersStandForPointsAtTheHead) {
   tarq_generator& g = generator("H");
   connect(p, g);
   g.p_max = 100.0;
-  g.turb_eff_curves = curves({curve(kHead, {1.0, 2.0, 3.0}, {80.0, 90.0, 85.0})});
+  g.turb_eff_curves = curves({curve(kNeedleHead, {1.0, 2.0, 3.0}, {80.0, 90.0, 85.0})});
   g.discharge_schedule = series({1e42, 1e41, 1e43});
   const auto value_at = [&](int t) {
     int kind = 0;
     double value = 0.0;
-    TARQ_generator_schedule(&sys, g, t, 0, &kind, &value, kHead);
+    TARQ_generator_schedule(&sys, g, t, 0, &kind, &value, kNeedleHead);
     EXPECT_EQ(kind, 2);
     return value;
   };

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double kHead = 100.0;
+constexpr double kGrossHead = 100.0;
 constexpr int kCombinations = 3;
 
 class NeedleLp : public ProductionModel {
@@ -37,10 +37,10 @@ class NeedleLp : public ProductionModel {
     for (int j = 0; j < kCombinations; ++j) {
       tarq_needle_comb& nc = needle_comb("N" + std::to_string(j));
       nc.p_max = p(low(j) + 1.0);
-      nc.turb_eff_curves = curves({curve(kHead, {low(j), low(j) + 1.0}, {90.0, 90.0})});
+      nc.turb_eff_curves = curves({curve(kGrossHead, {low(j), low(j) + 1.0}, {90.0, 90.0})});
       connect(generator_, nc);
     }
-    plant_.gross_head = series({kHead});
+    plant_.gross_head = series({kGrossHead});
     tarq_global_settings& settings = *sys.settings;
     settings.plant_code = 0;
     settings.universal_mip = 0;
@@ -55,7 +55,7 @@ class NeedleLp : public ProductionModel {
   }
 
   static double low(int j) { return 1.0 + 2.0 * j; }
-  static double p(double q) { return 0.9 * 0.001 * kDefaultGravity * kHead * q; }
+  static double p(double q) { return 0.9 * 0.001 * kDefaultGravity * kGrossHead * q; }
   // Combination j's original curve: its discharge range on the line of 90 %.
   static std::unique_ptr<XY> original(int j) {
     return std::make_unique<XY>(std::vector<double>{low(j), low(j) + 1.0},

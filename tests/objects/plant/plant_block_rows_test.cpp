@@ -18,11 +18,12 @@
 #include "objects/plant/plant_priority_rows.h"
 #include "tests/objects/unit_fixture.h"
 #include "tests/support/fresh_program.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
-constexpr int kSteps = 4;
-constexpr int kHour = 4;
+constexpr int kBlockSteps = 4;
+using tarq_test::kHour;
 
 class PlantBlockRows : public UnitTest {
  protected:
@@ -33,7 +34,7 @@ class PlantBlockRows : public UnitTest {
       unit->plant = &plant_;
     }
     add_generator(second_);
-    set_hourly_axis(kSteps);
+    set_hourly_axis(kBlockSteps);
     sys_->settings->start_time = "20260101000000000";
     sys_->settings->end_time = "20260101040000000";
     sys_->settings->plant_code = 0;
@@ -66,7 +67,7 @@ class PlantBlockRows : public UnitTest {
   }
 
   void block_terms_over_the_horizon(LpColumnKind<4> kind = lp_col::kGeneratorProduction) {
-    for (int t = 0; t < kSteps; ++t) {
+    for (int t = 0; t < kBlockSteps; ++t) {
       unit_columns(t, kind);
       plant_block_terms(*sys_, record_, t, 0, 0);
     }
@@ -74,7 +75,7 @@ class PlantBlockRows : public UnitTest {
 
   std::vector<int> block_rows(LpRowKind<3> kind) const {
     std::vector<int> steps;
-    for (int t = 0; t < kSteps; ++t) {
+    for (int t = 0; t < kBlockSteps; ++t) {
       if (lp().find(kind, t, 0, 0) >= 0) steps.push_back(t);
     }
     return steps;
@@ -160,8 +161,8 @@ TEST_F(PlantBlockRows, SingleStepTestPastTheAxisAndAcrossUnits) {
   EXPECT_TRUE(TARQ_block_is_single_step(sys_.get(), axis, 2));
   auto minutes = std::make_unique<TimeResolution>(*sys_->time_resolution);
   minutes->time_unit = 3;
-  minutes->step_lengths.assign(kSteps, 60);
-  minutes->total_length = 60 * kSteps;
+  minutes->step_lengths.assign(kBlockSteps, 60);
+  minutes->total_length = 60 * kBlockSteps;
   sys_->time_resolution = std::move(minutes);
   axis.step_lengths = {1, 3};
   axis.step_count = 2;
@@ -189,17 +190,17 @@ TEST_P(PlantMergeRows, MergesStepsOfOneFlatBlock) {
   sys_->settings->merge_blocks = c.merge_blocks;
   if (!c.tolerance.empty()) plant_.block_merge_tolerance = series(c.tolerance);
   plant_.production = series(c.production);
-  for (int t = 0; t < kSteps; ++t) {
+  for (int t = 0; t < kBlockSteps; ++t) {
     unit_columns(t);
     plant_merge_row(*sys_, record_, t, 0, 0);
   }
   Steps rows;
-  for (int t = 0; t < kSteps; ++t) {
+  for (int t = 0; t < kBlockSteps; ++t) {
     if (lp().find(lp_row::kPlantMergeProduction, t, 0, 0) >= 0) rows.push_back(t);
   }
   EXPECT_EQ(rows, c.rows);
   if (!c.tolerance.empty()) {
-    for (int t = 0; t < kSteps; ++t) EXPECT_EQ(plant_.block_merge_tolerance->get_value(t, 0), c.tolerance[t]);
+    for (int t = 0; t < kBlockSteps; ++t) EXPECT_EQ(plant_.block_merge_tolerance->get_value(t, 0), c.tolerance[t]);
   }
 }
 

@@ -17,15 +17,15 @@
 
 namespace {
 
-constexpr double kHead = 100.0;
+constexpr double kLimitsHead = 100.0;
 
 class ProductionLimits : public ProductionModel {
  protected:
-  ProductionLimits() : p(plant("P")) { p.gross_head = series({kHead}); }
+  ProductionLimits() : p(plant("P")) { p.gross_head = series({kLimitsHead}); }
   // A generator of up to `p_max` MW on a flat 90 % curve from 10 to 100 m3/s.
   tarq_generator& unit(const std::string& name, double p_max) {
     tarq_generator& g = generator(name);
-    g.turb_eff_curves = curves({curve(kHead, {10.0, 100.0}, {90.0, 90.0})});
+    g.turb_eff_curves = curves({curve(kLimitsHead, {10.0, 100.0}, {90.0, 90.0})});
     g.p_max = p_max;
     connect(p, g);
     return g;
@@ -85,7 +85,7 @@ TEST_F(ProductionLimits, TheMinimumIsRaisedToThePlantsLimits) {
   a.production = series({10.0});
   TARQ_plant_min_production_values(&sys, p, 0, 0);
   const double at_least = at(p.min_prod_spinning);  // 10 m3/s at 90 %
-  EXPECT_NEAR(at_least, 0.001 * 9.81 * 0.9 * 10.0 * kHead, 1e-6);
+  EXPECT_NEAR(at_least, 0.001 * 9.81 * 0.9 * 10.0 * kLimitsHead, 1e-6);
   p.min_p_constr = series({20.0});
   TARQ_plant_min_production_values(&sys, p, 0, 0);
   EXPECT_NEAR(at(p.min_prod_spinning), 20.0, 0.01);

@@ -31,7 +31,7 @@ namespace {
 using Points = std::vector<std::pair<double, double>>;
 using Values = std::vector<double>;
 
-const Points kSteps = {{0, 10}, {50, 20}, {100, 30}};
+const Points kStepPoints = {{0, 10}, {50, 20}, {100, 30}};
 
 class PlantRampingStepRows : public UnitTest {
  protected:
@@ -39,7 +39,7 @@ class PlantRampingStepRows : public UnitTest {
     generator_.p_max = 100.0;
     sys_->settings->plant_code = 0;
     file_plant();
-    steps(kSteps);
+    steps(kStepPoints);
     tarq_test::fresh_program(*sys_);
   }
 

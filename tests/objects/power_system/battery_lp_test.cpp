@@ -27,12 +27,13 @@
 #include "records/reserve/reserve_group.h"
 #include "tests/objects/market_fixture.h"
 #include "tests/support/thrown_text.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
 using tarq_test::series_of;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarq_test::kNaN;
 
 // ---- Connect, as a user relates objects through the handle ----
 

@@ -18,8 +18,8 @@ namespace {
 
 using namespace tarq_test;
 
-constexpr int kUp = kLpUp;
-constexpr int kDown = kLpDown;
+constexpr int kLevelUp = kLpUp;
+constexpr int kLevelDown = kLpDown;
 
 // Levels 100 m at 0 Mm3, 105 m at 50 Mm3 (0.1 m per Mm3) and 108 m at
 // 100 Mm3 (0.06 m per Mm3); 20 Mm3 at the start.
@@ -56,8 +56,8 @@ TEST_F(ReservoirRamping, VolumeRowsLimitTheChangeOverEachStep) {
   r.volume_ramping_down = series({0.5, 0.5, 0.5});
   sys.settings->volume_ramp_penalty_cost = 40.0;
   build_all_steps();
-  for (const int direction : {kUp, kDown}) {
-    const bool up = direction == kUp;
+  for (const int direction : {kLevelUp, kLevelDown}) {
+    const bool up = direction == kLevelUp;
     for (const int t : {0, 1, 2}) {
       const int ramp = row(lp_row::kVolumeRamping, t, direction);
       ASSERT_GE(ramp, 0) << t;
@@ -77,16 +77,16 @@ TEST_F(ReservoirRamping, VolumeRowsLimitTheChangeOverEachStep) {
   // where 1e40 would stand on the right-hand side.
   r.volume_ramping_up = series({0.5, kValueNotGiven, 0.5});
   build_all_steps();
-  EXPECT_EQ(row(lp_row::kVolumeRamping, 1, kUp), -1);
-  EXPECT_GE(row(lp_row::kVolumeRamping, 1, kDown), 0);
-  EXPECT_GE(row(lp_row::kVolumeRamping, 2, kUp), 0);
+  EXPECT_EQ(row(lp_row::kVolumeRamping, 1, kLevelUp), -1);
+  EXPECT_GE(row(lp_row::kVolumeRamping, 1, kLevelDown), 0);
+  EXPECT_GE(row(lp_row::kVolumeRamping, 2, kLevelUp), 0);
   sys.settings->volume_ramp_penalty_flag = 0;
   build_all_steps();
-  EXPECT_EQ(row(lp_row::kVolumeRamping, 1, kUp), -1);
+  EXPECT_EQ(row(lp_row::kVolumeRamping, 1, kLevelUp), -1);
   sys.settings->volume_ramp_penalty_flag = 1;
   sys.settings->ramp_code = -1;
   build_all_steps();
-  EXPECT_EQ(row(lp_row::kVolumeRamping, 1, kUp), -1);
+  EXPECT_EQ(row(lp_row::kVolumeRamping, 1, kLevelUp), -1);
   EXPECT_EQ(TARQ_reservoir_volume_ramping_rows(&sys, &r, 1, 0), 5);
   EXPECT_EQ(TARQ_reservoir_level_ramping_rows(&sys, nullptr, 1, 0), 5);
 }
@@ -106,8 +106,8 @@ TEST_F(ReservoirRamping, LevelRowsCarryTheSlopeOfTheLevelCurve) {
   for (const Case& c : {Case{50.0, 0.06, 0.1}, Case{0.0, 0.1, 0.1}}) {
     r.storage = series({c.storage, c.storage, c.storage});
     build_all_steps();
-    const int up = row(lp_row::kLevelRamping, 1, kUp);
-    const int down = row(lp_row::kLevelRamping, 1, kDown);
+    const int up = row(lp_row::kLevelRamping, 1, kLevelUp);
+    const int down = row(lp_row::kLevelRamping, 1, kLevelDown);
     EXPECT_NEAR(at(up, storage(1)), c.up_slope, 1e-9) << c.storage;
     EXPECT_NEAR(at(up, storage(0)), -c.up_slope, 1e-9) << c.storage;
     EXPECT_NEAR(at(down, storage(1)), c.down_slope, 1e-9) << c.storage;
@@ -115,8 +115,8 @@ TEST_F(ReservoirRamping, LevelRowsCarryTheSlopeOfTheLevelCurve) {
     EXPECT_DOUBLE_EQ(lp().get_rhs(up), 0.3);
     EXPECT_DOUBLE_EQ(lp().get_rhs(down), -0.2);
     EXPECT_EQ(matrix().get_row_sense(down), 'G');
-    EXPECT_NEAR(lp().get_rhs(row(lp_row::kLevelRamping, 0, kUp)), 0.3 + c.up_slope * 20.0, 1e-9) << c.storage;
-    EXPECT_EQ(lp().get_cost(lp().find(lp_col::kReservoirLevelRampingPenaltyVar, 1, 0, 0, kDown)), 100.0);
+    EXPECT_NEAR(lp().get_rhs(row(lp_row::kLevelRamping, 0, kLevelUp)), 0.3 + c.up_slope * 20.0, 1e-9) << c.storage;
+    EXPECT_EQ(lp().get_cost(lp().find(lp_col::kReservoirLevelRampingPenaltyVar, 1, 0, 0, kLevelDown)), 100.0);
     EXPECT_EQ(program_fault(), "");
   }
 }
@@ -132,9 +132,9 @@ TEST_F(ReservoirRamping, WindowsCompareWithTheVolumeBeforeTheirStartStep) {
   r.volume_amplitude_ramping_limit_down = windows(2, {{60, 1.0}, {180, 2.0}});
   sys.settings->volume_ramp_penalty_cost = 30.0;
   build_all_steps();
-  const auto nonseq = [&](int j, int i, int x) { return lp().find(lp_row::kRsvNonseqVolumeRamping, j, i, 0, x, 2, 0, kUp); };
+  const auto nonseq = [&](int j, int i, int x) { return lp().find(lp_row::kRsvNonseqVolumeRamping, j, i, 0, x, 2, 0, kLevelUp); };
   const auto amplitude = [&](int j, int i, int x) {
-    return lp().find(lp_row::kRsvAmplitudeVolumeRamping, j, i, 0, x, 2, 0, kDown);
+    return lp().find(lp_row::kRsvAmplitudeVolumeRamping, j, i, 0, x, 2, 0, kLevelDown);
   };
   struct Expected {
     int row;
@@ -150,7 +150,7 @@ TEST_F(ReservoirRamping, WindowsCompareWithTheVolumeBeforeTheirStartStep) {
     EXPECT_EQ(at(e.row, storage(1)), -1.0);
   }
   EXPECT_EQ(nonseq(1, 3, 180), -1);
-  const int penalty = lp().find(lp_col::kReservoirNonSequentialVolumeRampingPenaltyVar, 1, 4, 0, 180, 2, 0, kUp);
+  const int penalty = lp().find(lp_col::kReservoirNonSequentialVolumeRampingPenaltyVar, 1, 4, 0, 180, 2, 0, kLevelUp);
   EXPECT_EQ(at(nonseq(1, 4, 180), penalty), -1.0);
   EXPECT_EQ(lp().get_cost(penalty), 30.0);
   const Expected expected_down[] = {{amplitude(0, 2, 60), 2, -1.0},
@@ -164,7 +164,7 @@ TEST_F(ReservoirRamping, WindowsCompareWithTheVolumeBeforeTheirStartStep) {
     EXPECT_EQ(at(e.row, storage(e.end)), 1.0);
     EXPECT_EQ(at(e.row, storage(1)), -1.0);
     EXPECT_EQ(at(e.row, lp().find(lp_col::kReservoirAmplitudeVolumeRampingPenaltyVar, e.row == expected_down[0].row ? 0 : 1,
-                                  e.end, 0, e.row == expected_down[0].row ? 60 : 180, 2, 0, kDown)),
+                                  e.end, 0, e.row == expected_down[0].row ? 60 : 180, 2, 0, kLevelDown)),
               1.0);
   }
   EXPECT_EQ(amplitude(0, 3, 60), -1);
@@ -180,7 +180,7 @@ TEST_F(ReservoirRamping, WindowsFromTheFirstStepAndWindowsEndingInsideTheirStep)
   r.volume_amplitude_ramping_limit_up = windows(1, {{30, 1.0}});
   r.volume_nonseq_ramping_limit_down = windows(1, {{30, 1.0}});
   build_all_steps();
-  const int from_start = lp().find(lp_row::kRsvNonseqVolumeRamping, 0, 1, 0, 120, 0, 0, kUp);
+  const int from_start = lp().find(lp_row::kRsvNonseqVolumeRamping, 0, 1, 0, 120, 0, 0, kLevelUp);
   ASSERT_GE(from_start, 0);
   EXPECT_DOUBLE_EQ(lp().get_rhs(from_start), 1.5 + 20.0);
   EXPECT_EQ(at(from_start, storage(1)), 1.0);
@@ -217,7 +217,7 @@ TEST_F(ReservoirRamping, LevelWindowsBecomeVolumesAroundThePreviousStorage) {
     (c.up ? r.level_nonseq_ramping_limit_up : r.level_nonseq_ramping_limit_down) = windows(1, {{60, c.limit}});
     r.storage = series({0.0, c.storage, 0.0});
     build_all_steps();
-    const int direction = c.up ? kUp : kDown;
+    const int direction = c.up ? kLevelUp : kLevelDown;
     const int window = lp().find(lp_row::kRsvNonseqVolumeRamping, 0, 1, 0, 60, 1, 0, direction);
     ASSERT_GE(window, 0) << c.name;
     EXPECT_NEAR(lp().get_rhs(window), c.up ? c.volume : -c.volume, 1e-9) << c.name;

@@ -22,12 +22,14 @@
 #include "tests/objects/reservoir_program.h"
 #include "tests/objects/river/river_model.h"
 #include "tests/support/thrown_text.h"
+#include "tests/support/test_numbers.h"
 
 namespace {
 
+using tarq_test::kHourlyMm3PerM3s;
+
 using namespace tarq_test;
 
-constexpr double kHour = 0.0036;  // Mm3 per m3/s over one hourly step
 
 // Reservoir A above river R, reservoir B below: both 20 Mm3 between 90 and
 // 100 m (0.5 m per Mm3). A starts at 95 m, B at 93 m; R's bed (10 m wide at
@@ -230,7 +232,7 @@ TEST_F(RiverDescriptions, LevelFlowWeighsTheFlowsAtTheStepsEnds) {
     EXPECT_EQ(matrix().get_lb(y), 0.0);
     EXPECT_DOUBLE_EQ(matrix().get_ub(y), top);
     EXPECT_EQ(at(river_row(1), y), -1.0);
-    EXPECT_DOUBLE_EQ(at(storage_row(1), y), kHour);
+    EXPECT_DOUBLE_EQ(at(storage_row(1), y), kHourlyMm3PerM3s);
     EXPECT_EQ(program_fault(), "") << theta;
   }
 }
@@ -337,7 +339,7 @@ TEST_F(RiverGate, InstantFlowLiesBetweenTheEnvelopesWhileTheBinaryIsOn) {
   // The step's flow: half of each end.
   EXPECT_EQ(at(river_row(1), instant(1)), -0.5);
   EXPECT_EQ(at(river_row(1), instant(2)), -0.5);
-  EXPECT_DOUBLE_EQ(at(storage_row(1), instant(2)), 0.5 * kHour);
+  EXPECT_DOUBLE_EQ(at(storage_row(1), instant(2)), 0.5 * kHourlyMm3PerM3s);
   EXPECT_EQ(program_fault(), "");
 }
 
@@ -463,8 +465,8 @@ TEST_F(RiverDescriptions, DeltaHeadFlowIsLinearInBothStoragesAndStartsFromTheSta
     // Step 0 starts from the flow at 95 m and 93 m, 20 m3/s.
     EXPECT_EQ(at(river_row(0), x0), -theta);
     EXPECT_NEAR(matrix().get_rhs(river_row(0)), (1 - theta) * 20.0, 1e-9);
-    EXPECT_NEAR(at(storage_row(0), x0), theta * kHour, 1e-12);
-    EXPECT_NEAR(matrix().get_rhs(storage_row(0)), 10.0 - (1 - theta) * 20.0 * kHour, 1e-9);
+    EXPECT_NEAR(at(storage_row(0), x0), theta * kHourlyMm3PerM3s, 1e-12);
+    EXPECT_NEAR(matrix().get_rhs(storage_row(0)), 10.0 - (1 - theta) * 20.0 * kHourlyMm3PerM3s, 1e-9);
     EXPECT_EQ(at(river_row(1), x0), -(1 - theta));
     EXPECT_EQ(program_fault(), "");
   }
@@ -520,7 +522,7 @@ TEST_F(RiverWeir, LinearWeirWithTheLowerReservoirBelowTheCrestHasNoDownSideFlow)
   const int x = column(lp_col::kRiverDeltaRsvFlow, t);
   EXPECT_TRUE(holds(step, {{x, 10.0}, {y, 12.0}, {column(lp_col::kRiverUpRsvFlow, t - 1), 8.0}}));
   EXPECT_EQ(at(river_row(t), x), -1.0);
-  EXPECT_DOUBLE_EQ(at(storage_row(t), x), kHour);
+  EXPECT_DOUBLE_EQ(at(storage_row(t), x), kHourlyMm3PerM3s);
   EXPECT_EQ(program_fault(), "");
 }
 

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kSale = 149;
+constexpr int kSaleColumn = 149;
 constexpr int kReservoirPenalty = 3;
 constexpr int kGateSpill = 33;
 constexpr int kPlantPowerRamping = 71;
@@ -51,7 +51,7 @@ class ObjectiveBreakdown : public tarq_test::AccountingModel {
   // Sales of `mw` in every step of scenario s at a price of 30, the cost
   // weighted by the scenario's probability as the scenario coupling does.
   void sales(int s, double mw, double probability = 1.0) {
-    for (int t = 0; t < 3; ++t) column(kSale, -30.0 * probability, mw, t, s, 0, 0);
+    for (int t = 0; t < 3; ++t) column(kSaleColumn, -30.0 * probability, mw, t, s, 0, 0);
   }
 
 

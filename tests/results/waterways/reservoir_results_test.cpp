@@ -24,7 +24,7 @@ namespace {
 using tarq_test::kUnitMeter;
 using tarq_test::kUnitMm3;
 
-enum Kind : int {
+enum ReservoirKind : int {
   kStorage = 0,
   kLevel = 1,
   kEndPenalty = 2,
@@ -37,7 +37,7 @@ enum Kind : int {
   kSpillSegment = 34,
   kBypassDischarge = 39,
 };
-enum RowKind : int { kStorageRow = 0, kEndBalanceRow = 1 };
+enum ReservoirRowKind : int { kStorageRow = 0, kEndBalanceRow = 1 };
 
 class ReservoirResults : public tarq_test::ResultPassModel {
  protected:

@@ -19,10 +19,10 @@
 
 namespace {
 
+using tarq_test::reservoir_of;
+
 using tarq_test::MalformedModel;
 using Texts = std::vector<std::string>;
-
-tarq_reservoir& reservoir_of(ObjectRecord* record) { return *static_cast<tarq_reservoir*>(record->object); }
 
 // Runs the reservoir's sub-driver; returns its status.
 struct Checked {

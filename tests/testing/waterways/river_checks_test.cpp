@@ -145,7 +145,7 @@ struct RiverRow {
 
 void two_scenarios(tarq_sys& sys) { TARQ_get_scenario(&sys, 2); }
 
-std::vector<RiverRow> rows() {
+std::vector<RiverRow> river_rows() {
   return {
       {"width_depth_curve of one point",
        [](tarq_river& r, tarq_sys&) { r.width_depth_curve = curve({1.0}, {1.0}); },
@@ -281,7 +281,7 @@ std::vector<RiverRow> rows() {
 }
 
 TEST(RiverFaults, EachFaultIsTold) {
-  for (const RiverRow& row : rows()) {
+  for (const RiverRow& row : river_rows()) {
     class Model : public RiverChecks {
      public:
       void TestBody() override {}
