@@ -263,7 +263,8 @@ void TARQ_apply_common_history(tarq_sys* system) {
   LpBuilder lp(*system);
   const LpIndexRegistry& registry = *system->lp_index;
   std::vector<std::optional<KindShape>> column_shapes(kLpColumnKindCount);
-  for (const KindShape& shape : stored_kinds(registry, true)) column_shapes[static_cast<std::size_t>(shape.kind)] = shape;
+  for (const KindShape& shape : stored_kinds(registry, true))
+    column_shapes[static_cast<std::size_t>(shape.kind)] = shape;
   std::vector<KindShape> row_kinds = stored_kinds(registry, false);
   std::erase_if(row_kinds, [](const KindShape& shape) { return shape.time < 0 || shape.scenario < 0; });
   const int scenarios = scenario_count(*system);
@@ -272,7 +273,8 @@ void TARQ_apply_common_history(tarq_sys* system) {
       const int h = history_scenario_of(scenario_at(*system, j), t, j, scenarios);
       if (h < 0) continue;
       for (const KindShape& shape : row_kinds) {
-        for (const int row : numbers_of(query_at(*system, false, shape, t, j))) redirect_row(lp, column_shapes, row, t, h);
+        for (const int row : numbers_of(query_at(*system, false, shape, t, j)))
+          redirect_row(lp, column_shapes, row, t, h);
       }
     }
   }

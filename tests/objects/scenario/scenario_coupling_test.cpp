@@ -2,6 +2,8 @@
 // non-anticipativity per column kind and its common-scenario series, the
 // probability weighting of costs, market trades tied to a common scenario,
 // common history and common decisions.
+#include "objects/scenario/scenario_coupling.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,9 +16,8 @@
 #include "api/tarq_lib_system.h"
 #include "core/lp_catalogue.h"
 #include "core/tarq_sys.h"
-#include "lp/lp_build.h"
-#include "objects/scenario/scenario_coupling.h"
 #include "include/tarq_lib_interface.h"
+#include "lp/lp_build.h"
 #include "lp/lp_matrix.h"
 #include "records/market/market.h"
 #include "records/power_system/battery.h"
@@ -37,8 +38,8 @@ using tarq_test::series_of;
 // A series with one row per scenario, one point per step.
 std::unique_ptr<TimeSeries> rows_of(const std::vector<std::vector<double>>& rows) {
   const auto points = static_cast<int32_t>(rows.front().size());
-  auto series = std::make_unique<TimeSeries>(static_cast<int32_t>(rows.size()), 0, 0, "20260301000000000", 4, 0, 0,
-                                             -1, points, true);
+  auto series = std::make_unique<TimeSeries>(static_cast<int32_t>(rows.size()), 0, 0, "20260301000000000", 4, 0, 0, -1,
+                                             points, true);
   for (std::size_t s = 0; s < rows.size(); ++s) series->set_row_values(static_cast<int32_t>(s), points, rows[s].data());
   return series;
 }
@@ -323,8 +324,7 @@ TEST_F(ScenarioCoupling, CommonDecisionsTieProductionWithItsReferenceValues) {
       std::fflush(stdout);
     }
     std::ifstream printed(out);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printed), {}),
-              c.counterpart ? "" : "common var not found\n");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printed), {}), c.counterpart ? "" : "common var not found\n");
     EXPECT_EQ(lp().query(lp_row::kCommonDecision, kLpAny, kLpAny, kLpAny, kLpAny).count(), c.rows);
     if (c.period < 0) continue;
     const int o = production(0, 1, 0);
@@ -367,7 +367,9 @@ class ScenarioCouplingSolved : public testing::Test {
   tarq_sys* sys() const { return lib->core.get(); }
   tarq_battery& battery() const { return *static_cast<tarq_battery*>(lib->FindObject("battery", "Bat")); }
   void relate(const char* type, const char* name) {
-    const auto index = [&](const char* t, const char* n) { return *lib->FindObjectIndex(*lib->FindObjectTypeIndex(t), n); };
+    const auto index = [&](const char* t, const char* n) {
+      return *lib->FindObjectIndex(*lib->FindObjectTypeIndex(t), n);
+    };
     ASSERT_EQ(lib->AddStandardRelation(index(type, name), index("busbar", "B")), 1) << name;
   }
 
