@@ -11,6 +11,7 @@
 #include "core/tarq_sys.h"
 #include "objects/cut/cut_groups.h"
 #include "objects/market/markets.h"
+#include "objects/scenario/scenario_coupling.h"
 #include "records/commitment/commit_group.h"
 #include "records/cut/cut_group.h"
 #include "records/groups/discharge_group.h"
@@ -74,6 +75,10 @@ std::string any_multi_object_restriction(const tarq_sys& s) {
 }
 // The second scenario: one scenario needs no coupling.
 std::string second_scenario(const tarq_sys& s) { return s.scenarios.size() > 1 ? s.scenarios[1]->name : std::string(); }
+// The common decisions tie the scenarios once "set com_dec_period" is given.
+std::string second_scenario_with_common_decisions(const tarq_sys& s) {
+  return s.common_decision_active ? second_scenario(s) : std::string();
+}
 
 // A capability without a row in the builder table (its work is not an LP
 // builder of one object type) has kNoBuilder.
@@ -133,8 +138,9 @@ const std::array kCapabilities = {
   RunCapability{"The reserve capability LP",       RunStage::kAfterSteps,  LpBuilderId::kReserveCapability,        "reserve capability",       first_reserve_capability},
   RunCapability{"The minimum up and down times",   RunStage::kAfterSteps,  kNoBuilder,                             "plant",                    first_plant_with_minimum_times,           min_up_down_time_rows_call},
   RunCapability{"The multi-object restriction LP", RunStage::kAfterSteps,  LpBuilderId::kMultiObject,              "multi-object restriction", any_multi_object_restriction},
+  RunCapability{"The scenario coupling",           RunStage::kCoupling,    kNoBuilder,                             "scenario",                 second_scenario,                          TARQ_scenario_coupling_call},
   RunCapability{"The bid groups",                  RunStage::kCoupling,    kNoBuilder,                             "bid_group",                first_of<&tarq_sys::bid_groups>},
-  RunCapability{"The scenario coupling",           RunStage::kCoupling,    kNoBuilder,                             "scenario",                 second_scenario},
+  RunCapability{"The common decisions",            RunStage::kCoupling,    kNoBuilder,                             "scenario",                 second_scenario_with_common_decisions,    TARQ_common_decisions_call},
 };
 // clang-format on
 

@@ -337,10 +337,30 @@ TEST_F(RunDriver, ModelsHoldingObjectsTheRunCannotBuildAreRefused) {
             "The reserve group LP is not available yet: the model holds the reserve_group 'Group1'");
 }
 
-TEST_F(RunDriver, ScenarioCouplingIsRefusedByName) {
-  TARQ_get_scenario(sys(), 2);
-  EXPECT_EQ(thrown_text([&] { TARQ_iteration(sys(), 1); }),
-            "The scenario coupling is not available yet: the model holds the scenario 'S2'");
+// Two scenarios of probability 0.5, built one after the other and then
+// coupled: scenario 2's buy column is tied to scenario 1's at every step
+// and every cost is halved, so the optimum is one scenario's.
+TEST_F(RunDriver, TheIterationCouplesTheScenariosItBuilt) {
+  const double half[] = {0.5, 0.5, 0.5};
+  for (const int n : {1, 2}) {
+    auto probability = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, -1, 3, false);
+    probability->set_first_row_values(3, half);
+    TARQ_get_scenario(sys(), n)->probability = std::move(probability);
+  }
+  sys()->lp_model->sim_mode = kLpSimBuildOnly;
+  ASSERT_TRUE(run());
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    const int row = lp_index_find_row(sys(), 285, t, 1, kBuyColumn, 0, kLpTupleEnd);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(sys()->lp_matrix->find_element(row, lp_index_find_var(sys(), kBuyColumn, t, 0, 0, 0, kLpTupleEnd)), 1.0);
+    EXPECT_EQ(sys()->lp_matrix->find_element(row, lp_index_find_var(sys(), kBuyColumn, t, 1, 0, 0, kLpTupleEnd)), -1.0);
+    EXPECT_DOUBLE_EQ(sys()->lp_matrix->get_cost(lp_index_find_var(sys(), kBuyColumn, t, 1, 0, 0, kLpTupleEnd)),
+                     kPrice / 2);
+  }
+  sys()->lp_model->sim_mode = kLpSimSolveOnly;
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(sys()->lp_problem->objective_value, 3 * kLoad * kPrice, 1e-9);
 }
 
 // Before the first build the run gives every river its water in transit
