@@ -95,7 +95,9 @@ void handle_step(tarq_sys* system, ObjectRecord* record, int t, int s, int min_p
   bp_check_plant_curve(system, record, t, s);
 }
 
-void report(tarq_sys* system, const std::string& text) { TARQ_mess_print_mess(system, kMessageNoRunningPoint, text.c_str()); }
+void report(tarq_sys* system, const std::string& text) {
+  TARQ_mess_print_mess(system, kMessageNoRunningPoint, text.c_str());
+}
 
 }  // namespace
 
@@ -117,9 +119,12 @@ int bp_step_of_hour(const TimeResolution& resolution, int hours) {
 
 void bp_report_running_point(tarq_sys* system, ObjectRecord* plant_record, BpPlantStep& step, int t, int s,
                              int bp_mode) {
-  for (int c = 0; c < static_cast<int>(step.combinations.size()); ++c) bp_compute_plant(system, plant_record, step, c, t, s);
+  for (int c = 0; c < static_cast<int>(step.combinations.size()); ++c) {
+    bp_compute_plant(system, plant_record, step, c, t, s);
+  }
   if (step.running_combination < 0) {
-    report(system, fmt::format("BP algorithm did not identify a running unit combination for plant {:s} at time step {:d}.",
+    report(system, fmt::format("BP algorithm did not identify a running unit combination for plant {:s} at time "
+                               "step {:d}.",
                                plant_record->name, t));
     return;
   }

@@ -32,7 +32,9 @@ int step_count(const tarq_sys* system) { return system->time_resolution ? system
 
 void ensure_ref_prod(tarq_sys* system, tarq_plant& plant) {
   if (plant.ref_prod) return;
-  if (!system->time_resolution) throw TarqCoreException("Best-profit curves of plant {:s} need a time axis", plant.name);
+  if (!system->time_resolution) {
+    throw TarqCoreException("Best-profit curves of plant {:s} need a time axis", plant.name);
+  }
   const TimeResolution& axis = *system->time_resolution;
   plant.ref_prod = std::make_unique<TimeSeries>(std::max(system->n_scenarios, 1), 0, 0, axis.start_time.c_str(),
                                                 axis.time_unit, 0, kInterpolateHoldPrevious, kMegawatt, 0, true);

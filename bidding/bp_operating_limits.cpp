@@ -58,7 +58,8 @@ int last_needle_index(const tarq_generator& generator) {
 
 // The FRR production limit of the needle combination when it has one, else
 // the generator's.
-const TimeSeries* frr_limit(const tarq_needle_comb* needle, const std::unique_ptr<TimeSeries> tarq_needle_comb::*of_needle,
+const TimeSeries* frr_limit(const tarq_needle_comb* needle,
+                            const std::unique_ptr<TimeSeries> tarq_needle_comb::*of_needle,
                             const std::unique_ptr<TimeSeries>& own) {
   if (needle != nullptr && needle->*of_needle) return (needle->*of_needle).get();
   return own.get();
@@ -105,7 +106,8 @@ double bp_unit_down_reserve_shortfall(const tarq_generator& generator, int t, in
                            .value_or(kInfinite);
   if (x > floor) fcr = std::max(fcr - (x - floor), 0.0);
   double frr = schedule(generator.frr_down_schedule, t, s);
-  const auto frr_floor = value_of(frr_limit(first_needle(generator), &tarq_needle_comb::p_frr_min, generator.p_frr_min), t, s);
+  const auto frr_floor =
+      value_of(frr_limit(first_needle(generator), &tarq_needle_comb::p_frr_min, generator.p_frr_min), t, s);
   if (!frr_floor || x <= *frr_floor) return fcr + frr;
   frr -= x - *frr_floor;
   return frr > 0.0 ? fcr + frr : fcr;
@@ -119,7 +121,8 @@ double bp_unit_up_reserve_shortfall(const tarq_generator& generator, int t, int 
                              .value_or(0.0);
   if (x < ceiling) fcr = std::max(fcr - (ceiling - x), 0.0);
   double frr = schedule(generator.frr_up_schedule, t, s);
-  const auto frr_ceiling = value_of(frr_limit(last_needle(generator), &tarq_needle_comb::p_frr_max, generator.p_frr_max), t, s);
+  const auto frr_ceiling =
+      value_of(frr_limit(last_needle(generator), &tarq_needle_comb::p_frr_max, generator.p_frr_max), t, s);
   if (!frr_ceiling || x >= *frr_ceiling) return fcr + frr;
   frr -= *frr_ceiling - x;
   return frr > 0.0 ? fcr + frr : fcr;
@@ -189,9 +192,8 @@ double bp_next_production_target(const ObjectRecord* plant_record, int t, int s,
     target = r;
   }
   const tarq_plant& plant = plant_of(plant_record);
-  if (auto most = counted(plant.max_p_constr, plant.max_p_constr_flag, t, s); most && g < *most && e >= *most - kTolerance) {
-    target = *most;
-  }
+  const auto most = counted(plant.max_p_constr, plant.max_p_constr_flag, t, s);
+  if (most && g < *most && e >= *most - kTolerance) target = *most;
   if (combination.has_needle_generators && !assignments.empty()) {
     bool inside = false;
     double next_start = kInfinite;

@@ -49,7 +49,9 @@ double gross_head(const tarq_plant& plant, int t, int s) { return value_at(plant
 double main_loss_factor(const tarq_plant& plant) { return plant.main_loss.empty() ? 0.0 : plant.main_loss.front(); }
 
 // The generator efficiency (percent) at production p.
-double generator_efficiency(const tarq_generator& generator, double p) { return generator.gen_eff_curve->spline_y_at(p); }
+double generator_efficiency(const tarq_generator& generator, double p) {
+  return generator.gen_eff_curve->spline_y_at(p);
+}
 
 // The turbine power less the generator's own efficiency, which depends on
 // the production it gives: a fixed-point iteration from just below the

@@ -40,7 +40,8 @@ TEST_F(BpPlantModel, ProductionsFollowTheHeadAndTheTurbineCurves) {
 }
 
 TEST_F(BpPlantModel, AGeneratorCurveTakesItsShareOfTheTurbinePower) {
-  unit_at(0).gen_eff_curve = std::make_unique<XY>(std::vector<double>{0.0, 60.0}, std::vector<double>{95.0, 95.0}, 104, 103);
+  unit_at(0).gen_eff_curve =
+      std::make_unique<XY>(std::vector<double>{0.0, 60.0}, std::vector<double>{95.0, 95.0}, 104, 103);
   check_turb_eff_curves(&sys);
   EXPECT_NEAR(productions({20.0, 0.0})[0], 19.0, 1e-9);
   // The inverse divides the target by the generator's efficiency.
