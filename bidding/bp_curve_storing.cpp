@@ -56,6 +56,21 @@ std::unique_ptr<XY> curve_of(const std::vector<BpPoint>& points, int y_unit, Y y
   return curve;
 }
 
+// The plant's and its generators' curve lists, each created empty with room
+// for every step when missing; existing ones keep the curves of other steps.
+void ensure_plant_curves(tarq_sys* system, tarq_plant& plant) {
+  for (auto* slot : {&plant.best_profit_q, &plant.best_profit_mc, &plant.best_profit_ac,
+                     &plant.best_profit_commitment_cost}) {
+    ensure_curves(system, *slot);
+  }
+  for (tarq_generator* generator : plant.generators) {
+    for (auto* slot : {&generator->best_profit_q, &generator->best_profit_p, &generator->best_profit_q_p,
+                       &generator->best_profit_needle_comb}) {
+      ensure_curves(system, *slot);
+    }
+  }
+}
+
 template <typename Y>
 void store(tarq_sys* system, std::unique_ptr<XYT>& slot, int t, const std::vector<BpPoint>& points, int y_unit,
            Y y_of) {
@@ -116,6 +131,7 @@ double running_production(const tarq_generator& generator, int t, int s) {
 void bp_build_unit_combinations(tarq_sys* system, ObjectRecord* plant_record, const BpPlantStep& step, int t, int s) {
   tarq_plant& plant = *static_cast<tarq_plant*>(plant_record->object);
   ensure_ref_prod(system, plant);
+  ensure_plant_curves(system, plant);
   for (const BpCombination& combination : step.combinations) {
     bp_find_or_create_unit_combination(system, plant_record, combination);
   }

@@ -102,7 +102,7 @@ TEST_F(BpPlantModel, EachPenstockLosesByItsOwnFlow) {
 // The losses common to the plant add up: main loss k Q^2 (a plant without
 // factors loses nothing there) and the tunnel factors.
 TEST_F(BpPlantModel, CommonLossesLowerEveryHead) {
-  station_plant().main_loss.clear();
+  station_plant().main_loss = std::vector<double>();  // no factors and no storage left
   EXPECT_DOUBLE_EQ(heads({10.0, 10.0})[0], 125.0);
   station_plant().main_loss = {0.001};
   station_plant().inlet_tunnel_loss_factor = 0.002;
