@@ -266,6 +266,11 @@ double bp_unit_best_efficiency(const tarq_generator& generator) {
     for (const tarq_needle_comb* needle : generator.needle_combs) {
       if (needle->turb_eff_curves) turbine_best = std::max(turbine_best, largest_y(*needle->turb_eff_curves));
     }
+    // The curves of a needle combination lent to the generator are held by
+    // the generator meanwhile.
+    if (generator.needle_comb_lent != 0 && generator.turb_eff_curves) {
+      turbine_best = std::max(turbine_best, largest_y(*generator.turb_eff_curves));
+    }
   } else if (generator.turb_eff_curves) {
     turbine_best = largest_y(*generator.turb_eff_curves);
   }

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
+#include "bidding/bp_plant_model.h"
+#include "records/needle/needle_combination.h"
 #include "tests/support/best_profit_plant.h"
 
 namespace {
@@ -161,6 +164,44 @@ TEST_F(BpNeedleLimits, AssignmentLimitsKeepDischargeAndProductionLimits) {
   EXPECT_NEAR(combination.generator_max_production[0][1], 30.0, 1e-9);
   EXPECT_NEAR(combination.assignment_min_production[0], 14.0, 1e-9);
   EXPECT_NEAR(combination.assignment_max_production[0], 80.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// G1 as a Pelton generator of two needle combinations, 10 to 20 m3/s at 80 %
+// and 20 to 50 m3/s at 90 %: each needle assignment has its own limits, and the
+// running needle combination is selected again afterwards.
+TEST_F(BpNeedleLimits, EachNeedleAssignmentHasItsOwnLimits) {
+  tarq_generator& pelton = unit_at(0);
+  pelton.type = kPeltonGeneratorType;
+  pelton.turb_eff_curves.reset();
+  for (const auto& [least, most, efficiency] : {std::tuple{10.0, 20.0, 80.0}, std::tuple{20.0, 50.0, 90.0}}) {
+    sys.needle_combs.push_back(std::make_unique<tarq_needle_comb>("Station_G1_N"));
+    tarq_needle_comb& needle = *sys.needle_combs.back();
+    needle.p_max = most * efficiency / 80.0;
+    needle.turb_eff_curves = std::make_unique<XYN>();
+    needle.turb_eff_curves->add(
+        std::make_unique<XY>(std::vector<double>{least, most}, std::vector<double>{efficiency, efficiency}, 108, 103, 125.0));
+    pelton.needle_combs.push_back(&needle);
+  }
+  pelton.num_needle_comb = 2;
+  check_turb_eff_curves(&sys);
+  BpCombination combination = both_units();
+  combination.has_needle_generators = true;
+  combination.needle_assignments = {{0, 0}, {1, 0}};
+  const std::vector<std::vector<double>> starts =
+      bp_comb_needle_limits(&sys, combination, station, std::vector<int>{1, -1}, 0, 0);
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_NEAR(starts[1][0], 20.0, 1e-3);
+  EXPECT_NEAR(combination.assignment_min_production[0], 14.0, 1e-6);
+  EXPECT_NEAR(combination.assignment_max_production[0], 60.0, 1e-6);
+  EXPECT_NEAR(combination.assignment_min_production[1], 22.5 + 4.0, 1e-6);
+  EXPECT_NEAR(combination.assignment_max_production[1], 56.25 + 40.0, 1e-6);
+  EXPECT_EQ(pelton.selected_needle_comb, 1);
+  // Its best efficiency counts the lent needle combination's curves too.
+  EXPECT_DOUBLE_EQ(bp_unit_best_efficiency(pelton), 0.9);
 }
 
 }  // namespace
