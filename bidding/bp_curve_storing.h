@@ -1,0 +1,15 @@
+// Storing the results of one plant at one best-profit step on the model.
+#pragma once
+
+struct BpPlantStep;
+struct ObjectRecord;
+class tarq_sys;
+
+// Stores the step record of plant p at step t, scenario s: the combination
+// curves on the plant's unit-combination objects, the plant curves
+// "best_profit_q", "best_profit_mc", "best_profit_ac" and
+// "best_profit_commitment_cost", the generator curves "best_profit_p",
+// "best_profit_q", "best_profit_q_p" and "best_profit_needle_comb" (each
+// replacing the curve of step t and keeping other steps'), and "ref_prod" at
+// (t, s): the sum of the generators' running productions.
+void bp_build_unit_combinations(tarq_sys* system, ObjectRecord* plant_record, const BpPlantStep& step, int t, int s);
