@@ -51,33 +51,32 @@ constexpr PeriodRampFamily kPeriodLimit{lp_row::kRsvLimitPeriodLevelRamping,
 // before period 0.
 enum class Before { kMean, kLowest, kHighest };
 
+using MakeColumns = void (*)(tarq_sys&, const tarq_reservoir&, int, int, int);
+using MakeWindows = void (*)(tarq_sys&, const tarq_reservoir&, int, int, int);
+
 struct PeriodSide {
   Curves curves;
   Offsets offsets;
   int direction;
   Before before;
+  MakeColumns make;
 };
 
 constexpr PeriodSide kAverageUp{&tarq_reservoir::average_level_period_ramping_up,
-                                &tarq_reservoir::average_level_period_ramping_up_offset, kLpUp, Before::kMean};
+                                &tarq_reservoir::average_level_period_ramping_up_offset, kLpUp, Before::kMean,
+                                reservoir_average_period_level_lp};
 constexpr PeriodSide kAverageDown{&tarq_reservoir::average_level_period_ramping_down,
-                                  &tarq_reservoir::average_level_period_ramping_down_offset, kLpDown, Before::kMean};
+                                  &tarq_reservoir::average_level_period_ramping_down_offset, kLpDown, Before::kMean,
+                                  reservoir_average_period_level_lp};
 constexpr PeriodSide kLimitUp{&tarq_reservoir::limit_level_period_ramping_up,
-                              &tarq_reservoir::limit_level_period_ramping_up_offset, kLpUp, Before::kLowest};
+                              &tarq_reservoir::limit_level_period_ramping_up_offset, kLpUp, Before::kLowest,
+                              reservoir_period_level_range_lp};
 constexpr PeriodSide kLimitDown{&tarq_reservoir::limit_level_period_ramping_down,
-                                &tarq_reservoir::limit_level_period_ramping_down_offset, kLpDown, Before::kHighest};
+                                &tarq_reservoir::limit_level_period_ramping_down_offset, kLpDown, Before::kHighest,
+                                reservoir_period_level_range_lp};
 
 double default_cost(const tarq_sys& system) {
   return system.settings != nullptr ? system.settings->level_ramp_penalty_cost : 0.0;
-}
-
-// The level path before the start over [from, to] minutes; the start level
-// throughout without a history.
-ReservoirLevelStats level_before(const tarq_reservoir& reservoir, double from, double to) {
-  const double start = reservoir_start_level(reservoir);
-  const TimeSeries* history = reservoir.historical_level.get();
-  if (history == nullptr || !history->has_history()) return {start, start, start};
-  return reservoir_historical_level_stats(reservoir, from / kMinutesPerHour, to / kMinutesPerHour, start);
 }
 
 double statistic(const ReservoirLevelStats& stats, Before before) {
@@ -92,7 +91,6 @@ double statistic(const ReservoirLevelStats& stats, Before before) {
   return stats.mean;
 }
 
-template <typename MakeWindows>
 void rolling_rows(tarq_sys* system, const tarq_reservoir& r, const RollingRampFamily& family, Curves up, Curves down,
                   int t, int s, MakeWindows make) {
   if (t == 0) return;
@@ -109,10 +107,7 @@ void rolling_rows(tarq_sys* system, const tarq_reservoir& r, const RollingRampFa
   window_ramping_rolling_rows(*system, family, input, t, s);
 }
 
-using MakeColumns = void (*)(tarq_sys&, const tarq_reservoir&, int, int, int);
-
-PeriodRampInput period_input(tarq_sys* system, const tarq_reservoir& r, const PeriodSide& side, MakeColumns make,
-                             int s) {
+PeriodRampInput period_input(tarq_sys* system, const tarq_reservoir& r, const PeriodSide& side, int s) {
   PeriodRampInput input;
   input.curves = (r.*side.curves).get();
   input.offsets = (r.*side.offsets).get();
@@ -120,23 +115,20 @@ PeriodRampInput period_input(tarq_sys* system, const tarq_reservoir& r, const Pe
   input.penalty_cost = r.level_period_ramping_penalty_cost.get();
   input.default_cost = default_cost(*system);
   input.object = r.reservoir_index;
+  const MakeColumns make = side.make;
   input.make_columns = [system, &r, make, s](int length, int offset) { make(*system, r, s, length, offset); };
   const Before before = side.before;
   input.history = [&r, before](double from, double to) -> std::optional<double> {
-    return statistic(level_before(r, from, to), before);
+    const double start = reservoir_start_level(r);
+    return statistic(reservoir_level_before_start(r, from / kMinutesPerHour, to / kMinutesPerHour, start), before);
   };
   return input;
 }
 
 void period_rows(tarq_sys* system, const tarq_reservoir& r, const PeriodRampFamily& family, const PeriodSide& side,
-                 MakeColumns make, int s) {
+                 int s) {
   if (r.*side.curves == nullptr) return;
-  window_ramping_period_rows(*system, family, period_input(system, r, side, make, s), s);
-}
-
-void period_row(tarq_sys* system, const tarq_reservoir& r, const PeriodRampFamily& family, const PeriodSide& side,
-                MakeColumns make, int j, double m, int i, int s, int L, int offset) {
-  window_ramping_period_row(*system, family, period_input(system, r, side, make, s), j, m, i, s, L, offset);
+  window_ramping_period_rows(*system, family, period_input(system, r, side, s), s);
 }
 
 }  // namespace
@@ -152,27 +144,28 @@ void TARQ_reservoir_limit_rolling_level_rows(tarq_sys* system, const tarq_reserv
 }
 
 void TARQ_reservoir_average_period_level_rows(tarq_sys* system, const tarq_reservoir* reservoir, int s) {
-  period_rows(system, *reservoir, kPeriodAverage, kAverageUp, reservoir_average_period_level_lp, s);
-  period_rows(system, *reservoir, kPeriodAverage, kAverageDown, reservoir_average_period_level_lp, s);
+  period_rows(system, *reservoir, kPeriodAverage, kAverageUp, s);
+  period_rows(system, *reservoir, kPeriodAverage, kAverageDown, s);
 }
 
 void TARQ_reservoir_limit_period_level_rows(tarq_sys* system, const tarq_reservoir* reservoir, int s) {
-  period_rows(system, *reservoir, kPeriodLimit, kLimitUp, reservoir_period_level_range_lp, s);
-  period_rows(system, *reservoir, kPeriodLimit, kLimitDown, reservoir_period_level_range_lp, s);
+  period_rows(system, *reservoir, kPeriodLimit, kLimitUp, s);
+  period_rows(system, *reservoir, kPeriodLimit, kLimitDown, s);
 }
 
 void TARQ_reservoir_average_period_ramp_row(tarq_sys* system, const tarq_reservoir* reservoir, int j, double m, int i,
                                             int s, int L, int offset, int direction) {
-  period_row(system, *reservoir, kPeriodAverage, direction == kLpUp ? kAverageUp : kAverageDown,
-             reservoir_average_period_level_lp, j, m, i, s, L, offset);
+  const PeriodSide& side = direction == kLpUp ? kAverageUp : kAverageDown;
+  window_ramping_period_row(*system, kPeriodAverage, period_input(system, *reservoir, side, s), j, m, i, s, L, offset);
 }
 
 void TARQ_reservoir_limit_period_ramp_up_row(tarq_sys* system, const tarq_reservoir* reservoir, int j, double m, int i,
                                              int s, int L, int offset) {
-  period_row(system, *reservoir, kPeriodLimit, kLimitUp, reservoir_period_level_range_lp, j, m, i, s, L, offset);
+  window_ramping_period_row(*system, kPeriodLimit, period_input(system, *reservoir, kLimitUp, s), j, m, i, s, L, offset);
 }
 
 void TARQ_reservoir_limit_period_ramp_down_row(tarq_sys* system, const tarq_reservoir* reservoir, int j, double m,
                                                int i, int s, int L, int offset) {
-  period_row(system, *reservoir, kPeriodLimit, kLimitDown, reservoir_period_level_range_lp, j, m, i, s, L, offset);
+  window_ramping_period_row(*system, kPeriodLimit, period_input(system, *reservoir, kLimitDown, s), j, m, i, s, L,
+                            offset);
 }

@@ -95,11 +95,9 @@ void check_length(const tarq_reservoir& reservoir, int minutes, const char* what
   }
 }
 
-// The mean level over the `hours` before the start: the history's, or the
-// start level where there is no history, as the window ranges take it.
+// The mean level over the `hours` before the start.
 double mean_before_start(const LevelPath& path, double hours) {
-  if (!has_history(path.reservoir)) return path.start_level;
-  return reservoir_historical_level_stats(path.reservoir, hours, 0.0, path.start_level).mean;
+  return reservoir_level_before_start(path.reservoir, hours, 0.0, path.start_level).mean;
 }
 
 // Hours from the start to time point t.
