@@ -162,6 +162,14 @@ TEST_F(ReservoirLevelRamping, PeriodAverageRowsOverADailyGrid) {
   EXPECT_EQ(lp().query(lp_row::kRsvAveragePeriodLevelRamping, kLpAny, 0, 360, 0, 0, kLpUp).count(), 3);
   EXPECT_EQ(lp().find(lp_row::kRsvAveragePeriodLevelRamping, 3, 0, 360, 0, 0, kLpUp), -1);
   EXPECT_GE(lp().find(lp_row::kRsvAveragePeriodLevelRamping, 3, 0, 360, 0, 0, kLpDown), 0);
+
+  // A later curve without the second point gives the 720-minute periods no
+  // limit from its step on: period 1 (steps 12 to 23) gets no row.
+  lake.average_level_period_ramping_up = curves({{0, {{360, 0.4}, {720, 0.5}}}, {20, {{360, 0.4}}}});
+  build_all_steps();
+  EXPECT_GE(lp().find(lp_row::kRsvAveragePeriodLevelRamping, 0, 0, 720, 0, 0, kLpUp), 0);
+  EXPECT_EQ(lp().find(lp_row::kRsvAveragePeriodLevelRamping, 1, 0, 720, 0, 0, kLpUp), -1);
+  EXPECT_EQ(lp().query(lp_row::kRsvAveragePeriodLevelRamping, kLpAny, 0, 360, 0, 0, kLpUp).count(), 4);
 }
 
 // An offset 90 minutes after the start, or 210 (one period more), lays
