@@ -34,6 +34,7 @@
 #include "objects/plant/plant_schedule_rows.h"
 #include "objects/plant/plant_state.h"
 #include "objects/plant/plant_units.h"
+#include "objects/plant/plant_window_ramping.h"
 #include "objects/pump/pump_build_lp.h"
 #include "objects/pump/pump_priority_order.h"
 #include "objects/pump/pump_state.h"
@@ -260,30 +261,33 @@ bool has_plant_reserves(const tarq_plant& plant) {
          plant.max_q_reserve_constr != nullptr || plant.min_q_reserve_constr != nullptr;
 }
 
-// The discharge rows over rolling windows and over periods: each pair of
-// inputs switches on one builder.
+// The discharge rows over rolling windows at every step and over periods
+// at the last: each pair of inputs switches on one driver.
 using PlantCurves = std::unique_ptr<XYT> tarq_plant::*;
 struct WindowRows {
   PlantCurves up;
   PlantCurves down;
-  const char* what;
+  void (*rolling)(tarq_sys*, const tarq_plant*, int, int);
+  void (*period)(tarq_sys*, const tarq_plant*, int);
 };
-constexpr WindowRows kRollingRows[] = {
+constexpr WindowRows kWindowRows[] = {
     {&tarq_plant::average_discharge_rolling_ramping_up, &tarq_plant::average_discharge_rolling_ramping_down,
-     "its average rolling discharge rows (TARQ_plant_average_rolling_discharge_rows)"},
+     TARQ_plant_average_rolling_discharge_rows, nullptr},
     {&tarq_plant::limit_discharge_rolling_ramping_up, &tarq_plant::limit_discharge_rolling_ramping_down,
-     "its rolling discharge limit rows (TARQ_plant_limit_rolling_discharge_rows)"},
-};
-constexpr WindowRows kPeriodRows[] = {
-    {&tarq_plant::average_discharge_period_ramping_up, &tarq_plant::average_discharge_period_ramping_down,
-     "its average period discharge rows (TARQ_plant_average_period_discharge_rows)"},
-    {&tarq_plant::limit_discharge_period_ramping_up, &tarq_plant::limit_discharge_period_ramping_down,
-     "its period discharge limit rows (TARQ_plant_limit_period_discharge_rows)"},
+     TARQ_plant_limit_rolling_discharge_rows, nullptr},
+    {&tarq_plant::average_discharge_period_ramping_up, &tarq_plant::average_discharge_period_ramping_down, nullptr,
+     TARQ_plant_average_period_discharge_rows},
+    {&tarq_plant::limit_discharge_period_ramping_up, &tarq_plant::limit_discharge_period_ramping_down, nullptr,
+     TARQ_plant_limit_period_discharge_rows},
 };
 
-template <std::size_t N>
-void window_rows(const tarq_plant& plant, const WindowRows (&rows)[N]) {
-  for (const WindowRows& row : rows) require_absent(plant, plant.*row.up != nullptr || plant.*row.down != nullptr, row.what);
+void window_rows(tarq_sys& system, const tarq_plant& plant, int t, int s) {
+  const bool last = t == system.time_resolution->step_count - 1;
+  for (const WindowRows& rows : kWindowRows) {
+    if (plant.*rows.up == nullptr && plant.*rows.down == nullptr) continue;
+    if (rows.rolling != nullptr) rows.rolling(&system, &plant, t, s);
+    if (rows.period != nullptr && last) rows.period(&system, &plant, s);
+  }
 }
 
 void reserve_limit_rows(tarq_sys& system, const ObjectRecord& record, int t, int s) {
@@ -304,8 +308,7 @@ void closing_rows(tarq_sys& system, const ObjectRecord& record, const tarq_plant
   if (full) reserve_limit_rows(system, record, t, s);
   require_absent(plant, has_plant_reserves(plant), "its reserve rows (TARQ_plant_reserve_rows)");
   if (!full) reserve_limit_rows(system, record, t, s);
-  window_rows(plant, kRollingRows);
-  if (t == system.time_resolution->step_count - 1) window_rows(plant, kPeriodRows);
+  window_rows(system, plant, t, s);
 }
 
 }  // namespace

@@ -49,3 +49,10 @@ ReservoirLevelStats reservoir_historical_level_stats(const tarq_reservoir& reser
   if (covered > 0.0) stats.mean = integral / covered;
   return stats;
 }
+
+ReservoirLevelStats reservoir_level_before_start(const tarq_reservoir& reservoir, double from_hours, double to_hours,
+                                                 double start_level) {
+  const TimeSeries* history = reservoir.historical_level.get();
+  if (history == nullptr || !history->has_history()) return {start_level, start_level, start_level};
+  return reservoir_historical_level_stats(reservoir, from_hours, to_hours, start_level);
+}

@@ -17,3 +17,8 @@ struct ReservoirLevelStats {
 // ends; the mean is the path's integral over the covered time.
 ReservoirLevelStats reservoir_historical_level_stats(const tarq_reservoir& reservoir, double from_hours,
                                                      double to_hours, double start_level);
+// The same where the reservoir has a level history; else the start level
+// for the lowest, the highest and the mean alike: the level path is taken
+// as flat before the start.
+ReservoirLevelStats reservoir_level_before_start(const tarq_reservoir& reservoir, double from_hours, double to_hours,
+                                                 double start_level);

@@ -20,6 +20,7 @@
 #include "objects/reservoir/reservoir_overflow_lp.h"
 #include "objects/reservoir/reservoir_ramping_rows.h"
 #include "objects/reservoir/reservoir_topology.h"
+#include "objects/reservoir/reservoir_window_ramping.h"
 #include "objects/reservoir/reservoir_windows_lp.h"
 #include "records/gate/deltameter_linearisation.h"
 #include "records/gate/gate.h"
@@ -157,21 +158,26 @@ void overflow_rows(tarq_sys& system, const tarq_reservoir& r, int t, int s) {
   if (given(r.flood_volume_cost_curve)) reservoir_flood_volume_lp(system, r, t, s);
 }
 
-// The rolling and period level ramping rows use the window columns of this
-// reservoir; their builders come with the other ramping rows.
-void level_ramping_rows(const tarq_reservoir& r, int t, int last) {
+void rolling_level_rows(tarq_sys& system, const tarq_reservoir& r, int point, int s) {
   if (r.average_level_rolling_ramping_up || r.average_level_rolling_ramping_down) {
-    not_built(r, "TARQ_reservoir_average_rolling_level_rows");
+    TARQ_reservoir_average_rolling_level_rows(&system, &r, point, s);
   }
   if (r.limit_level_rolling_ramping_up || r.limit_level_rolling_ramping_down) {
-    not_built(r, "TARQ_reservoir_limit_rolling_level_rows");
+    TARQ_reservoir_limit_rolling_level_rows(&system, &r, point, s);
   }
+}
+
+// Rolling rows at time point t; at the last step also at the horizon's end,
+// then the period rows, which cover the whole horizon.
+void level_ramping_rows(tarq_sys& system, const tarq_reservoir& r, int t, int s, int last) {
+  rolling_level_rows(system, r, t, s);
   if (t != last) return;
+  rolling_level_rows(system, r, t + 1, s);
   if (r.average_level_period_ramping_up || r.average_level_period_ramping_down) {
-    not_built(r, "TARQ_reservoir_average_period_level_rows");
+    TARQ_reservoir_average_period_level_rows(&system, &r, s);
   }
   if (r.limit_level_period_ramping_up || r.limit_level_period_ramping_down) {
-    not_built(r, "TARQ_reservoir_limit_period_level_rows");
+    TARQ_reservoir_limit_period_level_rows(&system, &r, s);
   }
 }
 
@@ -216,7 +222,7 @@ void reservoir_build_lp(tarq_sys& system, const ObjectRecord* record, int t, int
   overflow_rows(system, reservoir, t, s);
   if (reservoir_needs_level_column(reservoir)) reservoir_level_lp(system, reservoir, t, s);
   if (TARQ_reservoir_has_average_ramping(reservoir)) reservoir_average_level_lp(system, reservoir, t, s);
-  level_ramping_rows(reservoir, t, last);
+  level_ramping_rows(system, reservoir, t, s, last);
   tactical_rows(system, reservoir, t, s);
   if (t == last && given(reservoir.dynamic_level_limit)) reservoir_dynamic_level_limit_lp(system, reservoir, s);
 }

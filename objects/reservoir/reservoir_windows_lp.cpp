@@ -95,6 +95,11 @@ void check_length(const tarq_reservoir& reservoir, int minutes, const char* what
   }
 }
 
+// The mean level over the `hours` before the start.
+double mean_before_start(const LevelPath& path, double hours) {
+  return reservoir_level_before_start(path.reservoir, hours, 0.0, path.start_level).mean;
+}
+
 // Hours from the start to time point t.
 double hours_before(const LpBuilder& lp, int t) {
   double hours = 0.0;
@@ -183,10 +188,7 @@ void reservoir_average_rolling_level_lp(tarq_sys& system, const tarq_reservoir& 
   const int row = lp.add(lp_row::kRsvAverageRollingLevel, t, s, w, r);
   reservoir_row(lp, row, 'E', 0.0, average);
   const double b = hours_before(lp, t) - window;
-  if (b < 0.0 && has_history(reservoir)) {
-    const ReservoirLevelStats history = reservoir_historical_level_stats(reservoir, -b, 0.0, path.start_level);
-    lp.add_to_rhs(row, history.mean * -b / window);
-  }
+  if (b < 0.0) lp.add_to_rhs(row, mean_before_start(path, -b) * -b / window);
   const WindowStart first = window_start(lp, b);
   for (int i = first.step; i < t; ++i) {
     const double v = lp.step_hours(i);
@@ -241,10 +243,9 @@ void reservoir_average_period_level_lp(tarq_sys& system, const tarq_reservoir& r
     return row;
   };
   int row = open_period(0);
-  if (o > 0 && has_history(reservoir)) {
+  if (o > 0) {
     const double before = std::fabs(static_cast<double>(o - m));
-    const auto history = reservoir_historical_level_stats(reservoir, before / kMinutesPerHour, 0.0, path.start_level);
-    lp.add_to_rhs(row, history.mean * before / m);
+    lp.add_to_rhs(row, mean_before_start(path, before / kMinutesPerHour) * before / m);
   }
   walk_grid(
       lp, m, o,

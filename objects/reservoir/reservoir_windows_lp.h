@@ -5,7 +5,7 @@
 //
 // The level path is piecewise linear in time: the start level at time 0,
 // level column (t, s, r) at the end of step t, and `historical_level`
-// before the start. Windows and periods are in minutes. Time point t is the
+// before the start (the start level throughout without a history). Windows and periods are in minutes. Time point t is the
 // end of step t-1. The grid (m, o) of period length m and offset o starts
 // at time 0 when o <= 0; when o > 0 period 0 ends at o and began m minutes
 // earlier. The builders need the level columns of every step, and the

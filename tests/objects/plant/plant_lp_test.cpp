@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/record_links.h"
@@ -64,14 +65,27 @@ TEST_F(PlantLp, DischargeFeeTakesTheValueOfDelayedWaterAway) {
   EXPECT_EQ(delay_row(), -1);
 }
 
-// The period discharge rows are asked for at the last step only.
-TEST_F(PlantLp, PeriodDischargeRowsAtTheLastStepOnly) {
-  plant_->average_discharge_period_ramping_up = std::make_unique<XYT>();
-  build(0);
-  build(1);
-  EXPECT_EQ(tarq_test::thrown_text([&] { build(2); }),
-            "Plant Station needs its average period discharge rows (TARQ_plant_average_period_discharge_rows), "
-            "which is not built yet");
+// The rolling discharge rows come at every step, step 0 too; the period
+// rows at the last step only.
+TEST_F(PlantLp, WindowDischargeRowsComeAtTheirSteps) {
+  const auto curve = [&](double length, double limit) {
+    auto curves = std::make_unique<XYT>();
+    curves->add_at_step(&sys, std::make_unique<XY>(std::vector<std::pair<double, double>>{{length, limit}}, 3, 104), 0);
+    return curves;
+  };
+  plant_->limit_discharge_rolling_ramping_down = curve(60, 5);
+  plant_->average_discharge_period_ramping_up = curve(60, 5);
+  const auto rolling_rows = [&] {
+    return lp().query(lp_row::kPlantLimitRollingDischargeRamping, kLpAny, 0, 60, 0, kLpDown).count();
+  };
+  const auto period_rows = [&] {
+    return lp().query(lp_row::kPlantAveragePeriodDischargeRamping, kLpAny, 0, 60, 0, 0, kLpUp).count();
+  };
+  for (int t = 0; t < 3; ++t) {
+    build(t);
+    EXPECT_EQ(rolling_rows(), t + 1) << "after step " << t;
+    EXPECT_EQ(period_rows(), t == 2 ? 3 : 0) << "after step " << t;
+  }
 }
 
 // Pumps enter the incremental description too; a pump in maintenance stays

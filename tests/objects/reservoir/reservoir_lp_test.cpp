@@ -1,12 +1,18 @@
 // A reservoir's storage column in the water balance, its level tangent and
-// average level, the storage penalty columns, and the row families it
-// cannot build yet.
+// average level, the storage penalty columns, the steps of its level
+// ramping rows, and the row families it cannot build yet.
 #include "objects/reservoir/reservoir_lp.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "api/record_links.h"
 #include "core/connections/object_tables.h"
+#include "core/values/xy.h"
+#include "core/values/xyt.h"
 #include "objects/plant/plant_connect.h"
 #include "objects/plant/plant_records.h"
 #include "records/generator/generator.h"
@@ -128,25 +134,30 @@ TEST_F(ReservoirLp, PenaltyColumnsMoveWaterBetweenStepsAndEndInTheEndBalance) {
   EXPECT_EQ(program_fault(), "");
 }
 
-TEST_F(ReservoirLp, RowFamiliesNotBuiltYetStopTheBuildNamingThem) {
-  struct Case {
-    void (*give)(tarq_reservoir&);
-    const char* needs;
-  };
-  const Case cases[] = {
-      {[](tarq_reservoir& r) { r.average_level_rolling_ramping_up = std::make_unique<XYT>(); },
-       "TARQ_reservoir_average_rolling_level_rows"},
-      {[](tarq_reservoir& r) { r.limit_level_period_ramping_down = std::make_unique<XYT>(); },
-       "TARQ_reservoir_limit_period_level_rows"},
-  };
+// The rolling rows come at every time point from 1 on, the one at the
+// horizon's end with the last step; the period rows once, at the last step.
+TEST_F(ReservoirLp, LevelRampingRowsComeAtTheirSteps) {
   tarq_reservoir& r = lake();
-  for (const Case& c : cases) {
-    r.average_level_rolling_ramping_up.reset();
-    r.limit_level_period_ramping_down.reset();
-    c.give(r);
-    EXPECT_EQ(thrown_text([&] { build_all_steps(); }), std::string("Reservoir Lake needs ") + c.needs +
-                                                           ", which is not built yet");
+  const auto curve = [&](double length, double limit) {
+    auto curves = std::make_unique<XYT>();
+    curves->add_at_step(&sys, std::make_unique<XY>(std::vector<std::pair<double, double>>{{length, limit}}, 3, 102), 0);
+    return curves;
+  };
+  r.average_level_rolling_ramping_up = curve(60, 0.5);
+  r.limit_level_period_ramping_down = curve(60, 0.2);
+  fresh_program();
+  balance_rows();
+  const auto rolling_rows = [&] { return lp().query(lp_row::kRsvAverageRollingLevelRamping, kLpAny, 0, 60, 0, kLpUp).count(); };
+  const auto period_rows = [&] { return lp().query(lp_row::kRsvLimitPeriodLevelRamping, kLpAny, 0, 60, 0, 0, kLpDown).count(); };
+  const int expected_rolling[] = {0, 1, 3};  // after steps 0, 1 and 2: time points 1, 2 and 3
+  const int expected_period[] = {0, 0, 3};
+  for (int t = 0; t < 3; ++t) {
+    reservoir_build_lp(sys, r.record, t, 0);
+    EXPECT_EQ(rolling_rows(), expected_rolling[t]) << "after step " << t;
+    EXPECT_EQ(period_rows(), expected_period[t]) << "after step " << t;
   }
+  EXPECT_GE(lp().find(lp_row::kRsvAverageRollingLevelRamping, 3, 0, 60, 0, kLpUp), 0);
+  EXPECT_EQ(program_fault(), "");
 }
 
 // A plant on either side of the reservoir whose units have gross-head

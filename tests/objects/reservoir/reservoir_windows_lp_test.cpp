@@ -99,6 +99,19 @@ struct Path {
 
 const Path kPath{{60, 30, 90, 60, 45}, {101.0, 103.0, 102.0, 106.0, 104.0}};
 
+// Without a level history the level before the start is the start level
+// (100 m): half a 120-minute window at time point 1, and the first 30
+// minutes of a 60-minute period ending 30 minutes after the start.
+TEST_F(ReservoirWindows, WithoutHistoryTheAveragesTakeTheStartLevelBeforeTheStart) {
+  make({60, 60, 60});
+  lake->historical_level.reset();
+  reservoir_average_rolling_level_lp(sys, *lake, 1, 0, 120);
+  EXPECT_DOUBLE_EQ(matrix().get_rhs(lp().find(lp_row::kRsvAverageRollingLevel, 1, 0, 120, 0)), 0.5 * 100.0);
+  reservoir_average_period_level_lp(sys, *lake, 0, 60, 30);
+  const int period = lp().find(lp_row::kRsvAveragePeriodLevel, 0, 0, 60, 30, 0);
+  EXPECT_DOUBLE_EQ(implied(period, {100.0, 100.0, 100.0}), 100.0);
+}
+
 TEST_F(ReservoirWindows, RollingAverageHalfInHistoryHalfInTheFirstStep) {
   make({60, 60, 60});
   reservoir_average_rolling_level_lp(sys, *lake, 1, 0, 120);
