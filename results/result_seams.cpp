@@ -9,6 +9,7 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "lp/run_hooks.h"
 #include "records/market/bid_group.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
@@ -56,8 +57,6 @@ int TARQ_results_ramping_check(ResultPass& pass) {
 }
 
 int TARQ_results_print_tables(ResultPass& pass) {
-  if (pass.system.settings->print_result != 0) {
-    throw TarqCoreException("The result tables of \"print_result\" are not available yet");
-  }
-  return 0;
+  if (pass.system.settings->print_result == 0) return 0;
+  return TARQ_hook_print_result_tables(&pass.system, "result.tmp", false, pass.s);
 }
