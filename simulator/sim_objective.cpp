@@ -156,7 +156,7 @@ double TARQ_sim_market_value(SimulatorState& state, const SimObjectiveUnits& uni
     market->sim_sale->set_value(i, s, net > 0.0 ? net : 0.0);
     market->sim_buy->set_value(i, s, net < 0.0 ? -net : 0.0);
   }
-  return -value;
+  return 0.0 - value;  // not -value: nothing sold is a cost of 0, not -0
 }
 
 double TARQ_sim_end_value(SimulatorState& state, std::int32_t s) {
@@ -167,7 +167,7 @@ double TARQ_sim_end_value(SimulatorState& state, std::int32_t s) {
     for (const auto& reservoir : state.reservoirs) {
       value += output_value(state, state.output_count - 1, reservoir->volume) * water_value(*reservoir->reservoir);
     }
-    return -value;
+    return 0.0 - value;
   }
   TARQ_cut_groups_prepare(system);
   const int steps = system->time_resolution->step_count;

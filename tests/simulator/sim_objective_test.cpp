@@ -88,6 +88,14 @@ TEST_F(SimObjective, AnHourAtTenMegawattsIsSoldAndTheWaterLeftIsValued) {
   EXPECT_DOUBLE_EQ(market->sim_buy->get_value(0, 0), 0.0);
 }
 
+// Nothing sold and no water left are worth 0, printed without a sign.
+TEST_F(SimObjective, NothingSoldAndNothingLeftPrintNoMinusSign) {
+  simulate(1);
+  TARQ_sim_objective_results(&state, units, 0);
+  EXPECT_EQ(printed(1035), (std::vector<std::string>{"Sum buy and sale cost =           0.00\n"}));
+  EXPECT_EQ(printed(1037), (std::vector<std::string>{"End reservoir value =             0.00\n"}));
+}
+
 // Running means at least 0.001 MW; output step 0 counts no change.
 TEST_F(SimObjective, StartsAndStopsAreCountedAtTheRunningLimit) {
   struct Case {
