@@ -18,13 +18,6 @@
 namespace {
 
 constexpr int kEnergyMarket = 0;
-constexpr std::size_t kRapportFlag = 0;
-constexpr std::size_t kExchangeFlag = 5;
-constexpr std::size_t kEconomyFlag = 6;
-
-bool flag_set(const char* flags, std::size_t position) {
-  return flags != nullptr && std::string_view(flags).size() > position && flags[position] == '1';
-}
 
 double at(const std::vector<double>& values, int t) {
   return t < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(t)] : 0.0;
@@ -118,11 +111,11 @@ int TARQ_write_market_tables(tarq_sys* system, std::FILE* stream, const std::str
   const MarketFigures figures = TARQ_market_figures(system, s);
   if (stream != nullptr) return TARQ_write_balance_table(system, stream, figures, base, sep);
   int status = 0;
-  if (flag_set(flags, kRapportFlag)) {
+  if (TARQ_table_flag(flags, kRapportTable)) {
     status = std::max(status, TARQ_write_balance_table(system, nullptr, figures, base, sep));
   }
-  if (flag_set(flags, kExchangeFlag)) status = std::max(status, TARQ_write_exchange_file(system, base, figures, sep));
-  if (flag_set(flags, kEconomyFlag)) {
+  if (TARQ_table_flag(flags, kExchangeTable)) status = std::max(status, TARQ_write_exchange_file(system, base, figures, sep));
+  if (TARQ_table_flag(flags, kEconomyTable)) {
     const EconomicSeries economic{figures.buy, figures.sale, figures.load, figures.price};
     status = std::max(status, TARQ_write_economic_file(system, base, economic, sep, s));
   }

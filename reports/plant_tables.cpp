@@ -18,14 +18,6 @@ namespace {
 
 constexpr int kNeedleGenerator = 8;  // a generator with needle combinations
 constexpr std::size_t kBlockSize = 3;
-constexpr std::size_t kProductionFlag = 1;
-constexpr std::size_t kEconomyFlag = 6;
-constexpr std::size_t kGeneratorFlag = 7;
-constexpr int kAnyUnitCount = 32;
-
-bool flag_set(const char* flags, std::size_t position) {
-  return flags != nullptr && std::string_view(flags).size() > position && flags[position] == '1';
-}
 
 // The plant's four results, optimised or simulated.
 struct PlantSeries {
@@ -166,7 +158,7 @@ int sum_plants(tarq_sys* system, std::vector<double>& totals, int limit, const c
                std::unique_ptr<TimeSeries> tarq_plant::*member, int tarq_plant::*count) {
   if (!system->time_resolution) return 0;
   const auto plants = TARQ_table_objects<tarq_plant>(system->object_tables.plants);
-  const bool all = flags == nullptr || flag_set(flags, kGeneratorFlag);
+  const bool all = flags == nullptr || TARQ_table_flag(flags, kGeneratorTable);
   const int steps = std::min(TARQ_table_steps(system), static_cast<int>(totals.size()));
   for (int t = 0; t < steps; ++t) {
     for (const tarq_plant* plant : plants) {
@@ -207,18 +199,18 @@ int TARQ_write_plant_block_tables(tarq_sys* system, std::FILE* stream, const std
   if (simulated && stream == nullptr && flags == nullptr) return 0;
   int status = 0;
   std::string file_name;
-  BlockRules rules{generator, generator ? 0 : kAnyUnitCount, generator ? 0 : kAnyUnitCount, flags == nullptr};
+  BlockRules rules{generator, generator ? 0 : kTableUnitLimit, generator ? 0 : kTableUnitLimit, flags == nullptr};
   if (stream == nullptr) {
-    const bool per_unit = flag_set(flags, kGeneratorFlag);
-    if (flag_set(flags, kProductionFlag) || per_unit) file_name = base + (per_unit ? "gen" : "pro");
-    const int limit = per_unit ? 1 : kAnyUnitCount;
+    const bool per_unit = TARQ_table_flag(flags, kGeneratorTable);
+    if (TARQ_table_flag(flags, kProductionTable) || per_unit) file_name = base + (per_unit ? "gen" : "pro");
+    const int limit = per_unit ? 1 : kTableUnitLimit;
     rules = {per_unit, limit, limit, flags == nullptr};
   }
   if (stream != nullptr || !file_name.empty()) {
     TableOutput output(system, stream, file_name);
     status = output.out != nullptr ? write_blocks(output.out, system, rules, source, sep, s) : output.status;
   }
-  if (stream == nullptr && !simulated && flag_set(flags, kEconomyFlag)) {
+  if (stream == nullptr && !simulated && TARQ_table_flag(flags, kEconomyTable)) {
     status = TARQ_write_delayed_plant_table(system, base, sep, s);
   }
   return status;

@@ -16,17 +16,7 @@
 
 namespace {
 
-constexpr std::size_t kReservoirFlag = 2;
-constexpr std::size_t kGateflowFlag = 3;
-constexpr std::size_t kEconomyFlag = 6;
-constexpr std::size_t kGeneratorFlag = 7;
-constexpr std::size_t kDpFlag = 8;
-constexpr int kAnyUnitCount = 32;
 const char kTableSep[] = "  ";
-
-bool flag_set(const char* flags, std::size_t position) {
-  return flags != nullptr && std::string_view(flags).size() > position && flags[position] == '1';
-}
 
 // The per-step totals, zeroed for one call and emptied when it ends.
 class StepTotals {
@@ -58,7 +48,7 @@ std::string file_prefix(const char* base) {
 bool has_plants(const tarq_sys* system) { return system->object_tables.plants.count > 0; }
 
 int write_all_tables(tarq_sys* system, std::FILE* out, const std::string& name, bool generator, int s) {
-  const int limit = generator ? 0 : kAnyUnitCount;
+  const int limit = generator ? 0 : kTableUnitLimit;
   TARQ_sum_plant_production(system, limit, nullptr, s);
   TARQ_sum_plant_consumption(system, limit, nullptr, s);
   if (generator) {
@@ -83,19 +73,19 @@ int write_all_tables(tarq_sys* system, std::FILE* out, const std::string& name, 
 int TARQ_print_result_files(tarq_sys* system, const char* flags, const char* base, const char* sep, int s) {
   if (!has_results_to_table(system)) return 0;
   const std::string prefix = file_prefix(base);
-  const int limit = flag_set(flags, kGeneratorFlag) ? 1 : kAnyUnitCount;
+  const int limit = TARQ_table_flag(flags, kGeneratorTable) ? 1 : kTableUnitLimit;
   const StepTotals totals(system);
   TARQ_sum_plant_production(system, limit, flags, s);
   TARQ_sum_plant_consumption(system, limit, flags, s);
   int worst = 0;
-  if (flag_set(flags, kReservoirFlag)) worst = TARQ_write_reservoir_table(system, nullptr, prefix, sep, s);
-  if (flag_set(flags, kGateflowFlag)) worst = std::max(worst, TARQ_write_gate_table(system, nullptr, prefix, sep, s));
-  if (flag_set(flags, kEconomyFlag)) worst = std::max(worst, TARQ_write_delayed_gate_table(system, prefix, sep, s));
+  if (TARQ_table_flag(flags, kReservoirTable)) worst = TARQ_write_reservoir_table(system, nullptr, prefix, sep, s);
+  if (TARQ_table_flag(flags, kGateflowTable)) worst = std::max(worst, TARQ_write_gate_table(system, nullptr, prefix, sep, s));
+  if (TARQ_table_flag(flags, kEconomyTable)) worst = std::max(worst, TARQ_write_delayed_gate_table(system, prefix, sep, s));
   if (has_plants(system)) {
     worst = std::max(worst, TARQ_write_plant_block_tables(system, nullptr, prefix, flags, false, sep, s));
   }
   int status = TARQ_write_market_tables(system, nullptr, prefix, flags, sep, s);
-  if (flag_set(flags, kEconomyFlag) && flag_set(flags, kDpFlag)) status = TARQ_write_dp_file(system, prefix, flags, s);
+  if (TARQ_table_flag(flags, kEconomyTable) && TARQ_table_flag(flags, kDpTable)) status = TARQ_write_dp_file(system, prefix, flags, s);
   return std::max(worst, status);
 }
 

@@ -1,5 +1,7 @@
 #include "reports/table_layout.h"
 
+#include <string_view>
+
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
@@ -28,6 +30,10 @@ TableOutput::TableOutput(tarq_sys* system, std::FILE* stream, const std::string&
   file_.reset(std::fopen(file_name.c_str(), mode));
   if (!file_) status = TARQ_mess_print_mess(system, kFileLocked, file_name.c_str());
   out = file_.get();
+}
+
+bool TARQ_table_flag(const char* flags, TableFlag position) {
+  return flags != nullptr && std::string_view(flags).size() > position && flags[position] == '1';
 }
 
 int TARQ_table_steps(const tarq_sys* system) {

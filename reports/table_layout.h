@@ -29,6 +29,25 @@ struct TableOutput {
   ReportFile file_;
 };
 
+// Positions of the flag text of "save tables"; only the character '1'
+// selects.
+enum TableFlag : std::size_t {
+  kRapportTable = 0,
+  kProductionTable = 1,
+  kReservoirTable = 2,
+  kGateflowTable = 3,
+  kExchangeTable = 5,
+  kEconomyTable = 6,
+  kGeneratorTable = 7,
+  kDpTable = 8,
+};
+// Whether the flag text is given and selects that position.
+bool TARQ_table_flag(const char* flags, TableFlag position);
+
+// Plants of at most this many generators and pumps get columns in the
+// combined tables and count in the first pass of the per-step totals.
+inline constexpr int kTableUnitLimit = 32;
+
 // The number of steps of the model's time axis; 0 without one.
 int TARQ_table_steps(const tarq_sys* system);
 

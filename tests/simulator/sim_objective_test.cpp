@@ -123,6 +123,29 @@ TEST_F(SimObjective, StartsAndStopsAreCountedAtTheRunningLimit) {
   EXPECT_DOUBLE_EQ(TARQ_sim_startup_costs(state, units, 0), 40.0);
 }
 
+// Pumps buy at the buy price; the net of units goes to sale or buy.
+TEST_F(SimObjective, PumpsBuyAtTheBuyPriceAndTheNetIsTraded) {
+  struct Case {
+    double produced, consumed;
+    double market, sale, buy;
+  };
+  const Case cases[] = {
+      {10.0, 4.0, -(10.0 * 30 - 4.0 * 50), 6.0, 0.0},
+      {2.0, 4.0, -(2.0 * 30 - 4.0 * 50), 0.0, 2.0},
+  };
+  simulate(1);
+  market->buy_price = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, -1, 2, false);
+  for (int t = 0; t < 2; ++t) market->buy_price->set_value(t, 0, 50.0);
+  units.pumps.push_back({kDeficit});
+  for (const Case& c : cases) {
+    state.output_rows[0][kProduction] = c.produced;
+    state.output_rows[0][kDeficit] = c.consumed;
+    EXPECT_DOUBLE_EQ(TARQ_sim_market_value(state, units, 0), c.market);
+    EXPECT_DOUBLE_EQ(market->sim_sale->get_value(0, 0), c.sale);
+    EXPECT_DOUBLE_EQ(market->sim_buy->get_value(0, 0), c.buy);
+  }
+}
+
 TEST_F(SimObjective, APriceSeriesOfTheWrongLengthIsRefused) {
   simulate(2);
   market->sale_price = series({30.0, 30.0});
