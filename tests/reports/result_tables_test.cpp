@@ -16,8 +16,10 @@
 #include "lp/run_hooks.h"
 #include "records/gate/gate.h"
 #include "records/junction/junction.h"
+#include "records/market/contract.h"
 #include "records/market/market.h"
 #include "records/scenario.h"
+#include "records/tunnel/tunnel.h"
 #include "reports/result_tables.h"
 #include "reports/sim_result_tables.h"
 #include "tests/support/model_testing_fixture.h"
@@ -108,6 +110,38 @@ TEST_F(ResultTables, TheReservoirTableShowsStorageAndLevelBySixes) {
   EXPECT_EQ(text.find("Reservoir storage. Head.", second + 1), std::string::npos);
   const std::string second_page = "Reservoir storage. Head.;\nTime;                R5;;\nhour;";
   EXPECT_EQ(text.compare(second, second_page.size(), second_page), 0) << text.substr(second);
+}
+
+// Levels are shown on the scale of the level-volume curve.
+TEST_F(ResultTables, TheLevelLeavesOutTheElevationAdjustment) {
+  lake().elevation_adjustment = series({10.0});
+  EXPECT_EQ(TARQ_write_reservoir_table(&sys, nullptr, "adjusted.", ";", 0), 0);
+  EXPECT_NE(read_file("adjusted.rsv").find("\n   0;  5.0000; 95.0000;"), std::string::npos);
+}
+
+// Tunnels and contracts appear in the combined file only.
+TEST_F(ResultTables, TheCombinedFileShowsTunnelsAndContracts) {
+  ObjectRecord* tunnel = TARQ_tunnel_create(sys, "T");
+  auto& t = *static_cast<tarq_tunnel*>(tunnel->object);
+  t.physical_flow = series({1, 2});
+  t.flow = series({3, 4});
+  t.end_pressure = series({5, 6});
+  t.gate_opening = series({7, 8});
+  sys.contracts.push_back(std::make_unique<tarq_contract>("C"));
+  sys.contracts.back()->trade = series({-5, 5});
+  EXPECT_EQ(command(kReturnSimres, {}, {"combined"}), 0);
+  const std::string text = read_file("combined.result");
+  EXPECT_NE(text.find("\n\nTunnel flow, solver flow, end pressure and gate opening.  \nTime                        T    "
+                      "\nhour    m3/sec     m3/sec     Meter   Opening  \n"
+                      "   1      1.00      3.00      5.00      7.00  \n   2      2.00      4.00      6.00      8.00  \n\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n\nContract volume.  \nTime              C  \nhour             MW       \n"
+                      "   1          -5.00  \n   2           5.00  \n\n"),
+            std::string::npos)
+      << text;
+  // A contract's trade counts in the balance: 20 - 5 and 30 + 5.
+  EXPECT_NE(text.find("Max. unbalance      35.00 MW"), std::string::npos);
 }
 
 TEST_F(ResultTables, TheGateTableCutsLongNamesOverTwoLines) {
