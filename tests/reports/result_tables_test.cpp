@@ -254,6 +254,9 @@ TEST_F(ResultTables, TheBalanceSetsFinishedWithinTheAccuracy) {
   sys.settings->accuracy = 25.0;
   EXPECT_EQ(balance_of({122, kGenerator}), "Max. unbalance      25.00 MW\n;");
   EXPECT_EQ(sys.settings->finished, 1);
+  // The tables of "return simres" count every plant.
+  EXPECT_EQ(command(kReturnSimres, {}, {"all_plants"}), 0);
+  EXPECT_NE(read_file("all_plants.result").find("Max. unbalance      25.00 MW"), std::string::npos);
 }
 
 TEST_F(ResultTables, SaveTablesWritesWhatItsOptionsSelect) {
