@@ -3,7 +3,8 @@
 // TarqCoreException naming the results and the object, so that no object's
 // results are left out unnoticed. The run refuses most such models before it
 // starts (run/run_capabilities.h); these catch a model that got past
-// it, for instance through a stand-in builder.
+// it, for instance through a stand-in builder. The result tables of
+// "print_result" are handed to the reports through the run hooks.
 #include <string>
 
 #include "core/settings/global_settings.h"
