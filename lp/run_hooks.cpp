@@ -37,3 +37,7 @@ int TARQ_hook_report_max_unbalance(tarq_sys* system, int s) {
 int TARQ_hook_write_save_case(tarq_sys* system, const std::string& file_name) {
   return registered(TARQ_run_hooks().write_save_case, "The ASCII model writer")(system, file_name);
 }
+
+int TARQ_hook_print_result_tables(tarq_sys* system, const char* name, bool generator, int s) {
+  return registered(TARQ_run_hooks().print_result_tables, "The result tables")(system, name, generator, s);
+}

@@ -1,6 +1,7 @@
 // Work that the run reaches in layers above the engine: model testing, the
 // preparation of the generators' schedules and efficiency curves, the
-// production-unbalance report after a solve, and the model file a kept
+// production-unbalance report after a solve, the result tables of "print
+// result", and the model file a kept
 // "save case" request writes at the start of a run. Those layers register their
 // functions here while the library loads; the run driver and the solve step
 // call them through this table and never include the layers themselves.
@@ -25,6 +26,9 @@ struct RunHooks {
   // Writes the whole model in the section form of the ASCII format to the
   // file; returns the worst message kind.
   int (*write_save_case)(tarq_sys* system, const std::string& file_name) = nullptr;
+  // Writes the result tables of scenario s into the named file (the
+  // per-unit form when `generator`); returns the worst message kind.
+  int (*print_result_tables)(tarq_sys* system, const char* name, bool generator, int s) = nullptr;
 };
 
 // The registered hooks; a slot is filled by the layer that owns its work.
@@ -38,3 +42,4 @@ void TARQ_hook_apply_prod_from_ref_prod(tarq_sys* system);
 void TARQ_hook_check_efficiency_curves(tarq_sys* system);
 int TARQ_hook_report_max_unbalance(tarq_sys* system, int s);
 int TARQ_hook_write_save_case(tarq_sys* system, const std::string& file_name);
+int TARQ_hook_print_result_tables(tarq_sys* system, const char* name, bool generator, int s);

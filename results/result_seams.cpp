@@ -3,12 +3,14 @@
 // TarqCoreException naming the results and the object, so that no object's
 // results are left out unnoticed. The run refuses most such models before it
 // starts (run/run_capabilities.h); these catch a model that got past
-// it, for instance through a stand-in builder.
+// it, for instance through a stand-in builder. The result tables of
+// "print_result" are handed to the reports through the run hooks.
 #include <string>
 
 #include "core/settings/global_settings.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "lp/run_hooks.h"
 #include "records/market/bid_group.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
@@ -56,8 +58,6 @@ int TARQ_results_ramping_check(ResultPass& pass) {
 }
 
 int TARQ_results_print_tables(ResultPass& pass) {
-  if (pass.system.settings->print_result != 0) {
-    throw TarqCoreException("The result tables of \"print_result\" are not available yet");
-  }
-  return 0;
+  if (pass.system.settings->print_result == 0) return 0;
+  return TARQ_hook_print_result_tables(&pass.system, "result.tmp", false, pass.s);
 }

@@ -14,6 +14,7 @@
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
 #include "lp/lp_index_registry.h"
+#include "lp/run_hooks.h"
 #include "records/cut/cut_group.h"
 #include "records/groups/discharge_group.h"
 #include "records/groups/production_group.h"
@@ -276,14 +277,26 @@ TEST_F(PowerSystemResults, CutOverviewReportsDeviationsAboveOne) {
   EXPECT_DOUBLE_EQ(group.binding_cut_up->get_value(kSteps - 1, 0), -1.0);
 }
 
-// Results not built yet refuse the model that needs them.
-TEST_F(PowerSystemResults, ResultsNotBuiltYetAreRefusedByName) {
+// With "print_result" set, every scenario's pass writes the full result
+// tables into "result.tmp"; without it none.
+std::vector<std::string> power_system_results_tables_written;
+int power_system_results_record_tables(tarq_sys* /*system*/, const char* name, bool generator, int s) {
+  power_system_results_tables_written.push_back(std::string(name) + (generator ? " units " : " full ") +
+                                                std::to_string(s));
+  return 0;
+}
+
+TEST_F(PowerSystemResults, PrintResultHandsEachScenarioToTheResultTables) {
+  RunHooks& hooks = TARQ_run_hooks();
+  const auto registered = hooks.print_result_tables;
+  hooks.print_result_tables = power_system_results_record_tables;
+  power_system_results_tables_written.clear();
   start_program();
+  update();
   sys()->settings->print_result = 1;
-  EXPECT_EQ(tarq_test::thrown_text([&] { update(); }),
-            "The result tables of \"print_result\" are not available yet");
-  sys()->settings->print_result = 0;
-  EXPECT_NO_THROW(update());
+  update();
+  hooks.print_result_tables = registered;
+  EXPECT_EQ(power_system_results_tables_written, (std::vector<std::string>{"result.tmp full 0"}));
 }
 
 // The bid-group results belong to the pass of the last of several
