@@ -172,7 +172,8 @@ int TARQ_results_multi_object_penalties(ResultPass& pass) {
   RampingPenaltyCounts& counts = pass.ramping_counts;
   pass.note(
       TARQ_multi_object_penalty_report(&pass.system, pass.x, pass.s, &counts.plant, &counts.reservoir, &counts.gate));
-  return pass.note(TARQ_ramping_penalty_counts_report(&pass.system, counts.plant, counts.reservoir, counts.gate));
+  pass.note(TARQ_ramping_penalty_counts_report(&pass.system, counts.plant, counts.reservoir, counts.gate));
+  return pass.status;
 }
 
 int TARQ_results_ramping_check(ResultPass& pass) {
