@@ -375,6 +375,39 @@ TEST_F(MultiObjectRows, StepwiseRampingByAreas) {
   }
 }
 
+// The other step methods on an 'L' row of step 1 (P(0) produced 60): the
+// line through the curve, 0.2 P + 10 an hour, raises the term of P(0)
+// (P(1) - 1.2 P(0) <= 10); the known step of an incremental run without an
+// area column widens the row by the rate of P(0)'s interval, 20.
+TEST_F(MultiObjectRows, StepwiseRampingByLineAndKnownStep) {
+  generator(p1, "G1").p_max = 100;
+  p1.production = series({60, 60, 60});
+  struct Case {
+    int method;
+    int plant_code;
+    double previous_term;
+    double rhs;
+  };
+  for (const Case c : {Case{2, 0, -1.2, 10}, Case{3, 2, -1, 20}}) {
+    SCOPED_TRACE(c.method);
+    sys.multi_object_restrictions.clear();
+    sys.settings->plant_code = c.plant_code;
+    p1.ramp_step_method = series({1.0 * c.method, 1.0 * c.method, 1.0 * c.method});
+    p1.ramp_step_method_inc = series({1.0 * c.method, 1.0 * c.method, 1.0 * c.method});
+    hourly(3);
+    const std::vector<int> p = {production(p1, 0), production(p1, 1), production(p1, 2)};
+    MultiObjectRestriction& item = restriction(262, list({&p1}), 'L', curve({0, 50}, {10, 20}, kUnitMw));
+    item.ramping_mode = kRampingSequential;
+    build();
+    const int r = group_row(262, 1);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(element(r, p[1]), 1.0);
+    EXPECT_NEAR(element(r, p[0]), c.previous_term, 1e-12);
+    EXPECT_NEAR(lp().get_rhs(r), c.rhs, 1e-12);
+    EXPECT_EQ(lp().find(lp_col::kRampingStepArea, 0, 0, p1.plant_number, 0), -1);
+  }
+}
+
 // The first breach of the solution's results: 10 then 11.2 against 1 an
 // hour. A reservoir reports 1028, a plant 1029, a gate nothing.
 TEST_F(MultiObjectRows, CheckReportsTheFirstBreach) {
