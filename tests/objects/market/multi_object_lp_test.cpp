@@ -408,6 +408,49 @@ TEST_F(MultiObjectRows, StepwiseRampingByLineAndKnownStep) {
   }
 }
 
+// Relaxations in the full description, where the generator has on-off
+// columns: a start-up widens the 'L' row of step 1 by B = 150 unless the
+// plant ran at step 0; a shut-down of setting 2 may use a help column
+// (+B in the 'G' row) when the plant is off at step 1 and was in its
+// lowest area at step 0.
+TEST_F(MultiObjectRows, StartUpAndShutDownRelaxations) {
+  generator(p1, "G1").p_max = 100;
+  hourly(2);
+  std::vector<int> on;
+  for (int t = 0; t < 2; ++t) {
+    production(p1, t);
+    on.push_back(hand(lp_col::kGenOnOff, 0.0, 1.0, 1.0, t, 0, p1.plant_number, 0));
+  }
+  p1.relax_ramping_steps_on_startup = series({1, 1});
+  p1.relax_ramping_steps_on_shutdown = series({2, 2});
+  MultiObjectRestriction& up = restriction(262, list({&p1}), 'L', curve({0, 50}, {10, 20}, kUnitMw), "up");
+  MultiObjectRestriction& down = restriction(262, list({&p1}), 'G', curve({0, 50}, {10, 20}, kUnitMw), "down");
+  up.ramping_mode = down.ramping_mode = kRampingSequential;
+  build();
+  const int p = p1.plant_number;
+  const auto plant_on = [&](int t) { return lp().find(lp_col::kWholePlantOnOff, t, 0, p); };
+  for (int t = 0; t < 2; ++t) {
+    const int tie = row(lp_row::kPlantOnOff, t, 0, p, 0);
+    EXPECT_EQ(sense(tie), 'G');
+    EXPECT_EQ(element(tie, plant_on(t)), 1.0);
+    EXPECT_EQ(element(tie, on[static_cast<std::size_t>(t)]), -1.0);
+  }
+  const int rising = group_row(262, 1, 0);
+  EXPECT_EQ(element(rising, plant_on(0)), 150.0);
+  EXPECT_EQ(lp().get_rhs(rising), 150.0);
+
+  const int falling = group_row(262, 1, 2);
+  const int help = lp().find(lp_col::kRampingStepHelp, 1, 0, p);
+  EXPECT_EQ(element(falling, help), 150.0);
+  const int either = row(lp_row::kPlantRampingStepHelp1, 1, 0, p);
+  EXPECT_EQ(lp().get_rhs(either), 1.0);
+  EXPECT_EQ(element(either, help) + element(either, plant_on(1)), 2.0);
+  const int lowest = row(lp_row::kPlantRampingStepSumArea261, 1, 0, p);
+  EXPECT_EQ(element(lowest, help), 1.0);
+  EXPECT_EQ(element(lowest, lp().find(lp_col::kRampingStepArea, 0, 0, p, 0)), -1.0);
+  EXPECT_EQ(lp_check_program(sys), "");
+}
+
 // The first breach of the solution's results: 10 then 11.2 against 1 an
 // hour. A reservoir reports 1028, a plant 1029, a gate nothing.
 TEST_F(MultiObjectRows, CheckReportsTheFirstBreach) {
