@@ -79,12 +79,9 @@ void warn_equal_ramping(tarq_sys* sys, const MultiObjectRestriction& item, int& 
 int multi_object_build_lp(tarq_sys* sys, const MultiObjectRampControl& control, int s) {
   if (sys->multi_object_restrictions.empty()) return 0;
   TARQ_multi_object_reset_row_counts(sys);
-  // A copy of the pointers: building never adds or removes restrictions,
-  // but the list must not be walked by reference while messages print.
-  std::vector<MultiObjectRestriction*> items;
-  for (const auto& item : sys->multi_object_restrictions) items.push_back(item.get());
   int status = 0;
-  for (MultiObjectRestriction* item : items) {
+  for (const auto& owned : sys->multi_object_restrictions) {
+    MultiObjectRestriction* item = owned.get();
     switch (TARQ_multi_object_kind_class(item->kind)) {
       case kClassTimeStep: status = TARQ_worst_status(status, TARQ_multi_object_step_rows(sys, item, s)); break;
       case kClassPeriod: status = TARQ_worst_status(status, TARQ_multi_object_period_rows(sys, item, s)); break;

@@ -149,10 +149,9 @@ int ramping_report(tarq_sys* system, const double* x, int s, MultiObjectRestrict
 
 int TARQ_multi_object_penalty_report(tarq_sys* system, const double* x, int s, int* plant_count,
                                      int* reservoir_count, int* gate_count) {
-  std::vector<MultiObjectRestriction*> items;
-  for (const auto& item : system->multi_object_restrictions) items.push_back(item.get());
   int status = 0;
-  for (MultiObjectRestriction* item : items) {
+  for (const auto& owned : system->multi_object_restrictions) {
+    MultiObjectRestriction* item = owned.get();
     if (item->rows.empty()) continue;
     const int r0 = item->rows.front().second;
     switch (TARQ_multi_object_kind_class(item->kind)) {
@@ -178,13 +177,11 @@ int TARQ_results_multi_object_penalties(ResultPass& pass) {
 
 int TARQ_results_ramping_check(ResultPass& pass) {
   if (!TARQ_is_full_mode(&pass.system)) return 0;
-  std::vector<MultiObjectRestriction*> items;
-  for (const auto& item : pass.system.multi_object_restrictions) items.push_back(item.get());
   // Restrictions whose ramping rows were left out of the program: the check
   // tells whether the solution broke them anyway.
-  for (MultiObjectRestriction* item : items) {
+  for (const auto& item : pass.system.multi_object_restrictions) {
     if (item->rows.empty() && TARQ_multi_object_kind_class(item->kind) == kClassRamping) {
-      TARQ_multi_object_ramping_violated(&pass.system, item, true, pass.s);
+      TARQ_multi_object_ramping_violated(&pass.system, item.get(), true, pass.s);
     }
   }
   return 0;

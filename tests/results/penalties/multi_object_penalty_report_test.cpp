@@ -96,4 +96,24 @@ TEST_F(MultiObjectReport, RampingPenaltiesOfEveryIntervalAreCounted) {
   EXPECT_TRUE(printed(1050).empty());
 }
 
+// After a full-description solve, a ramping restriction left out of the
+// program is checked against the results and its first breach reported;
+// one with rows, and any in the incremental description, is not.
+TEST_F(MultiObjectReport, RampingCheckOfRestrictionsWithoutRows) {
+  station.production = series({0, 5, 20, 20});
+  MultiObjectRestriction& ramp = restriction(262, list({&station}), 'L', constant(10, kUnitMw), "P");
+  ramp.ramping_mode = kRampingSequential;
+  ResultPass pass(sys, x(), nullptr, 0);
+  sys.settings->plant_code = 2;
+  TARQ_results_ramping_check(pass);
+  EXPECT_TRUE(printed(1029).empty());
+  sys.settings->plant_code = 0;
+  ramp.rows.emplace_back(0, 0);
+  TARQ_results_ramping_check(pass);
+  EXPECT_TRUE(printed(1029).empty());
+  ramp.rows.clear();
+  TARQ_results_ramping_check(pass);
+  EXPECT_EQ(printed(1029), (std::vector<std::string>{"Exceed plant ramping P t = 1/1 02:00  (15.000 10.000).\n"}));
+}
+
 }  // namespace multi_object_penalty_report_test
