@@ -81,14 +81,17 @@ double row_limit(tarq_sys* sys, const RampingPass& pass, int j, int reference, i
 }
 
 // The member's columns at step t with coefficient `sign` x (1 in the row's
-// unit); the right-hand side change their reference values make.
-double enter_member(tarq_sys* sys, LpBuilder& lp, const RampingPass& pass, int row, int t, double sign) {
+// unit); the right-hand side change their reference values make. `entered`
+// tells whether any column was found.
+double enter_member(tarq_sys* sys, LpBuilder& lp, const RampingPass& pass, int row, int t, double sign,
+                    bool& entered) {
   double rhs = 0.0;
   for (const int c : member_column_kinds(pass.k, pass.member->kind)) {
     const double a = convert_over_step(sys, lp_index_var_kind_unit(sys, c), pass.u, t, 1.0);
     for (const int x : member_columns(lp, c, t, pass.s, member_index(pass.member))) {
       lp.add_element(row, x, sign * a);
       rhs -= sign * a * lp.get_ref_value(x);
+      entered = true;
     }
   }
   return rhs;
@@ -138,14 +141,16 @@ void build_pass(tarq_sys* sys, const RampingPass& pass, bool& up_made, bool& dow
     if (v >= kNotGiven) continue;
     const int row = restriction_row(lp, item, pass.k, j, pass.s, pass.n);
     item->built_in_run = true;
-    double rhs = v + enter_member(sys, lp, pass, row, j, 1.0);
+    bool entered = false;
+    double rhs = v + enter_member(sys, lp, pass, row, j, 1.0, entered);
     if (reference == -1) {
       if (initial < kNotGiven) rhs += convert_over_step(sys, initial_unit, pass.u, j, initial);
     } else {
-      rhs += enter_member(sys, lp, pass, row, reference, -1.0);
+      rhs += enter_member(sys, lp, pass, row, reference, -1.0, entered);
     }
     lp.set_rhs(row, rhs);
-    lp.allow_empty_row(row);
+    // A member without columns (a contract) leaves the row to its penalty.
+    if (!entered) lp.allow_empty_row(row);
     MultiObjectPenaltyPlace place{row,        pass.k, pass.n, item->sense == 'L' ? kLpUp : kLpDown,
                                   j,          pass.s, j,      static_cast<double>(step_length(sys, j)),
                                   time_unit(sys)};
