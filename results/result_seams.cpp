@@ -28,11 +28,6 @@ int refuse_when_held(const char* results, const char* kind, const std::string& o
   return 0;
 }
 
-// The restrictions carry no names yet: the first is named by its number.
-std::string any_multi_object_restriction(const tarq_sys& system) {
-  return system.multi_object_restrictions.empty() ? std::string() : std::string("1");
-}
-
 }  // namespace
 
 void TARQ_results_not_built(const char* results, const char* kind, const std::string& object) {
@@ -41,20 +36,9 @@ void TARQ_results_not_built(const char* results, const char* kind, const std::st
   }
 }
 
-int TARQ_results_multi_object_penalties(ResultPass& pass) {
-  return refuse_when_held("The multi-object restriction penalty reports", "multi-object restriction",
-                          any_multi_object_restriction(pass.system));
-}
-
 int TARQ_results_bid_groups(ResultPass& pass) {
   if (pass.system.n_scenarios < 2) return 0;
   return refuse_when_held("The bid group results", "bid_group", first_in(pass.system.bid_groups));
-}
-
-int TARQ_results_ramping_check(ResultPass& pass) {
-  if (!TARQ_is_full_mode(&pass.system)) return 0;
-  return refuse_when_held("The ramping check of multi-object restrictions", "multi-object restriction",
-                          any_multi_object_restriction(pass.system));
 }
 
 int TARQ_results_print_tables(ResultPass& pass) {

@@ -59,7 +59,7 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kGeneratorMinUpDownTimeRows,  "TARQ_generator_min_up_down_time_rows", LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kPumpMinUpDownTimeRows,       "TARQ_pump_min_up_down_time_rows",      LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kPlantMinUpDownTimeRows,      "TARQ_plant_min_up_down_time_rows",     LpBuildStage::kAfterSteps,  nullptr},
-    {LpBuilderId::kMultiObject,                 "multi_object_build_lp",                LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kMultiObject,                 "multi_object_build_lp",                LpBuildStage::kAfterSteps,  multi_object_build_lp},
 };
 // clang-format on
 

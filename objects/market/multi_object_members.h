@@ -1,0 +1,74 @@
+// What the multi-object rows share: the member columns of a row kind, unit
+// conversions over a step, interval steps, initial instant values and the
+// row bookkeeping of a restriction. Used by the files of the multi-object
+// rows only.
+#pragma once
+
+#include <vector>
+
+#include "lp/lp_build.h"
+
+struct MultiObjectRestriction;
+struct ObjectRecord;
+
+namespace multi_object {
+
+inline constexpr double kNotGiven = 1e40;
+
+// Column kinds of the members.
+inline constexpr int kReservoirStorage = 0;
+inline constexpr int kGateDischarge = 32;
+inline constexpr int kGateSpillDischarge = 33;
+inline constexpr int kBypassDischarge = 39;
+inline constexpr int kGeneratorDischargeSegment = 92;
+inline constexpr int kGeneratorProduction = 94;
+inline constexpr int kPumpDischargeSegment = 106;
+inline constexpr int kContract = 153;
+
+// Unit codes.
+inline constexpr int kUnitMm3 = 101;
+inline constexpr int kUnitMeter = 102;
+inline constexpr int kUnitMw = 104;
+inline constexpr int kUnitM3s = 108;
+
+// The column kinds summed for a member of this kind in rows of this kind;
+// empty for any other pair.
+std::vector<int> member_column_kinds(int row_kind, int member_kind);
+// The member's index in its kind's table (the LP tuples' index); -1 for a
+// kind whose columns carry none.
+int member_index(const ObjectRecord* member);
+// The columns of a member column kind at (t, s).
+std::vector<int> member_columns(const LpBuilder& lp, int column_kind, int t, int s, int index);
+
+// Length of step t in time units, and the axis' time unit.
+int step_length(const tarq_sys* sys, int t);
+int time_unit(const tarq_sys* sys);
+double step_hours(const tarq_sys* sys, int t);
+// x from one unit into another over step t (unchanged for equal units).
+double convert_over_step(const tarq_sys* sys, int from, int to, int t, double x);
+
+// The steps of interval i (the horizon without intervals); the status of
+// TARQ_multi_object_interval_steps. Prints message 3288 for a status other
+// than 0 and returns its kind through `message`.
+struct IntervalSteps {
+  int first = 0;
+  int end = 0;
+  int length = 0;
+  int time_unit = 0;
+};
+bool interval_steps(tarq_sys* sys, const MultiObjectRestriction* item, int i, IntervalSteps& steps, int& message);
+// Intervals to visit: the count of the list, 1 without a list.
+int interval_count(const MultiObjectRestriction* item);
+
+// The member's initial instant value (unit out); 1e40 when it has none.
+double initial_instant_value(const ObjectRecord* member, int& unit);
+void set_initial_instant_value(ObjectRecord* member, double value, int unit);
+
+// A new row of the restriction's kind with its tuple (t or interval, s, n),
+// recorded on the restriction, with its sense.
+int restriction_row(LpBuilder& lp, MultiObjectRestriction* item, int row_kind, int first, int s, int n);
+
+// A series value at (t, s); `fallback` without the series or the point.
+double series_value(const TimeSeries* series, int t, int s, double fallback = 0.0);
+
+}  // namespace multi_object

@@ -1,0 +1,478 @@
+// The multi-object rows over member columns made by hand: per-step, period
+// and ramping rows with their penalty columns, stepwise plant ramping, when
+// ramping rows are built, the check of a solution and the programs solved
+// through the solver plug-in against optima worked out by hand.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/values/time_series.h"
+#include "records/gate/gate.h"
+#include "tests/objects/market/multi_object_fixture.h"
+#include "tests/objects/plugin_solve.h"
+
+namespace multi_object_lp_test {
+
+using namespace multi_object_fixture;
+
+class MultiObjectRows : public MultiObjectModel {
+ protected:
+  MultiObjectRows() : p1(plant("P1")), p2(plant("P2")) {}
+  int group_row(int kind, int t, int n = 0) { return row(LpRowKind<3>{kind}, t, 0, n); }
+  int step_penalty(int kind, int t, int direction, int n = 0) {
+    return lp().find(lp_col::kTimeStepSumPenalty, kind, t, 0, n, direction);
+  }
+  int ramping_penalty(int kind, int t, int n = 0) { return lp().find(lp_col::kGroupRampingPenalty, kind, t, 0, n); }
+
+  tarq_plant& p1;
+  tarq_plant& p2;
+};
+
+// Kind 254 over {P1, P2} on 15-minute steps, 100 MW at step 0 and not given
+// at step 1: one row at step 0 over every production column, lowered by
+// their reference values, with the penalty columns of the sense at
+// 50 NOK/MWH over a quarter hour.
+TEST_F(MultiObjectRows, PerStepRowsTakeThePenaltyColumnsOfTheirSense) {
+  struct Case {
+    char sense;
+    bool up;
+    bool down;
+  };
+  for (const Case c : {Case{'L', true, false}, Case{'G', false, true}, Case{'E', true, true}}) {
+    SCOPED_TRACE(c.sense);
+    sys.multi_object_restrictions.clear();
+    hourly(2, 15);
+    const std::vector<int> columns = {production(p1, 0, 0), production(p1, 0, 1), production(p2, 0)};
+    lp().set_ref_value(columns[0], 20.0);
+    production(p1, 1, 0, 0, 1e20, 1.0);
+    MultiObjectRestriction& item = restriction(254, list({&p1, &p2}), c.sense, series_of({100, kNotGivenValue}, kUnitMw));
+    penalty(item, kPenaltyUp, 50, kNokMwh);
+    penalty(item, kPenaltyDown, 50, kNokMwh);
+    EXPECT_EQ(build(), 0);
+    const int r = group_row(254, 0);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(sense(r), c.sense);
+    EXPECT_DOUBLE_EQ(lp().get_rhs(r), 80.0);
+    for (const int column : columns) EXPECT_EQ(element(r, column), 1.0);
+    EXPECT_EQ(group_row(254, 1), -1) << "no value at step 1";
+    const int up = step_penalty(254, 0, kLpUp);
+    const int down = step_penalty(254, 0, kLpDown);
+    EXPECT_EQ(up >= 0, c.up);
+    EXPECT_EQ(down >= 0, c.down);
+    if (c.up) {
+      EXPECT_EQ(element(r, up), -1.0);
+      EXPECT_DOUBLE_EQ(lp().get_cost(up), 12.5);
+    }
+    if (c.down) {
+      EXPECT_EQ(element(r, down), 1.0);
+      EXPECT_DOUBLE_EQ(lp().get_cost(down), 12.5);
+    }
+    EXPECT_EQ(item.penalty_up_result != nullptr, c.up);
+    EXPECT_EQ(item.penalty_down_result != nullptr, c.down);
+    EXPECT_EQ(item.rows, (std::vector<std::pair<int, int>>{{r, 0}}));
+    EXPECT_EQ(lp_check_program(sys), "");
+  }
+}
+
+// A penalty record with only an UP cost leaves the other direction hard: an
+// empty slot makes no column that would cost nothing.
+TEST_F(MultiObjectRows, AnEmptyPenaltySlotLeavesItsDirectionHard) {
+  production(p1, 0);
+  MultiObjectRestriction& item = restriction(254, list({&p1}), 'E', constant(100, kUnitMw));
+  penalty(item, kPenaltyUp, 50, kNokMwh);
+  build();
+  EXPECT_GE(step_penalty(254, 0, kLpUp), 0);
+  EXPECT_EQ(step_penalty(254, 0, kLpDown), -1);
+  EXPECT_EQ(item.penalty_down_result, nullptr);
+}
+
+// A gate whose schedule of 10 m3/s is flagged on counts with that flow: the
+// row (in Mm3) is lowered by 0.036 over an hour.
+TEST_F(MultiObjectRows, AScheduledGateLowersTheRowByItsFlow) {
+  tarq_gate& spill = gate("Gate", 0);
+  spill.function_set->schedule = series({10, 10, 10, 10}, kUnitM3s);
+  spill.function_set->schedule_flag = series({1, 1, 1, 1});
+  restriction(255, list({&spill}), 'L', constant(50, kUnitM3s));
+  build();
+  EXPECT_NEAR(lp().get_rhs(group_row(255, 0)), 0.18 - 0.036, 1e-12);
+  EXPECT_EQ(lp_check_program(sys), "");
+}
+
+// Kind 252 'G' 200 MWh over four hourly steps: the average power 50 over a
+// quarter of each production column, less 40 MWh already accumulated.
+TEST_F(MultiObjectRows, PeriodRowAveragesThePeriodLessTheAccumulatedValue) {
+  std::vector<int> columns;
+  for (int t = 0; t < 4; ++t) columns.push_back(production(p1, t));
+  MultiObjectRestriction& item = restriction(252, list({&p1}), 'G', constant(200, kUnitMwh));
+  build();
+  EXPECT_DOUBLE_EQ(lp().get_rhs(group_row(252, 0)), 50.0);
+  for (const int column : columns) EXPECT_DOUBLE_EQ(element(group_row(252, 0), column), 0.25);
+
+  hourly(4);
+  for (int t = 0; t < 4; ++t) production(p1, t);
+  item.initial_accumulated = std::make_unique<MultiObjectValue>(constant(40, kUnitMwh));
+  build();
+  EXPECT_DOUBLE_EQ(lp().get_rhs(group_row(252, 0)), 40.0);
+}
+
+// Three intervals give three rows sharing restriction row number 0, each
+// with its up then its down penalty column.
+TEST_F(MultiObjectRows, PeriodIntervalsShareOneRowNumber) {
+  for (int t = 0; t < 4; ++t) production(p1, t);
+  MultiObjectRestriction& item = restriction(252, list({&p1}), 'L', constant(100, kUnitMwh));
+  interval(item, "20260101000000000", "20260101010000000");
+  interval(item, "20260101010000000", "20260101030000000");
+  interval(item, "20260101030000000", "20260101040000000");
+  penalty(item, kPenaltyUp, 5, kNokMwh);
+  penalty(item, kPenaltyDown, 7, kNokMwh);
+  build();
+  const std::vector<double> rhs = {100, 50, 100};
+  for (int i = 0; i < 3; ++i) {
+    const int r = group_row(252, i);
+    ASSERT_GE(r, 0) << i;
+    EXPECT_DOUBLE_EQ(lp().get_rhs(r), rhs[static_cast<std::size_t>(i)]) << i;
+    const int up = lp().find(lp_col::kTimePeriodSumPenalty, 252, i, 0, 0, kLpUp);
+    const int down = lp().find(lp_col::kTimePeriodSumPenalty, 252, i, 0, 0, kLpDown);
+    ASSERT_GE(down, up) << "up is made first";
+    EXPECT_EQ(element(r, up), -1.0);
+    EXPECT_EQ(element(r, down), 1.0);
+  }
+  EXPECT_EQ(item.rows.size(), 3u);
+  EXPECT_EQ(lp_check_program(sys), "");
+}
+
+// An interval that starts inside a step, or has no length, is reported and
+// ends the restriction: no later interval is built (15-minute steps).
+TEST_F(MultiObjectRows, AnIntervalOffTheStepsEndsTheRestriction) {
+  struct Case {
+    const char* start;
+    const char* end;
+  };
+  for (const Case c : {Case{"20260101002000000", "20260101004500000"},
+                       Case{"20260101003000000", "20260101003000000"}}) {
+    SCOPED_TRACE(c.start);
+    sys.multi_object_restrictions.clear();
+    hourly(4, 15);
+    for (int t = 0; t < 4; ++t) production(p1, t);
+    MultiObjectRestriction& item = restriction(252, list({&p1}), 'L', constant(100, kUnitMwh));
+    interval(item, "20260101000000000", "20260101001500000");
+    interval(item, c.start, c.end);
+    interval(item, "20260101004500000", "20260101010000000");
+    EXPECT_EQ(build(), 2);
+    EXPECT_GE(group_row(252, 0), 0);
+    EXPECT_EQ(group_row(252, 1), -1);
+    EXPECT_EQ(group_row(252, 2), -1);
+    EXPECT_EQ(printed(3288).back(), std::string("Invalid period for multi object restriction of name R (restriction "
+                                                "number 1): ") +
+                                        c.start + " to " + c.end + ".\nRestriction ignored\n");
+  }
+}
+
+// Constant 10 MW per hour on 15-minute steps: P(j) - P(j-1) less the
+// penalty at most 2.5; at step 0 the plant's initial instant value of 30 MW
+// stands for P(-1), and without one step 0 has no row.
+TEST_F(MultiObjectRows, SequentialRampingRowsPerStep) {
+  hourly(3, 15);
+  std::vector<int> columns;
+  for (int t = 0; t < 3; ++t) columns.push_back(production(p1, t));
+  MultiObjectRestriction& item = restriction(262, list({&p1}), 'L', constant(10, kUnitMw));
+  item.ramping_mode = kRampingSequential;
+  penalty(item, kPenaltyUp, 40, kNokMwh);
+  p1.record->initial_value = TARQ_alloc_initial_instant_value();
+  (*p1.record->initial_value)->value = 30;
+  (*p1.record->initial_value)->unit = kUnitMw;
+  build();
+  EXPECT_DOUBLE_EQ(lp().get_rhs(group_row(262, 0)), 32.5);
+  for (int j = 1; j < 3; ++j) {
+    const int r = group_row(262, j);
+    EXPECT_EQ(sense(r), 'L');
+    EXPECT_DOUBLE_EQ(lp().get_rhs(r), 2.5);
+    EXPECT_EQ(element(r, columns[static_cast<std::size_t>(j)]), 1.0);
+    EXPECT_EQ(element(r, columns[static_cast<std::size_t>(j - 1)]), -1.0);
+    EXPECT_EQ(element(r, ramping_penalty(262, j)), -1.0);
+    EXPECT_DOUBLE_EQ(lp().get_cost(ramping_penalty(262, j)), 10.0);
+  }
+  EXPECT_EQ(lp_check_program(sys), "");
+
+  (*p1.record->initial_value)->value = 1e40;
+  hourly(3, 15);
+  for (int t = 0; t < 3; ++t) production(p1, t);
+  build();
+  EXPECT_EQ(group_row(262, 0), -1);
+  EXPECT_GE(group_row(262, 1), 0);
+}
+
+// Storage of a lake restricted over steps 4 to 9 (non-sequential): one row
+// at step 9 comparing with step 3; from step 0 the start volume stands in;
+// a limit in METER is a volume through the level slope; restrictions of
+// the lake's own data price by the global volume ramping settings.
+TEST_F(MultiObjectRows, NonSequentialStorageRamping) {
+  hourly(10);
+  tarq_reservoir& lake = reservoir("Lake");
+  lake.max_vol = 100;
+  lake.hrl = 10;
+  lake.start_vol = 30;
+  std::vector<int> storage;
+  for (int t = 0; t < 10; ++t) storage.push_back(hand(lp_col::kReservoirStorage, 0.0, 100.0, 1.0, t, 0, lake.record->index));
+  MultiObjectRestriction& item = restriction(268, list({&lake}), 'L', series_of({2, 2, 2, 2, 3, 2, 2, 2, 2, 2}, kUnitMm3));
+  item.ramping_mode = kRampingNonSequential;
+  item.object_flag = 1;
+  interval(item, "20260101040000000", "20260101100000000");
+  sys.settings->volume_ramp_penalty_flag = 1;
+  sys.settings->volume_ramp_penalty_cost = 0.5;
+  build();
+  for (int j = 4; j < 9; ++j) EXPECT_EQ(group_row(268, j), -1) << j;
+  const int r = group_row(268, 9);
+  ASSERT_GE(r, 0);
+  EXPECT_DOUBLE_EQ(lp().get_rhs(r), 3.0);
+  EXPECT_EQ(element(r, storage[9]), 1.0);
+  EXPECT_EQ(element(r, storage[3]), -1.0);
+  const int over = ramping_penalty(268, 9);
+  EXPECT_DOUBLE_EQ(lp().get_cost(over), 50.0);
+  EXPECT_DOUBLE_EQ(lp().get_ub(over), 5000.0);
+
+  item.intervals.reset();
+  interval(item, "20260101000000000", "20260101030000000");
+  item.value = constant(1, kUnitMeter);
+  hourly(10);
+  storage.clear();
+  for (int t = 0; t < 10; ++t) storage.push_back(hand(lp_col::kReservoirStorage, 0.0, 100.0, 1.0, t, 0, lake.record->index));
+  build();
+  const int first = group_row(268, 2);
+  ASSERT_GE(first, 0);
+  EXPECT_DOUBLE_EQ(lp().get_rhs(first), 10.0 + 30.0) << "1 m over a slope of 0.1 m/Mm3, from the start volume";
+  EXPECT_EQ(element(first, storage[2]), 1.0);
+  EXPECT_EQ(coefficients_of(first), 2);
+  EXPECT_EQ(lp_check_program(sys), "");
+}
+
+// "ramp_code": -1 never, 1 always; 0 not in the first full iteration, later
+// only when the last solution breaks the restriction, and then for good.
+TEST_F(MultiObjectRows, RampCodeChoosesWhenRampingRowsAreBuilt) {
+  MultiObjectRestriction& item = restriction(262, list({&p1}), 'L', constant(10, kUnitMw));
+  p1.production = series({0, 5, 5, 5});
+  struct Case {
+    int ramp_code;
+    int iteration;
+    std::vector<double> result;
+    bool built;
+  };
+  const std::vector<Case> cases = {
+      {-1, 2, {0, 50, 50, 50}, false}, {0, 1, {0, 50, 50, 50}, false}, {0, 2, {0, 5, 5, 5}, false},
+      {0, 2, {0, 50, 50, 50}, true},   {0, 3, {0, 5, 5, 5}, true},     {1, 1, {0, 5, 5, 5}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ramp_code << " " << c.iteration);
+    hourly(4);
+    for (int t = 0; t < 4; ++t) production(p1, t);
+    for (int t = 0; t < 4; ++t) p1.production->set_value(t, 0, c.result[static_cast<std::size_t>(t)]);
+    build({c.iteration, true, c.ramp_code});
+    EXPECT_EQ(group_row(262, 1) >= 0, c.built);
+  }
+  EXPECT_TRUE(item.built_in_run);
+}
+
+// An 'E' ramping restriction is refused with one warning naming it.
+TEST_F(MultiObjectRows, EqualRampingIsNotBuilt) {
+  production(p1, 0);
+  production(p1, 1);
+  restriction(262, list({&p1}), 'E', constant(10, kUnitMw), "Even");
+  EXPECT_EQ(build(), 2);
+  build({2, true, 1});
+  EXPECT_EQ(group_row(262, 1), -1);
+  ASSERT_EQ(printed(3336).size(), 1u);
+  EXPECT_NE(printed(3336)[0].find("Even"), std::string::npos);
+}
+
+// Two plants under 100 MW with a soft limit at 25 NOK/MWH: the dearer
+// excess is not worth it (P1 80, P2 20, -2800); at 15 P2 runs full and pays
+// 60 MW of excess (-3100). Only the up penalty series is made.
+TEST_F(MultiObjectRows, SolvedSoftSumOfTwoPlants) {
+  struct Case {
+    double penalty;
+    double p2;
+    double excess;
+    double objective;
+  };
+  for (const Case c : {Case{25, 20, 0, -2800}, Case{15, 80, 60, -3100}}) {
+    SCOPED_TRACE(c.penalty);
+    sys.multi_object_restrictions.clear();
+    hourly(1);
+    const int a = production(p1, 0, 0, 0, 80, -30);
+    const int b = production(p2, 0, 0, 0, 80, -20);
+    MultiObjectRestriction& item = restriction(254, list({&p1, &p2}), 'L', constant(100, kUnitMw));
+    penalty(item, kPenaltyUp, c.penalty, kNokMwh);
+    build();
+    EXPECT_EQ(lp_check_program(sys), "");
+    ASSERT_LE(tarq_test::solve_by_plugin(sys), 3);
+    EXPECT_NEAR(tarq_test::solved(sys, a), 80, 1e-6);
+    EXPECT_NEAR(tarq_test::solved(sys, b), c.p2, 1e-6);
+    EXPECT_NEAR(tarq_test::solved(sys, step_penalty(254, 0, kLpUp)), c.excess, 1e-6);
+    EXPECT_NEAR(sys.lp_problem->objective_value, c.objective, 1e-6);
+    EXPECT_NE(item.penalty_up_result, nullptr);
+    EXPECT_EQ(item.penalty_down_result, nullptr);
+  }
+}
+
+// Stepwise ramping of P1 (one generator of 100 MW, so B = 150) by the curve
+// (0, 10), (50, 20) MW on hourly steps: the step-area rows of steps 0 and 1,
+// the rates of the areas of step 0 in the first pass and of step 1 in the
+// second (a new row number). With P(0) fixed at 60 (area 1, 20 MW an hour),
+// a falling P(1) stops at 50, where area 1 holds at step 1 too; a rising one
+// at 80.
+TEST_F(MultiObjectRows, StepwiseRampingByAreas) {
+  generator(p1, "G1").p_max = 100;
+  struct Case {
+    char sense;
+    double cost;
+    double p1_at_1;
+  };
+  for (const Case c : {Case{'G', 1, 50}, Case{'L', -1, 80}}) {
+    SCOPED_TRACE(c.sense);
+    sys.multi_object_restrictions.clear();
+    hourly(2);
+    const std::vector<int> p = {production(p1, 0, 0, 60, 60), production(p1, 1, 0, 0, 100, c.cost)};
+    MultiObjectRestriction& item = restriction(262, list({&p1}), c.sense, curve({0, 50}, {10, 20}, kUnitMw));
+    item.ramping_mode = kRampingSequential;
+    build();
+    const double widen = c.sense == 'L' ? -1.0 : 1.0;
+    for (int t = 0; t < 2; ++t) {
+      SCOPED_TRACE(t);
+      const int a0 = lp().find(lp_col::kRampingStepArea, t, 0, p1.plant_number, 0);
+      const int a1 = lp().find(lp_col::kRampingStepArea, t, 0, p1.plant_number, 1);
+      const int sum = row(lp_row::kPlantRampingStepSumArea259, t, 0, p1.plant_number);
+      EXPECT_EQ(sense(sum), 'E');
+      EXPECT_EQ(lp().get_rhs(sum), 1.0);
+      EXPECT_EQ(element(sum, a0) + element(sum, a1), 2.0);
+      const int lower = row(lp_row::kPlantRampingStepAreaLowerLimit, t, 0, p1.plant_number);
+      EXPECT_EQ(sense(lower), 'G');
+      EXPECT_EQ(element(lower, p[static_cast<std::size_t>(t)]), 1.0);
+      EXPECT_EQ(element(lower, a1), -50.0);
+      EXPECT_EQ(coefficients_of(lower), 2);
+      const std::vector<double> upper_rhs = {200, 300};
+      for (int i = 0; i < 2; ++i) {
+        const int upper = row(lp_row::kPlantRampingStepAreaUpperLimit, t, 0, p1.plant_number, i);
+        EXPECT_EQ(lp().get_rhs(upper), upper_rhs[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(element(upper, i == 0 ? a0 : a1), 150.0);
+        EXPECT_EQ(element(upper, p[static_cast<std::size_t>(t)]), 1.0);
+      }
+      const int limit = group_row(262, 1, t);
+      EXPECT_EQ(lp().get_rhs(limit), 0.0);
+      EXPECT_EQ(element(limit, a0), widen * 10);
+      EXPECT_EQ(element(limit, a1), widen * 20);
+    }
+    EXPECT_EQ(group_row(262, 0), -1);
+    EXPECT_EQ(lp_check_program(sys), "");
+    // The plant leaves the table for the solve: its generator has no curves
+    // for the plant results written back.
+    const ObjectRecordTable plants = sys.object_tables.plants;
+    sys.object_tables.plants = {};
+    const int solved = tarq_test::solve_by_plugin(sys);
+    sys.object_tables.plants = plants;
+    ASSERT_LE(solved, 3);
+    EXPECT_NEAR(tarq_test::solved(sys, p[1]), c.p1_at_1, 1e-6);
+  }
+}
+
+// The other step methods on an 'L' row of step 1 (P(0) produced 60): the
+// line through the curve, 0.2 P + 10 an hour, raises the term of P(0)
+// (P(1) - 1.2 P(0) <= 10); the known step of an incremental run without an
+// area column widens the row by the rate of P(0)'s interval, 20.
+TEST_F(MultiObjectRows, StepwiseRampingByLineAndKnownStep) {
+  generator(p1, "G1").p_max = 100;
+  p1.production = series({60, 60, 60});
+  struct Case {
+    int method;
+    int plant_code;
+    double previous_term;
+    double rhs;
+  };
+  for (const Case c : {Case{2, 0, -1.2, 10}, Case{3, 2, -1, 20}}) {
+    SCOPED_TRACE(c.method);
+    sys.multi_object_restrictions.clear();
+    sys.settings->plant_code = c.plant_code;
+    p1.ramp_step_method = series({1.0 * c.method, 1.0 * c.method, 1.0 * c.method});
+    p1.ramp_step_method_inc = series({1.0 * c.method, 1.0 * c.method, 1.0 * c.method});
+    hourly(3);
+    const std::vector<int> p = {production(p1, 0), production(p1, 1), production(p1, 2)};
+    MultiObjectRestriction& item = restriction(262, list({&p1}), 'L', curve({0, 50}, {10, 20}, kUnitMw));
+    item.ramping_mode = kRampingSequential;
+    build();
+    const int r = group_row(262, 1);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(element(r, p[1]), 1.0);
+    EXPECT_NEAR(element(r, p[0]), c.previous_term, 1e-12);
+    EXPECT_NEAR(lp().get_rhs(r), c.rhs, 1e-12);
+    EXPECT_EQ(lp().find(lp_col::kRampingStepArea, 0, 0, p1.plant_number, 0), -1);
+  }
+}
+
+// Relaxations in the full description, where the generator has on-off
+// columns: a start-up widens the 'L' row of step 1 by B = 150 unless the
+// plant ran at step 0; a shut-down of setting 2 may use a help column
+// (+B in the 'G' row) when the plant is off at step 1 and was in its
+// lowest area at step 0.
+TEST_F(MultiObjectRows, StartUpAndShutDownRelaxations) {
+  generator(p1, "G1").p_max = 100;
+  hourly(2);
+  std::vector<int> on;
+  for (int t = 0; t < 2; ++t) {
+    production(p1, t);
+    on.push_back(hand(lp_col::kGenOnOff, 0.0, 1.0, 1.0, t, 0, p1.plant_number, 0));
+  }
+  p1.relax_ramping_steps_on_startup = series({1, 1});
+  p1.relax_ramping_steps_on_shutdown = series({2, 2});
+  MultiObjectRestriction& up = restriction(262, list({&p1}), 'L', curve({0, 50}, {10, 20}, kUnitMw), "up");
+  MultiObjectRestriction& down = restriction(262, list({&p1}), 'G', curve({0, 50}, {10, 20}, kUnitMw), "down");
+  up.ramping_mode = down.ramping_mode = kRampingSequential;
+  build();
+  const int p = p1.plant_number;
+  const auto plant_on = [&](int t) { return lp().find(lp_col::kWholePlantOnOff, t, 0, p); };
+  for (int t = 0; t < 2; ++t) {
+    const int tie = row(lp_row::kPlantOnOff, t, 0, p, 0);
+    EXPECT_EQ(sense(tie), 'G');
+    EXPECT_EQ(element(tie, plant_on(t)), 1.0);
+    EXPECT_EQ(element(tie, on[static_cast<std::size_t>(t)]), -1.0);
+  }
+  const int rising = group_row(262, 1, 0);
+  EXPECT_EQ(element(rising, plant_on(0)), 150.0);
+  EXPECT_EQ(lp().get_rhs(rising), 150.0);
+
+  const int falling = group_row(262, 1, 2);
+  const int help = lp().find(lp_col::kRampingStepHelp, 1, 0, p);
+  EXPECT_EQ(element(falling, help), 150.0);
+  const int either = row(lp_row::kPlantRampingStepHelp1, 1, 0, p);
+  EXPECT_EQ(lp().get_rhs(either), 1.0);
+  EXPECT_EQ(element(either, help) + element(either, plant_on(1)), 2.0);
+  const int lowest = row(lp_row::kPlantRampingStepSumArea261, 1, 0, p);
+  EXPECT_EQ(element(lowest, help), 1.0);
+  EXPECT_EQ(element(lowest, lp().find(lp_col::kRampingStepArea, 0, 0, p, 0)), -1.0);
+  EXPECT_EQ(lp_check_program(sys), "");
+}
+
+// The first breach of the solution's results: 10 then 11.2 against 1 an
+// hour. A reservoir reports 1028, a plant 1029, a gate nothing.
+TEST_F(MultiObjectRows, CheckReportsTheFirstBreach) {
+  tarq_reservoir& lake = reservoir("Lake");
+  lake.storage = series({10, 11.2, 11.2, 11.2});
+  p1.production = series({10, 11.2, 11.2, 11.2});
+  tarq_gate& outlet = gate("Outlet", 0);
+  outlet.discharge = series({10, 11.2, 11.2, 11.2});
+  MultiObjectRestriction& storage = restriction(268, list({&lake}), 'L', constant(1, kUnitMm3));
+  MultiObjectRestriction& power = restriction(262, list({&p1}), 'L', constant(1, kUnitMw));
+  MultiObjectRestriction& flow = restriction(267, list({&outlet}), 'L', constant(1, kUnitM3s));
+  MultiObjectRestriction& loose = restriction(262, list({&p1}), 'L', constant(2, kUnitMw));
+  for (MultiObjectRestriction* item : {&storage, &power, &flow, &loose}) item->ramping_mode = kRampingSequential;
+  EXPECT_TRUE(TARQ_multi_object_ramping_violated(&sys, &storage, true, 0));
+  EXPECT_EQ(printed(1028),
+            (std::vector<std::string>{"Exceed reservoir sequential ramping Lake t = 1/1 01:00  (1.200 1.000).\n"
+                                      "Direction up_down.\n"}));
+  EXPECT_TRUE(TARQ_multi_object_ramping_violated(&sys, &power, true, 0));
+  EXPECT_EQ(printed(1029), (std::vector<std::string>{"Exceed plant ramping P1 t = 1/1 01:00  (1.200 1.000).\n"}));
+  EXPECT_TRUE(TARQ_multi_object_ramping_violated(&sys, &flow, true, 0));
+  EXPECT_FALSE(TARQ_multi_object_ramping_violated(&sys, &loose, true, 0));
+  EXPECT_EQ(printed(1028).size() + printed(1029).size(), 2u);
+}
+
+}  // namespace multi_object_lp_test
