@@ -27,33 +27,9 @@
 
 namespace {
 
-using Series = std::unique_ptr<TimeSeries> tarq_reserve_unit::*;
-
-struct TypeSeries {
-  Series cost;
-  Series minimum;
-  Series maximum;
-  Series delivery;
-};
-
-// clang-format off
-constexpr std::array<TypeSeries, kUnitReserveTypes> kTypeSeries{{
-    {&tarq_reserve_unit::fcr_n_up_cost,   &tarq_reserve_unit::fcr_n_up_min,   &tarq_reserve_unit::fcr_n_up_max,   &tarq_reserve_unit::fcr_n_up_delivery},
-    {&tarq_reserve_unit::fcr_n_down_cost, &tarq_reserve_unit::fcr_n_down_min, &tarq_reserve_unit::fcr_n_down_max, &tarq_reserve_unit::fcr_n_down_delivery},
-    {&tarq_reserve_unit::fcr_d_up_cost,   &tarq_reserve_unit::fcr_d_up_min,   &tarq_reserve_unit::fcr_d_up_max,   &tarq_reserve_unit::fcr_d_up_delivery},
-    {&tarq_reserve_unit::fcr_d_down_cost, &tarq_reserve_unit::fcr_d_down_min, &tarq_reserve_unit::fcr_d_down_max, &tarq_reserve_unit::fcr_d_down_delivery},
-    {&tarq_reserve_unit::frr_up_cost,     &tarq_reserve_unit::frr_up_min,     &tarq_reserve_unit::frr_up_max,     &tarq_reserve_unit::frr_up_delivery},
-    {&tarq_reserve_unit::frr_down_cost,   &tarq_reserve_unit::frr_down_min,   &tarq_reserve_unit::frr_down_max,   &tarq_reserve_unit::frr_down_delivery},
-    {&tarq_reserve_unit::rr_up_cost,      &tarq_reserve_unit::rr_up_min,      &tarq_reserve_unit::rr_up_max,      &tarq_reserve_unit::rr_up_delivery},
-    {&tarq_reserve_unit::rr_down_cost,    &tarq_reserve_unit::rr_down_min,    &tarq_reserve_unit::rr_down_max,    &tarq_reserve_unit::rr_down_delivery},
-}};
-// clang-format on
-
 constexpr int kRrUp = 6;
 constexpr int kRrDown = 7;
 constexpr double kNoCapacity = 0.01;  // a unit with less room offers no reserve
-
-const TimeSeries* type_series(const tarq_generator& generator, Series member) { return (generator.*member).get(); }
 
 bool in_reserve(const GeneratorReserveStep& step, int k) {
   return TARQ_generator_in_reserve(step.generator, k, step.t, step.s);
@@ -231,17 +207,6 @@ bool schedule_slack(const GeneratorReserveStep& step, int k) {
   return k == kRrDown && TARQ_generator_rr_down_stop(step);
 }
 
-double ramping_cost(const GeneratorReserveStep& step, int k) {
-  const tarq_generator& generator = step.generator;
-  double cost = 0.0;
-  if (step.given(k % 2 == 0 ? generator.reserve_ramping_cost_up.get() : generator.reserve_ramping_cost_down.get(),
-                 &cost)) {
-    return cost;
-  }
-  cost = TARQ_reserve_type_setting(&step.system, k);
-  return cost == unit_reserve::kNotGiven ? step.system.settings->gen_reserve_ramping_cost : cost;
-}
-
 }  // namespace
 
 GeneratorReserveStep::GeneratorReserveStep(tarq_sys& system_in, tarq_plant& plant_in, tarq_generator& generator_in,
@@ -273,10 +238,10 @@ bool GeneratorReserveStep::given(const TimeSeries* series, double* value) const 
 
 int TARQ_generator_reserve_delivery(GeneratorReserveStep& step, int side_row, int k) {
   LpBuilder& lp = step.lp;
-  const TypeSeries& series = kTypeSeries[static_cast<std::size_t>(k)];
+  const unit_reserve::TypeSeries series = unit_reserve::type_series(step.generator, k);
   const int d = lp.add(lp_col::kReserveGeneratorDelivery, step.t, step.s, step.p, step.g, step.n, k);
   double cost = 0.0;
-  if (!step.given(type_series(step.generator, series.cost), &cost)) cost = 0.0;
+  if (!step.given(series.cost, &cost)) cost = 0.0;
   lp.set_column(d, cost * step.h, kLpInfinity, 0.0);
   if (side_row >= 0) lp.add_element(side_row, d, 1.0);
   double value = 0.0;
@@ -286,8 +251,8 @@ int TARQ_generator_reserve_delivery(GeneratorReserveStep& step, int side_row, in
       step.given((step.generator.*schedule.schedule).get(), &value)) {
     TARQ_generator_reserve_schedule_row(step, k, value);
   }
-  if (step.given(type_series(step.generator, series.minimum), &value)) TARQ_generator_reserve_min_rows(step, k, value);
-  if (step.given(type_series(step.generator, series.maximum), &value)) TARQ_generator_reserve_max_row(step, k, value);
+  if (step.given(series.minimum, &value)) TARQ_generator_reserve_min_rows(step, k, value);
+  if (step.given(series.maximum, &value)) TARQ_generator_reserve_max_row(step, k, value);
   return d;
 }
 
@@ -330,22 +295,12 @@ int TARQ_generator_reserve_contribution(GeneratorReserveStep& step, int k) {
 }
 
 void TARQ_fix_generator_reserve_contribution(GeneratorReserveStep& step, int column, int k) {
-  const int universal = step.system.settings->universal_mip;
-  if (universal == 0) return;
-  if (universal == -1 && get_series_value_raw(step.plant.mip_flag.get(), step.t, step.s) < 1.0) return;
-  if (k < 0 || k >= kUnitReserveTypes) {
-    step.lp.set_ub(column, 0.0);
-    return;
-  }
-  constexpr double kDelivered = 0.001;
+  const bool known = k >= 0 && k < kUnitReserveTypes;
   const double previous =
-      get_series_value_raw(type_series(step.generator, kTypeSeries[static_cast<std::size_t>(k)].delivery), step.t,
-                           step.s);
-  if (previous < kDelivered) {
-    step.lp.set_ub(column, 0.0);
-  } else {
-    step.lp.set_lb(column, 1.0);
-  }
+      known ? get_series_value_raw(unit_reserve::type_series(step.generator, k).delivery, step.t, step.s) : 0.0;
+  // A type outside 0..7 has no delivery: its contribution is switched off.
+  unit_reserve::apply_fix(step.lp, column, unit_reserve::contribution_fix(step.system, step.plant, step.t, step.s,
+                                                                          previous));
 }
 
 void TARQ_generator_reserve_max_row(GeneratorReserveStep& step, int k, double m) {
@@ -374,7 +329,7 @@ void TARQ_generator_reserve_ramping_rows(GeneratorReserveStep& step) {
   LpBuilder& lp = step.lp;
   for (int k = 0; k < kUnitReserveTypes; ++k) {
     if (!in_reserve(step, k)) continue;
-    const double cost = ramping_cost(step, k);
+    const double cost = unit_reserve::ramping_cost(step.system, step.generator, k, step.t, step.s);
     if (cost == 0.0 || cost == unit_reserve::kNotGiven) continue;
     const int now = step.delivery(k);
     const int before = lp.find(lp_col::kReserveGeneratorDelivery, step.t - 1, step.s, step.p, step.g, step.n, k);

@@ -3,10 +3,73 @@
 #include <algorithm>
 #include <cmath>
 
+#include <array>
+#include <memory>
+
+#include "core/settings/global_settings.h"
 #include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "core/values/time_series.h"
+#include "objects/reserve/reserve_rules.h"
+#include "records/plant/plant.h"
 #include "records/reserve/reserve_type_names.h"
 
 namespace unit_reserve {
+
+namespace {
+
+using Series = std::unique_ptr<TimeSeries> tarq_reserve_unit::*;
+
+struct TypeMembers {
+  Series cost;
+  Series minimum;
+  Series maximum;
+  Series delivery;
+};
+
+// clang-format off
+constexpr std::array<TypeMembers, kUnitReserveTypes> kTypeMembers{{
+    {&tarq_reserve_unit::fcr_n_up_cost,   &tarq_reserve_unit::fcr_n_up_min,   &tarq_reserve_unit::fcr_n_up_max,   &tarq_reserve_unit::fcr_n_up_delivery},
+    {&tarq_reserve_unit::fcr_n_down_cost, &tarq_reserve_unit::fcr_n_down_min, &tarq_reserve_unit::fcr_n_down_max, &tarq_reserve_unit::fcr_n_down_delivery},
+    {&tarq_reserve_unit::fcr_d_up_cost,   &tarq_reserve_unit::fcr_d_up_min,   &tarq_reserve_unit::fcr_d_up_max,   &tarq_reserve_unit::fcr_d_up_delivery},
+    {&tarq_reserve_unit::fcr_d_down_cost, &tarq_reserve_unit::fcr_d_down_min, &tarq_reserve_unit::fcr_d_down_max, &tarq_reserve_unit::fcr_d_down_delivery},
+    {&tarq_reserve_unit::frr_up_cost,     &tarq_reserve_unit::frr_up_min,     &tarq_reserve_unit::frr_up_max,     &tarq_reserve_unit::frr_up_delivery},
+    {&tarq_reserve_unit::frr_down_cost,   &tarq_reserve_unit::frr_down_min,   &tarq_reserve_unit::frr_down_max,   &tarq_reserve_unit::frr_down_delivery},
+    {&tarq_reserve_unit::rr_up_cost,      &tarq_reserve_unit::rr_up_min,      &tarq_reserve_unit::rr_up_max,      &tarq_reserve_unit::rr_up_delivery},
+    {&tarq_reserve_unit::rr_down_cost,    &tarq_reserve_unit::rr_down_min,    &tarq_reserve_unit::rr_down_max,    &tarq_reserve_unit::rr_down_delivery},
+}};
+// clang-format on
+
+}  // namespace
+
+TypeSeries type_series(const tarq_reserve_unit& unit, int k) {
+  if (k < 0 || k >= kUnitReserveTypes) return {};
+  const TypeMembers& m = kTypeMembers[static_cast<std::size_t>(k)];
+  return {(unit.*m.cost).get(), (unit.*m.minimum).get(), (unit.*m.maximum).get(), (unit.*m.delivery).get()};
+}
+
+double ramping_cost(const tarq_sys& system, const tarq_reserve_unit& unit, int k, int t, int s) {
+  const TimeSeries* own = k % 2 == 0 ? unit.reserve_ramping_cost_up.get() : unit.reserve_ramping_cost_down.get();
+  if (own != nullptr) {
+    const double value = own->get_value(t, s);
+    if (value != kNotGiven) return value;
+  }
+  const double family = TARQ_reserve_type_setting(&system, k);
+  return family == kNotGiven ? system.settings->gen_reserve_ramping_cost : family;
+}
+
+ContributionFix contribution_fix(const tarq_sys& system, const tarq_plant& plant, int t, int s, double previous) {
+  const int universal = system.settings->universal_mip;
+  if (universal == 0) return ContributionFix::kNone;
+  if (universal == -1 && get_series_value_raw(plant.mip_flag.get(), t, s) < 1.0) return ContributionFix::kNone;
+  constexpr double kDelivered = 0.001;
+  return previous < kDelivered ? ContributionFix::kOff : ContributionFix::kOn;
+}
+
+void apply_fix(LpBuilder& lp, int column, ContributionFix fix) {
+  if (fix == ContributionFix::kOff) lp.set_ub(column, 0.0);
+  if (fix == ContributionFix::kOn) lp.set_lb(column, 1.0);
+}
 
 void commitment_term(LpBuilder& lp, int row, int commitment, double a) {
   if (commitment >= 0) {

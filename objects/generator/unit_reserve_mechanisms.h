@@ -1,5 +1,7 @@
-// The reserve mechanisms generators and pumps share, over column and row
-// numbers that each unit kind finds under its own kinds: terms on a
+// The reserve mechanisms generators and pumps share: the per-type series
+// both keep under the same names, the ramping price and the fixing of a
+// contribution column by the previous solve, and, over column and row
+// numbers that each unit kind finds under its own kinds, terms on a
 // commitment column, the minimum and maximum rows of a delivery with its
 // contribution column, reserve ramping, the FCR limit rows, and the inverse
 // droop with its discrete fix and convex cost segments.
@@ -9,6 +11,10 @@
 #include <vector>
 
 #include "lp/lp_build.h"
+#include "records/generator/reserve_unit.h"
+
+class tarq_plant;
+class tarq_sys;
 
 namespace unit_reserve {
 
@@ -18,6 +24,30 @@ inline constexpr double kNotGiven = 1e40;
 // so that no finite largest droop (or a large one) walks at most this many
 // breakpoints.
 inline constexpr int kLargestWalkedDroop = 20;
+
+// The series of reserve type k a unit keeps: delivery cost, minimum,
+// maximum and the delivery of the previous solve.
+struct TypeSeries {
+  const TimeSeries* cost;
+  const TimeSeries* minimum;
+  const TimeSeries* maximum;
+  const TimeSeries* delivery;
+};
+TypeSeries type_series(const tarq_reserve_unit& unit, int k);
+
+// The price per MW of changing a delivery of type k between steps: the
+// unit's "reserve_ramping_cost_up" (up types) or "_down" where given, else
+// the type family's setting, else the global "gen_reserve_ramping_cost".
+// 0 or 1e40 means no ramping rows.
+double ramping_cost(const tarq_sys& system, const tarq_reserve_unit& unit, int k, int t, int s);
+
+// How the previous solve fixes a continuous contribution column in the
+// incremental description: not at all with "universal_mip" 0 (or -1 and a
+// plant "mip_flag" below 1 at the step); else to 0 for a previous delivery
+// below 0.001 and to 1 from there on.
+enum class ContributionFix { kNone, kOff, kOn };
+ContributionFix contribution_fix(const tarq_sys& system, const tarq_plant& plant, int t, int s, double previous);
+void apply_fix(LpBuilder& lp, int column, ContributionFix fix);
 
 // a x c in the row; without a commitment column (c = -1) the term is a
 // constant and moves to the right-hand side as -a.
