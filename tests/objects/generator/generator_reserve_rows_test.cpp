@@ -328,6 +328,7 @@ TEST_F(GeneratorReserves, FcrCommitmentAndLimitRows) {
   expect_row(row(lp_row::kReserveGeneratorDroopLimit, 0, 0, 0, 0, 0, 0), 'L', 0.0, {{f, 1}, {i0, -20}});
   expect_row(row(lp_row::kReserveGeneratorCommitmentLimit, 0, 0, 0, 0, 0, 0), 'L', 0.0, {{f, 1}, {m, -200}});
   expect_row(row(lp_row::kReserveGeneratorDeliveryLimit, 0, 0, 0, 0, 0, 0), 'L', 0.0, {{d(0), 1}, {f, -1}});
+  EXPECT_EQ(row(lp_row::kGeneratorFcrNEquality, 0, 0, 0, 0, 0), -1);  // no FCR_N_DOWN
 
   unit_.fcr_mip_flag = series({1.0});
   tarq_test::fresh_program(sys);
@@ -345,6 +346,28 @@ TEST_F(GeneratorReserves, FcrCommitmentAndLimitRows) {
     build(-1);
     EXPECT_EQ(lp().get_rhs(row(lp_row::kReserveGeneratorFixedCommitment, 0, 0, 0, 0, 0)), fixed) << previous;
     EXPECT_EQ(row(lp_row::kReserveGeneratorUnitCommitment, 0, 0, 0, 0, 0), -1);
+  }
+}
+
+// FCR-D up takes the FCR_N inverse droop and the wider FCR-D band; with
+// separate droops it gets an inverse droop of its own with its own limits.
+TEST_F(GeneratorReserves, FcrDDroopSharedOrSeparate) {
+  join(0);
+  join(2);
+  unit_.fcr_d_up_droop_min = series({4.0});
+  unit_.fcr_d_up_droop_max = series({8.0});
+  for (const int separate : {0, 1}) {
+    SCOPED_TRACE(separate);
+    tarq_test::fresh_program(sys);
+    unit_.separate_droop = separate;
+    build(-1);
+    const int i0 = lp().find(lp_col::kGeneratorInverseDroop, 0, 0, 0, 0, 0, 0);
+    const int i2 = lp().find(lp_col::kGeneratorInverseDroop, 0, 0, 0, 0, 0, 2);
+    EXPECT_EQ(i2 >= 0, separate == 1);
+    if (separate == 1) expect_bounds(i2, 1.0 / 8, 1.0 / 4);
+    const int f2 = lp().find(lp_col::kGeneratorFcrLimit, 0, 0, 0, 0, 0, 2);
+    expect_row(row(lp_row::kReserveGeneratorDroopLimit, 0, 0, 0, 0, 0, 2), 'L', 0.0,
+               {{f2, 1}, {separate == 1 ? i2 : i0, -80}});
   }
 }
 
@@ -430,10 +453,13 @@ TEST_F(GeneratorReserves, DroopLimitsThatCrossAreRefused) {
 }
 
 // Coupled FCR: FCR-D up only with FCR_N up at its full amount (the droop's,
-// lowered by "fcr_n_up_max").
-TEST_F(GeneratorReserves, CoupledFcr) {
+// lowered by "fcr_n_up_max"); no down pair without FCR-D down. FCR_N up
+// and down equal under "fcr_n_equality_flag".
+TEST_F(GeneratorReserves, CoupledFcrAndFcrNEquality) {
   join(0);
+  join(1);
   join(2);
+  sys.settings->fcr_n_equality_flag = 1;
   unit_.couple_fcr_delivery_flag = series({1.0});
   unit_.fcr_n_up_max = series({15.0});
   build(-1);
@@ -442,6 +468,8 @@ TEST_F(GeneratorReserves, CoupledFcr) {
   expect_row(row(lp_row::kReserveGeneratorFcrNLb, 0, 0, 0, 0, 0, kLpUp), 'G', 0.0, {{d(0), 1}, {z, -15}});
   expect_row(row(lp_row::kReserveGeneratorFcrDUb, 0, 0, 0, 0, 0, kLpUp), 'L', 0.0, {{d(2), 1}, {z, -160}});
   EXPECT_EQ(row(lp_row::kReserveGeneratorFcrNLb, 0, 0, 0, 0, 0, kLpDown), -1);
+  expect_row(row(lp_row::kGeneratorFcrNEquality, 0, 0, 0, 0, 0), 'E', 0.0, {{d(0), 1}, {d(1), -1}});
+  EXPECT_EQ(lp_check_program(sys), "");
 }
 
 // RR_UP of an ordinary generator: the minimum a stopped unit offers, its
@@ -512,6 +540,44 @@ TEST_F(GeneratorReserves, PeltonRrUpExclusivity) {
       if (i != j) expected[on[static_cast<std::size_t>(i)]] = 1;
     }
     expect_row(row(lp_row::kRrUpPeltonNeedleDelivery, 0, 0, 0, 1, j), 'L', 1.0, expected);
+  }
+}
+
+// RR_UP of a Pelton generator in the incremental description: bounded by
+// twice the top of its range, and offered by a stopped unit only with the
+// needle combination "pelton_rr_up_needle_commit" names.
+TEST_F(GeneratorReserves, PeltonRrUpByTheNamedNeedleCombination) {
+  tarq_generator& pelton_unit = pelton(plant_, "G1", 100.0);
+  plant_.gross_head = series({100.0});
+  pelton_unit.type = kPeltonGeneratorType;
+  pelton_unit.num_needle_comb = 2;
+  tarq_reserve_group group("Q");
+  group.rr_up_obligation = series({5.0});
+  pelton_unit.reserve_groups[6].push_back(&group);
+  incremental();
+  sys.settings->binary_reserve_limits = 0;
+  struct Case {
+    double discharge;
+    double named;
+    double lower;
+    double upper;
+  };
+  const Case cases[] = {{0.0, 1.0, 0, 0}, {0.0, 0.0, 1, 1}, {2.0, 1.0, 1, 1}, {0.0, 1e40, 0, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.discharge << " " << k.named);
+    tarq_test::fresh_program(sys);
+    pelton_unit.discharge = series({k.discharge});
+    pelton_unit.pelton_rr_up_needle_commit = series({k.named});
+    TARQ_generator_reserve_rows(sys, plant_, pelton_unit, 0, 0, kPmin, kPmax, 0, -1);
+    const int b6 = lp().find(lp_col::kReserveGeneratorContribution, 0, 0, 0, 1, 0, 6);
+    expect_bounds(b6, k.lower, k.upper);
+    const int d6 = lp().find(lp_col::kReserveGeneratorDelivery, 0, 0, 0, 1, 0, 6);
+    const int upper = row(lp_row::kReserveGeneratorRrUpMinUpperBound, 0, 0, 0, 1, 0);
+    const int range = row(lp_row::kReserveGeneratorRrUpMax, 0, 0, 0, 1, 0);
+    const double top = lp().get_rhs(range);
+    EXPECT_GE(top, kPmax);
+    expect_row(upper, 'L', 0.0, {{d6, 1}, {b6, -2 * top}});
+    EXPECT_EQ(lp().find_element(range, d6), 1.0);
   }
 }
 
