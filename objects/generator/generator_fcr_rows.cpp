@@ -41,7 +41,7 @@ std::string unit_name(const GeneratorReserveStep& step) {
   return "Generator " + step.generator.name + " of plant " + step.plant.name;
 }
 
-void discrete_fix(GeneratorReserveStep& step, int column, int k) {
+void TARQ_generator_discrete_droop_fix(GeneratorReserveStep& step, int column, int k) {
   const double target =
       unit_reserve::discrete_droop_target(TARQ_generator_droop_result(step.generator, k, step.t, step.s),
                                           step.system.settings->droop_discretization_limit,
@@ -54,7 +54,7 @@ void discrete_fix(GeneratorReserveStep& step, int column, int k) {
   if (target >= step.lp.get_lb(column) && target <= step.lp.get_ub(column)) step.lp.set_bounds(column, target, target);
 }
 
-void droop_segments(GeneratorReserveStep& step, int column, int k) {
+void TARQ_generator_droop_segments(GeneratorReserveStep& step, int column, int k) {
   LpBuilder& lp = step.lp;
   const tarq_global_settings& settings = *step.system.settings;
   const std::vector<unit_reserve::Segment> segments = unit_reserve::droop_cost_segments(
@@ -159,8 +159,8 @@ int TARQ_generator_inverse_droop_column(GeneratorReserveStep& step, int k) {
                 bounds.lower);
   if (dmax - dmin <= unit_reserve::kTiny) return column;
   const tarq_global_settings& settings = *step.system.settings;
-  if (settings.droop_discretization_limit > 0.0 && !step.full) discrete_fix(step, column, k);
-  if (settings.droop_cost_exponent > 1.0) droop_segments(step, column, k);
+  if (settings.droop_discretization_limit > 0.0 && !step.full) TARQ_generator_discrete_droop_fix(step, column, k);
+  if (settings.droop_cost_exponent > 1.0) TARQ_generator_droop_segments(step, column, k);
   return column;
 }
 

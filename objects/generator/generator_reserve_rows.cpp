@@ -110,7 +110,7 @@ double fcr_up(GeneratorReserveStep& step, int up_row) {
   return lowered ? v : cap;
 }
 
-void up_side(GeneratorReserveStep& step) {
+void TARQ_generator_up_reserve_rows(GeneratorReserveStep& step) {
   LpBuilder& lp = step.lp;
   const int up_row = lp.add(lp_row::kReserveGenerator, step.t, step.s, step.p, step.g, step.n, kLpUp);
   lp.set_sense(up_row, 'L');
@@ -131,7 +131,7 @@ void up_side(GeneratorReserveStep& step) {
   }
 }
 
-void down_side(GeneratorReserveStep& step) {
+void TARQ_generator_down_reserve_rows(GeneratorReserveStep& step) {
   LpBuilder& lp = step.lp;
   const int down_row = lp.add(lp_row::kReserveGenerator, step.t, step.s, step.p, step.g, step.n, kLpDown);
   lp.set_sense(down_row, 'L');
@@ -381,8 +381,8 @@ void TARQ_generator_reserve_rows(tarq_sys& system, tarq_plant& plant, tarq_gener
                                  double lowest, double highest, int j, int on_column) {
   if (highest < kNoCapacity) return;
   GeneratorReserveStep step(system, plant, generator, t, s, lowest, highest, j, on_column);
-  if (in_any(step, std::array<int, 4>{0, 2, 4, 6})) up_side(step);
-  if (in_any(step, std::array<int, 4>{1, 3, 5, 7})) down_side(step);
+  if (in_any(step, std::array<int, 4>{0, 2, 4, 6})) TARQ_generator_up_reserve_rows(step);
+  if (in_any(step, std::array<int, 4>{1, 3, 5, 7})) TARQ_generator_down_reserve_rows(step);
   if (system.settings->fcr_n_equality_flag != 0) TARQ_generator_fcr_n_equality_row(step);
   if (in_any(step, std::array<int, 4>{0, 1, 2, 3})) TARQ_generator_fcr_rows(step);
   if (t != 0) TARQ_generator_reserve_ramping_rows(step);

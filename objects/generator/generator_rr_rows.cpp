@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/settings/global_settings.h"
@@ -21,7 +22,6 @@
 #include "objects/needle/needle_comb_lending.h"
 #include "objects/needle/needle_comb_units.h"
 #include "objects/reserve/reserve_rules.h"
-#include "lp/description_mode.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
@@ -111,7 +111,7 @@ void fix_pelton_contribution(GeneratorReserveStep& step, int b) {
   }
 }
 
-void pelton_rr_up(GeneratorReserveStep& step) {
+void TARQ_pelton_rr_up_rows(GeneratorReserveStep& step) {
   const PeltonRange range = TARQ_pelton_production_range(step);
   LpBuilder& lp = step.lp;
   // B_6 before the delivery's limit rows, which would make it with the
@@ -140,6 +140,24 @@ double lone_point(GeneratorReserveStep& step, int point_kind) {
   return TARQ_unit_point(&step.system, step.plant, step.t, step.s, step.g, kPointGenerator, 0.0, point_kind, true,
                          false)
       .production;
+}
+
+// RR_UP with needle combination j excludes running on any other one: B_6
+// of j and the on-off columns of the others at most 1.
+void TARQ_pelton_rr_up_needle_rows(GeneratorReserveStep& step, const std::vector<std::pair<int, int>>& contributions) {
+  LpBuilder& lp = step.lp;
+  for (const auto& [j, b] : contributions) {
+    const int row = lp.add(lp_row::kRrUpPeltonNeedleDelivery, step.t, step.s, step.p, step.g, j);
+    lp.set_sense(row, 'L');
+    lp.set_rhs(row, 1.0);
+    lp.add_element(row, b, 1.0);
+    for (int i = 0; i < step.generator.num_needle_comb; ++i) {
+      if (i == j) continue;
+      const int unit = TARQ_needle_comb_unit_index(&step.system, step.p, step.g, i);
+      const int on = lp_index_find_plant_var(&step.system, lp_col::kGenOnOff.number, &step.plant, unit, step.t, step.s);
+      if (on >= 0) lp.add_element(row, on, 1.0);
+    }
+  }
 }
 
 }  // namespace
@@ -177,7 +195,7 @@ PeltonRange TARQ_pelton_production_range(GeneratorReserveStep& step) {
 void TARQ_generator_rr_up_step_rows(GeneratorReserveStep& step) {
   if (!TARQ_generator_in_reserve(step.generator, kRrUp, step.t, step.s)) return;
   if (step.pelton) {
-    pelton_rr_up(step);
+    TARQ_pelton_rr_up_rows(step);
   } else {
     ordinary_rr_up(step);
   }
@@ -205,20 +223,7 @@ void TARQ_needle_generator_reserve_rows(tarq_sys& system, tarq_plant& plant, tar
   lp.set_sense(row, rr_up_scheduled(generator, t, s) ? 'E' : 'L');
   lp.set_rhs(row, 1.0);
   for (const auto& [j, b] : contributions) lp.add_element(row, b, 1.0);
-  if (!step.full) return;
-  // RR_UP with needle combination j excludes running on any other one.
-  for (const auto& [j, b] : contributions) {
-    const int needle_row = lp.add(lp_row::kRrUpPeltonNeedleDelivery, t, s, step.p, step.g, j);
-    lp.set_sense(needle_row, 'L');
-    lp.set_rhs(needle_row, 1.0);
-    lp.add_element(needle_row, b, 1.0);
-    for (int i = 0; i < generator.num_needle_comb; ++i) {
-      if (i == j) continue;
-      const int unit = TARQ_needle_comb_unit_index(&system, step.p, step.g, i);
-      const int on = lp_index_find_plant_var(&system, lp_col::kGenOnOff.number, &plant, unit, t, s);
-      if (on >= 0) lp.add_element(needle_row, on, 1.0);
-    }
-  }
+  if (step.full) TARQ_pelton_rr_up_needle_rows(step, contributions);
 }
 
 void TARQ_generator_rr_down_stop_rows(GeneratorReserveStep& step) {
