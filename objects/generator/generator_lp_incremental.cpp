@@ -16,6 +16,7 @@
 #include "objects/generator/generator_schedule.h"
 #include "objects/generator/generator_state.h"
 #include "objects/generator/unit_operating_point.h"
+#include "objects/generator/unit_reserve_rows.h"
 #include "objects/plant/plant_state.h"
 #include "objects/plant/plant_units.h"
 #include "objects/pq_curve/pq_curve_processing.h"
@@ -77,7 +78,8 @@ void unavailable_unit(Unit& u) {
   }
   write_head_work(u);
   if (TARQ_generator_in_reserve(u.generator, kRrUp, t, s) && u.generator.only_spinning_rr_up == 0) {
-    not_built(u.plant, u.generator, "its RR_UP reserve rows (TARQ_generator_rr_up_rows)");
+    TARQ_generator_rr_up_rows(u.system, u.plant, u.generator, t, s, u.generator.min_production_work.get(t, s),
+                              u.generator.max_production_work.get(t, s), 0, -1);
   }
 }
 
@@ -136,7 +138,7 @@ int pq_build_generator_incremental(tarq_sys& system, const ObjectRecord* plant_r
   pq_discharge_cost_curve(lp, u.generator, u.step, xn);
   pq_production_column(lp, u.plant, u.step, scheduled, *final_curve);
   pq_busbar_link(lp, u.step, busbar_of(u));
-  if (TARQ_generator_in_any_reserve(u.generator, t, s)) not_built(u.plant, u.generator, "its reserve rows (TARQ_generator_reserve_rows)");
+  TARQ_generator_reserve_rows(system, u.plant, u.generator, t, s, pmin, pmax, 0, -1);
   if (scheduled) return 1;
   constexpr int kNoOnColumn = -1;
   pq_relation_row(lp, u.step, *final_curve, kNoOnColumn);

@@ -16,10 +16,6 @@
 #include "records/generator/reserve_unit.h"
 #include "records/reserve/reserve_group.h"
 
-// Whether the reserve group asks for reserve type k at (t, s) (with the
-// reserve groups' behaviour).
-bool TARQ_reserve_group_has_obligation(const tarq_reserve_group& group, int k, int t, int s);
-
 namespace unit_reserves {
 
 inline constexpr double kParticipationThreshold = 0.5;
@@ -84,7 +80,7 @@ bool participates(const Unit& unit, int k, int t, int s) {
         continue;
       }
     }
-    if (TARQ_reserve_group_has_obligation(*group, k, t, s)) return true;
+    if (group->has_obligation(k, t, s)) return true;
   }
   return false;
 }

@@ -3,16 +3,13 @@
 #include <string_view>
 
 #include "core/tarq_core_exception.h"
-#include "objects/generator/generator_reserves.h"
 #include "objects/pump/pump_reserves.h"
-#include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 
 namespace {
 
 constexpr int kReserveTypes = 8;
-constexpr int kRrUp = 6;
 constexpr int kRrDown = 7;
 
 [[noreturn]] void not_built(std::string_view unit_kind, const std::string& unit, const tarq_plant& plant,
@@ -30,27 +27,6 @@ bool in_any(InReserve in_reserve) {
 }
 
 }  // namespace
-
-void TARQ_generator_reserve_rows(tarq_sys& /*system*/, const tarq_plant& plant, const tarq_generator& generator,
-                                 int t, int s, double /*lowest*/, double /*highest*/, int /*j*/, int /*on_column*/) {
-  if (in_any([&](int k) { return TARQ_generator_in_reserve(generator, k, t, s); })) {
-    not_built("Generator", generator.name, plant, "its reserve rows (TARQ_generator_reserve_rows)");
-  }
-}
-
-void TARQ_generator_rr_up_rows(tarq_sys& /*system*/, const tarq_plant& plant, const tarq_generator& generator, int t,
-                               int s, double /*lowest*/, double /*highest*/, int /*j*/, int /*on_column*/) {
-  if (TARQ_generator_in_reserve(generator, kRrUp, t, s)) {
-    not_built("Generator", generator.name, plant, "its RR_UP reserve rows (TARQ_generator_rr_up_rows)");
-  }
-}
-
-void TARQ_needle_generator_reserve_rows(tarq_sys& /*system*/, const tarq_plant& plant,
-                                        const tarq_generator& generator, int t, int s) {
-  if (TARQ_generator_in_reserve(generator, kRrUp, t, s)) {
-    not_built("Generator", generator.name, plant, "its RR_UP reserve rows (TARQ_needle_generator_reserve_rows)");
-  }
-}
 
 void TARQ_pump_reserve_rows(tarq_sys& /*system*/, const tarq_plant& plant, const tarq_pump& pump, int t, int s,
                             double /*lowest*/, double /*highest*/, int /*k*/, int /*on_column*/) {

@@ -1,8 +1,9 @@
 // The reserve rows of units as the unit builders call them. A unit in no
-// reserve at the step gets none; the rows of units that take part in a
-// reserve come with the reserve subsystem's own builders, and until then a
-// call for such a unit throws TarqCoreException naming them, so that no
-// reserve obligation is dropped silently.
+// reserve at the step gets none. A generator's rows are built in
+// generator_reserve_rows.cpp and its neighbours; a pump's come with the
+// pump's reserve work, and until then a call for a pump in a reserve throws
+// TarqCoreException naming them, so that no reserve obligation is dropped
+// silently.
 #pragma once
 
 class tarq_generator;
@@ -12,13 +13,13 @@ class tarq_sys;
 
 // A generator's (or needle combination j's) reserve rows with its
 // production range [lowest, highest] and on-off column (-1 for none).
-void TARQ_generator_reserve_rows(tarq_sys& system, const tarq_plant& plant, const tarq_generator& generator, int t,
+void TARQ_generator_reserve_rows(tarq_sys& system, tarq_plant& plant, tarq_generator& generator, int t,
                                  int s, double lowest, double highest, int j, int on_column);
 // RR_UP rows of a generator that is off at the step.
-void TARQ_generator_rr_up_rows(tarq_sys& system, const tarq_plant& plant, const tarq_generator& generator, int t,
+void TARQ_generator_rr_up_rows(tarq_sys& system, tarq_plant& plant, tarq_generator& generator, int t,
                                int s, double lowest, double highest, int j, int on_column);
 // The RR_UP rows that tie a needle-combination generator's combinations.
-void TARQ_needle_generator_reserve_rows(tarq_sys& system, const tarq_plant& plant, const tarq_generator& generator,
+void TARQ_needle_generator_reserve_rows(tarq_sys& system, tarq_plant& plant, tarq_generator& generator,
                                         int t, int s);
 // A pump's reserve rows with its consumption range and on-off column.
 void TARQ_pump_reserve_rows(tarq_sys& system, const tarq_plant& plant, const tarq_pump& pump, int t, int s,

@@ -66,7 +66,3 @@ bool TARQ_pump_rr_up_stop_mip(const tarq_sys* sys, const tarq_pump& pump, int t,
   if (pump.rr_up_stop_mip_flag != nullptr) return pump.rr_up_stop_mip_flag->get_value(t, s) > 0.0;
   return sys->settings->rr_up_stop_mip != 0;
 }
-
-bool TARQ_reserve_group_has_obligation(const tarq_reserve_group& group, int k, int t, int s) {
-  return group.has_obligation(k, t, s);
-}

@@ -8,7 +8,6 @@
 
 class tarq_pump;
 class tarq_pump_reserve_capability;
-class tarq_reserve_group;
 class tarq_sys;
 
 // The pump's "droop_cost", else the global "droop_cost"; with separate
@@ -40,6 +39,3 @@ bool TARQ_pump_in_down_reserve(const tarq_pump& pump, int t, int s);
 bool TARQ_pump_in_fcr(const tarq_pump& pump, int t, int s);
 // "rr_up_stop_mip_flag" above 0 where given; else the global "rr_up_stop_mip".
 bool TARQ_pump_rr_up_stop_mip(const tarq_sys* sys, const tarq_pump& pump, int t, int s);
-
-// Whether the reserve group asks for reserve type k at (t, s).
-bool TARQ_reserve_group_has_obligation(const tarq_reserve_group& group, int k, int t, int s);

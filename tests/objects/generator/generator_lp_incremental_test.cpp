@@ -121,4 +121,20 @@ TEST_F(GeneratorIncremental, UncommittedUnitKeepsItsRangeMaintainedOneDoesNot) {
   EXPECT_EQ(generator_.max_production_work.get(0, 0), 0.0);
 }
 
+// A unit in a reserve gets its reserve rows on the ends of its convex curve,
+// without commitment column: the up row caps production and delivery at
+// the curve's top.
+TEST_F(GeneratorIncremental, ReserveRowsOnTheEndsOfTheCurve) {
+  generator_.fcr_n_up_schedule = series({5, 5, 5});
+  generator_.fcr_n_up_schedule_flag = series({1, 1, 1});
+  ASSERT_EQ(build(0), 1);
+  const LpBuilder b = lp();
+  const int up = b.find(lp_row::kReserveGenerator, 0, 0, 0, 0, 0, kLpUp);
+  ASSERT_GE(up, 0);
+  EXPECT_DOUBLE_EQ(b.get_rhs(up), convex(0).y().back());
+  EXPECT_EQ(b.find_element(up, b.find(lp_col::kGeneratorProduction, 0, 0, 0, 0)), 1.0);
+  EXPECT_EQ(b.find_element(up, b.find(lp_col::kReserveGeneratorDelivery, 0, 0, 0, 0, 0, 0)), 1.0);
+  EXPECT_EQ(lp_check_program(*sys_), "");
+}
+
 }  // namespace
