@@ -145,7 +145,10 @@ double probability_of(const tarq_scenario& scenario, int t, int j) {
 }
 
 // Every cost of scenario j at step t times j's probability at t; kinds
-// without a step once, at the last step.
+// without a step once, at the last step. A kind without a scenario position
+// has columns every scenario shares: their cost is paid whichever scenario
+// comes, so it stays as it is (weighting it once per scenario would multiply
+// it by every scenario's probability).
 void weight_costs(LpBuilder& lp, const std::vector<KindShape>& kinds) {
   tarq_sys& system = lp.system();
   const int last = step_count(system) - 1;
@@ -153,6 +156,7 @@ void weight_costs(LpBuilder& lp, const std::vector<KindShape>& kinds) {
     for (int j = 0; j < scenario_count(system); ++j) {
       const double p = probability_of(scenario_at(system, j), t, j);
       for (const KindShape& shape : kinds) {
+        if (shape.scenario < 0) continue;
         if (shape.time < 0 && t != last) continue;
         for (const LpQueryView::Record column : query_at(system, true, shape, t, j)) {
           lp.set_cost(column.number, lp.get_cost(column.number) * p);

@@ -167,7 +167,12 @@ TEST_F(ScenarioCoupling, CostsAreWeightedByTheScenarioProbabilities) {
       lp().set_cost(lp().find_or_add(lp_col::kEndVolume, 0, s), 20.0);
       for (int t = 0; t < 2; ++t) lp().set_cost(production(t, s, 0), 20.0);
     }
+    // A column every scenario shares keeps its cost: its whole cost is paid
+    // whichever scenario comes.
+    const int shared = lp().find_or_add(lp_col::kIncreasingBidGroupPenalty, 0, 0, 1, 0);
+    lp().set_cost(shared, 20.0);
     TARQ_add_nonanticipativity(&sys);
+    EXPECT_DOUBLE_EQ(lp().get_cost(shared), 20.0);
     for (int s = 0; s < 2; ++s) {
       EXPECT_DOUBLE_EQ(lp().get_cost(production(0, s, 0)), c.step0[s]) << s;
       EXPECT_DOUBLE_EQ(lp().get_cost(production(1, s, 0)), c.step1[s]) << s;
