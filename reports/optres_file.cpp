@@ -2,7 +2,6 @@
 // junction-gate schedules and unit schedules of one scenario, written as
 // keyword sections of the ASCII model format so that "read model" loads them
 // as the schedules of a later simulation.
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
 #include "reports/report_file.h"
+#include "reports/result_sections.h"
 #include "reports/sim_series_files.h"
 
 namespace {
@@ -137,10 +137,7 @@ void write_unit_sections(const ScheduleOutput& out, bool m3s) {
 
 int TARQ_write_optres_file(tarq_sys* system, const char* name, const char* sep, int from, int to, int s,
                            bool compress, bool m3s) {
-  const int steps = system->time_resolution ? system->time_resolution->step_count : 0;
-  if (to == 0) to = steps;
-  from = std::clamp(from, 0, steps);
-  to = std::clamp(to, from, steps);
+  TARQ_clamp_result_range(system, from, to);
   const std::string given = name != nullptr ? name : "";
   int status = 0;
   const ReportFile file =

@@ -83,6 +83,13 @@ std::unique_ptr<TimeSeries> TARQ_result_work_series(const tarq_sys* system, int 
                                       0, kInterpolateHoldPrevious, y_unit, points, scenario_dependent);
 }
 
+void TARQ_clamp_result_range(const tarq_sys* system, int& from, int& to) {
+  const int steps = model_steps(system);
+  if (to == 0) to = steps;
+  from = std::clamp(from, 0, steps);
+  to = std::clamp(to, from, steps);
+}
+
 bool TARQ_sim_result_times(const tarq_sys* system) {
   return system->sim_results_present != 0 && system->sim_output_time_resolution != nullptr &&
          system->sim_output_time_resolution->point_count() > 0;

@@ -71,6 +71,9 @@ std::unique_ptr<TimeSeries> TARQ_result_work_series(const tarq_sys* system, int 
 // simulated results present, `from`'s offset plus the simulator's output step
 // per point.
 int TARQ_result_point_offset(const tarq_sys* system, int from, int t);
+// The range of model steps a file call writes: `to` 0 is the horizon's end,
+// and both ends are kept within the horizon, `to` not below `from`.
+void TARQ_clamp_result_range(const tarq_sys* system, int& from, int& to);
 // Whether the offsets of stored result series are those of the simulator's
 // output steps.
 bool TARQ_sim_result_times(const tarq_sys* system);

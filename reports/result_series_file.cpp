@@ -70,7 +70,7 @@ std::string TARQ_result_series_file_name(const tarq_sys* system, const std::stri
 int TARQ_write_result_series_file(tarq_sys* system, const char* name, int case_index, const char* sep, int form,
                                   int from, int to, int s, bool compress) {
   const TimeResolution* axis = system->time_resolution.get();
-  if (to == 0 && axis != nullptr) to = axis->step_count;
+  TARQ_clamp_result_range(system, from, to);
   ReportFile own_file;
   std::FILE* file = stdout;
   if (name != nullptr) {

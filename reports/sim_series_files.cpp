@@ -1,6 +1,5 @@
 #include "reports/sim_series_files.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -22,14 +21,6 @@ namespace {
 
 bool has_axis_and_reservoirs(const tarq_sys* system) {
   return system->time_resolution && system->object_tables.reservoirs.count > 0;
-}
-
-// The range of model steps: `to` 0 is the horizon's end; both kept within it.
-void clamp_range(const tarq_sys* system, int& from, int& to) {
-  const int steps = system->time_resolution ? system->time_resolution->step_count : 0;
-  if (to == 0) to = steps;
-  from = std::clamp(from, 0, steps);
-  to = std::clamp(to, from, steps);
 }
 
 // Opens the named file with the form's extension; standard output without a
@@ -64,7 +55,7 @@ void write_generator_sections(const SectionOutput& out) {
 int TARQ_write_sim_series_file(tarq_sys* system, const char* name, const char* sep, int form, int from, int to,
                                int s, bool compress) {
   if (!has_axis_and_reservoirs(system)) return 0;
-  clamp_range(system, from, to);
+  TARQ_clamp_result_range(system, from, to);
   ReportFile own_file;
   int status = 0;
   std::FILE* file = open_series_file(system, name, form, own_file, status);
@@ -82,7 +73,7 @@ int TARQ_write_sim_series_file(tarq_sys* system, const char* name, const char* s
 
 int TARQ_write_sim_xml_series_file(tarq_sys* system, const char* name, const char* sep, int form, int from, int to,
                                    int s, bool compress) {
-  clamp_range(system, from, to);
+  TARQ_clamp_result_range(system, from, to);
   ReportFile own_file;
   int status = 0;
   std::FILE* file = open_series_file(system, name, form, own_file, status);

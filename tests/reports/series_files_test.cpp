@@ -3,10 +3,12 @@
 // file for the simulator, with the commands that write them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "api/record_links.h"
@@ -16,7 +18,10 @@
 #include "formats/ascii/reading/ascii_model_file.h"
 #include "records/gate/gate.h"
 #include "records/junction/creek_intake.h"
+#include "records/groups/multi_object_restriction.h"
+#include "records/groups/named_object_list.h"
 #include "records/market/contract.h"
+#include "records/market/market.h"
 #include "records/objective.h"
 #include "records/power_system/network_area_table.h"
 #include "records/scenario.h"
@@ -527,6 +532,102 @@ TEST_F(SeriesFiles, TheScheduleFileReadsBackAsTheSchedules) {
     EXPECT_EQ(schedule->get_value(0, 0), m3s ? 25.0 : 20.0);
     EXPECT_EQ(schedule->get_value(1, 0), m3s ? 36.5 : 30.0);
   }
+}
+
+}  // namespace series_files_test
+
+namespace series_files_test {
+
+// The range and compression reach every section; a range past the horizon
+// is cut to it.
+TEST_F(SeriesFiles, TheRangeOfStepsIsKeptWithinTheHorizon) {
+  ASSERT_EQ(TARQ_write_result_series_file(&sys, "one", 3, ";", kSeriesTextForm, 1, 99, 0, false), 0);
+  const std::string text = file_text("one.ser");
+  EXPECT_EQ(values_after(text, "GATE;discharge;G;"), (std::vector<std::string>{"36.50000000000000000"}));
+  EXPECT_EQ(values_after(text, "CASE;balance;   3;"), (std::vector<std::string>{"30.00000000000000000"}));
+  ASSERT_EQ(TARQ_write_result_series_file(&sys, "none", 3, ";", kSeriesTextForm, 5, 2, 0, false), 0);
+  EXPECT_EQ(values_after(file_text("none.ser"), "GATE;discharge;G;"), std::vector<std::string>{});
+}
+
+// The text form writes the operation cost after the plant's penalty
+// sections, the XML form before them; a penalty whose constraint is given
+// but switched on by neither flag has no section.
+TEST_F(SeriesFiles, PlantPenaltySectionsAndTheirOrder) {
+  p().min_p_constr = hourly({5, 5}, 104);
+  p().min_p_penalty = hourly({0, 1}, 104);
+  p().max_q_constr = hourly({50, 50}, 108);
+  p().max_q_penalty = hourly({0, 0}, 108);
+  sys.settings->plant_min_p_penalty_flag = 1;
+  const std::vector<std::string> text = headers(save_series());
+  const auto at = [&](const std::string& header) { return std::find(text.begin(), text.end(), header) - text.begin(); };
+  EXPECT_LT(at("PLANT;min_p_penalty;P;"), at("PLANT;operation_cost;P;"));
+  EXPECT_EQ(std::count(text.begin(), text.end(), "PLANT;max_q_penalty;P;"), 0);
+  ASSERT_EQ(run(1032, {"res"}), 0);
+  const std::string xml = file_text("res.xml");
+  EXPECT_LT(xml.find("<Keyword>\noperation_cost\n"), xml.find("<Keyword>\nmin_p_penalty\n"));
+  EXPECT_NE(xml.find("<Keyword>\nmin_p_penalty\n"), std::string::npos);
+}
+
+// The names of a restriction's penalty sections.
+TEST_F(SeriesFiles, RestrictionPenaltySectionNames) {
+  auto list = std::make_unique<NamedObjectList>();
+  list->name = "P";
+  list->type_code = HKW_PLANT;
+  sys.named_object_lists.push_back(std::move(list));
+  struct Case {
+    int kind;
+    int object_flag;
+    int ramping_mode;
+    const char* header;
+  };
+  const Case cases[] = {
+      {254, 0, 0, "MULTI_OBJECT_DATA;sum_production_time_step_penalty_up;R0;"},
+      {254, 1, 0, "PLANT;time_step_penalty_up;R1;"},
+      {262, 1, 8, "PLANT;ramping_penalty_up;R2;"},
+      {262, 1, 9, "PLANT;amplitude_ramping_penalty_up;R3;"},
+      {262, 1, 10, "PLANT;nonseq_ramping_penalty_up;R4;"},
+      {252, 1, 0, "PLANT;sum_production_time_period_penalty_up;R5;"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    auto item = std::make_unique<MultiObjectRestriction>();
+    item->name = "R" + std::to_string(n++);
+    item->kind = c.kind;
+    item->object_flag = c.object_flag;
+    item->object_list = static_cast<int>(sys.named_object_lists.size()) - 1;
+    item->ramping_mode = c.ramping_mode;
+    item->penalty = std::make_unique<MultiObjectPenalty>();
+    item->penalty_up_result = hourly({0, 2});
+    sys.multi_object_restrictions.push_back(std::move(item));
+  }
+  const std::string text = save_series();
+  for (const Case& c : cases) EXPECT_NE(text.find(std::string("\n\n") + c.header + "\n"), std::string::npos) << c.header;
+  EXPECT_EQ(text.find("_penalty_down"), std::string::npos);
+}
+
+// Energy markets go into the case totals and the balance; a reserve market
+// is written under its type and left out of them.
+TEST_F(SeriesFiles, MarketSectionsAndTheCaseBalance) {
+  for (const auto& [name, kind, type] : {std::tuple{"Spot", 0, "ENERGY"}, std::tuple{"Fcr", 1, "FCR_N_UP"}}) {
+    auto market = std::make_unique<TARQ_MULTI_MARKET>(name);
+    market->market_kind = kind;
+    market->market_type = type;
+    market->sale = hourly({-5, -10}, 104);
+    market->buy = hourly({1, 2}, 104);
+    sys.markets.push_back(std::move(market));
+  }
+  auto areas = std::make_unique<NetworkAreaTable>();
+  areas->loads.push_back(hourly({4, 4}, 104));
+  sys.network_areas = std::move(areas);
+  const std::string text = save_series();
+  EXPECT_NE(text.find("\n\nAREA;sale;1;\n"), std::string::npos);
+  EXPECT_NE(text.find("\n\nFCR_N_UP;buy;2;\n"), std::string::npos);
+  EXPECT_EQ(values_after(text, "CASE;sale;"), (std::vector<std::string>{"-5.00000000000000000", "-10.00000000000000000"}));
+  // 20 - 0 + 1 - 5 - 4 and 30 - 0 + 2 - 10 - 4.
+  EXPECT_EQ(values_after(text, "CASE;balance;   3;"), (std::vector<std::string>{"12.00000000000000000", "18.00000000000000000"}));
+  ASSERT_EQ(run(1032, {"res"}), 0);
+  const std::string xml = file_text("res.xml");
+  EXPECT_NE(xml.find("<Object>\nMULTI_MARKET\n</Object>\n<Name>\nFcr\n</Name>\n<Keyword>\nsale\n"), std::string::npos);
 }
 
 }  // namespace series_files_test
