@@ -18,6 +18,7 @@
 #include "formats/ascii/reading/ascii_model_file.h"
 #include "records/gate/gate.h"
 #include "records/junction/creek_intake.h"
+#include "records/junction/junction_gate.h"
 #include "records/groups/multi_object_restriction.h"
 #include "records/groups/named_object_list.h"
 #include "records/market/contract.h"
@@ -179,6 +180,11 @@ class SeriesFiles : public ::testing::Test {
     return unit;
   }
   const std::vector<std::string>& printed(int number) { return TARQ_mess_find_type(&sys, number)->printed_texts; }
+  // Everything printed so far.
+  std::string messages() {
+    std::fflush(capture_);
+    return file_text("messages.txt");
+  }
 
   tarq_reservoir& lake() { return *static_cast<tarq_reservoir*>(lake_->object); }
   tarq_gate& gate() { return *static_cast<tarq_gate*>(gate_record_->object); }
@@ -628,6 +634,50 @@ TEST_F(SeriesFiles, MarketSectionsAndTheCaseBalance) {
   ASSERT_EQ(run(1032, {"res"}), 0);
   const std::string xml = file_text("res.xml");
   EXPECT_NE(xml.find("<Object>\nMULTI_MARKET\n</Object>\n<Name>\nFcr\n</Name>\n<Keyword>\nsale\n"), std::string::npos);
+}
+
+}  // namespace series_files_test
+
+namespace series_files_test {
+
+// A pump on a single-point curve reads its commitment back, a junction gate
+// its schedule.
+TEST_F(SeriesFiles, PumpCommitmentsAndJunctionGateSchedulesReadBack) {
+  TarqSetAsciiFileString(lib, R"(JUNCTION_GATE attributes JG
+6 1 2 85.25 0
+0.125 0.5
+PLANT attributes PP
+2 0 0 0 1 0 1
+0 0 0 0 0
+PUMP attributes PP 1
+1 0 1 5.0 100 2 8
+PUMP turb_eff_curves PP 1
+0 0 50 1 M3/S %
+10 80
+)");
+  int errors = 0;
+  int warnings = 0;
+  ASSERT_EQ(TARQ_read_ascii_model(&sys, nullptr, errors, warnings), 0) << messages();
+  tarq_plant& pumping = plant_of(TARQ_find_object(&sys, "PP", HKW_PLANT));
+  ASSERT_EQ(pumping.pumps.size(), 1u);
+  tarq_pump& unit_pump = *pumping.pumps[0];
+  unit_pump.committed_work = hourly({1, 0});
+  ObjectRecord* jg_record = TARQ_find_object(&sys, "JG", HKW_JUNCTION_GATE);
+  ASSERT_NE(jg_record, nullptr);
+  auto& jg = *static_cast<tarq_junction_gate*>(jg_record->object);
+  jg.schedule = hourly({3, 4}, 108);
+  ASSERT_EQ(run(1086, {"plan"}), 0);
+  EXPECT_NE(file_text("plan.ascii").find("\n\nJUNCTION_GATE\tschedule\tJG\n"), std::string::npos);
+  EXPECT_NE(file_text("plan.ascii").find("\n\nPUMP\tcommitted\tPP\t1\t\n"), std::string::npos);
+  unit_pump.committed_in.reset();
+  jg.schedule.reset();
+  EXPECT_EQ(TARQ_read_model_file(&sys, "plan.ascii", errors, warnings), 0) << messages();
+  EXPECT_TRUE(printed(1218).empty());
+  ASSERT_TRUE(unit_pump.committed_in);
+  EXPECT_EQ(unit_pump.committed_in->get_value(0, 0), 1.0);
+  EXPECT_EQ(unit_pump.committed_in->get_value(1, 0), 0.0);
+  ASSERT_TRUE(jg.schedule);
+  EXPECT_EQ(jg.schedule->get_value(1, 0), 4.0);
 }
 
 }  // namespace series_files_test
