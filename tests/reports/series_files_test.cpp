@@ -681,3 +681,24 @@ PUMP turb_eff_curves PP 1
 }
 
 }  // namespace series_files_test
+
+namespace series_files_test {
+
+// "save tarqsimseries" reads a name for every scenario; "save series" writes
+// every scenario to its one name, the last scenario's values staying.
+TEST_F(SeriesFiles, NamesPerScenario) {
+  TARQ_get_scenario(&sys, 2);
+  gate().discharge = hourly({{25, 36.5}, {1, 2}}, 108);
+  gate().sim_discharge = hourly({{24, 35}, {3, 4}}, 108);
+  lake().sim_storage = hourly({5, 4.4, 4.1}, 101);
+  lake().sim_head = hourly({95, 94, 93}, 102);
+  ASSERT_EQ(run(1087, {"first", "second"}), 0);
+  EXPECT_EQ(values_after(file_text("first.ser"), "GATE;discharge;G;"),
+            (std::vector<std::string>{"24.00000000000000000", "35.00000000000000000"}));
+  EXPECT_EQ(values_after(file_text("second.ser"), "GATE;discharge;G;"),
+            (std::vector<std::string>{"3.00000000000000000", "4.00000000000000000"}));
+  EXPECT_EQ(values_after(save_series(), "GATE;discharge;G;"),
+            (std::vector<std::string>{"1.00000000000000000", "2.00000000000000000"}));
+}
+
+}  // namespace series_files_test
