@@ -702,3 +702,18 @@ TEST_F(SeriesFiles, NamesPerScenario) {
 }
 
 }  // namespace series_files_test
+
+namespace series_files_test {
+
+// An input section of scenario 1 shows scenario 1's values, switched off by
+// scenario 1's flags.
+TEST_F(SeriesFiles, InputSectionsOfALaterScenario) {
+  TARQ_get_scenario(&sys, 2);
+  unit().max_p_constr = hourly({{50, 50}, {60, 70}}, 104);
+  unit().max_p_constr_flag = hourly({{1, 1}, {0, 1}});
+  ASSERT_EQ(TARQ_write_result_series_file(&sys, "second", 3, ";", kSeriesTextForm, 0, 0, 1, false), 0);
+  EXPECT_EQ(values_after(file_text("second.ser"), "GENERATOR;max_p_constr;P;   1;"),
+            (std::vector<std::string>{"NaN", "70.00000000000000000"}));
+}
+
+}  // namespace series_files_test
