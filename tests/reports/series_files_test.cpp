@@ -19,13 +19,17 @@
 #include "records/gate/gate.h"
 #include "records/junction/creek_intake.h"
 #include "records/junction/junction_gate.h"
+#include "records/groups/discharge_group.h"
 #include "records/groups/multi_object_restriction.h"
 #include "records/groups/named_object_list.h"
 #include "records/market/contract.h"
 #include "records/market/market.h"
 #include "records/objective.h"
 #include "records/power_system/network_area_table.h"
+#include "records/reserve/reserve_group.h"
+#include "records/river/river.h"
 #include "records/scenario.h"
+#include "records/tunnel/tunnel.h"
 #include "reports/plant_quantities.h"
 #include "reports/result_sections.h"
 #include "reports/result_series_file.h"
@@ -714,6 +718,41 @@ TEST_F(SeriesFiles, InputSectionsOfALaterScenario) {
   ASSERT_EQ(TARQ_write_result_series_file(&sys, "second", 3, ";", kSeriesTextForm, 0, 0, 1, false), 0);
   EXPECT_EQ(values_after(file_text("second.ser"), "GENERATOR;max_p_constr;P;   1;"),
             (std::vector<std::string>{"NaN", "70.00000000000000000"}));
+}
+
+}  // namespace series_files_test
+
+namespace series_files_test {
+
+// The sections of the system's other objects, with their indexes.
+TEST_F(SeriesFiles, GroupContractTunnelAndRiverSections) {
+  sys.reserve_groups.push_back(std::make_unique<tarq_reserve_group>("Rg"));
+  sys.reserve_groups.back()->group_id = 4;
+  sys.reserve_groups.back()->fcr_d_down_violation = hourly({0, 1}, 104);
+  sys.discharge_groups.push_back(std::make_unique<tarq_discharge_group>("Dg"));
+  sys.discharge_groups.back()->upper_slack_mm3 = hourly({0, 1}, 101);
+  for (const char* name : {"C1", "C2"}) {
+    sys.contracts.push_back(std::make_unique<tarq_contract>(name));
+    sys.contracts.back()->trade = hourly({1, 2}, 104);
+  }
+  ObjectRecord* tunnel = TARQ_tunnel_create(sys, "T");
+  static_cast<tarq_tunnel*>(tunnel->object)->flow = hourly({3, 3}, 108);
+  sys.rivers.push_back(std::make_unique<tarq_river>("Rv"));
+  sys.rivers.back()->index = 0;
+  sys.rivers.back()->downstream_flow = hourly({4, 4}, 108);
+  const std::vector<std::string> text = headers(save_series());
+  for (const char* header : {"RESERVE_GROUP;fcr_d_down_violation;Rg;   5;", "DISCHARGE_GROUP;upper_slack_mm3;Dg;   1;",
+                             "CONTRACT;volume;C2;", "CASE;volume;", "TUNNEL;flow;T;   1;",
+                             "RIVER;downstream_flow;Rv;   1;"}) {
+    EXPECT_EQ(std::count(text.begin(), text.end(), header), 1) << header;
+  }
+  // Every contract counted once in the case volume, and in the balance.
+  EXPECT_EQ(values_after(save_series(), "CASE;volume;"), (std::vector<std::string>{"2.00000000000000000", "4.00000000000000000"}));
+  EXPECT_EQ(values_after(save_series(), "CASE;balance;   3;"), (std::vector<std::string>{"22.00000000000000000", "34.00000000000000000"}));
+  ASSERT_EQ(run(1032, {"res"}), 0);
+  const std::string xml = file_text("res.xml");
+  EXPECT_NE(xml.find("<Name>\nC2\n</Name>\n<Keyword>\nvolume\n</Keyword>\n<ObjectNumber>\n1\n</ObjectNumber>"),
+            std::string::npos);
 }
 
 }  // namespace series_files_test
