@@ -79,14 +79,19 @@ constexpr std::array<WorkSeriesUnit, kWorkSeriesCount> kWorkSeriesUnits{{
 
 using WorkSet = std::array<std::unique_ptr<TimeSeries>, kWorkSeriesCount>;
 
+// Time-unit codes: 2 seconds to 6 weeks.
+constexpr int kFirstTimeUnit = 2;
+constexpr int kLastTimeUnit = 6;
+
 WorkSet make_work_series(const tarq_sys* system, int points) {
   WorkSet work;
-  const bool sim_times = TARQ_sim_result_times(system);
+  // The result-step series gives its step in its y unit; one that is no
+  // time unit leaves the model's.
+  const int result_unit = TARQ_sim_result_times(system) ? system->sim_output_time_resolution->y_unit : 0;
+  const bool result_step_unit = result_unit >= kFirstTimeUnit && result_unit <= kLastTimeUnit;
   for (std::size_t i = 0; i < kWorkSeriesCount; ++i) {
     work[i] = TARQ_result_work_series(system, points, kWorkSeriesUnits[i].y_unit, false);
-    if (sim_times && kWorkSeriesUnits[i].result_step_time) {
-      work[i]->time_unit = system->sim_output_time_resolution->y_unit;
-    }
+    if (result_step_unit && kWorkSeriesUnits[i].result_step_time) work[i]->time_unit = result_unit;
   }
   return work;
 }

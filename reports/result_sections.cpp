@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/settings/simulator_state.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"

@@ -388,7 +388,11 @@ TEST_F(SeriesFiles, OwnershipScalingWritesFromCopies) {
 TEST_F(SeriesFiles, SimulatedResultTimesAreWrittenFromCopies) {
   sys.sim_results_present = 1;
   sys.sim_output_time_resolution = hourly({2});
-  save_series();
+  const std::string text = save_series();
+  // A result-step series without a time unit leaves the model's.
+  EXPECT_NE(text.find("NOK/MWH;     2;\n#            Time;      f(t);\n20240101000000000;100000000000000000000."
+                      "00000000000000000;\n20240101020000000;"),
+            std::string::npos);
   EXPECT_EQ(gate().discharge->offset(1), 1);
   EXPECT_EQ(unit().production->offset(1), 1);
   EXPECT_EQ(p().eff_head->offset(1), 1);
