@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "core/connections/object_tables.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
@@ -157,9 +158,13 @@ void TARQ_plant_spinning_reserves(tarq_sys* system, tarq_plant& plant, int t, in
   }
 }
 
-double TARQ_plant_water_cost_rate(const tarq_sys* system, const ObjectRecord* object,
-                                  const std::vector<double>& differences, int t, int s) {
-  if (object == nullptr) return 0.0;
+namespace {
+
+// The rate of one object, `steps_left` more objects upstream at most: a
+// loop of connections ends there instead of recursing without end.
+double water_cost_rate(const tarq_sys* system, const ObjectRecord* object, const std::vector<double>& differences,
+                       int t, int s, int steps_left) {
+  if (object == nullptr || steps_left < 0) return 0.0;
   auto difference_of = [&](const ObjectRecord* reservoir) {
     const int r = TARQ_reservoir_index(reservoir);
     return r >= 0 && static_cast<std::size_t>(r) < differences.size() ? differences[static_cast<std::size_t>(r)] : 0.0;
@@ -172,7 +177,7 @@ double TARQ_plant_water_cost_rate(const tarq_sys* system, const ObjectRecord* ob
         const auto& plant = *static_cast<const tarq_plant*>(object->object);
         return value_at(plant.discharge, t, s) * kMm3PerM3sHour * difference_of(above);
       }
-      return TARQ_plant_water_cost_rate(system, above, differences, t, s);
+      return water_cost_rate(system, above, differences, t, s, steps_left - 1);
     }
     case HKW_JUNCTION:
     case HKW_JUNCTION_GATE: {
@@ -182,7 +187,7 @@ double TARQ_plant_water_cost_rate(const tarq_sys* system, const ObjectRecord* ob
         const ObjectRecord* input = object->inputs[i];
         if (input == nullptr) continue;
         if (input->kind != HKW_RESERVOIR) {
-          rate += TARQ_plant_water_cost_rate(system, input, differences, t, s);
+          rate += water_cost_rate(system, input, differences, t, s, steps_left - 1);
           continue;
         }
         const TimeSeries* flow = nullptr;
@@ -202,4 +207,13 @@ double TARQ_plant_water_cost_rate(const tarq_sys* system, const ObjectRecord* ob
     default:
       return 0.0;
   }
+}
+
+}  // namespace
+
+double TARQ_plant_water_cost_rate(const tarq_sys* system, const ObjectRecord* object,
+                                  const std::vector<double>& differences, int t, int s) {
+  const ObjectTables& tables = system->object_tables;
+  const int objects = tables.plants.count + tables.junctions.count + tables.junction_gates.count;
+  return water_cost_rate(system, object, differences, t, s, objects);
 }

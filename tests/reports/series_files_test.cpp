@@ -261,6 +261,13 @@ TEST_F(SeriesFiles, OperationCostIsTheValueOfTheWaterTakenFromAbove) {
   ObjectRecord* below_gate = plant("Q");
   TARQ_link_objects(gate_record_, below_gate);
   EXPECT_EQ(TARQ_plant_water_cost_rate(&sys, below_gate, {10.0}, 0, 0), 0.0);
+  // Plants that feed each other take no valued water, and the walk ends.
+  ObjectRecord* first = plant("Loop1");
+  ObjectRecord* second = plant("Loop2");
+  TARQ_link_objects(first, second);
+  TARQ_link_objects(second, first);
+  ASSERT_EQ(first->inputs[0], second);
+  EXPECT_EQ(TARQ_plant_water_cost_rate(&sys, first, {10.0}, 0, 0), 0.0);
 }
 
 TEST_F(SeriesFiles, PlantQuantitiesAtTheEdges) {
