@@ -136,8 +136,8 @@ TEST(YamlCommandsWithoutHandle, AreRefusedLikeEachOther) {
 }
 
 TEST_F(PrintYamlCommand, TheOtherOutputCommandsAreNotAvailableYet) {
-  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, "save series result"); }),
-            "Command 'save series' is not available yet");
+  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, "return scenario_result_table result"); }),
+            "Command 'return scenario_result_table' is not available yet");
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "reports/sim_series_files.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "core/connections/object_tables.h"
+#include "core/settings/global_settings.h"
+#include "core/settings/input_files.h"
+#include "core/tarq_sys.h"
+#include "core/time/time_resolution.h"
+#include "core/values/time_series.h"
+#include "formats/ascii/writing/txy_xml_writer.h"
+#include "records/generator/generator.h"
+#include "records/plant/plant.h"
+#include "reports/report_file.h"
+#include "reports/result_sections.h"
+#include "reports/result_series_file.h"
+
+namespace {
+
+bool has_axis_and_reservoirs(const tarq_sys* system) {
+  return system->time_resolution && system->object_tables.reservoirs.count > 0;
+}
+
+// Opens the named file with the form's extension; standard output without a
+// name. Null with `status` set when the file cannot be opened.
+std::FILE* open_series_file(tarq_sys* system, const char* name, int form, ReportFile& own_file, int& status) {
+  status = 0;
+  if (name == nullptr) return stdout;
+  own_file = TARQ_open_report_file(system, TARQ_add_default_extension(name, form == kSeriesXmlForm ? "xml" : "ser", name),
+                                   status);
+  return own_file.get();
+}
+
+void write_generator_sections(const SectionOutput& out) {
+  const ObjectRecordTable& plants = out.system->object_tables.plants;
+  for (int i = 0; i < plants.count; ++i) {
+    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(i)];
+    if (record == nullptr || record->object == nullptr) continue;
+    const auto& plant = *static_cast<const tarq_plant*>(record->object);
+    int k = 0;
+    for (const tarq_generator* generator : plant.generators) {
+      ++k;
+      TARQ_write_result_or_sim_section(out, generator->production.get(), generator->sim_production.get(), "GENERATOR",
+                                       plant.name.c_str(), k, "production");
+      TARQ_write_result_or_sim_section(out, generator->discharge.get(), generator->sim_discharge.get(), "GENERATOR",
+                                       plant.name.c_str(), k, "discharge");
+    }
+  }
+}
+
+}  // namespace
+
+int TARQ_write_sim_series_file(tarq_sys* system, const char* name, const char* sep, int form, int from, int to,
+                               int s, bool compress) {
+  if (!has_axis_and_reservoirs(system)) return 0;
+  TARQ_clamp_result_range(system, from, to);
+  ReportFile own_file;
+  int status = 0;
+  std::FILE* file = open_series_file(system, name, form, own_file, status);
+  if (file == nullptr) return status;
+  SectionOutput out{system, file, sep, form == kSeriesXmlForm, from, to, s, compress};
+  out.simulated = true;
+  TARQ_write_reservoir_sections(out);
+  TARQ_write_gate_sections(out);
+  TARQ_write_junction_sections(out);
+  TARQ_write_junction_gate_flow_sections(out);
+  write_generator_sections(out);
+  std::fflush(file);
+  return 0;
+}
+
+int TARQ_write_sim_xml_series_file(tarq_sys* system, const char* name, const char* sep, int form, int from, int to,
+                                   int s, bool compress) {
+  TARQ_clamp_result_range(system, from, to);
+  ReportFile own_file;
+  int status = 0;
+  std::FILE* file = open_series_file(system, name, form, own_file, status);
+  if (file == nullptr) return status;
+  const bool xml = form == kSeriesXmlForm;
+  if (xml) write_txy_xml_head(file);
+  if (!has_axis_and_reservoirs(system)) return 0;
+  std::fprintf(file, "%s", kResultSeriesHeader);
+  SectionOutput out{system, file, sep, xml, from, to, s, compress};
+  out.simulated = true;
+  auto total_production = TARQ_result_work_series(system, to - from, 104, false);
+  auto total_consumption = TARQ_result_work_series(system, to - from, 104, false);
+  TARQ_write_reservoir_sections(out);
+  if (system->settings->print_sim_inflow == 1) TARQ_write_creek_intake_sections(out);
+  TARQ_write_gate_sections(out);
+  TARQ_write_plant_result_sections(out, *total_production, *total_consumption);
+  TARQ_write_junction_sections(out);
+  status = TARQ_write_junction_gate_flow_sections(out);
+  if (xml) write_txy_xml_tail(file);
+  std::fflush(file);
+  return status;
+}
