@@ -135,9 +135,4 @@ TEST(YamlCommandsWithoutHandle, AreRefusedLikeEachOther) {
             "The command 'read yaml' needs a model created through the interface");
 }
 
-TEST_F(PrintYamlCommand, TheOtherOutputCommandsAreNotAvailableYet) {
-  EXPECT_EQ(thrown_text([&] { TarqExecuteCommand(lib, "return scenario_result_table result"); }),
-            "Command 'return scenario_result_table' is not available yet");
-}
-
 }  // namespace
