@@ -339,6 +339,9 @@ void TARQ_sim_reset_junction(SimulatorState& state, const SimJunction& j) {
     if (j.head_0_link == 0) b = creek_net_head(j.junction->inputs[1]);
     a = b;
   }
+  // A plant at an input sets no head; the other input's counts.
+  if (j.plant_at_0 != 0) b = a;
+  if (j.plant_at_1 != 0) a = b;
   const double first = j.gate_schedule.empty() ? kBothOpen : j.gate_schedule.front();
   sim_set(state, j.pressure_height, first == kOnlyFirst ? b : first == kOnlySecond ? a : (a + b) / 2.0);
 }
@@ -355,8 +358,9 @@ void TARQ_sim_junction_step(SimulatorState& state, const SimJunction& j, std::in
   double q1 = 0.0;
   double pressure = 0.0;
   if (j.plant_at_0 != 0) {
+    // A plant's outlet sets no head: the pressure comes through the other tunnel.
     q1 = sim_current(state, j.flow_out_0_link);
-    pressure = through_0(q1);
+    pressure = through_1(total - q1);
   } else if (j.plant_at_1 != 0) {
     q1 = total - sim_current(state, j.flow_out_1_link);
     pressure = through_0(q1);
