@@ -290,8 +290,7 @@ void TARQ_sim_build_junction_tree(SimulatorState* state, const ObjectRecord* pla
   }
 }
 
-void TARQ_sim_link_junction(SimulatorState& state, SimJunction& j) {
-  (void)state;
+void TARQ_sim_link_junction(SimulatorState& /*state*/, SimJunction& j) {
   std::int32_t* head[2] = {&j.head_0_link, &j.head_1_link};
   std::int32_t* flow[2] = {&j.flow_out_0_link, &j.flow_out_1_link};
   std::int32_t* creek_inflow[2] = {&j.creek_inflow_0_link, &j.creek_inflow_1_link};

@@ -82,7 +82,16 @@ void TARQ_sim_clear_components(SimulatorState* state) {
     return &static_cast<tarq_creek_intake*>(creek.creek_intake->object)->sim_record;
   });
   state->delays.clear();
-  release_list(state->tunnel_networks, [](SimTunnelNetwork& network) { return &network.network->sim_record; });
+  // A network may have been made anew since the run (an optimisation groups
+  // the tunnels again): only the system's present networks are visited.
+  if (state->owner != nullptr) {
+    for (auto& network : state->owner->tunnel_networks) {
+      for (const auto& record : state->tunnel_networks) {
+        if (network->sim_record == record.get()) network->sim_record = nullptr;
+      }
+    }
+  }
+  state->tunnel_networks.clear();
   release_list(state->plants, [](SimPlant& plant) { return &plant.plant->sim_record; });
   state->quantity_names.clear();
   state->output_rows.clear();
