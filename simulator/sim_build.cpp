@@ -1,45 +1,23 @@
 #include "simulator/sim_build.h"
 
 #include "core/connections/object_tables.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "objects/river/river_delays.h"
 #include "objects/river/river_topology.h"
 #include "records/river/river.h"
+#include "records/tunnel/tunnel_network.h"
 #include "simulator/sim_gates.h"
+#include "simulator/sim_plant_build.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_reservoir.h"
 #include "simulator/sim_river.h"
+#include "simulator/sim_tunnel_network.h"
 
 namespace {
 
 constexpr int kStopped = 4;
 
-struct UnbuiltKind {
-  HKW_HYDCO kind;
-  const char* text;
-};
-
-// clang-format off
-constexpr UnbuiltKind kUnbuiltKinds[] = {
-    {HKW_PLANT,          "plant"},
-    {HKW_JUNCTION,       "junction"},
-    {HKW_JUNCTION_GATE,  "junction gate"},
-    {HKW_CREEK_INTAKE,   "creek intake"},
-    {HKW_TUNNEL,         "tunnel"},
-};
-// clang-format on
-
 }  // namespace
-
-void TARQ_sim_refuse_unbuilt_objects(tarq_sys& system) {
-  for (const UnbuiltKind& unbuilt : kUnbuiltKinds) {
-    const ObjectRecordTable* table = TARQ_object_table(&system, unbuilt.kind);
-    if (table != nullptr && table->count > 0 && table->slots[0] != nullptr) {
-      throw TarqCoreException("The simulator cannot simulate {:s} {:s} yet", unbuilt.text, table->slots[0]->name);
-    }
-  }
-}
 
 int TARQ_sim_build_components(SimulatorState* state, std::int32_t s) {
   tarq_sys& system = *state->owner;
@@ -62,5 +40,7 @@ int TARQ_sim_build_components(SimulatorState* state, std::int32_t s) {
     status = TARQ_sim_build_river(state, *river, s);
     if (status >= kStopped) return status;
   }
+  for (auto& network : system.tunnel_networks) TARQ_sim_build_tunnel_network(state, *network, s);
+  TARQ_sim_build_plants(state, s);
   return status;
 }

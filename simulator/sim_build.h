@@ -6,15 +6,10 @@
 
 #include "core/settings/simulator_state.h"
 
-class tarq_sys;
-
-// Throws TarqCoreException naming the first plant, junction, junction gate,
-// creek intake or tunnel of the model: their components are not simulated yet.
-void TARQ_sim_refuse_unbuilt_objects(tarq_sys& system);
-
 // Registers "ocean volume" and "ocean height", then builds the reservoirs
 // (in table order), the gates (in table order) and the rivers (every river
 // after those flowing into it, the model's delayed water initialised
-// first). Stops at the first builder that returns 4 or 5 and returns that
+// first), the tunnel networks, and the plants with their units, junctions
+// and creek intakes (sim_plant_build.h). Stops at the first builder that returns 4 or 5 and returns that
 // status; else the last builder's status (0, or 2 after a warning).
 int TARQ_sim_build_components(SimulatorState* state, std::int32_t s);

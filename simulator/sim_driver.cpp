@@ -18,6 +18,7 @@
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_results.h"
 #include "simulator/sim_time_loop.h"
+#include "simulator/sim_tunnel_network.h"
 #include "simulator/simulator_state.h"
 #include "testing/model_test.h"
 
@@ -107,7 +108,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   state->horizon_steps = system->time_resolution->step_count;
   count_substeps(*state, *system->time_resolution);
   state->output_rate = 1.0 / state->output_resolution;
-  TARQ_sim_refuse_unbuilt_objects(*system);
+  TARQ_sim_first_network_solve(*system, *state, s);
 
   int errors = 0;
   int warnings = 0;

@@ -1,14 +1,122 @@
-// The simulator's records of plants, their units and penstocks, junctions,
-// creek intakes, outlet delays and tunnel networks. Their components are
-// not simulated yet: a model holding such an object is refused before the
-// build (TARQ_sim_refuse_unbuilt_objects), so their lists stay empty.
+// The simulator's records of plants, their units and penstocks, and the
+// delay lines of plant outlets. The junction, creek-intake and tunnel-network
+// records are in sim_junction.h and sim_tunnel_network.h; this header
+// gathers them all for the code that clears and resets every list.
 #pragma once
 
-struct SimGenerator {};
-struct SimPump {};
-struct SimPenstock {};
-struct SimJunction {};
-struct SimCreekIntake {};
-struct SimDelay {};
-struct SimTunnelNetwork {};
-struct SimPlant {};
+#include <cstdint>
+#include <vector>
+
+#include "simulator/sim_junction.h"
+#include "simulator/sim_tables.h"
+#include "simulator/sim_tunnel_network.h"
+
+struct ObjectRecord;
+class tarq_generator;
+class tarq_plant;
+class tarq_pump;
+struct SimGate;
+struct SimPenstock;
+struct SimDelay;
+struct SimRiver;
+
+struct SimGenerator {
+  tarq_generator* generator = nullptr;
+  SimTable2D efficiency_table;             // turbine efficiency (fraction) over (effective head, discharge)
+  SimTable1D production_efficiency_table;  // generator efficiency (fraction) over production (MW)
+  std::vector<double> scheduled_production;  // per sub-step, MW (modes 0 and 2)
+  std::vector<double> scheduled_discharge;   // per sub-step, m3/s (modes 1 and 3)
+  std::int32_t production = 0;
+  std::int32_t discharge = 0;
+  std::int32_t flow_in_link = 0;   // where the discharge goes
+  std::int32_t flow_out_link = 0;  // where it comes from
+  double outlet_line = 0.0;
+  std::int32_t turbine_efficiency = 0;
+  std::int32_t eff_head = 0;
+  std::int32_t head_loss = 0;
+  // Not in the efficiency tables: the penstock the unit sits on (0 none,
+  // else 1 ...), its largest production for the production solver.
+  std::int32_t penstock = 0;
+  double production_limit = 0.0;
+
+  // Newton solvers on the unit's tables; each gives (success, value). The
+  // guarded forms succeed with 0 when the first or second argument is 0 or
+  // below.
+  bool discharge_for_power(double turbine_power, double head, double start, double& discharge_out) const;
+  bool production_for_discharge(double discharge_in, double head, double& production_out) const;
+};
+
+struct SimPump {
+  tarq_pump* pump = nullptr;
+  SimTable2D efficiency_table;        // pump efficiency (fraction) over (effective head, upflow)
+  SimTable1D motor_efficiency_table;  // motor efficiency (fraction) over consumption (MW)
+  SimTable1D max_upflow_table;        // largest upflow over head
+  std::vector<double> scheduled_consumption;  // per sub-step, MW
+  std::vector<double> scheduled_upflow;       // per sub-step, m3/s
+  std::vector<double> committed;              // per sub-step, 1 running; empty unless driven by commitment
+  std::int32_t consumption = 0;
+  std::int32_t upflow = 0;
+  std::int32_t eff_head = 0;
+  std::int32_t head_loss = 0;
+  std::int32_t down_head_link = 0;
+  std::int32_t flow_in_link = 0;
+  std::int32_t flow_out_link = 0;
+  std::int32_t pump_efficiency = 0;
+  std::int32_t penstock = 0;
+  double consumption_limit = 0.0;
+
+  bool upflow_for_power(double hydraulic_power, double head, double start, double& upflow_out) const;
+  bool consumption_for_upflow(double upflow_in, double head, double& consumption_out) const;
+};
+
+struct SimPenstock {
+  const ObjectRecord* plant = nullptr;
+  std::int32_t number = -1;  // -1 the main tunnel, else the penstock index
+  double loss_factor = 0.0;
+  std::int32_t up_flow_link = 0;
+  std::int32_t flow_out = 0;
+  std::int32_t pressure_at_end = 0;
+  std::int32_t up_pressure_link = 0;
+};
+
+struct SimDelay {
+  std::int32_t delay_steps = 0;  // whole sub-steps of pure delay
+  std::int32_t shape_count = 0;  // shape weights
+  std::int32_t buffer_length = 0;
+  std::vector<double> weights;   // sum to 1
+  std::vector<double> buffer;    // empty when buffer_length is 0
+  std::int32_t target_link = 0;  // where the delayed flow goes
+  std::int32_t delay_in = 0;
+  std::int32_t delay_out = 0;
+};
+
+struct SimPlant {
+  tarq_plant* plant = nullptr;
+  std::int32_t up_head_link = 0;
+  std::int32_t down_head_link = 0;
+  double min_head = 0.0;
+  double max_head = 0.0;
+  double main_loss_factor = 0.0;
+  std::vector<double> penstock_loss_factors;
+  double outlet_line = 0.0;
+  std::int32_t junction_loss = 0;
+  std::int32_t nonconverged_count = 0;
+  std::int32_t first_nonconverged_step = 0;
+  // The plant's units with a filed record, in the plant's order; a unit the
+  // build refused runs at zero. The outlet delay, when there is one, and
+  // whether the outlet is a tunnel (whose head no outlet line raises).
+  std::vector<SimGenerator*> generators;
+  std::vector<SimPump*> pumps;
+  SimDelay* delay = nullptr;
+  bool outlet_is_tunnel = false;
+  // Working arrays of the evaluations, sized by the build.
+  std::vector<double> generator_loss;
+  std::vector<double> pump_loss;
+  std::vector<double> generator_head;
+  std::vector<double> pump_head;
+  std::vector<double> turbine_power;
+  std::vector<double> hydraulic_power;
+  std::vector<double> generator_flow;
+  std::vector<double> pump_flow;
+  std::vector<double> penstock_flow;
+};

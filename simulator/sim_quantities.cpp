@@ -8,6 +8,7 @@
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "simulator/sim_gates.h"
+#include "simulator/sim_plant.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_reservoir.h"
 #include "simulator/sim_river.h"
@@ -105,7 +106,13 @@ void TARQ_sim_allocate_values(SimulatorState* state) {
 void TARQ_sim_reset_values(SimulatorState* state) {
   std::ranges::fill(state->previous_values, 0.0);
   std::ranges::fill(state->current_values, 0.0);
-  for (const auto& reservoir : state->reservoirs) TARQ_sim_reset_reservoir(*state, *reservoir);
+  SimulatorState& st = *state;
+  for (const auto& reservoir : st.reservoirs) TARQ_sim_reset_reservoir(st, *reservoir);
+  for (const auto& creek : st.creek_intakes) TARQ_sim_reset_creek_intake(st, *creek);
+  for (const auto& junction : st.junctions) TARQ_sim_reset_junction(st, *junction);
+  for (const auto& penstock : st.penstocks) TARQ_sim_reset_penstock(st, *penstock);
+  for (const auto& plant : st.plants) TARQ_sim_reset_plant(st, *plant);
+  for (const auto& network : st.tunnel_networks) TARQ_sim_reset_tunnel_network(st, *network);
   for (std::vector<double>& row : state->output_rows) std::ranges::fill(row, 0.0);
 }
 
@@ -159,6 +166,10 @@ void TARQ_sim_link_components(SimulatorState* state) {
   for (const auto& gate : state->percent_gates) TARQ_sim_link_gate(*gate);
   for (const auto& gate : state->spill_gates) TARQ_sim_link_gate(*gate);
   for (const auto& river : state->rivers) TARQ_sim_link_river(*river);
+  for (const auto& plant : state->plants) TARQ_sim_link_plant(*state, *plant);
+  for (const auto& penstock : state->penstocks) TARQ_sim_link_penstock(*state, *penstock);
+  for (const auto& junction : state->junctions) TARQ_sim_link_junction(*state, *junction);
+  for (const auto& network : state->tunnel_networks) TARQ_sim_link_tunnel_network(*state, *network);
 }
 
 std::vector<double> TARQ_sim_series_per_substep(const SimulatorState* state, const TimeSeries* series,

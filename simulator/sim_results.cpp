@@ -4,6 +4,8 @@
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
 #include "simulator/sim_gates.h"
+#include "simulator/sim_plant.h"
+#include "simulator/sim_plant_records.h"
 #include "simulator/sim_reservoir.h"
 #include "simulator/sim_river.h"
 
@@ -43,6 +45,10 @@ void TARQ_sim_collect_results(SimulatorState* state, std::int32_t scenario) {
   for (const auto& gate : state->percent_gates) TARQ_sim_collect_gate(*state, *gate, scenario);
   for (const auto& gate : state->spill_gates) TARQ_sim_collect_gate(*state, *gate, scenario);
   for (const auto& river : state->rivers) TARQ_sim_collect_river(*state, *river, scenario);
+  for (const auto& plant : state->plants) TARQ_sim_collect_plant(*state, *plant, scenario);
   for (const auto& reservoir : state->reservoirs) TARQ_sim_collect_reservoir(*state, *reservoir, scenario);
+  for (const auto& creek : state->creek_intakes) TARQ_sim_collect_creek_intake(*state, *creek, scenario);
+  for (const auto& junction : state->junctions) TARQ_sim_collect_junction(*state, *junction, scenario);
+  for (const auto& network : state->tunnel_networks) TARQ_sim_collect_tunnel_network(*state, *network, scenario);
   if (state->owner != nullptr) state->owner->sim_results_present = 1;
 }

@@ -15,9 +15,14 @@
 #include "objects/river/river_delays.h"
 #include "objects/river/river_hydraulics.h"
 #include "objects/river/trapezoid_flow.h"
+#include "records/generator/generator.h"
+#include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
+#include "records/tunnel/tunnel.h"
+#include "records/tunnel/tunnel_network.h"
 #include "simulator/sim_attached_record.h"
+#include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_reservoir.h"
 #include "simulator/sim_results.h"
@@ -278,6 +283,31 @@ void TARQ_sim_link_river(SimRiver& river) {
   }
 }
 
+namespace {
+
+// What plants and tunnels above deliver into the river in this sub-step:
+// the discharge of every generator of a plant whose outlet is the river and
+// the flow of every tunnel ending in it, both evaluated earlier.
+double flow_from_plants_and_tunnels(const SimulatorState& state, const tarq_river& river) {
+  double total = 0.0;
+  for (const tarq_plant* plant : river.upstream_plants) {
+    for (const tarq_generator* generator : plant->generators) {
+      if (generator->sim_record != nullptr) total += sim_current(state, generator->sim_record->discharge);
+    }
+  }
+  for (const tarq_tunnel* tunnel : river.feeding_tunnels) {
+    const TunnelNetwork* network = tunnel->network;
+    if (network == nullptr || network->sim_record == nullptr || tunnel->network_position < 0) continue;
+    const auto& flows = network->sim_record->tunnel_flow;
+    if (static_cast<std::size_t>(tunnel->network_position) < flows.size()) {
+      total += sim_current(state, flows[static_cast<std::size_t>(tunnel->network_position)]);
+    }
+  }
+  return total;
+}
+
+}  // namespace
+
 void TARQ_sim_river_step(SimulatorState& state, SimRiver& river, std::int32_t b, double x) {
   const auto i = static_cast<std::size_t>(b);
   const double length = state.substep_length[i];
@@ -294,6 +324,7 @@ void TARQ_sim_river_step(SimulatorState& state, SimRiver& river, std::int32_t b,
     for (const tarq_river* above : river.river->upstream_rivers) {
       if (above->sim_record != nullptr) total += above->sim_record->delayed_flow[i];
     }
+    total += flow_from_plants_and_tunnels(state, *river.river);
     distribute(river, b, x, length, total);
     sim_set(state, river.sum_flow, total);
   }

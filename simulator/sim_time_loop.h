@@ -7,8 +7,11 @@
 #include "core/settings/simulator_state.h"
 
 // From the reset state to the end of the horizon for scenario s. Each
-// sub-step swaps the value vectors, evaluates the gates (flow-function,
-// schedule, percent), the rivers (in flow order) and, last, the reservoirs,
-// which integrate what the others added to their flows, and accumulates the
-// values into the output rows. Allocates nothing.
+// sub-step swaps the value vectors, evaluates the plants (unit flows, then
+// production), the junctions, the gates (flow-function, schedule,
+// percent), the creek intakes, the outlet delays, the tunnel networks, the
+// rivers (in flow order) and, last, the reservoirs, which integrate what
+// the others added to their flows, and accumulates the values into the
+// output rows. After the loop every plant whose production iteration did
+// not settle is reported (3336). The loop itself allocates nothing.
 void TARQ_simulate_time_loop(SimulatorState* state, std::int32_t s);

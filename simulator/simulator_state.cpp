@@ -4,8 +4,15 @@
 
 #include "core/tarq_sys.h"
 #include "records/gate/gate.h"
+#include "records/generator/generator.h"
+#include "records/junction/creek_intake.h"
+#include "records/junction/junction.h"
+#include "records/junction/junction_gate.h"
+#include "records/plant/plant.h"
+#include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
+#include "records/tunnel/tunnel_network.h"
 #include "simulator/sim_gates.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_reservoir.h"
@@ -25,6 +32,16 @@ void release_gate_list(SimRecordList<T>& list) {
   std::vector<SimGate*> gates;
   for (auto& gate : list) gates.push_back(gate.get());
   release_gates(std::move(gates));
+  list.clear();
+}
+
+// Deletes the records of a list, clearing the pointer each model object
+// keeps to its own record.
+template <typename T, typename Pointer>
+void release_list(SimRecordList<T>& list, Pointer pointer_of) {
+  for (auto& record : list) {
+    if (auto* slot = pointer_of(*record); slot != nullptr && *slot == record.get()) *slot = nullptr;
+  }
   list.clear();
 }
 
@@ -54,14 +71,28 @@ void TARQ_sim_clear_components(SimulatorState* state) {
     }
   }
   state->reservoirs.clear();
-  state->generators.clear();
-  state->pumps.clear();
+  release_list(state->generators, [](SimGenerator& unit) { return &unit.generator->sim_record; });
+  release_list(state->pumps, [](SimPump& unit) { return &unit.pump->sim_record; });
   state->penstocks.clear();
-  state->junctions.clear();
-  state->creek_intakes.clear();
+  release_list(state->junctions, [](SimJunction& junction) -> SimJunction** {
+    if (junction.junction->kind == HKW_JUNCTION) return &static_cast<tarq_junction*>(junction.junction->object)->sim_record;
+    return &static_cast<tarq_junction_gate*>(junction.junction->object)->sim_record;
+  });
+  release_list(state->creek_intakes, [](SimCreekIntake& creek) {
+    return &static_cast<tarq_creek_intake*>(creek.creek_intake->object)->sim_record;
+  });
   state->delays.clear();
+  // A network may have been made anew since the run (an optimisation groups
+  // the tunnels again): only the system's present networks are visited.
+  if (state->owner != nullptr) {
+    for (auto& network : state->owner->tunnel_networks) {
+      for (const auto& record : state->tunnel_networks) {
+        if (network->sim_record == record.get()) network->sim_record = nullptr;
+      }
+    }
+  }
   state->tunnel_networks.clear();
-  state->plants.clear();
+  release_list(state->plants, [](SimPlant& plant) { return &plant.plant->sim_record; });
   state->quantity_names.clear();
   state->output_rows.clear();
 }

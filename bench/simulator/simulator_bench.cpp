@@ -1,6 +1,7 @@
 // The simulator's hot paths: reads of its lookup tables, and the time loop
 // over a week of 15-minute steps of ten reservoirs linked by gates and
-// delayed rivers (30,240 sub-steps of 20 s).
+// delayed rivers, or by plants on production schedules (30,240 sub-steps
+// of 20 s).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,7 +15,9 @@
 #include "include/tarq_yaml.h"
 #include "simulator/sim_tables.h"
 #include "simulator/sim_time_loop.h"
+#include "simulator/sim_driver.h"
 #include "tests/simulator/chain_model.h"
+#include "tests/simulator/plant_cascade_model.h"
 
 namespace {
 
@@ -54,5 +57,28 @@ void BM_SimulateTimeLoop_Week(benchmark::State& state) {
   TarqFree(lib);
 }
 BENCHMARK(BM_SimulateTimeLoop_Week)->Unit(benchmark::kMillisecond);
+
+// Ten reservoirs, each above a plant on a production schedule, a week of
+// 15-minute steps: the whole run (build, loop, results) and the loop alone.
+void BM_RunSimulation_PlantCascadeWeek(benchmark::State& state) {
+  TarqSystem* lib = TarqInit(true, true);
+  TarqYaml::LoadFromString(lib, tarq_test::plant_cascade_model(10, 7, 15), true);
+  TarqExecuteCommand(lib, "start tarqsim /gen_mw_schedule");
+  for (auto _ : state) benchmark::DoNotOptimize(TARQ_run_simulation(lib->core.get(), 0));
+  state.counters["substeps"] = lib->core->simulator_state->substep_count;
+  TarqFree(lib);
+}
+BENCHMARK(BM_RunSimulation_PlantCascadeWeek)->Unit(benchmark::kMillisecond);
+
+void BM_SimulateTimeLoop_PlantCascadeWeek(benchmark::State& state) {
+  TarqSystem* lib = TarqInit(true, true);
+  TarqYaml::LoadFromString(lib, tarq_test::plant_cascade_model(10, 7, 15), true);
+  TarqExecuteCommand(lib, "start tarqsim /gen_mw_schedule");
+  SimulatorState* simulator = lib->core->simulator_state.get();
+  for (auto _ : state) TARQ_simulate_time_loop(simulator, 0);
+  state.counters["substeps"] = simulator->substep_count;
+  TarqFree(lib);
+}
+BENCHMARK(BM_SimulateTimeLoop_PlantCascadeWeek)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -121,13 +121,6 @@ TEST_F(Driver, DayStepsAreSplitIntoSubStepsOfTheWholeDay) {
   EXPECT_EQ(TARQ_sim_seconds_per_unit(6), 604800.0);
 }
 
-TEST_F(Driver, ObjectsNotSimulatedYetAreRefusedByName) {
-  load(hourly_time(3) + kReservoirAndGate);
-  TarqAddObject(lib, "plant", "P");
-  EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_run_simulation(&sys(), 0); }), "The simulator cannot simulate plant P yet");
-  EXPECT_TRUE(state().reservoirs.empty());
-}
-
 // A builder that refuses its object leaves no record attached to it, and
 // files nothing.
 TEST_F(Driver, ARefusedObjectKeepsNoRecord) {

@@ -6,8 +6,10 @@
 #include <new>
 
 #include "core/tarq_sys.h"
+#include "simulator/sim_plant_records.h"
 #include "simulator/sim_time_loop.h"
 #include "tests/simulator/chain_model.h"
+#include "tests/simulator/plant_cascade_model.h"
 #include "tests/simulator/sim_model.h"
 
 namespace {
@@ -45,6 +47,19 @@ TEST_F(TimeLoop, AllocatesNothing) {
   ASSERT_TRUE(run("start tarqsim"));
   counting = false;
   EXPECT_GT(allocations, 0);
+}
+
+TEST_F(TimeLoop, AllocatesNothingForPlantsOnProductionSchedules) {
+  load(tarq_test::plant_cascade_model(3, 1, 15));
+  ASSERT_TRUE(run("start tarqsim /gen_mw_schedule"));
+  ASSERT_EQ(state().plants.size(), 3u);
+  ASSERT_EQ(state().generators.size(), 3u);
+  allocations = 0;
+  counting = true;
+  TARQ_simulate_time_loop(&state(), 0);
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  for (const auto& plant : state().plants) EXPECT_EQ(plant->nonconverged_count, 0);
 }
 
 }  // namespace

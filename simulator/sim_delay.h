@@ -1,0 +1,25 @@
+// The delay line of a plant outlet: the plant's discharge reaches what lies
+// below after a pure delay of whole sub-steps, spread over the following
+// sub-steps by the plant's discharge shape when it has one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/settings/simulator_state.h"
+
+class XY;
+class tarq_plant;
+
+// The number of sub-steps, counted from the start of the horizon, whose
+// lengths together reach `seconds` (sub-steps past the horizon taken at the
+// internal step).
+std::int32_t TARQ_sim_substeps_covering(const SimulatorState& state, double seconds);
+// The per-sub-step weights of a discharge shape (x in hours, or minutes for
+// x unit 3): one shape point per horizon step the shape covers, chosen by
+// the step's start offset, spread evenly over the step's sub-steps. Empty
+// for a shape that covers no step or has no weight.
+std::vector<double> TARQ_sim_shape_weights(const SimulatorState& state, const XY& shape);
+// Builds and files the plant's delay line and registers its two quantities.
+SimDelay& TARQ_sim_build_plant_delay(SimulatorState* state, const tarq_plant& plant);
+void TARQ_sim_delay_step(SimulatorState& state, SimDelay& delay);

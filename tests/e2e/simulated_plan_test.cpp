@@ -1,0 +1,106 @@
+// The simulator replays an optimised plan: driven by the optimised
+// discharges it keeps the planned storage, driven by the optimised
+// productions it produces them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "api/tarq_lib_system.h"
+#include "core/connections/object_tables.h"
+#include "core/tarq_sys.h"
+#include "core/values/time_series.h"
+#include "include/tarq_lib_interface.h"
+#include "include/tarq_yaml.h"
+#include "records/generator/generator.h"
+#include "records/plant/plant.h"
+#include "records/reservoir/reservoir.h"
+#include "records/river/river.h"
+
+namespace simulated_plan_test {
+
+// U above P1 above L above P2 above the sea; U also drains through a river
+// delayed by 1.5 hours into L. One market, a day in hours.
+const char* kCascadeWithRiver = R"(time:
+  starttime: "2024-01-01 00:00:00"
+  endtime: "2024-01-02 00:00:00"
+  timeunit: hour
+model:
+  reservoir:
+    U: {max_vol: 12, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 12], y: [90, 100]}, start_head: 95, energy_value_input: 30,
+        inflow: {"2024-01-01 00:00:00": 20}}
+    L: {max_vol: 8, lrl: 40, hrl: 50, vol_head: {ref: 0, x: [0, 8], y: [40, 50]}, start_head: 45, energy_value_input: 30}
+  river:
+    R: {upstream_elevation: 95, time_delay_const: 1.5}
+  plant:
+    P1: {outlet_line: 50, main_loss: [0.0002], penstock_loss: [0.0001]}
+    P2: {outlet_line: 10, main_loss: [0.0002], penstock_loss: [0.0001]}
+  generator:
+    G1: {penstock: 1, p_min: 10, p_max: 60, p_nom: 60, gen_eff_curve: {ref: 0, x: [0, 60], y: [95, 98]},
+         turb_eff_curves: [{ref: 45, x: [10, 40, 70], y: [80, 93, 88]}]}
+    G2: {penstock: 1, p_min: 10, p_max: 60, p_nom: 60, gen_eff_curve: {ref: 0, x: [0, 60], y: [95, 98]},
+         turb_eff_curves: [{ref: 35, x: [10, 40, 70], y: [80, 93, 88]}]}
+  market:
+    Spot:
+      sale_price: {"2024-01-01 00:00:00": 40, "2024-01-01 08:00:00": 55, "2024-01-01 20:00:00": 35}
+      buy_price: {"2024-01-01 00:00:00": 1000}
+connections:
+  - {from: U, to: P1}
+  - {from: P1, to: G1}
+  - {from: P1, to: L}
+  - {from: L, to: P2}
+  - {from: P2, to: G2}
+  - {from: U, to: R}
+  - {from: R, to: L}
+)";
+
+class SimulatedPlan : public testing::Test {
+ protected:
+  SimulatedPlan() : lib(TarqInit(true, true)) {
+    TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
+    TarqYaml::LoadFromString(lib, kCascadeWithRiver, true);
+  }
+  ~SimulatedPlan() override { TarqFree(lib); }
+
+  tarq_sys& sys() { return *lib->core; }
+  tarq_reservoir& reservoir(const char* name) {
+    return *static_cast<tarq_reservoir*>(TARQ_find_object(&sys(), name, HKW_RESERVOIR)->object);
+  }
+  tarq_generator& generator(const char* plant) {
+    return *static_cast<tarq_plant*>(TARQ_find_object(&sys(), plant, HKW_PLANT)->object)->generators.at(0);
+  }
+  // Both series hold `points` points, each within `tolerance` of the other.
+  static void expect_same(const std::unique_ptr<TimeSeries>& planned, const std::unique_ptr<TimeSeries>& simulated,
+                          int points, double tolerance, const char* what) {
+    ASSERT_TRUE(planned && simulated) << what;
+    ASSERT_GE(planned->point_count(), points) << what;
+    ASSERT_GE(simulated->point_count(), points) << what;
+    for (int t = 0; t < points; ++t) {
+      EXPECT_NEAR(simulated->get_value(t, 0), planned->get_value(t, 0), tolerance) << what << " at " << t;
+    }
+  }
+
+  TarqSystem* lib;
+};
+
+TEST_F(SimulatedPlan, TheOptimisedDischargesKeepThePlannedStorage) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "start sim 1"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "start tarqsim /gen_m3s_result"));
+  for (const char* name : {"U", "L"}) expect_same(reservoir(name).storage, reservoir(name).sim_storage, 25, 1e-6, name);
+  for (const char* plant : {"P1", "P2"}) {
+    expect_same(generator(plant).discharge, generator(plant).sim_discharge, 24, 1e-9, plant);
+  }
+  tarq_river& river = *TARQ_river_find(&sys(), "R");
+  expect_same(river.flow, river.sim_flow, 24, 1e-9, "R");
+}
+
+TEST_F(SimulatedPlan, TheOptimisedProductionsAreProduced) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "start sim 1"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "start tarqsim /gen_mw_result"));
+  for (const char* plant : {"P1", "P2"}) {
+    expect_same(generator(plant).production, generator(plant).sim_production, 24, 0.01, plant);
+  }
+}
+
+}  // namespace simulated_plan_test
