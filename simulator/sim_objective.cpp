@@ -16,8 +16,10 @@
 #include "objects/cut/energy_conversion.h"
 #include "objects/market/markets.h"
 #include "records/cut/cut_group.h"
+#include "records/generator/generator.h"
 #include "records/market/market.h"
 #include "records/objective.h"
+#include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
 #include "records/scenario.h"
 #include "results/accounting/objective_breakdown.h"
@@ -113,10 +115,25 @@ void add_to_average(TARQ_OBJECTIVE& average, const SimObjectiveRecord& record, d
 
 }  // namespace
 
-SimObjectiveUnits TARQ_sim_objective_units(const SimulatorState& /*state*/) {
-  // The plant components are not simulated yet: a model with plants is
-  // refused before the build, so no generator or pump record exists.
-  return {};
+namespace {
+
+// A unit's simulated quantity with the start and stop costs its object holds.
+template <typename Unit>
+SimObjectiveUnit objective_unit(std::int32_t quantity, const Unit& unit) {
+  return {quantity, unit.startcost.get(), unit.startcost_const, unit.stopcost.get(), unit.stopcost_const};
+}
+
+}  // namespace
+
+SimObjectiveUnits TARQ_sim_objective_units(const SimulatorState& state) {
+  SimObjectiveUnits units;
+  for (const auto& record : state.generators) {
+    if (record->generator != nullptr) units.generators.push_back(objective_unit(record->production, *record->generator));
+  }
+  for (const auto& record : state.pumps) {
+    if (record->pump != nullptr) units.pumps.push_back(objective_unit(record->consumption, *record->pump));
+  }
+  return units;
 }
 
 double TARQ_sim_step_average(const SimulatorState& state, const TimeSeries* series, std::int32_t j, std::int32_t s) {

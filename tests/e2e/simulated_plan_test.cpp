@@ -1,6 +1,6 @@
 // The simulator replays an optimised plan: driven by the optimised
 // discharges it keeps the planned storage, driven by the optimised
-// productions it produces them.
+// productions it produces them, and its objective sells what they produce.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,8 @@
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 #include "records/generator/generator.h"
+#include "records/market/market.h"
+#include "records/objective.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
@@ -101,6 +103,19 @@ TEST_F(SimulatedPlan, TheOptimisedProductionsAreProduced) {
   for (const char* plant : {"P1", "P2"}) {
     expect_same(generator(plant).production, generator(plant).sim_production, 24, 0.01, plant);
   }
+  // The simulated objective sells the units' simulated production at the
+  // market's price: 40 until 08:00, 55 until 20:00, then 35.
+  const TARQ_MULTI_MARKET& spot = *sys().markets.at(0);
+  ASSERT_TRUE(spot.sim_sale);
+  double value = 0.0;
+  for (int t = 0; t < 24; ++t) {
+    const double produced = generator("P1").sim_production->get_value(t, 0) + generator("P2").sim_production->get_value(t, 0);
+    EXPECT_NEAR(spot.sim_sale->get_value(t, 0), produced, 1e-6) << t;
+    value -= (t < 8 ? 40.0 : t < 20 ? 55.0 : 35.0) * produced;
+  }
+  EXPECT_LT(value, -1000.0);
+  const TARQ_OBJECTIVE& objective = *sys().scenario_objectives.at(0);
+  EXPECT_NEAR(objective.component_values[TARQ_objective_component_index("sim_market_sale_buy")], value, 1e-6 * -value);
 }
 
 }  // namespace simulated_plan_test
