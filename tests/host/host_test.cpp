@@ -497,8 +497,9 @@ TEST(Host, EveryFailingRunPrintsANumberedErrorAndFailsTheHost) {
                           "      p_nom: 60\n      gross_head_min: {\"2024-01-01 00:00:00\": 50}\n"
                           "      gross_head_max: {\"2024-01-01 00:00:00\": 40}\n"),
        "'start sim 1'", "", "ERROR: 1418\nModel testing gave 1 errors, 0 warnings."},
-      {"capability not built", small_example_with(market_block, "  bid_group:\n    Bids: {}\n" + market_block),
-       "'start sim 1'", "", "ERROR: 3541\nProgram aborted.\nThe bid groups is not available yet"},
+      {"capability not built",
+       small_example_with(market_block, "  gen_reserve_capability:\n    Reserve: {}\n" + market_block),
+       "'start sim 1'", "", "ERROR: 3541\nProgram aborted.\nThe reserve capability LP is not available yet"},
       {"solve only, nothing built",
        small_example_with(market_block, "  lp_model:\n    lp_model: {sim_mode: 2}\n" + market_block), "'start sim 1'",
        "", "DIAGNOSIS ERROR: 3535\nNothing to solve: no program has been built"},
