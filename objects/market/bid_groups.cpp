@@ -42,20 +42,12 @@ int scenario_count(const tarq_sys& system) { return static_cast<int>(system.scen
 double bid_flag(const TARQ_MULTI_MARKET* market, int t) {
   return market != nullptr ? lp_value_or(market->bid_flag.get(), t, 0, 0.0) : 0.0;
 }
-double sale_price(const TARQ_MULTI_MARKET* market, int t, int s) {
-  return market != nullptr ? lp_value_or(market->sale_price.get(), t, s, 0.0) : 0.0;
-}
-
-// Net production a plant offers at (t, s); a missing series counts 0.
-double plant_bid_volume(const tarq_plant& plant, int t, int s) {
-  return lp_value_or(plant.production.get(), t, s, 0.0) - lp_value_or(plant.prod_unbalance.get(), t, s, 0.0) -
-         lp_value_or(plant.consumption.get(), t, s, 0.0) + lp_value_or(plant.cons_unbalance.get(), t, s, 0.0);
-}
+double sale_price(const TARQ_MULTI_MARKET* market, int t, int s) { return TARQ_bid_sale_price(market, t, s); }
 
 double group_bid_volume(const tarq_bid_group& group, int t, int s) {
   double volume = 0.0;
   for (const ObjectRecord* record : group.member_records) {
-    volume += plant_bid_volume(*static_cast<const tarq_plant*>(record->object), t, s);
+    volume += TARQ_plant_bid_volume(*static_cast<const tarq_plant*>(record->object), t, s);
   }
   return volume;
 }
@@ -176,6 +168,15 @@ void fill_between(std::vector<BidPoint>& row, XY& curve) {
 }
 
 }  // namespace
+
+double TARQ_plant_bid_volume(const tarq_plant& plant, int t, int s) {
+  return lp_value_or(plant.production.get(), t, s, 0.0) - lp_value_or(plant.prod_unbalance.get(), t, s, 0.0) -
+         lp_value_or(plant.consumption.get(), t, s, 0.0) + lp_value_or(plant.cons_unbalance.get(), t, s, 0.0);
+}
+
+double TARQ_bid_sale_price(const TARQ_MULTI_MARKET* market, int t, int s) {
+  return market != nullptr ? lp_value_or(market->sale_price.get(), t, s, 0.0) : 0.0;
+}
 
 bool tarq_bid_group::connect(ObjectRelation& relation) {
   if (relation.to == nullptr || relation.to_type != "plant") return false;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 class tarq_bid_group;
+class tarq_plant;
 class tarq_sys;
 class TARQ_MULTI_MARKET;
 
@@ -46,6 +47,13 @@ void bid_group_reset_curves(tarq_sys* system, tarq_bid_group& group);
 // that is no column prints 3330 and stops the group's build; two scenarios
 // at one price whose volumes differ print 3329 and the first stays.
 void bid_group_build_bid_curves(tarq_sys* system, tarq_bid_group& group);
+
+// The net production a plant offers at (t, s): "production" less
+// "prod_unbalance" less "consumption" plus "cons_unbalance"; a missing
+// series counts 0.
+double TARQ_plant_bid_volume(const tarq_plant& plant, int t, int s);
+// The bidding market's sale price at (t, s); 0 without the market or series.
+double TARQ_bid_sale_price(const TARQ_MULTI_MARKET* market, int t, int s);
 
 // An unregistered working copy named "copy_<name>" (without the best-profit
 // bid matrix).
