@@ -41,9 +41,10 @@ inline std::unique_ptr<TimeSeries> bid_scenario_rows(const std::vector<std::vect
 // The tiny model: steps of one hour, scenarios, the energy market "M" with
 // bid flags and sale prices, the plants named with their production.
 class BidGroupModel : public testing::Test {
- protected:
+ public:
   using Rows = std::vector<std::vector<double>>;
 
+ protected:
   void TearDown() override { TarqFree(lib); }
 
   void model(int steps, int scenarios, const std::vector<double>& flags, const Rows& prices) {
