@@ -232,7 +232,10 @@ bool create_scenario(Creation& c) {
 
 bool create_bid_group(Creation& c) {
   return create_in_list<tarq_bid_group>(c, c.sys.bid_groups,
-                                        [](tarq_bid_group& group, int) { group.bid_start_interval = -1; });
+                                        [](tarq_bid_group& group, int index) {
+                                          group.index = index;
+                                          group.bid_start_interval = -1;
+                                        });
 }
 
 bool create_unit_combination(Creation& c) {

@@ -1,4 +1,7 @@
-// Family slot of the command executor; its actions are not built yet.
+// Family slot of the command executor for the bidding commands: the bidding
+// layer registers their actions; a command without one is refused as not
+// available.
+#include "commands/command_actions.h"
 #include "commands/command_families.h"
 
-int TARQ_cmd_bidding(CommandCall& call) { TARQ_cmd_not_available(call); }
+int TARQ_cmd_bidding(CommandCall& call) { return TARQ_cmd_run_registered(call); }

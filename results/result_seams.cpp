@@ -11,34 +11,14 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "lp/run_hooks.h"
-#include "records/market/bid_group.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
 #include "run/run_driver.h"
-
-namespace {
-
-template <typename List>
-std::string first_in(const List& list) {
-  return list.empty() ? std::string() : list.front()->name;
-}
-
-int refuse_when_held(const char* results, const char* kind, const std::string& object) {
-  TARQ_results_not_built(results, kind, object);
-  return 0;
-}
-
-}  // namespace
 
 void TARQ_results_not_built(const char* results, const char* kind, const std::string& object) {
   if (!object.empty()) {
     throw TarqCoreException("{:s} are not available yet: the model holds the {:s} '{:s}'", results, kind, object);
   }
-}
-
-int TARQ_results_bid_groups(ResultPass& pass) {
-  if (pass.system.n_scenarios < 2) return 0;
-  return refuse_when_held("The bid group results", "bid_group", first_in(pass.system.bid_groups));
 }
 
 int TARQ_results_print_tables(ResultPass& pass) {

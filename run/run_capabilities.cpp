@@ -10,6 +10,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "objects/cut/cut_groups.h"
+#include "objects/market/bid_group_lp.h"
 #include "objects/market/markets.h"
 #include "objects/scenario/scenario_coupling.h"
 #include "records/commitment/commit_group.h"
@@ -139,7 +140,7 @@ const std::array kCapabilities = {
   RunCapability{"The minimum up and down times",   RunStage::kAfterSteps,  kNoBuilder,                             "plant",                    first_plant_with_minimum_times,           min_up_down_time_rows_call},
   RunCapability{"The multi-object restriction LP", RunStage::kAfterSteps,  LpBuilderId::kMultiObject,              "multi-object restriction", any_multi_object_restriction},
   RunCapability{"The scenario coupling",           RunStage::kCoupling,    kNoBuilder,                             "scenario",                 second_scenario,                          TARQ_scenario_coupling_call},
-  RunCapability{"The bid groups",                  RunStage::kCoupling,    kNoBuilder,                             "bid_group",                first_of<&tarq_sys::bid_groups>},
+  RunCapability{"The bid groups",                  RunStage::kCoupling,    kNoBuilder,                             "bid_group",                first_of<&tarq_sys::bid_groups>,          TARQ_bid_groups_call},
   RunCapability{"The common decisions",            RunStage::kCoupling,    kNoBuilder,                             "scenario",                 second_scenario_with_common_decisions,    TARQ_common_decisions_call},
 };
 // clang-format on

@@ -26,6 +26,7 @@
 #include "objects/head/head_optimization.h"
 #include "objects/junction/junction_estimates.h"
 #include "objects/junction/junction_paths.h"
+#include "objects/market/bid_groups.h"
 #include "objects/plant/plant_preparation.h"
 #include "objects/needle/needle_comb_units.h"
 #include "objects/river/river_delays.h"
@@ -187,6 +188,7 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
   system->current_iteration = iteration;
   restore_full_commitment(system);
   TARQ_prepare_model(system);
+  if (system->scenarios.size() > 1) TARQ_prepare_bid_groups(system);
   if (system->test_model != 0) {
     find_junction_reservoirs(*system);
     if (const int tested = test_model(system); tested != 0) return tested;

@@ -497,8 +497,9 @@ TEST(Host, EveryFailingRunPrintsANumberedErrorAndFailsTheHost) {
                           "      p_nom: 60\n      gross_head_min: {\"2024-01-01 00:00:00\": 50}\n"
                           "      gross_head_max: {\"2024-01-01 00:00:00\": 40}\n"),
        "'start sim 1'", "", "ERROR: 1418\nModel testing gave 1 errors, 0 warnings."},
-      {"capability not built", small_example_with(market_block, "  bid_group:\n    Bids: {}\n" + market_block),
-       "'start sim 1'", "", "ERROR: 3541\nProgram aborted.\nThe bid groups is not available yet"},
+      {"capability not built",
+       small_example_with(market_block, "  gen_reserve_capability:\n    Reserve: {}\n" + market_block),
+       "'start sim 1'", "", "ERROR: 3541\nProgram aborted.\nThe reserve capability LP is not available yet"},
       {"solve only, nothing built",
        small_example_with(market_block, "  lp_model:\n    lp_model: {sim_mode: 2}\n" + market_block), "'start sim 1'",
        "", "DIAGNOSIS ERROR: 3535\nNothing to solve: no program has been built"},
@@ -544,4 +545,30 @@ TEST(Host, AnAbsoluteFileNameIsNoOption) {
   const HostRun typo = run_host("'set code /fulll'");
   EXPECT_EQ(typo.status, 1) << typo.output;
   EXPECT_NE(typo.output.find("Unknown option"), std::string::npos) << typo.output;
+}
+
+// The one-plant example with a bid group and a bidding market: with one
+// scenario the run goes on and the bid matrix is skipped; with two scenarios
+// of equal prices the plant's bids are written per hour over the prices.
+TEST(Host, BidGroupsRunWithOneScenarioAndWriteMatricesWithTwo) {
+  std::string model = tarq_test::read_file(std::string(TARQ_EXAMPLES_DIR) + "/one_plant.yaml");
+  const auto insert = [&model](const std::string& before, const std::string& text) {
+    model.insert(model.find(before), text);
+  };
+  insert("  market:\n", "  bid_group:\n    Bids: {}\n");
+  insert("      sale_price:\n", "      bid_flag: {\"2024-03-04 00:00:00\": 1}\n");
+  insert("  - {from: Lake, to: Plant}", "  - {from: Bids, to: Plant}\n");
+  tarq_test::write_file("one_bid.yaml", model);
+  HostRun run = run_host("one_bid.yaml 'start sim 1' 'print bid_matrix'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(std::filesystem::exists("unreduced_group_Bids_bid_matrix.txt"));
+
+  insert("  bid_group:\n", "  scenario:\n    S1: {probability: {\"2024-03-04 00:00:00\": 0.5}}\n"
+                           "    S2: {scenario_id: 2, probability: {\"2024-03-04 00:00:00\": 0.5}}\n");
+  tarq_test::write_file("two_bid.yaml", model);
+  run = run_host("two_bid.yaml 'start sim 1' 'print bid_matrix'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string written = tarq_test::read_file("unreduced_group_Bids_bid_matrix.txt");
+  EXPECT_EQ(written.rfind("t\\p\t25.000000\t26.000000\t", 0), 0u) << written;
+  EXPECT_NE(written.find("\n47\t"), std::string::npos) << written;
 }

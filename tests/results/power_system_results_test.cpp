@@ -29,6 +29,7 @@
 #include "records/reserve/reserve_group.h"
 #include "records/reservoir/reservoir.h"
 #include "records/scenario.h"
+#include "results/bid_group_results.h"
 #include "results/power_system_parts.h"
 #include "results/result_pass.h"
 #include "tests/results/result_pass_fixture.h"
@@ -300,15 +301,52 @@ TEST_F(PowerSystemResults, PrintResultHandsEachScenarioToTheResultTables) {
 }
 
 // The bid-group results belong to the pass of the last of several
-// scenarios: one scenario, or an earlier one, never reaches them.
-TEST_F(PowerSystemResults, BidGroupResultsComeWithTheLastOfSeveralScenarios) {
-  create<tarq_bid_group>("bid_group", "BG");
+// scenarios: per step, the group's penalty columns summed over the price
+// ranks at scenario row 0. An existing series is kept, a missing one made
+// per scenario in MW, and with one scenario every step reads 0.
+TEST_F(PowerSystemResults, BidGroupPenaltiesComeWithTheLastOfSeveralScenarios) {
+  constexpr int kBidPenalty = 183;
+  tarq_bid_group& group = create<tarq_bid_group>("bid_group", "BG");
+  create<tarq_bid_group>("bid_group", "Other");
   start_program();
-  EXPECT_NO_THROW(update(0));
-  ASSERT_NE(TARQ_get_scenario(sys(), 2), nullptr);
-  EXPECT_NO_THROW(update(0));
-  EXPECT_EQ(tarq_test::thrown_text([&] { update(1); }),
-            "The bid group results are not available yet: the model holds the bid_group 'BG'");
+  column(4.0, 0.0, kBidPenalty, 1, 0, 0, 1);
+  column(2.0, 0.0, kBidPenalty, 1, 0, 1, 1);
+  TARQ_bid_group_penalty_results(sys(), x.data());
+  EXPECT_EQ(values(*group.bid_penalty), (std::vector<double>{0, 0, 0}));
+
+  TARQ_get_scenario(sys(), 2);
+  group.bid_penalty.reset();
+  update(0);
+  EXPECT_EQ(group.bid_penalty, nullptr);
+  update(1);
+  ASSERT_NE(group.bid_penalty, nullptr);
+  EXPECT_EQ(values(*group.bid_penalty), (std::vector<double>{0, 4, 0}));
+  EXPECT_EQ(group.bid_penalty->y_unit, 104);
+  EXPECT_EQ(group.bid_penalty->scenario_count(), 2);
+  const TimeSeries* kept = group.bid_penalty.get();
+
+  TARQ_get_scenario(sys(), 3);
+  column(3.0, 0.0, kBidPenalty, 1, 1, 0, 1);
+  TARQ_bid_group_penalty_results(sys(), x.data());
+  EXPECT_EQ(group.bid_penalty.get(), kept);
+  EXPECT_EQ(values(*group.bid_penalty), (std::vector<double>{0, 7, 0}));
+}
+
+// After the penalties every group's curves are reset and built anew: a
+// group left with the reduced column count of an earlier matrix gets all
+// its sorted prices back.
+TEST_F(PowerSystemResults, BidGroupCurvesAreResetAfterTheLastScenario) {
+  tarq_bid_group& group = create<tarq_bid_group>("bid_group", "BG");
+  TARQ_get_scenario(sys(), 2);
+  group.sorted_prices = {10, 20, 30};
+  group.price_dimension = 2;
+  group.time_dimension = 3;
+  group.reduction_cost = 5.0;
+  start_program();
+  update(1);
+  EXPECT_EQ(group.price_dimension, 3);
+  EXPECT_EQ(group.reduction_cost, 0.0);
+  EXPECT_EQ(group.point_rows.size(), 3u);
 }
 
 }  // namespace

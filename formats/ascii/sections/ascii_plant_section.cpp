@@ -19,6 +19,7 @@
 #include "formats/ascii/sections/ascii_group_sections.h"
 #include "formats/ascii/sections/ascii_plant_attributes.h"
 #include "records/groups/discharge_group.h"
+#include "objects/market/bid_groups.h"
 #include "records/market/bid_group.h"
 #include "records/plant/plant.h"
 
@@ -174,8 +175,7 @@ void read_discharge_group(PlantBlock& block) {
 void read_bid_group(PlantBlock& block) {
   const std::optional<std::string> name = read_group_name(block, block_succeeded);
   if (!name) return;
-  auto* group = dynamic_cast<tarq_bid_group*>(TARQ_find_or_create_group(block.sys(), "bid_group", *name));
-  if (group == nullptr) return;
+  tarq_bid_group* group = TARQ_bid_group_create(block.sys(), *name);
   tarq_plant& plant = block.plant;
   auto& members = group->member_records;
   if (std::find(members.begin(), members.end(), plant.record) != members.end()) return;

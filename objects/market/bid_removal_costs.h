@@ -1,0 +1,21 @@
+// What deleting a price column of a bid matrix costs: the area of the
+// triangle that the column's point spans with its neighbours, that is the
+// volume-times-price error made by drawing the curve straight past it.
+#pragma once
+
+#include <vector>
+
+struct BidPoint;
+
+// The removal cost the end columns carry: they are never removed.
+inline constexpr double kBidEndColumnCost = 100000.0;
+
+// The triangle cost of column j (0 < j < n - 1) of a row, with the prices
+// of `prices_row` (the first row holds the prices of all rows).
+double bid_triangle_cost(const std::vector<BidPoint>& prices_row, const std::vector<BidPoint>& row, int j);
+
+// Sets the removal cost of column j in every row: kBidEndColumnCost for an
+// end column; else the triangle cost when the point holds a result and the
+// curve bends there (the slopes on both sides differ by 1e-4 or more), 0
+// otherwise (a point on a straight stretch loses nothing).
+void bid_removal_costs_of_column(std::vector<std::vector<BidPoint>>& rows, int j);
