@@ -42,35 +42,23 @@ std::string unit_name(const GeneratorReserveStep& step) {
 }
 
 void TARQ_generator_discrete_droop_fix(GeneratorReserveStep& step, int column, int k) {
-  const double target =
+  unit_reserve::fix_inverse_droop(
+      step.lp, column,
       unit_reserve::discrete_droop_target(TARQ_generator_droop_result(step.generator, k, step.t, step.s),
                                           step.system.settings->droop_discretization_limit,
-                                          TARQ_generator_discrete_droop_values(step.generator, k));
-  if (target < 0.0) return;
-  if (target == 0.0) {
-    step.lp.set_bounds(column, 0.0, 0.0);
-    return;
-  }
-  if (target >= step.lp.get_lb(column) && target <= step.lp.get_ub(column)) step.lp.set_bounds(column, target, target);
+                                          TARQ_generator_discrete_droop_values(step.generator, k)));
 }
 
 void TARQ_generator_droop_segments(GeneratorReserveStep& step, int column, int k) {
   LpBuilder& lp = step.lp;
   const tarq_global_settings& settings = *step.system.settings;
-  const std::vector<unit_reserve::Segment> segments = unit_reserve::droop_cost_segments(
-      lp.get_lb(column), lp.get_ub(column), TARQ_generator_discrete_droop_values(step.generator, k),
-      lp.get_cost(column), settings.droop_cost_exponent, settings.droop_ref_value);
-  if (segments.empty()) return;
-  lp.set_cost(column, 0.0);
-  const int row = lp.add(lp_row::kReserveGeneratorDroopSegment, step.t, step.s, step.p, step.g, step.n, k);
-  lp.set_sense(row, 'E');
-  lp.add_element(row, column, 1.0);
-  for (const unit_reserve::Segment& segment : segments) {
-    const int s = lp.add(lp_col::kGeneratorInverseDroopSegment, step.t, step.s, step.p, step.g, step.n, k,
-                         segment.index);
-    lp.set_column(s, segment.slope, segment.width, 0.0);
-    lp.add_element(row, s, -1.0);
-  }
+  unit_reserve::droop_segment_columns(
+      lp, column, TARQ_generator_discrete_droop_values(step.generator, k), settings.droop_cost_exponent,
+      settings.droop_ref_value,
+      [&] { return lp.add(lp_row::kReserveGeneratorDroopSegment, step.t, step.s, step.p, step.g, step.n, k); },
+      [&](int i) {
+        return lp.add(lp_col::kGeneratorInverseDroopSegment, step.t, step.s, step.p, step.g, step.n, k, i);
+      });
 }
 
 // One direction of the coupling: FCR-D (d_type) only when FCR_N (n_type)

@@ -329,7 +329,8 @@ void TARQ_generator_reserve_ramping_rows(GeneratorReserveStep& step) {
   LpBuilder& lp = step.lp;
   for (int k = 0; k < kUnitReserveTypes; ++k) {
     if (!in_reserve(step, k)) continue;
-    const double cost = unit_reserve::ramping_cost(step.system, step.generator, k, step.t, step.s);
+    const double cost = unit_reserve::ramping_cost(step.system, step.generator, k, step.t, step.s,
+                                                   step.system.settings->gen_reserve_ramping_cost);
     if (cost == 0.0 || cost == unit_reserve::kNotGiven) continue;
     const int now = step.delivery(k);
     const int before = lp.find(lp_col::kReserveGeneratorDelivery, step.t - 1, step.s, step.p, step.g, step.n, k);

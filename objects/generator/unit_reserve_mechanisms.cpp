@@ -48,14 +48,14 @@ TypeSeries type_series(const tarq_reserve_unit& unit, int k) {
   return {(unit.*m.cost).get(), (unit.*m.minimum).get(), (unit.*m.maximum).get(), (unit.*m.delivery).get()};
 }
 
-double ramping_cost(const tarq_sys& system, const tarq_reserve_unit& unit, int k, int t, int s) {
+double ramping_cost(const tarq_sys& system, const tarq_reserve_unit& unit, int k, int t, int s, double kind_price) {
   const TimeSeries* own = k % 2 == 0 ? unit.reserve_ramping_cost_up.get() : unit.reserve_ramping_cost_down.get();
   if (own != nullptr) {
     const double value = own->get_value(t, s);
     if (value != kNotGiven) return value;
   }
   const double family = TARQ_reserve_type_setting(&system, k);
-  return family == kNotGiven ? system.settings->gen_reserve_ramping_cost : family;
+  return family == kNotGiven ? kind_price : family;
 }
 
 ContributionFix contribution_fix(const tarq_sys& system, const tarq_plant& plant, int t, int s, double previous) {
@@ -146,6 +146,15 @@ double discrete_droop_target(double r, double limit, const std::vector<double>& 
     if (d <= 0.0) return kFree;
   }
   return d > kTiny ? 1.0 / d : 1e6;
+}
+
+void fix_inverse_droop(LpBuilder& lp, int column, double target) {
+  if (target < 0.0) return;
+  if (target == 0.0) {
+    lp.set_bounds(column, 0.0, 0.0);
+    return;
+  }
+  if (target >= lp.get_lb(column) && target <= lp.get_ub(column)) lp.set_bounds(column, target, target);
 }
 
 namespace {

@@ -37,9 +37,10 @@ TypeSeries type_series(const tarq_reserve_unit& unit, int k);
 
 // The price per MW of changing a delivery of type k between steps: the
 // unit's "reserve_ramping_cost_up" (up types) or "_down" where given, else
-// the type family's setting, else the global "gen_reserve_ramping_cost".
+// the type family's setting, else the unit kind's own global price
+// (`kind_price`: "gen_reserve_ramping_cost" or "pump_reserve_ramping_cost").
 // 0 or 1e40 means no ramping rows.
-double ramping_cost(const tarq_sys& system, const tarq_reserve_unit& unit, int k, int t, int s);
+double ramping_cost(const tarq_sys& system, const tarq_reserve_unit& unit, int k, int t, int s, double kind_price);
 
 // How the previous solve fixes a continuous contribution column in the
 // incremental description: not at all with "universal_mip" 0 (or -1 and a
@@ -97,6 +98,10 @@ Bounds inverse_droop_bounds(std::string_view unit, int k, double dmin, double dm
 // list r rounded down (up within 1e-6 of the next integer). Returns the
 // inverse-droop target, or a negative value to leave the column free.
 double discrete_droop_target(double r, double limit, const std::vector<double>& legal);
+// Sets an inverse droop column to a target of discrete_droop_target: a
+// negative target leaves it free, 0 fixes it to 0, any other target fixes
+// it only when it lies within the column's bounds.
+void fix_inverse_droop(LpBuilder& lp, int column, double target);
 
 // The convex cost segments of an inverse droop in [lower, upper] with cost
 // c0: breakpoints at the inverse of the listed droops strictly inside the
@@ -113,6 +118,14 @@ struct Segment {
 std::vector<Segment> droop_cost_segments(double lower, double upper, const std::vector<double>& legal, double c0,
                                          double exponent, double ref);
 
+// Moves the cost of inverse droop column I onto its convex segments (see
+// droop_cost_segments): the row made by `make_row` reads I - sum of the
+// segments = 0 ('E'); `make_segment(index)` makes the column of a segment.
+// Nothing when the range is a point.
+template <typename MakeRow, typename MakeSegment>
+void droop_segment_columns(LpBuilder& lp, int column, const std::vector<double>& legal, double exponent, double ref,
+                           MakeRow make_row, MakeSegment make_segment);
+
 // ---- template definitions ----
 
 template <typename MakePenalty>
@@ -128,6 +141,23 @@ void min_rows(LpBuilder& lp, int min_row, int upper_row, int delivery, int contr
   lp.set_sense(upper_row, 'L');
   lp.add_element(upper_row, delivery, 1.0);
   lp.add_element(upper_row, contribution, -upper);
+}
+
+template <typename MakeRow, typename MakeSegment>
+void droop_segment_columns(LpBuilder& lp, int column, const std::vector<double>& legal, double exponent, double ref,
+                           MakeRow make_row, MakeSegment make_segment) {
+  const std::vector<Segment> segments =
+      droop_cost_segments(lp.get_lb(column), lp.get_ub(column), legal, lp.get_cost(column), exponent, ref);
+  if (segments.empty()) return;
+  lp.set_cost(column, 0.0);
+  const int row = make_row();
+  lp.set_sense(row, 'E');
+  lp.add_element(row, column, 1.0);
+  for (const Segment& segment : segments) {
+    const int s = make_segment(segment.index);
+    lp.set_column(s, segment.slope, segment.width, 0.0);
+    lp.add_element(row, s, -1.0);
+  }
 }
 
 }  // namespace unit_reserve

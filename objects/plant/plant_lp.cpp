@@ -39,6 +39,7 @@
 #include "objects/pump/pump_priority_order.h"
 #include "objects/pump/pump_state.h"
 #include "objects/reserve/plant_reserve_limit_rows.h"
+#include "objects/reserve/plant_reserve_rows.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/reserve/plant_reserve_capability.h"
@@ -254,13 +255,6 @@ void ramping_rows(tarq_sys& system, const tarq_plant& plant, int t, int s, int p
   if (plant.ramping_steps != nullptr) TARQ_plant_ramping_steps_rows(&system, &plant, t, s);
 }
 
-bool has_plant_reserves(const tarq_plant& plant) {
-  return !plant.reserve_capabilities.empty() || plant.frr_up_min != nullptr || plant.frr_up_max != nullptr ||
-         plant.frr_down_min != nullptr || plant.frr_down_max != nullptr || plant.rr_up_min != nullptr ||
-         plant.rr_down_min != nullptr || plant.sum_reserve_up_max != nullptr || plant.sum_reserve_down_max != nullptr ||
-         plant.max_q_reserve_constr != nullptr || plant.min_q_reserve_constr != nullptr;
-}
-
 // The discharge rows over rolling windows at every step and over periods
 // at the last: each pair of inputs switches on one driver.
 using PlantCurves = std::unique_ptr<XYT> tarq_plant::*;
@@ -296,7 +290,7 @@ void reserve_limit_rows(tarq_sys& system, const ObjectRecord& record, int t, int
 }
 
 // The rows after the units: costs, reserves, rolling and period discharge.
-void closing_rows(tarq_sys& system, const ObjectRecord& record, const tarq_plant& plant, int t, int s,
+void closing_rows(tarq_sys& system, const ObjectRecord& record, tarq_plant& plant, int t, int s,
                   int built_units) {
   const bool full = TARQ_is_full_mode(&system);
   if (built_units > 0) plant_discharge_cost_rows(system, &record, t, s, record.index);
@@ -306,7 +300,8 @@ void closing_rows(tarq_sys& system, const ObjectRecord& record, const tarq_plant
   // The full description limits production with reserves before the
   // plant's reserve rows, the incremental one after them.
   if (full) reserve_limit_rows(system, record, t, s);
-  require_absent(plant, has_plant_reserves(plant), "its reserve rows (TARQ_plant_reserve_rows)");
+  require_absent(plant, !plant.reserve_capabilities.empty(), "its reserve capabilities");
+  TARQ_plant_reserve_rows(system, plant, t, s, record.index, get_series_value_raw(plant.gross_head.get(), t, s));
   if (!full) reserve_limit_rows(system, record, t, s);
   window_rows(system, plant, t, s);
 }
@@ -355,8 +350,10 @@ int plant_lp_incremental(tarq_sys& system, const ObjectRecord* upstream, const O
   if (generators > 0) generator_plant_rows(system, record, plant, t, s, generators, 0.0, {});
   ramping_rows(system, plant, t, s, record.index);
   pump_plant_rows(system, record, plant, t, s, pumps, false);
-  require_absent(plant, generators == 0 && pumps == 0 && !plant.generators.empty() && plant.rr_up_min != nullptr,
-                 "its RR_UP reserve term without units (TARQ_reserve_unit_term)");
+  if (generators == 0 && pumps == 0 && !plant.generators.empty()) {
+    TARQ_reserve_unit_term(system, plant, t, s, record.index, 6, plant.rr_up_min.get(),
+                           get_series_value_raw(plant.gross_head.get(), t, s));
+  }
   closing_rows(system, record, plant, t, s, generators + pumps);
   return 0;
 }

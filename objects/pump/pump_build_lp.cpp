@@ -230,7 +230,7 @@ void off_pump_full(PumpContext& c) {
   if (!off_by_outage(c) && may_deliver_rr_down_while_off(c)) {
     const Range range = consumption_range(c, kCombined);
     set_consumption_range(c, range.low, range.high);
-    TARQ_pump_rr_down_rows(c.system, c.plant, c.pump, t, s, range.low, range.high, c.step.g, -1);
+    TARQ_pump_rr_down_rows(c.system, c.plant, c.pump, t, s, c.step.g, range.low, range.high, -1);
   }
   const double stop_cost = TARQ_pump_stop_cost(c.pump, t, s);
   if (t == 0 || stop_cost <= 0.0) return;
@@ -284,7 +284,7 @@ int build_full(PumpContext& c, std::FILE* file, const PlantWaterLinks& links, st
     reserve.high = std::max(reserve.high, curve->y().back());
   }
   set_consumption_range(c, reserve.low, reserve.high);
-  TARQ_pump_reserve_rows(c.system, c.plant, c.pump, u.t, u.s, reserve.low, reserve.high, u.g, on);
+  TARQ_pump_reserve_rows(c.system, c.plant, c.pump, u.t, u.s, u.g, reserve.low, reserve.high, on);
   if (c.scheduled()) return 1;
   curve_and_limit_rows(c, *curve, limits, on);
   if (c.pump_state == kUnitCommitted) TARQ_pump_committed_row(c.system, u, on);
@@ -299,7 +299,7 @@ void off_pump_incremental(PumpContext& c) {
   const double highest = lone_pump_point(c, kPointMaximum).production;
   set_consumption_range(c, lowest, highest);
   if (may_deliver_rr_down_while_off(c)) {
-    TARQ_pump_rr_down_rows(c.system, c.plant, c.pump, c.step.t, c.step.s, lowest, highest, c.step.g, -1);
+    TARQ_pump_rr_down_rows(c.system, c.plant, c.pump, c.step.t, c.step.s, c.step.g, lowest, highest, -1);
   }
 }
 
@@ -319,7 +319,7 @@ int build_incremental(PumpContext& c, std::FILE* file, const PlantWaterLinks& li
   columns_and_links(c, links, *curve);
   set_consumption_range(c, limits.pmin, limits.pmax);
   const double lowest = TARQ_pump_has_single_point_curve(c.pump) ? 0.0 : limits.pmin;
-  TARQ_pump_reserve_rows(c.system, c.plant, c.pump, c.step.t, c.step.s, lowest, limits.pmax, c.step.g, -1);
+  TARQ_pump_reserve_rows(c.system, c.plant, c.pump, c.step.t, c.step.s, c.step.g, lowest, limits.pmax, -1);
   if (c.scheduled()) return 1;
   curve_and_limit_rows(c, *curve, limits, -1);
   return 1;
