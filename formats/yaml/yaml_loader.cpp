@@ -121,7 +121,7 @@ std::string yaml_file_text(const char* path) {
 
 // Loads the text with its series blocks read straight from it where the
 // scan is certain of them, else through yaml-cpp's tree alone.
-void load_text(tarq_lib_system* handle, const std::string& text, bool skip_commands) {
+void load_text(tarq_lib_system* handle, std::string_view text, bool skip_commands) {
   if (const std::optional<SeriesScan> scan = SeriesScan::Read(handle, text)) {
     const SeriesScan::Open open(&*scan);
     LoadDocument(handle, scan->Document(), skip_commands);
@@ -129,7 +129,7 @@ void load_text(tarq_lib_system* handle, const std::string& text, bool skip_comma
   }
   // No blocks of an enclosing document's scan are read in this one.
   const SeriesScan::Open none(nullptr);
-  LoadDocument(handle, YAML::Load(text), skip_commands);
+  LoadDocument(handle, YAML::Load(std::string(text)), skip_commands);
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ void LoadDocument(tarq_lib_system* handle, const YAML::Node& document, bool skip
 
 void LoadFromString(tarq_lib_system* handle, std::string_view text, bool skip_commands) {
   const std::string_view until_nul = text.substr(0, text.find('\0'));
-  load_text(handle, std::string(until_nul), skip_commands);
+  load_text(handle, until_nul, skip_commands);
 }
 
 void LoadFromFile(tarq_lib_system* handle, const char* path, bool skip_commands) {

@@ -15,8 +15,7 @@ namespace TarqYaml {
 
 namespace {
 
-// The placeholder of block i is this word followed by i: letters and
-// digits, a plain scalar to yaml-cpp.
+// The placeholder of block i is this word followed by i.
 constexpr std::string_view kPlaceholder = "TarqSeriesText";
 
 thread_local const SeriesScan* open_scan = nullptr;
@@ -117,17 +116,19 @@ std::optional<ScannedSeries> read_block(std::string_view text, size_t at, size_t
   return block;
 }
 
+// The number of a placeholder value: the word, digits, and the blanks and
+// line breaks the quoted text folds its lines into.
 std::optional<size_t> placeholder_number(const YAML::Node& node) {
   if (!node.IsScalar()) return std::nullopt;
   const std::string& text = node.Scalar();
-  if (text.size() <= kPlaceholder.size() || text.compare(0, kPlaceholder.size(), kPlaceholder) != 0) {
-    return std::nullopt;
-  }
+  if (text.compare(0, kPlaceholder.size(), kPlaceholder) != 0) return std::nullopt;
   size_t number = 0;
-  for (size_t i = kPlaceholder.size(); i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9' || i - kPlaceholder.size() >= 9) return std::nullopt;
-    number = number * 10 + static_cast<size_t>(text[i] - '0');
+  size_t at = kPlaceholder.size();
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    if (at - kPlaceholder.size() >= 9) return std::nullopt;
+    number = number * 10 + static_cast<size_t>(text[at] - '0');
   }
+  if (at == kPlaceholder.size() || text.find_first_not_of(" \n", at) != std::string::npos) return std::nullopt;
   return number;
 }
 
@@ -144,7 +145,7 @@ void numbers_inside(const std::string& text, std::vector<size_t>& numbers) {
   }
 }
 
-// Walks the parsed skeleton: each placeholder must stand once as the plain
+// Walks the parsed skeleton: each placeholder must stand once as the
 // value of a block map at model/<type>/<object>/<attribute> of a
 // time-series attribute. The blocks of placeholders found anywhere else
 // (inside another text, at another place, or not at all) are misplaced;
@@ -204,9 +205,9 @@ class SkeletonWalk {
       }
       if (found_[*number]) return false;
       found_[*number] = true;
-      // A flow map holds no block; a quoted or tagged scalar is not the
-      // plain placeholder the cut wrote.
-      if (map.Style() != YAML::EmitterStyle::Block || attribute.second.Tag() != "?" || !attribute.first.IsScalar() ||
+      // A flow map holds no block; a tagged scalar is not the quoted
+      // placeholder the cut wrote.
+      if (map.Style() != YAML::EmitterStyle::Block || attribute.second.Tag() != "!" || !attribute.first.IsScalar() ||
           !is_time_series(type, attribute.first.Scalar())) {
         misplaced_.push_back(*number);
       }
@@ -278,13 +279,18 @@ std::optional<SeriesScan> SeriesScan::Cut(std::string_view text, const std::set<
   SeriesScan scan;
   size_t copied = 0;
   int line_number = 0;
+  // Series stand in the model section; blocks of the same form elsewhere
+  // (a time resolution) are not cut, so that the cut text is parsed once.
+  // The walk of the parsed text is what makes sure of every place.
+  bool in_model = false;
   for (size_t at = 0; at < text.size();) {
     const Line line = line_at(text, at);
+    const std::string_view content = text.substr(line.begin, line.end - line.begin);
+    if (!content.empty() && content.front() != ' ' && content.front() != '#') in_model = content == "model:";
     size_t indent = 0;
     size_t after = 0;
     std::optional<ScannedSeries> block;
-    if (is_attribute_line(text.substr(line.begin, line.end - line.begin), indent) && line.next > line.end &&
-        left.count(line.begin) == 0) {
+    if (in_model && is_attribute_line(content, indent) && line.next > line.end && left.count(line.begin) == 0) {
       block = read_block(text, line.next, indent, line_number + 1, after);
       if (block) block->attribute_line = line.begin;
     }
@@ -295,9 +301,13 @@ std::optional<SeriesScan> SeriesScan::Cut(std::string_view text, const std::set<
     }
     if (scan.skeleton_.empty()) scan.skeleton_.reserve(text.size() / 8);
     scan.skeleton_.append(text, copied, line.end - copied);
-    scan.skeleton_ += fmt::format(" {:s}{:d}", kPlaceholder, scan.blocks_.size());
-    // The block's lines stay, empty, so that later lines keep their numbers.
+    // A quoted placeholder whose line breaks take the block's lines, so
+    // that later lines keep their numbers: yaml-cpp reads through a quoted
+    // text faster than through as many empty lines.
+    scan.skeleton_ += fmt::format(" \"{:s}{:d}", kPlaceholder, scan.blocks_.size());
     scan.skeleton_.append(block->count, '\n');
+    scan.skeleton_.append(block->indent, ' ');
+    scan.skeleton_ += '"';
     line_number += 1 + static_cast<int>(block->count);
     scan.blocks_.push_back(std::move(*block));
     // The last entry's line end (if any) is copied with the rest.

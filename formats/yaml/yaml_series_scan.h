@@ -8,17 +8,17 @@
 //   ...
 //
 // followed by the end of the text or by a line that is not more indented
-// than the attribute (blank lines between allowed). The attribute's line
-// receives a placeholder scalar as its value and the block's lines are left
-// empty, so that yaml-cpp's line and column of everything else stay as they
-// were. The block's entries are read from the text by the series reader when
+// than the attribute (blank lines between allowed). The attribute receives
+// a quoted placeholder as its value, whose text runs over the block's lines
+// (then empty), so that yaml-cpp's line and column of everything else stay
+// as they were. The block's entries are read from the text by the series reader when
 // it meets the placeholder.
 //
 // Whatever is not certain is left to yaml-cpp: a block with a comment, an
 // anchor, a tag, another quoting or line end, keys out of order (a key
 // written twice), a text that already holds the placeholder word; and the
 // whole document when its cut text does not parse, or a placeholder does not
-// stand exactly once as the plain value of a block map at
+// stand exactly once as the value of a block map at
 // model/<type>/<object>/<attribute> of a time-series attribute.
 #pragma once
 
