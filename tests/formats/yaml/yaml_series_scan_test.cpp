@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
 #include <typeinfo>
 
 #include "formats/yaml/yaml_loader.h"
+#include "core/time/time_detail.h"
 #include "formats/yaml/yaml_series_scan.h"
+#include "formats/yaml/yaml_written_time.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 
@@ -79,7 +82,7 @@ const Layout kLayouts[] = {
      true},
     {"flow map", "model: {reservoir: {R1: {inflow: {2024-01-01 00:00:00: 1.5, 2024-01-01 01:00:00: 2}}}}\n", false},
     {"flow map over lines",
-     "model: {reservoir: {R1: {\n  inflow:\n    2024-01-01 00:00:00: 1.5\n  }}}\n", false},
+     "model:\n  reservoir: {R1: {\n    inflow:\n      2024-01-01 00:00:00: 1.5\n    }}\n", false},
     {"comment in the block",
      "model:\n  reservoir:\n    R1:\n      inflow:\n        2024-01-01 00:00:00: 1\n        # more\n"
      "        2024-01-01 01:00:00: 2\n",
@@ -177,6 +180,36 @@ TEST(YamlSeriesScanTest, WrittenModelsComeBackThroughTheText) {
     TarqFree(again);
   }
   TarqFree(lib);
+}
+
+}  // namespace yaml_series_scan_test
+
+namespace yaml_series_scan_test {
+
+// A time read without the parser is the time the parser reads; a text
+// whose fields leave their ranges is left to the parser.
+TEST(YamlSeriesScanTest, WrittenTimesReadAsTheParserReadsThem) {
+  const auto parsed = [](const std::string& text) { return TarqTimeDetail::parse_yaml_timeformat(text); };
+  for (const char* text : {"2024-02-29 23:59:59", "2000-02-29 00:00:00", "2023-12-31 23:00:00", "1000-01-01 00:00:00",
+                           "9999-12-31 23:59:59"}) {
+    const auto written = TarqYaml::WrittenYamlTime(text);
+    ASSERT_TRUE(written.has_value()) << text;
+    EXPECT_EQ(*written, parsed(text)) << text;
+  }
+  for (const char* text : {"2023-02-29 00:00:00", "2100-02-29 00:00:00", "2024-04-31 00:00:00", "2024-00-10 00:00:00",
+                           "2024-01-00 00:00:00", "2024-01-01 24:00:00", "2024-01-01 00:60:00", "2024-01-01 00:00:60",
+                           "0999-01-01 00:00:00", "2024-01-01 00:00:00.250", "2024-1-01 00:00:00", "2024-01-01T00:00:00",
+                           "2024-01-01 00:00:0x"}) {
+    EXPECT_FALSE(TarqYaml::WrittenYamlTime(text).has_value()) << text;
+  }
+  // Every hour of a common and a leap year.
+  TarqTimeDetail::TimePoint time = parsed("2023-01-01 00:00:00");
+  for (int hour = 0; hour < 17544; ++hour, time += std::chrono::hours{1}) {
+    const std::string text = TarqTimeDetail::to_yaml_timeformat(time);
+    const auto written = TarqYaml::WrittenYamlTime(text);
+    ASSERT_TRUE(written.has_value()) << text;
+    ASSERT_EQ(*written, parsed(text)) << text;
+  }
 }
 
 }  // namespace yaml_series_scan_test
