@@ -73,8 +73,15 @@ std::vector<std::tuple<std::string, std::string, int>> GetConnectedFromObjects(t
 namespace TarqYaml {
 
 int IncrementsBetween(tarq_lib_system* handle, std::string_view first, std::string_view second) {
-  const std::int64_t seconds = TarqTimeDetail::diff_tarq_timeformats(first, second).count();
-  const std::int64_t increments = seconds / TarqYamlApiHelper::GetTimeIncrementSeconds(handle);
+  return IncrementsIn(TarqTimeDetail::diff_tarq_timeformats(first, second), ModelIncrementSeconds(handle), first,
+                      second);
+}
+
+std::int64_t ModelIncrementSeconds(tarq_lib_system* handle) { return TarqYamlApiHelper::GetTimeIncrementSeconds(handle); }
+
+int IncrementsIn(std::chrono::seconds between, std::int64_t increment_seconds, std::string_view first,
+                 std::string_view second) {
+  const std::int64_t increments = between.count() / increment_seconds;
   if (increments < std::numeric_limits<int>::min() || increments > std::numeric_limits<int>::max()) {
     throw std::runtime_error(fmt::format(
         "Integer overflow when measuring the difference between times {:s} and {:s}.", first, second));

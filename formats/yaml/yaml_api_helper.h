@@ -3,6 +3,7 @@
 // exported ones (TarqYamlApiHelper) are declared in include/tarq_yaml.h.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ namespace TarqYaml {
 // truncated toward zero. A quotient outside the 32-bit range throws
 // std::runtime_error; an unreadable text TarqTimeDetail::ParseTimeException.
 int IncrementsBetween(tarq_lib_system* handle, std::string_view first, std::string_view second);
+// The same for times already read: whole units of increment_seconds in
+// `between`, first and second named in the fault.
+int IncrementsIn(std::chrono::seconds between, std::int64_t increment_seconds, std::string_view first,
+                 std::string_view second);
+// Seconds per model time unit (1 while the time axis is not set).
+std::int64_t ModelIncrementSeconds(tarq_lib_system* handle);
 // The model's start time as a 17-digit time text; throws
 // TarqTimeDetail::ParseTimeException while the time axis is not set.
 std::string ModelStartTime17(tarq_lib_system* handle);

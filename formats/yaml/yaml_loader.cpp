@@ -15,6 +15,7 @@
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_loader_sections.h"
 #include "formats/yaml/yaml_repeated_keys.h"
+#include "formats/yaml/yaml_series_scan.h"
 #include "formats/yaml/yaml_validation.h"
 #include "include/tarq_yaml.h"
 
@@ -102,9 +103,12 @@ std::optional<std::string> FileText(const std::string& file_name) {
 
 }  // namespace
 
-YAML::Node ReadYamlFile(const char* path) {
+namespace {
+
+// The text of a file as ReadYamlFile reads it, with its faults.
+std::string yaml_file_text(const char* path) {
   const std::string name = path == nullptr ? std::string() : std::string(path);
-  const std::optional<std::string> text = FileText(name);
+  std::optional<std::string> text = FileText(name);
   if (!text) {
     // The error yaml-cpp's file loader raises for a file it cannot open.
     const YAML::BadFile error(name);
@@ -112,8 +116,25 @@ YAML::Node ReadYamlFile(const char* path) {
     std::cout.flush();
     throw error;
   }
-  return YAML::Load(*text);
+  return std::move(*text);
 }
+
+// Loads the text with its series blocks read straight from it where the
+// scan is certain of them, else through yaml-cpp's tree alone.
+void load_text(tarq_lib_system* handle, std::string_view text, bool skip_commands) {
+  if (const std::optional<SeriesScan> scan = SeriesScan::Read(handle, text)) {
+    const SeriesScan::Open open(&*scan);
+    LoadDocument(handle, scan->Document(), skip_commands);
+    return;
+  }
+  // No blocks of an enclosing document's scan are read in this one.
+  const SeriesScan::Open none(nullptr);
+  LoadDocument(handle, YAML::Load(std::string(text)), skip_commands);
+}
+
+}  // namespace
+
+YAML::Node ReadYamlFile(const char* path) { return YAML::Load(yaml_file_text(path)); }
 
 void LoadDocument(tarq_lib_system* handle, const YAML::Node& document, bool skip_commands) {
   TARQ_check_handle(handle);
@@ -139,11 +160,11 @@ void LoadDocument(tarq_lib_system* handle, const YAML::Node& document, bool skip
 
 void LoadFromString(tarq_lib_system* handle, std::string_view text, bool skip_commands) {
   const std::string_view until_nul = text.substr(0, text.find('\0'));
-  LoadDocument(handle, YAML::Load(std::string(until_nul)), skip_commands);
+  load_text(handle, until_nul, skip_commands);
 }
 
 void LoadFromFile(tarq_lib_system* handle, const char* path, bool skip_commands) {
-  LoadDocument(handle, ReadYamlFile(path), skip_commands);
+  load_text(handle, yaml_file_text(path), skip_commands);
 }
 
 void ReadYamlCommandFile(tarq_lib_system* handle, const char* file_name) {

@@ -95,6 +95,16 @@ bool AppendSeriesScalar(std::string_view text, std::string& out) {
   return false;
 }
 
+std::optional<std::string_view> ReadSeriesScalar(std::string_view written) {
+  if (written.size() >= 2 && written.front() == '"' && written.back() == '"') {
+    const std::string_view text = written.substr(1, written.size() - 2);
+    if (is_quoted_as_is(text)) return text;
+    return std::nullopt;
+  }
+  if (is_number_text(written) || is_time_text(written)) return written;
+  return std::nullopt;
+}
+
 SeriesBlocks::SeriesBlocks() {
   if (open_collection != nullptr) return;
   open_collection = this;

@@ -27,6 +27,11 @@ namespace TarqYaml {
 // blank in double quotes. False, with `out` unchanged, for any other text.
 bool AppendSeriesScalar(std::string_view text, std::string& out);
 
+// The reverse: the scalar text of a written form AppendSeriesScalar
+// produces (a plain number or time text, or a double-quoted text of that
+// kind), or nothing for any other form.
+std::optional<std::string_view> ReadSeriesScalar(std::string_view written);
+
 class SeriesBlocks {
  public:
   // Opens a collection for the documents built on this thread until the

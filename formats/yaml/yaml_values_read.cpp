@@ -17,8 +17,10 @@
 #include "core/tarq_core_exception.h"
 #include "core/text_encoding.h"
 #include "formats/yaml/yaml_api_helper.h"
+#include "formats/yaml/yaml_series_scan.h"
 #include "formats/yaml/yaml_validation.h"
 #include "formats/yaml/yaml_values.h"
+#include "formats/yaml/yaml_written_time.h"
 #include "include/tarq_lib_interface.h"
 
 namespace TarqYaml {
@@ -127,13 +129,15 @@ bool read_sy(const Target& t, const YAML::Node& value) {
 // Documents write numbers with a decimal point whatever the process locale,
 // so the word is read by from_chars, which ignores LC_NUMERIC as the writer
 // does; a number beyond the range of a double is a parsing error too.
-double series_word_value(const std::string& word, const std::string& key, const KeyPath& path) {
+// `key_of` gives the point's key for the message.
+template <typename KeyOf>
+double series_word_value(const std::string& word, const KeyOf& key_of, const KeyPath& path) {
   if (const auto special = TarqYamlValidation::YamlSpecialNumber(word)) return *special;
   std::string_view text(word);
   if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
   double value = 0.0;
   if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
-    throw std::invalid_argument(TarqYamlValidation::ParsingErrorText<double>(word, key, path));
+    throw std::invalid_argument(TarqYamlValidation::ParsingErrorText<double>(word, key_of(), path));
   }
   return value;
 }
@@ -162,54 +166,144 @@ std::string empty_scenario_header_text(const std::string& key, const KeyPath& pa
   return text.str();
 }
 
-bool read_time_series(const Target& t, const YAML::Node& value) {
-  CheckNodeType(value, YAML::NodeType::Map, t.attribute, t.object_path());
-  const KeyPath path = t.attribute_path();
-  bool table = false;
-  size_t columns = 1;
-  if (value.size() > 0) {
-    const auto first = value.begin();
-    const auto first_key = first->first.as<std::string>();
-    const auto header = ReadValue<std::string>(first->second, first_key, path);
-    if (lower_case(first_key).find("scenario") != std::string::npos) {
-      table = true;
-      columns = TarqYamlValidation::SplitWords(header).size();
-      if (columns == 0) throw std::invalid_argument(empty_scenario_header_text(first_key, path, first->second.Mark()));
+// The points of a series, entry by entry, from a yaml-cpp map or from a
+// block read straight from the text: both give the same texts, so both
+// meet the same checks and messages.
+class SeriesPoints {
+ public:
+  explicit SeriesPoints(const Target& t) : t_(t), path_(t.attribute_path()) {}
+
+  const KeyPath& path() const { return path_; }
+  bool table() const { return table_; }
+
+  // The first entry: a scenario table's header, or an ordinary point read
+  // again by Add. `mark` gives the place of the header's value.
+  template <typename MarkOf>
+  void First(const std::string& key, const std::string& header, const MarkOf& mark) {
+    if (lower_case(key).find("scenario") == std::string::npos) return;
+    table_ = true;
+    columns_ = TarqYamlValidation::SplitWords(header).size();
+    if (columns_ == 0) throw std::invalid_argument(empty_scenario_header_text(key, path_, mark()));
+    rows_.assign(columns_, DoubleList{});
+  }
+
+  // Reads the time of a point's key text, checked against the one before.
+  void Time(const std::string& text) {
+    written_ = WrittenYamlTime(text);
+    key_known_ = !written_;
+    if (!written_) key_ = FromYamlTimeText(text);
+    if (start_.empty()) {
+      start_ = Key();
+      start_time_ = TarqTimeDetail::parse_tarq_timeformat(start_);
+      increment_seconds_ = ModelIncrementSeconds(t_.handle);
+    }
+    int offset = 0;
+    if (written_) {
+      // A written time reads back from its 17-digit text as itself; the
+      // text is made only for a message.
+      const auto between = std::chrono::duration_cast<std::chrono::seconds>(*written_ - start_time_);
+      const std::int64_t increments = between.count() / increment_seconds_;
+      offset = increments >= std::numeric_limits<int>::min() && increments <= std::numeric_limits<int>::max()
+                   ? static_cast<int>(increments)
+                   : IncrementsIn(between, increment_seconds_, start_, Key());
+    } else {
+      offset = IncrementsBetween(t_.handle, start_, key_);
+    }
+    if (!offsets_.empty() && offset <= offsets_.back()) throw_times_not_increasing(text, previous_text_, path_);
+    offsets_.push_back(offset);
+    previous_text_ = text;
+  }
+
+  // The 17-digit time text of the point Time read.
+  const std::string& Key() {
+    if (!key_known_) key_ = TarqTimeDetail::to_tarq_timeformat(*written_);
+    key_known_ = true;
+    return key_;
+  }
+
+  // The values of the point whose time Time read.
+  void Values(const std::string& text) {
+    const auto words = TarqYamlValidation::SplitWords(text);
+    if (words.size() != columns_) {
+      std::string message = fmt::format(
+          "YAML model issue: Expected {:d} values, but found {:d} at \"{:s}\" of \"{:s}\" of \"{:s}\" of \"{:s}\"",
+          columns_, words.size(), Key(), t_.attribute, t_.object_name, t_.type);
+      if (table_) {
+        message +=
+            "\nStochastic time series should have the same number of columns in each row, including the header";
+      }
+      throw std::invalid_argument(message);
+    }
+    for (size_t j = 0; j < columns_; ++j) {
+      rows_[j].push_back(series_word_value(words[j], [this]() -> const std::string& { return Key(); }, path_));
     }
   }
 
-  std::vector<DoubleList> rows(columns);
-  std::vector<int> offsets;
-  std::string start;
-  std::string previous_text;
-  bool header_skipped = !table;
+  bool Set() const {
+    const auto pointers = row_pointers(rows_);
+    return TarqSetTxyAttribute(t_.handle, t_.object, t_.index, start_.c_str(), static_cast<int>(offsets_.size()),
+                               static_cast<int>(columns_), offsets_.data(), pointers.data());
+  }
+
+ private:
+  const Target& t_;
+  const KeyPath path_;
+  bool table_ = false;
+  size_t columns_ = 1;
+  std::vector<DoubleList> rows_ = std::vector<DoubleList>(1);
+  std::vector<int> offsets_;
+  std::optional<TarqTimeDetail::TimePoint> written_;
+  bool key_known_ = false;
+  std::string key_;
+  std::string start_;
+  TarqTimeDetail::TimePoint start_time_;
+  std::int64_t increment_seconds_ = 1;
+  std::string previous_text_;
+};
+
+bool read_time_series(const Target& t, const YAML::Node& value) {
+  CheckNodeType(value, YAML::NodeType::Map, t.attribute, t.object_path());
+  SeriesPoints points(t);
+  if (value.size() > 0) {
+    const auto first = value.begin();
+    const auto first_key = first->first.as<std::string>();
+    const auto header = ReadValue<std::string>(first->second, first_key, points.path());
+    points.First(first_key, header, [&] { return first->second.Mark(); });
+  }
+  bool header_skipped = !points.table();
   for (const auto& entry : value) {
     if (!header_skipped) {
       header_skipped = true;
       continue;
     }
-    const auto text = entry.first.as<std::string>();
-    const std::string key = FromYamlTimeText(text);
-    if (start.empty()) start = key;
-    const int offset = IncrementsBetween(t.handle, start, key);
-    if (!offsets.empty() && offset <= offsets.back()) throw_times_not_increasing(text, previous_text, path);
-    offsets.push_back(offset);
-    previous_text = text;
-    const auto words = TarqYamlValidation::SplitWords(ReadValue<std::string>(entry.second, key, path));
-    if (words.size() != columns) {
-      std::string text = fmt::format(
-          "YAML model issue: Expected {:d} values, but found {:d} at \"{:s}\" of \"{:s}\" of \"{:s}\" of \"{:s}\"",
-          columns, words.size(), key, t.attribute, t.object_name, t.type);
-      if (table) {
-        text += "\nStochastic time series should have the same number of columns in each row, including the header";
-      }
-      throw std::invalid_argument(text);
-    }
-    for (size_t j = 0; j < columns; ++j) rows[j].push_back(series_word_value(words[j], key, path));
+    points.Time(entry.first.as<std::string>());
+    points.Values(ReadValue<std::string>(entry.second, points.Key(), points.path()));
   }
-  const auto pointers = row_pointers(rows);
-  return TarqSetTxyAttribute(t.handle, t.object, t.index, start.c_str(), static_cast<int>(offsets.size()),
-                             static_cast<int>(columns), offsets.data(), pointers.data());
+  return points.Set();
+}
+
+// The same for a block read from the text; it has entries.
+bool read_scanned_time_series(const Target& t, const ScannedSeries& block) {
+  SeriesPoints points(t);
+  size_t at = 0;
+  const auto [first_key, header] = block.Entry(at);
+  points.First(std::string(first_key), std::string(header), [&] {
+    YAML::Mark mark;
+    mark.line = block.first_value_line;
+    mark.column = block.first_value_column;
+    return mark;
+  });
+  if (!points.table()) at = 0;
+  std::string text;
+  std::string values;
+  for (size_t i = points.table() ? 1 : 0; i < block.count; ++i) {
+    const auto [key, value] = block.Entry(at);
+    text.assign(key);
+    values.assign(value);
+    points.Time(text);
+    points.Values(values);
+  }
+  return points.Set();
 }
 
 bool read_curve_list(const Target& t, const YAML::Node& value) {
@@ -255,6 +349,15 @@ bool read_timed_curves(const Target& t, const YAML::Node& value) {
   const auto y_rows = row_pointers(y);
   return TarqSetXytAttribute(t.handle, t.object, t.index, static_cast<int>(x.size()), time_texts.data(),
                              counts.data(), x_rows.data(), y_rows.data());
+}
+
+bool all_value_keys(const ScannedSeries& block) {
+  size_t at = 0;
+  for (size_t i = 0; i < block.count; ++i) {
+    const std::string_view key = block.Entry(at).first;
+    if (!WrittenYamlTime(key) && !TarqYamlValidation::IsReservedValueKey(key)) return false;
+  }
+  return true;
 }
 
 // Sets the value by data type; false when the setter refuses or no reader
@@ -311,14 +414,20 @@ bool ReadTimedCurvesValue(tarq_lib_system* handle, const std::string& type, cons
 void ReadAttributeValue(tarq_lib_system* handle, const std::string& type, const std::string& object_name,
                         const std::string& attribute, const YAML::Node& value) {
   // A map whose keys are not all value keys is not a value of this system:
-  // passed over without a word.
-  if (value.IsMap() && !TarqYamlValidation::CheckValueMapKeys(value)) return;
+  // passed over without a word. A block read from the text stands for a map
+  // of a time-series attribute.
+  const ScannedSeries* block = SeriesScan::Find(value);
+  if (block != nullptr ? !all_value_keys(*block) : value.IsMap() && !TarqYamlValidation::CheckValueMapKeys(value)) {
+    return;
+  }
   const int index = TarqGetAttributeIndex(handle, type.c_str(), attribute.c_str());
   if (!TarqAttributeIsInput(handle, index) && !handle->online_optimization) return;
   const int object = TarqGetObjectIndex(handle, type.c_str(), object_name.c_str());
   const char* data_type = TarqGetAttributeDatatype(handle, index);
   const Target target{handle, type, object_name, attribute, object, index};
-  if (!set_value(target, data_type == nullptr ? "" : data_type, value)) {
+  const bool set = block != nullptr ? read_scanned_time_series(target, *block)
+                                    : set_value(target, data_type == nullptr ? "" : data_type, value);
+  if (!set) {
     throw TarqCoreException("Unable to set attribute {:s} for {:s} {:s}", attribute, type, object_name);
   }
 }
