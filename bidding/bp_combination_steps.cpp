@@ -13,7 +13,3 @@ namespace {
 }  // namespace
 
 void bp_compute_plant(tarq_sys*, ObjectRecord*, BpPlantStep&, int, int, int) { not_built("operating points"); }
-void bp_walk_plant_curve(tarq_sys*, ObjectRecord*, int, int, BpPlantStep&, const BpPoint&, int) {
-  not_built("plant curve walk");
-}
-void bp_check_plant_curve(tarq_sys*, ObjectRecord*, int, int) { not_built("plant curve check"); }

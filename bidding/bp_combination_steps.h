@@ -5,6 +5,7 @@
 // naming best-profit combinations.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "bidding/bp_work_records.h"
@@ -22,6 +23,11 @@ void bp_compute_plant(tarq_sys* system, ObjectRecord* plant_record, BpPlantStep&
 // Fills the step record's plant curve, walking from the running point.
 void bp_walk_plant_curve(tarq_sys* system, ObjectRecord* plant_record, int t, int s, BpPlantStep& step,
                          const BpPoint& running_point, int mode);
+// One step of that walk down (up) from the current point: appends the next
+// point, after a price step where the price changes at equal production,
+// and returns it; none where the walk ends.
+std::optional<BpPoint> bp_walk_down_step(tarq_sys* system, BpPlantStep& step, const BpPoint& current, int mode);
+std::optional<BpPoint> bp_walk_up_step(tarq_sys* system, BpPlantStep& step, const BpPoint& current, int mode);
 // The plant curve's consistency checks at the step.
 void bp_check_plant_curve(tarq_sys* system, ObjectRecord* plant_record, int t, int s);
 
