@@ -159,8 +159,6 @@ TEST_F(BpCurveRun, AModelWithoutResultsIsRefusedBeforeAnythingIsStored) {
   EXPECT_EQ(station_plant().best_profit_q, nullptr);
 }
 
-// Until the combinations are built, a step throws; the exception passes
-// through the run and the step's record goes with it.
 // The two-unit plant running G1 at 12 MW, G1 from 10 to 14 MW and G2 from
 // 4 to 8 MW, costed by a feeding fee of 5 alone: {} at 0 MW, {G1} at 10, 12 and
 // 14 MW, {G1, G2} at 14, 18 and 22 MW, every price 5.
@@ -201,6 +199,22 @@ TEST_F(BpCurveRun, TheRunComputesEveryCombinationAndTheCurve) {
   EXPECT_EQ(station_plant().unit_combinations.size(), 3u);
   // An empty range handles nothing.
   EXPECT_EQ(thrown_text([&] { bp_compute_all_plants(&sys, 10, 12, 0, 5); }), "no exception");
+}
+
+// A production of exactly 0.001 MW matches neither running nor stopped, so
+// the running combination keeps no running point.
+TEST_F(BpCurveRun, AReferenceAtTheMatchLimitLeavesNoRunningPoint) {
+  unit_at(0).production = series({0.001, 0.001, 0.001, 0.001, 0.001, 0.001});
+  unit_at(0).discharge = series({12, 12, 12, 12, 12, 12});
+  unit_at(1).production = series({0, 0, 0, 0, 0, 0});
+  unit_at(1).discharge = series({0, 0, 0, 0, 0, 0});
+  station_plant().feeding_fee = series({5, 5, 5, 5, 5, 5});
+  bp_compute_all_plants(&sys, 0, 0, 0, 3);
+  ASSERT_EQ(printed(3535).size(), 2u);  // steps 0 and 1, the one holding hour 1
+  EXPECT_NE(printed(3535)[0].find("BP algorithm did not identify a running point for plant Station at time step 0 "
+                                  "with running combination Station_G1."),
+            std::string::npos)
+      << printed(3535)[0];
 }
 
 }  // namespace
