@@ -19,4 +19,5 @@ struct ReportCounters {
   int forbidden_zone_1233 = 0;       // message 1233 printed (once per system)
   int pq_min_production_3544 = 0;    // message 3544 printed (once per system)
   int pq_max_production_3545 = 0;    // message 3545 printed (once per system)
+  int bp_discharge_1256 = 0;         // message 1256 printed (once per system)
 };

@@ -1,5 +1,6 @@
-// A set of spinning units of a plant, made by the best-profit curves. Least form;
-// completed with its model code. Its attribute members are declared here.
+// A set of spinning units of a plant, made by the best-profit curves, with
+// the curves of discharge, marginal and average cost against production it
+// had at each step. Its attribute members are declared here.
 #pragma once
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "core/core_object.h"
 #include "core/values/xyt.h"
 
+class ObjectRelation;
 class tarq_plant;
 
 namespace BP {
@@ -16,7 +18,10 @@ namespace BP {
 class TARQ_UNIT_COMBINATION : public CoreObject {
  public:
   using CoreObject::CoreObject;
+  ~TARQ_UNIT_COMBINATION() override;
   std::string_view type_name() const override { return "unit_combination"; }
+  // A relation to a plant files the combination in the plant's list.
+  bool connect(ObjectRelation& relation) override;
 
   int n_units = 0;
   tarq_plant* plant = nullptr;  // the plant it belongs to; not owned

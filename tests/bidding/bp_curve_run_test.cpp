@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bidding/bp_curve_storing.h"
+#include "records/commitment/unit_combination.h"
 #include "tests/support/best_profit_plant.h"
 #include "tests/support/thrown_text.h"
 
@@ -158,13 +159,62 @@ TEST_F(BpCurveRun, AModelWithoutResultsIsRefusedBeforeAnythingIsStored) {
   EXPECT_EQ(station_plant().best_profit_q, nullptr);
 }
 
-// Until the combinations are built, a step throws; the exception passes
-// through the run and the step's record goes with it.
-TEST_F(BpCurveRun, AStepThatThrowsEndsTheRun) {
-  EXPECT_NE(thrown_text([&] { bp_compute_all_plants(&sys, 0, 2, 0, 5); }).find("Best-profit combinations"),
-            std::string::npos);
+// The two-unit plant running G1 at 12 MW, G1 from 10 to 14 MW and G2 from
+// 4 to 8 MW, costed by a feeding fee of 5 alone: {} at 0 MW, {G1} at 10, 12 and
+// 14 MW, {G1, G2} at 14, 18 and 22 MW, every price 5.
+TEST_F(BpCurveRun, TheRunComputesEveryCombinationAndTheCurve) {
+  unit_at(0).production = series({12, 12, 12, 12, 12, 12});
+  unit_at(0).discharge = series({12, 12, 12, 12, 12, 12});
+  unit_at(1).production = series({0, 0, 0, 0, 0, 0});
+  unit_at(1).discharge = series({0, 0, 0, 0, 0, 0});
+  unit_at(0).p_min = 10.0;
+  unit_at(0).p_max = 14.0;
+  unit_at(1).p_min = 4.0;
+  unit_at(1).p_max = 8.0;
+  station_plant().feeding_fee = series({5, 5, 5, 5, 5, 5});
+  bp_compute_all_plants(&sys, 0, 0, 0, 3);
+  EXPECT_TRUE(printed(3535).empty());
+  ASSERT_EQ(station_plant().unit_combinations.size(), 3u);
+  const double productions[3][3] = {{0, 0, 0}, {10, 12, 14}, {14, 18, 22}};
+  for (int k = 0; k < 3; ++k) {
+    const BP::TARQ_UNIT_COMBINATION& object = *station_plant().unit_combinations[static_cast<std::size_t>(k)];
+    const XY* mc = object.marginal_cost->find_time_index(0);
+    const XY* ac = object.average_cost->find_time_index(0);
+    ASSERT_NE(mc, nullptr) << k;
+    const std::size_t count = k == 0 ? 1u : 3u;
+    ASSERT_EQ(mc->x().size(), count) << object.name;
+    for (std::size_t i = 0; i < count; ++i) {
+      EXPECT_NEAR(mc->x()[i], productions[k][i], 1e-6) << object.name << " " << i;
+      EXPECT_NEAR(mc->y()[i], 5.0, 1e-9) << object.name << " " << i;
+      EXPECT_NEAR(ac->y()[i], k == 0 ? 0.0 : 5.0, 1e-9) << object.name << " " << i;
+    }
+  }
+  EXPECT_EQ(station_plant().ref_prod->get_value(0, 0), 12.0);
+  const XY* curve = station_plant().best_profit_mc->find_time_index(0);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->x().front(), 0.0);
+  EXPECT_NEAR(curve->x().back(), 22.0, 1e-6);
+  // A second run finds the objects it made.
+  bp_compute_all_plants(&sys, 0, 0, 0, 3);
+  EXPECT_EQ(station_plant().unit_combinations.size(), 3u);
   // An empty range handles nothing.
   EXPECT_EQ(thrown_text([&] { bp_compute_all_plants(&sys, 10, 12, 0, 5); }), "no exception");
+}
+
+// A production of exactly 0.001 MW matches neither running nor stopped, so
+// the running combination keeps no running point.
+TEST_F(BpCurveRun, AReferenceAtTheMatchLimitLeavesNoRunningPoint) {
+  unit_at(0).production = series({0.001, 0.001, 0.001, 0.001, 0.001, 0.001});
+  unit_at(0).discharge = series({12, 12, 12, 12, 12, 12});
+  unit_at(1).production = series({0, 0, 0, 0, 0, 0});
+  unit_at(1).discharge = series({0, 0, 0, 0, 0, 0});
+  station_plant().feeding_fee = series({5, 5, 5, 5, 5, 5});
+  bp_compute_all_plants(&sys, 0, 0, 0, 3);
+  ASSERT_EQ(printed(3535).size(), 2u);  // steps 0 and 1, the one holding hour 1
+  EXPECT_NE(printed(3535)[0].find("BP algorithm did not identify a running point for plant Station at time step 0 "
+                                  "with running combination Station_G1."),
+            std::string::npos)
+      << printed(3535)[0];
 }
 
 }  // namespace
