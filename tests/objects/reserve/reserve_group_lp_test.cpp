@@ -1,6 +1,6 @@
 // Reserve group rows on a tiny model of 15-minute steps: generator A
 // (plant 0, generator 1), Pelton B (plant 1, generator 1, two needle
-// combinations) and pump C (plant 1, pump 1) serve group 0. Their delivery
+// combinations), pump C (plant 1, pump 1) and battery 0 serve group 0. Their delivery
 // columns are made by hand, as the units' builders leave them; the rows are
 // read back term by term, and one is solved to the optimum worked out by
 // hand.
@@ -17,6 +17,7 @@
 #include "lp/lp_matrix.h"
 #include "objects/reserve/reserve_group_lp.h"
 #include "records/market/market.h"
+#include "records/power_system/battery.h"
 #include "records/reserve/reserve_group.h"
 #include "tests/objects/plugin_solve.h"
 #include "tests/objects/production_model.h"
@@ -55,7 +56,7 @@ class ReserveGroupRows : public ProductionModel {
                                               &group().fcr_d_up_obligation, &group().fcr_d_down_obligation,
                                               &group().frr_up_obligation};
     *members[k] = series(values);
-    for (CoreObject* unit : std::initializer_list<CoreObject*>{&a_, &b_, &c_}) connect(group(), *unit);
+    for (CoreObject* unit : std::initializer_list<CoreObject*>{&a_, &b_, &c_, &battery_}) connect(group(), *unit);
   }
   LpBuilder lp() { return LpBuilder(sys); }
   // Unit columns carry a cost, as their builders give them, so that one in
@@ -67,6 +68,7 @@ class ReserveGroupRows : public ProductionModel {
   int d_a(int t, int k) { return priced(lp().add(lp_col::kReserveGeneratorDelivery, t, 0, 0, 0, 0, k)); }
   int d_b(int t, int j, int k) { return priced(lp().add(lp_col::kReserveGeneratorDelivery, t, 0, 1, 0, j, k)); }
   int e_c(int t, int k) { return priced(lp().add(lp_col::kPumpReserveDelivery, t, 0, 1, 0, k)); }
+  int battery_delivery(int t, int k) { return priced(lp().add(lp_col::kBatteryReserveDelivery, t, 0, 0, k)); }
   // The row's (column, coefficient) terms in the order they were added.
   std::vector<std::pair<int, double>> terms(int row) {
     int count = 0;
@@ -83,10 +85,12 @@ class ReserveGroupRows : public ProductionModel {
   tarq_generator& a_;
   tarq_generator& b_;
   tarq_pump& c_;
+  tarq_battery battery_{"Battery"};
 };
 
 TEST_F(ReserveGroupRows, TheGroupRowSumsEveryMemberDeliveryWithShortfallAndSurplus) {
   obligation(kFcrNUp, {12.0, 12.0});
+  const int battery = battery_delivery(0, kFcrNUp);
   const int da = d_a(0, kFcrNUp), db0 = d_b(0, 0, kFcrNUp), db1 = d_b(0, 1, kFcrNUp), ec = e_c(0, kFcrNUp);
   d_a(1, kFcrNUp);
   const int db0_1 = d_b(1, 0, kFcrNUp), db1_1 = d_b(1, 1, kFcrNUp), ec_1 = e_c(1, kFcrNUp);
@@ -104,7 +108,13 @@ TEST_F(ReserveGroupRows, TheGroupRowSumsEveryMemberDeliveryWithShortfallAndSurpl
   EXPECT_DOUBLE_EQ(lp().get_cost(surplus), kSurplusCost);
   EXPECT_EQ(lp().get_ub(surplus), kLpInfinity);
   using Terms = std::vector<std::pair<int, double>>;
-  EXPECT_EQ(terms(row), (Terms{{shortfall, 1.0}, {surplus, -1.0}, {da, 1.0}, {db0, 1.0}, {db1, 1.0}, {ec, 1.0}}));
+  EXPECT_EQ(terms(row), (Terms{{shortfall, 1.0},
+                               {surplus, -1.0},
+                               {da, 1.0},
+                               {db0, 1.0},
+                               {db1, 1.0},
+                               {ec, 1.0},
+                               {battery, 1.0}}));
   const int next = lp().find(lp_row::kReserveGroupSum, 1, 0, 0, kFcrNUp);
   ASSERT_GE(next, 0);
   const Terms without_a = terms(next);
