@@ -33,7 +33,7 @@
 #include "records/objective.h"
 #include "records/plant/plant.h"
 #include "records/power_system/busbar.h"
-#include "records/reserve/reserve_group.h"
+#include "records/reserve/gen_reserve_capability.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 #include "records/scenario.h"
@@ -332,9 +332,9 @@ TEST_F(RunDriver, ARowContradictingABoundFailsTheSolveAndIsListed) {
 }
 
 TEST_F(RunDriver, ModelsHoldingObjectsTheRunCannotBuildAreRefused) {
-  sys()->reserve_groups.push_back(std::make_unique<tarq_reserve_group>("Group1"));
+  sys()->gen_reserve_capabilities.push_back(std::make_unique<tarq_gen_reserve_capability>("Capability1"));
   EXPECT_EQ(thrown_text([&] { run(); }),
-            "The reserve group LP is not available yet: the model holds the reserve_group 'Group1'");
+            "The reserve capability LP is not available yet: the model holds the reserve capability 'Capability1'");
 }
 
 // Two scenarios of probability 0.5, built one after the other and then
