@@ -92,7 +92,8 @@ void tunnel_entries(tarq_sys& system, ActivationTable& table, const tarq_tunnel&
   }
   if (entries.empty()) return;
   const int unit = system.time_resolution->time_unit;
-  std::vector<double> sensitivity(static_cast<std::size_t>(TARQ_get_n_reservoirs(&system)), 0.0);
+  // Indexed by table slot, so sized to the table.
+  std::vector<double> sensitivity(static_cast<std::size_t>(TARQ_reservoir_capacity(&system)), 0.0);
   for (int t = 0; t < step_count(system); ++t) {
     TARQ_build_tunnel_networks(system, network, t, s);
     TARQ_tunnel_volume_sensitivity(system, network, plant, sensitivity.data());
@@ -190,7 +191,7 @@ int reserve_activation_lp_call(const LpBuildCall& call) {
   ObjectRecord** plants = TARQ_get_plants(&system);
   const int count = TARQ_get_n_plants(&system);
   for (int p = 0; p < count; ++p) {
-    if (call.object >= 0 && p != call.object) continue;
+    if ((call.object >= 0 && p != call.object) || plants[p] == nullptr) continue;
     TARQ_build_reserve_activation_lp(system, *static_cast<const tarq_plant*>(plants[p]->object), call.scenario);
   }
   return 0;
