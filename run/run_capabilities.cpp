@@ -139,6 +139,7 @@ const std::array kCapabilities = {
   RunCapability{"The tunnel interlock LP",         RunStage::kAfterSteps,  LpBuilderId::kInterlock,                "interlock_constraint",     first_of<&tarq_sys::interlock_constraints>},
   RunCapability{"The volume constraint LP",        RunStage::kAfterSteps,  LpBuilderId::kVolumeConstraint,         "volume_constraint",        first_of<&tarq_sys::volume_constraints>},
   RunCapability{"The reserve capability LP",       RunStage::kAfterSteps,  LpBuilderId::kReserveCapability,        "reserve capability",       first_reserve_capability},
+  RunCapability{"The reserve activation terms",    RunStage::kAfterSteps,  LpBuilderId::kReserveActivation,        "plant",                    first_record_of<&ObjectTables::plants>},
   RunCapability{"The minimum up and down times",   RunStage::kAfterSteps,  kNoBuilder,                             "plant",                    first_plant_with_minimum_times,           min_up_down_time_rows_call},
   RunCapability{"The multi-object restriction LP", RunStage::kAfterSteps,  LpBuilderId::kMultiObject,              "multi-object restriction", any_multi_object_restriction},
   RunCapability{"The scenario coupling",           RunStage::kCoupling,    kNoBuilder,                             "scenario",                 second_scenario,                          TARQ_scenario_coupling_call},
