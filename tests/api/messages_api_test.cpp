@@ -166,16 +166,16 @@ TEST_F(MessagesApi, ProgressWithANullArrayOrBufferTakesNothing) {
   EXPECT_STREQ(texts[0], "Deprecation: kept\n");
 }
 
-int info_calls = 0;
-void count_info(char* /*text*/) { ++info_calls; }
+int counted_info_calls = 0;
+void count_info(char* /*text*/) { ++counted_info_calls; }
 
 TEST_F(MessagesApi, CallbackRegisteredTwiceIsCalledTwice) {
   TarqRegisterInfoCallback(&count_info);
   TarqRegisterInfoCallback(&count_info);
   TarqRegisterInfoCallback(nullptr);
-  info_calls = 0;
+  counted_info_calls = 0;
   TARQ_mess_print_mess(lib->core.get(), 1001, "x");
-  EXPECT_EQ(info_calls, 2);
+  EXPECT_EQ(counted_info_calls, 2);
 }
 
 TEST_F(MessagesApi, HostCallbackIsGoneAfterFlushingTheModel) {
