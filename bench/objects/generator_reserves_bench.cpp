@@ -38,11 +38,9 @@ struct ReserveModel {
     sys.time_resolution->basic_interval = 1;
     sys.settings->plant_code = 0;
     sys.settings->droop_cost_exponent = 2.0;
-    std::unique_ptr<TimeSeries> tarq_reserve_group::*obligations[kFcrAndFrrTypes] = {
-        &tarq_reserve_group::fcr_n_up_obligation, &tarq_reserve_group::fcr_n_down_obligation,
-        &tarq_reserve_group::fcr_d_up_obligation, &tarq_reserve_group::fcr_d_down_obligation,
-        &tarq_reserve_group::frr_up_obligation,   &tarq_reserve_group::frr_down_obligation};
-    for (int k = 0; k < kFcrAndFrrTypes; ++k) group.*obligations[k] = tarq_bench::hourly_series(kSteps, 10.0, 0.0);
+    for (int k = 0; k < kFcrAndFrrTypes; ++k) {
+      group.*kReserveGroupObligations[static_cast<std::size_t>(k)] = tarq_bench::hourly_series(kSteps, 10.0, 0.0);
+    }
     for (int i = 0; i < kPlants; ++i) {
       auto& plant = *static_cast<tarq_plant*>(TARQ_plant_create(&sys, "Plant" + std::to_string(i))->object);
       for (int g = 0; g < kGenerators; ++g) add_unit(tarq_bench::bench_generator(sys, plant, g));

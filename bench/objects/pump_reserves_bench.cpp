@@ -38,12 +38,9 @@ struct PumpReserveModel {
     sys.settings->droop_cost_exponent = 2.0;
     sys.settings->rr_up_stop_mip = 1;
     sys.settings->universal_mip = 1;
-    std::unique_ptr<TimeSeries> tarq_reserve_group::*obligations[kTypes] = {
-        &tarq_reserve_group::fcr_n_up_obligation, &tarq_reserve_group::fcr_n_down_obligation,
-        &tarq_reserve_group::fcr_d_up_obligation, &tarq_reserve_group::fcr_d_down_obligation,
-        &tarq_reserve_group::frr_up_obligation,   &tarq_reserve_group::frr_down_obligation,
-        &tarq_reserve_group::rr_up_obligation,    &tarq_reserve_group::rr_down_obligation};
-    for (int k = 0; k < kTypes; ++k) group.*obligations[k] = tarq_bench::hourly_series(kSteps, 10.0, 0.0);
+    for (int k = 0; k < kTypes; ++k) {
+      group.*kReserveGroupObligations[static_cast<std::size_t>(k)] = tarq_bench::hourly_series(kSteps, 10.0, 0.0);
+    }
     for (int i = 0; i < kPlants; ++i) {
       plants.push_back(static_cast<tarq_plant*>(TARQ_plant_create(&sys, "Plant" + std::to_string(i))->object));
       for (int u = 0; u < kPumps; ++u) add_pump("Pump" + std::to_string(i) + "_" + std::to_string(u));

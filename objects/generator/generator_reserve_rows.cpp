@@ -347,31 +347,17 @@ void TARQ_generator_reserve_ramping_rows(GeneratorReserveStep& step) {
 
 void TARQ_generator_spinning_reserve_rows(GeneratorReserveStep& step) {
   LpBuilder& lp = step.lp;
-  struct Side {
-    const TimeSeries* limit;
-    std::array<int, 3> types;
-    int direction;
-  };
-  const std::array<Side, 2> sides{{{step.generator.spinning_reserve_up_max.get(), {0, 2, 4}, kLpUp},
-                                   {step.generator.spinning_reserve_down_max.get(), {1, 3, 5}, kLpDown}}};
-  for (const Side& side : sides) {
-    double limit = 0.0;
-    if (!step.given(side.limit, &limit)) continue;
-    std::vector<int> deliveries;
-    for (const int k : side.types) {
-      if (const int d = step.delivery(k); d >= 0) deliveries.push_back(d);
-    }
-    if (deliveries.empty()) continue;
+  unit_reserve::spinning_rows(step, step.generator, [&](int direction, double limit) {
     // One row per generator: each needle combination adds its own
     // deliveries to the row the first one made.
-    int row = lp.find(lp_row::kReserveGeneratorMaxSpinning, step.t, step.s, step.p, step.g, side.direction);
+    int row = lp.find(lp_row::kReserveGeneratorMaxSpinning, step.t, step.s, step.p, step.g, direction);
     if (row < 0) {
-      row = lp.add(lp_row::kReserveGeneratorMaxSpinning, step.t, step.s, step.p, step.g, side.direction);
+      row = lp.add(lp_row::kReserveGeneratorMaxSpinning, step.t, step.s, step.p, step.g, direction);
       lp.set_sense(row, 'L');
       lp.set_rhs(row, limit);
     }
-    for (const int d : deliveries) lp.add_element(row, d, 1.0);
-  }
+    return row;
+  });
 }
 
 bool TARQ_generator_rr_down_stop(const GeneratorReserveStep& step) {

@@ -7,6 +7,7 @@
 // droop with its discrete fix and convex cost segments.
 #pragma once
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -126,7 +127,38 @@ template <typename MakeRow, typename MakeSegment>
 void droop_segment_columns(LpBuilder& lp, int column, const std::vector<double>& legal, double exponent, double ref,
                            MakeRow make_row, MakeSegment make_segment);
 
+// The spinning-reserve rows of a unit at a step: on each side whose limit
+// ("spinning_reserve_up_max" or "_down_max") is given, the unit's deliveries
+// of FCR_N, FCR_D and FRR of that direction (RR never spins) summed in the
+// row `row_for(direction, limit)` gives, which holds them at most at the
+// limit. Nothing on a side without deliveries. `Step` gives `given` and
+// `delivery` for the unit kind.
+template <typename Step, typename RowFor>
+void spinning_rows(Step& step, const tarq_reserve_unit& unit, RowFor row_for);
+
 // ---- template definitions ----
+
+template <typename Step, typename RowFor>
+void spinning_rows(Step& step, const tarq_reserve_unit& unit, RowFor row_for) {
+  struct Side {
+    const TimeSeries* limit;
+    std::array<int, 3> types;
+    int direction;
+  };
+  const std::array<Side, 2> sides{{{unit.spinning_reserve_up_max.get(), {0, 2, 4}, kLpUp},
+                                   {unit.spinning_reserve_down_max.get(), {1, 3, 5}, kLpDown}}};
+  for (const Side& side : sides) {
+    double limit = 0.0;
+    if (!step.given(side.limit, &limit)) continue;
+    std::vector<int> deliveries;
+    for (const int k : side.types) {
+      if (const int d = step.delivery(k); d >= 0) deliveries.push_back(d);
+    }
+    if (deliveries.empty()) continue;
+    const int row = row_for(side.direction, limit);
+    for (const int d : deliveries) step.lp.add_element(row, d, 1.0);
+  }
+}
 
 template <typename MakePenalty>
 void min_rows(LpBuilder& lp, int min_row, int upper_row, int delivery, int contribution, double m, double upper,

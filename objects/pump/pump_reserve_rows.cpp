@@ -256,27 +256,12 @@ void TARQ_pump_fcr_n_equality_row(PumpReserveStep& step) {
 }
 
 void TARQ_pump_spinning_max_rows(PumpReserveStep& step) {
-  struct Side {
-    const TimeSeries* limit;
-    std::array<int, 3> types;
-    int direction;
-  };
-  // RR never counts as spinning.
-  const std::array<Side, 2> sides{{{step.pump.spinning_reserve_up_max.get(), {0, 2, 4}, kLpUp},
-                                   {step.pump.spinning_reserve_down_max.get(), {1, 3, 5}, kLpDown}}};
-  for (const Side& side : sides) {
-    double limit = 0.0;
-    if (!step.given(side.limit, &limit)) continue;
-    std::vector<int> deliveries;
-    for (const int k : side.types) {
-      if (const int d = step.delivery(k); d >= 0) deliveries.push_back(d);
-    }
-    if (deliveries.empty()) continue;
-    const int row = step.lp.add(lp_row::kReservePumpMaxSpinning, step.t, step.s, step.p, step.u, side.direction);
+  unit_reserve::spinning_rows(step, step.pump, [&step](int direction, double limit) {
+    const int row = step.lp.add(lp_row::kReservePumpMaxSpinning, step.t, step.s, step.p, step.u, direction);
     step.lp.set_sense(row, 'L');
     step.lp.set_rhs(row, limit);
-    for (const int d : deliveries) step.lp.add_element(row, d, 1.0);
-  }
+    return row;
+  });
 }
 
 void TARQ_pump_reserve_ramping_rows(PumpReserveStep& step) {

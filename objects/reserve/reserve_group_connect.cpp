@@ -22,14 +22,8 @@ tarq_reserve_group::tarq_reserve_group(std::string object_name) : CoreObject(std
 }
 
 const TimeSeries* tarq_reserve_group::obligation_series(int k) const {
-  static constexpr std::array<std::unique_ptr<TimeSeries> tarq_reserve_group::*, kReserveTypeCount> kObligations{
-      &tarq_reserve_group::fcr_n_up_obligation, &tarq_reserve_group::fcr_n_down_obligation,
-      &tarq_reserve_group::fcr_d_up_obligation, &tarq_reserve_group::fcr_d_down_obligation,
-      &tarq_reserve_group::frr_up_obligation,   &tarq_reserve_group::frr_down_obligation,
-      &tarq_reserve_group::rr_up_obligation,    &tarq_reserve_group::rr_down_obligation,
-  };
   if (!reserve_type_valid(k)) return nullptr;
-  return (this->*kObligations[static_cast<std::size_t>(k)]).get();
+  return (this->*kReserveGroupObligations[static_cast<std::size_t>(k)]).get();
 }
 
 bool tarq_reserve_group::has_obligation(int k, int t, int s) const {

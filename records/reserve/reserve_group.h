@@ -4,6 +4,7 @@
 // with the group's LP work.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/core_object.h"
 #include "core/values/time_series.h"
 #include "records/market/market.h"
+#include "records/reserve/reserve_type_names.h"
 
 class tarq_battery;
 class tarq_generator;
@@ -84,4 +86,13 @@ class tarq_reserve_group : public CoreObject {
   std::unique_ptr<TimeSeries> frr_down_violation;     // output, MW
   std::unique_ptr<TimeSeries> rr_up_violation;        // output, MW
   std::unique_ptr<TimeSeries> rr_down_violation;      // output, MW
+};
+
+// The obligation series member of each reserve type, 0-7.
+inline constexpr std::array<std::unique_ptr<TimeSeries> tarq_reserve_group::*, kReserveTypeCount>
+    kReserveGroupObligations{
+    &tarq_reserve_group::fcr_n_up_obligation, &tarq_reserve_group::fcr_n_down_obligation,
+    &tarq_reserve_group::fcr_d_up_obligation, &tarq_reserve_group::fcr_d_down_obligation,
+    &tarq_reserve_group::frr_up_obligation,   &tarq_reserve_group::frr_down_obligation,
+    &tarq_reserve_group::rr_up_obligation,    &tarq_reserve_group::rr_down_obligation,
 };

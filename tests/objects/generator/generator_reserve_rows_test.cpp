@@ -31,12 +31,6 @@ namespace generator_reserve_rows_test {
 constexpr double kPmin = 20.0;
 constexpr double kPmax = 100.0;
 using Terms = std::map<int, double>;
-using Obligation = std::unique_ptr<TimeSeries> tarq_reserve_group::*;
-constexpr std::array<Obligation, 8> kObligations{
-    &tarq_reserve_group::fcr_n_up_obligation, &tarq_reserve_group::fcr_n_down_obligation,
-    &tarq_reserve_group::fcr_d_up_obligation, &tarq_reserve_group::fcr_d_down_obligation,
-    &tarq_reserve_group::frr_up_obligation,   &tarq_reserve_group::frr_down_obligation,
-    &tarq_reserve_group::rr_up_obligation,    &tarq_reserve_group::rr_down_obligation};
 
 class GeneratorReserves : public ProductionModel {
  protected:
@@ -51,7 +45,7 @@ class GeneratorReserves : public ProductionModel {
   LpBuilder lp() { return LpBuilder(sys); }
   // The unit takes part in reserve type k through a group obligation.
   void join(int k) {
-    group_.*kObligations[static_cast<std::size_t>(k)] = series({5.0});
+    group_.*kReserveGroupObligations[static_cast<std::size_t>(k)] = series({5.0});
     unit_.reserve_groups[k].push_back(&group_);
   }
   int production(int t = 0) {
@@ -261,7 +255,7 @@ TEST_F(GeneratorReserves, PeltonCombinationsShareScheduleAndSpinningRows) {
   pelton_unit.spinning_reserve_up_max = series({70.0});
   tarq_reserve_group group("Q");
   for (const int k : {2, 4, 6}) {
-    group.*kObligations[static_cast<std::size_t>(k)] = series({5.0});
+    group.*kReserveGroupObligations[static_cast<std::size_t>(k)] = series({5.0});
     pelton_unit.reserve_groups[k].push_back(&group);
   }
   incremental();

@@ -27,12 +27,6 @@ namespace pump_reserve_rows_test {
 constexpr double kLowest = 5.0;
 constexpr double kHighest = 8.0;
 using Terms = std::map<int, double>;
-using Obligation = std::unique_ptr<TimeSeries> tarq_reserve_group::*;
-constexpr std::array<Obligation, 8> kPumpObligations{
-    &tarq_reserve_group::fcr_n_up_obligation, &tarq_reserve_group::fcr_n_down_obligation,
-    &tarq_reserve_group::fcr_d_up_obligation, &tarq_reserve_group::fcr_d_down_obligation,
-    &tarq_reserve_group::frr_up_obligation,   &tarq_reserve_group::frr_down_obligation,
-    &tarq_reserve_group::rr_up_obligation,    &tarq_reserve_group::rr_down_obligation};
 
 class PumpReserves : public ProductionModel {
  protected:
@@ -46,7 +40,7 @@ class PumpReserves : public ProductionModel {
 
   LpBuilder lp() { return LpBuilder(sys); }
   void join(int k) {
-    group_.*kPumpObligations[static_cast<std::size_t>(k)] = series({5.0});
+    group_.*kReserveGroupObligations[static_cast<std::size_t>(k)] = series({5.0});
     pump_.reserve_groups[k].push_back(&group_);
   }
   void single_point() { pump_.turb_eff_curves = curves({curve(100.0, {5.0}, {80.0})}); }
