@@ -115,6 +115,11 @@ void tarq_sys::release_working_state() noexcept {
   // The simulator's records point at the model's objects: they go first.
   simulator_state.reset();
   TARQ_release_object_tables(this);
+  // A Pelton generator may still hold the curves a needle combination lent
+  // it and gives them back when it goes: the generators go while the
+  // combinations are still there (members go in reverse declaration order,
+  // which would free the combinations first).
+  generators.clear();
   named_object_lists.clear();
   cut_input_record.reset();
   deltameter_records.clear();

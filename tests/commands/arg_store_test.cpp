@@ -19,12 +19,15 @@ std::string value_or_null(int32_t id, int i) {
   return value == nullptr ? "(null)" : value;
 }
 
+// A store nothing was parsed into (the process-wide one is shared by every
+// case a test process runs, so a fresh store stands for it).
 TEST(ArgStore, EmptyBeforeParse) {
-  EXPECT_EQ(arg_record_count(), 0);
-  EXPECT_EQ(arg_has_option(kArgOptionSilent), 0);
-  EXPECT_EQ(arg_option_value(0, 0), nullptr);
-  EXPECT_EQ(arg_find_option(0), nullptr);
-  EXPECT_EQ(arg_positional_count(), 0);
+  const ArgStore store;
+  EXPECT_EQ(store.record_count(), 0);
+  EXPECT_FALSE(store.HasOption(kArgOptionSilent));
+  EXPECT_EQ(store.Value(0, 0), nullptr);
+  EXPECT_EQ(store.Find(0), nullptr);
+  EXPECT_EQ(store.positional_count(), 0);
 }
 
 TEST(ArgStore, PositionalWordsAndOptionsWithValues) {

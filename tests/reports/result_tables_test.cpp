@@ -176,11 +176,13 @@ TEST_F(ResultTables, DelayedFlowsArriveAStepLater) {
 
 // Nothing writes the file anew without gates: every run appends.
 TEST_F(ResultTables, WithoutGatesThePlantTableIsAppended) {
-  TARQ_gate_release(gate_);
+  // The gate leaves the table but stays alive while the reservoir's links
+  // still lead to it; it is released when the tables are written.
   sys.object_tables.gates.slots[0] = nullptr;
   sys.object_tables.gates.count = 0;
   EXPECT_EQ(command(kSaveTables, {kEconomy}), 0);
   EXPECT_EQ(command(kSaveTables, {kEconomy}), 0);
+  TARQ_gate_release(gate_);
   const std::string text = read_file("result.ifl");
   EXPECT_EQ(text.find("Gates:"), std::string::npos);
   EXPECT_NE(text.find("Plants:", text.find("Plants:") + 1), std::string::npos);
