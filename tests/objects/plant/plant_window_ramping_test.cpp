@@ -205,8 +205,13 @@ TEST_F(PlantDischargeRamping, SolvedRollingAverageHoldsTheDischarge) {
   program(-1.0);
   for (int t = 0; t < 2; ++t) TARQ_plant_average_rolling_discharge_rows(&sys, &station_, t, 0);
   ASSERT_EQ(lp_check_program(sys), "");
-  sys.object_tables.plants = {};  // the solution stays in the program
-  ASSERT_LE(tarq_test::solve_by_plugin(sys), 3);
+  // The plant leaves the table for the solve, so the solution stays in the
+  // program; it comes back to be released with the system.
+  const ObjectRecordTable plants = sys.object_tables.plants;
+  sys.object_tables.plants = {};
+  const int solved = tarq_test::solve_by_plugin(sys);
+  sys.object_tables.plants = plants;
+  ASSERT_LE(solved, 3);
   EXPECT_NEAR(tarq_test::solved(sys, discharge(0, 0)), 15.0, 1e-6);
   EXPECT_NEAR(tarq_test::solved(sys, discharge(1, 0)), 17.5, 1e-6);
   EXPECT_NEAR(sys.lp_problem->objective_value, -32.5, 1e-6);
