@@ -18,10 +18,11 @@
 #include "records/reservoir/reservoir.h"
 #include "tests/objects/production_model.h"
 #include "tests/support/fresh_program.h"
+#include "tests/support/row_terms.h"
 
 namespace plant_activation_rows_test {
 
-using Terms = std::map<int, double>;
+using Terms = tarq_test::RowTerms;
 constexpr int kFcrNUp = 0;
 constexpr int kFcrNDown = 1;
 constexpr int kFcrDUp = 2;
@@ -66,14 +67,7 @@ class ActivationRows : public ProductionModel {
     TARQ_plant_activation_rows(sys, plant_, t, 0, k, 1, T, a, table(a_, 2.0));
     TARQ_plant_activation_rows(sys, plant_, t, 0, k, 0, T, a, table(b_, 2.0));
   }
-  Terms terms(int r) {
-    Terms found;
-    int count = 0;
-    const std::int32_t* columns = lp_matrix_row_columns(sys, r, &count);
-    const std::vector<int> listed(columns, columns + count);
-    for (const int column : listed) found[column] += lp().find_element(r, column);
-    return found;
-  }
+  Terms terms(int r) { return tarq_test::row_terms(sys, r); }
   // Row and penalty column of the activation kind (tactical when asked) at
   // (t, i, r, k, d): sense, right-hand side, penalty cost and the other
   // terms; the penalty relieves the limit.

@@ -17,11 +17,12 @@
 #include "objects/reserve/plant_reserve_rows.h"
 #include "tests/objects/production_model.h"
 #include "tests/support/fresh_program.h"
+#include "tests/support/row_terms.h"
 
 namespace plant_reserve_rows_test {
 
 constexpr double kHead = 250.0;
-using Terms = std::map<int, double>;
+using Terms = tarq_test::RowTerms;
 
 class PlantReserves : public ProductionModel {
  protected:
@@ -60,24 +61,10 @@ class PlantReserves : public ProductionModel {
   int row(LpRowKind<N> kind, Values... tuple) {
     return lp().find(kind, tuple...);
   }
-  Terms terms(int r) {
-    Terms found;
-    int count = 0;
-    const std::int32_t* columns = lp_matrix_row_columns(sys, r, &count);
-    const std::vector<int> listed(columns, columns + count);
-    for (const int column : listed) found[column] += lp().find_element(r, column);
-    return found;
-  }
+  Terms terms(int r) { return tarq_test::row_terms(sys, r); }
+  // Sense, right-hand side and every term of row r.
   void expect_row(int r, char sense, double rhs, const Terms& expected) {
-    ASSERT_GE(r, 0);
-    EXPECT_EQ(sys.lp_matrix->get_row_sense(r), sense);
-    EXPECT_DOUBLE_EQ(lp().get_rhs(r), rhs);
-    const Terms found = terms(r);
-    ASSERT_EQ(found.size(), expected.size());
-    for (const auto& [column, value] : expected) {
-      ASSERT_TRUE(found.count(column)) << column;
-      EXPECT_NEAR(found.at(column), value, 1e-9) << column;
-    }
+    tarq_test::expect_row_terms(sys, r, sense, rhs, expected, 1e-9);
   }
 
   tarq_plant& plant_;
