@@ -198,7 +198,7 @@ void bp_build_candidate_combinations(ObjectRecord* plant_record, BpPlantStep& st
     for (int j = 0; j < std::min(m, running); ++j) combination.generators[static_cast<std::size_t>(lists.running[static_cast<std::size_t>(j)])] = true;
     for (int j = 0; j < std::max(0, m - running); ++j) combination.generators[static_cast<std::size_t>(lists.off[static_cast<std::size_t>(j)])] = true;
     for (int i : lists.fixed) combination.generators[static_cast<std::size_t>(i)] = true;
-    if (running > 0 && m == running) step.running_combination = k;
+    if (running > 0 && m == running) step.running_combination = step.classified_running_combination = k;
     const int given = (k == 0 && lists.fixed.empty() && must == 0) ? kTwoPointCount : requested_points;
     combination.point_count = point_count(plant, combination, given, widen);
     combination.all_points.reserve(static_cast<std::size_t>(std::max(combination.point_count, 0) + kSpareRoom));

@@ -90,7 +90,10 @@ RangeBounds range_bounds(tarq_sys* system, const ObjectRecord* record, const BpP
   const Vector low = productions_at(system, record, t, s, bp_comb_min_discharges(system, record, k, t, s, first));
   const Vector high = productions_at(system, record, t, s, bp_comb_max_discharges(system, record, k, t, s, last));
   RangeBounds r{Vector(n, 0.0), Vector(n, 0.0), Vector(n, 0.0), Vector(n, 0.0)};
-  const bool running = c == step.running_combination;
+  // The reference production stays within the ranges of the combination
+  // the generators' states point to, even when the points of an earlier
+  // combination matched the reference first.
+  const bool running = c == step.classified_running_combination;
   for (std::size_t i = 0; i < n; ++i) {
     const tarq_generator& g = *plant.generators[i];
     if (get_series_value(g.schedule_deviation_flag, t, s) == 0.0) {

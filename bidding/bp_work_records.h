@@ -47,6 +47,9 @@ struct BpCombination {
 // One plant at one time step.
 struct BpPlantStep {
   int running_combination = -1;             // the combination the plant runs in now; -1 until found
+  // The running combination as the classification of the generators chose
+  // it; the operating points may move running_combination away from it.
+  int classified_running_combination = -1;
   std::vector<BpCombination> combinations;  // in the order they were built
   std::vector<BpPoint> plant_points;        // the plant's best-profit curve, in the order appended
 };
