@@ -2,6 +2,8 @@
 // combinations, and the checks of a stored plant curve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "bidding/bp_neighbour_search.h"
 #include "core/time/time_steps.h"
 #include "core/values/xyt.h"
+#include "records/market/market.h"
 #include "tests/support/best_profit_plant.h"
 
 namespace bp_plant_curve_walk_test {
@@ -113,6 +116,24 @@ TEST_F(BpPlantCurveWalk, AMarketPriceStandsInForTheRunningPriceOnlyWithAMarket) 
   const std::vector<WalkRow> rows = walk(0);
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(rows[3].price, 36.0);
+  // With a market the running point starts at its sale price of 40: the
+  // walk down prices G1's points at 40 too, and the listed running point
+  // gets its own price back afterwards.
+  sys.markets.push_back(std::make_unique<TARQ_MULTI_MARKET>("Spot"));
+  sys.markets.back()->sale_price = tarq_test::series({40, 40, 40, 40, 40, 40});
+  BpPlantStep step = walk_hand_case();
+  const BpPoint running = step.combinations[1].best_profit_points[1];
+  bp_walk_plant_curve(&sys, station, 0, 0, step, running, 0);
+  const auto at_running = std::find_if(step.plant_points.begin(), step.plant_points.end(),
+                                       [](const BpPoint& p) { return p.index == 1 && p.combination == 1; });
+  ASSERT_NE(at_running, step.plant_points.end());
+  EXPECT_EQ(at_running->marginal_cost, 40.0);
+  EXPECT_EQ(step.combinations[1].best_profit_points[1].marginal_cost, 36.0);
+  // A market without a sale price gives 0.
+  sys.markets.back()->sale_price.reset();
+  step = walk_hand_case();
+  bp_walk_plant_curve(&sys, station, 0, 0, step, running, 2);
+  EXPECT_EQ(step.plant_points.front().marginal_cost, 0.0);
 }
 
 TEST_F(BpPlantCurveWalk, TheOnlyPointOfTheOnlyCombinationIsTheWholeCurve) {
@@ -204,6 +225,45 @@ TEST(BpNeighbourSearch, SearchesInNeighbouringCombinations) {
   EXPECT_NEAR(bp_point_margin(step.combinations[2].best_profit_points[2]), (51.25 - 864.0 / 22.0) * 22.0, 1e-9);
 }
 
+// From the running point (12 MW at 36) of the hand case into the
+// neighbouring combinations, by mode: below the bounds are -1e20 to 36,
+// above 36 to 1e20; the stop cost down is 100, the start cost up 50.
+TEST(BpNeighbourSearch, SearchesIntoNeighbouringCombinationsByMode) {
+  struct Case {
+    int mode;
+    bool up;
+    double top_price;     // marginal cost of {G1, G2} at 22 MW
+    double found;         // production of the point found; -1 none
+    double price;         // its price afterwards
+  };
+  const Case cases[] = {
+      {0, false, 45, -1, 0},   // stopping to 0 MW at 36 loses the stop cost
+      {1, false, 45, -1, 0},   // 0 MW earns no more than the running point
+      {2, false, 45, 0, 0},    // the first point below, at its own lower price
+      {0, true, 45, -1, 0},    // no point earns the start cost at its price
+      {0, true, 60, 22, 60},   // at 60 the move to 22 MW earns 118
+      {1, true, 45, 22, 45},   // 22 MW earns (45 - 39.27) x 22 at its price
+      {2, true, 45, 14, 36},   // the first point above
+      {3, true, 45, -1, 0},    // no such mode
+  };
+  for (const Case& c : cases) {
+    BpPlantStep step = walk_hand_case();
+    step.combinations[2].best_profit_points[2].marginal_cost = c.top_price;
+    const BpPoint from = step.combinations[1].best_profit_points[1];
+    const BpPoint* found = c.up ? bp_point_in_higher_combination(step, from, c.mode, 36.0, 1e20)
+                                : bp_point_in_lower_combination(step, from, c.mode, -1e20, 36.0);
+    const std::string what = "mode " + std::to_string(c.mode) + (c.up ? " up" : " down") + " top at " +
+                             std::to_string(c.top_price);
+    if (c.found < 0) {
+      EXPECT_EQ(found, nullptr) << what;
+      continue;
+    }
+    ASSERT_NE(found, nullptr) << what;
+    EXPECT_EQ(found->production, c.found) << what;
+    EXPECT_NEAR(found->marginal_cost, c.price, 1e-9) << what;
+  }
+}
+
 class BpPlantCurveCheck : public BpPlantCurveWalk {
  protected:
   // Stores a plant curve of (production, price, average cost, G1's share)
@@ -230,13 +290,14 @@ class BpPlantCurveCheck : public BpPlantCurveWalk {
 };
 
 TEST_F(BpPlantCurveCheck, EachKindOfFaultIsReportedOnce) {
-  const std::vector<std::string> falling = check({{0, 36, 36, 0}, {10, 36, 36, 10}, {5, 36, 36, 5}, {3, 36, 36, 3}});
-  ASSERT_EQ(falling.size(), 1u);
-  EXPECT_NE(falling[0].find("Invalid point in best profit curve at plant Station time step 0 " +
-                            step_time_string(&sys, 0) +
-                            " point 2 decreasing bp production 5.000000, should be >= 10.000000."),
-            std::string::npos)
-      << falling[0];
+  sys.time_resolution = tarq_test::uniform_axis(6, 4, 1, "20240101000000000");
+  const std::string decreasing =
+      "Invalid point in best profit curve at plant Station time step 0 20240101000000000 point 2 decreasing bp "
+      "production 5.000000, should be >= 10.000000.\n";
+  EXPECT_EQ(check({{0, 36, 36, 0}, {10, 36, 36, 10}, {5, 36, 36, 5}}), std::vector<std::string>{decreasing});
+  // Falling twice is still one report.
+  EXPECT_EQ(check({{0, 36, 36, 0}, {10, 36, 36, 10}, {5, 36, 36, 5}, {3, 36, 36, 3}}),
+            std::vector<std::string>{decreasing});
   EXPECT_TRUE(check({{10, 36, 36, 9.95}}).empty());
   const std::vector<std::string> short_sum = check({{10, 36, 36, 9.8}});
   ASSERT_EQ(short_sum.size(), 1u);
@@ -253,8 +314,20 @@ TEST_F(BpPlantCurveCheck, LosingMovesAreReportedOnlyInTheDefaultMode) {
   EXPECT_TRUE(mentions(check(losing),
                        "point 1 reg_profit_up -160.000000 is negative from prod 0.000000 to 10.000000 "
                        "(ref_prod=0.000000)."));
-  sys.settings->bp_mode = 1;
-  EXPECT_TRUE(check(losing).empty());
+  // Below the reference production the move down is judged: giving up
+  // 10 MW at 30 saves 200 of cost.
+  unit_at(0).production = tarq_test::series({50, 50, 50, 50, 50, 50});
+  const std::vector<std::vector<double>> losing_down = {{0, 30, 0, 0}, {10, 40, 20, 10}};
+  EXPECT_TRUE(mentions(check(losing_down),
+                       "point 1 reg_profit_down -100.000000 is negative from prod 10.000000 to 0.000000 "
+                       "(ref_prod=50.000000)."));
+  for (int mode : {1, 2}) {
+    sys.settings->bp_mode = mode;
+    EXPECT_TRUE(check(losing_down).empty()) << mode;
+    unit_at(0).production.reset();
+    EXPECT_TRUE(check(losing).empty()) << mode;
+    unit_at(0).production = tarq_test::series({50, 50, 50, 50, 50, 50});
+  }
 }
 
 }  // namespace bp_plant_curve_walk_test
