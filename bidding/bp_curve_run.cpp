@@ -9,6 +9,7 @@
 
 #include "bidding/bp_combination_steps.h"
 #include "bidding/bp_curve_storing.h"
+#include "bidding/bp_plant_model.h"
 #include "bidding/bp_work_records.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
@@ -17,7 +18,6 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "objects/generator/unit_limits.h"
-#include "objects/needle/needle_comb_lending.h"
 #include "objects/tunnel/tunnel_losses.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
@@ -77,7 +77,7 @@ class NeedleRelease {
   NeedleRelease(const NeedleRelease&) = delete;
   NeedleRelease& operator=(const NeedleRelease&) = delete;
   ~NeedleRelease() {
-    for (tarq_generator* generator : plant_.generators) TARQ_generator_release_needle_comb(*generator);
+    for (tarq_generator* generator : plant_.generators) bp_release_needle_comb(*generator);
   }
 
  private:

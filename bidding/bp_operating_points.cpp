@@ -337,7 +337,7 @@ void bp_compute_plant(tarq_sys* system, ObjectRecord* plant_record, BpPlantStep&
         w.needle[i] = TARQ_generator_best_needle_comb_for_production(system, g, t, s, true, head, r.a[i]);
       }
       w.needle[i] = std::max(w.needle[i], 0);
-      TARQ_generator_select_needle_comb(g, w.needle[i]);
+      bp_select_needle_comb(g, w.needle[i]);
     }
     if (member && g.turb_eff_curves && !g.turb_eff_curves->empty() && !g.turb_eff_curves->curve(0).x().empty()) {
       w.Q[i] = g.turb_eff_curves->curve(0).x().front();

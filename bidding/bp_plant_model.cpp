@@ -88,7 +88,7 @@ std::vector<double> combination_limits(tarq_sys* system, const ObjectRecord* rec
   const std::size_t count = plant.generators.size();
   for (std::size_t i = 0; i < count; ++i) {
     if (combination.runs(static_cast<int>(i)) && i < needle_indexes.size()) {
-      TARQ_generator_select_needle_comb(*plant.generators[i], needle_indexes[i]);
+      bp_select_needle_comb(*plant.generators[i], needle_indexes[i]);
     }
   }
   std::vector<double> heads(count, gross_head(plant, t, s));
@@ -114,6 +114,16 @@ double largest_y(const XYN& curves) {
 }
 
 }  // namespace
+
+void bp_select_needle_comb(tarq_generator& generator, int i) {
+  if (i >= 0 && static_cast<std::size_t>(i) < generator.needle_combs.size()) {
+    TARQ_generator_select_needle_comb(generator, i);
+  }
+}
+
+void bp_release_needle_comb(tarq_generator& generator) {
+  if (!generator.needle_combs.empty()) TARQ_generator_release_needle_comb(generator);
+}
 
 double bp_tailrace_bypass_flow(const ObjectRecord* plant_record, int t, int s) {
   const tarq_plant& plant = plant_of(plant_record);

@@ -15,6 +15,13 @@ struct ObjectRecord;
 class tarq_generator;
 class tarq_sys;
 
+// Lends needle combination i to a generator that has needle combinations
+// (i one of them) and gives it back. A Pelton generator running on its own
+// turbine curves, without needle combinations, has nothing to lend: it
+// keeps its curves and its limits.
+void bp_select_needle_comb(tarq_generator& generator, int i);
+void bp_release_needle_comb(tarq_generator& generator);
+
 // The bypass flows that pass the plant's tailrace and intake losses (m3/s);
 // 0 unless the plant has the loss curve and its bypass flag is set (any
 // non-zero value for the tailrace, above 0.5 for the intake).

@@ -183,6 +183,24 @@ TEST_F(BpHandCase, TheRunPublishesEachCombinationOnce) {
   EXPECT_EQ(sys.unit_combinations.size(), 3u);
 }
 
+// A Pelton generator may run on its own turbine curves, without needle
+// combinations: it is costed like any other unit, and the run neither
+// selects a needle combination it does not have nor clears its limits when
+// it gives the needle combinations back.
+TEST_F(BpHandCase, APeltonGeneratorWithoutNeedleCombinationsKeepsItsOwnCurves) {
+  unit_at(1).type = kPeltonGeneratorType;
+  ASSERT_TRUE(unit_at(1).needle_combs.empty());
+  bp_compute_all_plants(&sys, 0, 0, 0, 3);
+  EXPECT_TRUE(printed(3535).empty());
+  const std::vector<std::vector<double>> curve = stored_curve();
+  ASSERT_FALSE(curve.empty());
+  expect_table({curve.back()}, {{22, 51.25, 864.0 / 22.0, 24, 50, 14, 8}}, "top of the curve");
+  EXPECT_EQ(unit_at(1).p_min, 4.0);
+  EXPECT_EQ(unit_at(1).p_max, 8.0);
+  ASSERT_TRUE(unit_at(1).turb_eff_curves);
+  EXPECT_EQ(unit_at(1).needle_comb_lent, 0);
+}
+
 // With fewer than 3 requested points the step is 0: each range swept gives
 // one point, at its first target.
 TEST_F(BpHandCase, FewerThanThreePointsGiveOnePointPerRange) {
