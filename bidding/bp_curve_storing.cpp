@@ -116,17 +116,15 @@ void store_plant_curves(tarq_sys* system, tarq_plant& plant, const BpPlantStep& 
   }
 }
 
-// The production the generator runs at now: its flagged schedule, else its
-// optimised production; not given becomes the reference production or 0.
-double running_production(const tarq_generator& generator, int t, int s) {
+}  // namespace
+
+double bp_running_production(const tarq_generator& generator, int t, int s) {
   const bool scheduled = generator.production_schedule != nullptr &&
                          series_flag_on(nullptr, generator.production_schedule_flag.get(), t, s);
   double production = get_series_value(scheduled ? generator.production_schedule : generator.production, t, s);
   if (production > kNotGivenAbove) production = get_series_value(generator.ref_production, t, s);
   return production;
 }
-
-}  // namespace
 
 void bp_build_unit_combinations(tarq_sys* system, ObjectRecord* plant_record, const BpPlantStep& step, int t, int s) {
   tarq_plant& plant = *static_cast<tarq_plant*>(plant_record->object);
@@ -139,6 +137,6 @@ void bp_build_unit_combinations(tarq_sys* system, ObjectRecord* plant_record, co
   store_combination_curves(system, plant_record, plant, step, t);
   store_plant_curves(system, plant, step, t);
   double total = 0.0;
-  for (const tarq_generator* generator : plant.generators) total += running_production(*generator, t, s);
+  for (const tarq_generator* generator : plant.generators) total += bp_running_production(*generator, t, s);
   plant.ref_prod->set_value(t, s, total);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 struct BpPlantStep;
+class tarq_generator;
 struct ObjectRecord;
 class tarq_sys;
 
@@ -13,3 +14,8 @@ class tarq_sys;
 // replacing the curve of step t and keeping other steps'), and "ref_prod" at
 // (t, s): the sum of the generators' running productions.
 void bp_build_unit_combinations(tarq_sys* system, ObjectRecord* plant_record, const BpPlantStep& step, int t, int s);
+
+// The production the generator runs at now at (t, s): its flagged
+// production schedule, else its optimised production; a value above 1e10
+// (not given) becomes "ref_production", or 0 without one.
+double bp_running_production(const tarq_generator& generator, int t, int s);

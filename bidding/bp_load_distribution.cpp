@@ -191,6 +191,22 @@ void start_from_earlier_point(tarq_sys* system, const ObjectRecord* record, int 
   }
 }
 
+// The marginal discharge per MW of the running generator that needs the
+// least water per MW for a further step: the marginal of a point at which
+// no generator of the combination can take more load, which is still what
+// its last MW costs. 0 when no step can be measured.
+double marginal_without_room(tarq_sys* system, const ObjectRecord* record, int t, int s,
+                             const BpCombination& combination, std::span<const double> q,
+                             std::span<const double> current) {
+  std::optional<Step> best;
+  for (std::size_t i = 0; i < current.size(); ++i) {
+    if (!combination.runs(static_cast<int>(i))) continue;
+    Step step = step_of(system, record, t, s, combination, i, q, current);
+    if (!best || step.average < best->average) best = std::move(step);
+  }
+  return best && best->marginal <= kInfinite ? best->marginal : 0.0;
+}
+
 }  // namespace
 
 std::vector<std::vector<double>> bp_comb_needle_limits(tarq_sys* system, BpCombination& combination,
@@ -252,6 +268,7 @@ void bp_comb_distribute_load(tarq_sys* system, const ObjectRecord* plant_record,
 
   start_from_earlier_point(system, plant_record, t, s, combination, bounds, P, raised, q, lo, hi, current);
   double remaining = target - sum_over(combination, P);
+  bool raised_any = false;
 
   for (int slices = kSlices; slices >= 1; --slices) {
     double slice = remaining / slices;
@@ -268,7 +285,11 @@ void bp_comb_distribute_load(tarq_sys* system, const ObjectRecord* plant_record,
       if (room < q[i] + slice * step.average) continue;
       if (!best || step.average < best->average) best = std::move(step);
     }
-    if (!best) break;
+    if (!best) {
+      if (!raised_any) marginal = marginal_without_room(system, plant_record, t, s, combination, q, current);
+      break;
+    }
+    raised_any = true;
     const std::size_t b = best->unit;
     if (raised[b] + slice > bounds.upper[b]) slice = bounds.upper[b] - raised[b];
     // Every other generator loses head through the chosen one's water; it

@@ -43,7 +43,7 @@ class CommandEntry : public ::testing::Test {
 };
 
 TEST_F(CommandEntry, LinesAreResolvedByTwoWordsThenOneAndLowerCased) {
-  EXPECT_EQ(run("CREATE BP_CURVES 3"), "Command 'create bp_curves' is not available yet");
+  EXPECT_EQ(run("CREATE BP_CURVES 3"), "no exception");
   EXPECT_EQ(run("quit"), "no exception");
   EXPECT_EQ(run("quit now"), "no exception");
   EXPECT_EQ(run("  set   MipGap\t/ABS 0.01 "), "no exception");

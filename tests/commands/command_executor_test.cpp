@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "api/tarq_lib_system.h"
+#include "commands/command_actions.h"
 #include "commands/command_decoder.h"
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
@@ -57,10 +58,13 @@ TEST_F(Executor, DeprecationOnlyCommandsPrintTheirMessage) {
 }
 
 TEST_F(Executor, FamilySlotsWithoutActionsRefuseTheCommand) {
-  CommandRecord bp_curves(1155, {}, {});
-  EXPECT_EQ(thrown(bp_curves), "Command 'create bp_curves' is not available yet");
-  CommandRecord bp_bid_matrix(1146, {}, {});
-  EXPECT_EQ(thrown(bp_bid_matrix), "Command 'print bp_bid_matrix' is not available yet");
+  // No layer registers an action for a code outside the table.
+  CommandRecord unknown(2001, {}, {});
+  CommandCall call;
+  call.system = sys();
+  call.record = &unknown;
+  call.id = 2001;
+  EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_cmd_run_registered(call); }), "Command '2001' is not available yet");
   // The code without a command name (1045, the list form of "save case") has
   // its action now; without a word it writes nothing.
   CommandRecord undocumented(1045, {}, {});
