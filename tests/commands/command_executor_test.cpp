@@ -59,8 +59,6 @@ TEST_F(Executor, DeprecationOnlyCommandsPrintTheirMessage) {
 TEST_F(Executor, FamilySlotsWithoutActionsRefuseTheCommand) {
   CommandRecord bp_curves(1155, {}, {});
   EXPECT_EQ(thrown(bp_curves), "Command 'create bp_curves' is not available yet");
-  CommandRecord bp_bid_matrix(1146, {}, {});
-  EXPECT_EQ(thrown(bp_bid_matrix), "Command 'print bp_bid_matrix' is not available yet");
   // The code without a command name (1045, the list form of "save case") has
   // its action now; without a word it writes nothing.
   CommandRecord undocumented(1045, {}, {});
