@@ -220,6 +220,13 @@ TEST_F(BpBidMatrices, EdgeCases) {
          return print("print bp_bid_matrix /interpolate", "A");
        },
        "0: (0,12) (2.41379,13) (5.86207,14) (9.31034,15) (10,16)"},
+      {"/interpolate wins over /merge",
+       [&] {
+         horizon(1);
+         mc_plant("A", {{{0, 12.3}, {10, 15.2}}});
+         return print("print bp_bid_matrix /merge /interpolate", "A");
+       },
+       "0: (0,12) (2.41379,13) (5.86207,14) (9.31034,15) (10,16)"},
       {"/interpolate from 0 to 25000 steps by 3",
        [&] {
          horizon(1, 10000);
