@@ -16,12 +16,15 @@ BidPoint& at(std::vector<BidPoint>& row, int j) { return row[static_cast<std::si
 
 }  // namespace
 
+double bid_triangle_area(double price_before, double price_here, double price_after, double volume_before,
+                         double volume_here, double volume_after) {
+  return std::fabs(0.5 * ((price_after - price_here) * volume_before - (price_after - price_before) * volume_here +
+                          (price_here - price_before) * volume_after));
+}
+
 double bid_triangle_cost(const std::vector<BidPoint>& prices_row, const std::vector<BidPoint>& row, int j) {
-  const double before = at(prices_row, j - 1).price;
-  const double here = at(prices_row, j).price;
-  const double after = at(prices_row, j + 1).price;
-  return std::fabs(0.5 * ((after - here) * at(row, j - 1).volume - (after - before) * at(row, j).volume +
-                          (here - before) * at(row, j + 1).volume));
+  return bid_triangle_area(at(prices_row, j - 1).price, at(prices_row, j).price, at(prices_row, j + 1).price,
+                           at(row, j - 1).volume, at(row, j).volume, at(row, j + 1).volume);
 }
 
 void bid_removal_costs_of_column(std::vector<std::vector<BidPoint>>& rows, int j) {

@@ -10,6 +10,11 @@ struct BidPoint;
 // The removal cost the end columns carry: they are never removed.
 inline constexpr double kBidEndColumnCost = 100000.0;
 
+// The area of the triangle spanned by the points (price, volume) before,
+// at and after a column.
+double bid_triangle_area(double price_before, double price_here, double price_after, double volume_before,
+                         double volume_here, double volume_after);
+
 // The triangle cost of column j (0 < j < n - 1) of a row, with the prices
 // of `prices_row` (the first row holds the prices of all rows).
 double bid_triangle_cost(const std::vector<BidPoint>& prices_row, const std::vector<BidPoint>& row, int j);
