@@ -207,12 +207,16 @@ constexpr DeprecationRow kDeprecations[] = {
 // clang-format on
 
 // cd_decode records a typed option that no parameter of the command takes
-// (error 900) and still answers 0. Such a line is refused like one that does
-// not decode, as the command entry of the interface refuses an unknown
-// option, instead of running without the option.
+// (error 900) and still answers 0; an option typed to a command without
+// parameters it ignores without even recording that. Either line is refused
+// like one that does not decode, as the command entry of the interface
+// refuses an unknown option, instead of running without the option.
 int decode_line(const char* line) {
   const int result = cd_decode(line);
   if (result != 0) return result;
+  if (_current_com != nullptr && _current_com->first_par == nullptr && TARQ_cd_typed_option_count() > 0) {
+    return kUnknownParameter;
+  }
   char* errors = nullptr;
   if (cd_error(kUnknownParameter, &errors) != 0 && errors != nullptr &&
       std::strstr(errors, "Unknown parameter :") != nullptr) {
@@ -266,7 +270,9 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
     call.id = cd_q_cmnd();
   }
   const CommandDispatchRow* action = find_command_row<CommandDispatchRow>(kDispatch, call.id);
-  return action == nullptr ? 0 : run_action(call, action->family);
+  if (action == nullptr) return 0;
+  const int status = run_action(call, action->family);
+  return TARQ_worst_status(status, call.word_status);
 }
 
 std::string TARQ_cmd_quoted_line(const char* line) {
