@@ -51,13 +51,17 @@ bool writes_start(WordRefusal refusal, const NumberWordRule& rule) {
 void warn_refused_word(CommandCall& call, std::string_view word, WordRefusal refusal, const NumberWordRule& rule) {
   const std::string outcome =
       writes_start(refusal, rule) ? fmt::format("the setting takes {:g}", rule.start) : std::string(rule.outcome);
-  const std::string text = fmt::format("Command '{:s}': the word '{:s}' {:s}; {:s}.", TARQ_command_name(call.id),
-                                       TARQ_cmd_quoted_line(std::string(word).c_str()), refusal_reason(refusal),
-                                       outcome);
-  call.word_status = TARQ_worst_status(call.word_status, TARQ_mess_print_mess(call.system, kWordRefused, text.c_str()));
+  TARQ_cmd_refuse_word(call, word, refusal_reason(refusal), outcome);
 }
 
 }  // namespace
+
+void TARQ_cmd_refuse_word(CommandCall& call, std::string_view word, std::string_view reason,
+                          std::string_view outcome) {
+  const std::string text = fmt::format("Command '{:s}': the word '{:s}' {:s}; {:s}.", TARQ_command_name(call.id),
+                                       TARQ_cmd_quoted_line(std::string(word).c_str()), reason, outcome);
+  call.word_status = TARQ_worst_status(call.word_status, TARQ_mess_print_mess(call.system, kWordRefused, text.c_str()));
+}
 
 WordNumber TARQ_cmd_read_number(std::string_view word, ValueConversion conversion, ValueFloor floor) {
   WordNumber number;

@@ -1,5 +1,6 @@
 // Number words of commands: the one place where a command's word is read as
-// a number and where a word the command cannot use is reported. A refused
+// a number and where a word the command cannot use is reported (a number
+// word, or a word outside the few a command knows). A refused
 // word prints warning 3338 on the console, naming the command, the word, why
 // it is refused and what the command does instead, and the command's status
 // becomes at least that warning's kind, so a typo never passes in silence.
@@ -71,3 +72,9 @@ struct NumberWordRule {
 // the rule's start value instead when it has one ("...; the setting takes
 // <start>.").
 std::optional<double> TARQ_cmd_number_word(CommandCall& call, const char* word, const NumberWordRule& rule = {});
+
+// Reports a word the command cannot use: warning 3338
+// "Command '<name>': the word '<word>' <reason>; <outcome>.", and raises the
+// call's word status to the warning's kind.
+void TARQ_cmd_refuse_word(CommandCall& call, std::string_view word, std::string_view reason,
+                          std::string_view outcome);

@@ -1,7 +1,11 @@
 // The family of value commands: the plain ones are rows of the value tables;
 // the few whose word or options work differently have their own action.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "commands/command_families.h"
 #include "commands/command_number_word.h"
@@ -48,9 +52,29 @@ int numeric_value(CommandCall& call, const NumericValueRow& row) {
   return 0;
 }
 
+bool same_letters(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
+// Whether the row takes the word: any word, or one of its known words.
+bool known_word(CommandCall& call, const TextValueRow& row, std::string_view word) {
+  if (row.known_words.empty()) return true;
+  if (std::any_of(row.known_words.begin(), row.known_words.end(),
+                  [&](std::string_view known) { return same_letters(known, word); })) {
+    return true;
+  }
+  std::string listed;
+  for (const std::string_view known : row.known_words) listed += (listed.empty() ? "" : ", ") + std::string(known);
+  TARQ_cmd_refuse_word(call, word, "is not one of " + listed, "the setting keeps its value");
+  return false;
+}
+
 int text_value(CommandCall& call, const TextValueRow& row) {
   const char* word = next_word(call);
   if (word != nullptr) {
+    if (!known_word(call, row, word)) return 0;
     TARQ_write_setting_text(call.system, row.target, word);
   } else if (row.empty_without_word) {
     TARQ_write_setting_text(call.system, row.target, "");

@@ -25,11 +25,13 @@ struct NumericValueRow {
 };
 
 // The word itself becomes the whole text; without a word the text is
-// emptied or left as it is.
+// emptied or left as it is. A row with known words takes only one of them
+// (in any case) and refuses any other word.
 struct TextValueRow {
   int32_t id;
   SettingTarget target;
   bool empty_without_word;
+  std::span<const std::string_view> known_words = {};
 };
 
 // A number written into one or two targets chosen by the options /up, /down

@@ -165,6 +165,19 @@ TEST_F(NumberWords, GoodWordsStillWorkAndRaiseNoStatus) {
   EXPECT_TRUE(printed(kWordRefused).empty());
 }
 
+// A text setting with a few known words takes them in any case and refuses
+// the others with the same warning.
+TEST_F(NumberWords, KnownWordsOfATextSetting) {
+  settings().time_delay_unit = "HOUR";
+  EXPECT_EQ(run(1042, {}, {"half"}), kWarningKind);
+  EXPECT_EQ(settings().time_delay_unit, "HOUR");
+  EXPECT_EQ(printed(kWordRefused).back(),
+            "Command 'set time_delay_unit': the word 'half' is not one of MINUTE, HOUR, TIME_STEP_LENGTH; the "
+            "setting keeps its value.\n");
+  EXPECT_EQ(run(1042, {}, {"minute"}), 0);
+  EXPECT_EQ(settings().time_delay_unit, "minute");  // stored as it comes, read in upper case
+}
+
 // Command files: an option the command does not take is refused like a line
 // that does not decode, also for a command without any option, whose typed
 // options the decoder itself passes over.
