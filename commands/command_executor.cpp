@@ -7,6 +7,7 @@
 #include "api/tarq_lib_system.h"
 #include "commands/command_decoder.h"
 #include "commands/command_families.h"
+#include "commands/command_number_word.h"
 #include "commands/command_record.h"
 #include "commands/command_row_lookup.h"
 #include "commands/command_table.h"
@@ -225,6 +226,18 @@ int decode_line(const char* line) {
   return 0;
 }
 
+// A command that reads no words would pass over a word given to it: an
+// option written without its '/' ("set universal_mip on") would leave the
+// switch to its default. Such a command is refused with the shared warning
+// and does nothing.
+bool refuse_unread_word(CommandCall& call) {
+  if (TARQ_command_takes_words(call.id)) return false;
+  const char* word = TARQ_cmd_next_word(call.record);
+  if (word == nullptr) return false;
+  TARQ_cmd_refuse_word(call, word, "is not read by this command (options begin with '/')", "nothing changes");
+  return true;
+}
+
 int print_deprecation(const CommandCall& call) {
   for (const DeprecationRow& row : kDeprecations) {
     if (row.id == call.id) TARQ_mess_print_mess(call.system, row.message, std::string(row.text).c_str());
@@ -271,6 +284,7 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
   }
   const CommandDispatchRow* action = find_command_row<CommandDispatchRow>(kDispatch, call.id);
   if (action == nullptr) return 0;
+  if (refuse_unread_word(call)) return call.word_status;
   const int status = run_action(call, action->family);
   return TARQ_worst_status(status, call.word_status);
 }

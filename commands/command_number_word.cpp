@@ -44,6 +44,15 @@ std::string_view refusal_reason(WordRefusal refusal) {
   return "";
 }
 
+// The word as the warning quotes it: at most 200 characters, then "...",
+// so that the warning stays within the length of a message whatever was
+// typed.
+std::string quoted_word(std::string_view word) {
+  constexpr size_t kQuotedWordMax = 200;
+  if (word.size() <= kQuotedWordMax) return std::string(word);
+  return std::string(word.substr(0, kQuotedWordMax)) + "...";
+}
+
 bool writes_start(WordRefusal refusal, const NumberWordRule& rule) {
   return refusal == WordRefusal::kNotANumber && !std::isnan(rule.start);
 }
@@ -59,7 +68,7 @@ void warn_refused_word(CommandCall& call, std::string_view word, WordRefusal ref
 void TARQ_cmd_refuse_word(CommandCall& call, std::string_view word, std::string_view reason,
                           std::string_view outcome) {
   const std::string text = fmt::format("Command '{:s}': the word '{:s}' {:s}; {:s}.", TARQ_command_name(call.id),
-                                       TARQ_cmd_quoted_line(std::string(word).c_str()), reason, outcome);
+                                       quoted_word(word), reason, outcome);
   call.word_status = TARQ_worst_status(call.word_status, TARQ_mess_print_mess(call.system, kWordRefused, text.c_str()));
 }
 

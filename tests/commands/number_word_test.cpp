@@ -111,6 +111,44 @@ TEST_F(NumberWords, EveryNumberCommandRefusesBadWordsWithAWarningAndChangesNothi
   EXPECT_GE(covered, 30);
 }
 
+// A command that reads no words refuses one given to it (an option written
+// without its '/') and changes nothing, where it used to pass over the word
+// and act as if no option were given.
+TEST_F(NumberWords, CommandsWithoutWordsRefuseAWord) {
+  constexpr int32_t kWithoutAction = 218;  // set epsilon: no action at all
+  int covered = 0;
+  for (const CommandTableRow& row : command_table_rows()) {
+    if (TARQ_command_takes_words(row.id) || row.id == kWithoutAction) continue;
+    ++covered;
+    const StateSnapshot before = snapshot(*sys());
+    EXPECT_EQ(run(row.id, {}, {"on"}), kWarningKind) << row.name;
+    ASSERT_FALSE(printed(kWordRefused).empty());
+    EXPECT_EQ(printed(kWordRefused).back(),
+              fmt::format("Command '{}': the word 'on' is not read by this command (options begin with '/'); "
+                          "nothing changes.\n",
+                          row.name));
+    const StateSnapshot after = snapshot(*sys());
+    EXPECT_EQ(changed_numbers(before, after), 0) << row.name;
+    EXPECT_EQ(after.texts, before.texts) << row.name;
+    EXPECT_EQ(quit_, 0) << row.name;
+  }
+  EXPECT_GE(covered, 50);
+  settings().universal_mip = 1;
+  EXPECT_TRUE(execute("set universal_mip off"));
+  EXPECT_EQ(settings().universal_mip, 1);
+}
+
+// However long the word, the warning quotes only its beginning and stays a
+// message (one over the length limit would throw).
+TEST_F(NumberWords, LongWordsAreQuotedCut) {
+  const std::string word = "x" + std::string(5000, '7');
+  EXPECT_EQ(run(1154, {}, {word}), kWarningKind);
+  EXPECT_EQ(printed(kWordRefused).back(),
+            fmt::format("Command 'set reserve_tactical_activation_cost_scaling': the word '{}...' is not a number; "
+                        "the setting keeps its value.\n",
+                        word.substr(0, 200)));
+}
+
 // A command of the table whose words are numbers but which no case above
 // covers would pass unnoticed: each must be one of the listed exceptions.
 TEST_F(NumberWords, CommandsAnsweredOtherwiseAreTheListedOnes) {
