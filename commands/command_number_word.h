@@ -25,7 +25,7 @@ enum class ValueConversion {
 enum class ValueFloor {
   kAny,
   kZeroOrMore,  // time limits, gaps
-  kAboveZero,   // gravity, counts of columns
+  kAboveZero,   // gravity
 };
 
 // Marks the absence of a start value (and, in the value tables, of a value

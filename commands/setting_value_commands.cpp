@@ -1,7 +1,6 @@
 // The family of value commands: the plain ones are rows of the value tables;
 // the few whose word or options work differently have their own action.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "commands/setting_value_table.h"
 #include "core/settings/gate_type_settings.h"
 #include "core/settings/global_settings.h"
+#include "core/string_utils.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
 
@@ -52,19 +52,12 @@ int numeric_value(CommandCall& call, const NumericValueRow& row) {
   return 0;
 }
 
-bool same_letters(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-  });
-}
-
-// Whether the row takes the word: any word, or one of its known words.
+// Whether the row takes the word: any word, or one of its known words in
+// any case (the settings are read in upper case).
 bool known_word(CommandCall& call, const TextValueRow& row, std::string_view word) {
   if (row.known_words.empty()) return true;
-  if (std::any_of(row.known_words.begin(), row.known_words.end(),
-                  [&](std::string_view known) { return same_letters(known, word); })) {
-    return true;
-  }
+  const std::string upper = upper_case(word);
+  if (std::find(row.known_words.begin(), row.known_words.end(), upper) != row.known_words.end()) return true;
   std::string listed;
   for (const std::string_view known : row.known_words) listed += (listed.empty() ? "" : ", ") + std::string(known);
   TARQ_cmd_refuse_word(call, word, "is not one of " + listed, "the setting keeps its value");

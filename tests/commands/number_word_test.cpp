@@ -1,7 +1,9 @@
 // Bad words given to commands: every command of the table that reads a
 // number refuses a word it cannot use with warning 3338 on the console,
 // returns the warning's status and changes no setting and nothing of the
-// model; options a command does not know are refused in command files too.
+// model; so does every command that reads no words at all, given one, and a
+// text setting given a word it does not know. Options a command does not
+// know are refused in command files too.
 #include <fmt/core.h>
 
 #include <cmath>
