@@ -3,13 +3,16 @@
 // matrices of the bid groups built after the last optimisation.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "bidding/bid_matrices.h"
 #include "commands/command_actions.h"
+#include "commands/command_number_word.h"
 #include "commands/command_record.h"
 #include "commands/option_codes.h"
 #include "core/connections/object_tables.h"
@@ -47,12 +50,21 @@ bool writable_name(tarq_sys* system, const char* command, const std::string& nam
   return false;
 }
 
+constexpr std::string_view kNothingWritten = "nothing is written";
+
+// The words are read before anything else, so that a word that is no number
+// is reported whatever the state of the bidding.
 int print_bid_matrix(CommandCall& call) {
   constexpr const char* kCommand = "print bid_matrix";
   tarq_sys* system = call.system;
-  if (const std::string reason = nothing_to_bid(*system); !reason.empty()) return skip(system, kCommand, reason);
   int columns = kDefaultColumns;
-  TARQ_cmd_convert_int(TARQ_cmd_next_word(call.record), columns);
+  if (const char* word = TARQ_cmd_next_word(call.record)) {
+    const std::optional<double> given =
+        TARQ_cmd_number_word(call, word, {.conversion = ValueConversion::kInteger, .outcome = kNothingWritten});
+    if (!given) return 0;
+    columns = static_cast<int>(*given);
+  }
+  if (const std::string reason = nothing_to_bid(*system); !reason.empty()) return skip(system, kCommand, reason);
   if (call.option_given(O::kSystem)) {
     tarq_bid_group& only = *system->bid_groups.front();
     if (system->bid_groups.size() == 1 &&
@@ -73,13 +85,14 @@ int print_bid_matrix(CommandCall& call) {
   return status;
 }
 
-// The prices of the command's words, at most 1024.
-std::vector<double> listed_prices(CommandCall& call) {
+// The prices of the command's words, at most 1024; none after a word that
+// is no finite number, which is refused with the shared warning.
+std::optional<std::vector<double>> listed_prices(CommandCall& call) {
   std::vector<double> prices;
   while (const char* word = TARQ_cmd_next_word(call.record)) {
-    double price = 0.0;
-    TARQ_cmd_convert_double(word, price);
-    prices.push_back(price);
+    const std::optional<double> price = TARQ_cmd_number_word(call, word, {.outcome = kNothingWritten});
+    if (!price) return std::nullopt;
+    prices.push_back(*price);
     if (prices.size() == kMaxPrices) {
       std::puts("Can only read in the first 1024 prices!");
       break;
@@ -94,8 +107,10 @@ std::vector<double> listed_prices(CommandCall& call) {
 int interpolate_bid_matrix(CommandCall& call) {
   constexpr const char* kCommand = "interpolate bid_matrix";
   tarq_sys* system = call.system;
+  const std::optional<std::vector<double>> listed = listed_prices(call);
+  if (!listed) return 0;
   if (const std::string reason = nothing_to_bid(*system); !reason.empty()) return skip(system, kCommand, reason);
-  std::vector<double> prices = listed_prices(call);
+  std::vector<double> prices = *listed;
   if (prices.empty()) {
     std::puts("No input prices for interpolation provided!");
     return 0;

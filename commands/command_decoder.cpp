@@ -679,3 +679,8 @@ int cd_error(int mask, char** text) {
 }
 
 }  // extern "C"
+
+std::size_t TARQ_cd_typed_option_count() {
+  const DecoderState& decoder = state();
+  return decoder.have_line ? decoder.options.size() : 0;
+}

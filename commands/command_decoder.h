@@ -117,3 +117,8 @@ void _cd_upword(char* text);
 FILE* fpopen(const char* name, const char* mode, const char* variable);
 
 }  // extern "C"
+
+// The number of options typed on the line of the last decode, whether or not
+// a parameter of the command took them: a command without parameters ignores
+// its typed options without recording an error. 0 before any line.
+std::size_t TARQ_cd_typed_option_count();

@@ -7,6 +7,7 @@
 #include "api/tarq_lib_system.h"
 #include "commands/command_decoder.h"
 #include "commands/command_families.h"
+#include "commands/command_number_word.h"
 #include "commands/command_record.h"
 #include "commands/command_row_lookup.h"
 #include "commands/command_table.h"
@@ -207,18 +208,34 @@ constexpr DeprecationRow kDeprecations[] = {
 // clang-format on
 
 // cd_decode records a typed option that no parameter of the command takes
-// (error 900) and still answers 0. Such a line is refused like one that does
-// not decode, as the command entry of the interface refuses an unknown
-// option, instead of running without the option.
+// (error 900) and still answers 0; an option typed to a command without
+// parameters it ignores without even recording that. Either line is refused
+// like one that does not decode, as the command entry of the interface
+// refuses an unknown option, instead of running without the option.
 int decode_line(const char* line) {
   const int result = cd_decode(line);
   if (result != 0) return result;
+  if (_current_com != nullptr && _current_com->first_par == nullptr && TARQ_cd_typed_option_count() > 0) {
+    return kUnknownParameter;
+  }
   char* errors = nullptr;
   if (cd_error(kUnknownParameter, &errors) != 0 && errors != nullptr &&
       std::strstr(errors, "Unknown parameter :") != nullptr) {
     return kUnknownParameter;
   }
   return 0;
+}
+
+// A command that reads no words would pass over a word given to it: an
+// option written without its '/' ("set universal_mip on") would leave the
+// switch to its default. Such a command is refused with the shared warning
+// and does nothing.
+bool refuse_unread_word(CommandCall& call) {
+  if (TARQ_command_takes_words(call.id)) return false;
+  const char* word = TARQ_cmd_next_word(call.record);
+  if (word == nullptr) return false;
+  TARQ_cmd_refuse_word(call, word, "is not read by this command (options begin with '/')", "nothing changes");
+  return true;
 }
 
 int print_deprecation(const CommandCall& call) {
@@ -266,7 +283,10 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
     call.id = cd_q_cmnd();
   }
   const CommandDispatchRow* action = find_command_row<CommandDispatchRow>(kDispatch, call.id);
-  return action == nullptr ? 0 : run_action(call, action->family);
+  if (action == nullptr) return 0;
+  if (refuse_unread_word(call)) return call.word_status;
+  const int status = run_action(call, action->family);
+  return TARQ_worst_status(status, call.word_status);
 }
 
 std::string TARQ_cmd_quoted_line(const char* line) {

@@ -18,8 +18,9 @@ class CommandRecord;
 // actions. Decoder mode (no record): a line that does not decode leaves the
 // pending message 1406 with the line and the decoder's code and returns its
 // kind (5); a line that decodes is appended to the handle's executed
-// commands. A code without an action does nothing and returns 0. Exceptions
-// of the actions pass through.
+// commands. A code without an action does nothing and returns 0. The status
+// is the action's, raised to the kind of any warning about a refused word.
+// Exceptions of the actions pass through.
 int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested, int interactive, int batch,
                          int extra_data, CommandRecord* record);
 
@@ -33,6 +34,9 @@ struct CommandCall {
   int batch = 0;
   int extra_data = 0;
   int32_t id = 0;
+  // The worst kind of the warnings about words the action refused
+  // (TARQ_cmd_number_word); the executor returns at least this status.
+  int word_status = 0;
   bool decoder_mode() const { return record == nullptr; }
   // Whether the command line carries the option (TARQ_cmd_has_option).
   bool option_given(int32_t option) const;

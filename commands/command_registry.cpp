@@ -37,6 +37,12 @@ std::string TARQ_command_name(int32_t id) {
   return row != nullptr ? std::string(row->name) : std::to_string(id);
 }
 
+bool TARQ_command_takes_words(int32_t id) {
+  constexpr int32_t kPenaltyCost = 1016;
+  const CommandTableRow* row = find_command_row(command_table_rows(), id);
+  return row == nullptr || !row->value_kind.empty() || id == kPenaltyCost;
+}
+
 void TARQ_lib_add_command_type(tarq_lib_system* lib, int32_t id, std::string_view name, std::string_view value_kind,
                                std::string_view version_added, std::span<const CommandOptionPair> options,
                                std::string_view description) {

@@ -50,6 +50,12 @@ void TARQ_lib_add_command_type(tarq_lib_system* lib, int32_t id, std::string_vie
 // Registers every command of the table, in order, each with its options.
 void TARQ_lib_init_command_types(tarq_lib_system* lib);
 
+// Whether the command reads words after its command words: every command
+// whose row names a value, "penalty cost", which reads its cost although its
+// row names none, and every code the table does not hold (only decoder
+// definitions give those, and nothing says what they read).
+bool TARQ_command_takes_words(int32_t id);
+
 // Whether the value words of the command keep their case when a command line
 // is lower-cased: file names (file systems tell "MyCase.ascii" from
 // "mycase.ascii"), and the object types and names of "ignore data", which the

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands/command_executor.h"
+#include "commands/command_number_word.h"
 #include "commands/command_record.h"
 #include "core/connections/object_tables.h"
 #include "core/messages/messages.h"
@@ -41,8 +42,12 @@ PenaltyArguments read_penalty_arguments(tarq_sys* sys, CommandRecord* record) {
   }
   arguments.name = reservoir_name_token(name_word);
   const char* value_word = TARQ_cmd_next_word(record);
-  // A value that does not read as a number counts as a missing value.
-  if (!TARQ_cmd_convert_single(value_word, arguments.value)) {
+  // A value that is no finite single-precision number counts as a missing
+  // value.
+  const WordNumber value = value_word != nullptr ? TARQ_cmd_read_number(value_word, ValueConversion::kSingle)
+                                                 : WordNumber{};
+  arguments.value = value.value;
+  if (!value.read()) {
     arguments.refusal = TARQ_mess_set_mess(sys, kTooFewParameters, "Individual penalty ", arguments.name.c_str());
   }
   return arguments;

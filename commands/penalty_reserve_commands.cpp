@@ -1,8 +1,10 @@
 // The family of penalty and reserve cost commands. Only settings change; the
 // LP builders read them in the next iteration.
 #include <algorithm>
+#include <optional>
 
 #include "commands/command_families.h"
+#include "commands/command_number_word.h"
 #include "commands/command_record.h"
 #include "commands/command_refusal.h"
 #include "commands/command_row_lookup.h"
@@ -22,8 +24,13 @@ constexpr int32_t kReserveRampingCost = 1096;
 // A row's option counts as given when the row needs none (O::kNone).
 bool row_option_given(const CommandCall& call, int32_t option) { return option == O::kNone || call.option_given(option); }
 
+// The cost of the next word; a word that is no finite number is refused
+// with the shared warning and changes nothing.
 bool read_value(CommandCall& call, double& value) {
-  return TARQ_cmd_convert_double(TARQ_cmd_next_word(call.record), value);
+  const std::optional<double> number =
+      TARQ_cmd_number_word(call, TARQ_cmd_next_word(call.record), {.outcome = "the settings keep their values"});
+  if (number) value = *number;
+  return number.has_value();
 }
 
 // 0 with /off, else 1. Every flag named by the options is set to it; a
@@ -46,7 +53,7 @@ int penalty_flag(const CommandCall& call) {
 
 // The value of the word for the costs of the first case option given; a
 // ramping or end-point cost without saying whose is refused with pending
-// message 1406. Without a word that reads as a number nothing changes.
+// message 1406. Without a word, or with one that is refused, nothing changes.
 int penalty_cost(CommandCall& call) {
   double value = 0.0;
   if (!read_value(call, value)) return 0;

@@ -1,24 +1,22 @@
 // The family of value commands: the plain ones are rows of the value tables;
 // the few whose word or options work differently have their own action.
-#include <fmt/core.h>
-
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "commands/command_families.h"
+#include "commands/command_number_word.h"
 #include "commands/command_record.h"
 #include "commands/command_row_lookup.h"
-#include "commands/command_table.h"
 #include "commands/option_codes.h"
 #include "commands/setting_value_table.h"
-#include "core/messages/messages.h"
 #include "core/settings/gate_type_settings.h"
 #include "core/settings/global_settings.h"
+#include "core/string_utils.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
-#include "core/values/number_text.h"
 
 namespace {
 
@@ -33,88 +31,11 @@ constexpr int32_t kSetDroopDiscretizationLimit = 1137;
 
 const char* next_word(CommandCall& call) { return TARQ_cmd_next_word(call.record); }
 
-constexpr int kWordRefused = 3336;  // diagnosis warning "%s"
-
-// Why a word given to a value command was not used.
-enum class WordRefusal {
-  kNone,
-  kNotANumber,
-  kOutOfRange,
-  kNotFinite,
-  kNegative,
-  kNotPositive,
-};
-
-struct WordValue {
-  WordRefusal refusal = WordRefusal::kNotANumber;
-  double value = 0.0;
-};
-
-template <typename T>
-WordValue word_value(NumberText<T> number) {
-  WordValue word;
-  if (number.status == NumberTextStatus::kOutOfRange) word.refusal = WordRefusal::kOutOfRange;
-  if (!number.read()) return word;
-  word.value = static_cast<double>(number.value);
-  word.refusal = std::isfinite(word.value) ? WordRefusal::kNone : WordRefusal::kNotFinite;
-  return word;
-}
-
-WordValue read_word(ValueConversion conversion, std::string_view word) {
-  switch (conversion) {
-    case ValueConversion::kDouble: return word_value(TARQ_number_double(word));
-    case ValueConversion::kSingle: return word_value(TARQ_number_single(word));
-    case ValueConversion::kInteger: return word_value(TARQ_number_int(word));
-    case ValueConversion::kIntegerWithBase: return word_value(TARQ_number_int_base(word));
-  }
-  return {};
-}
-
-WordRefusal below_floor(double value, ValueFloor floor) {
-  if (floor == ValueFloor::kZeroOrMore && value < 0.0) return WordRefusal::kNegative;
-  if (floor == ValueFloor::kAboveZero && value <= 0.0) return WordRefusal::kNotPositive;
-  return WordRefusal::kNone;
-}
-
-std::string_view refusal_reason(WordRefusal refusal) {
-  switch (refusal) {
-    case WordRefusal::kNotANumber: return "is not a number";
-    case WordRefusal::kOutOfRange: return "is out of range";
-    case WordRefusal::kNotFinite: return "is not a finite number";
-    case WordRefusal::kNegative: return "is below 0";
-    case WordRefusal::kNotPositive: return "is not above 0";
-    case WordRefusal::kNone: break;
-  }
-  return "";
-}
-
-// A word that is no number writes the row's start value where it has one;
-// any other refusal keeps the setting as it was.
-bool writes_start(WordRefusal refusal, double start) {
-  return refusal == WordRefusal::kNotANumber && !std::isnan(start);
-}
-
-void warn_refused_word(const CommandCall& call, std::string_view word, WordRefusal refusal, double start) {
-  const std::string outcome = writes_start(refusal, start) ? fmt::format("the setting takes {:g}", start)
-                                                           : std::string("the setting keeps its value");
-  const std::string text = fmt::format("Command '{:s}': the word '{:s}' {:s}; {:s}.", TARQ_command_name(call.id),
-                                       TARQ_cmd_quoted_line(std::string(word).c_str()), refusal_reason(refusal),
-                                       outcome);
-  TARQ_mess_print_mess(call.system, kWordRefused, text.c_str());
-}
-
-// The number of a word, or none for a missing word and, after a warning
-// naming the command and the word, for a word that is refused. A refused
-// word writes `start` when it is no number and the row has a start value.
-std::optional<double> checked_number(const CommandCall& call, const char* word, ValueConversion conversion,
+// The number of a word by the row's reading rule; none for a missing word
+// and, after the shared warning, for a refused one.
+std::optional<double> checked_number(CommandCall& call, const char* word, ValueConversion conversion,
                                      ValueFloor floor = ValueFloor::kAny, double start = kNoValue) {
-  if (word == nullptr) return std::nullopt;
-  WordValue read = read_word(conversion, word);
-  if (read.refusal == WordRefusal::kNone) read.refusal = below_floor(read.value, floor);
-  if (read.refusal == WordRefusal::kNone) return read.value;
-  warn_refused_word(call, word, read.refusal, start);
-  if (writes_start(read.refusal, start)) return start;
-  return std::nullopt;
+  return TARQ_cmd_number_word(call, word, {.conversion = conversion, .floor = floor, .start = start});
 }
 
 void write_if_given(tarq_sys* sys, const SettingTarget& target, double value) {
@@ -131,9 +52,22 @@ int numeric_value(CommandCall& call, const NumericValueRow& row) {
   return 0;
 }
 
+// Whether the row takes the word: any word, or one of its known words in
+// any case (the settings are read in upper case).
+bool known_word(CommandCall& call, const TextValueRow& row, std::string_view word) {
+  if (row.known_words.empty()) return true;
+  const std::string upper = upper_case(word);
+  if (std::find(row.known_words.begin(), row.known_words.end(), upper) != row.known_words.end()) return true;
+  std::string listed;
+  for (const std::string_view known : row.known_words) listed += (listed.empty() ? "" : ", ") + std::string(known);
+  TARQ_cmd_refuse_word(call, word, "is not one of " + listed, "the setting keeps its value");
+  return false;
+}
+
 int text_value(CommandCall& call, const TextValueRow& row) {
   const char* word = next_word(call);
   if (word != nullptr) {
+    if (!known_word(call, row, word)) return 0;
     TARQ_write_setting_text(call.system, row.target, word);
   } else if (row.empty_without_word) {
     TARQ_write_setting_text(call.system, row.target, "");
@@ -175,12 +109,13 @@ int mipprogress(CommandCall& call) {
 }
 
 // "set com_dec_period": the common-decision period is active from now on,
-// whether or not a length follows.
+// whether or not a length follows; a refused length changes nothing.
 int common_decision_period(CommandCall& call) {
+  const char* word = next_word(call);
+  const std::optional<double> steps = checked_number(call, word, ValueConversion::kInteger);
+  if (word != nullptr && !steps) return 0;
   call.system->common_decision_active = true;
-  if (const std::optional<double> steps = checked_number(call, next_word(call), ValueConversion::kInteger)) {
-    call.system->common_decision_period = static_cast<int>(*steps);
-  }
+  if (steps) call.system->common_decision_period = static_cast<int>(*steps);
   return 0;
 }
 

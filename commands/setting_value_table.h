@@ -3,30 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <string_view>
 
+#include "commands/command_number_word.h"
 #include "commands/setting_target.h"
-
-// How the word is read.
-enum class ValueConversion {
-  kDouble,   // "%lf"
-  kSingle,   // "%f", widened to double
-  kInteger,  // "%d"
-  kIntegerWithBase,  // "%i": decimal, octal with a leading 0, hexadecimal with 0x
-};
-
-// The smallest meaningful value of a setting: a number below it is refused
-// like a word that is no number, and the setting keeps its value.
-enum class ValueFloor {
-  kAny,
-  kZeroOrMore,  // time limits, gaps
-  kAboveZero,   // gravity
-};
-
-// Marks a row without a start value or without a value for a missing word.
-inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 // A number read from the next word and written into the target. A word that
 // does not read as a number writes `start` when the row has one and leaves
@@ -44,11 +25,13 @@ struct NumericValueRow {
 };
 
 // The word itself becomes the whole text; without a word the text is
-// emptied or left as it is.
+// emptied or left as it is. A row with known words takes only one of them
+// (in any case) and refuses any other word.
 struct TextValueRow {
   int32_t id;
   SettingTarget target;
   bool empty_without_word;
+  std::span<const std::string_view> known_words = {};
 };
 
 // A number written into one or two targets chosen by the options /up, /down

@@ -4,7 +4,10 @@
 // They need the run driver, the LP program or the reservoirs' behaviour,
 // which the command layer may not include, so they are registered with the
 // command layer while the library loads.
+#include <optional>
+
 #include "commands/command_actions.h"
+#include "commands/command_number_word.h"
 #include "commands/command_record.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
@@ -27,7 +30,8 @@ constexpr int32_t kSetLpVar = 1145;
 constexpr int kPrintedText = 3535;
 constexpr int kFailedRun = 5;
 
-// "start sim [n]": n further iterations (1 without a number). A run that
+// "start sim [n]": n further iterations (1 without a number); a word that is
+// no count is refused with a warning and nothing runs. A run that
 // failed fails the command (status 5, after the run's numbered error), so
 // that a command file or host stops there; every further "start sim" is
 // refused until the system object is made anew.
@@ -38,7 +42,12 @@ int start_sim(CommandCall& call) {
     return TARQ_mess_print_mess(system, kPrintedText, "Aborting start_sim command due to previous errors");
   }
   int count = 1;
-  TARQ_cmd_convert_int(TARQ_cmd_next_word(call.record), count);
+  if (const char* word = TARQ_cmd_next_word(call.record)) {
+    const std::optional<double> given = TARQ_cmd_number_word(
+        call, word, {.conversion = ValueConversion::kInteger, .outcome = "the run does not start"});
+    if (!given) return 0;
+    count = static_cast<int>(*given);
+  }
   system->last_run_ok = TARQ_optimize(system, call.extra_data, call.interactive, call.batch, count);
   return system->last_run_ok ? 0 : kFailedRun;
 }

@@ -3,9 +3,11 @@
 // The command layer cannot include the simulator, so the action is
 // registered with it while the library loads.
 #include <cstdint>
+#include <optional>
 
 #include "api/required_attributes.h"
 #include "commands/command_actions.h"
+#include "commands/command_number_word.h"
 #include "commands/command_record.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/simulator_state.h"
@@ -41,8 +43,10 @@ int start_tarqsim(CommandCall& call) {
   SimulatorState& state = *system->simulator_state;
   TARQ_set_gravity(system->settings->gravity);
   if (const char* word = TARQ_cmd_next_word(call.record)) {
-    int resolution = state.output_resolution;
-    if (TARQ_cmd_convert_int(word, resolution)) state.output_resolution = resolution;
+    const std::optional<double> resolution = TARQ_cmd_number_word(
+        call, word, {.conversion = ValueConversion::kInteger, .outcome = "the simulation does not start"});
+    if (!resolution) return 0;
+    state.output_resolution = static_cast<int>(*resolution);
   }
   if (system->lib_system != nullptr) TARQ_check_required_attributes(system->lib_system);
   TARQ_prepare_model(system);

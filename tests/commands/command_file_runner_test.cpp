@@ -145,7 +145,7 @@ TEST_F(Runner, OverLongLineIsRefusedNotRunInPieces) {
 }
 
 TEST_F(Runner, RefusalQuotesALongLineCut) {
-  const std::string line = "set plant_min_prod_reserve_strategy " + std::string(1500, 'w');
+  const std::string line = "set plant_min_prod_reserve_strategy" + std::string(1500, ' ');
   EXPECT_EQ(TARQ_execute_command(sys(), line.c_str(), &quit_, 0, 1, 0, nullptr), 5);
   EXPECT_EQ(pending_text(), "Command decode failed " + line.substr(0, 900) + "... error code 0\n");
 }

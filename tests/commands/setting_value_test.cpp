@@ -199,7 +199,7 @@ TEST_F(Values, DroopDiscretizationLimit) {
 }
 
 // A word a value command cannot use leaves the setting as it was and a
-// diagnosis warning names the command and the word: no number, a number the
+// warning on the console names the command and the word: no number, a number the
 // target cannot hold (it used to wrap), not finite, or outside what the
 // setting means.
 struct RefusedWordCase {
@@ -235,12 +235,12 @@ TEST_F(Values, RefusedWordsKeepTheSettingWithAWarning) {
   for (const RefusedWordCase& c : kRefusedWords) {
     set_number(c.setting, c.before);
     const double gravity = TARQ_get_gravity();
-    const size_t warnings = printed(3336).size();
+    const size_t warnings = printed(3338).size();
     EXPECT_TRUE(execute(c.line)) << c.line;
     const double expected = std::string(c.warning).ends_with("takes -1.\n") ? -1 : c.before;
     EXPECT_EQ(number(c.setting), expected) << c.line;
-    ASSERT_EQ(printed(3336).size(), warnings + 1) << c.line;
-    EXPECT_EQ(printed(3336).back(), c.warning) << c.line;
+    ASSERT_EQ(printed(3338).size(), warnings + 1) << c.line;
+    EXPECT_EQ(printed(3338).back(), c.warning) << c.line;
     EXPECT_EQ(TARQ_get_gravity(), gravity) << c.line;
   }
   // Both directions of "set nseg /all" keep their counts.
@@ -249,9 +249,9 @@ TEST_F(Values, RefusedWordsKeepTheSettingWithAWarning) {
   EXPECT_EQ(settings().n_seg_down, 4);
 }
 
-TEST_F(Values, RefusedWordThroughTheExecutorIsNoFailure) {
+TEST_F(Values, RefusedWordThroughTheExecutorIsAWarningNoFailure) {
   settings().timelimit = 60;
-  EXPECT_EQ(run(1027, {}, {"abc"}), 0);
+  EXPECT_EQ(run(1027, {}, {"abc"}), 3);
   EXPECT_EQ(settings().timelimit, 60);
   EXPECT_EQ(run(1027, {}, {"0"}), 0);
   EXPECT_EQ(settings().timelimit, 0);  // no time at all is still a time limit

@@ -299,6 +299,18 @@ TEST(Host, RunsACommandFileWithoutWritingAFileOfItsOwn) {
   EXPECT_TRUE(std::filesystem::is_empty("tmp")) << "the host wrote into the temporary folder";
 }
 
+// A word a command cannot use is named on the console, not only in the log.
+TEST(Host, BadWordsAreWarnedOnTheConsole) {
+  const HostRun run = run_host("'set timelimit half' 'set reserve_activation_factor half /fcr_n /up'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* warning :
+       {"WARNING: 3338\nCommand 'set timelimit': the word 'half' is not a number; the setting keeps its value.\n",
+        "WARNING: 3338\nCommand 'set reserve_activation_factor': the word 'half' is not a number; the settings keep "
+        "their values.\n"}) {
+    EXPECT_NE(run.output.find(warning), std::string::npos) << run.output;
+  }
+}
+
 TEST(Host, CommandFileThatCannotBeOpenedFails) {
   const HostRun run = run_host("missing.cmd 'send time'");
   EXPECT_EQ(run.status, 1);

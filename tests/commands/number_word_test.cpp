@@ -1,0 +1,243 @@
+// Bad words given to commands: every command of the table that reads a
+// number refuses a word it cannot use with warning 3338 on the console,
+// returns the warning's status and changes no setting and nothing of the
+// model; so does every command that reads no words at all, given one, and a
+// text setting given a word it does not know. Options a command does not
+// know are refused in command files too.
+#include <fmt/core.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/command_decoder.h"
+#include "commands/command_table.h"
+#include "commands/option_codes.h"
+#include "core/settings/simulator_state.h"
+#include "tests/commands/setting_command_fixture.h"
+
+namespace number_word_test {
+
+using NumberWords = SettingCommandTest;
+
+constexpr int kWordRefused = 3338;
+constexpr int kWarningKind = 3;
+
+// Value kinds of the table whose words are numbers.
+const std::set<std::string_view> kNumberKinds = {"double", "int", "(int)", "two doubles", "list of doubles"};
+
+// Commands that read a number although their value kind does not say so.
+constexpr int32_t kUnlabelledNumberCommands[] = {1016};  // penalty cost
+
+// Commands with number words that answer bad words otherwise: the two
+// individual penalty commands with warning 1213 of their own, the best-profit
+// commands not built yet with an exception.
+constexpr int32_t kNumberCommandsAnsweredOtherwise[] = {1030, 1031, 1060, 1146, 1155};
+
+constexpr const char* kBadWords[] = {"half", "1e999", "", "-", "nan"};
+
+bool reads_numbers(const CommandTableRow& row) {
+  if (kNumberKinds.contains(row.value_kind)) return true;
+  return std::find(std::begin(kUnlabelledNumberCommands), std::end(kUnlabelledNumberCommands), row.id) !=
+         std::end(kUnlabelledNumberCommands);
+}
+
+bool answered_otherwise(int32_t id) {
+  return std::find(std::begin(kNumberCommandsAnsweredOtherwise), std::end(kNumberCommandsAnsweredOtherwise), id) !=
+         std::end(kNumberCommandsAnsweredOtherwise);
+}
+
+// Everything a setting command could change: every number and text of the
+// settings, the members of the system object the commands write, the
+// simulator's step and the process gravity.
+struct StateSnapshot {
+  std::vector<double> numbers;
+  std::vector<std::string> texts;
+};
+
+StateSnapshot snapshot(const tarq_sys& sys) {
+  StateSnapshot state;
+  const tarq_global_settings& settings = *sys.settings;
+  for (const GlobalSettingField& field : TARQ_global_setting_fields()) {
+    if (const auto* member = std::get_if<int tarq_global_settings::*>(&field.member)) {
+      state.numbers.push_back(settings.*(*member));
+    } else if (const auto* member = std::get_if<double tarq_global_settings::*>(&field.member)) {
+      state.numbers.push_back(settings.*(*member));
+    } else if (const auto* member = std::get_if<std::string tarq_global_settings::*>(&field.member)) {
+      state.texts.push_back(settings.*(*member));
+    }
+  }
+  state.numbers.insert(state.numbers.end(),
+                       {sys.old_market_price_factor, static_cast<double>(sys.common_decision_period),
+                        static_cast<double>(sys.common_decision_active), static_cast<double>(sys.last_run_ok),
+                        static_cast<double>(sys.iterations_done), sys.simulator_state->internal_step,
+                        static_cast<double>(sys.simulator_state->output_resolution), TARQ_get_gravity()});
+  return state;
+}
+
+// How many numbers differ (NaN equal to NaN); texts must not differ at all.
+int changed_numbers(const StateSnapshot& before, const StateSnapshot& after) {
+  int changed = 0;
+  for (size_t i = 0; i < before.numbers.size(); ++i) {
+    const double a = before.numbers[i];
+    const double b = after.numbers[i];
+    if (!(a == b || (std::isnan(a) && std::isnan(b)))) ++changed;
+  }
+  return changed;
+}
+
+TEST_F(NumberWords, EveryNumberCommandRefusesBadWordsWithAWarningAndChangesNothing) {
+  int covered = 0;
+  for (const CommandTableRow& row : command_table_rows()) {
+    if (!reads_numbers(row) || answered_otherwise(row.id)) continue;
+    ++covered;
+    for (const char* word : kBadWords) {
+      const std::string label = fmt::format("{} '{}'", row.name, word);
+      const StateSnapshot before = snapshot(*sys());
+      const size_t warnings = printed(kWordRefused).size();
+      EXPECT_EQ(run(row.id, {}, {word}), kWarningKind) << label;
+      ASSERT_EQ(printed(kWordRefused).size(), warnings + 1) << label;
+      const std::string text = printed(kWordRefused).back();
+      EXPECT_TRUE(text.starts_with(fmt::format("Command '{}': the word '{}' ", row.name, word))) << text;
+      const StateSnapshot after = snapshot(*sys());
+      EXPECT_EQ(after.texts, before.texts) << label;
+      // Only a row with a start value writes it (a change the first time),
+      // and only that setting.
+      const bool takes_start = text.find("; the setting takes ") != std::string::npos;
+      EXPECT_LE(changed_numbers(before, after), takes_start ? 1 : 0) << text;
+      EXPECT_EQ(pending_number(), 0) << label;
+    }
+  }
+  EXPECT_GE(covered, 30);
+}
+
+// A command that reads no words refuses one given to it (an option written
+// without its '/') and changes nothing, where it used to pass over the word
+// and act as if no option were given.
+TEST_F(NumberWords, CommandsWithoutWordsRefuseAWord) {
+  constexpr int32_t kWithoutAction = 218;  // set epsilon: no action at all
+  int covered = 0;
+  for (const CommandTableRow& row : command_table_rows()) {
+    if (TARQ_command_takes_words(row.id) || row.id == kWithoutAction) continue;
+    ++covered;
+    const StateSnapshot before = snapshot(*sys());
+    EXPECT_EQ(run(row.id, {}, {"on"}), kWarningKind) << row.name;
+    ASSERT_FALSE(printed(kWordRefused).empty());
+    EXPECT_EQ(printed(kWordRefused).back(),
+              fmt::format("Command '{}': the word 'on' is not read by this command (options begin with '/'); "
+                          "nothing changes.\n",
+                          row.name));
+    const StateSnapshot after = snapshot(*sys());
+    EXPECT_EQ(changed_numbers(before, after), 0) << row.name;
+    EXPECT_EQ(after.texts, before.texts) << row.name;
+    EXPECT_EQ(quit_, 0) << row.name;
+  }
+  EXPECT_GE(covered, 50);
+  settings().universal_mip = 1;
+  EXPECT_TRUE(execute("set universal_mip off"));
+  EXPECT_EQ(settings().universal_mip, 1);
+}
+
+// However long the word, the warning quotes only its beginning and stays a
+// message (one over the length limit would throw).
+TEST_F(NumberWords, LongWordsAreQuotedCut) {
+  const std::string word = "x" + std::string(5000, '7');
+  EXPECT_EQ(run(1154, {}, {word}), kWarningKind);
+  EXPECT_EQ(printed(kWordRefused).back(),
+            fmt::format("Command 'set reserve_tactical_activation_cost_scaling': the word '{}...' is not a number; "
+                        "the setting keeps its value.\n",
+                        word.substr(0, 200)));
+}
+
+// A command of the table whose words are numbers but which no case above
+// covers would pass unnoticed: each must be one of the listed exceptions.
+TEST_F(NumberWords, CommandsAnsweredOtherwiseAreTheListedOnes) {
+  std::set<int32_t> numeric_kinds_not_covered;
+  for (const CommandTableRow& row : command_table_rows()) {
+    const bool numeric = row.value_kind.find("double") != std::string_view::npos ||
+                         row.value_kind.find("int") != std::string_view::npos;
+    if (numeric && !reads_numbers(row)) numeric_kinds_not_covered.insert(row.id);
+  }
+  EXPECT_EQ(numeric_kinds_not_covered, (std::set<int32_t>{1030, 1031, 1060, 1146, 1155}));
+  for (const int32_t id : {1030, 1031}) {
+    for (const char* word : kBadWords) {
+      EXPECT_EQ(run(id, {}, {"R1", word}), kWarningKind) << id << " " << word;
+      EXPECT_EQ(pending_text(), "Command Individual penalty R1 has too few parameters. Will have no effect.\n");
+      TARQ_mess_flush(sys());
+    }
+  }
+  EXPECT_TRUE(settings().rsv_ind_penalty.empty());
+  EXPECT_TRUE(settings().rsv_end_penalty_up.empty());
+  EXPECT_TRUE(settings().rsv_end_penalty_down.empty());
+}
+
+// The words of the user trial, as a host types them: the warning goes to a
+// console channel, not only to the log (a diagnosis warning would), and the
+// settings keep their values.
+TEST_F(NumberWords, TypedLinesWarnOnTheConsole) {
+  settings().timelimit = 60;
+  settings().fcr_n_up_activation_factor = 0.25;
+  EXPECT_TRUE(execute("set timelimit half"));
+  EXPECT_TRUE(execute("set reserve_activation_factor half /fcr_n /up"));
+  EXPECT_EQ(settings().timelimit, 60);
+  EXPECT_EQ(settings().fcr_n_up_activation_factor, 0.25);
+  EXPECT_EQ(printed(kWordRefused),
+            (std::vector<std::string>{
+                "Command 'set timelimit': the word 'half' is not a number; the setting keeps its value.\n",
+                "Command 'set reserve_activation_factor': the word 'half' is not a number; the settings keep "
+                "their values.\n"}));
+  const MessageTypeDescriptor& warning = *TARQ_mess_find_type(sys(), kWordRefused);
+  EXPECT_EQ(warning.kind, kWarningKind);
+  std::FILE* channel = sys()->output_channels.slots[static_cast<size_t>(warning.kind)];
+  EXPECT_TRUE(channel == stdout || channel == stderr);
+}
+
+TEST_F(NumberWords, GoodWordsStillWorkAndRaiseNoStatus) {
+  EXPECT_EQ(run(1153, {option_code::kFcrN, option_code::kUp}, {"0.5"}), 0);
+  EXPECT_EQ(settings().fcr_n_up_activation_factor, 0.5);
+  EXPECT_EQ(run(1016, {option_code::kLoad}, {"700"}), 0);
+  EXPECT_EQ(settings().load_penalty_cost, 700);
+  EXPECT_EQ(run(1098, {}, {"4"}), 0);
+  EXPECT_TRUE(sys()->common_decision_active);
+  EXPECT_EQ(sys()->common_decision_period, 4);
+  EXPECT_TRUE(printed(kWordRefused).empty());
+}
+
+// A text setting with a few known words takes them in any case and refuses
+// the others with the same warning.
+TEST_F(NumberWords, KnownWordsOfATextSetting) {
+  settings().time_delay_unit = "HOUR";
+  EXPECT_EQ(run(1042, {}, {"half"}), kWarningKind);
+  EXPECT_EQ(settings().time_delay_unit, "HOUR");
+  EXPECT_EQ(printed(kWordRefused).back(),
+            "Command 'set time_delay_unit': the word 'half' is not one of MINUTE, HOUR, TIME_STEP_LENGTH; the "
+            "setting keeps its value.\n");
+  EXPECT_EQ(run(1042, {}, {"minute"}), 0);
+  EXPECT_EQ(settings().time_delay_unit, "minute");  // stored as it comes, read in upper case
+}
+
+// Command files: an option the command does not take is refused like a line
+// that does not decode, also for a command without any option, whose typed
+// options the decoder itself passes over.
+TEST_F(NumberWords, UnknownOptionsInCommandFilesAreRefused) {
+  tarq_test::write_file("defs.cmd",
+                        "1 1027 0\n2 SET 0\n2 TIMELIMIT 0\n"
+                        "1 1153 0\n2 SET 0\n2 RESERVE_ACTIVATION_FACTOR 0\n3 FCR_N 325 1\n3 UP 134 1\n");
+  ASSERT_EQ(_cd_read_db("defs.cmd"), 0);
+  settings().timelimit = 60;
+  const auto run_line = [&](const char* line) { return TARQ_execute_command(sys(), line, &quit_, 0, 0, 0, nullptr); };
+  for (const char* line : {"set timelimit 5 /bogus", "set reserve_activation_factor 5 /fcr_n /bogus"}) {
+    EXPECT_EQ(run_line(line), 5) << line;
+    EXPECT_EQ(pending_text(), fmt::format("Command decode failed {} error code 900\n", line));
+    TARQ_mess_flush(sys());
+  }
+  EXPECT_EQ(settings().timelimit, 60);
+  EXPECT_EQ(run_line("set timelimit half"), kWarningKind);
+  EXPECT_EQ(settings().timelimit, 60);
+  EXPECT_EQ(run_line("set timelimit 5"), 0);
+  EXPECT_EQ(settings().timelimit, 5);
+}
+
+}  // namespace number_word_test
