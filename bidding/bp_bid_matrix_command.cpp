@@ -1,9 +1,11 @@
 // The action of "print bp_bid_matrix", registered with the command layer
 // while the library loads: the bid matrices of the best-profit curves, which
 // "create bp_curves" must have made first.
+#include <optional>
 #include <string>
 
 #include "bidding/bp_bid_matrices.h"
+#include "bidding/bp_command_range.h"
 #include "commands/command_actions.h"
 #include "commands/command_record.h"
 #include "commands/command_refusal.h"
@@ -19,25 +21,8 @@ namespace O = option_code;
 constexpr int32_t kPrintBpBidMatrix = 1146;
 constexpr int kCurvesMissing = 3542;
 
-// The words' first and last hour; none gives 0 to 0, one word that hour
-// alone. A negative start is refused before the end is read.
-struct HourRange {
-  int first = 0;
-  int last = 0;
-};
-
-HourRange read_hours(CommandCall& call) {
-  HourRange range;
-  TARQ_cmd_convert_int_base(TARQ_cmd_next_word(call.record), range.first);
-  if (range.first < 0) throw TarqCoreException("Start time for BP bid matrix creation is negative: {:d}", range.first);
-  range.last = range.first;
-  TARQ_cmd_convert_int_base(TARQ_cmd_next_word(call.record), range.last);
-  if (range.last < range.first) {
-    throw TarqCoreException("End time {:d} for BP bid matrix creation is lower than start time {:d}", range.last,
-                            range.first);
-  }
-  return range;
-}
+constexpr BpRangeTexts kBidMatrixTexts{"Start time for BP bid matrix creation is negative: {:d}",
+                                       "End time {:d} for BP bid matrix creation is lower than start time {:d}"};
 
 int print_bp_bid_matrix(CommandCall& call) {
   tarq_sys* system = call.system;
@@ -45,10 +30,11 @@ int print_bp_bid_matrix(CommandCall& call) {
     TARQ_mess_print_mess(system, kCurvesMissing);
     return TARQ_cmd_refuse_options(call);
   }
-  const HourRange hours = read_hours(call);
+  const std::optional<BpHourRange> hours = bp_read_hour_range(call, kBidMatrixTexts);
+  if (!hours) return 0;
   const bool interpolate = call.option_given(O::kInterpolate);
   const bool merge = !interpolate && call.option_given(O::kMerge);
-  bp_reduce_price_columns(system, hours.first, hours.last, interpolate, merge);
+  bp_reduce_price_columns(system, hours->first, hours->last, interpolate, merge);
   return 0;
 }
 

@@ -2,10 +2,12 @@
 // mc_curves", registered with the command layer while the library loads:
 // they compute the best-profit curves of every plant after an optimisation
 // and write them as the per-plant mc_ and bp_ files or as one MCcurves file.
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "bidding/bp_command_range.h"
 #include "bidding/bp_curve_files.h"
 #include "bidding/bp_curve_run.h"
 #include "bidding/efficiency_curve_check.h"
@@ -36,35 +38,10 @@ constexpr int32_t kMarketRefMcOption = 318;
 constexpr int32_t kNoVerticalStepOption = 321;
 constexpr int32_t kCombUploadOption = 324;
 
-// The texts a command throws for a range it cannot use.
-struct RangeTexts {
-  const char* negative_start;
-  const char* end_below_start;
-};
-
-constexpr RangeTexts kCreateTexts{"Start time for BP curve creation is negative: {:d}",
-                                  "End time {:d} for BP curve creation is lower than start time {:d}"};
-constexpr RangeTexts kPrintTexts{"Start time for printing BP curves is negative: {:d}",
-                                 "End time {:d} for printing BP curves is lower than start time {:d}"};
-
-struct HourRange {
-  int first = 0;
-  int last = 0;
-};
-
-// Both ends 0 without words; one word sets both. The start is checked before
-// the end is read.
-HourRange read_range(CommandCall& call, const RangeTexts& texts) {
-  HourRange range;
-  if (!TARQ_cmd_convert_int_base(TARQ_cmd_next_word(call.record), range.first)) return range;
-  if (range.first < 0) throw TarqCoreException(fmt::runtime(texts.negative_start), range.first);
-  range.last = range.first;
-  TARQ_cmd_convert_int_base(TARQ_cmd_next_word(call.record), range.last);
-  if (range.last < range.first) {
-    throw TarqCoreException(fmt::runtime(texts.end_below_start), range.last, range.first);
-  }
-  return range;
-}
+constexpr BpRangeTexts kCreateTexts{"Start time for BP curve creation is negative: {:d}",
+                                    "End time {:d} for BP curve creation is lower than start time {:d}"};
+constexpr BpRangeTexts kPrintTexts{"Start time for printing BP curves is negative: {:d}",
+                                   "End time {:d} for printing BP curves is lower than start time {:d}"};
 
 int scenario_count(const tarq_sys* system) { return static_cast<int>(system->scenarios.size()); }
 
@@ -86,7 +63,7 @@ void apply_curve_options(CommandCall& call) {
 
 bool prod_from_ref_prod(const tarq_sys* system) { return system->settings->prod_from_ref_prod == 1; }
 
-void compute_curves(tarq_sys* system, HourRange range) {
+void compute_curves(tarq_sys* system, BpHourRange range) {
   check_turb_eff_curves(system);
   for (int s = 0; s < scenario_count(system); ++s) {
     if (prod_from_ref_prod(system)) bp_fill_unscheduled_production(system, s);
@@ -111,9 +88,10 @@ int write_mccurves_per_scenario(tarq_sys* system, const std::string& name, int f
 int create_bp_curves(CommandCall& call) {
   tarq_sys* system = call.system;
   TARQ_set_gravity(system->settings->gravity);
-  const HourRange range = read_range(call, kCreateTexts);
+  const std::optional<BpHourRange> range = bp_read_hour_range(call, kCreateTexts);
+  if (!range) return 0;
   apply_curve_options(call);
-  compute_curves(system, range);
+  compute_curves(system, *range);
   return 0;
 }
 
@@ -131,7 +109,9 @@ int print_bp_curves(CommandCall& call) {
                          "The command create bp_curves must be called to create the BP curves before they are "
                          "printed in the future");
   }
-  const HourRange range = read_range(call, kPrintTexts);
+  const std::optional<BpHourRange> words = bp_read_hour_range(call, kPrintTexts);
+  if (!words) return 0;
+  const BpHourRange range = *words;
   const std::string mc_name = token_word(call);
   apply_curve_options(call);
   if (!system->bp_curves_created) compute_curves(system, range);
@@ -147,11 +127,9 @@ int print_bp_curves(CommandCall& call) {
 // The file name first, then the first and last step, unchecked.
 int print_mc_curves(CommandCall& call) {
   const std::string name = token_word(call);
-  int first = 0;
-  int last = 0;
-  TARQ_cmd_convert_int_base(TARQ_cmd_next_word(call.record), first);
-  TARQ_cmd_convert_int_base(TARQ_cmd_next_word(call.record), last);
-  return write_mccurves_per_scenario(call.system, name, first, last);
+  const std::optional<BpHourRange> steps = bp_read_step_range(call);
+  if (!steps) return 0;
+  return write_mccurves_per_scenario(call.system, name, steps->first, steps->last);
 }
 
 [[maybe_unused]] const bool registered = [] {

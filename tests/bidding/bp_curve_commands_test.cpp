@@ -70,6 +70,32 @@ TEST_F(BpCurveCommands, RangesThatCannotBeUsedThrow) {
   EXPECT_FALSE(sys.bp_curves_created);
 }
 
+// A step word that is no integer is refused with the command layer's
+// warning: nothing is computed or written and no setting moves.
+TEST_F(BpCurveCommands, StepWordsThatAreNoIntegersAreRefused) {
+  struct Case {
+    int id;
+    std::vector<std::string> words;
+    std::vector<int32_t> options;
+  };
+  const Case cases[] = {
+      {kCreateBpCurves, {"half"}, {kCombUpload}},
+      {kCreateBpCurves, {"0", "2.5"}, {kCombUpload}},
+      {kPrintBpCurves, {"x", "0"}, {kCombUpload}},
+      {kPrintBpCurves, {"0", "1e999", "bp.xml"}, {kMcFormat}},
+      {kPrintMcCurves, {"mc.xml", "0", "nan"}, {}},
+  };
+  for (const Case& c : cases) {
+    const size_t refused = printed(3338).size();
+    EXPECT_EQ(run(c.id, c.words, c.options), 3) << c.words[0];
+    EXPECT_EQ(printed(3338).size(), refused + 1) << c.words[0];
+  }
+  EXPECT_EQ(sys.settings->bp_mode, 0);
+  EXPECT_FALSE(sys.bp_curves_created);
+  EXPECT_EQ(plant_p().best_profit_mc, nullptr);
+  for (const char* name : {"bp.xml", "mc.xml", "mc_P.xml", "bp_P.xml"}) EXPECT_FALSE(exists(name)) << name;
+}
+
 // Words are hours: the steps from the one holding the first to the one
 // holding the last + 1. One word sets both ends; none means 0 to 0; words
 // may be written with a base.

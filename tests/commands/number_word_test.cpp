@@ -26,15 +26,17 @@ constexpr int kWordRefused = 3338;
 constexpr int kWarningKind = 3;
 
 // Value kinds of the table whose words are numbers.
-const std::set<std::string_view> kNumberKinds = {"double", "int", "(int)", "two doubles", "list of doubles"};
+const std::set<std::string_view> kNumberKinds = {"double", "int", "(int)", "two ints", "two doubles", "list of doubles"};
 
 // Commands that read a number although their value kind does not say so.
-constexpr int32_t kUnlabelledNumberCommands[] = {1016};  // penalty cost
+constexpr int32_t kUnlabelledNumberCommands[] = {1016, 1109};  // penalty cost, print bp_curves
 
 // Commands with number words that answer bad words otherwise: the two
-// individual penalty commands with warning 1213 of their own, the best-profit
-// commands not built yet with an exception.
-constexpr int32_t kNumberCommandsAnsweredOtherwise[] = {1030, 1031, 1060, 1146, 1155};
+// individual penalty commands with warning 1213 of their own; "print
+// mc_curves", whose first word is a file name (its step words are checked
+// with the best-profit commands); "print bp_bid_matrix", which answers 3542
+// before its words while no best-profit curves exist.
+constexpr int32_t kNumberCommandsAnsweredOtherwise[] = {1030, 1031, 1060, 1146};
 
 constexpr const char* kBadWords[] = {"half", "1e999", "", "-", "nan"};
 
@@ -160,7 +162,7 @@ TEST_F(NumberWords, CommandsAnsweredOtherwiseAreTheListedOnes) {
                          row.value_kind.find("int") != std::string_view::npos;
     if (numeric && !reads_numbers(row)) numeric_kinds_not_covered.insert(row.id);
   }
-  EXPECT_EQ(numeric_kinds_not_covered, (std::set<int32_t>{1030, 1031, 1060, 1146, 1155}));
+  EXPECT_EQ(numeric_kinds_not_covered, (std::set<int32_t>{1030, 1031, 1060}));
   for (const int32_t id : {1030, 1031}) {
     for (const char* word : kBadWords) {
       EXPECT_EQ(run(id, {}, {"R1", word}), kWarningKind) << id << " " << word;
