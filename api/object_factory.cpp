@@ -214,7 +214,7 @@ bool create_contract(Creation& c) {
 template <typename Capability, typename List>
 bool create_reserve_capability(Creation& c, List& list) {
   return create_in_list<Capability>(c, list, [](Capability& capability, int index) {
-    capability.index = index;
+    capability.capability_index = index;
     capability.reserve_type_name = "not_set";
     capability.reserve_type = -1;
   });

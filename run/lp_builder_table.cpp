@@ -54,7 +54,7 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kProductionGroups,            "TARQ_production_groups_build_lp",      LpBuildStage::kAfterSteps,  TARQ_production_groups_build_lp},
     {LpBuilderId::kInterlock,                   "TARQ_interlock_lp",                    LpBuildStage::kAfterSteps,  &interlock_lp_call},
     {LpBuilderId::kVolumeConstraint,            "TARQ_volume_constraint_build_lp",      LpBuildStage::kAfterSteps,  TARQ_volume_constraint_build_lp},
-    {LpBuilderId::kReserveCapability,           "TARQ_reserve_capability_build_lp",     LpBuildStage::kAfterSteps,  nullptr},
+    {LpBuilderId::kReserveCapability,           "TARQ_reserve_capability_build_lp",     LpBuildStage::kAfterSteps,  TARQ_reserve_capability_build_lp},
     {LpBuilderId::kReserveActivation,           "TARQ_build_reserve_activation_lp",     LpBuildStage::kAfterSteps,  reserve_activation_lp_call},
     {LpBuilderId::kGeneratorMinUpDownTimeRows,  "TARQ_generator_min_up_down_time_rows", LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kPumpMinUpDownTimeRows,       "TARQ_pump_min_up_down_time_rows",      LpBuildStage::kAfterSteps,  nullptr},

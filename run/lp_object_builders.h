@@ -21,6 +21,7 @@
 #include "objects/power_system/renewable_lp.h"
 #include "objects/power_system/thermal_lp.h"
 #include "objects/reserve/reserve_activation_lp.h"
+#include "objects/reserve/reserve_capability_lp.h"
 #include "objects/reserve/reserve_group_lp.h"
 #include "objects/tunnel/interlock_lp.h"
 #include "run/lp_builder_table.h"

@@ -4,6 +4,7 @@
 // never undone.
 #include "core/connections/relations.h"
 #include "objects/plant/plant_connect.h"
+#include "objects/reserve/reserve_capabilities.h"
 #include "records/commitment/commit_group.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
@@ -99,9 +100,8 @@ bool tarq_generator::connect(ObjectRelation& relation) {
     return true;
   }
   if (relation.to_type == "gen_reserve_capability") {
-    auto& capability = *static_cast<tarq_gen_reserve_capability*>(relation.to);
-    reserve_capabilities.push_back(&capability);
-    capability.unit = this;
+    TARQ_link_reserve_capability(*this, *static_cast<tarq_gen_reserve_capability*>(relation.to),
+                                 &tarq_gen_reserve_capability::unit);
     return true;
   }
   return connect_unit_partner(relation);
@@ -116,9 +116,8 @@ bool tarq_needle_comb::connect(ObjectRelation& relation) {
     return true;
   }
   if (relation.to_type == "needle_comb_reserve_capability") {
-    auto& capability = *static_cast<tarq_needle_comb_reserve_capability*>(relation.to);
-    reserve_capabilities.push_back(&capability);
-    capability.needle_comb = this;
+    TARQ_link_reserve_capability(*this, *static_cast<tarq_needle_comb_reserve_capability*>(relation.to),
+                                 &tarq_needle_comb_reserve_capability::needle_comb);
     return true;
   }
   return false;
@@ -134,9 +133,8 @@ tarq_pump::~tarq_pump() = default;
 bool tarq_pump::connect(ObjectRelation& relation) {
   if (relation.to == nullptr) return false;
   if (relation.to_type == "pump_reserve_capability") {
-    auto& capability = *static_cast<tarq_pump_reserve_capability*>(relation.to);
-    capability.unit = this;
-    reserve_capabilities.push_back(&capability);
+    TARQ_link_reserve_capability(*this, *static_cast<tarq_pump_reserve_capability*>(relation.to),
+                                 &tarq_pump_reserve_capability::unit);
     return true;
   }
   return connect_unit_partner(relation);

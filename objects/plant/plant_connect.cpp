@@ -3,6 +3,7 @@
 
 #include "api/record_links.h"
 #include "core/connections/relations.h"
+#include "objects/reserve/reserve_capabilities.h"
 #include "records/commitment/unit_combination.h"
 #include "records/generator/generator.h"
 #include "records/groups/discharge_group.h"
@@ -77,9 +78,8 @@ bool tarq_plant::connect(ObjectRelation& relation) {
     return true;
   }
   if (type == "plant_reserve_capability") {
-    auto* capability = static_cast<tarq_plant_reserve_capability*>(other);
-    reserve_capabilities.push_back(capability);
-    capability->plant = this;
+    TARQ_link_reserve_capability(*this, *static_cast<tarq_plant_reserve_capability*>(other),
+                                 &tarq_plant_reserve_capability::plant);
     return true;
   }
   if (type == "unit_combination") {

@@ -1,12 +1,10 @@
 #include "objects/plant/plant_lp.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_delay.h"
 #include "core/values/time_series.h"
@@ -42,22 +40,11 @@
 #include "objects/reserve/plant_reserve_rows.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
-#include "records/reserve/plant_reserve_capability.h"
 
 namespace {
 
 constexpr int kEfficiencyOrder = 1;
 constexpr int kPowerLossRows = 0;
-
-// A part of the plant description this plant needs whose builder does not
-// exist yet: the build stops naming it instead of leaving its rows out.
-[[noreturn]] void not_built(const tarq_plant& plant, std::string_view what) {
-  throw TarqCoreException("Plant {:s} needs {:s}, which is not built yet", plant.name, what);
-}
-
-void require_absent(const tarq_plant& plant, bool present, std::string_view what) {
-  if (present) not_built(plant, what);
-}
 
 bool flagged_on(const std::unique_ptr<TimeSeries>& series, const std::unique_ptr<TimeSeries>& flag, int t, int s) {
   return series != nullptr && series_flag_on(nullptr, flag.get(), t, s);
@@ -300,7 +287,6 @@ void closing_rows(tarq_sys& system, const ObjectRecord& record, tarq_plant& plan
   // The full description limits production with reserves before the
   // plant's reserve rows, the incremental one after them.
   if (full) reserve_limit_rows(system, record, t, s);
-  require_absent(plant, !plant.reserve_capabilities.empty(), "its reserve capabilities");
   TARQ_plant_reserve_rows(system, plant, t, s, record.index, get_series_value_raw(plant.gross_head.get(), t, s));
   if (!full) reserve_limit_rows(system, record, t, s);
   window_rows(system, plant, t, s);

@@ -16,7 +16,7 @@ void resolve(const OwnedList<Capability>& capabilities) {
   for (const auto& capability : capabilities) {
     const ReserveTypeParse parsed = reserve_type_from_name(capability->reserve_type_name);
     capability->reserve_type = parsed.type;
-    capability->up = parsed.up;
+    capability->is_up = parsed.up;
   }
 }
 

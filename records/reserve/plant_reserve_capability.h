@@ -1,5 +1,6 @@
-// Reserve delivery capabilities of the units of a plant. Least form;
-// completed with its model code. Its attribute members are declared here.
+// Reserve delivery capabilities of the units of a plant. Its attribute
+// members are declared here; its LP terms are built by
+// objects/reserve/reserve_capability_lp.h.
 #pragma once
 
 #include <memory>
@@ -9,17 +10,21 @@
 #include "core/core_object.h"
 #include "core/values/time_series.h"
 
+class ObjectRelation;
 class tarq_plant;
 
 class tarq_plant_reserve_capability : public CoreObject {
  public:
   using CoreObject::CoreObject;
   std::string_view type_name() const override { return "plant_reserve_capability"; }
+  // A "plant" becomes the capability's plant, which lists the capability
+  // among its own; every other type is refused.
+  bool connect(ObjectRelation& relation) override;
 
-  int index = 0;  // position in its kind's list at creation
+  int capability_index = 0;  // position in its kind's list at creation
   std::string reserve_type_name;
   int reserve_type = -1;  // -1 until resolved from the name, else 0-7
-  bool up = false;        // direction of the resolved type
+  bool is_up = false;     // direction of the resolved type
   tarq_plant* plant = nullptr;  // the plant it belongs to; not owned
 
   // Attributes, in catalogue order.

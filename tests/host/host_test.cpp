@@ -476,8 +476,7 @@ std::string small_example_with(const std::string& from, const std::string& to) {
 
 // Every run that fails says why with a numbered error (kind 4 or 5) and
 // fails the host: the solver's verdicts, a missing time axis or plug-in,
-// model testing's errors, a capability not built yet and a solve-only run
-// with nothing built to solve.
+// model testing's errors and a solve-only run with nothing built to solve.
 TEST(Host, EveryFailingRunPrintsANumberedErrorAndFailsTheHost) {
   struct Case {
     const char* name;
@@ -509,9 +508,6 @@ TEST(Host, EveryFailingRunPrintsANumberedErrorAndFailsTheHost) {
                           "      p_nom: 60\n      gross_head_min: {\"2024-01-01 00:00:00\": 50}\n"
                           "      gross_head_max: {\"2024-01-01 00:00:00\": 40}\n"),
        "'start sim 1'", "", "ERROR: 1418\nModel testing gave 1 errors, 0 warnings."},
-      {"capability not built",
-       small_example_with(market_block, "  gen_reserve_capability:\n    Reserve: {}\n" + market_block),
-       "'start sim 1'", "", "ERROR: 3541\nProgram aborted.\nThe reserve capability LP is not available yet"},
       {"solve only, nothing built",
        small_example_with(market_block, "  lp_model:\n    lp_model: {sim_mode: 2}\n" + market_block), "'start sim 1'",
        "", "DIAGNOSIS ERROR: 3535\nNothing to solve: no program has been built"},

@@ -2,7 +2,7 @@
 // stand-in busbar builder (the busbar LP is not part of the library yet)
 // buys the busbar's 10 MW load at 30 per MWh in each of three hourly steps.
 // Also the construction pass's own rows and columns, the model preparation
-// and the refusal of models whose objects the run cannot build yet.
+// and models holding objects the run builds without terms.
 #include "run/run_driver.h"
 
 #include <gtest/gtest.h>
@@ -45,11 +45,8 @@
 #include "tests/support/hourly_axis.h"
 #include "tests/support/plugin_run.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/thrown_text.h"
 
 namespace {
-
-using tarq_test::thrown_text;
 
 constexpr int kBalanceRow = 324;
 constexpr int kBuyColumn = 150;
@@ -331,10 +328,11 @@ TEST_F(RunDriver, ARowContradictingABoundFailsTheSolveAndIsListed) {
   EXPECT_EQ(uses(1017), 0);  // nothing was written back
 }
 
-TEST_F(RunDriver, ModelsHoldingObjectsTheRunCannotBuildAreRefused) {
+// A capability on no unit is called, adds nothing and leaves the optimum.
+TEST_F(RunDriver, AReserveCapabilityWithoutAUnitAddsNothing) {
   sys()->gen_reserve_capabilities.push_back(std::make_unique<tarq_gen_reserve_capability>("Capability1"));
-  EXPECT_EQ(thrown_text([&] { run(); }),
-            "The reserve capability LP is not available yet: the model holds the reserve capability 'Capability1'");
+  ASSERT_TRUE(run());
+  EXPECT_DOUBLE_EQ(sys()->lp_problem->objective_value, 3 * kLoad * kPrice);
 }
 
 // Two scenarios of probability 0.5, built one after the other and then
