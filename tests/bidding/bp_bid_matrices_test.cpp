@@ -156,11 +156,11 @@ TEST_F(BpBidMatrices, CommandRefusals) {
   EXPECT_EQ(plant_matrix("A"), "none");
 
   sys()->bp_curves_created = true;
-  for (const auto& [line, text] : std::vector<std::pair<std::string, std::string>>{
+  for (const auto& refusal : std::vector<std::pair<std::string, std::string>>{
            {"print bp_bid_matrix -1", "Start time for BP bid matrix creation is negative: -1"},
            {"print bp_bid_matrix -1 -5", "Start time for BP bid matrix creation is negative: -1"},
            {"print bp_bid_matrix 5 3", "End time 3 for BP bid matrix creation is lower than start time 5"}}) {
-    EXPECT_EQ(tarq_test::thrown_text([&] { command(line); }), text) << line;
+    EXPECT_EQ(tarq_test::thrown_text([&] { command(refusal.first); }), refusal.second) << refusal.first;
   }
   EXPECT_EQ(plant_matrix("A"), "none");
 }
