@@ -115,10 +115,30 @@ bool checks_answers(const cpxenv& env) { return env.int_param(TARQ_LAYER_PARAM_C
 
 namespace {
 
+// CLP's switch that keeps the simplex asked for from handing the program to
+// the other one.
+constexpr int kClpKeepAskedSimplex = 8192;
+
+// The dual simplex stays dual. Left to itself CLP hands the program to the
+// primal simplex when the columns it starts at their artificial bounds (the
+// dual bound) make the start look far off; on hydro programs of many steps
+// the primal simplex from that start is hopeless where the dual one takes
+// seconds (eight weeks of the cascade bench, a full iteration with the
+// head-optimisation terms: stopped after 15 minutes and 146,000 primal
+// pivots, against 133,000 dual pivots in 14 s). The dual simplex moves its
+// artificial bounds itself when a solution reaches them, so the answer is
+// the same.
+void keep_the_dual_simplex(ClpSimplex& model, LpMethod method) {
+  const int options = model.moreSpecialOptions();
+  model.setMoreSpecialOptions(method == LpMethod::dual ? options | kClpKeepAskedSimplex
+                                                       : options & ~kClpKeepAskedSimplex);
+}
+
 // One CLP run of the method. A cold start uses presolve; when presolve finds
 // the program infeasible or unbounded the simplex runs again without it, so
 // that the last iterate, the ray and the exact status exist.
 void run_clp(ClpSimplex& model, LpMethod method, bool cold) {
+  keep_the_dual_simplex(model, method);
   if (cold) {
     ClpSolve options;
     options.setPresolveType(ClpSolve::presolveOn);
