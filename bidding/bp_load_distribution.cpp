@@ -29,12 +29,8 @@ using Vector = std::vector<double>;
 
 const tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<const tarq_plant*>(record->object); }
 
-bool has_needle_combinations(const tarq_generator& generator) {
-  return generator.type == kPeltonGeneratorType && !generator.needle_combs.empty();
-}
-
 const tarq_needle_comb* needle_at(const tarq_generator& generator, std::span<const int> indexes, std::size_t i) {
-  if (!has_needle_combinations(generator) || i >= indexes.size()) return nullptr;
+  if (!bp_has_needle_combinations(generator) || i >= indexes.size()) return nullptr;
   const int k = indexes[i];
   if (k < 0 || static_cast<std::size_t>(k) >= generator.needle_combs.size()) return nullptr;
   return generator.needle_combs[static_cast<std::size_t>(k)];
@@ -243,7 +239,7 @@ std::vector<std::vector<double>> bp_comb_needle_limits(tarq_sys* system, BpCombi
   }
   for (std::size_t i = 0; i < count; ++i) {
     tarq_generator& generator = *plant.generators[i];
-    if (combination.runs(static_cast<int>(i)) && has_needle_combinations(generator) && i < running_needles.size()) {
+    if (combination.runs(static_cast<int>(i)) && bp_has_needle_combinations(generator) && i < running_needles.size()) {
       TARQ_generator_select_needle_comb(generator, running_needles[i]);
     }
   }
@@ -303,7 +299,7 @@ void bp_comb_distribute_load(tarq_sys* system, const ObjectRecord* plant_record,
       const double largest = TARQ_generator_max_discharge_at_head(&generator, system, t, s, false, best->heads[g]);
       const double held = q[g] - ratios[g] * loss;
       if (held <= largest || raised[g] + loss < bounds.lower[g] ||
-          (has_needle_combinations(generator) && !at_last_needle(generator, needle_indexes, g))) {
+          (bp_has_needle_combinations(generator) && !at_last_needle(generator, needle_indexes, g))) {
         q[g] = held;
       } else {
         q[g] = largest;

@@ -121,6 +121,10 @@ void bp_select_needle_comb(tarq_generator& generator, int i) {
   }
 }
 
+bool bp_has_needle_combinations(const tarq_generator& generator) {
+  return generator.type == kPeltonGeneratorType && !generator.needle_combs.empty();
+}
+
 void bp_release_needle_comb(tarq_generator& generator) {
   if (!generator.needle_combs.empty()) TARQ_generator_release_needle_comb(generator);
 }
