@@ -54,7 +54,7 @@ CurveDigest digest_of(const std::string& name, const XYT* family) {
 std::vector<CurveDigest> stored_curves(const std::vector<ObjectRecord *>& plants) {
   std::vector<CurveDigest> digests;
   for (const ObjectRecord* record : plants) {
-    const auto& plant = *static_cast<const tarq_plant *>(record->object);
+    const auto& plant = *static_cast<const tarq_plant*>(record->object);
     const std::string name = record->name;
     digests.push_back(digest_of(name + " q", plant.best_profit_q.get()));
     digests.push_back(digest_of(name + " mc", plant.best_profit_mc.get()));

@@ -48,7 +48,7 @@ inline std::unique_ptr<TimeResolution> hourly_axis(int steps) {
 
 inline ObjectRecord* add_four_unit_plant(tarq_sys& system, const std::string& name, int steps) {
   ObjectRecord* record = TARQ_plant_create(&system, name);
-  tarq_plant& plant = *static_cast<tarq_plant *>(record->object);
+  tarq_plant& plant = *static_cast<tarq_plant*>(record->object);
   plant.gross_head = hourly_constant(steps, 125.0);
   plant.main_loss = {0.0005};
   plant.penstock_loss = {0.001, 0.002};
@@ -109,7 +109,7 @@ struct PlantsBelowReservoirs {
     std::vector<double> h(kUnits);
     for (ObjectRecord* record : plants) {
       bp_unit_productions(&system, record, 0, 0, q, p, h);
-      tarq_plant& plant = *static_cast<tarq_plant *>(record->object);
+      tarq_plant& plant = *static_cast<tarq_plant*>(record->object);
       for (std::size_t i = 0; i < kUnits; ++i) {
         plant.generators[i]->production = hourly_constant(steps, p[i]);
         plant.generators[i]->discharge = hourly_constant(steps, q[i]);
