@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "bidding/bid_column_chain.h"
 #include "core/connections/object_tables.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr double kPriceTolerance = 1e-6;
-constexpr double kNoSumYet = 1e20;
 constexpr int kPriceUnit = 128;   // NOK/MWh
 constexpr int kVolumeUnit = 106;  // MWh
 constexpr int kFileLocked = 3460;
@@ -51,20 +51,58 @@ void store_curve(tarq_sys* system, tarq_bid_group& group, int i) {
                                 group.bid_start_interval + i);
 }
 
-// The inner column whose removal costs least over all rows, the first on
-// ties; -1 when there is no inner column.
-int cheapest_inner_column(const BidRows& rows, double& sum) {
-  int chosen = -1;
-  sum = kNoSumYet;
-  for (int j = 1; j + 1 < column_count(rows); ++j) {
-    double column_sum = 0.0;
-    for (const std::vector<BidPoint>& row : rows) column_sum += at(row, j).removal_cost;
-    if (column_sum < sum) {
-      sum = column_sum;
-      chosen = j;
+// A column's removal costs summed from the first row on.
+double removal_cost_sum(const BidRows& rows, int j) {
+  double sum = 0.0;
+  for (const std::vector<BidPoint>& row : rows) sum += at(row, j).removal_cost;
+  return sum;
+}
+
+void check_equal_rows(const BidRows& rows, int n) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (static_cast<int>(rows[i].size()) != n) {
+      throw TarqCoreException("Bid matrix row {:d} has {:d} price columns where the first row has {:d}", i,
+                              rows[i].size(), n);
     }
   }
-  return chosen;
+}
+
+// The removal costs of column k in every row with the neighbours the chain
+// gives, as bid_removal_costs_of_column sets them on compacted rows.
+void chain_removal_costs(BidRows& rows, const BidColumnChain& chain, int k) {
+  const std::vector<BidPoint>& prices = rows.front();
+  const int b = chain.before(k);
+  const int a = chain.after(k);
+  for (std::vector<BidPoint>& row : rows) {
+    at(row, k).removal_cost =
+        b < 0 || a < 0 ? kBidEndColumnCost
+                       : bid_point_removal_cost(at(prices, b), at(prices, k), at(prices, a), at(row, b), at(row, k),
+                                                at(row, a));
+  }
+}
+
+// Drops inner column c as bid_group_remove_column does: in each row where
+// the point held a result its neighbours become results joined by a
+// straight stretch.
+void unlink_group_column(tarq_bid_group& group, BidColumnChain& chain, int c) {
+  const int p = chain.before(c);
+  const int q = chain.after(c);
+  for (std::size_t i = 0; i < group.point_rows.size(); ++i) {
+    std::vector<BidPoint>& row = group.point_rows[i];
+    if (at(row, c).active == 0) continue;
+    BidPoint& left = at(row, p);
+    const BidPoint& right = at(row, q);
+    left.slope = (right.volume - left.volume) / (right.price - left.price);
+    int& active = group.active_points_each_hour[i];
+    --active;
+    for (const int k : {p, q}) {
+      if (at(row, k).active != 0) continue;
+      at(row, k).active = 1;
+      ++active;
+    }
+  }
+  chain.unlink(c);
+  --group.price_dimension;
 }
 
 // Volumes between the active points of a plant row lie on straight
@@ -149,13 +187,29 @@ void bid_group_remove_column(tarq_sys* system, tarq_bid_group& group, int c) {
 
 void bid_group_reduce_columns(tarq_sys* system, tarq_bid_group& group, int requested) {
   group.reduction_cost = 0.0;
+  BidRows& rows = group.point_rows;
+  const int n = column_count(rows);
+  check_equal_rows(rows, n);
+  BidColumnChain chain(n);
+  for (int k = 0; k < n; ++k) chain.offer(k, removal_cost_sum(rows, k));
+  bool removed_any = false;
   while (requested < group.price_dimension && group.price_dimension > 0) {
     double sum = 0.0;
-    const int column = cheapest_inner_column(group.point_rows, sum);
-    if (column < 0) return;
+    const int column = chain.take_cheapest(sum);
+    if (column < 0) break;
     group.reduction_cost += sum;
-    bid_group_remove_column(system, group, column);
+    const int p = chain.before(column);
+    const int q = chain.after(column);
+    unlink_group_column(group, chain, column);
+    for (const int k : {p, q}) {
+      chain_removal_costs(rows, chain, k);
+      chain.offer(k, removal_cost_sum(rows, k));
+    }
+    removed_any = true;
   }
+  chain.compact(rows);
+  if (!removed_any) return;
+  for (std::size_t i = 0; i < rows.size(); ++i) store_curve(system, group, static_cast<int>(i));
 }
 
 std::optional<BidRows> bid_plant_matrix(tarq_sys* system, const tarq_plant& plant, int start, int m,

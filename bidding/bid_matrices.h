@@ -21,8 +21,10 @@ using BidRows = std::vector<std::vector<BidPoint>>;
 // straight stretch. Throws TarqCoreException for an end column.
 void bid_group_remove_column(tarq_sys* system, tarq_bid_group& group, int c);
 // Removes the inner column whose removal costs least over all rows (the
-// first on ties) until at most `requested` columns remain or only the end
-// columns are left; "reduction_cost" sums the costs paid.
+// first on ties; sums of 1e20 or more never count) until at most
+// `requested` columns remain or only the end columns are left, as
+// bid_group_remove_column would one by one; "reduction_cost" sums the costs
+// paid. Throws TarqCoreException for rows of different lengths.
 void bid_group_reduce_columns(tarq_sys* system, tarq_bid_group& group, int requested);
 
 // A plant's own matrix of m rows from model step `start` over the prices;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <queue>
 
+#include "bidding/bid_column_chain.h"
 #include "core/tarq_core_exception.h"
 #include "objects/market/bid_removal_costs.h"
 
@@ -13,8 +13,6 @@ namespace {
 
 // A merged price is found among the source prices only where it was taken.
 constexpr double kSamePrice = 1e-12;
-// A column whose removal costs sum to this or more is never removed.
-constexpr double kUncountedSum = 1e20;
 
 std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
@@ -59,22 +57,6 @@ std::vector<int> merged_sources(const std::vector<BidPoint>& first_row, const st
   return sources;
 }
 
-// The columns still in the matrix while it is reduced, each linked to its
-// neighbours (-1 beyond the ends); the rows are compacted at the end.
-struct ColumnChain {
-  std::vector<int> before;
-  std::vector<int> after;
-  std::vector<bool> removed;
-
-  explicit ColumnChain(int n) : before(at(n)), after(at(n)), removed(at(n), false) {
-    for (int j = 0; j < n; ++j) {
-      before[at(j)] = j - 1;
-      after[at(j)] = j + 1 < n ? j + 1 : -1;
-    }
-  }
-  bool inner(int j) const { return before[at(j)] >= 0 && after[at(j)] >= 0; }
-};
-
 void check_rows(const BidMatrix& matrix, int n) {
   for (int r = 0; r < matrix.rows(); ++r) {
     if (matrix.price_dimension(r) != n) {
@@ -86,10 +68,10 @@ void check_rows(const BidMatrix& matrix, int n) {
 
 // The removal cost of column k in every row, as BidMatrix::update_removal_cost
 // sets it, with the neighbours the chain gives.
-void update_removal_cost(BidMatrix& matrix, const ColumnChain& chain, int k) {
+void update_removal_cost(BidMatrix& matrix, const BidColumnChain& chain, int k) {
   const std::vector<BidPoint>& prices = matrix.cells.front();
-  const int b = chain.before[at(k)];
-  const int a = chain.after[at(k)];
+  const int b = chain.before(k);
+  const int a = chain.after(k);
   for (std::vector<BidPoint>& row : matrix.cells) {
     row[at(k)].removal_cost =
         b < 0 || a < 0 ? kBidEndColumnCost
@@ -100,9 +82,9 @@ void update_removal_cost(BidMatrix& matrix, const ColumnChain& chain, int k) {
 
 // Drops inner column c as BidMatrix::remove_column does: its neighbours
 // become support points joined by a straight stretch.
-void unlink_column(BidMatrix& matrix, ColumnChain& chain, int c) {
-  const int p = chain.before[at(c)];
-  const int q = chain.after[at(c)];
+void unlink_column(BidMatrix& matrix, BidColumnChain& chain, int c) {
+  const int p = chain.before(c);
+  const int q = chain.after(c);
   for (std::vector<BidPoint>& row : matrix.cells) {
     BidPoint& left = row[at(p)];
     BidPoint& right = row[at(q)];
@@ -110,9 +92,7 @@ void unlink_column(BidMatrix& matrix, ColumnChain& chain, int c) {
     left.active = 1;
     right.active = 1;
   }
-  chain.after[at(p)] = q;
-  chain.before[at(q)] = p;
-  chain.removed[at(c)] = true;
+  chain.unlink(c);
   update_removal_cost(matrix, chain, p);
   update_removal_cost(matrix, chain, q);
 }
@@ -122,29 +102,6 @@ double column_sum(const BidMatrix& matrix, int k) {
   double sum = 0.0;
   for (const std::vector<BidPoint>& row : matrix.cells) sum += row[at(k)].removal_cost;
   return sum;
-}
-
-// A column's sum when it was offered; later offers of the column outdate it.
-struct Candidate {
-  double sum;
-  int column;
-  int version;
-};
-// Orders the heap so that the least sum, then the lowest column, is on top.
-struct CostsMore {
-  bool operator()(const Candidate& a, const Candidate& b) const {
-    return a.sum != b.sum ? a.sum > b.sum : a.column > b.column;
-  }
-};
-
-void compact(BidMatrix& matrix, const ColumnChain& chain) {
-  for (std::vector<BidPoint>& row : matrix.cells) {
-    std::size_t kept = 0;
-    for (std::size_t j = 0; j < row.size(); ++j) {
-      if (!chain.removed[j]) row[kept++] = row[j];
-    }
-    row.resize(kept);
-  }
 }
 
 }  // namespace
@@ -185,34 +142,21 @@ void bid_matrix_reduce_columns(BidMatrix& matrix, int columns) {
   const int n = matrix.price_dimension(0);
   if (n <= columns) return;
   check_rows(matrix, n);
-  ColumnChain chain(n);
+  BidColumnChain chain(n);
   std::vector<double> sums(at(n), 0.0);
   for (const std::vector<BidPoint>& row : matrix.cells) {
     for (int k = 0; k < n; ++k) sums[at(k)] += row[at(k)].removal_cost;
   }
-  std::vector<int> versions(at(n), 0);
-  std::priority_queue<Candidate, std::vector<Candidate>, CostsMore> cheapest;
-  const auto offer = [&](int k) {
-    if (chain.inner(k) && sums[at(k)] < kUncountedSum) cheapest.push({sums[at(k)], k, versions[at(k)]});
-  };
-  for (int k = 0; k < n; ++k) offer(k);
+  for (int k = 0; k < n; ++k) chain.offer(k, sums[at(k)]);
 
   for (int remaining = n; remaining > columns; --remaining) {
-    while (!cheapest.empty() && (cheapest.top().version != versions[at(cheapest.top().column)] ||
-                                 chain.removed[at(cheapest.top().column)])) {
-      cheapest.pop();
-    }
-    if (cheapest.empty()) break;
-    const int c = cheapest.top().column;
-    cheapest.pop();
-    const int p = chain.before[at(c)];
-    const int q = chain.after[at(c)];
+    double sum = 0.0;
+    const int c = chain.take_cheapest(sum);
+    if (c < 0) break;
+    const int p = chain.before(c);
+    const int q = chain.after(c);
     unlink_column(matrix, chain, c);
-    for (const int k : {p, q}) {
-      sums[at(k)] = column_sum(matrix, k);
-      ++versions[at(k)];
-      offer(k);
-    }
+    for (const int k : {p, q}) chain.offer(k, column_sum(matrix, k));
   }
-  compact(matrix, chain);
+  chain.compact(matrix.cells);
 }

@@ -115,10 +115,12 @@ void sort_by_merit(const tarq_plant& plant, std::vector<int>& units, const std::
   units = std::move(sorted);
 }
 
-bool has_needles(const tarq_generator& g) { return g.type == kPeltonGeneratorType && !g.needle_combs.empty(); }
-
-double lowest_production(const tarq_generator& g) { return has_needles(g) ? g.needle_combs.front()->p_min : g.p_min; }
-double highest_production(const tarq_generator& g) { return has_needles(g) ? g.needle_combs.back()->p_max : g.p_max; }
+double lowest_production(const tarq_generator& g) {
+  return bp_has_needle_combinations(g) ? g.needle_combs.front()->p_min : g.p_min;
+}
+double highest_production(const tarq_generator& g) {
+  return bp_has_needle_combinations(g) ? g.needle_combs.back()->p_max : g.p_max;
+}
 
 int point_count(const tarq_plant& plant, const BpCombination& combination, int requested, bool widen) {
   if (!widen || requested <= kTwoPointCount) return requested;
@@ -139,7 +141,7 @@ void set_needle_assignments(const tarq_plant& plant, BpCombination& combination)
   const std::size_t n = plant.generators.size();
   int count = 1;
   for (std::size_t i = 0; i < n; ++i) {
-    if (combination.generators[i] && has_needles(*plant.generators[i])) {
+    if (combination.generators[i] && bp_has_needle_combinations(*plant.generators[i])) {
       combination.has_needle_generators = true;
       count *= static_cast<int>(plant.generators[i]->needle_combs.size());
     }
@@ -153,7 +155,7 @@ void set_needle_assignments(const tarq_plant& plant, BpCombination& combination)
   for (int l = 0; l < count; ++l) {
     int rest = l;
     for (std::size_t i = 0; i < n; ++i) {
-      if (!combination.generators[i] || !has_needles(*plant.generators[i])) continue;
+      if (!combination.generators[i] || !bp_has_needle_combinations(*plant.generators[i])) continue;
       const int own = static_cast<int>(plant.generators[i]->needle_combs.size());
       combination.needle_assignments[static_cast<std::size_t>(l)][i] = rest % own;
       rest /= own;

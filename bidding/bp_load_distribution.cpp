@@ -29,12 +29,8 @@ using Vector = std::vector<double>;
 
 const tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<const tarq_plant*>(record->object); }
 
-bool has_needle_combinations(const tarq_generator& generator) {
-  return generator.type == kPeltonGeneratorType && !generator.needle_combs.empty();
-}
-
 const tarq_needle_comb* needle_at(const tarq_generator& generator, std::span<const int> indexes, std::size_t i) {
-  if (!has_needle_combinations(generator) || i >= indexes.size()) return nullptr;
+  if (!bp_has_needle_combinations(generator) || i >= indexes.size()) return nullptr;
   const int k = indexes[i];
   if (k < 0 || static_cast<std::size_t>(k) >= generator.needle_combs.size()) return nullptr;
   return generator.needle_combs[static_cast<std::size_t>(k)];
@@ -113,8 +109,10 @@ Bounds bounds_of(const tarq_plant& plant, const BpCombination& combination, std:
 }
 
 // One generator's discharge step: its marginal and average discharge per MW
-// and what every generator gains and the heads after it.
+// and what every generator gains and the heads after it. The vectors are
+// sized once and measured into again for every candidate.
 struct Step {
+  explicit Step(std::size_t count) : deltas(count), heads(count) {}
   std::size_t unit = 0;
   double marginal = 0.0;
   double average = 0.0;
@@ -122,13 +120,12 @@ struct Step {
   Vector heads;
 };
 
-Step step_of(tarq_sys* system, const ObjectRecord* record, int t, int s, const BpCombination& combination,
-             std::size_t i, std::span<const double> q, std::span<const double> productions) {
-  const std::size_t count = q.size();
-  Step step{i, 0.0, 0.0, Vector(count), Vector(count)};
+void measure_step(tarq_sys* system, const ObjectRecord* record, int t, int s, const BpCombination& combination,
+                  std::size_t i, std::span<const double> q, std::span<const double> productions, Step& step) {
+  step.unit = i;
+  step.average = 0.0;
   step.marginal = bp_comb_marginal_step(system, record, static_cast<int>(i), t, s, combination, kDischargeStep, q,
                                         productions, step.average, step.deltas, step.heads);
-  return step;
 }
 
 // Before the slices: when a generator runs below its lower bound, an earlier
@@ -141,11 +138,12 @@ void start_from_earlier_point(tarq_sys* system, const ObjectRecord* record, int 
   const std::size_t count = q.size();
   std::optional<std::size_t> lifted;
   double best = 0.0;
+  Step step(count);
   for (std::size_t i = 0; i < count; ++i) {
     if (!combination.runs(static_cast<int>(i)) || P[i] >= bounds.lower[i] || bounds.lower[i] == bounds.upper[i]) {
       continue;
     }
-    const Step step = step_of(system, record, t, s, combination, i, q, current);
+    measure_step(system, record, t, s, combination, i, q, current, step);
     if (!lifted || step.average < best) {
       lifted = i;
       best = step.average;
@@ -199,10 +197,11 @@ double marginal_without_room(tarq_sys* system, const ObjectRecord* record, int t
                              const BpCombination& combination, std::span<const double> q,
                              std::span<const double> current) {
   std::optional<Step> best;
+  Step step(current.size());
   for (std::size_t i = 0; i < current.size(); ++i) {
     if (!combination.runs(static_cast<int>(i))) continue;
-    Step step = step_of(system, record, t, s, combination, i, q, current);
-    if (!best || step.average < best->average) best = std::move(step);
+    measure_step(system, record, t, s, combination, i, q, current, step);
+    if (!best || step.average < best->average) best = step;
   }
   return best && best->marginal <= kInfinite ? best->marginal : 0.0;
 }
@@ -243,7 +242,7 @@ std::vector<std::vector<double>> bp_comb_needle_limits(tarq_sys* system, BpCombi
   }
   for (std::size_t i = 0; i < count; ++i) {
     tarq_generator& generator = *plant.generators[i];
-    if (combination.runs(static_cast<int>(i)) && has_needle_combinations(generator) && i < running_needles.size()) {
+    if (combination.runs(static_cast<int>(i)) && bp_has_needle_combinations(generator) && i < running_needles.size()) {
       TARQ_generator_select_needle_comb(generator, running_needles[i]);
     }
   }
@@ -270,22 +269,29 @@ void bp_comb_distribute_load(tarq_sys* system, const ObjectRecord* plant_record,
   double remaining = target - sum_over(combination, P);
   bool raised_any = false;
 
+  // The candidate measured last and the best so far trade places, so the
+  // slices allocate nothing.
+  Step candidate(count);
+  Step chosen(count);
   for (int slices = kSlices; slices >= 1; --slices) {
     double slice = remaining / slices;
     bp_unit_productions(system, plant_record, t, s, q, current, heads);
-    std::optional<Step> best;
+    Step* best = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
       if (!combination.runs(static_cast<int>(i)) || raised[i] >= bounds.upper[i] ||
           bounds.upper[i] == bounds.lower[i]) {
         continue;
       }
-      Step step = step_of(system, plant_record, t, s, combination, i, q, current);
-      ratios[i] = step.average;
+      measure_step(system, plant_record, t, s, combination, i, q, current, candidate);
+      ratios[i] = candidate.average;
       const double room = TARQ_generator_max_discharge_at_head(plant.generators[i], system, t, s, false, heads[i]);
-      if (room < q[i] + slice * step.average) continue;
-      if (!best || step.average < best->average) best = std::move(step);
+      if (room < q[i] + slice * candidate.average) continue;
+      if (best == nullptr || candidate.average < best->average) {
+        std::swap(candidate, chosen);
+        best = &chosen;
+      }
     }
-    if (!best) {
+    if (best == nullptr) {
       if (!raised_any) marginal = marginal_without_room(system, plant_record, t, s, combination, q, current);
       break;
     }
@@ -303,7 +309,7 @@ void bp_comb_distribute_load(tarq_sys* system, const ObjectRecord* plant_record,
       const double largest = TARQ_generator_max_discharge_at_head(&generator, system, t, s, false, best->heads[g]);
       const double held = q[g] - ratios[g] * loss;
       if (held <= largest || raised[g] + loss < bounds.lower[g] ||
-          (has_needle_combinations(generator) && !at_last_needle(generator, needle_indexes, g))) {
+          (bp_has_needle_combinations(generator) && !at_last_needle(generator, needle_indexes, g))) {
         q[g] = held;
       } else {
         q[g] = largest;

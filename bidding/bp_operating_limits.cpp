@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "bidding/bp_plant_model.h"
 #include "bidding/bp_work_records.h"
 #include "core/object_record.h"
 #include "core/values/time_series.h"
@@ -43,17 +44,14 @@ double schedule(const std::unique_ptr<TimeSeries>& series, int t, int s) {
   return value > kNotGivenAbove ? 0.0 : value;
 }
 
-bool has_needle_combinations(const tarq_generator& generator) {
-  return generator.type == kPeltonGeneratorType && !generator.needle_combs.empty();
-}
 const tarq_needle_comb* first_needle(const tarq_generator& generator) {
-  return has_needle_combinations(generator) ? generator.needle_combs.front() : nullptr;
+  return bp_has_needle_combinations(generator) ? generator.needle_combs.front() : nullptr;
 }
 const tarq_needle_comb* last_needle(const tarq_generator& generator) {
-  return has_needle_combinations(generator) ? generator.needle_combs.back() : nullptr;
+  return bp_has_needle_combinations(generator) ? generator.needle_combs.back() : nullptr;
 }
 int last_needle_index(const tarq_generator& generator) {
-  return has_needle_combinations(generator) ? static_cast<int>(generator.needle_combs.size()) - 1 : 0;
+  return bp_has_needle_combinations(generator) ? static_cast<int>(generator.needle_combs.size()) - 1 : 0;
 }
 
 // The FRR production limit of the needle combination when it has one, else

@@ -47,8 +47,6 @@ constexpr int kRanges = 3;
 
 tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<tarq_plant*>(record->object); }
 
-bool has_needles(const tarq_generator& g) { return g.type == kPeltonGeneratorType && !g.needle_combs.empty(); }
-
 double reference_production(const tarq_generator& g, int t, int s) {
   const bool scheduled =
       g.production_schedule != nullptr && series_flag_on(nullptr, g.production_schedule_flag.get(), t, s);
@@ -85,7 +83,7 @@ RangeBounds range_bounds(tarq_sys* system, const ObjectRecord* record, const BpP
   std::vector<int> first(n, 0);
   std::vector<int> last(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
-    if (has_needles(*plant.generators[i])) last[i] = static_cast<int>(plant.generators[i]->needle_combs.size()) - 1;
+    if (bp_has_needle_combinations(*plant.generators[i])) last[i] = static_cast<int>(plant.generators[i]->needle_combs.size()) - 1;
   }
   const Vector low = productions_at(system, record, t, s, bp_comb_min_discharges(system, record, k, t, s, first));
   const Vector high = productions_at(system, record, t, s, bp_comb_max_discharges(system, record, k, t, s, last));
@@ -213,7 +211,7 @@ bool bp_split_over_needle_assignments(tarq_sys* system, const ObjectRecord* plan
       continue;
     }
     for (std::size_t i = 0; i < n; ++i) {
-      if (combination.generators[i] && has_needles(*plant.generators[i])) {
+      if (combination.generators[i] && bp_has_needle_combinations(*plant.generators[i])) {
         TARQ_generator_select_needle_comb(*plant.generators[i], combination.needle_assignments[a][i]);
       }
     }
@@ -255,7 +253,7 @@ bool bp_split_over_needle_assignments(tarq_sys* system, const ObjectRecord* plan
   }
   if (best < 0) {
     for (std::size_t i = 0; i < n; ++i) {
-      if (has_needles(*plant.generators[i])) TARQ_generator_select_needle_comb(*plant.generators[i], needle[i]);
+      if (bp_has_needle_combinations(*plant.generators[i])) TARQ_generator_select_needle_comb(*plant.generators[i], needle[i]);
     }
     return false;
   }
@@ -263,7 +261,7 @@ bool bp_split_over_needle_assignments(tarq_sys* system, const ObjectRecord* plan
   for (std::size_t i = 0; i < n; ++i) {
     if (!combination.generators[i]) continue;
     needle[i] = combination.needle_assignments[b][i];
-    if (has_needles(*plant.generators[i])) TARQ_generator_select_needle_comb(*plant.generators[i], needle[i]);
+    if (bp_has_needle_combinations(*plant.generators[i])) TARQ_generator_select_needle_comb(*plant.generators[i], needle[i]);
     P[i] = best_p[i];
     Q[i] = best_q[i];
   }
@@ -333,7 +331,7 @@ void bp_compute_plant(tarq_sys* system, ObjectRecord* plant_record, BpPlantStep&
     const bool member = k.runs(static_cast<int>(i));
     if (member) w.P[i] = r.a[i];
     if (g.type == kPeltonGeneratorType) {
-      if (member && has_needles(g)) {
+      if (member && bp_has_needle_combinations(g)) {
         w.needle[i] = TARQ_generator_best_needle_comb_for_production(system, g, t, s, true, head, r.a[i]);
       }
       w.needle[i] = std::max(w.needle[i], 0);

@@ -113,12 +113,60 @@ double largest_y(const XYN& curves) {
   return largest;
 }
 
+// The head lost in generator i's penstock: the discharges of the
+// generators on that penstock summed in generator order; 0 for a generator
+// on no listed penstock.
+template <typename Flow>
+double penstock_loss_of(const tarq_plant& plant, std::size_t i, Flow flow) {
+  const int k = plant.generators[i]->penstock - 1;
+  if (k < 0 || static_cast<std::size_t>(k) >= plant.penstock_loss.size()) return 0.0;
+  double f = 0.0;
+  for (std::size_t j = 0; j < plant.generators.size(); ++j) {
+    if (plant.generators[j]->penstock - 1 == k) f += flow(j);
+  }
+  return plant.penstock_loss[static_cast<std::size_t>(k)] * f * f;
+}
+
+// The heads and productions at the discharges flow(i), read through a
+// function so that a trial step on one generator needs no copy of them.
+template <typename Flow>
+void heads_at(tarq_sys* system, const ObjectRecord* plant_record, int t, int s, Flow flow, std::span<double> heads) {
+  const tarq_plant& plant = plant_of(plant_record);
+  const std::size_t count = plant.generators.size();
+  double total = 0.0;
+  for (std::size_t i = 0; i < count; ++i) total += flow(i);
+  const double squared = total * total;
+  double common = junction_head_loss(*system, plant_record, total, t, s);
+  common += bp_tailrace_loss(system, plant_record, t, s, bp_tailrace_bypass_flow(plant_record, t, s) + total);
+  common += bp_intake_loss(system, plant_record, t, s, bp_intake_bypass_flow(plant_record, t, s) + total);
+  common += bp_shared_section_loss(plant_record, t, s, total);
+  common += main_loss_factor(plant) * squared;
+  common += plant.inlet_tunnel_loss_factor * squared;
+  common += plant.outlet_tunnel_loss_factor * squared;
+  const double head = gross_head(plant, t, s);
+  for (std::size_t i = 0; i < count; ++i) heads[i] = head - common - penstock_loss_of(plant, i, flow);
+}
+
+template <typename Flow>
+void productions_at(tarq_sys* system, const ObjectRecord* plant_record, int t, int s, Flow flow,
+                    std::span<double> productions, std::span<double> heads) {
+  heads_at(system, plant_record, t, s, flow, heads);
+  const tarq_plant& plant = plant_of(plant_record);
+  for (std::size_t i = 0; i < plant.generators.size(); ++i) {
+    productions[i] = unit_production(system, *plant.generators[i], flow(i), heads[i]);
+  }
+}
+
 }  // namespace
 
 void bp_select_needle_comb(tarq_generator& generator, int i) {
   if (i >= 0 && static_cast<std::size_t>(i) < generator.needle_combs.size()) {
     TARQ_generator_select_needle_comb(generator, i);
   }
+}
+
+bool bp_has_needle_combinations(const tarq_generator& generator) {
+  return generator.type == kPeltonGeneratorType && !generator.needle_combs.empty();
 }
 
 void bp_release_needle_comb(tarq_generator& generator) {
@@ -165,43 +213,12 @@ double bp_shared_section_loss(const ObjectRecord* plant_record, int t, int s, do
 
 void bp_unit_heads(tarq_sys* system, const ObjectRecord* plant_record, int t, int s, std::span<const double> q,
                    std::span<double> heads) {
-  const tarq_plant& plant = plant_of(plant_record);
-  const std::size_t count = plant.generators.size();
-  const std::size_t penstocks = plant.penstock_loss.size();
-  double total = 0.0;
-  std::vector<double> penstock_flow(penstocks, 0.0);
-  for (std::size_t i = 0; i < count; ++i) {
-    total += q[i];
-    const int k = plant.generators[i]->penstock - 1;
-    if (k >= 0 && static_cast<std::size_t>(k) < penstocks) penstock_flow[static_cast<std::size_t>(k)] += q[i];
-  }
-  const double squared = total * total;
-  double common = junction_head_loss(*system, plant_record, total, t, s);
-  common += bp_tailrace_loss(system, plant_record, t, s, bp_tailrace_bypass_flow(plant_record, t, s) + total);
-  common += bp_intake_loss(system, plant_record, t, s, bp_intake_bypass_flow(plant_record, t, s) + total);
-  common += bp_shared_section_loss(plant_record, t, s, total);
-  common += main_loss_factor(plant) * squared;
-  common += plant.inlet_tunnel_loss_factor * squared;
-  common += plant.outlet_tunnel_loss_factor * squared;
-  const double head = gross_head(plant, t, s);
-  for (std::size_t i = 0; i < count; ++i) {
-    const int k = plant.generators[i]->penstock - 1;
-    double own = 0.0;
-    if (k >= 0 && static_cast<std::size_t>(k) < penstocks) {
-      const double f = penstock_flow[static_cast<std::size_t>(k)];
-      own = plant.penstock_loss[static_cast<std::size_t>(k)] * f * f;
-    }
-    heads[i] = head - common - own;
-  }
+  heads_at(system, plant_record, t, s, [q](std::size_t i) { return q[i]; }, heads);
 }
 
 void bp_unit_productions(tarq_sys* system, const ObjectRecord* plant_record, int t, int s,
                          std::span<const double> q, std::span<double> productions, std::span<double> heads) {
-  bp_unit_heads(system, plant_record, t, s, q, heads);
-  const tarq_plant& plant = plant_of(plant_record);
-  for (std::size_t i = 0; i < plant.generators.size(); ++i) {
-    productions[i] = unit_production(system, *plant.generators[i], q[i], heads[i]);
-  }
+  productions_at(system, plant_record, t, s, [q](std::size_t i) { return q[i]; }, productions, heads);
 }
 
 bool bp_unit_discharges_for_productions(tarq_sys* system, const ObjectRecord* plant_record, int t, int s,
@@ -255,15 +272,17 @@ double bp_comb_marginal_step(tarq_sys* system, const ObjectRecord* plant_record,
     discharge += q[i];
     production += productions[i];
   }
-  std::vector<double> raised(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(count));
-  raised[static_cast<std::size_t>(k)] += dq;
-  std::vector<double> after(count);
-  bp_unit_productions(system, plant_record, t, s, raised, after, heads);
+  const auto stepped = static_cast<std::size_t>(k);
+  const double stepped_q = q[stepped] + dq;
+  // The productions after the step go into deltas, which then take the
+  // changes.
+  productions_at(
+      system, plant_record, t, s, [&](std::size_t i) { return i == stepped ? stepped_q : q[i]; }, deltas, heads);
   double production_after = 0.0;
   for (std::size_t i = 0; i < count; ++i) {
     const bool member = combination.runs(static_cast<int>(i));
-    deltas[i] = member ? after[i] - productions[i] : 0.0;
-    if (member) production_after += after[i];
+    if (member) production_after += deltas[i];
+    deltas[i] = member ? deltas[i] - productions[i] : 0.0;
   }
   average = (discharge + dq) / production_after;
   return dq / (production_after - production);

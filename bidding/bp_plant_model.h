@@ -21,6 +21,8 @@ class tarq_sys;
 // keeps its curves and its limits.
 void bp_select_needle_comb(tarq_generator& generator, int i);
 void bp_release_needle_comb(tarq_generator& generator);
+// True for a Pelton generator that has needle combinations to choose from.
+bool bp_has_needle_combinations(const tarq_generator& generator);
 
 // The bypass flows that pass the plant's tailrace and intake losses (m3/s);
 // 0 unless the plant has the loss curve and its bypass flag is set (any

@@ -1,14 +1,23 @@
 // The reduction of a week's bid matrix (168 hourly rows of 1,000 price
-// columns) to 200 columns, the largest count a market takes by default.
-// The volumes rise with the price along a curve that bends differently in
-// every row, so that the removal costs differ and change as columns go.
+// columns) to 200 columns, the largest count a market takes by default,
+// as a vector-form matrix and as a bid group's matrix, whose rows are
+// stored as the group's bid curves. The volumes rise with the price along
+// a curve that bends differently in every row, so that the removal costs
+// differ and change as columns go.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstddef>
 
+#include "api/tarq_lib_system.h"
+#include "bidding/bid_matrices.h"
 #include "bidding/bid_matrix.h"
 #include "bidding/bid_matrix_columns.h"
+#include "core/tarq_sys.h"
+#include "core/time/time_resolution.h"
+#include "objects/market/bid_removal_costs.h"
+#include "records/market/bid_group.h"
+#include "tests/support/hourly_axis.h"
 
 namespace {
 
@@ -48,5 +57,26 @@ void BM_BidMatrixReduceColumns(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BidMatrixReduceColumns)->Name("bid_matrix_reduce_columns")->Unit(benchmark::kMicrosecond);
+
+void BM_BidGroupReduceColumns(benchmark::State& state) {
+  tarq_lib_system handle;
+  tarq_sys system{&handle};
+  system.time_resolution = tarq_test::hourly_axis(kRows);
+  BidMatrix week = week_matrix();
+  for (int k = 0; k < kColumns; ++k) bid_removal_costs_of_column(week.cells, k);
+  tarq_bid_group group("G");
+  group.bid_start_interval = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    group.point_rows = week.cells;
+    group.price_dimension = kColumns;
+    group.active_points_each_hour.assign(kRows, kColumns);
+    group.bid_curves.reset();
+    state.ResumeTiming();
+    bid_group_reduce_columns(&system, group, kTarget);
+    benchmark::DoNotOptimize(group.point_rows.data());
+  }
+}
+BENCHMARK(BM_BidGroupReduceColumns)->Name("bid_group_reduce_columns")->Unit(benchmark::kMillisecond);
 
 }  // namespace

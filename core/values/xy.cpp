@@ -294,7 +294,13 @@ double XY::spline_y_at(double x) const {
   if (j == n) return y_[n - 1] + (x - x_[n - 1]) * (y_[n - 1] - y_[n - 2]) / (x_[n - 1] - x_[n - 2]);
   if (j == 0) return y_[0] + (x - x_[0]) * (y_[1] - y_[0]) / (x_[1] - x_[0]);
   if (std::fabs(x_[j - 1] - x) < 1e-6) return y_[j - 1];
-  return spline_value(static_cast<int32_t>(j - 1), x);
+  // x lies within interval j - 1 of increasing points; coefficients that
+  // cover fewer intervals, or points changed out of order since, take
+  // spline_value's checks and errors.
+  if (j - 1 >= spline_.size() || x < x_[j - 1] || x > x_[j]) return spline_value(static_cast<int32_t>(j - 1), x);
+  const double t = x - x_[j - 1];
+  const auto& [a, b, c, d] = spline_[j - 1];
+  return ((a * t + b) * t + c) * t + d;
 }
 
 int32_t XY::make_concave(int mode) {

@@ -16,8 +16,17 @@ struct Enclosing {
   const XY* above;
 };
 
+// The two searches over a family of one curve, which most families are.
+Enclosing only_curve_around(const XY& curve, double r) {
+  const double below = r - curve.reference_value();
+  const double above = curve.reference_value() - r;
+  return {below >= 0 && below <= kSearchDistance ? &curve : nullptr,
+          above >= 0 && above <= kSearchDistance ? &curve : nullptr};
+}
+
 Enclosing enclosing(const XYN& family, double r) {
-  Enclosing found{family.nearest_at_or_below(r), family.nearest_at_or_above(r)};
+  Enclosing found = family.size() == 1 ? only_curve_around(family.curve(0), r)
+                                       : Enclosing{family.nearest_at_or_below(r), family.nearest_at_or_above(r)};
   if (found.below == nullptr && found.above == nullptr) {
     throw TarqCoreException("No XY curves found above or below ref value {:f}", r);
   }

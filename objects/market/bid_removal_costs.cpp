@@ -37,7 +37,16 @@ void bid_removal_costs_of_column(std::vector<std::vector<BidPoint>>& rows, int j
       point.removal_cost = kBidEndColumnCost;
       continue;
     }
-    const bool bends = std::fabs(point.slope - at(row, j - 1).slope) >= kBendTolerance;
-    point.removal_cost = point.active != 0 && bends ? bid_triangle_cost(rows.front(), row, j) : 0.0;
+    const std::vector<BidPoint>& prices = rows.front();
+    point.removal_cost = bid_point_removal_cost(at(prices, j - 1), at(prices, j), at(prices, j + 1), at(row, j - 1),
+                                                point, at(row, j + 1));
   }
+}
+
+double bid_point_removal_cost(const BidPoint& price_before, const BidPoint& price_here, const BidPoint& price_after,
+                              const BidPoint& before, const BidPoint& here, const BidPoint& after) {
+  const bool bends = std::fabs(here.slope - before.slope) >= kBendTolerance;
+  if (here.active == 0 || !bends) return 0.0;
+  return bid_triangle_area(price_before.price, price_here.price, price_after.price, before.volume, here.volume,
+                           after.volume);
 }

@@ -24,3 +24,8 @@ double bid_triangle_cost(const std::vector<BidPoint>& prices_row, const std::vec
 // curve bends there (the slopes on both sides differ by 1e-4 or more), 0
 // otherwise (a point on a straight stretch loses nothing).
 void bid_removal_costs_of_column(std::vector<std::vector<BidPoint>>& rows, int j);
+
+// That rule for an inner point `here` between `before` and `after`, at the
+// prices the points of the price row give for the three columns.
+double bid_point_removal_cost(const BidPoint& price_before, const BidPoint& price_here, const BidPoint& price_after,
+                              const BidPoint& before, const BidPoint& here, const BidPoint& after);

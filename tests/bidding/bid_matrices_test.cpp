@@ -4,14 +4,19 @@
 // matrices, the skipped commands, and the vector-form BidMatrix.
 #include "bidding/bid_matrices.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bidding/bid_matrix.h"
+#include "core/values/xy.h"
+#include "core/values/xyt.h"
+#include "objects/market/bid_removal_costs.h"
 #include "include/tarq_lib_interface.h"
 #include "records/market/bid_group.h"
 #include "tests/support/bid_group_model.h"
@@ -224,6 +229,85 @@ TEST(BidMatrixCells, SlopesRemovalCostsAndColumnRemoval) {
   single.cells = {{{10, 4, 7}}};
   single.update_slopes();
   EXPECT_EQ(single.cells[0][0].slope, 0.0);
+}
+
+// The reduction as it was first written: the cheapest column chosen afresh
+// over all sums and removed from every row, each row's curve stored again.
+void reduce_group_column_by_column(tarq_sys* system, tarq_bid_group& group, int requested) {
+  group.reduction_cost = 0.0;
+  while (requested < group.price_dimension && group.price_dimension > 0) {
+    int chosen = -1;
+    double least = 1e20;
+    for (int j = 1; j + 1 < static_cast<int>(group.point_rows.front().size()); ++j) {
+      double sum = 0.0;
+      for (const std::vector<BidPoint>& row : group.point_rows) sum += row[static_cast<std::size_t>(j)].removal_cost;
+      if (sum < least) {
+        least = sum;
+        chosen = j;
+      }
+    }
+    if (chosen < 0) return;
+    group.reduction_cost += least;
+    bid_group_remove_column(system, group, chosen);
+  }
+}
+
+// Everything the reduction leaves on the group, as text.
+std::string group_state(const tarq_bid_group& g) {
+  std::string text = fmt::format("dimension {} cost {:a} active", g.price_dimension, g.reduction_cost);
+  for (const int active : g.active_points_each_hour) text += fmt::format(" {}", active);
+  for (const std::vector<BidPoint>& row : g.point_rows) {
+    text += " |";
+    for (const BidPoint& c : row) {
+      text += fmt::format(" {:a}:{:a}/{:a}/{:a}{}", c.price, c.volume, c.slope, c.removal_cost, c.active ? "*" : "");
+    }
+  }
+  if (g.bid_curves == nullptr) return text + " no curves";
+  for (int32_t i = 0; i < g.bid_curves->size(); ++i) {
+    text += fmt::format(" || {}:", g.bid_curves->time_index_at(i));
+    for (const auto& [x, y] : g.bid_curves->curve_at(i).points()) text += fmt::format(" ({:a},{:a})", x, y);
+  }
+  return text;
+}
+
+// Small whole volumes and slopes make many equal sums and straight
+// stretches, so ties and points that cost nothing are tested too; some
+// groups carry stored removal costs of their own.
+TEST_F(BidMatrices, ReductionGivesWhatRemovingColumnByColumnGives) {
+  three_scenarios();
+  build_curves();
+  tarq_bid_group& g = group("G");
+  const std::size_t rows = g.point_rows.size();
+  std::mt19937 random(72);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int n = 2 + static_cast<int>(random() % 24);
+    BidRows cells(rows, std::vector<BidPoint>(static_cast<std::size_t>(n)));
+    std::vector<int> active(rows, 0);
+    for (std::size_t r = 0; r < rows; ++r) {
+      for (int k = 0; k < n; ++k) {
+        BidPoint& cell = cells[r][static_cast<std::size_t>(k)];
+        cell.price = 10.0 * (k + 1);
+        cell.volume = static_cast<double>(random() % 4);
+        cell.slope = 0.5 * static_cast<double>(random() % 3);
+        cell.active = static_cast<unsigned char>(random() % 2);
+        cell.removal_cost = static_cast<double>(random() % 3);
+        active[r] += cell.active;
+      }
+    }
+    if (trial % 4 != 0) {
+      for (int k = 0; k < n; ++k) bid_removal_costs_of_column(cells, k);
+    }
+    const int requested = 1 + static_cast<int>(random() % static_cast<unsigned>(n));
+    const auto reduced = [&](auto reduce) {
+      g.point_rows = cells;
+      g.active_points_each_hour = active;
+      g.price_dimension = n;
+      g.bid_curves.reset();
+      reduce(sys(), g, requested);
+      return group_state(g);
+    };
+    ASSERT_EQ(reduced(bid_group_reduce_columns), reduced(reduce_group_column_by_column)) << "trial " << trial;
+  }
 }
 
 }  // namespace bid_matrices_test

@@ -191,6 +191,8 @@ TEST(XYSpline, Errors) {
   c.add_point(3, 1);
   EXPECT_EQ(thrown_text<std::out_of_range>([&] { c.spline_value(2, 2.5); }),
             "Index 2 is out of bounds for spline interpolation");
+  EXPECT_EQ(thrown_text<std::out_of_range>([&] { c.spline_y_at(2.5); }),
+            "Index 2 is out of bounds for spline interpolation");
   XY refused = curve({0, 1, 2}, {0, 1, 0});
   refused.compute_spline_coefficients();
   refused.set_point(2, 1, 0);

@@ -106,4 +106,12 @@ TEST(XYN, SplineEvaluation) {
   family.add(std::move(c));
   EXPECT_DOUBLE_EQ(family.y_at(false, true, 0.5, 10), expected);
   EXPECT_NE(family.y_at(false, true, 0.5, 10), family.y_at(false, false, 0.5, 10));
+  // One curve serves every reference on either side of its own, up to the
+  // search distance.
+  EXPECT_DOUBLE_EQ(family.y_at(false, true, 0.5, 3), expected);
+  EXPECT_DOUBLE_EQ(family.y_at(false, true, 0.5, 1e19), expected);
+  EXPECT_EQ(thrown_text([&] { family.y_at(false, true, 0.5, 2e20); }),
+            "No XY curves found above or below ref value 200000000000000000000.000000");
+  EXPECT_EQ(thrown_text([&] { family.y_at(false, true, 0.5, -2e20); }),
+            "No XY curves found above or below ref value -200000000000000000000.000000");
 }
