@@ -14,6 +14,7 @@
 #include "bidding/bid_matrices.h"
 #include "bidding/bp_curve_run.h"
 #include "bidding/bp_curve_storing.h"
+#include "bidding/bp_plant_records.h"
 #include "core/connections/object_tables.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
@@ -84,15 +85,6 @@ std::string creation_time() {
 BpStepRange steps_of(const tarq_sys* system, int start, int end) {
   if (system->time_resolution == nullptr) return {};
   return bp_steps_of_hours(*system->time_resolution, start, end);
-}
-
-template <typename Visit>
-void for_each_plant(tarq_sys* system, Visit visit) {
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-    if (record != nullptr) visit(record);
-  }
 }
 
 // The plant's file name, or empty after message 3331 when its name could
@@ -299,10 +291,10 @@ void write_bp_curve_step_xml(tarq_sys* system, std::string& file, const ObjectRe
 
 void write_mc_curves_xml(tarq_sys* system, int start, int end, int s) {
   const BpStepRange steps = steps_of(system, start, end);
-  for_each_plant(system, [&](ObjectRecord* record) { write_mc_file(system, record, steps, s); });
+  bp_for_each_plant(system, [&](ObjectRecord* record) { write_mc_file(system, record, steps, s); });
 }
 
 void write_bp_curves_xml(tarq_sys* system, int start, int end, int s) {
   const BpStepRange steps = steps_of(system, start, end);
-  for_each_plant(system, [&](ObjectRecord* record) { write_bp_file(system, record, steps, s); });
+  bp_for_each_plant(system, [&](ObjectRecord* record) { write_bp_file(system, record, steps, s); });
 }

@@ -10,6 +10,7 @@
 #include "bidding/bp_combination_steps.h"
 #include "bidding/bp_curve_storing.h"
 #include "bidding/bp_plant_model.h"
+#include "bidding/bp_plant_records.h"
 #include "bidding/bp_work_records.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
@@ -30,15 +31,6 @@ constexpr int kUnitSecond = 2;
 
 tarq_plant& plant_of(ObjectRecord* record) { return *static_cast<tarq_plant*>(record->object); }
 
-template <typename Visit>
-void for_each_plant(tarq_sys* system, Visit visit) {
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-    if (record != nullptr) visit(record);
-  }
-}
-
 bool has_values(const std::unique_ptr<TimeSeries>& series) { return series != nullptr && series->point_count() > 0; }
 
 [[noreturn]] void refuse_missing(const std::string& type, const std::string& name, const char* series) {
@@ -49,7 +41,7 @@ bool has_values(const std::unique_ptr<TimeSeries>& series) { return series != nu
 // The run reads the gross head and the optimised production and discharge
 // at every step; a model that was never optimised has none of them.
 void require_results(tarq_sys* system) {
-  for_each_plant(system, [](ObjectRecord* record) {
+  bp_for_each_plant(system, [](ObjectRecord* record) {
     const tarq_plant& plant = plant_of(record);
     if (!has_values(plant.gross_head)) refuse_missing("plant", plant.name, "gross_head");
     for (const tarq_generator* generator : plant.generators) {
@@ -70,23 +62,9 @@ void set_tunnel_loss_factors(tarq_sys* system, tarq_plant& plant, int t, int s) 
   TARQ_plant_tunnel_loss_factors(*system, plant, t, s, largest);
 }
 
-// Gives back every needle combination the step selected, also when it throws.
-class NeedleRelease {
- public:
-  explicit NeedleRelease(tarq_plant& plant) : plant_(plant) {}
-  NeedleRelease(const NeedleRelease&) = delete;
-  NeedleRelease& operator=(const NeedleRelease&) = delete;
-  ~NeedleRelease() {
-    for (tarq_generator* generator : plant_.generators) bp_release_needle_comb(*generator);
-  }
-
- private:
-  tarq_plant& plant_;
-};
-
 void handle_step(tarq_sys* system, ObjectRecord* record, int t, int s, int min_points) {
   tarq_plant& plant = plant_of(record);
-  NeedleRelease release(plant);
+  BpNeedleRelease release(plant);
   BpPlantStep step;
   bp_build_candidate_combinations(record, step, t, s, min_points, true);
   set_tunnel_loss_factors(system, plant, t, s);
@@ -150,7 +128,7 @@ void bp_compute_all_plants(tarq_sys* system, int start, int end, int s, int min_
   require_results(system);
   if (system->time_resolution == nullptr) return;
   const BpStepRange steps = bp_steps_of_hours(*system->time_resolution, start, end);
-  for_each_plant(system, [&](ObjectRecord* record) {
+  bp_for_each_plant(system, [&](ObjectRecord* record) {
     for (int t = steps.first; t <= steps.last; ++t) handle_step(system, record, t, s, min_points);
   });
 }

@@ -173,6 +173,10 @@ void bp_release_needle_comb(tarq_generator& generator) {
   if (!generator.needle_combs.empty()) TARQ_generator_release_needle_comb(generator);
 }
 
+BpNeedleRelease::~BpNeedleRelease() {
+  for (tarq_generator* generator : plant_.generators) bp_release_needle_comb(*generator);
+}
+
 double bp_tailrace_bypass_flow(const ObjectRecord* plant_record, int t, int s) {
   const tarq_plant& plant = plant_of(plant_record);
   if (!plant.tailrace_loss || value_at(plant.tailrace_loss_from_bypass_flag, t, s) == 0.0) return 0.0;

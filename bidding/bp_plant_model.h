@@ -13,6 +13,7 @@
 struct BpCombination;
 struct ObjectRecord;
 class tarq_generator;
+class tarq_plant;
 class tarq_sys;
 
 // Lends needle combination i to a generator that has needle combinations
@@ -23,6 +24,19 @@ void bp_select_needle_comb(tarq_generator& generator, int i);
 void bp_release_needle_comb(tarq_generator& generator);
 // True for a Pelton generator that has needle combinations to choose from.
 bool bp_has_needle_combinations(const tarq_generator& generator);
+
+// Gives back every needle combination the plant's generators were lent while
+// a step was computed, also when the computation throws.
+class BpNeedleRelease {
+ public:
+  explicit BpNeedleRelease(tarq_plant& plant) : plant_(plant) {}
+  BpNeedleRelease(const BpNeedleRelease&) = delete;
+  BpNeedleRelease& operator=(const BpNeedleRelease&) = delete;
+  ~BpNeedleRelease();
+
+ private:
+  tarq_plant& plant_;
+};
 
 // The bypass flows that pass the plant's tailrace and intake losses (m3/s);
 // 0 unless the plant has the loss curve and its bypass flag is set (any

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "bidding/bp_combination_steps.h"
+#include "bidding/bp_plant_model.h"
 #include "bidding/bp_work_records.h"
 #include "bidding/efficiency_curve_check.h"
 #include "core/connections/object_tables.h"
@@ -24,7 +25,6 @@
 #include "objects/generator/generator_state.h"
 #include "objects/junction/junction_paths.h"
 #include "objects/needle/needle_comb_choice.h"
-#include "objects/needle/needle_comb_lending.h"
 #include "objects/needle/needle_comb_units.h"
 #include "objects/plant/plant_water_values.h"
 #include "objects/pq_curve/pq_curve_store.h"
@@ -70,20 +70,6 @@ class NeedleUnitTable {
 
  private:
   tarq_sys* system_;
-};
-
-// Gives back every needle combination a step's computation lent.
-class NeedleRelease {
- public:
-  explicit NeedleRelease(tarq_plant& plant) : plant_(plant) {}
-  NeedleRelease(const NeedleRelease&) = delete;
-  NeedleRelease& operator=(const NeedleRelease&) = delete;
-  ~NeedleRelease() {
-    for (tarq_generator* generator : plant_.generators) TARQ_generator_release_needle_comb(*generator);
-  }
-
- private:
-  tarq_plant& plant_;
 };
 
 struct StepRange {
@@ -192,7 +178,7 @@ void write_plant_head(tarq_sys* system, std::string& file, const ObjectRecord* r
 
 void write_plant_step(tarq_sys* system, std::string& file, ObjectRecord* record, int t, int s, bool dynamic) {
   tarq_plant& plant = *static_cast<tarq_plant*>(record->object);
-  NeedleRelease release(plant);
+  BpNeedleRelease release(plant);
   BpPlantStep step;
   bp_build_candidate_combinations(record, step, t, s, kPointsPerCombination, false);
   for (int c = 0; c < static_cast<int>(step.combinations.size()); ++c) bp_compute_plant(system, record, step, c, t, s);

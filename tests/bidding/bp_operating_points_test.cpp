@@ -12,11 +12,13 @@
 #include "bidding/bp_combination_steps.h"
 #include "bidding/bp_curve_run.h"
 #include "bidding/bp_load_distribution.h"
+#include "bidding/mccurves_file.h"
 #include "core/settings/global_settings.h"
 #include "core/values/xyt.h"
 #include "records/commitment/unit_combination.h"
 #include "records/needle/needle_combination.h"
 #include "tests/support/best_profit_plant.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/watercourse_fixture.h"
 
 namespace bp_operating_points_test {
@@ -198,6 +200,18 @@ TEST_F(BpHandCase, APeltonGeneratorWithoutNeedleCombinationsKeepsItsOwnCurves) {
   EXPECT_EQ(unit_at(1).p_min, 4.0);
   EXPECT_EQ(unit_at(1).p_max, 8.0);
   ASSERT_TRUE(unit_at(1).turb_eff_curves);
+  EXPECT_EQ(unit_at(1).needle_comb_lent, 0);
+}
+
+// Writing the MCcurves file computes the curves the same way and gives the
+// needle combinations back the same way: the Pelton generator without
+// needle combinations keeps its limits.
+TEST_F(BpHandCase, TheMcCurvesFileLeavesAPeltonGeneratorWithoutNeedleCombinationsItsLimits) {
+  unit_at(1).type = kPeltonGeneratorType;
+  tarq_test::TempDir folder;
+  ASSERT_EQ(write_mccurves_xml(&sys, folder.file("mc.xml"), 0, 0, 0, false), 0);
+  EXPECT_EQ(unit_at(1).p_min, 4.0);
+  EXPECT_EQ(unit_at(1).p_max, 8.0);
   EXPECT_EQ(unit_at(1).needle_comb_lent, 0);
 }
 
