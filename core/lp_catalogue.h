@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/lp_store_memory.h"
+
 struct LpEntryInfo {
   std::int32_t used = 0;    // 1 once recorded
   std::int32_t is_var = 0;  // 1 column, 0 row
@@ -57,10 +59,10 @@ class LpCatalogue {
   std::vector<std::string> model_files;
 
  private:
-  std::vector<LpEntryInfo> columns_;
-  std::vector<LpEntryInfo> rows_;
-  std::vector<std::int32_t> column_indices_;
-  std::vector<std::int32_t> row_indices_;
+  LpStoreVector<LpEntryInfo> columns_;
+  LpStoreVector<LpEntryInfo> rows_;
+  LpStoreVector<std::int32_t> column_indices_;
+  LpStoreVector<std::int32_t> row_indices_;
   int column_count_ = 0;
   int row_count_ = 0;
 };

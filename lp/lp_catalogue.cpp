@@ -9,7 +9,7 @@
 
 void LpCatalogue::register_entry(bool is_var, int kind, int number, std::span<const int> indices) {
   if (number < 0) return;
-  std::vector<LpEntryInfo>& slots = is_var ? columns_ : rows_;
+  LpStoreVector<LpEntryInfo>& slots = is_var ? columns_ : rows_;
   if (static_cast<std::size_t>(number) >= slots.size()) {
     const std::size_t old_size = slots.size();
     const std::size_t size = static_cast<std::size_t>(number) + kGrowth;
@@ -20,7 +20,7 @@ void LpCatalogue::register_entry(bool is_var, int kind, int number, std::span<co
   }
   LpEntryInfo& entry = slots[static_cast<std::size_t>(number)];
   if (entry.used) return;
-  std::vector<std::int32_t>& store = is_var ? column_indices_ : row_indices_;
+  LpStoreVector<std::int32_t>& store = is_var ? column_indices_ : row_indices_;
   entry.used = 1;
   entry.is_var = is_var ? 1 : 0;
   entry.kind = kind;
@@ -53,7 +53,7 @@ void LpCatalogue::store_solution(const double* column_values, const double* row_
 }
 
 const LpEntryInfo* LpCatalogue::slot(bool is_var, int number) const {
-  const std::vector<LpEntryInfo>& slots = is_var ? columns_ : rows_;
+  const LpStoreVector<LpEntryInfo>& slots = is_var ? columns_ : rows_;
   if (number < 0 || static_cast<std::size_t>(number) >= slots.size()) return nullptr;
   return &slots[static_cast<std::size_t>(number)];
 }
@@ -64,7 +64,7 @@ const LpEntryInfo* LpCatalogue::recorded(bool is_var, int number) const {
 }
 
 std::span<const std::int32_t> LpCatalogue::indices(const LpEntryInfo& entry) const {
-  const std::vector<std::int32_t>& store = entry.is_var ? column_indices_ : row_indices_;
+  const LpStoreVector<std::int32_t>& store = entry.is_var ? column_indices_ : row_indices_;
   if (!entry.used) return {};
   return {store.data() + entry.index_offset, static_cast<std::size_t>(entry.n_indices)};
 }

@@ -4,6 +4,10 @@
 // keeps one trie over the index tuple; each level is dense (indexed by the
 // value) or sparse (sorted keys), as the kind's descriptor says.
 //
+// Every node of every trie lives in one store of 32-bit slots that a clear
+// empties without freeing: the next iteration builds a program of about the
+// same shape into memory that is already there, with no allocation per node.
+//
 // Conventions shared by every LP builder: -1 means not found, -4 means the
 // tuple exists already, -6 in a query pattern matches any value, and the
 // variadic forms of the system functions end their index values with -2.
@@ -16,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/lp_store_memory.h"
 #include "lp/lp_kinds.h"
 
 class LpMatrix;
@@ -28,21 +33,6 @@ inline constexpr int kLpTupleEnd = -2;
 // value is refused from here on rather than sizing a node of that many
 // entries (values are steps, scenarios and object numbers, far below).
 inline constexpr int kLpDenseValueLimit = 1 << 24;
-
-// One slot of a trie level.
-struct LpIndexEntry {
-  enum State : std::int32_t { kInner = 0, kLeaf = 1, kEmpty = 2 };
-  std::int32_t state = kEmpty;
-  std::int32_t key = -1;   // the index value; in a dense node its position
-  std::int32_t value = 0;  // leaf: column or row number; inner: child node id
-};
-
-// One level of one trie below one prefix of the tuple.
-struct LpIndexNode {
-  std::int32_t capacity = 0;  // entries allocated
-  std::int32_t fill = 0;      // dense: highest value + 1; sparse: entries in use
-  std::vector<LpIndexEntry> entries;
-};
 
 class LpIndexRegistry {
  public:
@@ -74,33 +64,57 @@ class LpIndexRegistry {
   std::pair<int, int> node_shape(bool is_column, int kind, std::span<const int> prefix) const;
 
  private:
+  // What add and find need of a kind, looked up once at construction.
+  struct KindInfo {
+    const LpKindDescriptor* descriptor = nullptr;
+    std::int32_t tuple_length = 0;  // the one length the kind takes
+    bool dense = true;
+  };
   struct KindTrie {
     std::int32_t root = -1;   // node id, -1 while the kind holds nothing
     std::int32_t depth = 0;   // tuple length of the stored tuples
   };
+  // One level of one trie below one prefix of the tuple: a block of the slot
+  // store. A dense node holds the entry of value v at slot v; a sparse node
+  // holds its keys, sorted, in the block's first half and their entries in
+  // the second. An entry is a child node id above the last level, a column
+  // or row number at it, and -1 while empty. Capacities are powers of two.
+  struct Node {
+    std::int64_t offset = 0;    // first slot of the block
+    std::int32_t capacity = 0;  // entries the block holds
+    std::int32_t fill = 0;      // dense: highest value + 1; sparse: keys in use
+  };
 
-  const LpKindDescriptor& checked_kind(bool is_column, int kind) const;
-  void check_tuple(const LpKindDescriptor& descriptor, std::span<const int> tuple, bool wildcards) const;
+  const KindInfo& checked_kind(bool is_column, int kind) const;
+  void check_tuple(const KindInfo& info, std::span<const int> tuple) const;
+  void check_dense_values(const KindInfo& info, std::span<const int> tuple) const;
   const KindTrie& trie(bool is_column, int kind) const;
   KindTrie& trie(bool is_column, int kind);
 
-  int lookup(int node, int x, LpStoreKind store) const;  // entry position or -1
-  int insert(int node, int x, LpStoreKind store);        // position of a new entry
-  int new_node(int x, LpStoreKind store);
-  int build_chain(const LpKindDescriptor& descriptor, std::span<const int> tuple, int level, LpMatrix& matrix,
-                  int& number);
-  void query_level(int node, LpStoreKind store, std::span<const int> pattern, int level);
+  // Slot of value x's entry in a node, or -1.
+  std::int64_t entry_slot(const Node& node, int x, bool dense) const;
+  // Slot of value x's entry, made (empty) when missing.
+  std::int64_t entry_slot_for_add(int node, int x, bool dense);
+  int sparse_position(const Node& node, int x) const;  // first key not below x
+  int new_node(int x, bool dense);
+  void grow(int node, int capacity, bool dense);
+  std::int64_t take_block(int slot_count, bool dense);
+  int new_chain(const KindInfo& info, std::span<const int> tuple, int level, LpMatrix& matrix, int& number);
+  void query_level(int node, bool dense, std::span<const int> pattern, int level);
   void take_leaf(int number);
 
-  std::array<const LpKindDescriptor*, kLpColumnKindCount> column_kinds_{};
-  std::array<const LpKindDescriptor*, kLpRowKindCount> row_kinds_{};
+  std::array<KindInfo, kLpColumnKindCount> column_kinds_{};
+  std::array<KindInfo, kLpRowKindCount> row_kinds_{};
   std::array<KindTrie, kLpColumnKindCount> column_tries_{};
   std::array<KindTrie, kLpRowKindCount> row_tries_{};
-  std::vector<LpIndexNode> nodes_;
+  LpStoreVector<Node> nodes_;
+  LpStoreVector<std::int32_t> slots_;
+  // Blocks left by nodes that grew, by the base-2 logarithm of their slot
+  // count, for the next node of that size.
+  std::array<std::vector<std::int64_t>, 32> free_blocks_;
   int area_count_ = 1;
 
-  // Working state of the last sparse lookup and of the query being built.
-  mutable int insert_position_ = 0;
+  // Working state of the query being built.
   std::vector<std::int32_t> query_buffer_;  // [count, wildcards, records...]
   std::array<std::int32_t, kLpMaxTupleLength> record_{};
   int record_wildcards_ = 0;

@@ -30,10 +30,6 @@ std::int64_t add_sat(std::int64_t a, std::int64_t b) {
   return result;
 }
 
-template <typename T>
-void shrink_to_size(std::vector<T>& values) {
-  std::vector<T>(values.begin(), values.end()).swap(values);
-}
 
 }  // namespace
 
@@ -296,26 +292,12 @@ void lp_matrix_reserve(LpMatrix& m) {
   }
 }
 
+// The arrays keep their capacity: the next iteration builds a program of
+// about the same size into them, and a copy to the exact size would touch
+// the whole program once more only to give back room no page of which was
+// ever touched.
 void lp_matrix_pack(LpMatrix& m) {
   if (m.rows < 1 || m.columns < 1 || m.elements < 1) return;
-  shrink_to_size(m.column_kinds);
-  shrink_to_size(m.costs);
-  shrink_to_size(m.upper_bounds);
-  shrink_to_size(m.lower_bounds);
-  shrink_to_size(m.first_column_elements);
-  shrink_to_size(m.reference_values);
-  shrink_to_size(m.column_types);
-  shrink_to_size(m.senses);
-  shrink_to_size(m.right_hand_sides);
-  shrink_to_size(m.ranges);
-  shrink_to_size(m.first_row_elements);
-  shrink_to_size(m.element_rows);
-  shrink_to_size(m.element_columns);
-  shrink_to_size(m.next_in_row);
-  shrink_to_size(m.next_in_column);
-  shrink_to_size(m.element_values);
-  for (LpSpecialOrderedSet& set : m.special_ordered_sets) shrink_to_size(set.members);
-  shrink_to_size(m.special_ordered_sets);
   m.binaries = static_cast<std::int32_t>(
       std::count_if(m.column_types.begin(), m.column_types.end(), [](char t) { return t == 'B' || t == 'b'; }));
   m.last_rows = m.rows;
@@ -326,8 +308,8 @@ void lp_matrix_pack(LpMatrix& m) {
 namespace {
 
 // Walks one coefficient chain into the matrix's listing buffer.
-const std::int32_t* list_chain(LpMatrix& m, int first, const std::vector<std::int32_t>& next,
-                               const std::vector<std::int32_t>& target, int* count) {
+const std::int32_t* list_chain(LpMatrix& m, int first, const LpStoreVector<std::int32_t>& next,
+                               const LpStoreVector<std::int32_t>& target, int* count) {
   if (m.listing.capacity() < 10000) m.listing.reserve(10000);
   m.listing.clear();
   for (int e = first; e != -1; e = next[static_cast<std::size_t>(e)]) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/lp_store_memory.h"
+
 struct LpKindDescriptor;
 class tarq_sys;
 
@@ -33,22 +35,22 @@ class LpMatrix {
   std::int32_t last_columns = 0;
   std::int32_t last_elements = 0;
 
-  std::vector<std::int32_t> column_kinds;
-  std::vector<double> costs;
-  std::vector<double> upper_bounds;
-  std::vector<double> lower_bounds;
-  std::vector<std::int32_t> first_column_elements;  // newest coefficient, -1 none
-  std::vector<double> reference_values;
-  std::vector<char> senses;  // 'L', 'G', 'E'
-  std::vector<double> right_hand_sides;
-  std::vector<double> ranges;
-  std::vector<std::int32_t> first_row_elements;  // newest coefficient, -1 none
-  std::vector<std::int32_t> element_rows;
-  std::vector<std::int32_t> element_columns;
-  std::vector<std::int32_t> next_in_row;     // next older coefficient of the row, -1 at the end
-  std::vector<std::int32_t> next_in_column;  // next older coefficient of the column, -1 at the end
-  std::vector<double> element_values;
-  std::vector<char> column_types;  // 'C' continuous, 'B' binary
+  LpStoreVector<std::int32_t> column_kinds;
+  LpStoreVector<double> costs;
+  LpStoreVector<double> upper_bounds;
+  LpStoreVector<double> lower_bounds;
+  LpStoreVector<std::int32_t> first_column_elements;  // newest coefficient, -1 none
+  LpStoreVector<double> reference_values;
+  LpStoreVector<char> senses;  // 'L', 'G', 'E'
+  LpStoreVector<double> right_hand_sides;
+  LpStoreVector<double> ranges;
+  LpStoreVector<std::int32_t> first_row_elements;  // newest coefficient, -1 none
+  LpStoreVector<std::int32_t> element_rows;
+  LpStoreVector<std::int32_t> element_columns;
+  LpStoreVector<std::int32_t> next_in_row;     // next older coefficient of the row, -1 at the end
+  LpStoreVector<std::int32_t> next_in_column;  // next older coefficient of the column, -1 at the end
+  LpStoreVector<double> element_values;
+  LpStoreVector<char> column_types;  // 'C' continuous, 'B' binary
   std::vector<LpSpecialOrderedSet> special_ordered_sets;
   // Result of the last row or column listing (lp_matrix_column_rows ...).
   std::vector<std::int32_t> listing;
@@ -167,7 +169,8 @@ void lp_matrix_clear(LpMatrix& matrix);
 void lp_matrix_clear_elements(LpMatrix& matrix);
 // Reserves the capacities set by the sizing.
 void lp_matrix_reserve(LpMatrix& matrix);
-// Compacts the store before a solve and records the packed counts.
+// Records the packed counts (and the binary columns) before a solve; the
+// arrays keep their capacity for the next program.
 void lp_matrix_pack(LpMatrix& matrix);
 
 // The rows in which a column has coefficients (or the columns of a row),

@@ -41,7 +41,7 @@ class ReserveActivationRun : public e2e::ExampleRun {
   // Columns of the solved program that price activated reserve the
   // reservoirs could not hold: one per activation row.
   long activation_penalties() const {
-    const std::vector<std::int32_t>& kinds = sys().lp_matrix->column_kinds;
+    const auto& kinds = sys().lp_matrix->column_kinds;
     return std::count(kinds.begin(), kinds.end(), lp_col::kReservePlantActivationPenalty.number);
   }
 };

@@ -37,7 +37,7 @@ class LpIndexRegistryTest : public testing::Test {
 
 TEST_F(LpIndexRegistryTest, FirstTupleGetsColumnZeroInADenseRoot) {
   EXPECT_EQ(add_var(0, {3, 0, 7}), 0);
-  EXPECT_EQ(registry.node_shape(true, 0, {}), std::make_pair(50, 4));
+  EXPECT_EQ(registry.node_shape(true, 0, {}), std::make_pair(4, 4));
   EXPECT_EQ(find_var(0, {3, 0, 7}), 0);
   EXPECT_EQ(find_var(0, {3, 0, 8}), -1);
   EXPECT_EQ(find_var(0, {-3, 0, 7}), -1);  // a negative value is never found at a dense level
@@ -58,15 +58,15 @@ TEST_F(LpIndexRegistryTest, ExistingTupleGivesMinusFourAndCreatesNothing) {
   EXPECT_EQ(matrix.rows, 2);
 }
 
-TEST_F(LpIndexRegistryTest, DenseNodesGrowBySteps) {
+TEST_F(LpIndexRegistryTest, DenseNodesGrowToPowersOfTwo) {
   add_var(0, {120, 0, 0});
-  EXPECT_EQ(registry.node_shape(true, 0, {}).first, 121);
+  EXPECT_EQ(registry.node_shape(true, 0, {}).first, 128);
   add_var(0, {130, 0, 0});
-  EXPECT_EQ(registry.node_shape(true, 0, {}).first, 171);
+  EXPECT_EQ(registry.node_shape(true, 0, {}).first, 256);
   LpIndexRegistry other;
   other.add(true, 0, Tuple{120, 0, 0}, true, matrix);
   other.add(true, 0, Tuple{300, 0, 0}, true, matrix);
-  EXPECT_EQ(other.node_shape(true, 0, {}), std::make_pair(350, 301));
+  EXPECT_EQ(other.node_shape(true, 0, {}), std::make_pair(512, 301));
 }
 
 TEST_F(LpIndexRegistryTest, SparseKeysStayOrderedAndQueriesFollowTupleOrder) {
@@ -74,14 +74,14 @@ TEST_F(LpIndexRegistryTest, SparseKeysStayOrderedAndQueriesFollowTupleOrder) {
   const int r9 = add_row(0, {9, 0, 0});
   const int r2 = add_row(0, {2, 0, 0});
   const int r5 = add_row(0, {5, 0, 0});
-  EXPECT_EQ(registry.node_shape(false, 0, {}), std::make_pair(50, 3));
+  EXPECT_EQ(registry.node_shape(false, 0, {}), std::make_pair(4, 3));
   const Tuple pattern = {-6, 0, 0};
   EXPECT_EQ(records(registry.query(false, 0, pattern)), (std::vector<Tuple>{{r2, 2}, {r5, 5}, {r9, 9}}));
   EXPECT_EQ(registry.find(false, 0, Tuple{5, 0, 0}), r5);
   EXPECT_EQ(registry.find(false, 0, Tuple{6, 0, 0}), -1);
-  // A sparse node past 50 keys grows and stays sorted.
+  // A sparse node that doubles many times stays sorted.
   for (int k = 100; k > 10; --k) add_row(0, {k, 0, 0});
-  EXPECT_EQ(registry.node_shape(false, 0, {}), std::make_pair(100, 93));
+  EXPECT_EQ(registry.node_shape(false, 0, {}), std::make_pair(128, 93));
   const auto all = records(registry.query(false, 0, pattern));
   ASSERT_EQ(all.size(), 93u);
   for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1][1], all[i][1]);
@@ -161,6 +161,21 @@ TEST_F(LpIndexRegistryTest, HugeValueAtADenseLevelIsRefused) {
   EXPECT_EQ(add_var(9, {0, 0, 2147483647, 1}), 0);
 }
 
+// A dense node that grows leaves its old block, numbers and all, to the
+// next node of that size: the new node shows none of them.
+TEST_F(LpIndexRegistryTest, ANodeInABlockAnotherNodeLeftHoldsOnlyItsOwnEntries) {
+  for (int u = 0; u < 5; ++u) add_var(0, {0, 0, u});  // (0, 0) grows to 8, leaving blocks of 1, 2 and 4
+  const int mine = add_var(0, {1, 0, 3});              // new nodes of 2, 1 and 4 entries
+  EXPECT_EQ(records(registry.query(true, 0, Tuple{1, 0, -6})), (std::vector<Tuple>{{mine, 3}}));
+  EXPECT_EQ(records(registry.query(true, 0, Tuple{-6, -6, 0})), (std::vector<Tuple>{{0, 0, 0}}));
+  EXPECT_EQ(find_var(0, {1, 0, 1}), -1);
+  // A sparse level keeps passing over the key -1 in a wildcard query.
+  const int minus_one = add_var(9, {0, 0, -1, 0});
+  const int two = add_var(9, {0, 0, 2, 0});
+  EXPECT_EQ(find_var(9, {0, 0, -1, 0}), minus_one);
+  EXPECT_EQ(records(registry.query(true, 9, Tuple{0, 0, -6, 0})), (std::vector<Tuple>{{two, 2}}));
+}
+
 TEST_F(LpIndexRegistryTest, ManyTuplesKeepTheirNumbers) {
   int expected = 0;
   for (int t = 0; t < 30; ++t) {
@@ -195,7 +210,7 @@ TEST_F(LpIndexRegistryTest, NodesGrowingInTurnsKeepEveryTupleAcrossAClear) {
     ASSERT_EQ(find_var(32, {u % 7, 0, u, u % 2}), first[static_cast<std::size_t>(3 * u + 2)]) << u;
     EXPECT_EQ(find_var(0, {2, 0, u + 300}), -1);
   }
-  EXPECT_EQ(registry.node_shape(true, 0, Tuple{2, 0}), std::make_pair(300, 300));
+  EXPECT_EQ(registry.node_shape(true, 0, Tuple{2, 0}), std::make_pair(512, 300));
   const auto sparse = records(registry.query(true, 9, Tuple{5, 1, -6, 0}));
   ASSERT_EQ(sparse.size(), 300u);
   for (std::size_t i = 1; i < sparse.size(); ++i) EXPECT_LT(sparse[i - 1][1], sparse[i][1]);

@@ -163,7 +163,7 @@ TEST(LpMatrixSizing, PackRecordsCountsAndTheNextSizingReservesFiveTimes) {
   EXPECT_EQ(matrix.last_rows, 1000);
   EXPECT_EQ(matrix.last_columns, 2000);
   EXPECT_EQ(matrix.last_elements, 9000);
-  EXPECT_EQ(matrix.costs.capacity(), 2000u);
+  EXPECT_GE(matrix.costs.capacity(), 2000u);  // kept for the next program
   EXPECT_EQ(matrix.special_ordered_sets[0].members, (std::vector<int>{-1, -1, -1}));
   lp_matrix_size_capacities(matrix, LpSizingInput{});
   EXPECT_EQ(matrix.row_capacity, 5000);
