@@ -10,10 +10,11 @@
 #include <fmt/format.h>
 
 #include "bidding/bp_combination_steps.h"
+#include "bidding/bp_curve_run.h"
 #include "bidding/bp_plant_model.h"
+#include "bidding/bp_plant_records.h"
 #include "bidding/bp_work_records.h"
 #include "bidding/efficiency_curve_check.h"
-#include "core/connections/object_tables.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -72,15 +73,10 @@ class NeedleUnitTable {
   tarq_sys* system_;
 };
 
-struct StepRange {
-  int first = 0;
-  int last = -1;
-};
-
-StepRange clamped(int start, int end, int n) {
+BpStepRange clamped(int start, int end, int n) {
   const int last = std::clamp(end, 0, std::max(n - 1, 0));
   const int first = std::min(std::clamp(start, 0, std::max(n - 1, 0)), last);
-  return n > 0 ? StepRange{first, last} : StepRange{};
+  return n > 0 ? BpStepRange{first, last} : BpStepRange{};
 }
 
 void prepare_model(tarq_sys* system) {
@@ -206,17 +202,16 @@ int write_mccurves_xml(tarq_sys* system, const std::string& path, int start, int
     system->set_time_resolution(system->settings->start_time, system->settings->end_time);
   }
   const int n = system->time_resolution ? system->time_resolution->step_count : 0;
-  const StepRange steps = clamped(start, end, n);
+  const BpStepRange steps = clamped(start, end, n);
   prepare_model(system);
   NeedleUnitTable needle_units(system);
   std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCcurves>\n";
-  const ObjectRecordTable& plants = system->object_tables.plants;
   for (int t = steps.first; t <= steps.last; ++t) {
-    for (int p = 0; p < plants.count; ++p) {
-      ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-      if (record == nullptr || static_cast<tarq_plant*>(record->object)->generators.empty()) continue;
-      write_plant_step(system, text, record, t, s, dynamic);
-    }
+    bp_for_each_plant(system, [&](ObjectRecord* record) {
+      if (!static_cast<tarq_plant*>(record->object)->generators.empty()) {
+        write_plant_step(system, text, record, t, s, dynamic);
+      }
+    });
   }
   text += "</MCcurves>\n";
   file.write(text);
