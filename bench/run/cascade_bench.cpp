@@ -8,10 +8,12 @@
 // write-back) with nothing written to disk. An untimed twin, driven through
 // the same commands, writes the program of the same iteration as MPS and
 // the solver's log; the standalone clp program then solves that MPS with the
-// options the plug-in uses (dual simplex, dual bound 1e6, and CLP's special
+// options the plug-in uses (dual simplex, dual bound 1e6, CLP's special
 // options 8194: its default 2 and the switch that keeps the dual simplex from
-// handing the program to the primal one), and its own solve time (from its
-// log) is the reference. Per iteration the counters give the
+// handing the program to the primal one, CLP's library perturbation, which
+// the clp program's "-perturbation off" restores in place of its own
+// perturbation from the start, and tolerances of 1e-6), and its own solve
+// time (from its log) is the reference. Per iteration the counters give the
 // whole iteration, clp's solve, their ratio, clp's process time and both
 // pivot counts; the table of every case is printed to standard error. With
 // TARQ_BENCH_KEEP_FILES set the programs stay as tarq_cascade_bench_<i>.mps.
@@ -175,7 +177,8 @@ struct ClpSolve {
 ClpSolve clp_on(const std::string& mps) {
   ClpSolve result;
   const auto start = std::chrono::steady_clock::now();
-  std::FILE* pipe = popen(("clp " + mps + " -dualbound 1e6 -moreSpecialOptions 8194 -dualsimplex 2>&1").c_str(), "r");
+  const std::string options = " -dualbound 1e6 -moreSpecialOptions 8194 -perturbation off -primalT 1e-6 -dualT 1e-6";
+  std::FILE* pipe = popen(("clp " + mps + options + " -dualsimplex 2>&1").c_str(), "r");
   if (pipe == nullptr) return result;
   char line[1024];
   while (std::fgets(line, sizeof line, pipe) != nullptr) {

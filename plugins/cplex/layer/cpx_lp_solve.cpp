@@ -72,6 +72,11 @@ void apply_lp_params(const cpxenv& env, ClpSimplex& model) {
   // programs and makes the dual simplex take about one pivot per column on
   // them (a generated 5,000-row program: 97,000 pivots against 11,000).
   model.setDualBound(1e6);
+  // Perturbation stays at CLP's library default (perturb only when the
+  // solve stalls). Perturbing from the start, as the standalone clp program
+  // does, takes 15 % fewer pivots on the cascade bench's full iterations but
+  // ends on other optimal vertices of these degenerate programs: the same
+  // objective, but hundreds of row duals (water values) moved, by up to 100 %.
   switch (env.int_param(CPX_PARAM_SCAIND)) {
     case -1:
       model.scaling(0);
