@@ -1,14 +1,14 @@
 // Columns of a bid matrix under removal; see bid_column_chain.h.
 #include "bidding/bid_column_chain.h"
 
+#include "core/size_index.h"
+
 #include <cstddef>
 
 namespace {
 
 // A column whose removal costs sum to this or more is never removed.
 constexpr double kUncountedSum = 1e20;
-
-std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
 }  // namespace
 
