@@ -1,9 +1,9 @@
 // Columns of a bid matrix under removal; see bid_column_chain.h.
 #include "bidding/bid_column_chain.h"
 
-#include "core/size_index.h"
-
 #include <cstddef>
+
+#include "core/size_index.h"
 
 namespace {
 

@@ -45,7 +45,9 @@ double input_flow(const tarq_junction& junction, int input, int t, int s) {
 // input into the junction below it; 0 below anything else.
 double flow_below(const ObjectRecord* junction, int t, int s) {
   const ObjectRecord* below = first_output(junction);
-  if (is_built_kind(below, HKW_PLANT)) return result_value(static_cast<const tarq_plant*>(below->object)->discharge, t, s);
+  if (is_built_kind(below, HKW_PLANT)) {
+    return result_value(static_cast<const tarq_plant*>(below->object)->discharge, t, s);
+  }
   if (!is_built_kind(below, HKW_JUNCTION)) return 0.0;
   return input_flow(junction_of(below), std::max(TARQ_connection_index(below, junction), 0), t, s);
 }
