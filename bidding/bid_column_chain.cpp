@@ -3,12 +3,12 @@
 
 #include <cstddef>
 
+#include "core/size_index.h"
+
 namespace {
 
 // A column whose removal costs sum to this or more is never removed.
 constexpr double kUncountedSum = 1e20;
-
-std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "bidding/bid_column_chain.h"
+#include "core/size_index.h"
 #include "core/tarq_core_exception.h"
 #include "objects/market/bid_removal_costs.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 // A merged price is found among the source prices only where it was taken.
 constexpr double kSamePrice = 1e-12;
-
-std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
 std::vector<double> distinct_ascending(std::vector<double> prices) {
   std::sort(prices.begin(), prices.end());

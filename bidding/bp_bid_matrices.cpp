@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kDiagnosisWarning = 3336;
+constexpr int kBidMatrixDiagnosisWarning = 3336;
 // A market takes no fewer price columns than the lowest, the highest and one
 // between them.
 constexpr int kLeastColumns = 3;
@@ -169,7 +169,7 @@ void bp_reduce_price_columns(tarq_sys* system, int start, int end, bool interpol
   if (columns < kLeastColumns) {
     const std::string text = fmt::format(
         "Unable to reduce the number of bid matrix price columns below 3, {:d} was specified.", columns);
-    TARQ_mess_print_mess(system, kDiagnosisWarning, text.c_str());
+    TARQ_mess_print_mess(system, kBidMatrixDiagnosisWarning, text.c_str());
     columns = kLeastColumns;
   }
   if (system->time_resolution == nullptr) return;

@@ -41,3 +41,57 @@ endfunction()
 if(TARQ_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(tarq_warnings INTERFACE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 endif()
+
+# Unity batches of the library's own sources. Most of a library file's compile
+# time is the headers it shares with the rest (see above); compiled as batches,
+# each batch one translation unit, they are parsed once per batch. That pays
+# off in builds compiled once from scratch (the sanitizer builds and CI's
+# normal build, set by scripts/build.sh); a developer's incremental build
+# keeps one unit per file, where an edit recompiles one file, not its batch.
+option(TARQ_UNITY_LIBRARY "Compile the library's sources as unity batches" OFF)
+set(TARQ_UNITY_LIBRARY_BATCH 8 CACHE STRING "Source files per unity batch of the library")
+
+# tarq_unity_batches(<target>): <target> compiles as unity batches when
+# TARQ_UNITY_LIBRARY is on. Called once all its sources are added.
+#
+# A batch takes its files from across the library rather than from one
+# folder: file i of n goes to batch i mod (n / batch size). Files of one
+# folder are the ones that repeat each other's file-local names (a message
+# constant, a unit text, a registration flag); files of distant layers rarely
+# do, so the batches need few names told apart. Files of one batch still share
+# one unit: a file-local name (anonymous namespace, static) must not repeat a
+# name of another file, and no file may rely on a "using namespace" or a macro
+# of its own being absent elsewhere.
+function(tarq_unity_batches target)
+  if(NOT TARQ_UNITY_LIBRARY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(units "")
+  set(others "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      list(APPEND units "${source}")
+    else()
+      list(APPEND others "${source}")
+    endif()
+  endforeach()
+  list(LENGTH units count)
+  math(EXPR batches "(${count} + ${TARQ_UNITY_LIBRARY_BATCH} - 1) / ${TARQ_UNITY_LIBRARY_BATCH}")
+  set(spread "")
+  math(EXPR last_batch "${batches} - 1")
+  math(EXPR last_unit "${count} - 1")
+  foreach(batch RANGE ${last_batch})
+    foreach(unit RANGE ${batch} ${last_unit} ${batches})
+      list(GET units ${unit} source)
+      list(APPEND spread "${source}")
+    endforeach()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${spread} ${others})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TARQ_UNITY_LIBRARY_BATCH})
+  # GCC's warning on types of one file's anonymous namespace used by another
+  # type does not apply to files merged into one unit.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()

@@ -11,7 +11,7 @@ namespace {
 using S = tarq_global_settings;
 using Sys = tarq_sys;
 using Sim = SimulatorState;
-using C = ValueConversion;
+using V = ValueConversion;
 using F = ValueFloor;
 namespace O = option_code;
 
@@ -20,34 +20,34 @@ constexpr double kNo = kNoValue;
 // clang-format off
 // {id, conversion, target, start value, value without a word[, floor]}
 constexpr NumericValueRow kNumeric[] = {
-    {1027, C::kDouble,          &S::timelimit,                                 kNo,   900, F::kZeroOrMore},  // set timelimit
-    {1038, C::kInteger,         &S::nodelog,                                   kNo,   100},      // set nodelog
-    {1046, C::kDouble,          &S::inteps,                                    kNo,   0.00001},  // set inteps
-    {1083, C::kDouble,          &S::tune_epsilon,                              kNo,   0.00001},  // (decoder definitions only)
-    {1063, C::kInteger,         &S::max_num_threads,                           kNo,   kNo},      // set max_num_threads
-    {1084, C::kDouble,          &S::gen_turn_off_limit,                        kNo,   kNo},      // set gen_turn_off_limit
-    {1040, C::kSingle,          &S::default_water_value,                       kNo,   kNo},      // set water_value
-    {1058, C::kDouble,          ProcessGravity{},                              kNo,   kNo, F::kAboveZero},   // set gravity
-    {1061, C::kIntegerWithBase, &S::dyn_flex_mip_steps,                        -1,    -1},       // set dyn_flex_mip
-    {1073, C::kDouble,          &S::headopt_feedback_factor,                   kNo,   kNo},      // set headopt_feedback
-    {1074, C::kDouble,          &S::gen_reserve_min_free_cap_factor,           kNo,   kNo},      // set reserve_min_capacity
-    {1077, C::kDouble,          &S::fcr_n_band,                                kNo,   kNo},      // set fcr_n_band
-    {1078, C::kDouble,          &S::fcr_d_band,                                kNo,   kNo},      // set fcr_d_band
-    {1090, C::kDouble,          &Sim::internal_step,                           kNo,   kNo},      // set simtimestep
-    {1092, C::kDouble,          &Sys::old_market_price_factor,                 kNo,   kNo},      // (decoder definitions only)
-    {1093, C::kDouble,          &S::reserve_schedule_penalty_cost,             kNo,   kNo},      // set reserve_schedule_penalty_cost
-    {1094, C::kDouble,          &S::gen_reserve_commitment_cost,               kNo,   kNo},      // (decoder definitions only)
-    {1095, C::kDouble,          &S::gen_reserve_switch_cost,                   kNo,   kNo},      // (decoder definitions only)
-    {1103, C::kDouble,          &S::reserve_group_slack_cost,                  kNo,   kNo},      // set reserve_slack_cost
-    {1105, C::kDouble,          &S::reserve_group_penalty_cost,                kNo,   kNo},      // set reserve_penalty_cost
-    {1119, C::kDouble,          &S::bp_min_points,                             kNo,   kNo},      // (decoder definitions only)
-    {1120, C::kDouble,          &S::reserve_contribution_cost,                 kNo,   kNo},      // (decoder definitions only)
-    {1136, C::kDouble,          &S::pump_turn_off_limit,                       kNo,   kNo},      // set pump_turn_off_limit
-    {1142, C::kDouble,          &S::droop_cost_exponent,                       -1.0,  kNo},      // set droop_cost_exponent
-    {1143, C::kDouble,          &S::droop_ref_value,                           -1.0,  kNo},      // set droop_ref_value
-    {1147, C::kDouble,          &S::ramp_scale_factor,                         1.0,   kNo},      // set ramp_scale_factor
-    {1149, C::kDouble,          &S::rsv_hard_limit_penalty_cost,               0.0,   kNo},      // set rsv_hard_limit_penalty_cost
-    {1154, C::kDouble,          &S::reserve_tactical_activation_cost_scaling,  kNo,   kNo},      // set reserve_tactical_activation_cost_scaling
+    {1027, V::kDouble,          &S::timelimit,                                 kNo,   900, F::kZeroOrMore},  // set timelimit
+    {1038, V::kInteger,         &S::nodelog,                                   kNo,   100},      // set nodelog
+    {1046, V::kDouble,          &S::inteps,                                    kNo,   0.00001},  // set inteps
+    {1083, V::kDouble,          &S::tune_epsilon,                              kNo,   0.00001},  // (decoder definitions only)
+    {1063, V::kInteger,         &S::max_num_threads,                           kNo,   kNo},      // set max_num_threads
+    {1084, V::kDouble,          &S::gen_turn_off_limit,                        kNo,   kNo},      // set gen_turn_off_limit
+    {1040, V::kSingle,          &S::default_water_value,                       kNo,   kNo},      // set water_value
+    {1058, V::kDouble,          ProcessGravity{},                              kNo,   kNo, F::kAboveZero},   // set gravity
+    {1061, V::kIntegerWithBase, &S::dyn_flex_mip_steps,                        -1,    -1},       // set dyn_flex_mip
+    {1073, V::kDouble,          &S::headopt_feedback_factor,                   kNo,   kNo},      // set headopt_feedback
+    {1074, V::kDouble,          &S::gen_reserve_min_free_cap_factor,           kNo,   kNo},      // set reserve_min_capacity
+    {1077, V::kDouble,          &S::fcr_n_band,                                kNo,   kNo},      // set fcr_n_band
+    {1078, V::kDouble,          &S::fcr_d_band,                                kNo,   kNo},      // set fcr_d_band
+    {1090, V::kDouble,          &Sim::internal_step,                           kNo,   kNo},      // set simtimestep
+    {1092, V::kDouble,          &Sys::old_market_price_factor,                 kNo,   kNo},      // (decoder definitions only)
+    {1093, V::kDouble,          &S::reserve_schedule_penalty_cost,             kNo,   kNo},      // set reserve_schedule_penalty_cost
+    {1094, V::kDouble,          &S::gen_reserve_commitment_cost,               kNo,   kNo},      // (decoder definitions only)
+    {1095, V::kDouble,          &S::gen_reserve_switch_cost,                   kNo,   kNo},      // (decoder definitions only)
+    {1103, V::kDouble,          &S::reserve_group_slack_cost,                  kNo,   kNo},      // set reserve_slack_cost
+    {1105, V::kDouble,          &S::reserve_group_penalty_cost,                kNo,   kNo},      // set reserve_penalty_cost
+    {1119, V::kDouble,          &S::bp_min_points,                             kNo,   kNo},      // (decoder definitions only)
+    {1120, V::kDouble,          &S::reserve_contribution_cost,                 kNo,   kNo},      // (decoder definitions only)
+    {1136, V::kDouble,          &S::pump_turn_off_limit,                       kNo,   kNo},      // set pump_turn_off_limit
+    {1142, V::kDouble,          &S::droop_cost_exponent,                       -1.0,  kNo},      // set droop_cost_exponent
+    {1143, V::kDouble,          &S::droop_ref_value,                           -1.0,  kNo},      // set droop_ref_value
+    {1147, V::kDouble,          &S::ramp_scale_factor,                         1.0,   kNo},      // set ramp_scale_factor
+    {1149, V::kDouble,          &S::rsv_hard_limit_penalty_cost,               0.0,   kNo},      // set rsv_hard_limit_penalty_cost
+    {1154, V::kDouble,          &S::reserve_tactical_activation_cost_scaling,  kNo,   kNo},      // set reserve_tactical_activation_cost_scaling
 };
 
 // {id, target, emptied without a word}
@@ -64,8 +64,8 @@ constexpr TextValueRow kText[] = {
 
 // {id, conversion, /up target, /down target}
 constexpr UpDownValueRow kUpDown[] = {
-    {1035, C::kInteger, &S::n_seg_up,     &S::n_seg_down},      // set nseg
-    {1054, C::kInteger, &S::n_mip_seg_up, &S::n_mip_seg_down},  // set mip_nseg
+    {1035, V::kInteger, &S::n_seg_up,     &S::n_seg_down},      // set nseg
+    {1054, V::kInteger, &S::n_mip_seg_up, &S::n_mip_seg_down},  // set mip_nseg
 };
 
 // {option, gate type}: 0 regular, 1 spill, 2 bypass gates

@@ -54,6 +54,9 @@ struct ObjectRecord {
   std::int32_t unlinked;
 };
 
+// Whether a record is there and of the given kind.
+inline bool is_kind(const ObjectRecord* record, HKW_HYDCO kind) { return record != nullptr && record->kind == kind; }
+
 // Object classes that own an ObjectRecord (reservoir, gate, plant, junction,
 // junction gate, creek intake, tunnel) derive from this besides CoreObject, so
 // that connection code reaches the record from the object.

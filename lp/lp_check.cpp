@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/lp_catalogue.h"
+#include "core/size_index.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "lp/lp_matrix.h"
@@ -24,8 +25,6 @@ std::string lp_name(const tarq_sys& system, bool is_column, int number) {
   if (name.empty()) name = fmt::format("{:s} {:d}", is_column ? "column" : "row", number);
   return name;
 }
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 Fault column_values_fault(const tarq_sys& system, const LpMatrix& m, int c) {
   const double cost = m.costs[at(c)];

@@ -19,7 +19,7 @@ int scenario_result_table(CommandCall& call) {
   return TARQ_write_scenario_result_table(call.system, word != nullptr ? word : "");
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool scenario_result_table_registered = [] {
   TARQ_cmd_register_action(kScenarioResultTable, scenario_result_table);
   return true;
 }();

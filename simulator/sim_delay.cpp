@@ -8,6 +8,7 @@
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
+#include "core/size_index.h"
 #include "core/tarq_sys.h"
 #include "core/values/xy.h"
 #include "records/plant/plant.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kMinuteUnit = 3;
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kSecondsPerMinute = 60.0;
-
-std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
 
 double delay_unit_seconds(const tarq_sys& system) {
   if (!system.settings) return kSecondsPerHour;

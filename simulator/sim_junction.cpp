@@ -7,6 +7,7 @@
 
 #include "core/connections/object_tables.h"
 #include "core/object_record.h"
+#include "core/size_index.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "objects/junction/junction_split.h"
@@ -38,12 +39,9 @@ constexpr double kPercent = 0.01;
 constexpr int kUnitMetre = 102;
 constexpr int kUnitM3s = 108;
 
-std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
-
 bool is_junction(const ObjectRecord* record) {
   return record != nullptr && (record->kind == HKW_JUNCTION || record->kind == HKW_JUNCTION_GATE);
 }
-bool is_kind(const ObjectRecord* record, HKW_HYDCO kind) { return record != nullptr && record->kind == kind; }
 
 const tarq_reservoir* reservoir_at(const ObjectRecord* record) {
   return is_kind(record, HKW_RESERVOIR) ? static_cast<const tarq_reservoir*>(record->object) : nullptr;

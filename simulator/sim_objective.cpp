@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int kUnitMw = 104;
-constexpr double kSecondsPerHour = 3600.0;
+constexpr double kSecondsPerOutputHour = 3600.0;
 constexpr double kRunning = 0.001;       // MW at which a unit counts as running
 constexpr double kNoProbability = 1e-12;  // a probability at or below this weighs 1
 
@@ -161,7 +161,7 @@ double TARQ_sim_market_value(SimulatorState& state, const SimObjectiveUnits& uni
   TARQ_make_sim_series(market->sim_sale, state.owner, kUnitMw);
   TARQ_make_sim_series(market->sim_buy, state.owner, kUnitMw);
   const bool own_buy_price = market->buy_price != nullptr && !units.pumps.empty();
-  const double hours = state.output_resolution / kSecondsPerHour;
+  const double hours = state.output_resolution / kSecondsPerOutputHour;
   double value = 0.0;
   for (std::int32_t i = 0; i < state.output_count; ++i) {
     const double sale_price = TARQ_sim_step_average(state, market->sale_price.get(), i, s);

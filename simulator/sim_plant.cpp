@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/object_record.h"
+#include "core/size_index.h"
 #include "core/tarq_core_exception.h"
 #include "core/text_encoding.h"
 #include "core/values/gravity.h"
@@ -35,8 +36,6 @@ constexpr double kMegawattsPerKilowatt = 0.001;
 constexpr int kUnitMetre = 102;
 constexpr int kUnitMW = 104;
 constexpr int kUnitM3s = 108;
-
-std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
 
 std::string utf8_name(const std::string& name) { return ISO8859_1toUTF8(name); }
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/messages/messages.h"
+#include "core/size_index.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/text_encoding.h"
@@ -46,8 +47,6 @@ constexpr double kPercent = 0.01;
 constexpr int kUnitMW = 104;
 constexpr int kUnitPercent = 103;
 constexpr int kUnitM3s = 108;
-
-std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
 
 // Which series drive a unit in a simulation mode: the first that exists,
 // and the name message 1223 gives when none does.

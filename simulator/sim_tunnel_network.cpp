@@ -7,6 +7,7 @@
 
 #include "core/connections/object_tables.h"
 #include "core/messages/messages.h"
+#include "core/size_index.h"
 #include "core/tarq_sys.h"
 #include "core/values/gravity.h"
 #include "core/values/time_series.h"
@@ -37,8 +38,6 @@ constexpr double kPercent = 0.01;
 constexpr double kMegawattsPerKilowatt = 0.001;
 constexpr int kUnitMetre = 102;
 constexpr int kUnitM3s = 108;
-
-std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
 
 // The turbine curves a generator's first network solve reads: a Pelton
 // generator's first needle combination's.

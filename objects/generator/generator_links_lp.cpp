@@ -21,8 +21,6 @@
 
 namespace {
 
-bool is_kind(const ObjectRecord* record, HKW_HYDCO kind) { return record != nullptr && record->kind == kind; }
-
 // Water of the unit's columns into a junction's balance with the
 // coefficient given; an inactive junction's split row takes it times the
 // split's flow of input 0 per m3/s of plant flow.
@@ -65,7 +63,6 @@ std::vector<CostInterval> cost_intervals(const XY& curve, double qmax) {
   if (x.front() > 0.0) intervals.push_back({0.0, x.front(), 0.0});
   return intervals;
 }
-
 
 }  // namespace
 

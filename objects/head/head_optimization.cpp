@@ -179,8 +179,6 @@ const ObjectRecord* first_output(const ObjectRecord* record) {
   return record->n_outputs > 0 ? record->outputs[0] : nullptr;
 }
 
-bool is_kind(const ObjectRecord* record, int kind) { return record != nullptr && record->kind == kind; }
-
 // The head change of the plant per gate configuration of its network that
 // is allowed at (t, s), against the configuration in use.
 struct StateHeadChange {

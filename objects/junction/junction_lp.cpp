@@ -30,7 +30,6 @@ constexpr double kSlackLrlGap = 0.01;       // m; closer lowest levels get no sl
 constexpr double kUnbounded = 1e20;
 
 bool connected(const ObjectRecord* record) { return record != nullptr && record->unlinked == 0; }
-bool is_kind(const ObjectRecord* record, HKW_HYDCO kind) { return record != nullptr && record->kind == kind; }
 
 tarq_junction& junction_object(const ObjectRecord* record) { return static_cast<tarq_junction&>(*record->object); }
 const tarq_reservoir& reservoir_object(const ObjectRecord* record) {

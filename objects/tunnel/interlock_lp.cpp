@@ -15,24 +15,24 @@
 
 namespace {
 
-using C = tarq_interlock_constraint;
+using Interlock = tarq_interlock_constraint;
 
 constexpr double kMinutesPerHour = 60.0;
 
 // One direction of switching: the group whose first tunnel opens, its switch
 // time and its row kind.
 struct SwitchDirection {
-  double C::*switch_time;
-  std::vector<tarq_tunnel*> C::*group;
+  double Interlock::*switch_time;
+  std::vector<tarq_tunnel*> Interlock::*group;
   LpRowKind<3> row;
 };
 
 constexpr SwitchDirection kDirections[] = {
-    {&C::forward_switch_time, &C::first_group, lp_row::kTunnelInterlockForward},
-    {&C::backward_switch_time, &C::second_group, lp_row::kTunnelInterlockBackward},
+    {&Interlock::forward_switch_time, &Interlock::first_group, lp_row::kTunnelInterlockForward},
+    {&Interlock::backward_switch_time, &Interlock::second_group, lp_row::kTunnelInterlockBackward},
 };
 
-int adjustment_column(const LpBuilder& lp, const C& constraint, const tarq_tunnel& tunnel, int i, int s) {
+int adjustment_column(const LpBuilder& lp, const Interlock& constraint, const tarq_tunnel& tunnel, int i, int s) {
   const int column = lp.find(lp_col::kTunnelAdjustment, i, s, tunnel.table_index);
   if (column < 0) {
     throw TarqCoreException("Interlock constraint {:s}: tunnel {:s} has no adjustment column at time step {:d}",
@@ -41,8 +41,8 @@ int adjustment_column(const LpBuilder& lp, const C& constraint, const tarq_tunne
   return column;
 }
 
-void switch_row(LpBuilder& lp, const C& constraint, const SwitchDirection& direction, const tarq_plant& plant, int i,
-                int s) {
+void switch_row(LpBuilder& lp, const Interlock& constraint, const SwitchDirection& direction, const tarq_plant& plant,
+                int i, int s) {
   const int last = interlock_window_end(lp, i, constraint.*direction.switch_time);
   const int row = lp.add(direction.row, i, s, constraint.index);
   lp.set_sense(row, 'L');
@@ -56,7 +56,7 @@ void switch_row(LpBuilder& lp, const C& constraint, const SwitchDirection& direc
   lp.set_rhs(row, big_m);
 }
 
-void constraint_rows(LpBuilder& lp, const C& constraint, int s) {
+void constraint_rows(LpBuilder& lp, const Interlock& constraint, int s) {
   const TunnelNetwork* network = TARQ_interlock_network(constraint);
   if (network == nullptr || network->plants.empty() || constraint.second_group.empty()) return;
   const tarq_plant& plant = *network->plants.front();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/tarq_sys.h"
+#include "core/size_index.h"
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
@@ -14,8 +15,6 @@
 #include "records/tunnel/tunnel_network.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // A curve of at least two points: the gate has positions to move between.
 bool has_positions(const tarq_tunnel& tunnel) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/tarq_sys.h"
+#include "core/size_index.h"
 #include "core/values/time_series.h"
 #include "lp/lp_build.h"
 #include "objects/plant/plant_discharge_capacity.h"
@@ -29,8 +30,6 @@
 #include "records/tunnel/tunnel_network.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 void add_terms(LpBuilder& lp, int row, const std::vector<LpTerm>& terms, double coefficient) {
   for (const LpTerm& term : terms) lp.add_element(row, term.column, coefficient * term.factor);

@@ -6,6 +6,7 @@
 
 #include "core/messages/message_type_descriptor.h"
 #include "core/messages/messages.h"
+#include "core/size_index.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_steps.h"
@@ -36,8 +37,6 @@ constexpr double kBestEfficiencyDischarge = 1e41;
 constexpr double kMaximumDischarge = 1e42;
 constexpr double kMinimumDischarge = 1e43;
 constexpr int kNeedleCombinationGenerator = 8;
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 double step_seconds(const tarq_sys& system, int t) {
   const TimeResolution& axis = *system.time_resolution;

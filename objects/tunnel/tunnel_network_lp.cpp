@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/object_record.h"
+#include "core/size_index.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "lp/description_mode.h"
@@ -22,8 +23,6 @@
 #include "records/tunnel/tunnel_network.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 void flow_column(const TunnelLpStep& step, const tarq_tunnel& tunnel) {
   const int column = step.lp.find_or_add(lp_col::kTunnelFlow, step.t, step.s, tunnel.table_index);

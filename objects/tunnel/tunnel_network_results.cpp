@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/tarq_sys.h"
+#include "core/size_index.h"
 #include "core/time/time_steps.h"
 #include "core/values/not_given.h"
 #include "core/values/series_values.h"
@@ -20,8 +21,6 @@
 #include "records/tunnel/tunnel_network.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // The solution of one scenario's program with its lookups.
 struct Solution {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/tarq_core_exception.h"
+#include "core/size_index.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "objects/generator/unit_limits.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr double kPlantFlowStep = 1.0;      // m3/s
 constexpr double kVolumeSensitivityStep = 0.01;  // m3/s
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 int plant_in(const TunnelNetwork& net, const tarq_plant& plant) {
   const int k = net.plant_position(&plant);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/size_index.h"
 #include "core/tarq_sys.h"
 #include "objects/tunnel/tunnel_solve_workspace.h"
 #include "records/plant/plant.h"
@@ -28,8 +29,6 @@ constexpr double kNoWeirFlowFactor = 1e20;
 constexpr double kSqrtGravity = 3.132091952673165;  // sqrt(9.81)
 constexpr double kWeirProbe = 0.01;                 // level step of the weir factor (m)
 constexpr double kOverflowMargin = 1e-6;
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // The reservoirs of the network sitting at a node (usually none or one).
 template <typename Visit>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/object_record.h"
+#include "core/size_index.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
@@ -18,8 +19,6 @@
 #include "records/tunnel/tunnel_network.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 int positions_of(const tarq_tunnel& tunnel) {
   return tunnel_is_gated(tunnel) ? std::max(1, tunnel.gate_opening_curve->point_count()) : 1;

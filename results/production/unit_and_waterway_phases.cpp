@@ -22,14 +22,14 @@
 
 namespace {
 
-constexpr int kDeltaMeter = 135;
+constexpr int kHeadDifferenceUnit = 135;
 
 // Whether the gate's discharge functions are given against the head
 // difference: the x unit of its first curve says so.
 bool discharge_against_head_difference(const ObjectRecord* record) {
   const auto& gate = *static_cast<const tarq_gate*>(record->object);
   const XYN* functions = gate.function_set != nullptr ? gate.function_set->discharge_functions.get() : nullptr;
-  return functions != nullptr && !functions->empty() && functions->curve(0).x_unit() == kDeltaMeter;
+  return functions != nullptr && !functions->empty() && functions->curve(0).x_unit() == kHeadDifferenceUnit;
 }
 
 }  // namespace

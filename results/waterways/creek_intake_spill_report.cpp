@@ -26,7 +26,7 @@ namespace {
 constexpr int kSpillStepMessage = 3332;
 constexpr int kSpillTotalMessage = 3333;
 
-bool is_kind(const ObjectRecord* record, HKW_HYDCO kind) {
+bool is_built_kind(const ObjectRecord* record, HKW_HYDCO kind) {
   return record != nullptr && record->kind == kind && record->object != nullptr;
 }
 
@@ -45,8 +45,10 @@ double input_flow(const tarq_junction& junction, int input, int t, int s) {
 // input into the junction below it; 0 below anything else.
 double flow_below(const ObjectRecord* junction, int t, int s) {
   const ObjectRecord* below = first_output(junction);
-  if (is_kind(below, HKW_PLANT)) return result_value(static_cast<const tarq_plant*>(below->object)->discharge, t, s);
-  if (!is_kind(below, HKW_JUNCTION)) return 0.0;
+  if (is_built_kind(below, HKW_PLANT)) {
+    return result_value(static_cast<const tarq_plant*>(below->object)->discharge, t, s);
+  }
+  if (!is_built_kind(below, HKW_JUNCTION)) return 0.0;
   return input_flow(junction_of(below), std::max(TARQ_connection_index(below, junction), 0), t, s);
 }
 
@@ -57,13 +59,13 @@ std::optional<double> upstream_level(const tarq_sys& system, const ObjectRecord*
   const ObjectRecord* current = junction->inputs[0];
   double loss = 0.0;
   // A chain longer than the junctions there are runs in a circle.
-  for (int hops = 0; is_kind(current, HKW_JUNCTION) && hops <= system.object_tables.junctions.count; ++hops) {
+  for (int hops = 0; is_built_kind(current, HKW_JUNCTION) && hops <= system.object_tables.junctions.count; ++hops) {
     const tarq_junction& above = junction_of(current);
     const double q = input_flow(above, 0, t, s);
     loss += above.loss_factors[0] * q * std::abs(q);
     current = current->inputs[0];
   }
-  if (!is_kind(current, HKW_RESERVOIR)) return std::nullopt;
+  if (!is_built_kind(current, HKW_RESERVOIR)) return std::nullopt;
   const auto& reservoir = *static_cast<const tarq_reservoir*>(current->object);
   return reservoir_level_from_volume(reservoir, result_value(reservoir.storage, t + 1, s)) - loss;
 }
@@ -78,7 +80,7 @@ int TARQ_creek_intake_spill_report(tarq_sys* system, int s) {
   for (int c = 0; c < intakes.count; ++c) {
     const ObjectRecord* record = intakes.slots[static_cast<std::size_t>(c)];
     const ObjectRecord* junction = first_output(record);
-    if (record == nullptr || !is_kind(junction, HKW_JUNCTION)) continue;
+    if (record == nullptr || !is_built_kind(junction, HKW_JUNCTION)) continue;
     const auto& creek = *static_cast<const tarq_creek_intake*>(record->object);
     const tarq_junction& j = junction_of(junction);
     int count = 0;

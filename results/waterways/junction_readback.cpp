@@ -25,8 +25,6 @@ constexpr double kEmptyStorage = 0.0001;  // Mm3; a reservoir holding more is no
 constexpr int kSpillGate = 1;
 constexpr int kSlackMessage = 1217;
 
-bool is_kind(const ObjectRecord* record, HKW_HYDCO kind) { return record != nullptr && record->kind == kind; }
-
 const tarq_reservoir& reservoir_object(const ObjectRecord* record) {
   return static_cast<const tarq_reservoir&>(*record->object);
 }

@@ -65,8 +65,7 @@ constexpr double kNoLowestLevel = 1e20;
 
 tarq_plant& plant_of(ObjectRecord* record) { return *static_cast<tarq_plant*>(record->object); }
 
-bool is_kind(const ObjectRecord* record, HKW_HYDCO kind) { return record != nullptr && record->kind == kind; }
-const tarq_reservoir& reservoir_of(const ObjectRecord* record) {
+const tarq_reservoir& reservoir_object_of(const ObjectRecord* record) {
   return *static_cast<const tarq_reservoir*>(record->object);
 }
 
@@ -76,7 +75,7 @@ struct LevelRange {
 };
 
 LevelRange reservoir_levels(const ObjectRecord* record) {
-  return {reservoir_lrl(reservoir_of(record)), reservoir_hrl(reservoir_of(record))};
+  return {reservoir_lrl(reservoir_object_of(record)), reservoir_hrl(reservoir_object_of(record))};
 }
 
 // The levels of the reservoirs feeding a junction; none when anything but

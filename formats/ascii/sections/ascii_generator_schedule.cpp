@@ -27,7 +27,7 @@ bool is_marker(double value) {
 
 // Whether the schedule is given at point i (a missing schedule or point is
 // not).
-bool is_given(const std::unique_ptr<TimeSeries>& schedule, int32_t i) {
+bool schedule_point_given(const std::unique_ptr<TimeSeries>& schedule, int32_t i) {
   return schedule && i < schedule->point_count() && schedule->first_row_value(i) != kValueNotGiven;
 }
 
@@ -59,7 +59,7 @@ void check_units(tarq_sys* sys, const tarq_generator& generator, int curve_kind,
 std::unique_ptr<TimeSeries> flags_where_given(const TimeSeries& flags, const std::unique_ptr<TimeSeries>& schedule) {
   auto part = std::make_unique<TimeSeries>(flags);
   for (int32_t i = 0; i < part->point_count(); ++i) {
-    if (is_given(schedule, i)) continue;
+    if (schedule_point_given(schedule, i)) continue;
     for (int32_t row = 0; row < part->scenario_count(); ++row) part->scenario_values(row)[i] = 0.0;
   }
   return part;
