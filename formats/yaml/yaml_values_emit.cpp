@@ -329,6 +329,9 @@ std::optional<std::string> rising_block(SeriesClock& clock, int n, const PointTi
     return AppendSeriesLine(last_key, text, block);
   });
   if (!written || block.empty()) return std::nullopt;
+  // A compressed series may keep few of its points: the block is held until
+  // the document is spliced, so it gives back what it does not use.
+  if (block.capacity() > 2 * block.size()) block.shrink_to_fit();
   return block;
 }
 
