@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace TarqYaml {
@@ -66,14 +67,46 @@ bool is_quoted_as_is(std::string_view text) {
   return true;
 }
 
+// A placeholder found in the document text: it spans [at, end), stands for
+// block `number`, and is the value of a key at `key_column`.
+struct Place {
+  size_t at;
+  size_t end;
+  size_t number;
+  size_t key_column;
+};
+
+// The placeholder at `at` if it stands alone as the value of a block-map key
+// and names a block of the collection.
+std::optional<Place> place_at(const std::string& skeleton, size_t at, size_t block_count) {
+  if (at < 2 || skeleton.compare(at - 2, 2, ": ") != 0) return std::nullopt;
+  size_t end = at + kPlaceholder.size();
+  size_t number = 0;
+  const size_t first_digit = end;
+  while (end < skeleton.size() && is_digit(skeleton[end])) number = number * 10 + (skeleton[end++] - '0');
+  // The document's last line has no line end.
+  if (end == first_digit || end - first_digit > 9 || (end < skeleton.size() && skeleton[end] != '\n')) {
+    return std::nullopt;
+  }
+  if (number >= block_count) return std::nullopt;
+  const size_t line = skeleton.rfind('\n', at);
+  const size_t line_start = line == std::string::npos ? 0 : line + 1;
+  const size_t key_column = skeleton.find_first_not_of(' ', line_start) - line_start;
+  // A key inside a sequence entry ("- key:") or a long key ("? ") would
+  // put the entries elsewhere.
+  const char key_first = skeleton[line_start + key_column];
+  if (key_first == '-' || key_first == '?') return std::nullopt;
+  return Place{at, end, number, key_column};
+}
+
 // Appends the block's lines after the key whose value the placeholder was:
 // each on a line of its own, two columns right of the key.
 void append_block(std::string& out, const std::string& block, size_t key_column) {
+  const std::string line_start = '\n' + std::string(key_column + 2, ' ');
   size_t line = 0;
   while (line < block.size()) {
     const size_t end = block.find('\n', line);
-    out += '\n';
-    out.append(key_column + 2, ' ');
+    out += line_start;
     out.append(block, line, end - line);
     line = end + 1;
   }
@@ -117,55 +150,59 @@ SeriesBlocks::~SeriesBlocks() {
 
 SeriesBlocks* SeriesBlocks::Open() { return open_collection; }
 
+bool AppendSeriesLine(std::string_view key, std::string_view value, std::string& block) {
+  if (!AppendSeriesScalar(key, block)) return false;
+  block += ": ";
+  if (!AppendSeriesScalar(value, block)) return false;
+  block += '\n';
+  return true;
+}
+
 bool SeriesBlocks::Take(const std::vector<std::pair<std::string, std::string>>& entries, YAML::Node map) {
   if (entries.empty()) return false;
   std::string block;
   block.reserve(entries.size() * (entries.front().first.size() + entries.front().second.size() + 4));
   for (const auto& [key, value] : entries) {
-    if (!AppendSeriesScalar(key, block)) return false;
-    block += ": ";
-    if (!AppendSeriesScalar(value, block)) return false;
-    block += '\n';
+    if (!AppendSeriesLine(key, value, block)) return false;
   }
-  map = fmt::format("{:s}{:d}", kPlaceholder, blocks_.size());
-  blocks_.push_back(std::move(block));
+  TakeBlock(std::move(block), map);
   return true;
 }
 
-std::optional<std::string> SeriesBlocks::Splice(const std::string& skeleton) const {
-  size_t total = skeleton.size();
-  for (const std::string& block : blocks_) total += 2 * block.size();
-  std::string out;
-  out.reserve(total);
+void SeriesBlocks::TakeBlock(std::string block, YAML::Node map) {
+  map = fmt::format("{:s}{:d}", kPlaceholder, blocks_.size());
+  const auto line_count = static_cast<size_t>(std::count(block.begin(), block.end(), '\n'));
+  blocks_.push_back({std::move(block), line_count});
+}
+
+std::optional<std::string> SeriesBlocks::Splice(const std::string& skeleton) {
+  std::vector<Place> places;
   std::vector<bool> placed(blocks_.size(), false);
-  size_t copied = 0;
+  // The text's length, known before it is written: it is made in one piece.
+  size_t total = skeleton.size();
   for (size_t at = skeleton.find(kPlaceholder); at != std::string::npos; at = skeleton.find(kPlaceholder, at)) {
-    // The placeholder must stand alone as the value of a block-map key.
-    if (at < 2 || skeleton.compare(at - 2, 2, ": ") != 0) return std::nullopt;
-    size_t end = at + kPlaceholder.size();
-    size_t number = 0;
-    const size_t first_digit = end;
-    while (end < skeleton.size() && is_digit(skeleton[end])) number = number * 10 + (skeleton[end++] - '0');
-    // The document's last line has no line end.
-    if (end == first_digit || end - first_digit > 9 || (end < skeleton.size() && skeleton[end] != '\n')) {
-      return std::nullopt;
-    }
-    if (number >= blocks_.size() || placed[number]) return std::nullopt;
-    const size_t line = skeleton.rfind('\n', at);
-    const size_t line_start = line == std::string::npos ? 0 : line + 1;
-    const size_t key_column = skeleton.find_first_not_of(' ', line_start) - line_start;
-    // A key inside a sequence entry ("- key:") or a long key ("? ") would
-    // put the entries elsewhere.
-    const char key_first = skeleton[line_start + key_column];
-    if (key_first == '-' || key_first == '?') return std::nullopt;
-    out.append(skeleton, copied, at - 1 - copied);  // up to the key's ':'
-    append_block(out, blocks_[number], key_column);
-    placed[number] = true;
-    copied = end;
-    at = end;
+    const std::optional<Place> place = place_at(skeleton, at, blocks_.size());
+    if (!place || placed[place->number]) return std::nullopt;
+    placed[place->number] = true;
+    const Block& block = blocks_[place->number];
+    // Each line gains its line end before and its indentation; the block's
+    // last line end and the ' ' before the placeholder go.
+    total += block.lines.size() + block.line_count * (place->key_column + 2) - (place->end - place->at) - 1;
+    places.push_back(*place);
+    at = place->end;
   }
   for (const bool done : placed) {
     if (!done) return std::nullopt;
+  }
+  std::string out;
+  out.reserve(total);
+  size_t copied = 0;
+  for (const Place& place : places) {
+    out.append(skeleton, copied, place.at - 1 - copied);  // up to the key's ':'
+    std::string& lines = blocks_[place.number].lines;
+    append_block(out, lines, place.key_column);
+    std::string().swap(lines);  // given up as soon as it is in the text
+    copied = place.end;
   }
   out.append(skeleton, copied, std::string::npos);
   return out;

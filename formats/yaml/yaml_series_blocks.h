@@ -32,6 +32,11 @@ bool AppendSeriesScalar(std::string_view text, std::string& out);
 // kind), or nothing for any other form.
 std::optional<std::string_view> ReadSeriesScalar(std::string_view written);
 
+// Appends the block line of a series map entry, "key: value" and its line
+// end, as yaml-cpp writes the entry; false when the key or the value is of
+// a form AppendSeriesScalar refuses (`block` then holds part of the line).
+bool AppendSeriesLine(std::string_view key, std::string_view value, std::string& block);
+
 class SeriesBlocks {
  public:
   // Opens a collection for the documents built on this thread until the
@@ -48,14 +53,22 @@ class SeriesBlocks {
   // placeholder; false (nothing taken) when an entry has a text of another
   // form or there are no entries.
   bool Take(const std::vector<std::pair<std::string, std::string>>& entries, YAML::Node map);
+  // Takes a block of lines AppendSeriesLine wrote, not empty, and sets the
+  // map to its placeholder.
+  void TakeBlock(std::string block, YAML::Node map);
 
   // The document text with every block in place of its placeholder, or
   // nothing when the placeholders are not found exactly once each as the
-  // value of a block-map key.
-  std::optional<std::string> Splice(const std::string& skeleton) const;
+  // value of a block-map key. The blocks are given up as they are placed:
+  // a collection splices once.
+  std::optional<std::string> Splice(const std::string& skeleton);
 
  private:
-  std::vector<std::string> blocks_;  // "key: value" lines, each ended by '\n'
+  struct Block {
+    std::string lines;  // "key: value" lines, each ended by '\n'
+    size_t line_count;
+  };
+  std::vector<Block> blocks_;
   bool owner_ = false;
 };
 

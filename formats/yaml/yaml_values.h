@@ -22,6 +22,8 @@ namespace TarqYaml {
 // ".nan" for NaN or `missing`, ".inf" and "-.inf" for the infinities, else
 // the general form with `precision` significant digits (printf "%.*g").
 std::string YamlNumberText(double value, int precision, double missing);
+// The same text appended to `out`: no string of its own per number.
+void AppendYamlNumberText(double value, int precision, double missing, std::string& out);
 // Decimal digits with a leading minus sign for a negative value. Numbers
 // are handed to yaml-cpp as texts: its own conversion writes through a
 // stream in the process locale, which may group digits ("1.234").

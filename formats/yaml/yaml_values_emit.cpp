@@ -2,7 +2,6 @@
 // getters.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +14,7 @@
 #include "core/values/not_given.h"
 #include "formats/yaml/yaml_api_helper.h"
 #include "formats/yaml/yaml_series_blocks.h"
+#include "formats/yaml/yaml_series_clock.h"
 #include "formats/yaml/yaml_values.h"
 #include "include/tarq_lib_interface.h"
 
@@ -35,35 +35,10 @@ void write_points(YAML::Node curve, int n, const double* x, const double* y) {
   }
 }
 
-// The times of the points of a series: offsets counted in `increment`
-// seconds, except the first `history` points, history times counted in
-// `history_increment` seconds.
-struct PointTimes {
-  const int* offsets;
-  std::int64_t increment;
-  int history = 0;
-  std::int64_t history_increment = 0;
-
-  std::int64_t seconds_after_start(int i) const {
-    return static_cast<std::int64_t>(offsets[i]) * (i < history ? history_increment : increment);
-  }
-};
-
-// The YAML time texts of the points: the model start plus their times.
-class SeriesClock {
- public:
-  SeriesClock(tarq_lib_system* handle, const PointTimes& times)
-      : start_(TarqTimeDetail::parse_tarq_timeformat(ModelStartTime17(handle))), times_(times) {}
-
-  std::string key(int i) const {
-    const std::chrono::milliseconds since_start(times_.seconds_after_start(i) * 1000);
-    return TarqTimeDetail::to_yaml_timeformat(start_ + since_start);
-  }
-
- private:
-  TarqTimeDetail::TimePoint start_;
-  PointTimes times_;
-};
+// The clock of a series' points, counted from the model start.
+SeriesClock series_clock(tarq_lib_system* handle, const PointTimes& times) {
+  return SeriesClock(TarqTimeDetail::parse_tarq_timeformat(ModelStartTime17(handle)), times);
+}
 
 // The entries of a series map in the order their keys first come; an entry
 // whose key is there already replaces that entry's value in place. Looking a
@@ -314,25 +289,73 @@ void EmitScenarioTable(tarq_lib_system* handle, YAML::Node map, int n, int m, co
 
 namespace {
 
-void write_time_value_map(tarq_lib_system* handle, YAML::Node map, int n, const PointTimes& times,
-                          const double* values, bool compress) {
-  const SeriesClock clock(handle, times);
-  SeriesEntries entries(static_cast<size_t>(std::max(n, 0)));
+// Calls write(i, text) for each point of a series that is written, text its
+// number text, until write answers false; false then. With compress a point
+// whose text repeats the last written one is left out, except at offsets up
+// to 0: points at or before the start are always written.
+template <typename Write>
+bool for_each_written_point(int n, const PointTimes& times, const double* values, bool compress, Write&& write) {
+  std::string text;
   std::string last;
   for (int i = 0; i < n; ++i) {
-    std::string text = number_text(values[i]);
-    // Points at or before the start are always written.
+    text.clear();
+    AppendYamlNumberText(values[i], kNumberPrecision, kValueNotGiven, text);
     if (i == 0 || !compress || text != last || times.offsets[i] < 1) {
-      last = text;
-      entries.set(clock.key(i), std::move(text));
+      if (!write(i, text)) return false;
+      last.swap(text);
     }
   }
+  return true;
+}
+
+// The block of a series map written straight from its points, no text per
+// point: while each key is above the last, SeriesEntries keeps the entries
+// as they come, so these are its lines. Nothing when a key is not above the
+// last, a text is of a form a block cannot hold, or no point is written.
+std::optional<std::string> rising_block(SeriesClock& clock, int n, const PointTimes& times, const double* values,
+                                        bool compress) {
+  // A time text, ": ", a number of a dozen characters and the line end; a
+  // longer block grows.
+  constexpr size_t kLineLength = 32;
+  std::string block;
+  block.reserve(static_cast<size_t>(std::max(n, 0)) * kLineLength);
+  std::string key;
+  std::string last_key;
+  const bool written = for_each_written_point(n, times, values, compress, [&](int i, const std::string& text) {
+    key.clear();
+    clock.AppendKey(i, key);
+    if (!last_key.empty() && key <= last_key) return false;
+    last_key.swap(key);
+    return AppendSeriesLine(last_key, text, block);
+  });
+  if (!written || block.empty()) return std::nullopt;
+  // A compressed series may keep few of its points: the block is held until
+  // the document is spliced, so it gives back what it does not use.
+  if (block.capacity() > 2 * block.size()) block.shrink_to_fit();
+  return block;
+}
+
+void write_time_value_map(tarq_lib_system* handle, YAML::Node map, int n, const PointTimes& times,
+                          const double* values, bool compress) {
+  SeriesClock clock = series_clock(handle, times);
+  if (SeriesBlocks* blocks = SeriesBlocks::Open()) {
+    std::optional<std::string> block = rising_block(clock, n, times, values, compress);
+    if (block) {
+      blocks->TakeBlock(std::move(*block), map);
+      return;
+    }
+  }
+  SeriesEntries entries(static_cast<size_t>(std::max(n, 0)));
+  for_each_written_point(n, times, values, compress, [&](int i, const std::string& text) {
+    entries.set(clock.Key(i), text);
+    return true;
+  });
   entries.write_into(map);
 }
 
 void write_scenario_table(tarq_lib_system* handle, YAML::Node map, int n, int m, const PointTimes& times,
                           const double* const* values, bool compress) {
-  const SeriesClock clock(handle, times);
+  SeriesClock clock = series_clock(handle, times);
   const auto scenarios = static_cast<size_t>(std::max(m, 0));
   struct Row {
     std::string key;
@@ -346,7 +369,7 @@ void write_scenario_table(tarq_lib_system* handle, YAML::Node map, int n, int m,
     for (size_t s = 0; s < scenarios; ++s) row[s] = values[s][i];
     // Exact comparison of the doubles: a NaN never repeats.
     if (i > 0 && compress && row == last_kept) continue;
-    Row written{clock.key(i), {}};
+    Row written{clock.Key(i), {}};
     for (const double value : row) {
       written.cells.push_back(number_text(value));
       width = std::max(width, written.cells.back().size());

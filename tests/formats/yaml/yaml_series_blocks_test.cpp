@@ -149,6 +149,31 @@ TEST_F(YamlSeriesBlocksTest, NanAndInfinitiesAreWrittenAsTheTreeWritesThem) {
             "    2024-01-01 03:00:00: \"  .nan  .inf\"");
 }
 
+// A series' block is written straight from its points while their keys
+// rise; a key that repeats or goes back hands the series to the entries'
+// path. Either way the text is the tree's, the later value at the first
+// place, with and without compress.
+TEST_F(YamlSeriesBlocksTest, SeriesWhoseKeysGoBackAreWrittenAsTheTreeWritesThem) {
+  const std::vector<std::vector<int>> offset_cases = {
+      {0, 1, 0}, {0, 1, 2, 1, 3}, {0, 5, 5, 6}, {3, 2, 1}, {-2, -1, 0, 1, 0}, {0, 1, 2, 3, 4}};
+  const double values[] = {1, 2, 2, 4, 5};
+  for (const std::vector<int>& offsets : offset_cases) {
+    for (const bool compress : {false, true}) {
+      const auto n = static_cast<int>(offsets.size());
+      const auto document_text = [&](bool blocks) {
+        std::optional<TarqYaml::SeriesBlocks> collection;
+        if (blocks) collection.emplace();
+        YAML::Node document(YAML::NodeType::Map);
+        TarqYaml::EmitTimeValueMap(lib, document["model"]["series"], n, offsets.data(), values, 3600, compress);
+        YAML::Emitter emitter;
+        emitter << document;
+        return blocks ? collection->Splice(emitter.c_str()).value_or("not spliced") : std::string(emitter.c_str());
+      };
+      EXPECT_EQ(document_text(true), document_text(false)) << offsets.size() << " points, compress " << compress;
+    }
+  }
+}
+
 TEST(YamlSeriesScalar, TakesOnlyTextsItWritesAsYamlCppDoes) {
   const std::vector<std::string> taken = {
       "0",    "-0",    "7",      "-2.5",  "1e-300", "-1.7976931348623e+308", "1e+40", ".nan", ".inf", "-.inf",

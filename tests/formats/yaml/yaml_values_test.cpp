@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "core/tarq_core_exception.h"
 #include "core/time/time_detail.h"
+#include "formats/yaml/yaml_series_clock.h"
 #include "formats/yaml/yaml_validation.h"
 #include "formats/yaml/yaml_values.h"
 #include "tests/formats/yaml/yaml_test_support.h"
@@ -67,6 +69,35 @@ TEST(YamlNumberText, IsPrintfGeneralFormForAnyBitPattern) {
   }
 }
 
+// Values of few digits (whole numbers, quarters, cents, powers of ten, up
+// to 14 and 15 digits, subnormal ones, at every magnitude) take a path of
+// their own: they too are written as printf writes them, at 14 digits and
+// at others.
+TEST(YamlNumberText, IsPrintfGeneralFormForValuesOfFewDigits) {
+  std::vector<double> values = {0.0, -0.0, 5e-324, -4.9406564584124654e-324, 2.2250738585072014e-308,
+                                2.225073858507201e-308, 1.7976931348623157e308, 12345678901234, 123456789012345,
+                                99999999999999, 999999999999999, 0.99999999999999, 9.9999999999999995e-5,
+                                0.0001, 0.00012345678901234, 1.2345678901234e-5, 1e14, 1e15, 1e-5};
+  for (int exponent = -320; exponent <= 308; ++exponent) {
+    for (const double mantissa : {1.0, 2.5, 9.75, 1.2345, 3.1415926535898, 6.02214076}) {
+      values.push_back(mantissa * std::pow(10.0, exponent));
+    }
+  }
+  for (int k = -5000; k <= 5000; ++k) {
+    values.push_back(k * 0.25);
+    values.push_back(k / 100.0);
+    values.push_back(k * 1e-3 + 123.0);
+  }
+  for (const double value : values) {
+    if (!std::isfinite(value) || value == 1e40) continue;  // infinities and the not-given marker
+    for (const int precision : {14, 15, 6, 1}) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.*g", precision, value);
+      ASSERT_EQ(YamlNumberText(value, precision, 1e40), expected) << value << " " << precision;
+    }
+  }
+}
+
 TEST(YamlTimeText, ConvertsBetweenTarqAndYamlTexts) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"20240101000000000", "2024-01-01 00:00:00"},
@@ -81,6 +112,43 @@ TEST(YamlTimeText, ConvertsBetweenTarqAndYamlTexts) {
   EXPECT_THROW(ToYamlTimeText("2024"), TarqTimeDetail::ParseTimeException);
   EXPECT_EQ(ScenarioHeaderKey(), std::string(9, ' ') + "Scenario #");
   EXPECT_EQ(ScenarioHeaderKey().size(), 19u);
+}
+
+// The clock works a date out once a day and the time of day per point: its
+// texts are the time writer's, across days, month ends, leap days, years and
+// 1970, with milliseconds, for points in any order and history points in
+// their own unit.
+TEST(YamlSeriesClock, KeysAreTheTimeWritersTexts) {
+  struct ClockCase {
+    const char* start;
+    std::int64_t increment;
+    std::vector<int> offsets;
+    int history;
+    std::int64_t history_increment;
+  };
+  std::vector<int> rising(3000);
+  for (int i = 0; i < 3000; ++i) rising[i] = i - 30;
+  const std::vector<ClockCase> cases = {
+      {"20231231000000000", 3600, rising, 0, 0},
+      {"20240228235959750", 7, rising, 0, 0},
+      {"19691231230000000", 900, rising, 0, 0},
+      {"20240131120000000", 86400 * 29, {0, 1, 2, 3, 12, 13, 48}, 0, 0},
+      {"20240301000000500", 3600, {5, -2, 40, 40, 1, -100000, 99999}, 0, 0},
+      {"20240101000000000", 3600, {-3, -2, -1, 0, 1, 2}, 3, 60},
+  };
+  for (const ClockCase& c : cases) {
+    const TarqTimeDetail::TimePoint start = TarqTimeDetail::parse_tarq_timeformat(c.start);
+    const PointTimes times{c.offsets.data(), c.increment, c.history, c.history_increment};
+    SeriesClock clock(start, times);
+    for (int i = 0; i < static_cast<int>(c.offsets.size()); ++i) {
+      const std::chrono::milliseconds since_start(times.seconds_after_start(i) * 1000);
+      ASSERT_EQ(clock.Key(i), TarqTimeDetail::to_yaml_timeformat(start + since_start)) << c.start << " " << i;
+    }
+  }
+  SeriesClock clock(TarqTimeDetail::parse_tarq_timeformat("20240101000000000"), {cases[0].offsets.data(), 60});
+  std::string text = "key ";
+  clock.AppendKey(31, text);
+  EXPECT_EQ(text, "key 2024-01-01 00:01:00");
 }
 
 // ---- Series forms, written directly ----
