@@ -23,6 +23,9 @@ int capacity_for(int entries) { return static_cast<int>(std::bit_ceil(static_cas
 
 std::size_t at(std::int64_t slot) { return static_cast<std::size_t>(slot); }
 
+// A value a dense level can hold: 0 up to below kLpDenseValueLimit.
+inline bool is_dense_value(int x) { return x >= 0 && x < kLpDenseValueLimit; }
+
 }  // namespace
 
 LpIndexRegistry::LpIndexRegistry() {
@@ -37,7 +40,10 @@ LpIndexRegistry::LpIndexRegistry() {
   query_buffer_.assign(2, 0);
 }
 
-const LpIndexRegistry::KindInfo& LpIndexRegistry::checked_kind(bool is_column, int kind) const {
+// The lookups below run on every add and find. They are declared inline: a
+// member defined out of line in a shared library is otherwise called, never
+// inlined, since another library could replace it.
+inline const LpIndexRegistry::KindInfo& LpIndexRegistry::checked_kind(bool is_column, int kind) const {
   const int count = is_column ? kLpColumnKindCount : kLpRowKindCount;
   if (kind < 0 || kind >= count) {
     throw TarqCoreException("Unknown LP {:s} kind {:d}.", kind_word(is_column), kind);
@@ -49,11 +55,11 @@ const LpKindDescriptor& LpIndexRegistry::kind(bool is_column, int kind) const {
   return *checked_kind(is_column, kind).descriptor;
 }
 
-const LpIndexRegistry::KindTrie& LpIndexRegistry::trie(bool is_column, int kind) const {
+inline const LpIndexRegistry::KindTrie& LpIndexRegistry::trie(bool is_column, int kind) const {
   return is_column ? column_tries_[static_cast<std::size_t>(kind)] : row_tries_[static_cast<std::size_t>(kind)];
 }
 
-LpIndexRegistry::KindTrie& LpIndexRegistry::trie(bool is_column, int kind) {
+inline LpIndexRegistry::KindTrie& LpIndexRegistry::trie(bool is_column, int kind) {
   return is_column ? column_tries_[static_cast<std::size_t>(kind)] : row_tries_[static_cast<std::size_t>(kind)];
 }
 
@@ -61,7 +67,7 @@ int LpIndexRegistry::tuple_length(bool is_column, int kind) const { return check
 
 // A tuple must have a length the kind takes; a wrong length would walk the
 // trie to the wrong depth.
-void LpIndexRegistry::check_tuple(const KindInfo& info, std::span<const int> tuple) const {
+inline void LpIndexRegistry::check_tuple(const KindInfo& info, std::span<const int> tuple) const {
   const int n = static_cast<int>(tuple.size());
   if (n != info.tuple_length) {
     throw TarqCoreException("Index tuple of LP {:s} kind {:d} has {:d} values, the kind takes {:d}.",
@@ -70,31 +76,39 @@ void LpIndexRegistry::check_tuple(const KindInfo& info, std::span<const int> tup
   }
 }
 
-// A dense level holds an entry for every value up to the highest.
-void LpIndexRegistry::check_dense_values(const KindInfo& info, std::span<const int> tuple) const {
-  for (std::size_t level = 0; level < tuple.size(); ++level) {
-    const int x = tuple[level];
-    if (x >= 0 && x < kLpDenseValueLimit) continue;
-    const bool is_column = info.descriptor->is_column != 0;
-    const int kind = info.descriptor->number;
-    if (x < 0) {
-      throw TarqCoreException("Negative index value {:d} at position {:d} of LP {:s} kind {:d}.", x,
-                              static_cast<int>(level), kind_word(is_column), kind);
-    }
-    throw TarqCoreException("Index value {:d} at position {:d} of LP {:s} kind {:d} is beyond the {:d} values a "
-                            "dense level holds.",
-                            x, static_cast<int>(level), kind_word(is_column), kind, kLpDenseValueLimit);
+// A dense level holds an entry for every value up to the highest. The test
+// runs on every add; the refusal is made apart.
+inline void LpIndexRegistry::check_dense_values(const KindInfo& info, std::span<const int> tuple) const {
+  for (const int x : tuple) {
+    if (!is_dense_value(x)) refuse_dense_values(info, tuple);
   }
 }
 
-int LpIndexRegistry::sparse_position(const Node& node, int x) const {
+void LpIndexRegistry::refuse_dense_values(const KindInfo& info, std::span<const int> tuple) const {
+  const auto bad = std::find_if_not(tuple.begin(), tuple.end(), is_dense_value);
+  const int x = bad == tuple.end() ? 0 : *bad;
+  const int level = static_cast<int>(bad - tuple.begin());
+  const bool is_column = info.descriptor->is_column != 0;
+  const int kind = info.descriptor->number;
+  if (x < 0) {
+    throw TarqCoreException("Negative index value {:d} at position {:d} of LP {:s} kind {:d}.", x, level,
+                            kind_word(is_column), kind);
+  }
+  throw TarqCoreException("Index value {:d} at position {:d} of LP {:s} kind {:d} is beyond the {:d} values a "
+                          "dense level holds.",
+                          x, level, kind_word(is_column), kind, kLpDenseValueLimit);
+}
+
+inline int LpIndexRegistry::sparse_position(const Node& node, int x) const {
   const std::int32_t* keys = slots_.data() + node.offset;
-  // Builders mostly add keys in rising order: a new highest key goes last.
+  // Builders mostly add keys in rising order: a new highest key goes last,
+  // and the key added last is asked for again (the step of the next object).
   if (node.fill == 0 || keys[node.fill - 1] < x) return node.fill;
+  if (keys[node.fill - 1] == x) return node.fill - 1;
   return static_cast<int>(std::lower_bound(keys, keys + node.fill, x) - keys);
 }
 
-std::int64_t LpIndexRegistry::entry_slot(const Node& node, int x, bool dense) const {
+inline std::int64_t LpIndexRegistry::entry_slot(const Node& node, int x, bool dense) const {
   if (dense) return (x >= 0 && x < node.fill) ? node.offset + x : -1;
   const int position = sparse_position(node, x);
   if (position == node.fill || slots_[at(node.offset + position)] != x) return -1;
@@ -145,9 +159,30 @@ void LpIndexRegistry::grow(int node_id, int capacity, bool dense) {
   node.capacity = capacity;
 }
 
-// The slot of value x's entry in the node, made when the node lacks it: a
-// dense node grows to hold x, a sparse node moves its higher keys up.
-std::int64_t LpIndexRegistry::entry_slot_for_add(int node_id, int x, bool dense) {
+// The slot of value x's entry in the node, made when the node lacks it. The
+// common cases are settled here: a value a dense node has room for, and at a
+// sparse node the highest key or a new highest key the node has room for.
+inline std::int64_t LpIndexRegistry::entry_slot_for_add(int node_id, int x, bool dense) {
+  Node& node = nodes_[static_cast<std::size_t>(node_id)];
+  if (dense) {
+    if (x >= node.capacity) return made_entry_slot(node_id, x, dense);
+    node.fill = std::max(node.fill, x + 1);
+    return node.offset + x;
+  }
+  std::int32_t* keys = slots_.data() + node.offset;
+  const int highest = node.fill - 1;
+  if (highest >= 0 && keys[highest] == x) return node.offset + node.capacity + highest;
+  if ((highest < 0 || keys[highest] < x) && node.fill < node.capacity) {
+    keys[node.fill] = x;
+    keys[node.capacity + node.fill] = kEmptyEntry;
+    return node.offset + node.capacity + node.fill++;
+  }
+  return made_entry_slot(node_id, x, dense);
+}
+
+// The other cases of entry_slot_for_add: a dense node grows to hold x, a
+// sparse node finds x or moves its higher keys up (growing when full).
+std::int64_t LpIndexRegistry::made_entry_slot(int node_id, int x, bool dense) {
   if (dense) {
     if (x >= nodes_[static_cast<std::size_t>(node_id)].capacity) grow(node_id, capacity_for(x + 1), dense);
     Node& node = nodes_[static_cast<std::size_t>(node_id)];
@@ -207,6 +242,16 @@ int LpIndexRegistry::find(bool is_column, int kind, std::span<const int> tuple) 
   return entry;
 }
 
+// Builders add the tuples of one kind mostly in runs that share all values
+// but the last (the units of one step and scenario), so the node of the last
+// level is kept with its prefix: the next add of that prefix starts there in
+// place of walking the levels above. Node ids stay valid while the trie
+// lives (a node that grows keeps its id), and a clear forgets them.
+inline void LpIndexRegistry::remember_last_level(KindTrie& t, std::span<const int> tuple, int node) {
+  std::copy(tuple.begin(), tuple.end() - 1, t.last_prefix.begin());
+  t.last_level_node = node;
+}
+
 int LpIndexRegistry::add(bool is_column, int kind, std::span<const int> tuple, bool only_new, LpMatrix& matrix) {
   const KindInfo& info = checked_kind(is_column, kind);
   check_tuple(info, tuple);
@@ -223,11 +268,17 @@ int LpIndexRegistry::add(bool is_column, int kind, std::span<const int> tuple, b
     throw TarqCoreException("Index tuple of LP {:s} kind {:d} has {:d} values, the kind holds tuples of {:d}.",
                             kind_word(is_column), kind, n, t.depth);
   }
+  int level = 0;
   int node = t.root;
-  for (int level = 0; level < n; ++level) {
+  if (t.last_level_node != -1 && std::equal(tuple.begin(), tuple.end() - 1, t.last_prefix.begin())) {
+    level = n - 1;
+    node = t.last_level_node;
+  }
+  for (; level < n; ++level) {
+    const bool last = level == n - 1;
+    if (last) remember_last_level(t, tuple, node);
     const std::int64_t slot = entry_slot_for_add(node, tuple[static_cast<std::size_t>(level)], info.dense);
     const std::int32_t entry = slots_[at(slot)];
-    const bool last = level == n - 1;
     if (entry != kEmptyEntry) {
       if (last) return only_new ? kLpExists : entry;
       node = entry;

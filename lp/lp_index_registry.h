@@ -73,6 +73,10 @@ class LpIndexRegistry {
   struct KindTrie {
     std::int32_t root = -1;   // node id, -1 while the kind holds nothing
     std::int32_t depth = 0;   // tuple length of the stored tuples
+    // The node of the last level that the latest add reached, and the
+    // values before it; -1 while there is none.
+    std::int32_t last_level_node = -1;
+    std::array<std::int32_t, kLpMaxTupleLength> last_prefix{};
   };
   // One level of one trie below one prefix of the tuple: a block of the slot
   // store. A dense node holds the entry of value v at slot v; a sparse node
@@ -88,6 +92,7 @@ class LpIndexRegistry {
   const KindInfo& checked_kind(bool is_column, int kind) const;
   void check_tuple(const KindInfo& info, std::span<const int> tuple) const;
   void check_dense_values(const KindInfo& info, std::span<const int> tuple) const;
+  [[noreturn]] void refuse_dense_values(const KindInfo& info, std::span<const int> tuple) const;
   const KindTrie& trie(bool is_column, int kind) const;
   KindTrie& trie(bool is_column, int kind);
 
@@ -95,10 +100,12 @@ class LpIndexRegistry {
   std::int64_t entry_slot(const Node& node, int x, bool dense) const;
   // Slot of value x's entry, made (empty) when missing.
   std::int64_t entry_slot_for_add(int node, int x, bool dense);
+  std::int64_t made_entry_slot(int node, int x, bool dense);
   int sparse_position(const Node& node, int x) const;  // first key not below x
   int new_node(int x, bool dense);
   void grow(int node, int capacity, bool dense);
   std::int64_t take_block(int slot_count, bool dense);
+  void remember_last_level(KindTrie& t, std::span<const int> tuple, int node);
   int new_chain(const KindInfo& info, std::span<const int> tuple, int level, LpMatrix& matrix, int& number);
   void query_level(int node, bool dense, std::span<const int> pattern, int level);
   void take_leaf(int number);

@@ -83,55 +83,83 @@ BENCHMARK(BM_MatrixSetElement)->Unit(benchmark::kMillisecond);
 // rows through the registry and the catalogue, bounds and costs, and five
 // coefficients per row: 300000 columns, 200000 rows, one million non-zeros,
 // then packed.
-void BM_BuildAndPackMillionNonZeros(benchmark::State& state) {
+void build_and_pack_million(LpIndexRegistry& registry, LpMatrix& matrix, LpCatalogue& catalogue) {
   constexpr int kStepCount = 200;
   constexpr int kUnits = 500;
   std::vector<int> v(kUnits), q(kUnits), s(kUnits);
-  for (auto _ : state) {
-    LpIndexRegistry registry;
-    LpMatrix matrix;
-    LpCatalogue catalogue;
-    for (int t = 0; t < kStepCount; ++t) {
-      for (int u = 0; u < kUnits; ++u) {
-        const int object[3] = {t, 0, u};
-        const int segment[4] = {t, 0, u, 0};
-        v[u] = registry.add(true, 0, object, false, matrix);  // storage
-        catalogue.register_entry(true, 0, v[u], object);
-        q[u] = registry.add(true, 32, segment, false, matrix);  // gate discharge
-        catalogue.register_entry(true, 32, q[u], segment);
-        s[u] = registry.add(true, 33, object, false, matrix);  // gate spill
-        catalogue.register_entry(true, 33, s[u], object);
-        matrix.set_column(v[u], 0.0, 100.0, 0.0);
-        matrix.set_column(q[u], 1.0, 50.0, 0.0);
-        matrix.set_column(s[u], 10.0, 1e20, 0.0);
-      }
-      for (int u = 0; u < kUnits; ++u) {
-        const int object[3] = {t, 0, u};
-        const int balance = registry.add(false, 0, object, false, matrix);  // reservoir storage
-        catalogue.register_entry(false, 0, balance, object);
-        const int flow = registry.add(false, 40, object, false, matrix);  // gate flow
-        catalogue.register_entry(false, 40, flow, object);
-        const int down = (u + 1) % kUnits;
-        matrix.add_element(balance, v[u], 1.0);
-        matrix.add_element(balance, q[u], 1.0);
-        matrix.add_element(balance, s[u], 1.0);
-        matrix.add_element(balance, q[down], -1.0);
-        matrix.add_element(balance, s[down], -1.0);
-        matrix.set_rhs(balance, 5.0);
-        matrix.add_element(flow, q[u], 1.0);
-        matrix.add_element(flow, s[u], 1.0);
-        matrix.add_element(flow, v[u], -0.1);
-        matrix.add_element(flow, v[down], -0.1);
-        matrix.add_element(flow, q[down], 0.5);
-        matrix.set_row_sense(flow, 'L');
-      }
+  for (int t = 0; t < kStepCount; ++t) {
+    for (int u = 0; u < kUnits; ++u) {
+      const int object[3] = {t, 0, u};
+      const int segment[4] = {t, 0, u, 0};
+      v[u] = registry.add(true, 0, object, false, matrix);  // storage
+      catalogue.register_entry(true, 0, v[u], object);
+      q[u] = registry.add(true, 32, segment, false, matrix);  // gate discharge
+      catalogue.register_entry(true, 32, q[u], segment);
+      s[u] = registry.add(true, 33, object, false, matrix);  // gate spill
+      catalogue.register_entry(true, 33, s[u], object);
+      matrix.set_column(v[u], 0.0, 100.0, 0.0);
+      matrix.set_column(q[u], 1.0, 50.0, 0.0);
+      matrix.set_column(s[u], 10.0, 1e20, 0.0);
     }
-    lp_matrix_pack(matrix);
+    for (int u = 0; u < kUnits; ++u) {
+      const int object[3] = {t, 0, u};
+      const int balance = registry.add(false, 0, object, false, matrix);  // reservoir storage
+      catalogue.register_entry(false, 0, balance, object);
+      const int flow = registry.add(false, 40, object, false, matrix);  // gate flow
+      catalogue.register_entry(false, 40, flow, object);
+      const int down = (u + 1) % kUnits;
+      matrix.add_element(balance, v[u], 1.0);
+      matrix.add_element(balance, q[u], 1.0);
+      matrix.add_element(balance, s[u], 1.0);
+      matrix.add_element(balance, q[down], -1.0);
+      matrix.add_element(balance, s[down], -1.0);
+      matrix.set_rhs(balance, 5.0);
+      matrix.add_element(flow, q[u], 1.0);
+      matrix.add_element(flow, s[u], 1.0);
+      matrix.add_element(flow, v[u], -0.1);
+      matrix.add_element(flow, v[down], -0.1);
+      matrix.add_element(flow, q[down], 0.5);
+      matrix.set_row_sense(flow, 'L');
+    }
+  }
+  lp_matrix_pack(matrix);
+}
+
+// The program of every iteration of a run after the first: the registry,
+// catalogue and store of the last program, emptied, the store sized from
+// the last program's counts as the run sizes it.
+void BM_BuildAndPackMillionNonZeros(benchmark::State& state) {
+  LpIndexRegistry registry;
+  LpMatrix matrix;
+  LpCatalogue catalogue;
+  for (auto _ : state) {
+    registry.clear();
+    catalogue.clear();
+    lp_matrix_size_capacities(matrix, LpSizingInput{});
+    lp_matrix_clear(matrix);
+    lp_matrix_reserve(matrix);
+    build_and_pack_million(registry, matrix, catalogue);
     benchmark::DoNotOptimize(matrix.last_elements);
     if (matrix.last_elements != 1000000) state.SkipWithError("wrong element count");
   }
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_BuildAndPackMillionNonZeros)->Unit(benchmark::kMillisecond);
+
+// The same program into a new registry, catalogue and store each time, with
+// nothing reserved: every array grows from empty (into memory the library
+// kept from the last program).
+void BM_BuildAndPackMillionNonZerosIntoNewStore(benchmark::State& state) {
+  for (auto _ : state) {
+    LpIndexRegistry registry;
+    LpMatrix matrix;
+    LpCatalogue catalogue;
+    build_and_pack_million(registry, matrix, catalogue);
+    benchmark::DoNotOptimize(matrix.last_elements);
+    if (matrix.last_elements != 1000000) state.SkipWithError("wrong element count");
+  }
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_BuildAndPackMillionNonZerosIntoNewStore)->Unit(benchmark::kMillisecond);
 
 }  // namespace

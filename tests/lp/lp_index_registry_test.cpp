@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,37 @@ TEST_F(LpIndexRegistryTest, NodesGrowingInTurnsKeepEveryTupleAcrossAClear) {
   lp_matrix_clear(matrix);
   EXPECT_EQ(find_var(0, {2, 0, 5}), -1);
   EXPECT_EQ(fill(), first);
+}
+
+// Tuples added in runs that share their prefix, broken by jumps to other
+// prefixes, other kinds and a clear, against a plain map: every add gives
+// the number a first-come numbering gives, or -4 for a tuple seen before.
+TEST_F(LpIndexRegistryTest, RunsOfOnePrefixGiveTheNumbersOfAPlainMap) {
+  std::map<std::pair<int, Tuple>, int> reference;
+  int next_column = 0;
+  std::mt19937 random(53);
+  const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 2; ++round) {
+    for (int run = 0; run < 400; ++run) {
+      const int kind = pick(3) == 0 ? 9 : 0;  // sparse and dense levels
+      Tuple prefix = kind == 9 ? Tuple{pick(4), pick(2), pick(40) - 5} : Tuple{pick(6), pick(2)};
+      const int length = 1 + pick(12);
+      for (int i = 0; i < length; ++i) {
+        Tuple tuple = prefix;
+        tuple.push_back(pick(kind == 9 ? 3 : 70));
+        const auto [it, is_new] = reference.try_emplace({kind, tuple}, next_column);
+        if (is_new) ++next_column;
+        const bool only_new = pick(2) == 0;
+        const int expected = is_new || !only_new ? it->second : kLpExists;
+        ASSERT_EQ(registry.add(true, kind, tuple, only_new, matrix), expected) << run << " " << i;
+      }
+    }
+    for (const auto& [key, number] : reference) ASSERT_EQ(find_var(key.first, key.second), number);
+    registry.clear();
+    lp_matrix_clear(matrix);
+    reference.clear();
+    next_column = 0;
+  }
 }
 
 }  // namespace
