@@ -80,6 +80,24 @@ std::vector<std::string> copy_names(const char* const* names, int count) {
   return out;
 }
 
+// CLP keeps names of its own for the files it writes. A side given names
+// hands the layer's copy over as it is; a side given none gets the names
+// the layer makes up for it, and without any names CLP keeps its own.
+void hand_names_to_clp(cpxlp& lp) {
+  if (lp.col_names.empty() && lp.row_names.empty()) return;
+  const auto made_up = [](int count, const auto& name_of) {
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) names.push_back(name_of(k));
+    return names;
+  };
+  std::vector<std::string> rows;
+  std::vector<std::string> cols;
+  if (lp.row_names.empty()) rows = made_up(lp.num_rows(), [&lp](int i) { return lp.row_name(i); });
+  if (lp.col_names.empty()) cols = made_up(lp.num_cols(), [&lp](int j) { return lp.col_name(j); });
+  lp.model.copyNames(lp.row_names.empty() ? rows : lp.row_names, lp.col_names.empty() ? cols : lp.col_names);
+}
+
 }  // namespace
 
 CPXLPptr CPXcreateprob(CPXCENVptr env, int* status_p, const char* probname) {
@@ -135,12 +153,7 @@ int CPXcopylpwnames(CPXCENVptr env, CPXLPptr lp, int numcols, int numrows, int o
   lp->model.setOptimizationDirection(objsense == CPX_MAX ? -1.0 : 1.0);
   lp->col_names = copy_names(colname, numcols);
   lp->row_names = copy_names(rowname, numrows);
-  if (!lp->col_names.empty() || !lp->row_names.empty()) {
-    std::vector<std::string> rows(m), cols(n);
-    for (int i = 0; i < numrows; ++i) rows[static_cast<size_t>(i)] = lp->row_name(i);
-    for (int j = 0; j < numcols; ++j) cols[static_cast<size_t>(j)] = lp->col_name(j);
-    lp->model.copyNames(rows, cols);
-  }
+  hand_names_to_clp(*lp);
   lp->ctype.clear();
   lp->is_mip = false;
   lp->sos.clear();

@@ -45,31 +45,33 @@ bool rhs_unfit(char sense, double rhs) {
   }
 }
 
+// The names are made only for a fault: the check runs over every column and
+// row of every program copied in.
 std::string column_fault(const ProgramNumbers& p, int j) {
-  const std::string column = name_of(p.colname, j, "x");
+  const auto column = [&p, j] { return name_of(p.colname, j, "x"); };
   if (p.objective != nullptr && coefficient_unfit(p.objective[j])) {
-    return "Column " + column + " has the objective coefficient " + number_text(p.objective[j]) + ".";
+    return "Column " + column() + " has the objective coefficient " + number_text(p.objective[j]) + ".";
   }
   if (p.lb != nullptr && lower_side_unfit(p.lb[j])) {
-    return "Column " + column + " has the lower bound " + number_text(p.lb[j]) + ".";
+    return "Column " + column() + " has the lower bound " + number_text(p.lb[j]) + ".";
   }
   if (p.ub != nullptr && upper_side_unfit(p.ub[j])) {
-    return "Column " + column + " has the upper bound " + number_text(p.ub[j]) + ".";
+    return "Column " + column() + " has the upper bound " + number_text(p.ub[j]) + ".";
   }
   for (int k = p.matbeg[j]; k < p.matbeg[j] + p.matcnt[j]; ++k) {
     if (coefficient_unfit(p.matval[k])) {
       return "Row " + name_of(p.rowname, p.matind[k], "c") + " has the coefficient " + number_text(p.matval[k]) +
-             " of column " + column + ".";
+             " of column " + column() + ".";
     }
   }
   return {};
 }
 
 std::string row_fault(const ProgramNumbers& p, int i) {
-  const std::string row = name_of(p.rowname, i, "c");
-  if (rhs_unfit(p.sense[i], p.rhs[i])) return "Row " + row + " has the right-hand side " + number_text(p.rhs[i]) + ".";
+  const auto row = [&p, i] { return name_of(p.rowname, i, "c"); };
+  if (rhs_unfit(p.sense[i], p.rhs[i])) return "Row " + row() + " has the right-hand side " + number_text(p.rhs[i]) + ".";
   if (p.sense[i] == 'R' && (std::isnan(p.rngval[i]) || std::fabs(p.rngval[i]) >= CPX_INFBOUND)) {
-    return "Row " + row + " has the range " + number_text(p.rngval[i]) + ".";
+    return "Row " + row() + " has the range " + number_text(p.rngval[i]) + ".";
   }
   return {};
 }
