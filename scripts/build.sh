@@ -5,18 +5,13 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
   cat <<EOF
-Usage: scripts/build.sh [--sanitize address|thread] [--unity] [--jobs N] [--build-dir DIR] [--target T ...]
+Usage: scripts/build.sh [--sanitize address|thread] [--jobs N] [--build-dir DIR] [--target T ...]
 
   (no option)          the normal build in build/ (gcc, RelWithDebInfo): the
                        library, the solver plug-in, the host, tests and benchmarks
   --sanitize address   build-address/ (clang, AddressSanitizer + UBSan): the
                        tests, and the readers' fuzz targets (scripts/fuzz.sh)
   --sanitize thread    build-thread/ (clang, ThreadSanitizer)
-  --unity              compile the library's sources as unity batches: a build
-                       from scratch takes far less time, an edit recompiles its
-                       whole batch. The sanitizer builds and a normal build
-                       with CI=true always do; a normal build without it
-                       compiles one file at a time.
   --jobs N             compile N files at a time (default: all cores, now $(nproc));
                        a gcc build first configured with 4 or fewer uses
                        precompiled headers, which only pay off there
@@ -27,14 +22,12 @@ EOF
 }
 
 sanitize=""
-unity=false
 build_dir=""
 jobs=$(nproc)
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --sanitize) sanitize="$2"; shift 2 ;;
-    --unity) unity=true; shift ;;
     --jobs|-j) jobs="$2"; shift 2 ;;
     --build-dir) build_dir="$2"; shift 2 ;;
     --target) targets+=(--target "$2"); shift 2 ;;
@@ -71,13 +64,6 @@ if [ -n "$sanitize" ]; then
 elif [ "${CI:-}" = "true" ]; then
   extra+=(-DTARQ_WERROR=ON)
 fi
-# Builds made once from scratch (the sanitizer builds, CI's) compile the
-# library as unity batches; a developer's normal build keeps one unit per
-# file, so that an edit recompiles that file alone.
-if [ -n "$sanitize" ] || [ "${CI:-}" = "true" ]; then
-  unity=true
-fi
-if $unity; then extra+=(-DTARQ_UNITY_LIBRARY=ON); else extra+=(-DTARQ_UNITY_LIBRARY=OFF); fi
 # gcc's precompiled headers pay off with up to four compiles at a time and
 # cost time with more (cmake/TarqPrecompiledHeaders.cmake). Decided when the
 # folder is first configured, so a later --jobs does not rebuild everything.

@@ -12,10 +12,6 @@ Usage: scripts/test.sh [--quick] [--jobs N]
 
   --quick    the normal build and its tests only
   --jobs N   compile and test N at a time (default: all cores)
-
-The sanitizer builds, and the normal build when CI=true, compile the library
-as unity batches (scripts/build.sh --unity); the normal build otherwise
-compiles one file at a time, as a developer's incremental build does.
 EOF
 }
 
