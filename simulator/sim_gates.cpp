@@ -84,7 +84,7 @@ XY spill_curve(const tarq_reservoir& reservoir) {
   if (!reservoir.flow_descr || reservoir.flow_descr->empty()) return XY(std::vector<double>{0.0}, {0.0}, 102, 108);
   XY curve = *reservoir.flow_descr;
   const double adjustment = reservoir_adjustment(reservoir);
-  for (double& x : curve.x_values()) x += adjustment;
+  curve.transform_x([adjustment](std::size_t, double x) { return x + adjustment; });
   return curve;
 }
 

@@ -93,6 +93,7 @@ void XY::set_units(int32_t x_unit, int32_t y_unit) {
 }
 
 void XY::set_point(int32_t i, double x, double y) {
+  x_changed();
   if (i < 0 || static_cast<std::size_t>(i) >= x_.size())
     throw TarqCoreException("Unable to set value beyond vector sizes");
   x_[i] = x;
@@ -100,6 +101,7 @@ void XY::set_point(int32_t i, double x, double y) {
 }
 
 void XY::assign_values(std::span<const double> x, std::span<const double> y) {
+  x_changed();
   check_same_size(x.size(), y.size());
   if (x.size() != x_.size()) throw TarqCoreException("Input vectors and existing vectors must have the same size");
   std::copy(x.begin(), x.end(), x_.begin());
@@ -107,6 +109,7 @@ void XY::assign_values(std::span<const double> x, std::span<const double> y) {
 }
 
 void XY::assign_values_from(int32_t start, std::span<const double> x, std::span<const double> y) {
+  x_changed();
   check_same_size(x.size(), y.size());
   if (start < 0 || static_cast<std::size_t>(start) > x_.size()) throw TarqCoreException("Start index out of range");
   if (x.size() != x_.size() - static_cast<std::size_t>(start)) {
@@ -117,6 +120,7 @@ void XY::assign_values_from(int32_t start, std::span<const double> x, std::span<
 }
 
 void XY::set_xy(std::span<const double> x, std::span<const double> y) {
+  x_changed();
   check_same_size(x.size(), y.size());
   x_.assign(x.begin(), x.end());
   y_.assign(y.begin(), y.end());
@@ -134,11 +138,13 @@ void XY::set_xy(const double* x, int32_t x_count, const double* y, int32_t y_cou
 }
 
 void XY::add_point(double x, double y) {
+  x_changed();
   x_.push_back(x);
   y_.push_back(y);
 }
 
 void XY::resize(int32_t n) {
+  x_changed();
   check_count(n);
   x_.resize(n, 0.0);
   y_.resize(n, 0.0);
@@ -179,14 +185,22 @@ std::optional<int32_t> XY::find_increasing(int axis) const {
   return first_break(axis_values(axis), [](double a, double b) { return b > a; });
 }
 
+void XY::find_x_range() const {
+  x_low_ = *std::min_element(x_.begin(), x_.end());
+  x_high_ = *std::max_element(x_.begin(), x_.end());
+  x_range_known_ = true;
+}
+
 double XY::xmin() const {
   if (x_.empty()) throw TarqCoreException("XY is empty, no xmin can be retreived");
-  return *std::min_element(x_.begin(), x_.end());
+  if (!x_range_known_) find_x_range();
+  return x_low_;
 }
 
 double XY::xmax() const {
   if (x_.empty()) throw TarqCoreException("XY is empty, no xmax can be retreived");
-  return *std::max_element(x_.begin(), x_.end());
+  if (!x_range_known_) find_x_range();
+  return x_high_;
 }
 
 double XY::ymin() const {

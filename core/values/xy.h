@@ -9,7 +9,8 @@
 // Spline coefficients are empty until compute_spline_coefficients() fills
 // them (one entry per interval: the coefficients of (x - x[k])^3, ^2, ^1 and
 // ^0); changing points does not clear or recompute them unless an operation
-// says so. Misuse throws TarqCoreException; spline_value() throws
+// says so. The x range (xmin, xmax) is found once after the points change and
+// kept: every change of x goes through a member of this class. Misuse throws TarqCoreException; spline_value() throws
 // std::out_of_range and std::invalid_argument as documented there.
 #pragma once
 
@@ -49,8 +50,10 @@ class XY {
   bool empty() const { return x_.empty(); }
   const std::vector<double>& x() const { return x_; }
   const std::vector<double>& y() const { return y_; }
-  // Writable views of the values; the length cannot change through them.
-  std::span<double> x_values() { return x_; }
+  // Replaces every x by map(i, x) of point i, in order (map may read y()).
+  template <typename Map>
+  void transform_x(Map map);
+  // Writable view of the y values; the length cannot change through it.
   std::span<double> y_values() { return y_; }
   const std::vector<SplineCoefficients>& spline_coefficients() const { return spline_; }
   bool has_spline_coefficients() const { return !spline_.empty(); }
@@ -84,6 +87,8 @@ class XY {
   std::optional<int32_t> find_increasing(int axis) const;
 
   // ---- Queries ----
+  // The smallest and largest x (the values std::min_element and
+  // std::max_element find), kept from their last change.
   double xmin() const;
   double xmax() const;
   double ymin() const;
@@ -121,6 +126,9 @@ class XY {
 
  private:
   const std::vector<double>& axis_values(int axis) const { return axis == 0 ? x_ : y_; }
+  // Marks the kept x range stale; the next xmin or xmax finds it again.
+  void x_changed() { x_range_known_ = false; }
+  void find_x_range() const;
 
   double reference_value_ = 0.0;
   int32_t x_unit_ = -1;
@@ -128,4 +136,15 @@ class XY {
   std::vector<double> x_;
   std::vector<double> y_;
   std::vector<SplineCoefficients> spline_;
+  // The x range, a pure function of x_: found on the first query after a
+  // change (curves are read in the innermost loops of the plants' physics).
+  mutable bool x_range_known_ = false;
+  mutable double x_low_ = 0.0;
+  mutable double x_high_ = 0.0;
 };
+
+template <typename Map>
+void XY::transform_x(Map map) {
+  x_changed();
+  for (std::size_t i = 0; i < x_.size(); ++i) x_[i] = map(i, x_[i]);
+}

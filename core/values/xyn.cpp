@@ -16,17 +16,30 @@ struct Enclosing {
   const XY* above;
 };
 
-// The two searches over a family of one curve, which most families are.
-Enclosing only_curve_around(const XY& curve, double r) {
-  const double below = r - curve.reference_value();
-  const double above = curve.reference_value() - r;
-  return {below >= 0 && below <= kSearchDistance ? &curve : nullptr,
-          above >= 0 && above <= kSearchDistance ? &curve : nullptr};
+// The nearest curves at or below and at or above r, found in one pass over
+// the family (curve reads search both sides every time).
+Enclosing nearest_around(const XYN& family, double r) {
+  Enclosing found{nullptr, nullptr};
+  double below_distance = kSearchDistance;
+  double above_distance = kSearchDistance;
+  for (int32_t i = 0; i < family.size(); ++i) {
+    const XY& c = family.curve(i);
+    const double below = r - c.reference_value();
+    if (below >= 0 && below <= below_distance) {
+      found.below = &c;
+      below_distance = below;
+    }
+    const double above = c.reference_value() - r;
+    if (above >= 0 && above <= above_distance) {
+      found.above = &c;
+      above_distance = above;
+    }
+  }
+  return found;
 }
 
 Enclosing enclosing(const XYN& family, double r) {
-  Enclosing found = family.size() == 1 ? only_curve_around(family.curve(0), r)
-                                       : Enclosing{family.nearest_at_or_below(r), family.nearest_at_or_above(r)};
+  const Enclosing found = nearest_around(family, r);
   if (found.below == nullptr && found.above == nullptr) {
     throw TarqCoreException("No XY curves found above or below ref value {:f}", r);
   }
@@ -67,35 +80,12 @@ void XYN::add(std::unique_ptr<XY> curve) {
   curves_.push_back(std::move(curve));
 }
 
-const XY* XYN::nearest_at_or_above(double r) const {
-  const XY* best = nullptr;
-  double best_distance = kSearchDistance;
-  for (const auto& c : curves_) {
-    const double d = c->reference_value() - r;
-    if (d >= 0 && d <= best_distance) {
-      best = c.get();
-      best_distance = d;
-    }
-  }
-  return best;
-}
+const XY* XYN::nearest_at_or_above(double r) const { return nearest_around(*this, r).above; }
 
-const XY* XYN::nearest_at_or_below(double r) const {
-  const XY* best = nullptr;
-  double best_distance = kSearchDistance;
-  for (const auto& c : curves_) {
-    const double d = r - c->reference_value();
-    if (d >= 0 && d <= best_distance) {
-      best = c.get();
-      best_distance = d;
-    }
-  }
-  return best;
-}
+const XY* XYN::nearest_at_or_below(double r) const { return nearest_around(*this, r).below; }
 
 std::pair<const XY*, const XY*> XYN::curves_around(double r) const {
-  const XY* lower = nearest_at_or_below(r);
-  const XY* upper = nearest_at_or_above(r);
+  const auto [lower, upper] = nearest_around(*this, r);
   if (lower == nullptr) return {nullptr, upper};
   if (upper == lower) return {nullptr, lower};
   return {upper, lower};

@@ -1,10 +1,11 @@
 #include "lp/solver/lp_column_form.h"
 
-#include <fmt/core.h>
-
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/lp_catalogue.h"
 #include "core/messages/messages.h"
@@ -74,6 +75,16 @@ int start_basis(int kind, double lower, double upper) {
   return kind == kStorageColumnKind ? 1 : 0;
 }
 
+// Writes `prefix` followed by `number` in decimal into `name`, reusing its
+// storage: the text fmt's "{}{}" gives, without the formatting machinery
+// (one name per column and iteration).
+void write_numbered_name(std::string& name, std::string_view prefix, std::size_t number) {
+  std::array<char, 24> digits{};
+  char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+  name.assign(prefix);
+  name.append(digits.data(), end);
+}
+
 void place_columns(LpProblemData& p, const LpMatrix& m, const LpIndexRegistry& registry) {
   const std::size_t columns = as_size(m.columns);
   assign_zeroed(p.column_starts, columns);
@@ -81,12 +92,12 @@ void place_columns(LpProblemData& p, const LpMatrix& m, const LpIndexRegistry& r
   assign_zeroed(p.column_basis, columns);
   assign_zeroed(p.element_rows, as_size(p.element_room));
   assign_zeroed(p.element_values, as_size(p.element_room));
-  p.column_names.clear();
-  p.column_names.reserve(columns);
+  // Names of earlier calls are overwritten in place, keeping their storage.
+  p.column_names.resize(columns);
   int placed = 0;
   for (std::size_t i = 0; i < columns; ++i) {
     const int kind = m.column_kinds[i] % kKindCodeModulus;
-    p.column_names.push_back(fmt::format("{}{}", registry.kind(true, kind).short_name, i + 1));
+    write_numbered_name(p.column_names[i], registry.kind(true, kind).short_name, i + 1);
     p.column_starts[i] = placed;
     for (int e = p.column_first_element[i]; e != -1; e = p.next_element[static_cast<std::size_t>(e)]) {
       // A coefficient of 0 (a term whose factor came out zero) is no element
@@ -112,7 +123,10 @@ void point_into(const std::vector<std::string>& names, std::vector<char*>& point
 // missing names added.
 void name_rows(LpProblemData& p, int rows) {
   if (p.row_names.size() > as_size(rows)) p.row_names.resize(as_size(rows));
-  while (p.row_names.size() < as_size(rows)) p.row_names.push_back(fmt::format("C{}", p.row_names.size() + 1));
+  while (p.row_names.size() < as_size(rows)) {
+    const std::size_t number = p.row_names.size() + 1;
+    write_numbered_name(p.row_names.emplace_back(), "C", number);
+  }
   point_into(p.row_names, p.row_name_pointers);
 }
 

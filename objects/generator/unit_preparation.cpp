@@ -61,15 +61,14 @@ void convert_set(XYN& curves, const std::string& unit_name, Discharge discharge)
     XY& curve = curves.curve(c);
     if (curve.x_unit() != kMegawattUnit) continue;
     const double head = curve.reference_value();
-    std::span<double> x = curve.x_values();
-    for (std::size_t i = 0; i < x.size(); ++i) {
+    curve.transform_x([&](std::size_t i, double x) {
       const double eta = curve.y()[i];
       if (head <= 0.0 || eta <= 0.0) {
         throw TarqCoreException("Unit {:s}: the turbine curve at head {:f} cannot be converted to discharge at {:f} MW",
-                                unit_name, head, x[i]);
+                                unit_name, head, x);
       }
-      x[i] = discharge(x[i], eta, head);
-    }
+      return discharge(x, eta, head);
+    });
     curve.set_units(kDischargeUnit, curve.y_unit());
   }
 }
@@ -140,7 +139,7 @@ void TARQ_scale_plant_production(tarq_plant* plant, double factor) {
     generator.p_min *= factor;
     generator.p_max *= factor;
     if (generator.gen_eff_curve) {
-      for (double& x : generator.gen_eff_curve->x_values()) x *= factor;
+      generator.gen_eff_curve->transform_x([factor](std::size_t, double x) { return x * factor; });
     }
     // Production is proportional to the turbine efficiency: scaling it
     // scales the production at every discharge.

@@ -95,7 +95,7 @@ std::unique_ptr<XY> released_through_curves(const tarq_river& river, const XY& p
 // A copy of a curve with every time shifted by `hours`.
 std::unique_ptr<XY> shifted(const XY& curve, double hours) {
   auto copy = std::make_unique<XY>(curve);
-  for (double& x : copy->x_values()) x += hours;
+  copy->transform_x([hours](std::size_t, double x) { return x + hours; });
   return copy;
 }
 

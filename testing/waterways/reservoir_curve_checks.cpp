@@ -114,7 +114,8 @@ class ReservoirCurves {
 // The overflow description with each level replaced by the volume at it.
 XY flow_over_volume(const tarq_reservoir& reservoir, const XY& flows) {
   XY copy(flows);
-  for (double& level : copy.x_values()) level = reservoir_volume_from_level(reservoir, level, true);
+  copy.transform_x(
+      [&reservoir](std::size_t, double level) { return reservoir_volume_from_level(reservoir, level, true); });
   return copy;
 }
 

@@ -94,6 +94,41 @@ TEST(XYQueries, ExtremesAndEmptyTexts) {
   EXPECT_EQ(thrown_text([&] { e.x_at(false, 1); }), "XY is empty, cannot interpolate x from y");
 }
 
+// The x range is kept between reads: every change of x after a read must
+// show in the next one (a stale range moves the curve-family reads).
+TEST(XYQueries, ExtremesFollowEveryChangeOfX) {
+  struct Change {
+    const char* name;
+    void (*apply)(XY&);
+    double low;
+    double high;
+  };
+  const std::vector<Change> changes = {
+      {"set_point", [](XY& c) { c.set_point(1, -4, 0); }, -4, 3},
+      {"add_point", [](XY& c) { c.add_point(8, 0); }, 1, 8},
+      {"assign_values", [](XY& c) { c.assign_values(std::vector<double>{5, 6, 7}, std::vector<double>{0, 0, 0}); }, 5,
+       7},
+      {"assign_values_from",
+       [](XY& c) { c.assign_values_from(2, std::vector<double>{-1}, std::vector<double>{0}); }, -1, 3},
+      {"set_xy", [](XY& c) { c.set_xy(std::vector<double>{10, 20}, std::vector<double>{0, 0}); }, 10, 20},
+      {"resize", [](XY& c) { c.resize(4); }, 0, 3},  // the new point is 0
+      {"transform_x",
+       [](XY& c) { c.transform_x([](std::size_t i, double x) { return x * 10 + static_cast<double>(i); }); }, 11, 30},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    XY c = curve({3, 1, 2}, {4, 9, 9});
+    ASSERT_EQ(c.xmin(), 1);
+    ASSERT_EQ(c.xmax(), 3);
+    change.apply(c);
+    EXPECT_EQ(c.xmin(), change.low);
+    EXPECT_EQ(c.xmax(), change.high);
+    const XY copy = c;  // a copy carries the range of its points
+    EXPECT_EQ(copy.xmin(), change.low);
+    EXPECT_EQ(copy.xmax(), change.high);
+  }
+}
+
 TEST(XYInterpolation, ClampsOrExtendsEndSegments) {
   struct Case {
     const char* tn;
