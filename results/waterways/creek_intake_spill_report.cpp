@@ -27,7 +27,7 @@ constexpr int kSpillStepMessage = 3332;
 constexpr int kSpillTotalMessage = 3333;
 
 bool is_built_kind(const ObjectRecord* record, HKW_HYDCO kind) {
-  return record != nullptr && record->kind == kind && record->object != nullptr;
+  return is_kind(record, kind) && record->object != nullptr;
 }
 
 ObjectRecord* first_output(const ObjectRecord* record) {
