@@ -20,13 +20,15 @@ double affine_root(const XY& curve, double r) {
   return std::sqrt(curve.reference_value() / r);
 }
 
-}  // namespace
-
-double blend_in_reference(const XY& below, double at_below, const XY& above, double at_above, double r) {
-  if (std::fabs(above.reference_value() - below.reference_value()) < 1e-6) return at_below;
-  return at_below + (at_above - at_below) * (r - below.reference_value()) /
-                        (above.reference_value() - below.reference_value());
+// x mapped onto a curve: by the affinity law (x * root, or XY::affine_x's
+// error where the law does not apply), or to relative position p within
+// the curve's x range [min, min + span].
+double x_on(bool affine, double r, const XY& curve, double root, double min, double span, double p, double x) {
+  if (affine) return root != 0.0 ? x * root : curve.affine_x(false, x, r);
+  return min + p * span;
 }
+
+}  // namespace
 
 XYNAtReference::XYNAtReference(const XYN& family, bool affine, double r)
     : XYNAtReference(family, nullptr, nullptr, affine, r, nullptr) {}
@@ -69,21 +71,16 @@ XYNAtReference XYNAtReference::at(double r) const {
   return XYNAtReference(*family_, affine_, r);
 }
 
-double XYNAtReference::x_on(const XY& curve, double root, double min, double span, double p, double x) const {
-  if (affine_) return root != 0.0 ? x * root : curve.affine_x(false, x, r_);
-  return min + p * span;
-}
-
 double XYNAtReference::y_at(bool spline, double x) const {
   if (above_ == nullptr) {
-    const double on = affine_ ? x_on(*below_, below_root_, 0.0, 0.0, 0.0, x) : x;
+    const double on = affine_ ? x_on(true, r_, *below_, below_root_, 0.0, 0.0, 0.0, x) : x;
     return curve_value(*below_, spline, on);
   }
   const double p = !affine_ && width_ != 0.0 ? (x - low_) / width_ : 0.0;
   const double y_below =
-      curve_value(*below_, spline, x_on(*below_, below_root_, ranges_.below_min, below_span_, p, x));
+      curve_value(*below_, spline, x_on(affine_, r_, *below_, below_root_, ranges_.below_min, below_span_, p, x));
   const double y_above =
-      curve_value(*above_, spline, x_on(*above_, above_root_, ranges_.above_min, above_span_, p, x));
+      curve_value(*above_, spline, x_on(affine_, r_, *above_, above_root_, ranges_.above_min, above_span_, p, x));
   return y_below + (y_above - y_below) * offset_ / distance_;
 }
 

@@ -7,13 +7,20 @@
 // view and stay unchanged while the view is used.
 #pragma once
 
+#include <cmath>
+
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 
 // A value of two distinct enclosing curves at reference r, linear in the
 // reference between them; curves of (nearly) one reference give the lower
-// one's value.
-double blend_in_reference(const XY& below, double at_below, const XY& above, double at_above, double r);
+// one's value. Inline: it runs once or twice per view, in the innermost
+// loops of the plants' physics.
+inline double blend_in_reference(const XY& below, double at_below, const XY& above, double at_above, double r) {
+  if (std::fabs(above.reference_value() - below.reference_value()) < 1e-6) return at_below;
+  return at_below + (at_above - at_below) * (r - below.reference_value()) /
+                        (above.reference_value() - below.reference_value());
+}
 
 class XYNAtReference {
  public:
@@ -36,7 +43,6 @@ class XYNAtReference {
   };
 
   XYNAtReference(const XYN& family, const XY* upper, const XY* lower, bool affine, double r, const Ranges* known);
-  double x_on(const XY& curve, double root, double min, double span, double p, double x) const;
 
   const XYN* family_;
   const XY* below_;  // the curve read when only one is
