@@ -20,7 +20,9 @@ void check_count(int32_t count) {
 // points find the segment by bisection (the first segment whose right end is
 // at or beyond v); shorter ones by a forward scan (the last segment whose
 // left end is at or below v). The two differ only at a repeated value.
-double interpolate(const std::vector<double>& from, const std::vector<double>& to, bool extrapolate, double v) {
+// Inlined into both reads: curves are read in the innermost loops of the
+// plants' physics, where the call costs a fair share of a short curve's read.
+[[gnu::always_inline]] inline double interpolate(const std::vector<double>& from, const std::vector<double>& to, bool extrapolate, double v) {
   const std::size_t n = from.size();
   if (n == 1) return to[0];
   std::size_t i = 0;

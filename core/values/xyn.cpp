@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/tarq_core_exception.h"
+#include "core/values/xyn_at_reference.h"
 
 namespace {
 
@@ -44,19 +45,6 @@ Enclosing enclosing(const XYN& family, double r) {
     throw TarqCoreException("No XY curves found above or below ref value {:f}", r);
   }
   return found;
-}
-
-double curve_value(const XY& curve, bool spline, double x) {
-  return spline ? curve.spline_y_at(x) : curve.y_at(false, x);
-}
-
-// A value of two distinct enclosing curves at reference r, linear in the
-// reference between them; curves of (nearly) one reference give the lower
-// one's value.
-double blend_in_reference(const XY& below, double at_below, const XY& above, double at_above, double r) {
-  if (std::fabs(above.reference_value() - below.reference_value()) < 1e-6) return at_below;
-  return at_below + (at_above - at_below) * (r - below.reference_value()) /
-                        (above.reference_value() - below.reference_value());
 }
 
 }  // namespace
@@ -122,33 +110,5 @@ double XYN::xmax_at_ref(double r) const {
 }
 
 double XYN::y_at(bool affine, bool spline, double x, double r) const {
-  const auto [below, above] = enclosing(*this, r);
-  if (below == nullptr || above == nullptr || below == above) {
-    const XY& only = below != nullptr ? *below : *above;
-    return curve_value(only, spline, affine ? only.affine_x(false, x, r) : x);
-  }
-  double x_below = 0.0;
-  double x_above = 0.0;
-  if (affine) {
-    x_below = below->affine_x(false, x, r);
-    x_above = above->affine_x(false, x, r);
-  } else {
-    // Relative position within the x range at r; a range of zero width
-    // places x at the start instead of dividing by zero. The range at r is
-    // that of the two curves already found (what xmin_at_ref and
-    // xmax_at_ref would find again).
-    const double below_min = below->xmin();
-    const double below_max = below->xmax();
-    const double above_min = above->xmin();
-    const double above_max = above->xmax();
-    const double low = blend_in_reference(*below, below_min, *above, above_min, r);
-    const double width = blend_in_reference(*below, below_max, *above, above_max, r) - low;
-    const double p = width != 0.0 ? (x - low) / width : 0.0;
-    x_below = below_min + p * (below_max - below_min);
-    x_above = above_min + p * (above_max - above_min);
-  }
-  const double y_below = curve_value(*below, spline, x_below);
-  const double y_above = curve_value(*above, spline, x_above);
-  return y_below + (y_above - y_below) * (r - below->reference_value()) /
-                       (above->reference_value() - below->reference_value());
+  return XYNAtReference(*this, affine, r).y_at(spline, x);
 }

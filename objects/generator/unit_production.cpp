@@ -10,6 +10,7 @@
 #include "core/values/gravity.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
+#include "core/values/xyn_at_reference.h"
 #include "objects/generator/unit_limits.h"
 #include "records/generator/generator.h"
 
@@ -51,15 +52,25 @@ void report_conversion_failure(tarq_sys* system, int number, int& counter, const
   system->run_status = TARQ_worst_status(system->run_status, status);
 }
 
+// The turbine efficiency curves at one head, found once for the many
+// discharges a Newton iteration tries there.
+XYNAtReference turbine_at_head(const tarq_generator* generator, const tarq_sys* system, double head) {
+  return {turbine_curves(generator), TARQ_generator_uses_affinity(generator, system) != 0, head};
+}
+
+// Turbine efficiency as a fraction at discharge Q.
+double turbine_efficiency(const XYNAtReference& turbine, bool spline, double discharge) {
+  return 0.01 * turbine.y_at(spline, discharge);
+}
+
 // Slope of Q * eta_t(Q) at Q by forward difference; when that vanishes, by
 // central and then backward difference (the backward lookup is linear).
 // Nothing when every form vanishes: a stationary point.
-bool newton_slope(const tarq_generator* generator, const tarq_sys* system, bool spline, double head, double q,
-                  double h, double* slope) {
-  const double m = TARQ_generator_turbine_efficiency(generator, system, spline, q + kSlopeStep, head);
+bool newton_slope(const XYNAtReference& turbine, bool spline, double q, double h, double* slope) {
+  const double m = turbine_efficiency(turbine, spline, q + kSlopeStep);
   double w = (m - h) * q / kSlopeStep + h;
   if (std::fabs(w) < kStationarySlope) {
-    const double r = TARQ_generator_turbine_efficiency(generator, system, false, q - kSlopeStep, head);
+    const double r = turbine_efficiency(turbine, false, q - kSlopeStep);
     w = (m - r) * q / (2.0 * kSlopeStep) + h;
     if (std::fabs(w) < kStationarySlope) w = (h - r) * q / kSlopeStep + h;
     if (std::fabs(w) < kStationarySlope) return false;
@@ -84,14 +95,20 @@ int TARQ_generator_uses_affinity(const tarq_generator* generator, const tarq_sys
 
 double TARQ_generator_turbine_efficiency(const tarq_generator* generator, const tarq_sys* system, bool spline,
                                          double discharge, double head) {
-  const bool affine = TARQ_generator_uses_affinity(generator, system) != 0;
-  return 0.01 * turbine_curves(generator).y_at(affine, spline, discharge, head);
+  return turbine_efficiency(turbine_at_head(generator, system, head), spline, discharge);
 }
 
 double TARQ_generator_production_from_discharge(const tarq_generator* generator, tarq_sys* system, double head,
                                                 double discharge) {
+  return GeneratorProduction(*generator, *system).at(head, discharge);
+}
+
+double GeneratorProduction::at(double head, double discharge) {
   if (discharge == 0.0) return 0.0;
-  const double eta_t = TARQ_generator_turbine_efficiency(generator, system, false, discharge, head);
+  const tarq_generator* generator = &generator_;
+  tarq_sys* system = &system_;
+  turbine_ = turbine_ ? turbine_->at(head) : turbine_at_head(generator, system, head);
+  const double eta_t = turbine_efficiency(*turbine_, false, discharge);
   const double hydraulic = discharge * hydraulic_factor() * head;
   const double p0 = hydraulic * eta_t;
   if (!generator->gen_eff_curve || eta_t == 0.0) return p0;
@@ -136,7 +153,8 @@ double TARQ_generator_discharge_from_production(const tarq_generator* generator,
   if (production <= 0.0 || head <= 0.0) return 0.0;
   const double eta_g =
       generator->gen_eff_curve ? generator_efficiency(*generator->gen_eff_curve, spline, production) : 1.0;
-  const double q_max = turbine_curves(generator).xmax_at_ref(head);
+  const XYNAtReference turbine = turbine_at_head(generator, system, head);
+  const double q_max = turbine.xmax();
   const double g = hydraulic_factor();
   const double target = production / (g * eta_g * head);  // Q * eta_t(Q) wanted
 
@@ -145,9 +163,9 @@ double TARQ_generator_discharge_from_production(const tarq_generator* generator,
   int stationary_points = 0;
   bool converged = false;
   for (int pass = 0; pass < kPtoQPasses; ++pass) {
-    const double h = TARQ_generator_turbine_efficiency(generator, system, spline, q, head);
+    const double h = turbine_efficiency(turbine, spline, q);
     double w = 0.0;
-    if (!newton_slope(generator, system, spline, head, q, h, &w)) {
+    if (!newton_slope(turbine, spline, q, h, &w)) {
       // A flat curve: start again once from the largest discharge.
       if (++stationary_points == 1) {
         q = q_max;
@@ -183,16 +201,17 @@ bool TARQ_generator_turbine_discharge_for_production(const tarq_generator* gener
   if (production <= 0.0 || head <= 0.0) return true;
   const double g = hydraulic_factor();
   const double target = production / (g * head);
+  const XYNAtReference turbine = turbine_at_head(generator, system, head);
   double q = start;
   bool restarted_negative = false;
   bool restarted_stationary = false;
   for (int pass = 0; pass < kTurbineOnlyPasses; ++pass) {
-    const double h = TARQ_generator_turbine_efficiency(generator, system, spline, q, head);
+    const double h = turbine_efficiency(turbine, spline, q);
     double w = 0.0;
-    if (!newton_slope(generator, system, spline, head, q, h, &w)) {
+    if (!newton_slope(turbine, spline, q, h, &w)) {
       if (restarted_stationary) return false;
       restarted_stationary = true;
-      q = turbine_curves(generator).xmax_at_ref(head);
+      q = turbine.xmax();
       continue;
     }
     const double u = (q * h - target) / w;

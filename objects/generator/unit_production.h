@@ -10,6 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "core/values/xyn_at_reference.h"
 
 class XY;
 class XYN;
@@ -31,6 +34,22 @@ double TARQ_generator_turbine_efficiency(const tarq_generator* generator, const 
 // Production in MW for discharge Q at head H; 0 for Q = 0.
 double TARQ_generator_production_from_discharge(const tarq_generator* generator, tarq_sys* system, double head,
                                                 double discharge);
+
+// The same conversion for many discharges of one generator at heads close
+// to one another (the candidates of its best point): the turbine curves
+// around the last head serve the next one when it lies between them. Values
+// and reports are those of TARQ_generator_production_from_discharge. Lives
+// within one loop: the generator's curves must not change meanwhile.
+class GeneratorProduction {
+ public:
+  GeneratorProduction(const tarq_generator& generator, tarq_sys& system) : generator_(generator), system_(system) {}
+  double at(double head, double discharge);
+
+ private:
+  const tarq_generator& generator_;
+  tarq_sys& system_;
+  std::optional<XYNAtReference> turbine_;  // at the last head
+};
 
 // Total efficiency as a fraction (turbine times generator efficiency); 0 for
 // Q = 0.

@@ -77,13 +77,14 @@ double TARQ_generator_best_point_with_losses(tarq_sys* system, tarq_generator& g
   double best = 0.0;
   *discharge = 0.0;
   *production = 0.0;
+  GeneratorProduction conversion(generator, *system);
   for (int i = 0; i < kCandidates; ++i) {
     const double c = q_min + i * step;
     const double q = others.plant + c;
     const double in_penstock = others.penstock + c;
     const double head = gross_head - waterway_loss(*system, plant, t, s, q) - k * in_penstock * in_penstock -
                         plant.inlet_tunnel_loss_factor * q * q - plant.outlet_tunnel_loss_factor * q * q;
-    const double p = TARQ_generator_production_from_discharge(&generator, system, head, c);
+    const double p = conversion.at(head, c);
     const double ratio = c > 0.0 ? p / c : 0.0;
     if (ratio > best) {
       best = ratio;

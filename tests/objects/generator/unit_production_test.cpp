@@ -4,8 +4,10 @@
 // time step, and the best-efficiency discharge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "objects/generator/unit_limits.h"
 #include "objects/generator/unit_production.h"
@@ -187,6 +189,32 @@ TEST_F(UnitProduction, AffinitySwitchMovesTheBestPointWithTheHead) {
   sys_->settings->universal_affinity_flag = 0;
   EXPECT_EQ(TARQ_generator_uses_affinity(&generator_, sys_.get()), 0);
   EXPECT_DOUBLE_EQ(TARQ_generator_best_efficiency_discharge(&generator_, sys_.get(), -1, 0, false, 144), 20.0);
+}
+
+// A conversion kept over a loop (the best point's candidates) moves from
+// head to head within and across the turbine curves' references, both ways
+// and with the affinity law on and off: every value equals a fresh
+// conversion's.
+TEST_F(UnitProduction, AConversionKeptOverALoopGivesEveryFreshValue) {
+  add_turbine_curve(80, {8, 18, 28}, {78, 89, 84});
+  add_turbine_curve(120, {12, 22, 34}, {81, 92, 86});
+  generator_.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0, 20, 60}, std::vector<double>{95, 97.5, 98.2},
+                                                  104, 103);
+  std::vector<double> heads;
+  for (double h = 70.0; h <= 130.0; h += 3.7) heads.push_back(h);
+  for (const double h : {80.0, 100.0, 120.0, 99.999, 100.001}) heads.push_back(h);
+  for (const int affinity : {0, 1}) {
+    sys_->settings->universal_affinity_flag = affinity;
+    for (int direction = 0; direction < 2; ++direction) {
+      GeneratorProduction kept(generator_, *sys_);
+      for (std::size_t i = 0; i < heads.size(); ++i) {
+        const double q = 9.0 + 0.37 * static_cast<double>(i % 50);
+        EXPECT_EQ(kept.at(heads[i], q), TARQ_generator_production_from_discharge(&generator_, sys_.get(), heads[i], q))
+            << "affinity " << affinity << " head " << heads[i] << " q " << q;
+      }
+      std::reverse(heads.begin(), heads.end());
+    }
+  }
 }
 
 TEST_F(UnitProduction, SinglePointCurve) {
