@@ -39,14 +39,6 @@ Enclosing nearest_around(const XYN& family, double r) {
   return found;
 }
 
-Enclosing enclosing(const XYN& family, double r) {
-  const Enclosing found = nearest_around(family, r);
-  if (found.below == nullptr && found.above == nullptr) {
-    throw TarqCoreException("No XY curves found above or below ref value {:f}", r);
-  }
-  return found;
-}
-
 }  // namespace
 
 XYN::XYN(int32_t capacity) {
@@ -95,10 +87,9 @@ double XYN::max_ref_value() const {
 
 template <typename Extreme>
 double XYN::extreme_at_ref(double r, Extreme extreme) const {
-  const auto [below, above] = enclosing(*this, r);
-  if (below == nullptr || below == above) return extreme(*above);
-  if (above == nullptr) return extreme(*below);
-  return blend_in_reference(*below, extreme(*below), *above, extreme(*above), r);
+  const auto [upper, lower] = curves_around(r);
+  if (lower == nullptr) throw TarqCoreException("No XY curves found above or below ref value {:f}", r);
+  return extreme_of_curves(*lower, upper, r, extreme);
 }
 
 double XYN::xmin_at_ref(double r) const {

@@ -85,6 +85,5 @@ double XYNAtReference::y_at(bool spline, double x) const {
 }
 
 double XYNAtReference::xmax() const {
-  if (above_ == nullptr) return below_->xmax();
-  return blend_in_reference(*below_, below_->xmax(), *above_, above_->xmax(), r_);
+  return extreme_of_curves(*below_, above_, r_, [](const XY& c) { return c.xmax(); });
 }

@@ -22,6 +22,14 @@ inline double blend_in_reference(const XY& below, double at_below, const XY& abo
                         (above.reference_value() - below.reference_value());
 }
 
+// What `extreme` gives of the curves read at one reference r: of the one
+// curve, or of the two blended in the reference (the x range at r).
+template <typename Extreme>
+double extreme_of_curves(const XY& below, const XY* above, double r, Extreme extreme) {
+  if (above == nullptr) return extreme(below);
+  return blend_in_reference(below, extreme(below), *above, extreme(*above), r);
+}
+
 class XYNAtReference {
  public:
   // Throws as XYN::y_at does when no curve lies around r.
