@@ -14,6 +14,7 @@
 #include "api/tarq_lib_system.h"
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
+#include "commands/command_refusal.h"
 #include "commands/command_table.h"
 #include "core/messages/messages.h"
 #include "core/string_utils.h"
@@ -81,7 +82,7 @@ bool run_record(tarq_lib_system* lib, CommandRecord& record) {
 int option_or_throw(const CommandDescriptor& command, std::string_view option, std::string_view shown_option,
                     std::string_view shown_command) {
   const int id = command.FindOption(option);
-  if (id == -1) throw TarqCoreException(R"(Unknown option: "{:s}" for command: "{:s}")", shown_option, shown_command);
+  if (id == -1) throw TarqCoreException("{:s}", TARQ_unknown_option_text(shown_option, shown_command));
   return id;
 }
 

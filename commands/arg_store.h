@@ -26,10 +26,6 @@ struct ArgOptionDef {
   int32_t value_count;
 };
 
-// Option ids the library asks about.
-inline constexpr int32_t kArgOptionLogfile = 1;
-inline constexpr int32_t kArgOptionSilent = 9;
-
 // The option table, in lookup order.
 std::span<const ArgOptionDef> arg_option_table();
 

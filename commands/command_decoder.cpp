@@ -63,6 +63,8 @@ struct DecoderState {
   // words of cd_q_object point into them.
   std::vector<std::string> words;
   std::vector<TypedOption> options;
+  // The typed options of the last decode that no parameter took, in order.
+  std::vector<std::string> unknown_options;
   std::vector<std::string> value_items;
   size_t object_position = 0;
   std::vector<DecoderError> errors;
@@ -592,6 +594,7 @@ int cd_decode(const char* line) {
   decoder.have_line = true;
   decoder.words = std::move(tokens.words);
   decoder.options = std::move(tokens.options);
+  decoder.unknown_options.clear();
   decoder.value_items.clear();
   _current_com = command;
   if (found != 0) return found;
@@ -599,7 +602,13 @@ int cd_decode(const char* line) {
   command->stamp = ++decoder.counter;
   decoder.object_position = command->word2 != nullptr ? 2 : 1;
   if (tokens.has_value_list) assign_value_list(*command, tokens.value_list, decoder.counter);
-  if (command->first_par == nullptr || decoder.options.empty()) return 0;
+  if (decoder.options.empty()) return 0;
+  // A command without parameters ignores its typed options without
+  // recording an error.
+  if (command->first_par == nullptr) {
+    for (const TypedOption& option : decoder.options) decoder.unknown_options.push_back(option.name);
+    return 0;
+  }
 
   std::vector<bool> used(decoder.options.size(), false);
   for (cd_par* p = command->first_par; p != nullptr; p = p->next) {
@@ -617,6 +626,7 @@ int cd_decode(const char* line) {
   for (size_t i = 0; i < decoder.options.size(); ++i) {
     if (used[i]) continue;
     unknown += " " + decoder.options[i].name;
+    decoder.unknown_options.push_back(decoder.options[i].name);
     any_unknown = true;
   }
   if (any_unknown) record_error(kUnknownParameter, unknown);
@@ -680,7 +690,7 @@ int cd_error(int mask, char** text) {
 
 }  // extern "C"
 
-std::size_t TARQ_cd_typed_option_count() {
+std::string TARQ_cd_unknown_option() {
   const DecoderState& decoder = state();
-  return decoder.have_line ? decoder.options.size() : 0;
+  return decoder.have_line && !decoder.unknown_options.empty() ? decoder.unknown_options.front() : std::string();
 }

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // The longest piece of a definition line read at once; a longer line reads
 // as several pieces.
@@ -118,7 +119,6 @@ FILE* fpopen(const char* name, const char* mode, const char* variable);
 
 }  // extern "C"
 
-// The number of options typed on the line of the last decode, whether or not
-// a parameter of the command took them: a command without parameters ignores
-// its typed options without recording an error. 0 before any line.
-std::size_t TARQ_cd_typed_option_count();
+// The first option typed on the line of the last decode that no parameter of
+// its command took (as typed, without its '/'); empty when there is none.
+std::string TARQ_cd_unknown_option();

@@ -1,6 +1,5 @@
 #include "commands/command_executor.h"
 
-#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "commands/command_families.h"
 #include "commands/command_number_word.h"
 #include "commands/command_record.h"
+#include "commands/command_refusal.h"
 #include "commands/command_row_lookup.h"
 #include "commands/command_table.h"
 #include "core/messages/messages.h"
@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kDecodeFailed = 1406;
 constexpr int kUnknownParameter = 900;
+constexpr int kUnknownOption = 3541;  // error "%s"
 constexpr int kTokenTooLong = 3338;
 
 enum class CommandFamily {
@@ -210,20 +211,20 @@ constexpr DeprecationRow kDeprecations[] = {
 // cd_decode records a typed option that no parameter of the command takes
 // (error 900) and still answers 0; an option typed to a command without
 // parameters it ignores without even recording that. Either line is refused
-// like one that does not decode, as the command entry of the interface
-// refuses an unknown option, instead of running without the option.
+// like one that does not decode, instead of running without the option.
 int decode_line(const char* line) {
   const int result = cd_decode(line);
   if (result != 0) return result;
-  if (_current_com != nullptr && _current_com->first_par == nullptr && TARQ_cd_typed_option_count() > 0) {
-    return kUnknownParameter;
-  }
-  char* errors = nullptr;
-  if (cd_error(kUnknownParameter, &errors) != 0 && errors != nullptr &&
-      std::strstr(errors, "Unknown parameter :") != nullptr) {
-    return kUnknownParameter;
-  }
-  return 0;
+  return TARQ_cd_unknown_option().empty() ? 0 : kUnknownParameter;
+}
+
+// A line of a command file with an option its command does not take is
+// refused naming the option, as the command entry of the interface refuses
+// it: the pending error "Unknown option: ... for command: ...".
+int refuse_unknown_option(tarq_sys* system) {
+  const std::string text =
+      TARQ_unknown_option_text(TARQ_cmd_quoted_line(TARQ_cd_unknown_option().c_str()), TARQ_command_name(cd_q_cmnd()));
+  return TARQ_mess_set_mess(system, kUnknownOption, text.c_str());
 }
 
 // A command that reads no words would pass over a word given to it: an
@@ -278,6 +279,7 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
     call.id = record->command_id;
   } else {
     const int result = decode_line(line);
+    if (result == kUnknownParameter) return refuse_unknown_option(system);
     if (result != 0) return TARQ_mess_set_mess(system, kDecodeFailed, TARQ_cmd_quoted_line(line).c_str(), result);
     if (line != nullptr && system->lib_system != nullptr) system->lib_system->executed_commands.emplace_back(line);
     call.id = cd_q_cmnd();

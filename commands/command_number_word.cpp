@@ -15,6 +15,8 @@ namespace {
 // A warning ("%s", kind 3): it reaches the console, where the person who
 // typed the word sees it; a diagnosis warning would go to the log only.
 constexpr int kWordRefused = 3338;
+// An error ("%s", kind 4) for a word the command cannot do without.
+constexpr int kWordRefusedFailing = 3535;
 
 template <typename T>
 WordNumber word_number(NumberText<T> number) {
@@ -60,16 +62,17 @@ bool writes_start(WordRefusal refusal, const NumberWordRule& rule) {
 void warn_refused_word(CommandCall& call, std::string_view word, WordRefusal refusal, const NumberWordRule& rule) {
   const std::string outcome =
       writes_start(refusal, rule) ? fmt::format("the setting takes {:g}", rule.start) : std::string(rule.outcome);
-  TARQ_cmd_refuse_word(call, word, refusal_reason(refusal), outcome);
+  TARQ_cmd_refuse_word(call, word, refusal_reason(refusal), outcome, rule.fails_command);
 }
 
 }  // namespace
 
 void TARQ_cmd_refuse_word(CommandCall& call, std::string_view word, std::string_view reason,
-                          std::string_view outcome) {
+                          std::string_view outcome, bool fails_command) {
   const std::string text = fmt::format("Command '{:s}': the word '{:s}' {:s}; {:s}.", TARQ_command_name(call.id),
                                        quoted_word(word), reason, outcome);
-  call.word_status = TARQ_worst_status(call.word_status, TARQ_mess_print_mess(call.system, kWordRefused, text.c_str()));
+  const int message = fails_command ? kWordRefusedFailing : kWordRefused;
+  call.word_status = TARQ_worst_status(call.word_status, TARQ_mess_print_mess(call.system, message, text.c_str()));
 }
 
 WordNumber TARQ_cmd_read_number(std::string_view word, ValueConversion conversion, ValueFloor floor) {

@@ -63,18 +63,22 @@ struct NumberWordRule {
   double start = kNoValue;
   // What the command does after refusing the word, the end of the warning.
   std::string_view outcome = "the setting keeps its value";
+  // A word the command cannot do without (the count of "start sim"): its
+  // refusal is an error that fails the command, not a warning.
+  bool fails_command = false;
 };
 
 // The number of the word. None for a missing (null) word, which prints
-// nothing, and for a refused word, after warning 3338
-// "Command '<name>': the word '<word>' <reason>; <outcome>." and raising the
-// call's word status to the warning's kind; a word that is no number gives
+// nothing, and for a refused word, after warning 3338 (error 3535 when the
+// rule fails the command) "Command '<name>': the word '<word>' <reason>;
+// <outcome>." and raising the call's word status to the message's kind; a word that is no number gives
 // the rule's start value instead when it has one ("...; the setting takes
 // <start>.").
 std::optional<double> TARQ_cmd_number_word(CommandCall& call, const char* word, const NumberWordRule& rule = {});
 
 // Reports a word the command cannot use: warning 3338
 // "Command '<name>': the word '<word>' <reason>; <outcome>.", and raises the
-// call's word status to the warning's kind.
+// call's word status to the warning's kind. With `fails_command` the same
+// text is the diagnosis error 3535, which fails the command.
 void TARQ_cmd_refuse_word(CommandCall& call, std::string_view word, std::string_view reason,
-                          std::string_view outcome);
+                          std::string_view outcome, bool fails_command = false);

@@ -5,6 +5,14 @@
 // kind (5).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 struct CommandCall;
 
 int TARQ_cmd_refuse_options(const CommandCall& call);
+
+// The refusal of an option that the command does not take, in the same words
+// for a command line of the interface and a line of a command file:
+// Unknown option: "<option>" for command: "<command>".
+std::string TARQ_unknown_option_text(std::string_view option, std::string_view command);

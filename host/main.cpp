@@ -17,9 +17,10 @@
 //
 // Given only options, it reads commands typed on standard input after the
 // prompt "Enter : ", which the option -silent leaves out; there a command
-// that throws is reported and the console goes on. -h or --help prints the
-// usage and exits 0; an option it does not know prints the usage and exits
-// 2.
+// that throws is reported and the console goes on. -logfile NAME writes the
+// message log to NAME instead of tarq.log. -h or --help prints the usage and
+// exits 0; any other option, or -logfile without its name, prints the usage
+// and exits 2.
 //
 // The solver plug-in is searched in the host's own folder, where the build
 // puts it, so that "start sim" finds it from any working folder; a folder
@@ -49,10 +50,16 @@ constexpr const char* kUsage =
     "Given only options, tarq reads commands typed at the console.\n"
     "Options:\n"
     "  -silent                no prompt before console input\n"
-    "  -logfile NAME          stored for the library, like -v, -r, -xmllog, -newgate,\n"
-    "                         -errabort, -calceff, -handlecrash, -y V, -doc V, -mess V, -json V\n"
+    "  -logfile NAME          write the message log to the file NAME instead of tarq.log\n"
     "  -h, --help             print this text\n"
     "Exit status: 0 when everything ran, 1 when something failed, 2 for a wrong command line.\n";
+
+// The options the host serves, with the number of values each takes.
+struct HostOption {
+  std::string_view word;
+  int values;
+};
+constexpr HostOption kHostOptions[] = {{"silent", 0}, {"logfile", 1}};
 
 bool error_printed = false;
 
@@ -102,6 +109,7 @@ bool run_command(TarqSystem* lib, const char* line) {
 // operation left pending.
 void report_abort(TarqSystem* lib, const std::exception& error) {
   if (lib == nullptr) {
+    std::fflush(stdout);
     std::fprintf(stderr, "Program aborted.\n%s\n", error.what());
     return;
   }
@@ -152,6 +160,7 @@ bool run_argument(TarqSystem* lib, const char* argument) {
   if (is_ascii_model(argument)) return read_ascii_model(lib, argument);
   if (is_command_file(argument)) return run_command_file(lib, argument);
   if (looks_like_file_name(argument)) {
+    std::fflush(stdout);  // in order with the messages before it in a capture of both streams
     std::fprintf(stderr, "ERROR: File not found: %s\n", argument);
     return false;
   }
@@ -180,18 +189,40 @@ void name_plugin_folder(TarqSystem* lib) {
 
 bool is_help(std::string_view argument) { return argument == "-h" || argument == "--help"; }
 
-// An argument '-' word whose word is not in the option table (and is not a
-// value of the option before it).
-const char* unknown_option(int argc, char** argv) {
+// The option of the word after its '-', or null when the host serves none
+// by that word.
+const HostOption* host_option(std::string_view word) {
+  for (const HostOption& option : kHostOptions) {
+    if (option.word == word) return &option;
+  }
+  return nullptr;
+}
+
+// What is wrong with the options of the command line, or an empty text: an
+// argument '-' word that names no option of the host (and is not a value of
+// the option before it), or an option without the value it needs.
+std::string option_fault(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
     if (argument.empty() || argument.front() != '-') continue;
-    const int value_count = arg_option_value_count(argv[i] + 1);
-    if (value_count < 0) return argv[i];
+    const HostOption* option = host_option(argument.substr(1));
+    if (option == nullptr) return "unknown option " + std::string(argument);
     // Its values are words that do not begin with '-'.
-    for (int taken = 0; taken < value_count && i + 1 < argc && argv[i + 1][0] != '-'; ++taken) ++i;
+    for (int taken = 0; taken < option->values; ++taken) {
+      if (i + 1 >= argc || argv[i + 1][0] == '-') return "option " + std::string(argument) + " needs a value";
+      ++i;
+    }
   }
-  return nullptr;
+  return {};
+}
+
+// -logfile NAME: the message log takes that name before the first message
+// opens it.
+void name_log_file(TarqSystem* lib) {
+  const char* name = arg_option_value(kArgOptionLogfile, 0);
+  if (name == nullptr) return;
+  const int settings = TarqGetObjectIndex(lib, "global_settings", "global_settings");
+  TarqSetStringAttribute(lib, settings, TarqGetAttributeIndex(lib, "global_settings", "tarq_log_name"), name);
 }
 
 }  // namespace
@@ -203,8 +234,8 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  if (const char* option = unknown_option(argc, argv)) {
-    std::fprintf(stderr, "tarq: unknown option %s\n%s", option, kUsage);
+  if (const std::string fault = option_fault(argc, argv); !fault.empty()) {
+    std::fprintf(stderr, "tarq: %s\n%s", fault.c_str(), kUsage);
     return 2;
   }
   if (argc < 2) {
@@ -217,6 +248,7 @@ int main(int argc, char** argv) {
   int status = 1;
   try {
     lib = TarqInit();
+    name_log_file(lib);
     name_plugin_folder(lib);
     status = run(lib);
   } catch (const std::exception& error) {

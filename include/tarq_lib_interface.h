@@ -45,6 +45,12 @@ TarqSystem* TarqInit(const char* record_path, bool silent_console, bool silent_l
 bool TarqInitPSys(TarqSystem* libSys);
 // Discards the model and every object, then builds a new model. The executed
 // commands, time texts and online-optimisation mode of the handle survive.
+// What belongs to the model goes with it and must be given again: the
+// plug-in folder of TarqAddDllPath (without it the next "start sim" fails
+// with 3510 "Solver interface not found" unless TARQ_BINARY_PATH or
+// HKW_COMMAND_PATH names the folder), the silent console and log
+// (TarqSetSilentConsole, TarqSetSilentLog) and the host callback object
+// (TarqRegisterPythonCallback).
 bool TarqFlushObjects(TarqSystem* libSys);
 // Frees the handle (a null handle is accepted); ends a recording.
 bool TarqFree(TarqSystem* libSys);
@@ -52,10 +58,12 @@ bool TarqFree(TarqSystem* libSys);
 bool TarqDeleteLibSys(TarqSystem*& libSys);
 
 // Silences the console output (standard output and error) of the model.
+// TarqInitPSys and TarqFlushObjects start the new model unsilenced.
 bool TarqSetSilentConsole(TarqSystem* libSys, bool on);
 // Silences the message log: on closes the log file and empties the setting
 // solver_log_name; off restores "cplex.log" (CPLEX) or "osi.log" (OSI) when
-// the name is empty.
+// the name is empty. TarqInitPSys and TarqFlushObjects start the new model
+// with the log on.
 bool TarqSetSilentLog(TarqSystem* libSys, bool on);
 
 // ---------------------------------------------------------------------------
@@ -91,7 +99,8 @@ int TarqGetObjectIndex(TarqSystem* libSys, const char* object_type, const char* 
 // A NaN is "not given", stored as 1e40, for doubles, txy values and xyt y values;
 // any other NaN, or an infinity, is refused with message 3535 naming object,
 // attribute and point (the value held stays). Refusals of an attribute that may
-// not be written go to the progress ring and the message log (message 3336).
+// not be written go to the progress ring, the message log and the console
+// (message 3336).
 
 // Whether the attribute may be written now.
 bool TarqCheckAttributeToSet(TarqSystem* libSys, int attribute);
@@ -367,7 +376,9 @@ bool TarqDumpYamlString(TarqSystem* libSys, char* buffer, int& size, bool input_
 // Prints message 1000 "Reading data file" with the name, without the part up
 // to its first backslash; returns the message's kind.
 int TarqLogReadingFile(TarqSystem* libSys, std::string file_name);
-// The folder searched first for the solver plug-in.
+// The folder searched first for the solver plug-in. It belongs to the
+// current model: TarqInitPSys and TarqFlushObjects drop it, so give it again
+// after them.
 void TarqAddDllPath(TarqSystem* libSys, const char* folder);
 void TarqAddDllPath(TarqSystem* libSys, std::string_view folder);
 // The load test of the solver plug-in of the model's solver kind: true when
@@ -441,6 +452,21 @@ bool TarqGetCommandTypesInSystem(TarqSystem* libSys, int& count, char** names);
 // ---------------------------------------------------------------------------
 // Messages, progress and callbacks
 // ---------------------------------------------------------------------------
+
+// Where messages go: information (kind 0) to standard output; warnings (3)
+// and errors (5) to standard error, standard output being flushed first so
+// that a capture of both holds the lines in order; every message is also
+// copied into the message log ("tarq.log", or the setting tarq_log_name),
+// which the first message opens. Diagnoses (kinds 2 and 4: model testing's
+// faults and warnings, a file reader's, the simulator's, a skipped command's)
+// are written into the log and shown on standard error beside it; with the
+// log silenced they go to standard error alone, with the console silenced to
+// the log alone. The callbacks receive every message whatever is silenced.
+// A message printed as a warning says WARNING (a solver result the run
+// accepts); only one printed as an error says ERROR and fails the command.
+// Plain texts (kind 1) go to the log once it is open, to standard output
+// before. With the XML log on ("set xmllog /on"), kinds 2 to 5 reach only the
+// XML log and the callbacks.
 
 // Queries of one catalogue message by number. For a number that is not in
 // the catalogue: call count 0, type -1, texts null.

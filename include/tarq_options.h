@@ -1,11 +1,16 @@
 // The command-line option store of a stand-alone front end. The front end
 // fills it once at start with arg_parse; the library then reads the options
-// it knows (such as -logfile and -silent) from it. Positional arguments are
+// it knows (-silent) from it. Positional arguments are
 // kept in order. The store is process-wide and unguarded: fill it before any
 // other thread or handle uses it.
 #pragma once
 
 #include <cstdint>
+
+// Option ids the library and the host ask about: "-logfile NAME" and
+// "-silent".
+inline constexpr int32_t kArgOptionLogfile = 1;
+inline constexpr int32_t kArgOptionSilent = 9;
 
 // Fills the process-wide store from the program's arguments (the first is the
 // program name); returns the number of records in use.

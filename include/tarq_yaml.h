@@ -29,6 +29,10 @@ std::string EmitToString(tarq_lib_system* handle, bool input_only, bool output_o
 // Loads a document into the handle. The text ends at its first NUL character.
 // With skip_commands the "commands" section is neither examined nor run.
 void LoadFromString(tarq_lib_system* handle, std::string_view text, bool skip_commands);
+// The same for the text of a file. A file that cannot be read throws
+// TarqYamlValidation::TarqYamlException (a std::invalid_argument) "Could not
+// read the YAML file \"<path>\": <reason>", such as "it does not exist";
+// the handle is unchanged.
 void LoadFromFile(tarq_lib_system* handle, const char* path, bool skip_commands);
 
 }  // namespace TarqYaml

@@ -31,7 +31,7 @@ constexpr int kPrintedText = 3535;
 constexpr int kFailedRun = 5;
 
 // "start sim [n]": n further iterations (1 without a number); a word that is
-// no count is refused with a warning and nothing runs. A run that
+// no count fails the command with an error and nothing runs. A run that
 // failed fails the command (status 5, after the run's numbered error), so
 // that a command file or host stops there; every further "start sim" is
 // refused until the system object is made anew.
@@ -44,8 +44,9 @@ int start_sim(CommandCall& call) {
   int count = 1;
   if (const char* word = TARQ_cmd_next_word(call.record)) {
     const std::optional<double> given = TARQ_cmd_number_word(
-        call, word, {.conversion = ValueConversion::kInteger, .outcome = "the run does not start"});
-    if (!given) return 0;
+        call, word,
+        {.conversion = ValueConversion::kInteger, .outcome = "the run does not start", .fails_command = true});
+    if (!given) return call.word_status;
     count = static_cast<int>(*given);
   }
   system->last_run_ok = TARQ_optimize(system, call.extra_data, call.interactive, call.batch, count);

@@ -35,6 +35,17 @@ void write_text(std::FILE* file, std::string_view text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file);
 }
 
+// Information goes to standard output, which is buffered when it is not a
+// terminal, and warnings and errors to standard error: before a text goes to
+// one of the two, what waits in the other is written out, so that a capture
+// of both into one file (`> run.log 2>&1`) holds the lines in the order in
+// which they were printed.
+void write_channel(std::FILE* file, std::string_view text) {
+  if (file == stderr) std::fflush(stdout);
+  if (file == stdout) std::fflush(stderr);
+  write_text(file, text);
+}
+
 // Whether writing to `file` is allowed by the silence flags: the console
 // flag governs standard output and standard error, the log flag every other
 // file.
@@ -64,7 +75,7 @@ void open_log_on_first_use(tarq_sys* sys) {
 // report was handed to message 1427.
 bool report_empty_channel(tarq_sys* sys, const std::string& text, int number) {
   if (number == kInvalidCodeMessage) {
-    if (!sys->silent_console) write_text(stderr, TARQ_mess_kind_prefix(sys, number) + text);
+    if (!sys->silent_console) write_channel(stderr, TARQ_mess_kind_prefix(sys, number) + text);
     return false;
   }
   TARQ_mess_print_mess(sys, kInvalidCodeMessage, "TARQ_mess_print_mess", number);
@@ -84,10 +95,14 @@ void run_callbacks(tarq_sys* sys, const char* text, int number, int slot) {
   progress_push(sys, 0, std::strlen(text), text, number, slot);
 }
 
-// The prefix printed before a message of the catalogue record `type`.
-std::string kind_prefix(const tarq_sys* sys, const MessageTypeDescriptor* type, int number) {
+// The prefix printed before a message of the catalogue record `type` that
+// is printed as a message of kind `kind`: its catalogue kind, or the kind
+// the pending message was given before it was printed, so that a message
+// printed as a warning says WARNING and only a message printed as an error
+// says ERROR.
+std::string kind_prefix(const tarq_sys* sys, const MessageTypeDescriptor* type, int number, int kind) {
   if (type == nullptr) return {};
-  switch (type->kind) {
+  switch (kind) {
     case 0: return fmt::format("INFORMATION: {:d}\n", number);
     case 2: return fmt::format("DIAGNOSIS WARNING: {:d}\n", number) + input_location(sys);
     case 3: return fmt::format("WARNING: {:d}\n", number) + input_location(sys);
@@ -97,11 +112,28 @@ std::string kind_prefix(const tarq_sys* sys, const MessageTypeDescriptor* type, 
   }
 }
 
-// The XML log element of a message whose catalogue record is `type`.
-void xml_write(tarq_sys* sys, int number, const MessageTypeDescriptor* type, std::string_view line) {
+// The kind of the catalogue record; 1 (no prefix) without one.
+int catalogue_kind(const MessageTypeDescriptor* type) { return type == nullptr ? 1 : type->kind; }
+
+// A diagnosis (kind 2 or 4) whose channel is the log file is shown where
+// the messages of its weight are shown, the warnings' channel (3) or the
+// errors' channel (5), besides its copy in the log: a warning of model
+// testing, of the simulator or of a skipped command is a reason the user of
+// the console needs. Returns whether it was shown on the console.
+bool show_diagnosis(tarq_sys* sys, int slot, const std::FILE* channel, std::string_view printed) {
+  if ((slot != 2 && slot != 4) || channel == nullptr || channel != log_file(sys)) return false;
+  std::FILE* shown = slot_file(sys, slot + 1);
+  if (shown == nullptr || shown == channel || !channel_open_for_writing(sys, shown)) return false;
+  write_channel(shown, printed);
+  return is_console(shown);
+}
+
+// The XML log element of a message whose catalogue record is `type`,
+// printed as kind `kind`.
+void xml_write(tarq_sys* sys, int number, const MessageTypeDescriptor* type, int kind, std::string_view line) {
   std::FILE* log = log_file(sys);
   if (log == nullptr) return;
-  std::string text = kind_prefix(sys, type, number);
+  std::string text = kind_prefix(sys, type, number, kind);
   text += line;
   while (!text.empty() && text.back() == '\n') text.pop_back();
   const std::size_t first = text.find_first_not_of('\n');
@@ -127,7 +159,8 @@ void TARQ_mess_init_channels(tarq_sys* sys) {
 }
 
 std::string TARQ_mess_kind_prefix(const tarq_sys* sys, int number) {
-  return kind_prefix(sys, TARQ_mess_find_type(sys, number), number);
+  const MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
+  return kind_prefix(sys, type, number, catalogue_kind(type));
 }
 
 int TARQ_mess_write(tarq_sys* sys, const char* text, int number, int slot, int separator) {
@@ -145,33 +178,36 @@ int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const Mess
     return 5;
   }
   if (separator != 0) line += kMessageSeparatorLine;
+  // The kind the message is printed as: its slot, which is its catalogue
+  // kind unless the pending message was given another one.
+  const int kind = type == nullptr ? 5 : slot;
   const bool xml = TARQ_xml_log_flag(sys) != 0;
   bool on_console = false;
   if (!xml || slot < 2) {
     std::FILE* channel = slot_file(sys, slot);
-    const std::string prefix = kind_prefix(sys, type, number);
+    const std::string printed = kind_prefix(sys, type, number, kind) + line;
     if (channel_open_for_writing(sys, channel)) {
-      write_text(channel, prefix + line);
+      write_channel(channel, printed);
       on_console = is_console(channel);
     }
     std::FILE* log = log_file(sys);
     if (log != nullptr && !sys->silent_log) {
       if (xml) {
-        xml_write(sys, number, type, line);
+        xml_write(sys, number, type, kind, line);
       } else if (log != channel) {
-        write_text(log, prefix + line);
+        write_text(log, printed);
       }
     }
+    on_console = show_diagnosis(sys, slot, channel, printed) || on_console;
   }
   // Errors reach the screen whatever channel or log took them: a run that
   // fails must say why where its user looks.
-  const int kind = type == nullptr ? 5 : type->kind;
   if (kind >= kFirstErrorKind) ++message_state(sys).errors_printed;
   if (kind >= kFirstErrorKind && !on_console && !sys->silent_console) {
-    write_text(stderr, kind_prefix(sys, type, number) + line);
+    write_channel(stderr, kind_prefix(sys, type, number, kind) + line);
   }
   run_callbacks(sys, text, number, slot);
-  return kind;
+  return type == nullptr ? 5 : type->kind;
 }
 
 void TARQ_mess_open_log(tarq_sys* sys, std::string_view name) {
@@ -292,7 +328,8 @@ int TARQ_mess_value_text(std::string_view format, std::string_view text, std::st
 }
 
 void TARQ_mess_xml_write(tarq_sys* sys, int number, std::string_view line) {
-  xml_write(sys, number, TARQ_mess_find_type(sys, number), line);
+  const MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
+  xml_write(sys, number, type, catalogue_kind(type), line);
 }
 
 std::string TARQ_mess_xml_escape(std::string_view text) {

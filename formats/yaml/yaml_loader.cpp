@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
-#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -80,43 +79,45 @@ class FileNesting {
   std::string identity_;
 };
 
-// The whole file as one text, or nothing for anything but a regular file (a
-// folder; a device such as /dev/zero, which never ends; a pipe, which waits
-// for a writer), a file that cannot be opened or a read that fails, so that
-// no such file is loaded as an empty document and none holds the run. The
-// buffer iterators read the file buffer directly, whose read errors are
-// thrown, not flagged. Reading the text first also keeps those errors out of
-// yaml-cpp, whose input stream does not free its buffer when a read throws.
-std::optional<std::string> FileText(const std::string& file_name) {
+// Why a file cannot be loaded, in the words of the refusal; empty for a
+// regular file. Anything but a regular file is refused: a folder, a device
+// such as /dev/zero, which never ends, a pipe, which waits for a writer.
+std::string NotRegularFileReason(const std::string& file_name) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(file_name, error)) return std::nullopt;
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in) return std::nullopt;
-  try {
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return text;
-  } catch (const std::ios_base::failure&) {
-    return std::nullopt;
-  }
+  const std::filesystem::file_status status = std::filesystem::status(file_name, error);
+  if (!std::filesystem::exists(status)) return "it does not exist";
+  if (std::filesystem::is_directory(status)) return "it is a folder";
+  if (!std::filesystem::is_regular_file(status)) return "it is not a regular file";
+  return {};
 }
 
-}  // namespace
-
-namespace {
-
-// The text of a file as ReadYamlFile reads it, with its faults.
-std::string yaml_file_text(const char* path) {
-  const std::string name = path == nullptr ? std::string() : std::string(path);
-  std::optional<std::string> text = FileText(name);
-  if (!text) {
-    // The error yaml-cpp's file loader raises for a file it cannot open.
-    const YAML::BadFile error(name);
-    std::cout << "Could not read the file \"" << name << "\". Failed with the following message: " << error.what();
-    std::cout.flush();
-    throw error;
+// The whole file as one text; a file that is not a regular file, cannot be
+// opened or fails to read is refused with the reason, so that no such file
+// is loaded as an empty document and none holds the run. The buffer
+// iterators read the file buffer directly, whose read errors are thrown, not
+// flagged. Reading the text first also keeps those errors out of yaml-cpp,
+// whose input stream does not free its buffer when a read throws.
+std::string FileText(const std::string& file_name) {
+  std::string reason = NotRegularFileReason(file_name);
+  if (reason.empty()) {
+    std::ifstream in(file_name, std::ios::binary);
+    if (!in) {
+      reason = "it cannot be opened";
+    } else {
+      try {
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!in.bad()) return text;
+      } catch (const std::ios_base::failure&) {
+      }
+      reason = "it cannot be read";
+    }
   }
-  return std::move(*text);
+  throw TarqYamlException("Could not read the YAML file \"{:s}\": {:s}", file_name, reason);
+}
+
+// The text of the file at `path`.
+std::string yaml_file_text(const char* path) {
+  return FileText(path == nullptr ? std::string() : std::string(path));
 }
 
 // Loads the text with its series blocks read straight from it where the
@@ -172,9 +173,7 @@ void ReadYamlCommandFile(tarq_lib_system* handle, const char* file_name) {
     throw TarqYamlException(R"(The command "read yaml" needs the name of a YAML file)");
   }
   const FileNesting nesting{std::string(file_name)};
-  const std::optional<std::string> text = FileText(file_name);
-  if (!text) throw TarqYamlException("Could not read the YAML file \"{:s}\"", file_name);
-  LoadFromString(handle, *text, false);
+  LoadFromString(handle, FileText(file_name), false);
 }
 
 }  // namespace TarqYaml

@@ -20,10 +20,10 @@ namespace TarqYaml {
 inline constexpr int kMaxDocumentNesting = 16;
 
 // Reads the whole file and parses it as yaml-cpp's file loader would. A
-// file that cannot be read (missing, a folder, or a read that fails once it
-// is open) writes "Could not read the file \"<path>\". Failed with the
-// following message: <error>" (no line end) to standard output and throws
-// the YAML::BadFile of its path, as yaml-cpp's file loader does.
+// file that cannot be read throws TarqYamlException "Could not read the YAML
+// file \"<path>\": <reason>", the reason one of "it does not exist", "it is
+// a folder", "it is not a regular file" (a device or a pipe), "it cannot be
+// opened" and "it cannot be read".
 YAML::Node ReadYamlFile(const char* path);
 
 // Applies a parsed document to the handle; skip_commands leaves the
@@ -33,9 +33,9 @@ void LoadDocument(tarq_lib_system* handle, const YAML::Node& document, bool skip
 
 // The action of the command "read yaml": reads the whole named file as text
 // and loads it with its commands. Throws TarqYamlException for a missing file
-// name, for a file that cannot be read, and for a file that is already being
-// loaded further up the chain of "read yaml" commands (a document that reads
-// itself).
+// name, for a file that cannot be read (as ReadYamlFile), and for a file that
+// is already being loaded further up the chain of "read yaml" commands (a
+// document that reads itself).
 void ReadYamlCommandFile(tarq_lib_system* handle, const char* file_name);
 
 }  // namespace TarqYaml

@@ -63,6 +63,29 @@ std::string ConnectionEndType(const YAML::Node& entry, std::string_view key, con
   return names.TypeOf(name);
 }
 
+// A connection whose "from" or "to" names no object is refused, naming the
+// end (or ends) that is missing, as written in the document.
+void RefuseUnknownEnds(const NameTable& names, const std::string& from, const std::string& from_text,
+                       const std::string& to, const std::string& to_text) {
+  const bool from_known = names.Knows(from);
+  const bool to_known = names.Knows(to);
+  if (from_known && to_known) return;
+  if (!from_known && !to_known) {
+    throw TarqYamlException(
+        "Unable to find the objects named \"{:s}\" and \"{:s}\" to connect. Please check the spelling of both.",
+        from_text, to_text);
+  }
+  if (!from_known) {
+    throw TarqYamlException(
+        "Unable to find the object named \"{:s}\" to establish a connection from (to \"{:s}\"). Please check its "
+        "spelling.",
+        from_text, to_text);
+  }
+  throw TarqYamlException(
+      "Unable to find the object named \"{:s}\" to connect to (from \"{:s}\"). Please check its spelling.", to_text,
+      from_text);
+}
+
 // "connection_type" counts only from a reservoir to a gate (spill and bypass
 // gates); every other pair gets the default relation.
 std::string RelationOf(const YAML::Node& entry, const std::string& from_type, const std::string& to_type) {
@@ -91,12 +114,7 @@ void LoadConnections(tarq_lib_system* handle, const YAML::Node& section) {
     const std::string to_text = doc::ReadTextKey(entry, doc::kTo);
     const std::string from = UTF8toISO8859_1(from_text);
     const std::string to = UTF8toISO8859_1(to_text);
-    if (!names.Knows(from) || !names.Knows(to)) {
-      throw TarqYamlException(
-          "Unable to find the object named \"{:s}\" to establish a connection from, or the object named \"{:s}\" "
-          "to connect to. Please check the spelling of both objects.",
-          from_text, to_text);
-    }
+    RefuseUnknownEnds(names, from, from_text, to, to_text);
     const std::string from_type = ConnectionEndType(entry, doc::kFromType, from, names);
     const std::string to_type = ConnectionEndType(entry, doc::kToType, to, names);
     const int from_index = TarqGetObjectIndex(handle, from_type.c_str(), from.c_str());

@@ -113,7 +113,7 @@ std::string ValueUnpackingErrorText(std::string_view key, const KeyPath& path, Y
 std::string ParsingErrorText(std::string_view type_text, std::string_view found, std::string_view key,
                              const KeyPath& path) {
   return fmt::format(
-      "YAML model issue: Parsing error, in value of \"{:s}\"{:s} should contain data of type: {:s}\nFound : "
+      "YAML model issue: Parsing error, in value of \"{:s}\"{:s} should contain {:s}\nFound : "
       "\"{:s}\"",
       key, path_text(path), type_text, found);
 }

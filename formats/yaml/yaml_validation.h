@@ -68,33 +68,32 @@ std::string ValueUnpackingErrorText(std::string_view key, const KeyPath& path, Y
 std::string ParsingErrorText(std::string_view type_text, std::string_view found, std::string_view key,
                              const KeyPath& path);
 
-// The type text the parsing error prints for each expected value type.
+// The expected value type in words, as the parsing error names it.
 template <typename T>
 struct ExpectedTypeText;
 template <>
 struct ExpectedTypeText<std::string> {
-  static constexpr std::string_view text = "NSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE";
+  static constexpr std::string_view text = "a text";
 };
 template <>
 struct ExpectedTypeText<int> {
-  static constexpr std::string_view text = "i";
+  static constexpr std::string_view text = "a whole number";
 };
 template <>
 struct ExpectedTypeText<double> {
-  static constexpr std::string_view text = "d";
+  static constexpr std::string_view text = "a number";
 };
 template <>
 struct ExpectedTypeText<std::vector<int>> {
-  static constexpr std::string_view text = "St6vectorIiSaIiEE";
+  static constexpr std::string_view text = "a list of whole numbers";
 };
 template <>
 struct ExpectedTypeText<std::vector<double>> {
-  static constexpr std::string_view text = "St6vectorIdSaIdEE";
+  static constexpr std::string_view text = "a list of numbers";
 };
 template <>
 struct ExpectedTypeText<std::vector<std::string>> {
-  static constexpr std::string_view text =
-      "St6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS5_EE";
+  static constexpr std::string_view text = "a list of texts";
 };
 
 // The parsing error message for a value of type T, with the found text the

@@ -330,8 +330,8 @@ TEST_F(Runner, UnknownOptionIsRefusedLikeOnTheCommandLine) {
   EXPECT_NE(settings().timelimit, 60);
   const std::string text = captured();
   EXPECT_EQ(text.substr(text.find("ERROR")),
-            "ERROR: 1406\nFile: unknown_option.cmd, line 1\nProgram aborted.\n"
-            "Command decode failed set universal_mip /on /bogus error code 900\n" +
+            "ERROR: 3541\nFile: unknown_option.cmd, line 1\nProgram aborted.\n"
+            "Unknown option: \"bogus\" for command: \"set universal_mip\"\n" +
                 kSeparator);
 }
 

@@ -1,5 +1,6 @@
 // Bad words given to commands: every command of the table that reads a
-// number refuses a word it cannot use with warning 3338 on the console,
+// number refuses a word it cannot use with warning 3338 on the console (a
+// count "start sim" cannot do without with an error),
 // returns the warning's status and changes no setting and nothing of the
 // model; so does every command that reads no words at all, given one, and a
 // text setting given a word it does not know. Options a command does not
@@ -35,8 +36,9 @@ constexpr int32_t kUnlabelledNumberCommands[] = {1016, 1109};  // penalty cost, 
 // individual penalty commands with warning 1213 of their own; "print
 // mc_curves", whose first word is a file name (its step words are checked
 // with the best-profit commands); "print bp_bid_matrix", which answers 3542
-// before its words while no best-profit curves exist.
-constexpr int32_t kNumberCommandsAnsweredOtherwise[] = {1030, 1031, 1060, 1146};
+// before its words while no best-profit curves exist; "start sim", whose
+// count it cannot do without, so that a bad word fails it (below).
+constexpr int32_t kNumberCommandsAnsweredOtherwise[] = {1030, 1031, 1060, 1146, 1003};
 
 constexpr const char* kBadWords[] = {"half", "1e999", "", "-", "nan"};
 
@@ -113,6 +115,24 @@ TEST_F(NumberWords, EveryNumberCommandRefusesBadWordsWithAWarningAndChangesNothi
     }
   }
   EXPECT_GE(covered, 30);
+}
+
+// "start sim" with a count that is no count runs nothing and fails with an
+// error that names the word, so that a command file or a host stops there.
+TEST_F(NumberWords, StartSimFailsOnAWordThatIsNoCount) {
+  constexpr int32_t kStartSim = 1003;
+  constexpr int kWordRefusedFailing = 3535;
+  constexpr int kDiagnosisErrorKind = 4;
+  for (const char* word : kBadWords) {
+    const StateSnapshot before = snapshot(*sys());
+    const size_t errors = printed(kWordRefusedFailing).size();
+    EXPECT_EQ(run(kStartSim, {}, {word}), kDiagnosisErrorKind) << word;
+    ASSERT_EQ(printed(kWordRefusedFailing).size(), errors + 1) << word;
+    EXPECT_TRUE(printed(kWordRefusedFailing).back().starts_with(fmt::format("Command 'start sim': the word '{}' ", word)));
+    EXPECT_TRUE(printed(kWordRefusedFailing).back().ends_with("; the run does not start.\n"));
+    EXPECT_EQ(changed_numbers(before, snapshot(*sys())), 0) << word;
+  }
+  EXPECT_TRUE(printed(kWordRefused).empty());
 }
 
 // A command that reads no words refuses one given to it (an option written
@@ -230,9 +250,14 @@ TEST_F(NumberWords, UnknownOptionsInCommandFilesAreRefused) {
   ASSERT_EQ(_cd_read_db("defs.cmd"), 0);
   settings().timelimit = 60;
   const auto run_line = [&](const char* line) { return TARQ_execute_command(sys(), line, &quit_, 0, 0, 0, nullptr); };
-  for (const char* line : {"set timelimit 5 /bogus", "set reserve_activation_factor 5 /fcr_n /bogus"}) {
+  const std::pair<const char*, const char*> lines[] = {
+      {"set timelimit 5 /bogus", "Unknown option: \"bogus\" for command: \"set timelimit\"\n"},
+      {"set reserve_activation_factor 5 /fcr_n /bogus",
+       "Unknown option: \"bogus\" for command: \"set reserve_activation_factor\"\n"},
+  };
+  for (const auto& [line, refusal] : lines) {
     EXPECT_EQ(run_line(line), 5) << line;
-    EXPECT_EQ(pending_text(), fmt::format("Command decode failed {} error code 900\n", line));
+    EXPECT_EQ(pending_text(), refusal);
     TARQ_mess_flush(sys());
   }
   EXPECT_EQ(settings().timelimit, 60);

@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,27 @@ HostRun run_host(const std::string& arguments, const std::string& environment = 
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Runs the host with standard output and standard error both written into
+// the file `capture` (`> capture 2>&1`), as a user keeps the log of a run;
+// returns the exit status.
+int run_host_into(const std::string& arguments, const std::string& capture) {
+  const std::string command = std::string(TARQ_HOST_PROGRAM) + " " + arguments + " > " + capture + " 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The headers of the numbered messages in a text ("ERROR: 1420"), in order:
+// every line that is one.
+std::vector<std::string> message_headers(const std::string& text) {
+  static const std::regex header("^(INFORMATION|DIAGNOSIS WARNING|WARNING|DIAGNOSIS ERROR|ERROR): [0-9]+$");
+  std::vector<std::string> headers;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (std::regex_match(line, header)) headers.push_back(line);
+  }
+  return headers;
 }
 
 TEST(Host, RunsTheCommandLinesAndPrintsTheirMessages) {
@@ -332,7 +357,7 @@ TEST(Host, ErrorInACommandFileEndsTheRun) {
 
 TEST(Host, ConsolePromptsUnlessSilent) {
   tarq_test::write_file("typed.txt", "set timelimit 60\n");
-  const HostRun prompted = run_host("-v < typed.txt");
+  const HostRun prompted = run_host("-logfile run.log < typed.txt");
   EXPECT_EQ(prompted.status, 0) << prompted.output;
   EXPECT_NE(prompted.output.find("Enter : "), std::string::npos) << prompted.output;
   EXPECT_NE(prompted.output.find("Command: set timelimit 60\n"), std::string::npos) << prompted.output;
@@ -362,7 +387,8 @@ TEST(Host, ReadsAYamlModelAndRefusesAMissingOne) {
 
   const HostRun missing = run_host("'read yaml Missing.yaml' 'send time'");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.output.find("Program aborted.\nCould not read the YAML file \"Missing.yaml\"\n"), std::string::npos)
+  EXPECT_NE(missing.output.find("Program aborted.\nCould not read the YAML file \"Missing.yaml\": it does not exist\n"),
+            std::string::npos)
       << missing.output;
   EXPECT_EQ(missing.output.find("send time"), std::string::npos) << missing.output;
 }
@@ -412,16 +438,25 @@ TEST(Host, HelpPrintsTheUsageAndSucceeds) {
     const HostRun run = run_host(help);
     EXPECT_EQ(run.status, 0) << help;
     EXPECT_EQ(run.output.rfind("Usage: tarq [options] argument ...\n", 0), 0u) << run.output;
-    for (const char* part : {"-silent", "model.yaml", "model.ascii", "file.cmd", "\"command line\"", "console"}) {
+    for (const char* part : {"-silent ", "-logfile NAME ", "model.yaml", "model.ascii", "file.cmd",
+                             "\"command line\"", "console"}) {
       EXPECT_NE(run.output.find(part), std::string::npos) << part << " missing from\n" << run.output;
     }
     EXPECT_EQ(run.output.find("Deprecation"), std::string::npos) << "ran a command: " << run.output;
+    EXPECT_EQ(run.output.find("stored for the library"), std::string::npos) << run.output;
   }
 }
 
+// Every option the host takes does what the usage says; any other is
+// refused, also the words a front end of old stored for the library without
+// any effect, and -logfile without its name.
 TEST(Host, UnknownOptionIsRefusedWithTheUsage) {
   tarq_test::write_file("typed.txt", "send time\n");
-  for (const char* options : {"-silnet < typed.txt", "--silent 'send time'", "'send time' -bogus"}) {
+  for (const char* options :
+       {"-silnet < typed.txt", "--silent 'send time'", "'send time' -bogus", "-v < typed.txt", "-r 'send time'",
+        "-xmllog 'send time'", "-newgate 'send time'", "-errabort 'send time'", "-calceff 'send time'",
+        "-handlecrash 'send time'", "-y x 'send time'", "-doc x 'send time'", "-mess x 'send time'",
+        "-json x 'send time'"}) {
     const HostRun run = run_host(options);
     EXPECT_EQ(run.status, 2) << options;
     EXPECT_EQ(run.output.rfind("tarq: unknown option -", 0), 0u) << run.output;
@@ -431,6 +466,12 @@ TEST(Host, UnknownOptionIsRefusedWithTheUsage) {
   }
   // An option's value may look like anything but an option.
   EXPECT_EQ(run_host("-logfile run.log 'send time'").status, 0);
+  for (const char* options : {"'send time' -logfile", "-logfile -silent 'send time'"}) {
+    const HostRun run = run_host(options);
+    EXPECT_EQ(run.status, 2) << options;
+    EXPECT_EQ(run.output.rfind("tarq: option -logfile needs a value\nUsage: tarq", 0), 0u) << run.output;
+    EXPECT_EQ(run.output.find("Deprecation"), std::string::npos) << "ran a command: " << run.output;
+  }
 }
 
 TEST(Host, MistypedFileNameIsReportedAsMissing) {
@@ -534,10 +575,16 @@ TEST(Host, TestCaseOnTheCommandLinePrintsItsSummary) {
                                                          "      gross_head_max: {\"2024-01-01 00:00:00\": 40}\n"));
   const HostRun run = run_host("heads.yaml 'test case'");
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("GENERATOR Station_G1: Maximum gross head limit is smaller than minimum gross head limit.\n"
-                            "ERROR: 1418\nModel testing gave 1 errors, 0 warnings.\n"),
-            std::string::npos)
-      << run.output;
+  // Each fault, the plant's summary and the summary of the test, in order.
+  size_t at = 0;
+  for (const char* part :
+       {"DIAGNOSIS ERROR: 3535\nGENERATOR Station_G1: Maximum gross head limit is smaller than minimum gross head "
+        "limit.\n",
+        "DIAGNOSIS WARNING: 3205\nPlant Station: 1 errors 0 warnings.\n",
+        "ERROR: 1418\nModel testing gave 1 errors, 0 warnings.\n"}) {
+    at = run.output.find(part, at);
+    ASSERT_NE(at, std::string::npos) << part << " missing, or out of order, in\n" << run.output;
+  }
 }
 
 // An absolute file name on a command line: a word that begins with '/' and
@@ -579,4 +626,109 @@ TEST(Host, BidGroupsRunWithOneScenarioAndWriteMatricesWithTwo) {
   const std::string written = tarq_test::read_file("unreduced_group_Bids_bid_matrix.txt");
   EXPECT_EQ(written.rfind("t\\p\t25.000000\t26.000000\t", 0), 0u) << written;
   EXPECT_NE(written.find("\n47\t"), std::string::npos) << written;
+}
+
+// A slip of the user fails its command with a numbered message on the
+// console that says what is wrong, and the host stops there with status 1.
+TEST(Host, SlipsFailTheirCommandWithANumberedMessage) {
+  struct Case {
+    const char* what;
+    const char* file;  // written before the run when not empty
+    const char* content;
+    const char* arguments;
+    const char* message;  // from its header on, through its text
+    int status;
+  };
+  const Case cases[] = {
+      {"a count that is no number", "", "", "'start sim three'",
+       "DIAGNOSIS ERROR: 3535\nCommand 'start sim': the word 'three' is not a number; the run does not start.\n", 1},
+      {"a missing model file", "", "", "missing.yaml",
+       "ERROR: 3541\nProgram aborted.\nCould not read the YAML file \"missing.yaml\": it does not exist\n", 1},
+      {"a value of the wrong type", "typed.yaml", "model:\n  reservoir:\n    R: {max_vol: ten}\n", "typed.yaml",
+       "ERROR: 3541\nProgram aborted.\nYAML model issue: Parsing error, in value of \"max_vol\" under "
+       "\"reservoir\"->\"R\" should contain a number\nFound : \"ten\"\n",
+       1},
+      {"an unknown option in a command file", "options.cmd", "return simres x /generator\n", "options.cmd",
+       "ERROR: 3541\nFile: options.cmd, line 1\nProgram aborted.\nUnknown option: \"generator\" for command: "
+       "\"return simres\"\n",
+       1},
+      {"an unknown option on the command line", "", "", "'return simres x /generator'",
+       "ERROR: 3541\nProgram aborted.\nUnknown option: \"generator\" for command: \"return simres\"\n", 1},
+      {"a connection to a missing object", "connected.yaml",
+       "model:\n  reservoir:\n    R1: {}\nconnections:\n  - {from: R1, to: Gx}\n", "connected.yaml",
+       "ERROR: 3541\nProgram aborted.\nUnable to find the object named \"Gx\" to connect to (from \"R1\"). Please "
+       "check its spelling.\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (*c.file != '\0') tarq_test::write_file(c.file, c.content);
+    const HostRun run = run_host(std::string(c.arguments) + " 'send time'");
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("send time"), std::string::npos) << "ran on after the slip\n" << run.output;
+  }
+}
+
+// The log of a failing run kept as users keep it (`> run.log 2>&1`) holds
+// its lines in the order in which they were printed, information and
+// warnings and errors alike, as the message log does: the model-testing
+// warning in the middle of the run, the error at the end, none spliced into
+// another line.
+TEST(Host, ACapturedLogOfAFailingRunHoldsItsLinesInOrder) {
+  tarq_test::write_file("high_start.yaml", small_example_with("start_head: 95", "start_head: 950"));
+  const int status = run_host_into(
+      "high_start.yaml 'start sim 2' 'print yaml after.yaml' 'start sim three' 'send time'", "run.log");
+  EXPECT_EQ(status, 1);
+  const std::string captured = tarq_test::read_file("run.log");
+  const std::vector<std::string> headers = message_headers(captured);
+  EXPECT_EQ(headers, message_headers(tarq_test::read_file("tarq.log"))) << captured;
+  ASSERT_FALSE(headers.empty()) << captured;
+  EXPECT_EQ(headers.front(), "INFORMATION: 1032") << captured;
+  EXPECT_EQ(headers.back(), "DIAGNOSIS ERROR: 3535") << captured;
+  EXPECT_TRUE(captured.ends_with(
+      "DIAGNOSIS ERROR: 3535\nCommand 'start sim': the word 'three' is not a number; the run does not start.\n"))
+      << captured;
+  const size_t warned = captured.find("WARNING: 1206\nModel testing gave ");
+  const size_t solved = captured.find("INFORMATION: 1034\n");
+  ASSERT_NE(warned, std::string::npos) << captured;
+  EXPECT_LT(warned, solved) << captured;
+}
+
+// A warning of model testing is shown on the console with its text, on
+// standard error with the other warnings, not only counted there: a start
+// level far above the reservoir's highest level is named before the run goes
+// on, as it is when "test case" alone checks the model.
+TEST(Host, ModelTestingWarningsReachTheConsole) {
+  tarq_test::write_file("high_start.yaml", small_example_with("start_head: 95", "start_head: 950"));
+  const std::string warning =
+      "DIAGNOSIS WARNING: 3336\nRESERVOIR Upper: start level 950.000000 is above the highest level in the vol_head "
+      "curve 101.000000, reservoir penalties will be used\nDIAGNOSIS WARNING: 3205\nReservoir Upper: 0 errors 1 "
+      "warnings.\n";
+  for (const char* command : {"'start sim 1'", "'test case'"}) {
+    SCOPED_TRACE(command);
+    const std::string arguments = std::string("high_start.yaml ") + command;
+    const int status = std::system((std::string(TARQ_HOST_PROGRAM) + " " + arguments + " > out.txt 2> err.txt").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tarq_test::read_file("err.txt");
+    const std::string errors = tarq_test::read_file("err.txt");
+    const size_t shown = errors.find(warning);
+    ASSERT_NE(shown, std::string::npos) << errors;
+    EXPECT_EQ(tarq_test::read_file("out.txt").find("DIAGNOSIS WARNING"), std::string::npos);
+    EXPECT_NE(tarq_test::read_file("tarq.log").find(warning), std::string::npos);
+    const size_t counted = errors.find("WARNING: 1206\nModel testing gave 1 warnings.\n");
+    ASSERT_NE(counted, std::string::npos) << errors;
+    EXPECT_LT(shown, counted);
+  }
+}
+
+// -logfile names the message log; the default log is not written.
+TEST(Host, LogFileOptionNamesTheLog) {
+  tarq_test::TempDir elsewhere;
+  tarq_test::ScopedCwd cwd{elsewhere.path()};
+  const HostRun run = run_host("-logfile my.log 'start sim three'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(tarq_test::read_file("my.log").find("DIAGNOSIS ERROR: 3535\nCommand 'start sim': the word 'three'"),
+            std::string::npos)
+      << tarq_test::read_file("my.log");
+  EXPECT_FALSE(std::filesystem::exists("tarq.log"));
 }

@@ -59,31 +59,41 @@ TEST_F(MessageOutput, FirstMessageOpensTheLogAndPrintsTheHeaderFirst) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "INFORMATION: 1000\nReading data file n.ascii\n");
 }
 
-// Diagnosis errors go to the log once it is open, and a host may point any
-// channel at a file or turn the XML log on; errors (kinds 4 and 5) are shown
-// on standard error all the same, unless the console is silenced, so that a
-// failed run always says why on screen. Warnings stay where they go.
-TEST_F(MessageOutput, ErrorsReachTheConsoleWhereverTheirChannelPoints) {
+// Diagnoses go to the log once it is open, and a host may point any channel
+// at a file or turn the XML log on. A diagnosis is also shown where the
+// messages of its weight are, on standard error; errors (kinds 4 and 5) are
+// shown on standard error whatever their channel, unless the console is
+// silenced, so that a failed run always says why on screen.
+TEST_F(MessageOutput, DiagnosesAndErrorsReachTheConsoleWhereverTheirChannelPoints) {
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  TARQ_mess_print_mess(sys_.get(), 3336, "diagnosis warning");  // kind 2: the log only
+  TARQ_mess_print_mess(sys_.get(), 3336, "diagnosis warning");  // kind 2: its channel is the log
   TARQ_mess_print_mess(sys_.get(), 3535, "diagnosis error");    // kind 4: its channel is the log
+  TARQ_mess_print_mess(sys_.get(), 3001, 7);                     // kind 1: the log only
   sys_->output_channels.slots[5] = open_capture("errors.txt");
   TARQ_mess_print_mess(sys_.get(), 3540, "error in a file");
   sys_->settings->tarq_xmllog = 1;
   TARQ_mess_print_mess(sys_.get(), 3540, "error with the XML log");
+  TARQ_mess_print_mess(sys_.get(), 3336, "warning with the XML log");
   sys_->settings->tarq_xmllog = 0;
   sys_->silent_console = true;
   TARQ_mess_print_mess(sys_.get(), 3535, "silenced");
+  TARQ_mess_print_mess(sys_.get(), 3336, "silenced warning");
   std::fflush(nullptr);
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "DIAGNOSIS ERROR: 3535\ndiagnosis error\nERROR: 3540\nerror in a file\n" + kSeparator +
-                "ERROR: 3540\nerror with the XML log\n" + kSeparator);
-  EXPECT_EQ(contents("errors.txt"), "ERROR: 3540\nerror in a file\n" + kSeparator);
+            "DIAGNOSIS WARNING: 3336\ndiagnosis warning\nDIAGNOSIS ERROR: 3535\ndiagnosis error\nERROR: 3540\nerror "
+            "in a file\n" +
+                kSeparator + "ERROR: 3540\nerror with the XML log\n" + kSeparator);
+  // A silenced console leaves a diagnosis error on the errors' channel when
+  // that is a file.
+  EXPECT_EQ(contents("errors.txt"), "ERROR: 3540\nerror in a file\n" + kSeparator + "DIAGNOSIS ERROR: 3535\nsilenced\n");
   const std::string log = contents("tarq.log");
-  EXPECT_NE(log.find("DIAGNOSIS ERROR: 3535\ndiagnosis error\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("DIAGNOSIS ERROR: 3535\nsilenced\n"), std::string::npos) << log;
+  for (const char* part : {"DIAGNOSIS WARNING: 3336\ndiagnosis warning\n", "DIAGNOSIS ERROR: 3535\ndiagnosis error\n",
+                           "DIAGNOSIS ERROR: 3535\nsilenced\n", "DIAGNOSIS WARNING: 3336\nsilenced warning\n"}) {
+    EXPECT_EQ(log.find(part), log.rfind(part)) << part << " twice in\n" << log;
+    EXPECT_NE(log.find(part), std::string::npos) << part << " missing from\n" << log;
+  }
 }
 
 TEST_F(MessageOutput, LogNameSetBeforehandIsUsed) {

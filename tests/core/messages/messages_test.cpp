@@ -140,15 +140,33 @@ TEST_F(Messages, PendingInformationIsRefusedWith3401) {
                 kSeparator);
 }
 
-TEST_F(Messages, SeverityChangeMovesTheChannelButKeepsThePrefix) {
+// A pending error given the kind of a warning (a result the run accepts) is
+// printed as a warning: on the warnings' channel, with the warning's
+// prefix, and not counted as an error printed; a warning given the kind of a
+// diagnosis warning likewise.
+TEST_F(Messages, SeverityChangeMovesTheChannelAndThePrefix) {
   capture_all_channels(kCapture);
   std::FILE* warnings = open_capture("warnings.txt");
   sys_->output_channels.slots[3] = warnings;
+  std::FILE* diagnoses = open_capture("diagnoses.txt");
+  sys_->output_channels.slots[2] = diagnoses;
+  const int errors = TARQ_mess_errors_printed(sys_.get());
   EXPECT_EQ(TARQ_mess_set_mess(sys_.get(), 1431, "data.txt"), 5);
   EXPECT_EQ(TARQ_set_sever_code(sys_.get(), 3), 3);
   EXPECT_EQ(TARQ_mess_pending_kind(sys_.get()), 3);
   TARQ_mess_flush(sys_.get());
-  EXPECT_EQ(contents("warnings.txt"), "ERROR: 1431\nUnable to open file data.txt.\n" + kSeparator);
+  EXPECT_EQ(contents("warnings.txt"), "WARNING: 1431\nUnable to open file data.txt.\n" + kSeparator);
+  EXPECT_EQ(TARQ_mess_errors_printed(sys_.get()), errors);
+
+  EXPECT_EQ(TARQ_mess_set_mess(sys_.get(), 1206, 2), 3);
+  EXPECT_EQ(TARQ_set_sever_code(sys_.get(), 2), 2);
+  TARQ_mess_flush(sys_.get());
+  EXPECT_EQ(contents("diagnoses.txt"), "DIAGNOSIS WARNING: 1206\nModel testing gave 2 warnings.\n" + kSeparator);
+
+  EXPECT_EQ(TARQ_mess_set_mess(sys_.get(), 1431, "kept.txt"), 5);
+  TARQ_mess_flush(sys_.get());
+  EXPECT_NE(contents(kCapture).find("ERROR: 1431\nUnable to open file kept.txt.\n"), std::string::npos);
+  EXPECT_EQ(TARQ_mess_errors_printed(sys_.get()), errors + 1);
 }
 
 TEST_F(Messages, PendingMessageOfAnEmptyChannelIsDropped) {

@@ -82,7 +82,7 @@ class YamlLoaderTest : public ::testing::Test {
 constexpr const char* kTime =
     "time: {starttime: \"2024-01-01 00:00:00\", endtime: \"2024-01-02 00:00:00\", timeunit: hour}\n";
 constexpr const char* kTwoReservoirsAndGate = "model: {reservoir: {R1: {}, R2: {}}, gate: {G1: {}}}\n";
-const std::string kTextType = "NSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE";
+const std::string kTextType = "a text";
 
 struct FaultCase {
   const char* what;
@@ -116,7 +116,7 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
        "time: {starttime: \"2024-01-01 00:00:00\", endtime: \"2024-01-02 00:00:00\", timeunit: hour, "
        "timeresolution: {\"2024-01-01 00:00:00\": [1, 2]}}\n",
        {"invalid_argument",
-        "YAML model issue: Parsing error, in value of \"timeresolution\" should contain data of type: d\n"
+        "YAML model issue: Parsing error, in value of \"timeresolution\" should contain a number\n"
         "Found : \"{ 1, 2 }\""}},
       {"change points measured in whole hours, truncated toward zero",
        "time: {starttime: \"2024-01-01 00:00:00\", endtime: \"2024-01-02 00:00:00\", timeunit: hour, "
@@ -143,7 +143,7 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
       {"scenario id not an integer", "model: {scenario: {S2: {scenario_id: 1.5}}}\n",
        {"invalid_argument",
         "YAML model issue: Parsing error, in value of \"scenario_id\" under \"scenario\"->\"S2\" should contain "
-        "data of type: i\nFound : \"1.5\""}},
+        "a whole number\nFound : \"1.5\""}},
       {"scenario table whose header names no scenario",
        std::string(kTime) + "model:\n  reservoir:\n    R1:\n      inflow:\n        \"         Scenario #\": \" \"\n"
                             "        \"2024-01-01 00:00:00\": \"\"\n",
@@ -172,10 +172,16 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
        {"invalid_argument", R"(YAML model issue: Missing key "from")"}},
       {"connection without to", std::string(kTwoReservoirsAndGate) + "connections: [{from: R1}]\n",
        {"invalid_argument", R"(YAML model issue: Missing key "to")"}},
-      {"unknown name", std::string(kTwoReservoirsAndGate) + "connections: [{from: R1, to: Gx}]\n",
+      {"unknown to name", std::string(kTwoReservoirsAndGate) + "connections: [{from: R1, to: Gx}]\n",
        {"TarqYamlException",
-        R"(Unable to find the object named "R1" to establish a connection from, or the object named "Gx" to )"
-        "connect to. Please check the spelling of both objects."}},
+        R"(Unable to find the object named "Gx" to connect to (from "R1"). Please check its spelling.)"}},
+      {"unknown from name", std::string(kTwoReservoirsAndGate) + "connections: [{from: Rx, to: G1}]\n",
+       {"TarqYamlException",
+        R"(Unable to find the object named "Rx" to establish a connection from (to "G1"). Please check its )"
+        "spelling."}},
+      {"unknown names", std::string(kTwoReservoirsAndGate) + "connections: [{from: Rx, to: Gx}]\n",
+       {"TarqYamlException",
+        R"(Unable to find the objects named "Rx" and "Gx" to connect. Please check the spelling of both.)"}},
       {"ambiguous name", "model: {reservoir: {R1: {}}, plant: {R1: {}}, gate: {G1: {}}}\n"
                          "connections: [{from: R1, to: G1}]\n",
        {"TarqYamlException",
@@ -186,11 +192,11 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
        {"TarqCoreException", R"(Unknown object: "R1" (type "plant"))"}},
       {"order not an integer", std::string(kTwoReservoirsAndGate) + "connections: [{from: R1, to: G1, order: first}]\n",
        {"invalid_argument",
-        "YAML model issue: Parsing error, in value of \"order\" should contain data of type: i\nFound : \"first\""}},
+        "YAML model issue: Parsing error, in value of \"order\" should contain a whole number\nFound : \"first\""}},
       {"commands not a list", "commands: set timelimit 60\n",
        {"TarqYamlException", R"(The upper level of "commands" should be a "List")"}},
       {"command element a list", "commands: [set timelimit 60, [a, b]]\n",
-       {"invalid_argument", "YAML model issue: Parsing error, in value of \"1\" should contain data of type: " +
+       {"invalid_argument", "YAML model issue: Parsing error, in value of \"1\" should contain " +
                                 kTextType + "\nFound : \"{ a, b }\""}},
       {"unknown command", "commands: [make coffee]\n", {"TarqCoreException", ""}},
   };
@@ -454,14 +460,19 @@ TEST_F(YamlLoaderTest, LoadFromFileReadsTheFileAndReportsOneItCannotRead) {
   std::filesystem::create_symlink("/proc/self/mem", "own_memory.yaml");
   std::filesystem::create_symlink("/dev/zero", "zero.yaml");
   ASSERT_EQ(::mkfifo("pipe.yaml", 0600), 0);
+  // Each is refused with the reason, and nothing is printed beside it.
   const int count = TarqGetObjectCount(lib);
-  for (const char* path : {"missing.yaml", "folder.yaml", "own_memory.yaml", "zero.yaml", "/dev/zero", "pipe.yaml"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"missing.yaml", "it does not exist"},       {"folder.yaml", "it is a folder"},
+      {"own_memory.yaml", "it cannot be read"},     {"zero.yaml", "it is not a regular file"},
+      {"/dev/zero", "it is not a regular file"},    {"pipe.yaml", "it is not a regular file"},
+  };
+  for (const auto& [path, reason] : cases) {
     testing::internal::CaptureStdout();
     const Outcome unreadable = outcome_of([&] { TarqYaml::LoadFromFile(lib, path, false); });
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(unreadable.kind, "YAML::BadFile") << path;
-    EXPECT_EQ(printed, "Could not read the file \"" + std::string(path) +
-                           "\". Failed with the following message: " + unreadable.text);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << path;
+    EXPECT_EQ(unreadable, (Outcome{"TarqYamlException", "Could not read the YAML file \"" + std::string(path) +
+                                                             "\": " + reason}));
   }
   EXPECT_EQ(TarqGetObjectCount(lib), count);
 }
@@ -476,15 +487,15 @@ TEST_F(YamlLoaderTest, ReadYamlLoadsTheFileWithItsCommands) {
 TEST_F(YamlLoaderTest, ReadYamlRefusesAMissingFileOrName) {
   const int count = TarqGetObjectCount(lib);
   EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml missing.yaml"); }),
-            (Outcome{"TarqYamlException", R"(Could not read the YAML file "missing.yaml")"}));
+            (Outcome{"TarqYamlException", R"(Could not read the YAML file "missing.yaml": it does not exist)"}));
   std::filesystem::create_directory("folder.yaml");
   EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml folder.yaml"); }),
-            (Outcome{"TarqYamlException", R"(Could not read the YAML file "folder.yaml")"}));
+            (Outcome{"TarqYamlException", R"(Could not read the YAML file "folder.yaml": it is a folder)"}));
   // A file that opens but fails to read (the process's own memory file
   // answers every read at offset 0 with an input/output error).
   std::filesystem::create_symlink("/proc/self/mem", "memory.yaml");
   EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml memory.yaml"); }),
-            (Outcome{"TarqYamlException", R"(Could not read the YAML file "memory.yaml")"}));
+            (Outcome{"TarqYamlException", R"(Could not read the YAML file "memory.yaml": it cannot be read)"}));
   // Devices and pipes never end or wait for a writer: refused before they
   // are opened. (A word beginning with '/' is an option, so the device is
   // named through a link.)
@@ -492,7 +503,8 @@ TEST_F(YamlLoaderTest, ReadYamlRefusesAMissingFileOrName) {
   ASSERT_EQ(::mkfifo("read_pipe.yaml", 0600), 0);
   for (const char* path : {"read_zero.yaml", "read_pipe.yaml"}) {
     EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, ("read yaml " + std::string(path)).c_str()); }),
-              (Outcome{"TarqYamlException", "Could not read the YAML file \"" + std::string(path) + "\""}));
+              (Outcome{"TarqYamlException",
+                       "Could not read the YAML file \"" + std::string(path) + "\": it is not a regular file"}));
   }
   EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml"); }),
             (Outcome{"TarqYamlException", R"(The command "read yaml" needs the name of a YAML file)"}));

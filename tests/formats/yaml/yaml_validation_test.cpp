@@ -70,28 +70,28 @@ TEST(YamlReadValue, ParsingErrorsNameTheTypeTextAndWhatWasFound) {
   };
   const std::vector<Case> cases = {
       {[] { ReadKey<int>(YAML::Load("{order: 1.5}"), "order", {}); },
-       "YAML model issue: Parsing error, in value of \"order\" should contain data of type: i\nFound : \"1.5\""},
+       "YAML model issue: Parsing error, in value of \"order\" should contain a whole number\nFound : \"1.5\""},
       {[] { ReadValue<double>(YAML::Load("[1, 2]"), "timeresolution", {"time"}); },
-       "YAML model issue: Parsing error, in value of \"timeresolution\" under \"time\" should contain data of type: "
-       "d\nFound : \"{ 1, 2 }\""},
+       "YAML model issue: Parsing error, in value of \"timeresolution\" under \"time\" should contain a number\n"
+       "Found : \"{ 1, 2 }\""},
       {[] { ReadValue<double>(YAML::Load("{a: 1}"), "v", {}); },
-       "YAML model issue: Parsing error, in value of \"v\" should contain data of type: d\nFound : \"UNKNOWN: Check "
+       "YAML model issue: Parsing error, in value of \"v\" should contain a number\nFound : \"UNKNOWN: Check "
        "file\""},
       {[] { ReadValue<double>(YAML::Load("~"), "v", {}); },
-       "YAML model issue: Parsing error, in value of \"v\" should contain data of type: d\nFound : \"UNKNOWN: Check "
+       "YAML model issue: Parsing error, in value of \"v\" should contain a number\nFound : \"UNKNOWN: Check "
        "file\""},
       {[] { ReadValue<std::string>(YAML::Load("[a]"), "name", {}); },
-       "YAML model issue: Parsing error, in value of \"name\" should contain data of type: "
-       "NSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE\nFound : \"{ a }\""},
+       "YAML model issue: Parsing error, in value of \"name\" should contain a text\n"
+       "Found : \"{ a }\""},
       {[] { ReadValue<std::vector<int>>(YAML::Load("[1, x]"), "k", kObjectPath); },
-       "YAML model issue: Parsing error, in value of \"k\" under \"reservoir\"->\"Upper\" should contain data of "
-       "type: St6vectorIiSaIiEE\nFound : \"{ 1, x }\""},
+       "YAML model issue: Parsing error, in value of \"k\" under \"reservoir\"->\"Upper\" should contain a list of "
+       "whole numbers\nFound : \"{ 1, x }\""},
       {[] { ReadValue<std::vector<double>>(YAML::Load("7"), "k", {}); },
-       "YAML model issue: Parsing error, in value of \"k\" should contain data of type: St6vectorIdSaIdEE\nFound : "
+       "YAML model issue: Parsing error, in value of \"k\" should contain a list of numbers\nFound : "
        "\"7\""},
       {[] { ReadValue<std::vector<std::string>>(YAML::Load("{a: 1}"), "s", {}); },
-       "YAML model issue: Parsing error, in value of \"s\" should contain data of type: "
-       "St6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS5_EE\nFound : \"UNKNOWN: Check file\""},
+       "YAML model issue: Parsing error, in value of \"s\" should contain a list of texts\n"
+       "Found : \"UNKNOWN: Check file\""},
   };
   for (const auto& c : cases) EXPECT_EQ(thrown_text(c.read), c.text);
 }

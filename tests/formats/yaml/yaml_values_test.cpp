@@ -435,7 +435,7 @@ TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
   for (const char* word : {"1e400", "+-1", "x1"}) {
     EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", std::string("{'2024-01-01 00:00:00': '") + word + "'}"),
               "YAML model issue: Parsing error, in value of \"20240101000000000\" under "
-              "\"reservoir\"->\"Upper\"->\"inflow\" should contain data of type: d\nFound : \"" +
+              "\"reservoir\"->\"Upper\"->\"inflow\" should contain a number\nFound : \"" +
                   std::string(word) + "\"");
   }
   read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': '+2.5e1', '2024-01-01 01:00:00': '-0.5'}");
@@ -535,10 +535,10 @@ TEST_F(YamlAttributeReading, ShapeKeyAndValueFaultsNameWhereTheyStand) {
       {"generator", "Station_G1", "best_profit_p", "[{x: [0], y: [1]}]", "no exception"},  // output: passed over
       {"generator", "Station_G1", "penstock", "1.5",
        "YAML model issue: Parsing error, in value of \"penstock\" under \"generator\"->\"Station_G1\" should contain "
-       "data of type: i\nFound : \"1.5\""},
+       "a whole number\nFound : \"1.5\""},
       {"plant", "Station", "main_loss", "[0.1, a]",
-       "YAML model issue: Parsing error, in value of \"main_loss\" under \"plant\"->\"Station\" should contain data "
-       "of type: St6vectorIdSaIdEE\nFound : \"{ 0.1, a }\""},
+       "YAML model issue: Parsing error, in value of \"main_loss\" under \"plant\"->\"Station\" should contain a "
+       "list of numbers\nFound : \"{ 0.1, a }\""},
       {"reservoir", "Upper", "nope", "1", "Unknown attribute: \"nope\" for object type \"reservoir\""},
       {"reservoir", "Nobody", "max_vol", "1", "Unknown object: \"Nobody\" (type \"reservoir\")"},
       {"reservoir", "Upper", "vol_head", "{ref: 0, x: [], y: []}", "Unable to set attribute vol_head for reservoir Upper"},
