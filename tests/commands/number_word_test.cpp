@@ -128,8 +128,9 @@ TEST_F(NumberWords, StartSimFailsOnAWordThatIsNoCount) {
     const size_t errors = printed(kWordRefusedFailing).size();
     EXPECT_EQ(run(kStartSim, {}, {word}), kDiagnosisErrorKind) << word;
     ASSERT_EQ(printed(kWordRefusedFailing).size(), errors + 1) << word;
-    EXPECT_TRUE(printed(kWordRefusedFailing).back().starts_with(fmt::format("Command 'start sim': the word '{}' ", word)));
-    EXPECT_TRUE(printed(kWordRefusedFailing).back().ends_with("; the run does not start.\n"));
+    const std::string text = printed(kWordRefusedFailing).back();
+    EXPECT_TRUE(text.starts_with(fmt::format("Command 'start sim': the word '{}' ", word))) << text;
+    EXPECT_TRUE(text.ends_with("; the run does not start.\n")) << text;
     EXPECT_EQ(changed_numbers(before, snapshot(*sys())), 0) << word;
   }
   EXPECT_TRUE(printed(kWordRefused).empty());

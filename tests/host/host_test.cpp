@@ -603,8 +603,9 @@ TEST(Host, AnAbsoluteFileNameIsNoOption) {
 }
 
 // The one-plant example with a bid group and a bidding market: with one
-// scenario the run goes on and the bid matrix is skipped; with two scenarios
-// of equal prices the plant's bids are written per hour over the prices.
+// scenario the run goes on and the bid matrix is skipped, saying why on the
+// console; with two scenarios of equal prices the plant's bids are written
+// per hour over the prices.
 TEST(Host, BidGroupsRunWithOneScenarioAndWriteMatricesWithTwo) {
   std::string model = tarq_test::read_file(std::string(TARQ_EXAMPLES_DIR) + "/one_plant.yaml");
   const auto insert = [&model](const std::string& before, const std::string& text) {
@@ -617,6 +618,11 @@ TEST(Host, BidGroupsRunWithOneScenarioAndWriteMatricesWithTwo) {
   HostRun run = run_host("one_bid.yaml 'start sim 1' 'print bid_matrix'");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_FALSE(std::filesystem::exists("unreduced_group_Bids_bid_matrix.txt"));
+  // The skipped command says why on the console.
+  EXPECT_NE(run.output.find("DIAGNOSIS WARNING: 3331\nSkipping command print bid_matrix because: Bidding "
+                            "functionality requires at least two price or inflow scenarios.\n"),
+            std::string::npos)
+      << run.output;
 
   insert("  bid_group:\n", "  scenario:\n    S1: {probability: {\"2024-03-04 00:00:00\": 0.5}}\n"
                            "    S2: {scenario_id: 2, probability: {\"2024-03-04 00:00:00\": 0.5}}\n");
@@ -708,7 +714,8 @@ TEST(Host, ModelTestingWarningsReachTheConsole) {
   for (const char* command : {"'start sim 1'", "'test case'"}) {
     SCOPED_TRACE(command);
     const std::string arguments = std::string("high_start.yaml ") + command;
-    const int status = std::system((std::string(TARQ_HOST_PROGRAM) + " " + arguments + " > out.txt 2> err.txt").c_str());
+    const std::string host = std::string(TARQ_HOST_PROGRAM) + " " + arguments + " > out.txt 2> err.txt";
+    const int status = std::system(host.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << tarq_test::read_file("err.txt");
     const std::string errors = tarq_test::read_file("err.txt");
     const size_t shown = errors.find(warning);

@@ -87,7 +87,8 @@ TEST_F(MessageOutput, DiagnosesAndErrorsReachTheConsoleWhereverTheirChannelPoint
                 kSeparator + "ERROR: 3540\nerror with the XML log\n" + kSeparator);
   // A silenced console leaves a diagnosis error on the errors' channel when
   // that is a file.
-  EXPECT_EQ(contents("errors.txt"), "ERROR: 3540\nerror in a file\n" + kSeparator + "DIAGNOSIS ERROR: 3535\nsilenced\n");
+  EXPECT_EQ(contents("errors.txt"),
+            "ERROR: 3540\nerror in a file\n" + kSeparator + "DIAGNOSIS ERROR: 3535\nsilenced\n");
   const std::string log = contents("tarq.log");
   for (const char* part : {"DIAGNOSIS WARNING: 3336\ndiagnosis warning\n", "DIAGNOSIS ERROR: 3535\ndiagnosis error\n",
                            "DIAGNOSIS ERROR: 3535\nsilenced\n", "DIAGNOSIS WARNING: 3336\nsilenced warning\n"}) {
