@@ -12,10 +12,10 @@
 
 namespace {
 
-// A warning ("%s", kind 3): it reaches the console, where the person who
-// typed the word sees it; a diagnosis warning would go to the log only.
+// A warning ("%s", kind 3) for a word the command goes on without.
 constexpr int kWordRefused = 3338;
-// An error ("%s", kind 4) for a word the command cannot do without.
+// A diagnosis error ("%s", kind 4) for a word the command cannot do without:
+// its status fails the command.
 constexpr int kWordRefusedFailing = 3535;
 
 template <typename T>

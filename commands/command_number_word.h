@@ -71,9 +71,9 @@ struct NumberWordRule {
 // The number of the word. None for a missing (null) word, which prints
 // nothing, and for a refused word, after warning 3338 (error 3535 when the
 // rule fails the command) "Command '<name>': the word '<word>' <reason>;
-// <outcome>." and raising the call's word status to the message's kind; a word that is no number gives
-// the rule's start value instead when it has one ("...; the setting takes
-// <start>.").
+// <outcome>." and raising the call's word status to the message's kind; a
+// word that is no number gives the rule's start value instead when it has
+// one ("...; the setting takes <start>.").
 std::optional<double> TARQ_cmd_number_word(CommandCall& call, const char* word, const NumberWordRule& rule = {});
 
 // Reports a word the command cannot use: warning 3338

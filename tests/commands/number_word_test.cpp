@@ -196,9 +196,8 @@ TEST_F(NumberWords, CommandsAnsweredOtherwiseAreTheListedOnes) {
   EXPECT_TRUE(settings().rsv_end_penalty_down.empty());
 }
 
-// The words of the user trial, as a host types them: the warning goes to a
-// console channel, not only to the log (a diagnosis warning would), and the
-// settings keep their values.
+// The words of the user trial, as a host types them: the warning goes to the
+// warnings' console channel, and the settings keep their values.
 TEST_F(NumberWords, TypedLinesWarnOnTheConsole) {
   settings().timelimit = 60;
   settings().fcr_n_up_activation_factor = 0.25;

@@ -92,8 +92,8 @@ TEST_F(AsciiModel, ReadModelCommandReturnsTheFileStatusAndPrintsTheSummary) {
       << output();
 }
 
-// Diagnoses go to the log only, but while a model file is read they are
-// shown where warnings and errors are too: they are why the read failed.
+// Diagnoses go to the log and are shown where warnings and errors are too:
+// while a model file is read, they are why the read failed.
 TEST_F(AsciiModel, DiagnosesOfAFileReadAreShownOnTheConsoleAndLogged) {
   write_model("bad.ascii", fixture("bad.ascii"));
   const std::string console_path = dir_.file("console.txt");
