@@ -306,6 +306,20 @@ TEST_F(PluginTest, RefusedStartBasisIsAWarningAndTheSolveKeepsItsStatus) {
   EXPECT_EQ(find(1420), nullptr);
 }
 
+// "Optimal with infeasibilities after unscaling" is a result the run
+// accepts: the call answers a warning (3), with 1420 made pending and given
+// the warning's kind (the message writer then prints it as a WARNING), and
+// the solution is written back.
+TEST_F(PluginTest, OptimalWithInfeasibilitiesAfterUnscalingIsAWarning) {
+  force_next_status(CPX_STAT_OPTIMAL_INFEAS);
+  fill(two_row_lp());
+  EXPECT_EQ(solve(), 3);
+  ASSERT_NE(find(1420), nullptr);
+  EXPECT_TRUE(find(1420)->pending);
+  EXPECT_EQ(find(1420)->text, "CPLEX error. Code 5. " + status_text + "\n");
+  EXPECT_NE(sys->lp_problem->solution[0], -99.0) << "the solution was not written back";
+}
+
 TEST_F(PluginTest, InfeasibleLpReportsThreeAndFillsTheConflict) {
   settings().full_iter = 1;
   settings().max_iter = 1;
