@@ -47,6 +47,7 @@ const char* format_of(const MessageTypeDescriptor& type) { return type.format.da
 // standard error so that it can never call itself again.
 int report_unknown_number(tarq_sys* sys, const char* routine, int number) {
   if (number == kInvalidCodeMessage || TARQ_mess_find_type(sys, kInvalidCodeMessage) == nullptr) {
+    std::fflush(stdout);  // in order with the messages before it in a capture of both streams
     std::fprintf(stderr, "Internal error.Invalid message code.\nMessage routine %s got message code %d.\n",
                  routine, number);
     return kErrorKind;
