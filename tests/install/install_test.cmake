@@ -31,10 +31,10 @@ endfunction()
 
 # objective_of(<output variable> <run output>): the consumer's objective.
 function(objective_of out output)
-  if(NOT output MATCHES "objective = ([^\n]+)\n")
+  if(NOT output MATCHES "(^|\n)objective = ([^\n]+)\n")
     message(FATAL_ERROR "no objective printed:\n${output}")
   endif()
-  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  set(${out} "${CMAKE_MATCH_2}" PARENT_SCOPE)
 endfunction()
 
 # A host finds the plug-in by itself: no folder named in the environment.
@@ -63,6 +63,11 @@ endif()
 run_checked(configure_output ${WORK_DIR} ${CMAKE_COMMAND} -S ${HOST_SOURCE_DIR} -B ${WORK_DIR}/host_build
             -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release
             -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+file(STRINGS ${WORK_DIR}/host_build/CMakeCache.txt package_folder REGEX "^tarq_DIR:")
+string(FIND "${package_folder}" "=${prefix}/" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "find_package(tarq) found another package: ${package_folder}")
+endif()
 run_checked(build_output ${WORK_DIR} ${CMAKE_COMMAND} --build ${WORK_DIR}/host_build)
 
 # 3. The installed library finds its installed plug-in and gives the build
