@@ -22,11 +22,11 @@
 // exits 0; any other option, or -logfile without its name, prints the usage
 // and exits 2.
 //
-// The solver plug-in is searched in the host's own folder, where the build
-// puts it, so that "start sim" finds it from any working folder; a folder
-// named by TARQ_BINARY_PATH or HKW_COMMAND_PATH is searched instead.
+// The library finds its solver plug-in beside itself (the build tree) or in
+// its plug-in folder (an installed tree), so that "start sim" finds it from
+// any working folder; a folder named by TARQ_BINARY_PATH or HKW_COMMAND_PATH
+// is searched instead.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -177,16 +177,6 @@ int run(TarqSystem* lib) {
   return 0;
 }
 
-// Names the host's own folder as the plug-in folder unless an environment
-// variable names one.
-void name_plugin_folder(TarqSystem* lib) {
-  if (std::getenv("TARQ_BINARY_PATH") != nullptr || std::getenv("HKW_COMMAND_PATH") != nullptr) return;
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || !self.has_parent_path()) return;
-  TarqAddDllPath(lib, self.parent_path().string().c_str());
-}
-
 bool is_help(std::string_view argument) { return argument == "-h" || argument == "--help"; }
 
 // The option of the word after its '-', or null when the host serves none
@@ -249,7 +239,6 @@ int main(int argc, char** argv) {
   try {
     lib = TarqInit();
     name_log_file(lib);
-    name_plugin_folder(lib);
     status = run(lib);
   } catch (const std::exception& error) {
     report_abort(lib, error);

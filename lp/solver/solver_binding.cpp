@@ -34,10 +34,34 @@ const SolverInterfaceRow* solver_row(int solver_kind) {
   return nullptr;
 }
 
-// The folders to search, in order: the host's folder alone, or the first set
-// of the two environment variables followed by the current folder (""). The
-// variable's bytes are the folder's name as the file system knows it, so they
-// are used as given (a folder with non-ASCII letters is found).
+std::string join_path(const std::string& folder, std::string_view file) {
+  if (folder.empty()) return std::string(file);
+  if (folder.back() == '/') return folder + std::string(file);
+  return folder + "/" + std::string(file);
+}
+
+// The folder of the file this library was loaded from, as the loader named
+// it (empty when the loader cannot tell).
+std::string library_folder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<const void*>(&TARQ_find_interface_library), &info) == 0 || info.dli_fname == nullptr) {
+    return {};
+  }
+  const std::string_view file(info.dli_fname);
+  const size_t slash = file.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  return std::string(file.substr(0, slash == 0 ? 1 : slash));
+}
+
+// The folders to search, in order: the host's folder alone; or the first set
+// of the two environment variables followed by the current folder (""); or,
+// when neither names a folder, the library's own folder and the plug-in
+// folder below it (where an installed library keeps its plug-in) before the
+// current folder. The plug-in shares the library's records, so the one
+// installed with the library comes before a stray file of the working
+// folder. The variable's bytes are the folder's name as the file system
+// knows it, so they are used as given (a folder with non-ASCII letters is
+// found).
 std::vector<std::string> candidate_folders(const tarq_sys* sys) {
   if (!sys->dll_path.empty()) return {sys->dll_path};
   std::vector<std::string> folders;
@@ -47,6 +71,12 @@ std::vector<std::string> candidate_folders(const tarq_sys* sys) {
       break;
     }
   }
+  if (folders.empty()) {
+    if (const std::string own = library_folder(); !own.empty()) {
+      folders.push_back(own);
+      folders.push_back(join_path(own, TARQ_PLUGIN_SUBFOLDER));
+    }
+  }
   folders.emplace_back();
   return folders;
 }
@@ -54,12 +84,6 @@ std::vector<std::string> candidate_folders(const tarq_sys* sys) {
 std::string with_slashes(std::string text) {
   std::replace(text.begin(), text.end(), '\\', '/');
   return text;
-}
-
-std::string join_path(const std::string& folder, std::string_view file) {
-  if (folder.empty()) return std::string(file);
-  if (folder.back() == '/') return folder + std::string(file);
-  return folder + "/" + std::string(file);
 }
 
 // Opens the plug-in file. The loader searches its own library folders for a

@@ -19,8 +19,10 @@ std::string_view TARQ_solver_display_name(int solver_kind);
 // when no candidate exists. Candidates: the host's folder (dll_path) alone
 // when one is given; otherwise the folder of TARQ_BINARY_PATH, else that of
 // HKW_COMMAND_PATH (the first of the two that is set), then the current
-// folder. Backslashes are searched as slashes. The folder of the file found
-// is kept in found_dll_path.
+// folder; when neither variable is set either, the folder libtarq was loaded
+// from and its plug-in folder ("tarq" below it, where the install puts the
+// plug-in), then the current folder. Backslashes are searched as slashes.
+// The folder of the file found is kept in found_dll_path.
 std::string TARQ_find_interface_library(tarq_sys* sys);
 
 // Loads the plug-in and binds both entry points (null when a name is

@@ -1,6 +1,6 @@
 // Finding and loading the solver plug-in: the order of the candidate
-// folders, the load with its entry points, and the load test behind the
-// host's diagnosis.
+// folders (the library's own folder among them), the load with its entry
+// points, and the load test behind the host's diagnosis.
 #include "lp/solver/solver_binding.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A handle whose system object finds the plug-in only where a test puts it.
+// A handle whose system object finds the plug-in where a test puts it (and,
+// when no folder is named, beside the library).
 class SolverBinding : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -84,6 +85,23 @@ TEST_F(SolverBinding, OnlyTheFirstSetVariableIsSearchedThenTheCurrentFolder) {
   unsetenv("TARQ_BINARY_PATH");
   const std::string command = getenv("HKW_COMMAND_PATH");
   EXPECT_EQ(TARQ_find_interface_library(sys()), command + "/tarq_cplex_interface.so");
+}
+
+// With no folder named, the plug-in beside the library (the build puts both
+// in one folder) wins over a copy in the current folder; a named folder
+// keeps the library's folder out of the search.
+TEST_F(SolverBinding, WithNoFolderNamedThePluginBesideTheLibraryComesFirst) {
+  const fs::path beside_library = fs::path(TARQ_CPLEX_PLUGIN).parent_path();
+  tarq_test::ScopedCwd cwd(folder_with_plugin("here"));
+  const std::string found = TARQ_find_interface_library(sys());
+  EXPECT_TRUE(fs::equivalent(found, TARQ_CPLEX_PLUGIN)) << found;
+  EXPECT_TRUE(fs::equivalent(sys()->found_dll_path, beside_library)) << sys()->found_dll_path;
+  EXPECT_EQ(TARQ_load_solver_interface(sys()), 0);
+  EXPECT_NE(sys()->call_solver, nullptr);
+
+  setenv("TARQ_BINARY_PATH", empty_folder("named").c_str(), 1);
+  EXPECT_EQ(TARQ_find_interface_library(sys()), "tarq_cplex_interface.so");
+  EXPECT_EQ(sys()->found_dll_path, "");
 }
 
 TEST_F(SolverBinding, BackslashesAreSearchedAsSlashes) {
