@@ -27,7 +27,7 @@ void add_series(std::vector<double>& values, const TimeSeries& series, int s, in
   for (int t = 0; t < n; ++t) values[static_cast<std::size_t>(t)] += series.get_value(t, s);
 }
 
-// A model without network areas sells and buys at its first energy
+// A model without a network area price sells and buys at its first energy
 // market's prices: its sale price per step, 0 where none is given.
 void copy_market_price(const tarq_sys* system, std::vector<double>& prices, int s, int steps) {
   const TARQ_MULTI_MARKET* market = TARQ_first_energy_market(system);
@@ -47,11 +47,7 @@ int TARQ_total_network_load(tarq_sys* system, std::vector<double>& values, std::
   const NetworkAreaTable* areas = system->network_areas.get();
   const int steps = steps_of(system);
   if (steps == 0) return 0;
-  if (areas == nullptr || areas->loads.empty() || areas->loads[0] == nullptr) {
-    if (prices != nullptr) copy_market_price(system, *prices, s, steps);
-    return 0;
-  }
-  for (std::size_t slot = 0; slot < areas->loads.size() && areas->loads[slot] != nullptr; ++slot) {
+  for (std::size_t slot = 0; areas != nullptr && slot < areas->loads.size() && areas->loads[slot] != nullptr; ++slot) {
     const TimeSeries& load = *areas->loads[slot];
     const TimeSeries* flags = slot < areas->load_flags.size() ? areas->load_flags[slot].get() : nullptr;
     const int n = std::min({steps, load.point_count(), static_cast<int>(values.size())});
@@ -60,11 +56,14 @@ int TARQ_total_network_load(tarq_sys* system, std::vector<double>& values, std::
       if (flag_on) values[static_cast<std::size_t>(t)] += load.get_value(t, s);
     }
   }
-  if (prices != nullptr && !areas->area_prices.empty() && areas->area_prices[0] != nullptr) {
-    const TimeSeries& price = *areas->area_prices[0];
-    const int n = std::min({steps, price.point_count(), static_cast<int>(prices->size())});
-    for (int t = 0; t < n; ++t) (*prices)[static_cast<std::size_t>(t)] = price.get_value(t, s);
+  if (prices == nullptr) return 0;
+  if (areas == nullptr || areas->area_prices.empty() || areas->area_prices[0] == nullptr) {
+    copy_market_price(system, *prices, s, steps);
+    return 0;
   }
+  const TimeSeries& price = *areas->area_prices[0];
+  const int n = std::min({steps, price.point_count(), static_cast<int>(prices->size())});
+  for (int t = 0; t < n; ++t) (*prices)[static_cast<std::size_t>(t)] = price.get_value(t, s);
   return 0;
 }
 

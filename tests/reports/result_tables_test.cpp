@@ -370,33 +370,10 @@ TEST_F(ResultTables, TableCommandsBeforeAnOptimisationAreRefused) {
   EXPECT_EQ(files(), std::vector<std::string>{"tarq.log"});  // the error's log, no table
 }
 
-// A file that cannot be opened is reported and its kind is the command's
-// status, for every command of the family.
-TEST_F(ResultTables, AFileThatCannotBeOpenedIsReported) {
-  struct Case {
-    int32_t id;
-    std::vector<int32_t> options;
-    const char* word;
-    const char* file;
-  };
-  const Case cases[] = {
-      {kReturnSimres, {}, "missing/out", "missing/out.result"},
-      {kReturnTarqsimres, {}, "missing/sim", "missing/sim.result"},
-      {kSetRsvStorage, {}, "missing/start", "missing/start"},
-      {kSaveTables, {kReservoir}, "missing/case", "missing/case.rsv"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    EXPECT_EQ(command(c.id, c.options, {c.word}), 4);
-    ASSERT_FALSE(printed(3460).empty());
-    EXPECT_EQ(printed(3460).back(), std::string("File ") + c.file + " is locked for read and write file access.\n");
-  }
-}
-
-// A write that fails (a full disk) is reported as such, with the system's
-// reason on the console, and fails the command; so does a file that cannot
-// be opened, with its own reason.
-TEST_F(ResultTables, AFailedWriteIsReportedWithTheSystemsReason) {
+// A file that cannot be opened, or whose writes fail (a full disk), is
+// reported by message 3460 with the system's reason on the console, and its
+// kind is the command's status, for every command of the family.
+TEST_F(ResultTables, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsReason) {
   struct Case {
     int32_t id;
     std::vector<int32_t> options;
@@ -404,15 +381,20 @@ TEST_F(ResultTables, AFailedWriteIsReportedWithTheSystemsReason) {
     const char* file;
     const char* reason;
   };
+  constexpr const char* kMissing = "No such file or directory";
+  constexpr const char* kFull = "No space left on device";
   const Case cases[] = {
-      {kReturnSimres, {}, "full", "full.result", "No space left on device"},
-      {kSaveTables, {kAll, kDp}, "full", "full.eco", "No space left on device"},
-      {kSetRsvStorage, {}, "full_start", "full_start", "No space left on device"},
-      {kReturnTarqsimres, {}, "full_sim", "full_sim.result", "No space left on device"},
-      {kSaveTables, {kReservoir}, "no_folder/case", "no_folder/case.rsv", "No such file or directory"},
+      {kReturnSimres, {}, "missing/out", "missing/out.result", kMissing},
+      {kReturnTarqsimres, {}, "missing/sim", "missing/sim.result", kMissing},
+      {kSetRsvStorage, {}, "missing/start", "missing/start", kMissing},
+      {kSaveTables, {kReservoir}, "missing/case", "missing/case.rsv", kMissing},
+      {kReturnSimres, {}, "full", "full.result", kFull},
+      {kSaveTables, {kAll, kDp}, "full", "full.eco", kFull},
+      {kSetRsvStorage, {}, "full_start", "full_start", kFull},
+      {kReturnTarqsimres, {}, "full_sim", "full_sim.result", kFull},
   };
   for (const Case& c : cases) {
-    if (std::string(c.reason) == "No space left on device") std::filesystem::create_symlink("/dev/full", c.file);
+    if (c.reason == kFull) std::filesystem::create_symlink("/dev/full", c.file);
   }
   std::FILE* console = std::tmpfile();
   const auto channels = sys.output_channels.slots;
@@ -420,16 +402,15 @@ TEST_F(ResultTables, AFailedWriteIsReportedWithTheSystemsReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(command(c.id, c.options, {c.word}), 4);
-    const std::vector<std::string>& texts = printed(3460);
-    EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        std::string("File ") + c.file + " is locked for read and write file access.\n"),
-              texts.end());
+    ASSERT_FALSE(printed(3460).empty());
+    EXPECT_EQ(printed(3460).back(), std::string("File ") + c.file + " is locked for read and write file access.\n");
     std::fflush(console);
     std::rewind(console);
-    std::string shown(4096, '\0');
+    std::string shown(1 << 16, '\0');
     shown.resize(std::fread(shown.data(), 1, shown.size(), console));
     std::fseek(console, 0, SEEK_END);
-    EXPECT_NE(shown.find(std::string(" is locked for read and write file access.\nReason: ") + c.reason + "\n"),
+    EXPECT_NE(shown.find(std::string("File ") + c.file + " is locked for read and write file access.\nReason: " +
+                         c.reason + "\n"),
               std::string::npos)
         << shown;
   }

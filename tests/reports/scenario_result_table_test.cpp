@@ -202,6 +202,19 @@ TEST_F(ScenarioResultTable, MarketsAndTheNetworkLoadPenalty) {
             std::string::npos);
 }
 
+// Without a network area price the incremental cost is the first energy
+// market's sale price, scenario by scenario.
+TEST_F(ScenarioResultTable, WithoutAnAreaPriceTheMarketPricesTheLoad) {
+  sys.markets.push_back(std::make_unique<TARQ_MULTI_MARKET>("M"));
+  TARQ_MULTI_MARKET& market = *sys.markets.back();
+  market.market_kind = 0;
+  market.sale_price = rows_of({{40, 55}, {30, 35}});
+  EXPECT_NE(table().find("Network LoadIncrementalCost NOK/MW\nTime        Scenario1        Scenario2 \n"
+                         "   1       40.0000000       30.0000000 \n   2       55.0000000       35.0000000 \n"),
+            std::string::npos)
+      << table();
+}
+
 // The command through the interface: the file name as given, with ".txt"
 // added to a name without '.', standard output without a name, and message
 // 3460 with a failed command where the file cannot be created.
