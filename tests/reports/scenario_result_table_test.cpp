@@ -220,6 +220,7 @@ TEST_F(ScenarioResultTable, WithoutAnAreaPriceTheMarketPricesTheLoad) {
 // 3460 with a failed command where the file cannot be created.
 class ScenarioResultTableCommand : public testing::Test {
  protected:
+  ScenarioResultTableCommand() { lib->core->solve_count = 1; }  // as after a solved run
   void TearDown() override { TarqFree(lib); }
   tarq_test::TempDir dir;
   tarq_test::ScopedCwd cwd{dir.path()};
@@ -250,6 +251,15 @@ TEST_F(ScenarioResultTableCommand, AFileThatCannotBeCreatedIsAnError) {
   EXPECT_NE(printed[0].find("missing/table.txt"), std::string::npos);
   EXPECT_FALSE(TarqExecuteCommand(lib, "return scenario_result_table missing/table"));
   EXPECT_EQ(printed.size(), 2u);
+}
+
+TEST_F(ScenarioResultTableCommand, BeforeAnOptimisationTheTableIsRefused) {
+  lib->core->solve_count = 0;
+  EXPECT_FALSE(TarqExecuteCommand(lib, "return scenario_result_table early"));
+  EXPECT_EQ(TARQ_mess_find_type(lib->core.get(), 3541)->printed_texts,
+            (std::vector<std::string>{
+                "return scenario_result_table: there are no results to write; run an optimisation first\n"}));
+  EXPECT_FALSE(std::filesystem::exists("early.txt"));
 }
 
 }  // namespace scenario_result_table_test
