@@ -17,6 +17,7 @@ constexpr int kMinorLine = 1055;
 constexpr int kAverageHeading = 1065;
 constexpr int kLoadValue = 1064;
 constexpr int kLoadValueDecimals = 6;  // its "%f"
+constexpr int kValueLineDecimals = 2;  // the "%.2f" of every value line
 constexpr int kReserveObligationValue = 1068;
 constexpr double kPrintedPenalty = 1e-5;
 constexpr double kPrintedCouplingPenalty = 1e-4;
@@ -170,7 +171,9 @@ int TARQ_print_penalty_summary(tarq_sys* system, const TARQ_OBJECTIVE& objective
   int kind = 0;
   for (const ValueLine& line : kValueLines) {
     const double value = line.figure.of(objective);
-    if (printed(line, value)) kind = TARQ_mess_print_mess(system, line.message, value);
+    if (printed(line, value)) {
+      kind = TARQ_mess_print_mess(system, line.message, TARQ_printed_figure(value, kValueLineDecimals));
+    }
   }
   for (const PenaltyLine& line : kMajorLines) {
     const double value = line.figure.of(objective);
