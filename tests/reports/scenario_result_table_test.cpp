@@ -217,7 +217,7 @@ TEST_F(ScenarioResultTable, WithoutAnAreaPriceTheMarketPricesTheLoad) {
 
 // The command through the interface: the file name as given, with ".txt"
 // added to a name without '.', standard output without a name, and message
-// 3460 with a failed command where the file cannot be created.
+// 3460 with a failed command where the file cannot be created or written.
 class ScenarioResultTableCommand : public testing::Test {
  protected:
   ScenarioResultTableCommand() { lib->core->solve_count = 1; }  // as after a solved run
@@ -244,13 +244,18 @@ TEST_F(ScenarioResultTableCommand, WritesTheNamedFileOrStandardOutput) {
   EXPECT_FALSE(std::filesystem::exists("scenario_result_table.txt"));
 }
 
-TEST_F(ScenarioResultTableCommand, AFileThatCannotBeCreatedIsAnError) {
+TEST_F(ScenarioResultTableCommand, AFileThatCannotBeCreatedOrWrittenIsAnError) {
   EXPECT_EQ(TARQ_write_scenario_result_table(lib->core.get(), "missing/table"), 4);
   const std::vector<std::string>& printed = TARQ_mess_find_type(lib->core.get(), 3460)->printed_texts;
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_NE(printed[0].find("missing/table.txt"), std::string::npos);
   EXPECT_FALSE(TarqExecuteCommand(lib, "return scenario_result_table missing/table"));
   EXPECT_EQ(printed.size(), 2u);
+  // A full disk: the writes fail and the command with them.
+  std::filesystem::create_symlink("/dev/full", "full.txt");
+  EXPECT_FALSE(TarqExecuteCommand(lib, "return scenario_result_table full"));
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_EQ(printed[2], "File full.txt is locked for read and write file access.\n");
 }
 
 TEST_F(ScenarioResultTableCommand, BeforeAnOptimisationTheTableIsRefused) {
