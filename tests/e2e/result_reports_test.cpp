@@ -72,11 +72,13 @@ class ExampleReports : public testing::Test {
   ~ExampleReports() override {
     if (lib != nullptr) TarqFree(lib);
   }
-  void load(const std::string& example) {
+  // An example by its file name, or any model file by its path.
+  void load(const std::string& example) { load_path(std::string(TARQ_EXAMPLES_DIR) + "/" + example); }
+  void load_path(const std::string& path) {
     if (lib != nullptr) TarqFree(lib);
     lib = TarqInit(true, true);
     TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
-    TarqYaml::LoadFromFile(lib, (std::string(TARQ_EXAMPLES_DIR) + "/" + example).c_str(), false);
+    TarqYaml::LoadFromFile(lib, path.c_str(), false);
   }
   // The example's command file: three full iterations, two incremental.
   void optimise() {
@@ -246,41 +248,11 @@ TEST_F(ExampleReports, EveryOutputCommandWritesFilesThatReadBack) {
   }
 }
 
-// U lets its water down only by the river R into L, above plant P: the
-// economic and series files value U's water against L's and are written
-// whole.
-constexpr const char* kRiverBetweenReservoirs = R"(time:
-  starttime: "2024-01-01 00:00:00"
-  endtime: "2024-01-02 00:00:00"
-  timeunit: hour
-model:
-  reservoir:
-    U: {max_vol: 12, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 12], y: [90, 100]}, start_head: 95,
-        energy_value_input: 30, inflow: {"2024-01-01 00:00:00": 20}}
-    L: {max_vol: 8, lrl: 40, hrl: 50, vol_head: {ref: 0, x: [0, 8], y: [40, 50]}, start_head: 45,
-        energy_value_input: 30}
-  river:
-    R: {upstream_elevation: 95, time_delay_const: 1}
-  plant:
-    P: {outlet_line: 10, main_loss: [0.0002], penstock_loss: [0.0001]}
-  generator:
-    G: {penstock: 1, p_min: 10, p_max: 60, p_nom: 60, gen_eff_curve: {ref: 0, x: [0, 60], y: [95, 98]},
-        turb_eff_curves: [{ref: 35, x: [10, 40, 70], y: [80, 93, 88]}]}
-  market:
-    Spot:
-      sale_price: {"2024-01-01 00:00:00": 40, "2024-01-01 08:00:00": 55, "2024-01-01 20:00:00": 35}
-      buy_price: {"2024-01-01 00:00:00": 1000}
-connections:
-  - {from: U, to: R}
-  - {from: R, to: L}
-  - {from: L, to: P}
-  - {from: P, to: G}
-)";
-
+// U lets its water down only by the river R into L, above plant P
+// (tests/fixtures/e2e/river_between_reservoirs.yaml): the economic and
+// series files value U's water against L's and are written whole.
 TEST_F(ExampleReports, AModelWithARiverBetweenReservoirsWritesItsEconomyAndSeries) {
-  lib = TarqInit(true, true);
-  TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
-  TarqYaml::LoadFromString(lib, kRiverBetweenReservoirs, true);
+  load_path(TARQ_FIXTURE_DIR "/e2e/river_between_reservoirs.yaml");
   optimise();
   for (const char* line : {"save tables river /all", "save series river", "save xmlseries river_x"}) {
     EXPECT_TRUE(command(line)) << line;
