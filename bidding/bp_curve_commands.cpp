@@ -96,16 +96,35 @@ int write_mccurves_per_scenario(tarq_sys* system, const std::string& name, int f
   return 0;
 }
 
+// Sets "bp_mode" for a computation and back when it ends.
+class BpModeFor {
+ public:
+  BpModeFor(tarq_global_settings& settings, int mode) : settings_(settings), kept_(settings.bp_mode) {
+    settings.bp_mode = mode;
+  }
+  BpModeFor(const BpModeFor&) = delete;
+  BpModeFor& operator=(const BpModeFor&) = delete;
+  ~BpModeFor() { settings_.bp_mode = kept_; }
+
+ private:
+  tarq_global_settings& settings_;
+  int kept_;
+};
+
 // The mc_ and bp_ files of every scenario. With several scenarios each
-// scenario's curves are computed right before its files are written, so
-// that every file holds its own scenario's curves; the last scenario's stay
-// on the model, as after "create bp_curves".
-int write_curve_files_per_scenario(tarq_sys* system, BpHourRange range) {
+// scenario's curves are computed right before its files are written, in
+// `mode` (the mode the kept curves were created in), so that every file
+// holds its own scenario's curves; the last scenario's stay on the model,
+// as after "create bp_curves".
+int write_curve_files_per_scenario(tarq_sys* system, BpHourRange range, int mode) {
   const bool several = scenario_count(system) > 1;
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
     if (prod_from_ref_prod(system)) bp_fill_unscheduled_production(system, s);
-    if (several) bp_compute_all_plants(system, range.first, range.last, s, system->settings->bp_min_points);
+    if (several) {
+      const BpModeFor creation_mode(*system->settings, mode);
+      bp_compute_all_plants(system, range.first, range.last, s, system->settings->bp_min_points);
+    }
     status = TARQ_worst_status(status, write_mc_curves_xml(system, range.first, range.last, s));
     status = TARQ_worst_status(status, write_bp_curves_xml(system, range.first, range.last, s));
   }
@@ -156,6 +175,9 @@ int print_bp_curves(CommandCall& call) {
   if (mc_format) {
     if (const auto refused = refused_without_name(system, mc_name, "print bp_curves /mc_format")) return *refused;
   }
+  // Curves created before keep the mode they were created in.
+  const int created_mode = system->settings->bp_mode;
+  const bool created_before = system->bp_curves_created;
   if (!system->bp_curves_created) {
     TARQ_mess_print_mess(system, kFutureDeprecation,
                          "The command create bp_curves must be called to create the BP curves before they are "
@@ -166,7 +188,7 @@ int print_bp_curves(CommandCall& call) {
   if (!system->bp_curves_created && !computed_per_scenario) compute_curves(system, range);
   system->bp_curves_created = true;
   if (mc_format) return write_mccurves_per_scenario(system, mc_name, range.first, range.last);
-  return write_curve_files_per_scenario(system, range);
+  return write_curve_files_per_scenario(system, range, created_before ? created_mode : system->settings->bp_mode);
 }
 
 // The file name first, then the first and last step, unchecked.

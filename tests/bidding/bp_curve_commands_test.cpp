@@ -241,11 +241,14 @@ TEST_F(BpCurveCommands, EveryScenarioKeepsItsOwnCurveFiles) {
   const std::vector<double> stopped(6, 0.0);
   g1().production = tarq_test::scenario_series({running, stopped}, 104);
   g1().discharge = tarq_test::scenario_series({running, stopped}, 108);
-  EXPECT_EQ(run(kCreateBpCurves, {"0"}), 0);
+  EXPECT_EQ(run(kCreateBpCurves, {"0"}, {kOperation}), 0);
   ASSERT_NE(plant_p().ref_prod, nullptr);
   EXPECT_EQ(plant_p().ref_prod->get_value(0, 0), 10.0);
   EXPECT_EQ(plant_p().ref_prod->get_value(0, 1), 0.0);
+  // The files' curves are computed in the mode the kept ones were created
+  // in; the print's own options set the mode after it, as with one scenario.
   EXPECT_EQ(run(kPrintBpCurves, {"0", "0"}), 0);
+  EXPECT_EQ(sys.settings->bp_mode, 0);
   for (const char* name : {"mc_P_0001.xml", "mc_P_0002.xml", "bp_P_0001.xml", "bp_P_0002.xml"}) {
     EXPECT_TRUE(exists(name)) << name;
   }
