@@ -31,11 +31,11 @@
 #include "records/commitment/unit_combination.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
+#include "reports/report_file.h"
 
 namespace {
 
 constexpr int kSkipping = 3331;
-constexpr int kFileLocked = 3460;
 constexpr const char* kCommand = "print bp_curves";
 // Marginal costs at or above this mark points that are not written.
 constexpr double kNoPointFrom = 1e20;
@@ -87,23 +87,25 @@ BpStepRange steps_of(const tarq_sys* system, int start, int end) {
   return bp_steps_of_hours(*system->time_resolution, start, end);
 }
 
-// The plant's file name, or empty after message 3331 when its name could
-// write outside the working folder.
-std::string file_name(tarq_sys* system, const char* prefix, const ObjectRecord* record) {
-  if (bid_file_name_is_safe(record->name)) return fmt::format("{:s}{:s}.xml", prefix, record->name);
+// The plant's file name (scenario s's own with several scenarios), or empty
+// after message 3331 when its name could write outside the working folder.
+std::string file_name(tarq_sys* system, const char* prefix, const ObjectRecord* record, int s) {
+  if (bid_file_name_is_safe(record->name)) {
+    return TARQ_scenario_file_name(system, fmt::format("{:s}{:s}.xml", prefix, record->name), s);
+  }
   TARQ_mess_print_mess(system, kSkipping, kCommand,
                        fmt::format("the plant name {:s} cannot be part of a file name", record->name).c_str());
   return {};
 }
 
-void write_file(tarq_sys* system, const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
-    TARQ_mess_print_mess(system, kFileLocked, path.c_str());
-    return;
-  }
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
+// 0, or the kind of message 3460 when the file could not be opened, written
+// or closed.
+int write_file(tarq_sys* system, const std::string& path, const std::string& text) {
+  int status = 0;
+  ReportFile file = TARQ_open_report_file(system, path, status);
+  if (!file) return status;
+  std::fwrite(text.data(), 1, text.size(), file.get());
+  return TARQ_close_report_file(system, file, path);
 }
 
 bool combination_has_curve(const BP::TARQ_UNIT_COMBINATION& combination, int t) {
@@ -229,11 +231,11 @@ bool print_discharge(const tarq_sys* system) {
   return system->settings != nullptr && system->settings->bp_print_discharge != 0;
 }
 
-void write_mc_file(tarq_sys* system, const ObjectRecord* record, BpStepRange steps, int s) {
+int write_mc_file(tarq_sys* system, const ObjectRecord* record, BpStepRange steps, int s) {
   const tarq_plant& plant = plant_of(record);
-  if (plant.unit_combinations.empty()) return;
-  const std::string path = file_name(system, "mc_", record);
-  if (path.empty()) return;
+  if (plant.unit_combinations.empty()) return 0;
+  const std::string path = file_name(system, "mc_", record, s);
+  if (path.empty()) return 0;
   std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plant>\n";
   append(file, "<created>{:s}</created>\n\t<id>{:d}</id>\n\t<name>{:s}</name>\n", creation_time(), plant.id,
          bp_xml_utf8_name(record->name));
@@ -244,13 +246,13 @@ void write_mc_file(tarq_sys* system, const ObjectRecord* record, BpStepRange ste
     file += "</curves>\n";
   }
   file += "</plant>\n";
-  write_file(system, path, file);
+  return write_file(system, path, file);
 }
 
-void write_bp_file(tarq_sys* system, const ObjectRecord* record, BpStepRange steps, int s) {
+int write_bp_file(tarq_sys* system, const ObjectRecord* record, BpStepRange steps, int s) {
   const tarq_plant& plant = plant_of(record);
-  const std::string path = file_name(system, "bp_", record);
-  if (path.empty()) return;
+  const std::string path = file_name(system, "bp_", record, s);
+  if (path.empty()) return 0;
   std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plant>\n";
   append(file, "\t<id>{:d}</id>\n\t<name>{:s}</name>\n\t<created>{:s}</created>\n\t<curves>\n", plant.id,
          bp_xml_utf8_name(record->name), creation_time());
@@ -258,7 +260,7 @@ void write_bp_file(tarq_sys* system, const ObjectRecord* record, BpStepRange ste
     if (bp_step_has_curves(plant, t)) write_bp_curve_step_xml(system, file, record, t, s);
   }
   file += "\t</curves>\n</plant>\n";
-  write_file(system, path, file);
+  return write_file(system, path, file);
 }
 
 }  // namespace
@@ -289,12 +291,20 @@ void write_bp_curve_step_xml(tarq_sys* system, std::string& file, const ObjectRe
   file += "\t\t\t</points>\n\t\t</curve>\n";
 }
 
-void write_mc_curves_xml(tarq_sys* system, int start, int end, int s) {
+int write_mc_curves_xml(tarq_sys* system, int start, int end, int s) {
   const BpStepRange steps = steps_of(system, start, end);
-  bp_for_each_plant(system, [&](ObjectRecord* record) { write_mc_file(system, record, steps, s); });
+  int status = 0;
+  bp_for_each_plant(system, [&](ObjectRecord* record) {
+    status = TARQ_worst_status(status, write_mc_file(system, record, steps, s));
+  });
+  return status;
 }
 
-void write_bp_curves_xml(tarq_sys* system, int start, int end, int s) {
+int write_bp_curves_xml(tarq_sys* system, int start, int end, int s) {
   const BpStepRange steps = steps_of(system, start, end);
-  bp_for_each_plant(system, [&](ObjectRecord* record) { write_bp_file(system, record, steps, s); });
+  int status = 0;
+  bp_for_each_plant(system, [&](ObjectRecord* record) {
+    status = TARQ_worst_status(status, write_bp_file(system, record, steps, s));
+  });
+  return status;
 }

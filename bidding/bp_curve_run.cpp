@@ -124,6 +124,15 @@ BpStepRange bp_steps_of_hours(const TimeResolution& resolution, int start, int e
           std::min(bp_step_of_hour(resolution, after_end), resolution.step_count - 1)};
 }
 
+void bp_store_reference_productions(tarq_sys* system, int start, int end, int s) {
+  require_results(system);
+  if (system->time_resolution == nullptr) return;
+  const BpStepRange steps = bp_steps_of_hours(*system->time_resolution, start, end);
+  bp_for_each_plant(system, [&](ObjectRecord* record) {
+    for (int t = steps.first; t <= steps.last; ++t) bp_store_reference_production(system, record, t, s);
+  });
+}
+
 void bp_compute_all_plants(tarq_sys* system, int start, int end, int s, int min_points) {
   require_results(system);
   if (system->time_resolution == nullptr) return;

@@ -15,6 +15,9 @@ class tarq_sys;
 // TarqCoreException before anything is stored. Exceptions of a step pass
 // through; the step's record goes with them.
 void bp_compute_all_plants(tarq_sys* system, int start, int end, int s, int min_points);
+// Of the same steps, only every plant's "ref_prod" at scenario s: what a
+// scenario whose curves are not kept contributes.
+void bp_store_reference_productions(tarq_sys* system, int start, int end, int s);
 
 // The step of the axis that holds the given hour offset: -1 for a negative
 // offset, the step count for one at or past the end; a negative step count

@@ -126,6 +126,14 @@ double bp_running_production(const tarq_generator& generator, int t, int s) {
   return production;
 }
 
+void bp_store_reference_production(tarq_sys* system, ObjectRecord* plant_record, int t, int s) {
+  tarq_plant& plant = *static_cast<tarq_plant*>(plant_record->object);
+  ensure_ref_prod(system, plant);
+  double total = 0.0;
+  for (const tarq_generator* generator : plant.generators) total += bp_running_production(*generator, t, s);
+  plant.ref_prod->set_value(t, s, total);
+}
+
 void bp_build_unit_combinations(tarq_sys* system, ObjectRecord* plant_record, const BpPlantStep& step, int t, int s) {
   tarq_plant& plant = *static_cast<tarq_plant*>(plant_record->object);
   ensure_ref_prod(system, plant);
@@ -136,7 +144,5 @@ void bp_build_unit_combinations(tarq_sys* system, ObjectRecord* plant_record, co
   if (!step.combinations.empty()) bp_sort_unit_combinations(plant);
   store_combination_curves(system, plant_record, plant, step, t);
   store_plant_curves(system, plant, step, t);
-  double total = 0.0;
-  for (const tarq_generator* generator : plant.generators) total += bp_running_production(*generator, t, s);
-  plant.ref_prod->set_value(t, s, total);
+  bp_store_reference_production(system, plant_record, t, s);
 }

@@ -14,6 +14,8 @@ class tarq_sys;
 // replacing the curve of step t and keeping other steps'), and "ref_prod" at
 // (t, s): the sum of the generators' running productions.
 void bp_build_unit_combinations(tarq_sys* system, ObjectRecord* plant_record, const BpPlantStep& step, int t, int s);
+// Only "ref_prod" of plant p at (t, s), created when missing.
+void bp_store_reference_production(tarq_sys* system, ObjectRecord* plant_record, int t, int s);
 
 // The production the generator runs at now at (t, s): its flagged
 // production schedule, else its optimised production; a value above 1e10

@@ -15,7 +15,6 @@
 #include "bidding/bp_plant_records.h"
 #include "bidding/bp_work_records.h"
 #include "bidding/efficiency_curve_check.h"
-#include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
@@ -31,11 +30,11 @@
 #include "objects/pq_curve/pq_curve_store.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
+#include "reports/report_file.h"
 #include "run/model_preparation.h"
 
 namespace {
 
-constexpr int kFileLocked = 3460;
 constexpr int kPointsPerCombination = 50;
 // Points whose marginal cost lies above this are not written.
 constexpr double kNoPointAbove = 1e20;
@@ -44,21 +43,6 @@ template <typename... Args>
 void append(std::string& file, fmt::format_string<Args...> format, Args&&... args) {
   fmt::format_to(std::back_inserter(file), format, std::forward<Args>(args)...);
 }
-
-// Closes the file however the writer ends.
-class OpenFile {
- public:
-  explicit OpenFile(std::FILE* file) : file_(file) {}
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  void write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), file_); }
-
- private:
-  std::FILE* file_;
-};
 
 // Builds the needle-combination unit table for the writer and frees it
 // however the writer ends.
@@ -195,9 +179,9 @@ void write_plant_step(tarq_sys* system, std::string& file, ObjectRecord* record,
 }  // namespace
 
 int write_mccurves_xml(tarq_sys* system, const std::string& path, int start, int end, int s, bool dynamic) {
-  std::FILE* opened = std::fopen(path.c_str(), "w");
-  if (opened == nullptr) return TARQ_mess_print_mess(system, kFileLocked, path.c_str());
-  OpenFile file(opened);
+  int status = 0;
+  ReportFile file = TARQ_open_report_file(system, path, status);
+  if (!file) return status;
   if (system->time_resolution == nullptr) {
     system->set_time_resolution(system->settings->start_time, system->settings->end_time);
   }
@@ -214,6 +198,6 @@ int write_mccurves_xml(tarq_sys* system, const std::string& path, int start, int
     });
   }
   text += "</MCcurves>\n";
-  file.write(text);
-  return 0;
+  std::fwrite(text.data(), 1, text.size(), file.get());
+  return TARQ_close_report_file(system, file, path);
 }

@@ -12,6 +12,7 @@ class tarq_sys;
 // start above the end writes the end step only) at scenario s; `dynamic`
 // takes the water values from the optimised results instead of the cut and
 // end values. Prepares the model as a run does first. Returns 0, or the kind
-// of message 3460 (printed) when the file cannot be written; the efficiency
-// curve check may throw after the file was created.
+// of message 3460 (printed, with the system's reason) when the file cannot
+// be opened, written or closed; the efficiency curve check may throw after
+// the file was created.
 int write_mccurves_xml(tarq_sys* system, const std::string& path, int start, int end, int s, bool dynamic);

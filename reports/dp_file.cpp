@@ -99,7 +99,8 @@ int TARQ_write_dp_file(tarq_sys* system, const std::string& base, const std::str
   const ObjectRecordTable& reservoirs = system->object_tables.reservoirs;
   if (flags.size() <= kDpFlag || flags[kDpFlag] != '1' || reservoirs.count < 1 || !system->time_resolution) return 0;
   int status = 0;
-  const ReportFile file = TARQ_open_report_file(system, base + "dp", status);
+  const std::string name = base + "dp";
+  ReportFile file = TARQ_open_report_file(system, name, status);
   if (!file) return status;
   const int steps = system->time_resolution->step_count;
   std::fputs(kHeader, file.get());
@@ -110,5 +111,5 @@ int TARQ_write_dp_file(tarq_sys* system, const std::string& base, const std::str
     if (record != nullptr) write_reservoir(file.get(), system, record, steps, s);
   }
   std::fprintf(file.get(), "\n");
-  return 0;
+  return TARQ_close_report_file(system, file, name);
 }

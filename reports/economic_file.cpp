@@ -6,6 +6,7 @@
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_steps.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
@@ -17,6 +18,9 @@ namespace {
 
 // m3/s over an hour in Mm3.
 constexpr double kMm3PerM3sHour = 0.0036;
+
+// A figure of two decimals (or `decimals`) as printed: never "-0.00".
+double figure(double value, int decimals = 2) { return TARQ_printed_figure(value, decimals); }
 
 double at(const std::vector<double>& values, int t) {
   return t < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(t)] : 0.0;
@@ -65,8 +69,8 @@ void write_storages(std::FILE* file, const tarq_sys* system, const char* sep, in
     const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
     const double first = series_at(reservoir.storage.get(), 0, s);
     const double last = series_at(reservoir.storage.get(), steps, s);
-    std::fprintf(file, "%16s%s%17.6f%s%17.6f%s%17.6f%s\n", reservoir.name.c_str(), sep, first, sep, last, sep,
-                 last - first, sep);
+    std::fprintf(file, "%16s%s%17.6f%s%17.6f%s%17.6f%s\n", reservoir.name.c_str(), sep, figure(first, 6), sep,
+                 figure(last, 6), sep, figure(last - first, 6), sep);
   }
 }
 
@@ -75,14 +79,16 @@ void write_storages(std::FILE* file, const tarq_sys* system, const char* sep, in
 int TARQ_write_economic_file(tarq_sys* system, const std::string& base, const EconomicSeries& series,
                              const std::string& sep_text, int s) {
   int status = 0;
-  const ReportFile file = TARQ_open_report_file(system, base + "eco", status);
+  const std::string name = base + "eco";
+  ReportFile file = TARQ_open_report_file(system, name, status);
   if (!file) return status;
   std::FILE* out = file.get();
   const char* sep = sep_text.c_str();
   const std::vector<double> differences = TARQ_reservoir_water_value_differences(system, s);
   if (system->settings->run_test != 0) {
     for (int i = 0; i < static_cast<int>(differences.size()); ++i) {
-      std::fprintf(out, "Watervalue reservoir %d%s  %f12.2\n", i, sep, differences[static_cast<std::size_t>(i)]);
+      const double difference = differences[static_cast<std::size_t>(i)];
+      std::fprintf(out, "Watervalue reservoir %d%s  %12.2f\n", i, sep, figure(difference));
     }
   }
   std::fprintf(out, "This file contains economic results based on endpoint conditions\n");
@@ -102,18 +108,18 @@ int TARQ_write_economic_file(tarq_sys* system, const std::string& base, const Ec
     const double load = at(series.load, t);
     const double price = at(series.price, t);
     const double c = operation_cost(system, differences, t, s, TARQ_time_units_to_hours(length, axis->time_unit));
-    std::fprintf(out, "%5d%s%14.2f%s%14.2f%s%14.2f%s%14.2f%s%14.2f%s\n", offset, sep, load, sep, e, sep, price * e,
-                 sep, (e + load) * price, sep, c, sep);
+    std::fprintf(out, "%5d%s%14.2f%s%14.2f%s%14.2f%s%14.2f%s%14.2f%s\n", offset, sep, figure(load), sep, figure(e), sep,
+                 figure(price * e), sep, figure((e + load) * price), sep, figure(c), sep);
     exchange_sum += e;
     sale_sum += price * e;
     income_sum += (e + load) * price;
     cost_sum += c;
     offset += axis->step_lengths[static_cast<std::size_t>(t)];
   }
-  std::fprintf(out, "\nExchange balance%s    %15.2f%s\n", sep, exchange_sum, sep);
-  std::fprintf(out, "Income from sale%s      %15.2f%s\n", sep, sale_sum, sep);
-  std::fprintf(out, "Total income%s          %15.2f%s\n", sep, income_sum, sep);
-  std::fprintf(out, "Total opr.cost%s        %15.2f%s", sep, cost_sum, sep);
+  std::fprintf(out, "\nExchange balance%s    %15.2f%s\n", sep, figure(exchange_sum), sep);
+  std::fprintf(out, "Income from sale%s      %15.2f%s\n", sep, figure(sale_sum), sep);
+  std::fprintf(out, "Total income%s          %15.2f%s\n", sep, figure(income_sum), sep);
+  std::fprintf(out, "Total opr.cost%s        %15.2f%s", sep, figure(cost_sum), sep);
   write_storages(out, system, sep, steps, s);
-  return 0;
+  return TARQ_close_report_file(system, file, name);
 }

@@ -78,7 +78,7 @@ int TARQ_write_gate_table(tarq_sys* system, std::FILE* stream, const std::string
                              sep, s, cut_seen);
     std::fprintf(output.out, "\n");
   }
-  return 0;
+  return output.close();
 }
 
 int TARQ_write_delayed_gate_table(tarq_sys* system, const std::string& base, const char* sep, int s) {
@@ -95,7 +95,7 @@ int TARQ_write_delayed_gate_table(tarq_sys* system, const std::string& base, con
   std::fprintf(output.out, "\n\nGates:%s \nTime;", sep);
   bool cut_seen = false;
   TARQ_write_named_columns(output.out, system, columns, 0, columns.size(), kGateColumns, sep, 0, cut_seen);
-  return 0;
+  return output.close();
 }
 
 int TARQ_write_plant_discharge_table(tarq_sys* system, const std::string& base, const char* sep,
@@ -109,7 +109,7 @@ int TARQ_write_plant_discharge_table(tarq_sys* system, const std::string& base, 
   std::fprintf(output.out, "\n\nPlants:%s \nTime%s", sep, sep);
   bool cut_seen = false;
   TARQ_write_named_columns(output.out, system, columns, 0, columns.size(), kPlantColumns, sep, s, cut_seen);
-  return 0;
+  return output.close();
 }
 
 int TARQ_write_delayed_plant_table(tarq_sys* system, const std::string& base, const char* sep, int s) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "records/market/market.h"
 #include "records/power_system/network_area_table.h"
@@ -85,13 +85,13 @@ int TARQ_write_balance_table(tarq_sys* system, std::FILE* stream, const MarketFi
     largest = std::max(largest, std::fabs(balance));
     TARQ_write_time_label(out, system, t, sep);
     for (const double value : {load, buy, sale, contracts, at(production, t), at(consumption, t)}) {
-      std::fprintf(out, "%14.2f%s", value, sep);
+      std::fprintf(out, "%14.2f%s", TARQ_printed_figure(value, 2), sep);
     }
-    std::fprintf(out, "%12.2f%s%10.2f%s", at(figures.price, t), sep, balance, sep);
+    std::fprintf(out, "%12.2f%s%10.2f%s", TARQ_printed_figure(at(figures.price, t), 2), sep,
+                 TARQ_printed_figure(balance, 2), sep);
   }
   std::fprintf(out, "\n\nMax. unbalance %10.2f MW\n%s", largest, sep);
-  if (system->settings->accuracy >= largest) system->settings->finished = 1;
-  return 0;
+  return output.close();
 }
 
 int TARQ_write_exchange_file(tarq_sys* system, const std::string& base, const MarketFigures& figures,
@@ -100,9 +100,9 @@ int TARQ_write_exchange_file(tarq_sys* system, const std::string& base, const Ma
   TableOutput output(system, nullptr, base + "exc");
   if (output.out == nullptr) return output.status;
   for (int t = 0; t < TARQ_table_steps(system); ++t) {
-    std::fprintf(output.out, "%10.2f%s\n", at(figures.buy, t) + at(figures.sale, t), sep);
+    std::fprintf(output.out, "%10.2f%s\n", TARQ_printed_figure(at(figures.buy, t) + at(figures.sale, t), 2), sep);
   }
-  return 0;
+  return output.close();
 }
 
 int TARQ_write_market_tables(tarq_sys* system, std::FILE* stream, const std::string& base, const char* flags,

@@ -140,15 +140,16 @@ int TARQ_write_optres_file(tarq_sys* system, const char* name, const char* sep, 
   TARQ_clamp_result_range(system, from, to);
   const std::string given = name != nullptr ? name : "";
   int status = 0;
-  const ReportFile file =
-      TARQ_open_report_file(system, TARQ_add_default_extension(given, "ascii", "optres_for_tarqsim"), status);
+  const std::string file_name = TARQ_add_default_extension(given, "ascii", "optres_for_tarqsim");
+  ReportFile file = TARQ_open_report_file(system, file_name, status);
   if (!file) return status;
-  if (!system->time_resolution || system->object_tables.reservoirs.count < 1) return 0;
-  const ScheduleOutput out{system, file.get(), sep, from, to, s, compress};
-  write_gate_sections(out);
-  write_junction_gate_sections(out);
-  write_unit_sections(out, m3s);
-  return 0;
+  if (system->time_resolution && system->object_tables.reservoirs.count >= 1) {
+    const ScheduleOutput out{system, file.get(), sep, from, to, s, compress};
+    write_gate_sections(out);
+    write_junction_gate_sections(out);
+    write_unit_sections(out, m3s);
+  }
+  return TARQ_close_report_file(system, file, file_name);
 }
 
 int TARQ_write_storage_sections(tarq_sys* system, std::FILE* file, const char* sep, int from, int to, int s,

@@ -209,9 +209,10 @@ int TARQ_write_plant_block_tables(tarq_sys* system, std::FILE* stream, const std
   if (stream != nullptr || !file_name.empty()) {
     TableOutput output(system, stream, file_name);
     status = output.out != nullptr ? write_blocks(output.out, system, rules, source, sep, s) : output.status;
+    status = std::max(status, output.close());
   }
   if (stream == nullptr && !simulated && TARQ_table_flag(flags, kEconomyTable)) {
-    status = TARQ_write_delayed_plant_table(system, base, sep, s);
+    status = std::max(status, TARQ_write_delayed_plant_table(system, base, sep, s));
   }
   return status;
 }

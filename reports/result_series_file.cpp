@@ -73,19 +73,21 @@ int TARQ_write_result_series_file(tarq_sys* system, const char* name, int case_i
   TARQ_clamp_result_range(system, from, to);
   ReportFile own_file;
   std::FILE* file = stdout;
+  const std::string file_name =
+      name != nullptr ? TARQ_scenario_file_name(system, TARQ_result_series_file_name(system, name, form), s) : "";
   if (name != nullptr) {
     int status = 0;
-    own_file = TARQ_open_report_file(system, TARQ_result_series_file_name(system, name, form), status);
+    own_file = TARQ_open_report_file(system, file_name, status);
     if (!own_file) return status;
     file = own_file.get();
   }
   const bool xml = form == kSeriesXmlForm;
   if (xml) write_txy_xml_head(file);
-  if (axis == nullptr || system->object_tables.reservoirs.count < 1) return 0;
-  std::fprintf(file, "%s", kResultSeriesHeader);
-  const SectionOutput out{system, file, sep, xml, from, to, s, compress};
-  write_sections(out, case_index);
-  if (xml) write_txy_xml_tail(file);
-  std::fflush(file);
-  return 0;
+  if (axis != nullptr && system->object_tables.reservoirs.count >= 1) {
+    std::fprintf(file, "%s", kResultSeriesHeader);
+    const SectionOutput out{system, file, sep, xml, from, to, s, compress};
+    write_sections(out, case_index);
+    if (xml) write_txy_xml_tail(file);
+  }
+  return TARQ_finish_report_output(system, own_file, file, file_name);
 }

@@ -9,6 +9,7 @@
 #include "commands/command_actions.h"
 #include "commands/command_record.h"
 #include "core/tarq_sys.h"
+#include "reports/report_file.h"
 #include "reports/result_files.h"
 #include "reports/result_tables.h"
 #include "reports/sim_result_tables.h"
@@ -51,13 +52,14 @@ std::string table_flags(const CommandCall& call) {
 
 int scenario_count(const CommandCall& call) { return static_cast<int>(call.system->scenarios.size()); }
 
-// "save tables [name] [/all /rapport ... /dp]": the name is read anew for
-// every scenario, so only scenario 0 gets it.
+// "save tables [name] [/all /rapport ... /dp]": every scenario's tables
+// under the name, each scenario's own with several scenarios.
 int save_tables(CommandCall& call) {
+  if (!TARQ_has_optimisation_results(call.system)) return TARQ_refuse_without_results(call.system, "save tables");
   const std::string flags = table_flags(call);
+  const char* name = TARQ_cmd_next_word(call.record);
   int worst = 0;
   for (int s = 0; s < scenario_count(call); ++s) {
-    const char* name = TARQ_cmd_next_word(call.record);
     worst = std::max(worst, TARQ_print_result_files(call.system, flags.c_str(), name, ";", s));
   }
   return worst;
@@ -65,6 +67,7 @@ int save_tables(CommandCall& call) {
 
 // "return simres [name] [/gen]".
 int return_simres(CommandCall& call) {
+  if (!TARQ_has_optimisation_results(call.system)) return TARQ_refuse_without_results(call.system, "return simres");
   const char* name = TARQ_cmd_next_word(call.record);
   const bool generator = call.option_given(kOptionGenerator);
   int worst = 0;
@@ -77,6 +80,7 @@ int return_simres(CommandCall& call) {
 // "set rsv_storage [name]": the start-reservoir file of every scenario in
 // turn, so the file holds the last.
 int set_rsv_storage(CommandCall& call) {
+  if (!TARQ_has_optimisation_results(call.system)) return TARQ_refuse_without_results(call.system, "set rsv_storage");
   const char* word = TARQ_cmd_next_word(call.record);
   const std::string name = word != nullptr ? word : "2ndLast_rsv_res_Mm3";
   int worst = 0;
@@ -84,13 +88,13 @@ int set_rsv_storage(CommandCall& call) {
   return worst;
 }
 
-// "return tarqsimres [name] [/generator]": the name is read anew for every
-// scenario.
+// "return tarqsimres [name] [/generator]": each scenario to its own file of
+// the name, or every scenario in turn to standard output.
 int return_tarqsimres(CommandCall& call) {
   const bool generator = call.option_given(kOptionGenerator);
+  const char* name = TARQ_cmd_next_word(call.record);
   int worst = 0;
   for (int s = 0; s < scenario_count(call); ++s) {
-    const char* name = TARQ_cmd_next_word(call.record);
     worst = std::max(worst, TARQ_print_sim_result_tables(call.system, name, generator, s));
   }
   return worst;

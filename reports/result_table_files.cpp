@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "lp/run_hooks.h"
 #include "reports/result_files.h"
@@ -38,11 +39,21 @@ bool has_results_to_table(const tarq_sys* system) {
   return system->time_resolution && system->object_tables.reservoirs.count >= 1;
 }
 
-// The base name up to its first '.', then '.'.
-std::string file_prefix(const char* base) {
-  if (base == nullptr || *base == '\0') return "result.";
-  const std::string name(base);
-  return name.substr(0, name.find('.')) + ".";
+// The base name up to its first '.' ("result" without one), scenario s's
+// own with several scenarios, then '.'.
+std::string file_prefix(const tarq_sys* system, const char* base, int s) {
+  const std::string name = base == nullptr || *base == '\0' ? "result" : base;
+  return TARQ_scenario_file_name(system, name.substr(0, name.find('.')), s) + ".";
+}
+
+// The delayed gate and plant discharges of one call go to the ".ifl" file
+// together, the plants' appended to the gates': the file starts anew with
+// every call, so that it holds that call's tables alone.
+int start_delayed_flow_file(tarq_sys* system, const std::string& prefix) {
+  int status = 0;
+  const std::string name = prefix + "ifl";
+  ReportFile file = TARQ_open_report_file(system, name, status);
+  return file ? TARQ_close_report_file(system, file, name) : status;
 }
 
 bool has_plants(const tarq_sys* system) { return system->object_tables.plants.count > 0; }
@@ -72,20 +83,25 @@ int write_all_tables(tarq_sys* system, std::FILE* out, const std::string& name, 
 
 int TARQ_print_result_files(tarq_sys* system, const char* flags, const char* base, const char* sep, int s) {
   if (!has_results_to_table(system)) return 0;
-  const std::string prefix = file_prefix(base);
+  const std::string prefix = file_prefix(system, base, s);
   const int limit = TARQ_table_flag(flags, kGeneratorTable) ? 1 : kTableUnitLimit;
   const StepTotals totals(system);
   TARQ_sum_plant_production(system, limit, flags, s);
   TARQ_sum_plant_consumption(system, limit, flags, s);
   int worst = 0;
-  if (TARQ_table_flag(flags, kReservoirTable)) worst = TARQ_write_reservoir_table(system, nullptr, prefix, sep, s);
+  if (TARQ_table_flag(flags, kEconomyTable)) worst = start_delayed_flow_file(system, prefix);
+  if (TARQ_table_flag(flags, kReservoirTable)) {
+    worst = std::max(worst, TARQ_write_reservoir_table(system, nullptr, prefix, sep, s));
+  }
   if (TARQ_table_flag(flags, kGateflowTable)) worst = std::max(worst, TARQ_write_gate_table(system, nullptr, prefix, sep, s));
   if (TARQ_table_flag(flags, kEconomyTable)) worst = std::max(worst, TARQ_write_delayed_gate_table(system, prefix, sep, s));
   if (has_plants(system)) {
     worst = std::max(worst, TARQ_write_plant_block_tables(system, nullptr, prefix, flags, false, sep, s));
   }
   int status = TARQ_write_market_tables(system, nullptr, prefix, flags, sep, s);
-  if (TARQ_table_flag(flags, kEconomyTable) && TARQ_table_flag(flags, kDpTable)) status = TARQ_write_dp_file(system, prefix, flags, s);
+  if (TARQ_table_flag(flags, kEconomyTable) && TARQ_table_flag(flags, kDpTable)) {
+    status = std::max(status, TARQ_write_dp_file(system, prefix, flags, s));
+  }
   return std::max(worst, status);
 }
 
@@ -102,6 +118,5 @@ int TARQ_print_result_tables(tarq_sys* system, const char* name, bool generator,
   if (output.out == nullptr) return output.status;
   const StepTotals totals(system);
   const int status = write_all_tables(system, output.out, given, generator, s);
-  std::fflush(output.out);
-  return status;
+  return TARQ_worst_status(status, TARQ_finish_table_output(system, output));
 }

@@ -48,13 +48,14 @@ struct MarketFigures {
   std::vector<double> sale;
   std::vector<double> contracts;
 };
-// The load and price of the network areas, the buy and sale of the energy
-// markets and the trade of the contracts at scenario s.
+// The load and price of the network areas (without areas the first energy
+// market's sale price), the buy and sale of the energy markets and the trade
+// of the contracts at scenario s.
 MarketFigures TARQ_market_figures(tarq_sys* system, int s);
 // Load, buy, sale, contracts, total production and consumption, price and
-// balance per step, and the largest absolute balance; when the setting
-// "accuracy" is at least that, the setting "finished" becomes 1. Written to
-// the stream, else to base + "rap".
+// balance per step, and the largest absolute balance. Written to the
+// stream, else to base + "rap". A report changes nothing of the run: the
+// balance does not end the iterations, whatever "accuracy" says.
 int TARQ_write_balance_table(tarq_sys* system, std::FILE* stream, const MarketFigures& figures,
                              const std::string& base, const char* sep);
 // Buy plus sale per step, to base + "exc".
@@ -87,13 +88,16 @@ int TARQ_write_delayed_plant_table(tarq_sys* system, const std::string& base, co
 
 // "save tables": the tables the nine-position flag text selects, each in a
 // file of its own named from the base up to its first '.' ("result." without
-// one). Returns the status of the market tables or the after-treatment file.
+// one; "<base>_0001." and so on with several scenarios). The ".ifl" file
+// starts anew with each call. Returns the worst status of the writers: a
+// file that could not be opened, written or closed gives message 3460's
+// kind.
 int TARQ_print_result_files(tarq_sys* system, const char* flags, const char* base, const char* sep, int s);
 // "return simres" and "print result": every table into one file (the name,
 // "_%04d" with the scenario number when the model has several, ".result"
 // when the name holds no '.'), or to standard output without a name. The
 // generator form writes only the per-unit plant tables and the contracts.
-// A file that cannot be opened: message 3460 and its kind.
+// A file that cannot be opened or written: message 3460 and its kind.
 int TARQ_print_result_tables(tarq_sys* system, const char* name, bool generator, int s);
 // The file name TARQ_print_result_tables writes for scenario s.
 std::string TARQ_result_table_file_name(const tarq_sys* system, const std::string& name, int s);

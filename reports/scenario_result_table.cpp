@@ -285,8 +285,8 @@ void TableWriter::network() {
 int TARQ_write_scenario_result_table(tarq_sys* system, const std::string& file_name) {
   ReportFile file;
   std::FILE* out = stdout;
+  const std::string name = file_name.find('.') == std::string::npos ? file_name + ".txt" : file_name;
   if (!file_name.empty()) {
-    const std::string name = file_name.find('.') == std::string::npos ? file_name + ".txt" : file_name;
     int status = 0;
     file = TARQ_open_report_file(system, name, status);
     if (!file) return status;
@@ -299,6 +299,5 @@ int TARQ_write_scenario_result_table(tarq_sys* system, const std::string& file_n
   writer.gates();
   writer.markets();
   writer.network();
-  std::fflush(out);
-  return 0;
+  return TARQ_finish_report_output(system, file, out, name);
 }

@@ -3,13 +3,16 @@
 // library loads: the writers sit above the commands. Each runs its writer
 // once per scenario, scenario 0 first.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "commands/command_actions.h"
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
 #include "core/messages/messages.h"
+#include "core/settings/input_files.h"
 #include "core/tarq_sys.h"
+#include "reports/report_file.h"
 #include "reports/result_series_file.h"
 #include "reports/sim_series_files.h"
 
@@ -41,10 +44,14 @@ struct SeriesRange {
   const char* name_or_null() const { return named ? name.c_str() : nullptr; }
 };
 
+// A word that begins with '/' is an option, unless it holds a further '/'
+// (an absolute file name).
+bool is_file_name(const char* word) { return word[0] != '/' || std::strchr(word + 1, '/') != nullptr; }
+
 SeriesRange read_series_range(CommandCall& call) {
   SeriesRange range;
   while (const char* word = TARQ_cmd_next_word(call.record)) {
-    if (word[0] != '/') {
+    if (is_file_name(word)) {
       range.name = word;
       range.named = true;
     }
@@ -55,28 +62,33 @@ SeriesRange read_series_range(CommandCall& call) {
   return range;
 }
 
-// "save series [name]": the text form over the whole horizon, every
-// scenario to the same name (standard output without one).
+// "save series [name]": the text form over the whole horizon, each
+// scenario to its own file of the name (standard output without one, every
+// scenario in turn). The worst status of the scenarios.
 int save_series(CommandCall& call) {
+  tarq_sys* system = call.system;
+  if (!TARQ_has_optimisation_results(system)) return TARQ_refuse_without_results(system, "save series");
   const char* word = TARQ_cmd_next_word(call.record);
   const std::string name = word != nullptr ? word : "";
-  tarq_sys* system = call.system;
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
-    status = TARQ_write_result_series_file(system, word != nullptr ? name.c_str() : nullptr, system->iterations_done,
-                                           ";", kSeriesTextForm, 0, 0, s, false);
+    status = TARQ_worst_status(status, TARQ_write_result_series_file(system, word != nullptr ? name.c_str() : nullptr,
+                                                                     system->iterations_done, ";", kSeriesTextForm, 0,
+                                                                     0, s, false));
   }
   return status;
 }
 
 // "save xmlseries [name]": the XML form.
 int save_xml_series(CommandCall& call) {
-  const SeriesRange range = read_series_range(call);
   tarq_sys* system = call.system;
+  if (!TARQ_has_optimisation_results(system)) return TARQ_refuse_without_results(system, "save xmlseries");
+  const SeriesRange range = read_series_range(call);
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
-    status = TARQ_write_result_series_file(system, range.name_or_null(), system->iterations_done, ";", kSeriesXmlForm,
-                                           range.first, range.last, s, range.compress != 0);
+    status = TARQ_worst_status(status, TARQ_write_result_series_file(system, range.name_or_null(),
+                                                                     system->iterations_done, ";", kSeriesXmlForm,
+                                                                     range.first, range.last, s, range.compress != 0));
   }
   return status;
 }
@@ -85,25 +97,29 @@ int save_xml_series(CommandCall& call) {
 // The worst status of the scenarios, so that a file that could not be
 // written is not reported as success.
 int save_optres(CommandCall& call) {
+  if (!TARQ_has_optimisation_results(call.system)) {
+    return TARQ_refuse_without_results(call.system, "save optres_for_tarqsim");
+  }
   const char* word = TARQ_cmd_next_word(call.record);
   const std::string name = word != nullptr ? word : "";
   const bool m3s = call.option_given(kOptionM3s);
   tarq_sys* system = call.system;
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
-    status = TARQ_worst_status(status, TARQ_write_optres_file(system, name.c_str(), "\t", 0, 0, s, false, m3s));
+    const std::string file_name =
+        TARQ_scenario_file_name(system, TARQ_add_default_extension(name, "ascii", "optres_for_tarqsim"), s);
+    status = TARQ_worst_status(status, TARQ_write_optres_file(system, file_name.c_str(), "\t", 0, 0, s, false, m3s));
   }
   return status;
 }
 
-// "save tarqsimseries [name]": the name is read anew for every scenario, so
-// a second scenario without a word of its own goes to standard output.
+// "save tarqsimseries [name]": each scenario to its own file of the name.
 int save_sim_series(CommandCall& call) {
   tarq_sys* system = call.system;
+  const char* word = TARQ_cmd_next_word(call.record);
+  const std::string name = word != nullptr ? word : "";
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
-    const char* word = TARQ_cmd_next_word(call.record);
-    const std::string name = word != nullptr ? word : "";
     status = TARQ_worst_status(status, TARQ_write_sim_series_file(system, word != nullptr ? name.c_str() : nullptr,
                                                                   ";", kSeriesTextForm, 0, 0, s, false));
   }
@@ -116,8 +132,8 @@ int save_sim_xml_series(CommandCall& call) {
   tarq_sys* system = call.system;
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
-    status = TARQ_write_sim_xml_series_file(system, range.name_or_null(), ";", kSeriesXmlForm, range.first,
-                                            range.last, s, range.compress != 0);
+    status = TARQ_worst_status(status, TARQ_write_sim_xml_series_file(system, range.name_or_null(), ";", kSeriesXmlForm,
+                                                                      range.first, range.last, s, range.compress != 0));
   }
   return status;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "reports/result_tables.h"
 
@@ -41,7 +42,8 @@ int TARQ_write_sim_plant_table(tarq_sys* system, std::FILE* stream, const tarq_p
 int TARQ_print_sim_result_tables(tarq_sys* system, const char* name, bool generator, int s) {
   if (!system->time_resolution || system->object_tables.reservoirs.count < 1) return 0;
   const std::string given = name != nullptr ? name : "";
-  TableOutput output(system, given.empty() ? stdout : nullptr, sim_file_name(given));
+  const std::string file_name = TARQ_scenario_file_name(system, sim_file_name(given), s);
+  TableOutput output(system, given.empty() ? stdout : nullptr, file_name);
   if (output.out == nullptr) return output.status;
   if (!generator) {
     TARQ_write_sim_reservoir_table(system, output.out, "", "", s);
@@ -49,6 +51,5 @@ int TARQ_print_sim_result_tables(tarq_sys* system, const char* name, bool genera
     TARQ_write_sim_gate_table(system, output.out, "", "", s);
   }
   const int status = TARQ_write_sim_plant_block_tables(system, output.out, "", nullptr, generator, s);
-  std::fflush(output.out);
-  return status;
+  return TARQ_worst_status(status, TARQ_finish_table_output(system, output));
 }

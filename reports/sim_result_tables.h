@@ -10,8 +10,9 @@ class tarq_sys;
 
 // Reservoirs, tunnels and gates (unless `generator`), then the plant tables
 // of scenario s, into the named file (".result" appended to a name without
-// '.') or to standard output without a name. A file that cannot be opened:
-// message 3460 and its kind.
+// '.'; each scenario's own with several, "sim_0002.result") or to standard
+// output without a name. A file that cannot be opened or written: message
+// 3460 and its kind.
 int TARQ_print_sim_result_tables(tarq_sys* system, const char* name, bool generator, int s);
 
 // The simulated twins of the optimisation tables; without a stream the

@@ -7,6 +7,7 @@
 #include "core/connections/object_tables.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/input_files.h"
+#include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
@@ -23,13 +24,16 @@ bool has_axis_and_reservoirs(const tarq_sys* system) {
   return system->time_resolution && system->object_tables.reservoirs.count > 0;
 }
 
-// Opens the named file with the form's extension; standard output without a
-// name. Null with `status` set when the file cannot be opened.
-std::FILE* open_series_file(tarq_sys* system, const char* name, int form, ReportFile& own_file, int& status) {
+// Opens the named file with the form's extension, scenario s's own with
+// several scenarios; standard output without a name. Null with `status` set
+// when the file cannot be opened.
+std::FILE* open_series_file(tarq_sys* system, const char* name, int form, int s, ReportFile& own_file,
+                            std::string& file_name, int& status) {
   status = 0;
   if (name == nullptr) return stdout;
-  own_file = TARQ_open_report_file(system, TARQ_add_default_extension(name, form == kSeriesXmlForm ? "xml" : "ser", name),
-                                   status);
+  file_name = TARQ_scenario_file_name(
+      system, TARQ_add_default_extension(name, form == kSeriesXmlForm ? "xml" : "ser", name), s);
+  own_file = TARQ_open_report_file(system, file_name, status);
   return own_file.get();
 }
 
@@ -57,8 +61,9 @@ int TARQ_write_sim_series_file(tarq_sys* system, const char* name, const char* s
   if (!has_axis_and_reservoirs(system)) return 0;
   TARQ_clamp_result_range(system, from, to);
   ReportFile own_file;
+  std::string file_name;
   int status = 0;
-  std::FILE* file = open_series_file(system, name, form, own_file, status);
+  std::FILE* file = open_series_file(system, name, form, s, own_file, file_name, status);
   if (file == nullptr) return status;
   SectionOutput out{system, file, sep, form == kSeriesXmlForm, from, to, s, compress};
   out.simulated = true;
@@ -67,20 +72,20 @@ int TARQ_write_sim_series_file(tarq_sys* system, const char* name, const char* s
   TARQ_write_junction_sections(out);
   TARQ_write_junction_gate_flow_sections(out);
   write_generator_sections(out);
-  std::fflush(file);
-  return 0;
+  return TARQ_finish_report_output(system, own_file, file, file_name);
 }
 
 int TARQ_write_sim_xml_series_file(tarq_sys* system, const char* name, const char* sep, int form, int from, int to,
                                    int s, bool compress) {
   TARQ_clamp_result_range(system, from, to);
   ReportFile own_file;
+  std::string file_name;
   int status = 0;
-  std::FILE* file = open_series_file(system, name, form, own_file, status);
+  std::FILE* file = open_series_file(system, name, form, s, own_file, file_name, status);
   if (file == nullptr) return status;
   const bool xml = form == kSeriesXmlForm;
   if (xml) write_txy_xml_head(file);
-  if (!has_axis_and_reservoirs(system)) return 0;
+  if (!has_axis_and_reservoirs(system)) return TARQ_finish_report_output(system, own_file, file, file_name);
   std::fprintf(file, "%s", kResultSeriesHeader);
   SectionOutput out{system, file, sep, xml, from, to, s, compress};
   out.simulated = true;
@@ -93,6 +98,5 @@ int TARQ_write_sim_xml_series_file(tarq_sys* system, const char* name, const cha
   TARQ_write_junction_sections(out);
   status = TARQ_write_junction_gate_flow_sections(out);
   if (xml) write_txy_xml_tail(file);
-  std::fflush(file);
-  return status;
+  return TARQ_worst_status(status, TARQ_finish_report_output(system, own_file, file, file_name));
 }

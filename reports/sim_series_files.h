@@ -11,14 +11,17 @@ class tarq_sys;
 // Series text (form 0, "ser") or XML (form 1, "xml") of the simulated
 // reservoir, gate, junction and junction-gate series and every generator's
 // simulated production and discharge; no header text, no XML head or tail.
-// A null name writes to standard output. 0, or the kind of message 3460.
-// Nothing (no file) without a time axis or reservoirs.
+// A null name writes to standard output; with several scenarios each
+// scenario has its own file ("sim_0002.ser"). 0, or the kind of message
+// 3460 (a file not opened, written or closed). Nothing (no file) without a
+// time axis or reservoirs.
 int TARQ_write_sim_series_file(tarq_sys* system, const char* name, const char* sep, int form, int from, int to,
                                int s, bool compress);
 
 // The simulated waterway and plant sections in a result series file of its
 // own (header text; XML head and tail in form 1); creek-intake inflows when
-// `print_sim_inflow` is 1. 0, or the kind of message 3460. Without a time
+// `print_sim_inflow` is 1; scenario files as above. 0, or the kind of
+// message 3460. Without a time
 // axis or reservoirs the file stays empty (XML: its head alone).
 int TARQ_write_sim_xml_series_file(tarq_sys* system, const char* name, const char* sep, int form, int from, int to,
                                    int s, bool compress);

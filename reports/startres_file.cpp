@@ -22,7 +22,7 @@ int TARQ_write_startres_file(tarq_sys* system, const std::string& path, int s) {
   const ObjectRecordTable& reservoirs = system->object_tables.reservoirs;
   if (!system->time_resolution || reservoirs.count < 1) return 0;
   int status = 0;
-  const ReportFile file = TARQ_open_report_file(system, path, status);
+  ReportFile file = TARQ_open_report_file(system, path, status);
   if (!file) return status;
   std::fprintf(file.get(), "STARTRES  %i Mm3\n", reservoirs.count);
   for (int r = 0; r < reservoirs.count; ++r) {
@@ -32,5 +32,5 @@ int TARQ_write_startres_file(tarq_sys* system, const std::string& path, int s) {
     std::fprintf(file.get(), "%s ", reservoir.name.c_str());
     std::fprintf(file.get(), "%4.2f\n", second_to_last_storage(reservoir, s));
   }
-  return 0;
+  return TARQ_close_report_file(system, file, path);
 }

@@ -123,7 +123,7 @@ int TARQ_write_reservoir_table(tarq_sys* system, std::FILE* stream, const std::s
   for_each_page(reservoirs, [&](const std::vector<tarq_reservoir*>& page) {
     write_reservoir_page(output.out, system, layout, page, simulated, sep, s);
   });
-  return 0;
+  return output.close();
 }
 
 int TARQ_write_tunnel_table(tarq_sys* system, std::FILE* stream, const std::string& base, const char* sep, int s,
@@ -137,7 +137,7 @@ int TARQ_write_tunnel_table(tarq_sys* system, std::FILE* stream, const std::stri
   for_each_page(tunnels, [&](const std::vector<tarq_tunnel*>& page) {
     write_tunnel_page(output.out, system, layout, page, sep, s);
   });
-  return 0;
+  return output.close();
 }
 
 int TARQ_write_contract_table(tarq_sys* system, std::FILE* stream, const char* sep, int s) {

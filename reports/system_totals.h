@@ -9,7 +9,8 @@ class tarq_sys;
 
 // Adds per step the load of every network area whose load flag is on into
 // `values`; when `prices` is given it receives the first area's price
-// series. Nothing without a time axis or areas. Returns 0.
+// series, or without an area price the first energy market's sale price.
+// Nothing without a time axis. Returns 0.
 int TARQ_total_network_load(tarq_sys* system, std::vector<double>& values, std::vector<double>* prices, int s);
 // Adds per step the "trade" of every contract into `values`. Returns 0.
 int TARQ_total_contract_trade(tarq_sys* system, std::vector<double>& values, int s);

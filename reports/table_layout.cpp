@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
@@ -10,7 +9,6 @@
 namespace {
 
 constexpr int kMinutes = 3;
-constexpr int kFileLocked = 3460;  // "File %s is locked for read and write file access.\n"
 
 // The model time units before step t, and up to and including it.
 int start_offset(const TimeResolution& axis, int t) {
@@ -22,14 +20,24 @@ int start_offset(const TimeResolution& axis, int t) {
 }  // namespace
 
 TableOutput::TableOutput(tarq_sys* system, std::FILE* stream, const std::string& file_name, const char* mode)
-    : own(stream == nullptr) {
+    : own(stream == nullptr), system_(system), name_(file_name) {
   if (stream != nullptr) {
     out = stream;
     return;
   }
-  file_.reset(std::fopen(file_name.c_str(), mode));
-  if (!file_) status = TARQ_mess_print_mess(system, kFileLocked, file_name.c_str());
+  file_ = TARQ_open_report_file(system, file_name, status, mode);
   out = file_.get();
+}
+
+int TableOutput::close() {
+  if (!own) return 0;
+  out = nullptr;
+  return TARQ_close_report_file(system_, file_, name_);
+}
+
+int TARQ_finish_table_output(tarq_sys* system, TableOutput& output) {
+  if (output.own) return output.close();
+  return TARQ_check_report_stream(system, output.out, "standard output");
 }
 
 bool TARQ_table_flag(const char* flags, TableFlag position) {

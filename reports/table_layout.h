@@ -21,13 +21,23 @@ enum class ResultSource { kOptimised, kSimulated };
 // for writing (message 3460 and its kind in `status` when it cannot be).
 struct TableOutput {
   TableOutput(tarq_sys* system, std::FILE* stream, const std::string& file_name, const char* mode = "w");
+  // Closes an own file, checking that every write reached it (message 3460
+  // and its kind when one did not); 0 for the caller's stream, which the
+  // caller checks.
+  int close();
   std::FILE* out = nullptr;  // null when the own file could not be opened
   bool own = false;
   int status = 0;
 
  private:
+  tarq_sys* system_;
+  std::string name_;
   ReportFile file_;
 };
+
+// Closes the own file of `output`, or checks the stream it wrote to
+// (standard output); 0, or the kind of message 3460.
+int TARQ_finish_table_output(tarq_sys* system, TableOutput& output);
 
 // Positions of the flag text of "save tables"; only the character '1'
 // selects.

@@ -1,10 +1,10 @@
 #include "reports/water_value_differences.h"
 
 #include "core/object_record.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "objects/cut/water_values.h"
 #include "objects/reservoir/reservoir_topology.h"
+#include "objects/river/river_topology.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 
@@ -32,11 +32,6 @@ const tarq_reservoir* reservoir_below(const tarq_sys* system, const ObjectRecord
   return nullptr;
 }
 
-// The reservoir a river ends in comes with the rivers' own links.
-[[noreturn]] void river_end_not_available(const tarq_river& river) {
-  throw TarqCoreException("The reservoir below a river is not available yet: river '{:s}'", river.name);
-}
-
 }  // namespace
 
 std::vector<double> TARQ_reservoir_water_value_differences(tarq_sys* system, int s) {
@@ -50,7 +45,9 @@ std::vector<double> TARQ_reservoir_water_value_differences(tarq_sys* system, int
     if (record->n_outputs > 0) {
       if (const tarq_reservoir* below = reservoir_below(system, record)) x -= TARQ_reservoir_water_value(system, below, s);
     } else if (const tarq_river* river = reservoir_main_outlet_river(reservoir)) {
-      river_end_not_available(*river);
+      if (const tarq_reservoir* below = river_downstream_reservoir(*river)) {
+        x -= TARQ_reservoir_water_value(system, below, s);
+      }
     }
     differences[static_cast<std::size_t>(r)] = x;
   }

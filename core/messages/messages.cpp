@@ -95,13 +95,35 @@ const char* TARQ_mess_format_text(const tarq_sys* sys, int number) {
   return type == nullptr ? nullptr : format_of(*type);
 }
 
-int TARQ_mess_vprint_mess(tarq_sys* sys, int number, std::va_list args) {
+namespace {
+
+int print_with_detail(tarq_sys* sys, int number, std::va_list args, const std::string& detail) {
   MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
   if (type == nullptr) return report_unknown_number(sys, "TARQ_mess_print_mess", number);
   std::string text = format_message(number, format_of(*type), args);
   ++type->use_count;
   type->printed_texts.push_back(text);
+  if (!detail.empty()) text += detail + "\n";
   return TARQ_mess_write_type(sys, text.c_str(), number, type, type->kind, type->separator);
+}
+
+}  // namespace
+
+int TARQ_mess_vprint_mess(tarq_sys* sys, int number, std::va_list args) {
+  return print_with_detail(sys, number, args, std::string());
+}
+
+int TARQ_mess_print_mess_detail(tarq_sys* sys, const std::string& detail, int number, ...) {
+  std::va_list args;
+  va_start(args, number);
+  try {
+    const int kind = print_with_detail(sys, number, args, detail);
+    va_end(args);
+    return kind;
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
 }
 
 int TARQ_mess_print_mess(tarq_sys* sys, int number, ...) {

@@ -21,6 +21,10 @@ struct MessageTypeDescriptor;
 // TarqCoreException "Message with code {:d} is too long" and changes nothing.
 int TARQ_mess_print_mess(tarq_sys* sys, int number, ...);
 int TARQ_mess_vprint_mess(tarq_sys* sys, int number, std::va_list args);
+// The same, with the line `detail` printed after the message's own text in
+// the same message (for example the system's reason for a failed file
+// operation); the message's recorded text is its own text alone.
+int TARQ_mess_print_mess_detail(tarq_sys* sys, const std::string& detail, int number, ...);
 
 // Makes message `number` the pending message unless one is pending already;
 // returns its kind (5, with message 3401 printed, for a kind-0 message).

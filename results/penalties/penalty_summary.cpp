@@ -6,6 +6,7 @@
 
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "lp/run_hooks.h"
 #include "records/objective.h"
 
@@ -15,6 +16,8 @@ constexpr int kMajorLine = 1054;
 constexpr int kMinorLine = 1055;
 constexpr int kAverageHeading = 1065;
 constexpr int kLoadValue = 1064;
+constexpr int kLoadValueDecimals = 6;  // its "%f"
+constexpr int kValueLineDecimals = 2;  // the "%.2f" of every value line
 constexpr int kReserveObligationValue = 1068;
 constexpr double kPrintedPenalty = 1e-5;
 constexpr double kPrintedCouplingPenalty = 1e-4;
@@ -168,7 +171,9 @@ int TARQ_print_penalty_summary(tarq_sys* system, const TARQ_OBJECTIVE& objective
   int kind = 0;
   for (const ValueLine& line : kValueLines) {
     const double value = line.figure.of(objective);
-    if (printed(line, value)) kind = TARQ_mess_print_mess(system, line.message, value);
+    if (printed(line, value)) {
+      kind = TARQ_mess_print_mess(system, line.message, TARQ_printed_figure(value, kValueLineDecimals));
+    }
   }
   for (const PenaltyLine& line : kMajorLines) {
     const double value = line.figure.of(objective);
@@ -180,7 +185,8 @@ int TARQ_print_penalty_summary(tarq_sys* system, const TARQ_OBJECTIVE& objective
       kind = TARQ_mess_print_mess(system, kMinorLine, kMinorLines[i].text, value);
     }
   }
-  kind = TARQ_mess_print_mess(system, kLoadValue, component("load_value").of(objective));
+  const double load_value = TARQ_printed_figure(component("load_value").of(objective), kLoadValueDecimals);
+  kind = TARQ_mess_print_mess(system, kLoadValue, load_value);
   const double obligation = component("reserve_oblig_value").of(objective);
   if (obligation != 0.0) kind = TARQ_mess_print_mess(system, kReserveObligationValue, obligation);
   return kind;

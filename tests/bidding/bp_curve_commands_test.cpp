@@ -11,6 +11,8 @@
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
 #include "core/values/xyt.h"
+#include "records/scenario.h"
+#include "tests/support/reservoir_model.h"
 #include "tests/support/one_unit_bp_plant.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/thrown_text.h"
@@ -30,7 +32,9 @@ constexpr int kCombUpload = 324;
 
 class BpCurveCommands : public tarq_test::OneUnitBpPlant {
  protected:
-  BpCurveCommands() : OneUnitBpPlant(6), cwd(folder.path()) {}
+  BpCurveCommands() : OneUnitBpPlant(6), cwd(folder.path()) {
+    sys.solve_count = 1;  // the plant's results stand for a solved run
+  }
 
   int run(int id, std::vector<std::string> words, std::vector<int32_t> options = {}) {
     CommandRecord record(id, std::move(options), std::move(words));
@@ -175,6 +179,84 @@ TEST_F(BpCurveCommands, McCurvesCommandsWriteTheFileOrReportIt) {
   EXPECT_EQ(run(kPrintMcCurves, {"taken", "0", "0"}), 4);
   EXPECT_EQ(run(kPrintBpCurves, {"0", "0", "taken"}, {kMcFormat}), 4);
   EXPECT_EQ(printed(3460).size(), 2u);
+}
+
+// Before any optimisation there are no results to draw curves from: every
+// curve command is refused with message 3541 and writes nothing.
+TEST_F(BpCurveCommands, CurveCommandsBeforeAnOptimisationAreRefused) {
+  sys.solve_count = 0;
+  struct Case {
+    int id;
+    std::vector<std::string> words;
+    std::vector<int32_t> options;
+    const char* name;
+  };
+  const Case cases[] = {
+      {kCreateBpCurves, {"0"}, {}, "create bp_curves"},
+      {kPrintBpCurves, {"0", "0"}, {}, "print bp_curves"},
+      {kPrintBpCurves, {"0", "0", "bp.xml"}, {kMcFormat}, "print bp_curves"},
+      {kPrintMcCurves, {"mc.xml", "0", "0"}, {}, "print mc_curves"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.id, c.words, c.options), 5);
+    ASSERT_FALSE(printed(3541).empty());
+    EXPECT_EQ(printed(3541).back(),
+              std::string(c.name) + ": there are no results to write; run an optimisation first\n");
+  }
+  EXPECT_FALSE(sys.bp_curves_created);
+  EXPECT_EQ(plant_p().best_profit_mc, nullptr);
+  for (const char* name : {"bp.xml", "mc.xml", "mc_P.xml", "bp_P.xml"}) EXPECT_FALSE(exists(name)) << name;
+}
+
+// The MCcurves file needs a name; without one the command says so.
+TEST_F(BpCurveCommands, AnMcCurvesFileWithoutANameIsRefused) {
+  EXPECT_EQ(run(kPrintBpCurves, {"0", "0"}, {kMcFormat}), 5);
+  EXPECT_EQ(run(kPrintMcCurves, {}), 5);
+  EXPECT_EQ(printed(3541),
+            (std::vector<std::string>{"print bp_curves /mc_format: the MCcurves file needs a file name\n",
+                                      "print mc_curves: the MCcurves file needs a file name\n"}));
+  EXPECT_TRUE(printed(3460).empty());
+}
+
+// A full disk fails the curve files: message 3460 and its kind.
+TEST_F(BpCurveCommands, AFullDiskFailsTheCurveFiles) {
+  std::filesystem::create_symlink("/dev/full", folder.file("bp_P.xml"));
+  EXPECT_EQ(run(kPrintBpCurves, {"0", "0"}), 4);
+  EXPECT_TRUE(exists("mc_P.xml"));
+  EXPECT_EQ(run(kPrintMcCurves, {"/dev/full", "0", "0"}), 4);
+  EXPECT_EQ(printed(3460), (std::vector<std::string>{"File bp_P.xml is locked for read and write file access.\n",
+                                                     "File /dev/full is locked for read and write file access.\n"}));
+}
+
+// With two scenarios each scenario's curves go to files of their own, each
+// computed for its scenario: the stopped second scenario is not shown
+// running. "create bp_curves" keeps one scenario's curves, the last's, and
+// every scenario's reference production.
+TEST_F(BpCurveCommands, EveryScenarioKeepsItsOwnCurveFiles) {
+  sys.scenarios.push_back(std::make_unique<tarq_scenario>("S2", 2));
+  sys.n_scenarios = static_cast<int>(sys.scenarios.size());
+  ASSERT_EQ(sys.n_scenarios, 2);
+  const std::vector<double> running(6, 10.0);
+  const std::vector<double> stopped(6, 0.0);
+  g1().production = tarq_test::scenario_series({running, stopped}, 104);
+  g1().discharge = tarq_test::scenario_series({running, stopped}, 108);
+  EXPECT_EQ(run(kCreateBpCurves, {"0"}, {kOperation}), 0);
+  ASSERT_NE(plant_p().ref_prod, nullptr);
+  EXPECT_EQ(plant_p().ref_prod->get_value(0, 0), 10.0);
+  EXPECT_EQ(plant_p().ref_prod->get_value(0, 1), 0.0);
+  // The files' curves are computed in the mode the kept ones were created
+  // in; the print's own options set the mode after it, as with one scenario.
+  EXPECT_EQ(run(kPrintBpCurves, {"0", "0"}), 0);
+  EXPECT_EQ(sys.settings->bp_mode, 0);
+  for (const char* name : {"mc_P_0001.xml", "mc_P_0002.xml", "bp_P_0001.xml", "bp_P_0002.xml"}) {
+    EXPECT_TRUE(exists(name)) << name;
+  }
+  EXPECT_FALSE(exists("mc_P.xml") || exists("bp_P.xml"));
+  EXPECT_NE(tarq_test::read_file(folder.file("bp_P_0001.xml")).find("<running>10.000000</running>"), std::string::npos);
+  EXPECT_NE(tarq_test::read_file(folder.file("bp_P_0002.xml")).find("<running>0.000000</running>"), std::string::npos);
+  EXPECT_EQ(run(kPrintMcCurves, {"mc.xml", "0", "0"}), 0);
+  EXPECT_TRUE(exists("mc_0001.xml") && exists("mc_0002.xml") && !exists("mc.xml"));
 }
 
 }  // namespace bp_curve_commands_test

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/settings/global_settings.h"
+#include "records/river/river.h"
 #include "records/scenario.h"
 #include "reports/result_files.h"
 #include "reports/system_totals.h"
@@ -58,6 +59,25 @@ TEST_F(ResultFiles, WaterValueDifferencesFollowTheWaterDown) {
   EXPECT_EQ(TARQ_reservoir_water_value_differences(&sys, 0), (std::vector<double>{15.0, 10.0}));
 }
 
+// A reservoir that lets its water go by a river only is valued against the
+// reservoir the river ends in; one whose river ends nowhere keeps its own
+// value. The files that rest on the differences are written whole.
+TEST_F(ResultFiles, WaterValueDifferencesFollowARiverToTheReservoirItEndsIn) {
+  ObjectRecord* top = reservoir("Top");
+  reservoir_of(top).water_value_input = water_value(40.0);
+  tarq_river& river = *TARQ_river_create(&sys, "Brook");
+  reservoir_of(top).outgoing_rivers.push_back(&river);
+  river.downstream_reservoir = &reservoir_of(upper_);
+  ObjectRecord* lone = reservoir("Lone");
+  reservoir_of(lone).water_value_input = water_value(7.0);
+  tarq_river& lost = *TARQ_river_create(&sys, "Lost");
+  reservoir_of(lone).outgoing_rivers.push_back(&lost);
+  EXPECT_EQ(TARQ_reservoir_water_value_differences(&sys, 0), (std::vector<double>{15.0, 10.0, 15.0, 7.0}));
+  const std::vector<double> none(3, 0.0);
+  EXPECT_EQ(TARQ_write_economic_file(&sys, "river.", {none, none, none, none}, " ", 0), 0);
+  EXPECT_NE(contents("river.eco").find("\n             Top "), std::string::npos) << contents("river.eco");
+}
+
 TEST_F(ResultFiles, TheStartReservoirFileHoldsTheLastScenarioWritten) {
   TARQ_get_scenario(&sys, 2);
   reservoir_of(upper_).storage = tarq_test::scenario_series({{1, 2, 3, 4}, {5, 6, 7, 8}}, 101);
@@ -104,9 +124,17 @@ TEST_F(ResultFiles, TheEconomicFileValuesTheExchangeAndTheWaterUsed) {
             std::string::npos)
       << text;
 
+  // Steps without trade: an exchange of zero prints as zero, never "-0.00".
+  EXPECT_NE(text.find("    1           0.00           0.00           0.00           0.00           0.00 \n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("-0.00"), std::string::npos) << text;
+
   sys.settings->run_test = 1;
   EXPECT_EQ(TARQ_write_economic_file(&sys, "result.", {buy, sale, load, price}, " ", 0), 0);
-  EXPECT_EQ(contents("result.eco").rfind("Watervalue reservoir 0   15.00000012.2\n", 0), 0u);
+  EXPECT_EQ(contents("result.eco")
+                .rfind("Watervalue reservoir 0          15.00\nWatervalue reservoir 1          10.00\n", 0),
+            0u);
 }
 
 TEST_F(ResultFiles, TheLargestUnbalanceOfAnyPlantIsReported) {

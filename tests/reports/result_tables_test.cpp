@@ -17,6 +17,7 @@
 #include "records/gate/gate.h"
 #include "records/junction/junction.h"
 #include "records/market/contract.h"
+#include "objects/market/markets.h"
 #include "records/market/market.h"
 #include "records/scenario.h"
 #include "records/tunnel/tunnel.h"
@@ -50,6 +51,7 @@ class ResultTables : public tarq_test::ModelTesting {
     plant_of(plant_).discharge = series({25, 36.5});
     plant_of(plant_).production = series({20, 30});
     usable_generator(plant_, "P_G1").production = series({20, 30});
+    sys.solve_count = 1;  // the results above stand for a solved run
   }
   tarq_reservoir& lake() { return *static_cast<tarq_reservoir*>(lake_->object); }
   tarq_gate& gate() { return *TARQ_gate_of(gate_); }
@@ -175,7 +177,7 @@ TEST_F(ResultTables, DelayedFlowsArriveAStepLater) {
 }
 
 // Nothing writes the file anew without gates: every run appends.
-TEST_F(ResultTables, WithoutGatesThePlantTableIsAppended) {
+TEST_F(ResultTables, WithoutGatesTheDelayedFlowFileHoldsThePlantTableOnce) {
   // The gate leaves the table but stays alive while the reservoir's links
   // still lead to it; it is released when the tables are written.
   sys.object_tables.gates.slots[0] = nullptr;
@@ -185,7 +187,8 @@ TEST_F(ResultTables, WithoutGatesThePlantTableIsAppended) {
   TARQ_gate_release(gate_);
   const std::string text = read_file("result.ifl");
   EXPECT_EQ(text.find("Gates:"), std::string::npos);
-  EXPECT_NE(text.find("Plants:", text.find("Plants:") + 1), std::string::npos);
+  ASSERT_NE(text.find("Plants:"), std::string::npos);
+  EXPECT_EQ(text.find("Plants:", text.find("Plants:") + 1), std::string::npos);
 }
 
 // The blocks of a combined plant table, split at their titles; the label
@@ -238,8 +241,9 @@ TEST_F(ResultTables, FlagsChooseTheCombinedOrThePerUnitPlantFile) {
 }
 
 // The balance counts what the plants produce and consume; a plant of many
-// pumps only where the flags do not leave it out.
-TEST_F(ResultTables, TheBalanceSetsFinishedWithinTheAccuracy) {
+// pumps only where the flags do not leave it out. A balance within the
+// accuracy ends no run: the report changes nothing of the iterations.
+TEST_F(ResultTables, TheBalanceCountsThePlantsTheFlagsTakeAndEndsNoRun) {
   ObjectRecord* pumps = plant("Pumps");
   for (int p = 0; p < 40; ++p) pump(pumps, "Pump" + std::to_string(p));
   plant_of(pumps).consumption = series({5, 5});
@@ -255,7 +259,7 @@ TEST_F(ResultTables, TheBalanceSetsFinishedWithinTheAccuracy) {
   EXPECT_EQ(sys.settings->finished, 0);
   sys.settings->accuracy = 25.0;
   EXPECT_EQ(balance_of({122, kGenerator}), "Max. unbalance      25.00 MW\n;");
-  EXPECT_EQ(sys.settings->finished, 1);
+  EXPECT_EQ(sys.settings->finished, 0);
   // The tables of "return simres" count every plant.
   EXPECT_EQ(command(kReturnSimres, {}, {"all_plants"}), 0);
   EXPECT_NE(read_file("all_plants.result").find("Max. unbalance      25.00 MW"), std::string::npos);
@@ -274,13 +278,44 @@ TEST_F(ResultTables, SaveTablesWritesWhatItsOptionsSelect) {
   EXPECT_TRUE(exists("case.rsv") && exists("case.gfl"));
 }
 
-// The name is read anew for every scenario: only the first gets it.
-TEST_F(ResultTables, SaveTablesNamesOnlyTheFirstScenario) {
+// Without network areas the market's sale price is the price of the
+// balance: income is valued, not shown as 0.
+TEST_F(ResultTables, WithoutNetworkAreasTheFirstEnergyMarketPrices) {
+  TARQ_MULTI_MARKET& spot = *TARQ_market_create(&sys, "Spot");
+  spot.market_kind = kEnergyMarket;
+  spot.sale_price = series({40, 55});
+  spot.sale = series({-20, -30});
+  EXPECT_EQ(command(kSaveTables, {122}), 0);
+  const std::string first_step =
+      "\n   1;          0.00;          0.00;        -20.00;          0.00;         20.00;          0.00;       40.00;"
+      "      0.00;";
+  EXPECT_NE(read_file("result.rap").find(first_step), std::string::npos) << read_file("result.rap");
+  EXPECT_EQ(TARQ_market_figures(&sys, 0).price, (std::vector<double>{40, 55}));
+}
+
+// With several scenarios every scenario's tables go under the given name,
+// each scenario in files of its own; none is lost, none lands under
+// "result.".
+TEST_F(ResultTables, SaveTablesNamesEveryScenarioItsOwnFiles) {
   TARQ_get_scenario(&sys, 2);
   lake().storage = tarq_test::scenario_series({{5, 4.5, 4.25}, {6, 6, 6}}, 101);
   EXPECT_EQ(command(kSaveTables, {kReservoir}, {"case"}), 0);
-  EXPECT_NE(read_file("case.rsv").find("   0;  5.0000;"), std::string::npos);
-  EXPECT_NE(read_file("result.rsv").find("   0;  6.0000;"), std::string::npos);
+  EXPECT_EQ(command(kSaveTables, {kGateflow}), 0);
+  EXPECT_EQ(files(),
+            (std::vector<std::string>{"case_0001.rsv", "case_0002.rsv", "result_0001.gfl", "result_0002.gfl"}));
+  EXPECT_NE(read_file("case_0001.rsv").find("   0;  5.0000;"), std::string::npos);
+  EXPECT_NE(read_file("case_0002.rsv").find("   0;  6.0000;"), std::string::npos);
+}
+
+// The delayed gate and plant discharges of one call make the ".ifl" file;
+// the next call replaces it instead of appending to it.
+TEST_F(ResultTables, TheDelayedFlowFileStartsAnewWithEveryCall) {
+  EXPECT_EQ(command(kSaveTables, {kEconomy}), 0);
+  const std::string first = read_file("result.ifl");
+  EXPECT_NE(first.find("Gates:"), std::string::npos);
+  EXPECT_NE(first.find("Plants:"), std::string::npos);
+  EXPECT_EQ(command(kSaveTables, {kEconomy}), 0);
+  EXPECT_EQ(read_file("result.ifl"), first);
 }
 
 TEST_F(ResultTables, ResultTableFilesAreNamedPerScenario) {
@@ -289,8 +324,9 @@ TEST_F(ResultTables, ResultTableFilesAreNamedPerScenario) {
   for (int n : {2, 3}) TARQ_get_scenario(&sys, n);
   EXPECT_EQ(command(kReturnSimres, {}, {"out"}), 0);
   EXPECT_EQ(command(kReturnSimres, {}, {"out.txt"}), 0);
+  EXPECT_EQ(command(kReturnTarqsimres, {}, {"sim"}), 0);
   for (const char* name : {"out_0001.result", "out_0002.result", "out_0003.result", "out.txt_0001", "out.txt_0002",
-                           "out.txt_0003"}) {
+                           "out.txt_0003", "sim_0001.result", "sim_0002.result", "sim_0003.result"}) {
     EXPECT_TRUE(exists(name)) << name;
   }
   // The combined file holds every table, the balance last.
@@ -319,27 +355,68 @@ TEST_F(ResultTables, PrintPqCurvesOnlyChoosesTheCurvesToWrite) {
   EXPECT_EQ(files(), std::vector<std::string>{});
 }
 
-// A file that cannot be opened is reported and its kind is the command's
-// status, for every command of the family.
-TEST_F(ResultTables, AFileThatCannotBeOpenedIsReported) {
+// Before any optimisation there are no results: every table command is
+// refused with message 3541 and writes nothing.
+TEST_F(ResultTables, TableCommandsBeforeAnOptimisationAreRefused) {
+  sys.solve_count = 0;
+  const std::pair<int32_t, const char*> commands[] = {
+      {kSaveTables, "save tables"}, {kReturnSimres, "return simres"}, {kSetRsvStorage, "set rsv_storage"}};
+  for (const auto& [id, name] : commands) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(command(id, {kAll}, {"early"}), 5);
+    ASSERT_FALSE(printed(3541).empty());
+    EXPECT_EQ(printed(3541).back(),
+              std::string(name) + ": there are no results to write; run an optimisation first\n");
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{"tarq.log"});  // the error's log, no table
+}
+
+// A file that cannot be opened, or whose writes fail (a full disk), is
+// reported by message 3460 with the system's reason on the console, and its
+// kind is the command's status, for every command of the family.
+TEST_F(ResultTables, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsReason) {
   struct Case {
     int32_t id;
     std::vector<int32_t> options;
     const char* word;
     const char* file;
+    const char* reason;
   };
+  constexpr const char* kMissing = "No such file or directory";
+  constexpr const char* kFull = "No space left on device";
   const Case cases[] = {
-      {kReturnSimres, {}, "missing/out", "missing/out.result"},
-      {kReturnTarqsimres, {}, "missing/sim", "missing/sim.result"},
-      {kSetRsvStorage, {}, "missing/start", "missing/start"},
-      {kSaveTables, {kReservoir}, "missing/case", "missing/case.rsv"},
+      {kReturnSimres, {}, "missing/out", "missing/out.result", kMissing},
+      {kReturnTarqsimres, {}, "missing/sim", "missing/sim.result", kMissing},
+      {kSetRsvStorage, {}, "missing/start", "missing/start", kMissing},
+      {kSaveTables, {kReservoir}, "missing/case", "missing/case.rsv", kMissing},
+      {kReturnSimres, {}, "full", "full.result", kFull},
+      {kSaveTables, {kAll, kDp}, "full", "full.eco", kFull},
+      {kSetRsvStorage, {}, "full_start", "full_start", kFull},
+      {kReturnTarqsimres, {}, "full_sim", "full_sim.result", kFull},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
+    if (c.reason == kFull) std::filesystem::create_symlink("/dev/full", c.file);
+  }
+  std::FILE* console = std::tmpfile();
+  const auto channels = sys.output_channels.slots;
+  for (std::FILE*& slot : sys.output_channels.slots) slot = console;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
     EXPECT_EQ(command(c.id, c.options, {c.word}), 4);
     ASSERT_FALSE(printed(3460).empty());
     EXPECT_EQ(printed(3460).back(), std::string("File ") + c.file + " is locked for read and write file access.\n");
+    std::fflush(console);
+    std::rewind(console);
+    std::string shown(1 << 16, '\0');
+    shown.resize(std::fread(shown.data(), 1, shown.size(), console));
+    std::fseek(console, 0, SEEK_END);
+    EXPECT_NE(shown.find(std::string("File ") + c.file + " is locked for read and write file access.\nReason: " +
+                         c.reason + "\n"),
+              std::string::npos)
+        << shown;
   }
+  sys.output_channels.slots = channels;
+  std::fclose(console);
 }
 
 // The simulated twins read the "sim_" series.

@@ -202,11 +202,25 @@ TEST_F(ScenarioResultTable, MarketsAndTheNetworkLoadPenalty) {
             std::string::npos);
 }
 
+// Without a network area price the incremental cost is the first energy
+// market's sale price, scenario by scenario.
+TEST_F(ScenarioResultTable, WithoutAnAreaPriceTheMarketPricesTheLoad) {
+  sys.markets.push_back(std::make_unique<TARQ_MULTI_MARKET>("M"));
+  TARQ_MULTI_MARKET& market = *sys.markets.back();
+  market.market_kind = 0;
+  market.sale_price = rows_of({{40, 55}, {30, 35}});
+  EXPECT_NE(table().find("Network LoadIncrementalCost NOK/MW\nTime        Scenario1        Scenario2 \n"
+                         "   1       40.0000000       30.0000000 \n   2       55.0000000       35.0000000 \n"),
+            std::string::npos)
+      << table();
+}
+
 // The command through the interface: the file name as given, with ".txt"
 // added to a name without '.', standard output without a name, and message
-// 3460 with a failed command where the file cannot be created.
+// 3460 with a failed command where the file cannot be created or written.
 class ScenarioResultTableCommand : public testing::Test {
  protected:
+  ScenarioResultTableCommand() { lib->core->solve_count = 1; }  // as after a solved run
   void TearDown() override { TarqFree(lib); }
   tarq_test::TempDir dir;
   tarq_test::ScopedCwd cwd{dir.path()};
@@ -230,13 +244,27 @@ TEST_F(ScenarioResultTableCommand, WritesTheNamedFileOrStandardOutput) {
   EXPECT_FALSE(std::filesystem::exists("scenario_result_table.txt"));
 }
 
-TEST_F(ScenarioResultTableCommand, AFileThatCannotBeCreatedIsAnError) {
+TEST_F(ScenarioResultTableCommand, AFileThatCannotBeCreatedOrWrittenIsAnError) {
   EXPECT_EQ(TARQ_write_scenario_result_table(lib->core.get(), "missing/table"), 4);
   const std::vector<std::string>& printed = TARQ_mess_find_type(lib->core.get(), 3460)->printed_texts;
   ASSERT_EQ(printed.size(), 1u);
   EXPECT_NE(printed[0].find("missing/table.txt"), std::string::npos);
   EXPECT_FALSE(TarqExecuteCommand(lib, "return scenario_result_table missing/table"));
   EXPECT_EQ(printed.size(), 2u);
+  // A full disk: the writes fail and the command with them.
+  std::filesystem::create_symlink("/dev/full", "full.txt");
+  EXPECT_FALSE(TarqExecuteCommand(lib, "return scenario_result_table full"));
+  ASSERT_EQ(printed.size(), 3u);
+  EXPECT_EQ(printed[2], "File full.txt is locked for read and write file access.\n");
+}
+
+TEST_F(ScenarioResultTableCommand, BeforeAnOptimisationTheTableIsRefused) {
+  lib->core->solve_count = 0;
+  EXPECT_FALSE(TarqExecuteCommand(lib, "return scenario_result_table early"));
+  EXPECT_EQ(TARQ_mess_find_type(lib->core.get(), 3541)->printed_texts,
+            (std::vector<std::string>{
+                "return scenario_result_table: there are no results to write; run an optimisation first\n"}));
+  EXPECT_FALSE(std::filesystem::exists("early.txt"));
 }
 
 }  // namespace scenario_result_table_test

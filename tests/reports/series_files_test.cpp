@@ -169,6 +169,7 @@ class SeriesFiles : public ::testing::Test {
       *slot = hourly({0, 0});
     }
     sys.iterations_done = 3;
+    sys.solve_count = 1;  // the results above stand for a solved run
   }
   ~SeriesFiles() override { TarqFree(lib); }  // closes the capture file too
 
@@ -535,13 +536,14 @@ TEST_F(SeriesFiles, TheScheduleFileReadsBackAsTheSchedules) {
   for (const auto& [scenarios, m3s] : {std::pair{1, false}, std::pair{1, true}, std::pair{2, false}}) {
     TARQ_get_scenario(&sys, scenarios);
     ASSERT_EQ(run(1086, {"plan"}, m3s ? std::vector<int32_t>{238} : std::vector<int32_t>{}), 0);
+    const char* const written = scenarios == 1 ? "plan.ascii" : "plan_0001.ascii";  // scenario 1's
     gate().function_set->schedule.reset();
     gate().function_set->schedule_flag.reset();
     unit().production_schedule.reset();
     unit().discharge_schedule.reset();
     int errors = 0;
     int warnings = 0;
-    EXPECT_EQ(TARQ_read_model_file(&sys, "plan.ascii", errors, warnings), 0);
+    EXPECT_EQ(TARQ_read_model_file(&sys, written, errors, warnings), 0);
     EXPECT_TRUE(printed(1218).empty());
     ASSERT_TRUE(gate().function_set->schedule);
     EXPECT_EQ(gate().function_set->schedule->get_value(0, 0), 25.0);
@@ -699,21 +701,99 @@ PUMP turb_eff_curves PP 1
 
 namespace series_files_test {
 
-// "save tarqsimseries" reads a name for every scenario; "save series" writes
-// every scenario to its one name, the last scenario's values staying.
-TEST_F(SeriesFiles, NamesPerScenario) {
+// With several scenarios every series command writes each scenario to a
+// file of its own under the one name given, so that no scenario overwrites
+// another.
+TEST_F(SeriesFiles, EveryScenarioGetsItsOwnFile) {
   TARQ_get_scenario(&sys, 2);
   gate().discharge = hourly({{25, 36.5}, {1, 2}}, 108);
   gate().sim_discharge = hourly({{24, 35}, {3, 4}}, 108);
   lake().sim_storage = hourly({5, 4.4, 4.1}, 101);
   lake().sim_head = hourly({95, 94, 93}, 102);
-  ASSERT_EQ(run(1087, {"first", "second"}), 0);
-  EXPECT_EQ(values_after(file_text("first.ser"), "GATE;discharge;G;"),
-            (std::vector<std::string>{"24.00000000000000000", "35.00000000000000000"}));
-  EXPECT_EQ(values_after(file_text("second.ser"), "GATE;discharge;G;"),
-            (std::vector<std::string>{"3.00000000000000000", "4.00000000000000000"}));
+  struct Case {
+    int32_t id;
+    const char* name;
+    const char* first;
+    const char* second;
+    std::vector<std::string> first_values;
+    std::vector<std::string> second_values;
+  };
+  const std::vector<std::string> optimised_1{"25.00000000000000000", "36.50000000000000000"};
+  const std::vector<std::string> optimised_2{"1.00000000000000000", "2.00000000000000000"};
+  const Case cases[] = {
+      {1025, "res", "res_0001.ser", "res_0002.ser", optimised_1, optimised_2},
+      {1087, "sim", "sim_0001.ser", "sim_0002.ser", {"24.00000000000000000", "35.00000000000000000"},
+       {"3.00000000000000000", "4.00000000000000000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(run(c.id, {c.name}), 0);
+    EXPECT_EQ(values_after(file_text(c.first), "GATE;discharge;G;"), c.first_values);
+    EXPECT_EQ(values_after(file_text(c.second), "GATE;discharge;G;"), c.second_values);
+    EXPECT_FALSE(std::filesystem::exists(std::string(c.name) + ".ser"));
+  }
+  for (const auto& [id, first, second] : {std::tuple{1032, "resx_0001.xml", "resx_0002.xml"},
+                                          std::tuple{1089, "resx_0001.xml", "resx_0002.xml"},
+                                          std::tuple{1086, "resx_0001.ascii", "resx_0002.ascii"}}) {
+    SCOPED_TRACE(id);
+    std::filesystem::remove(first);
+    std::filesystem::remove(second);
+    ASSERT_EQ(run(id, {"resx"}), 0);
+    EXPECT_TRUE(std::filesystem::exists(first) && std::filesystem::exists(second));
+  }
+}
+
+// "save xmlseries" and "save xmltarqsimseries" take an absolute file name,
+// the word with a further '/', instead of printing to the console.
+TEST_F(SeriesFiles, XmlSeriesTakeAnAbsoluteFileName) {
+  for (const int32_t id : {1032, 1089}) {
+    SCOPED_TRACE(id);
+    const std::string path = (std::filesystem::current_path() / ("absolute_" + std::to_string(id) + ".xml")).string();
+    ASSERT_EQ(run(id, {path}), 0);
+    EXPECT_EQ(file_text(path).rfind("<?xml", 0), 0u);
+  }
+  EXPECT_EQ(messages().find("<TXY>"), std::string::npos);
+}
+
+// Before any optimisation there is nothing to write: the commands of the
+// optimised results are refused and write nothing.
+TEST_F(SeriesFiles, SeriesCommandsBeforeAnOptimisationAreRefused) {
+  sys.solve_count = 0;
+  const std::pair<int32_t, const char*> commands[] = {
+      {1025, "save series"}, {1032, "save xmlseries"}, {1086, "save optres_for_tarqsim"}};
+  for (const auto& [id, name] : commands) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(run(id, {"early"}), 5);
+    EXPECT_EQ(printed(3541).back(), std::string(name) + ": there are no results to write; run an optimisation first\n");
+  }
+  for (const char* file : {"early.ser", "early.xml", "early.ascii"}) EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A disk that is full fails every series command with message 3460, its
+// reason on the console.
+TEST_F(SeriesFiles, AFullDiskFailsEverySeriesCommand) {
+  gate().sim_discharge = hourly({24, 35}, 108);
+  const std::tuple<int32_t, const char*, const char*> cases[] = {
+      {1025, "full", "full.ser"},      {1032, "fullx", "fullx.xml"},      {1086, "plan", "plan.ascii"},
+      {1087, "simfull", "simfull.ser"}, {1089, "simfullx", "simfullx.xml"},
+  };
+  for (const auto& [id, word, file] : cases) {
+    SCOPED_TRACE(file);
+    std::filesystem::create_symlink("/dev/full", file);
+    EXPECT_EQ(run(id, {word}), 4);
+    EXPECT_EQ(printed(3460).back(), std::string("File ") + file + " is locked for read and write file access.\n");
+  }
+  EXPECT_NE(messages().find("Reason: No space left on device\n"), std::string::npos);
+}
+
+// A value that rounds to zero is written as zero: no negative zero in the
+// files.
+TEST_F(SeriesFiles, NoNegativeZeroIsWritten) {
+  gate().discharge = hourly({-0.0, -1e-20}, 108);
   EXPECT_EQ(values_after(save_series(), "GATE;discharge;G;"),
-            (std::vector<std::string>{"1.00000000000000000", "2.00000000000000000"}));
+            (std::vector<std::string>{"0.00000000000000000", "0.00000000000000000"}));
+  ASSERT_EQ(run(1032, {"zero"}), 0);
+  EXPECT_EQ(file_text("zero.xml").find("yval=\"-0.0"), std::string::npos);
 }
 
 }  // namespace series_files_test
@@ -727,7 +807,7 @@ TEST_F(SeriesFiles, InputSectionsOfALaterScenario) {
   unit().max_p_constr = hourly({{50, 50}, {60, 70}}, 104);
   unit().max_p_constr_flag = hourly({{1, 1}, {0, 1}});
   ASSERT_EQ(TARQ_write_result_series_file(&sys, "second", 3, ";", kSeriesTextForm, 0, 0, 1, false), 0);
-  EXPECT_EQ(values_after(file_text("second.ser"), "GENERATOR;max_p_constr;P;   1;"),
+  EXPECT_EQ(values_after(file_text("second_0002.ser"), "GENERATOR;max_p_constr;P;   1;"),
             (std::vector<std::string>{"NaN", "70.00000000000000000"}));
 }
 

@@ -31,8 +31,8 @@ class OneUnitBpPlant : public ModelTesting {
     if (!sys.settings) sys.settings = std::make_unique<tarq_global_settings>();
     sys.settings->gravity = 10.0;
     sys.settings->bp_min_points = 3;
-    sys.scenarios.push_back(std::make_unique<tarq_scenario>("S1", 1));
-    sys.n_scenarios = 1;
+    if (sys.scenarios.empty()) sys.scenarios.push_back(std::make_unique<tarq_scenario>("S1", 1));
+    sys.n_scenarios = static_cast<int>(sys.scenarios.size());
     upper = reservoir("Upper");
     auto water_values = std::make_unique<XYN>();
     water_values->add(std::make_unique<XY>(std::vector<std::pair<double, double>>{{0.0, 10000.0}}, 101, 132));

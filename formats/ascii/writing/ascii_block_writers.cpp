@@ -7,6 +7,7 @@
 #include "core/settings/keywords.h"
 #include "core/time/time_routines.h"
 #include "core/time/time_steps.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
 
@@ -52,6 +53,9 @@ double value_at_time_text(const tarq_sys* sys, const TimeSeries& series, const s
   return series.get_value(std::clamp(step, 0, series.point_count() - 1), scenario);
 }
 
+// Decimals of the values of a series block.
+constexpr int kBlockDecimals = 17;
+
 int write_value_row(std::FILE* file, const char* s, const char* start, const char* end, double value) {
   if (value == kValueNotGiven) return std::fprintf(file, "%s%s%s%s%s%s\n", start, s, end, s, "NaN", s);
   return std::fprintf(file, "%s%s%s%s%10.3lf%s\n", start, s, end, s, value, s);
@@ -67,7 +71,8 @@ int write_txy_block(std::FILE* file, const TimeSeries& series, const char* s, in
     if (value == kValueNotGiven) {
       result = std::fprintf(file, "%s%s%s%s\n", time.text, s, "NaN", s);
     } else {
-      result = std::fprintf(file, "%s%s%10.17lf%s\n", time.text, s, std::isnan(value) ? 0.0 : value, s);
+      result = std::fprintf(file, "%s%s%10.17lf%s\n", time.text, s,
+                            std::isnan(value) ? 0.0 : TARQ_printed_figure(value, kBlockDecimals), s);
     }
   }
   return result;

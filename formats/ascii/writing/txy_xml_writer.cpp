@@ -4,9 +4,13 @@
 
 #include "core/settings/keywords.h"
 #include "core/time/time_routines.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 
 namespace {
+
+// Decimals of the y values of a series element.
+constexpr int kValueDecimals = 17;
 
 int write_tagged_text(std::FILE* file, const char* tag, const char* text) {
   std::fprintf(file, "<%s>\n", tag);
@@ -26,7 +30,8 @@ int write_points(std::FILE* file, const TimeSeries& series, int scenario) {
     char time[TIME_TEXT_BUFFER_SIZE + 2] = {};
     TIME_timeadd(series.start_text(), time, series.time_unit, series.offset(i));
     const double value = series.get_value(i, scenario);
-    std::fprintf(file, "<ty tval=\"%s\" yval=\"%10.17lf\">\n", time, std::isnan(value) ? 0.0 : value);
+    std::fprintf(file, "<ty tval=\"%s\" yval=\"%10.17lf\">\n", time,
+                 std::isnan(value) ? 0.0 : TARQ_printed_figure(value, kValueDecimals));
     std::fprintf(file, "</ty>\n");
   }
   return std::fprintf(file, "</ty_pairs>\n");

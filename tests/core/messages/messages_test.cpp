@@ -47,6 +47,18 @@ TEST_F(Messages, PrintsWithPrefixSeparatorAndRecord) {
   EXPECT_EQ(type->printed_texts, std::vector<std::string>{"Reading data file model.ascii\n"});
 }
 
+// A detail line follows the message's own text in the same message; the
+// record keeps the catalogue text alone.
+TEST_F(Messages, ADetailLineFollowsTheTextItExplains) {
+  capture_all_channels(kCapture);
+  EXPECT_EQ(TARQ_mess_print_mess_detail(sys_.get(), "Reason: No space left on device", 1000, "model.ascii"), 0);
+  EXPECT_EQ(TARQ_mess_print_mess_detail(sys_.get(), "", 1000, "other.ascii"), 0);
+  EXPECT_EQ(contents(kCapture), "INFORMATION: 1000\nReading data file model.ascii\nReason: No space left on device\n"
+                                "INFORMATION: 1000\nReading data file other.ascii\n");
+  EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 1000)->printed_texts,
+            (std::vector<std::string>{"Reading data file model.ascii\n", "Reading data file other.ascii\n"}));
+}
+
 TEST_F(Messages, CatalogueTextsPrintAsTheyStand) {
   capture_all_channels(kCapture);
   TARQ_mess_print_mess(sys_.get(), 1032, "version text");

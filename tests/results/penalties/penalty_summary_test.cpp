@@ -65,6 +65,16 @@ TEST_F(PenaltySummary, AllZeroPrintsTheNineUnconditionalLinesAndTheLoadValue) {
                        }));
 }
 
+// A figure that rounds to zero prints as zero, never as "-0.00".
+TEST_F(PenaltySummary, FiguresThatRoundToZeroPrintAsZero) {
+  set("load_value", -0.0);
+  set("market_sale_buy", -0.001);
+  summary();
+  EXPECT_EQ(lines_starting("Network load value"), (std::vector<std::string>{"Network load value = 0.000000\n"}));
+  EXPECT_EQ(lines_starting("Sum buy and sale cost"),
+            (std::vector<std::string>{"Sum buy and sale cost =           0.00\n"}));
+}
+
 // Conditional value lines print when the value is not 0 (a NaN is not 0);
 // penalty lines when the value exceeds 1e-5, so never a negative one.
 TEST_F(PenaltySummary, ConditionalLinesInTheirPlaces) {

@@ -1,0 +1,269 @@
+// The result reports of whole runs of the examples: a report switch changes
+// nothing of the run, and after an optimisation every output command writes
+// its files, which read back where the library has a reader for them (the
+// YAML loader, the ASCII model reader) and otherwise through the small
+// parsers below.
+#include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "api/tarq_lib_system.h"
+#include "core/connections/object_tables.h"
+#include "core/object_record.h"
+#include "core/tarq_sys.h"
+#include "core/values/time_series.h"
+#include "formats/ascii/reading/ascii_model_file.h"
+#include "include/tarq_lib_interface.h"
+#include "include/tarq_yaml.h"
+#include "records/generator/generator.h"
+#include "records/objective.h"
+#include "records/plant/plant.h"
+#include "records/reservoir/reservoir.h"
+#include "tests/support/temp_dir.h"
+
+namespace result_reports_test {
+
+const char* const kExamples[] = {"one_plant.yaml", "cascade.yaml", "pumped_storage.yaml"};
+
+std::string text_of(const std::string& name) {
+  std::ifstream file(name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A series text file by section: the header line ("RESERVOIR;volume;Lake;")
+// to the values of its block, one per point.
+std::map<std::string, std::vector<double>> series_sections(const std::string& text) {
+  std::map<std::string, std::vector<double>> sections;
+  std::istringstream lines(text);
+  std::string line;
+  std::string header;
+  bool in_values = false;
+  std::string previous = "-";
+  while (std::getline(lines, line)) {
+    if (previous.empty() && !line.empty() && line[0] != '#') {
+      header = line;
+      sections[header];
+      in_values = false;
+    } else if (line.rfind("#            Time;", 0) == 0) {
+      in_values = true;
+    } else if (in_values && !line.empty()) {
+      const std::size_t first = line.find(';');
+      sections[header].push_back(std::strtod(line.c_str() + first + 1, nullptr));
+    }
+    previous = line;
+  }
+  return sections;
+}
+
+// A whole run of an example through the exported interface, in a scratch
+// folder of its own.
+class ExampleReports : public testing::Test {
+ protected:
+  ~ExampleReports() override {
+    if (lib != nullptr) TarqFree(lib);
+  }
+  // An example by its file name, or any model file by its path.
+  void load(const std::string& example) { load_path(std::string(TARQ_EXAMPLES_DIR) + "/" + example); }
+  void load_path(const std::string& path) {
+    if (lib != nullptr) TarqFree(lib);
+    lib = TarqInit(true, true);
+    TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
+    TarqYaml::LoadFromFile(lib, path.c_str(), false);
+  }
+  // The example's command file: three full iterations, two incremental.
+  void optimise() {
+    ASSERT_TRUE(command("start sim 3"));
+    ASSERT_TRUE(command("set code /incremental"));
+    ASSERT_TRUE(command("start sim 2"));
+    ASSERT_TRUE(sys().last_run_ok);
+  }
+  bool command(const std::string& line) { return TarqExecuteCommand(lib, line.c_str()); }
+  tarq_sys& sys() const { return *lib->core; }
+  template <typename T>
+  std::vector<T*> objects(const ObjectRecordTable& table) const {
+    std::vector<T*> found;
+    for (int i = 0; i < table.count; ++i) {
+      const ObjectRecord* record = table.slots[static_cast<std::size_t>(i)];
+      if (record != nullptr && record->object != nullptr) found.push_back(static_cast<T*>(record->object));
+    }
+    return found;
+  }
+
+  tarq_test::TempDir folder;
+  tarq_test::ScopedCwd cwd{folder.path()};
+  TarqSystem* lib = nullptr;
+};
+
+// "print result" writes the result tables after every solve; the run, its
+// solves and its objective are the same with it as without.
+TEST_F(ExampleReports, PrintResultChangesNothingOfTheRun) {
+  for (const char* example : kExamples) {
+    SCOPED_TRACE(example);
+    struct Figures {
+      int solves = 0;
+      int iterations = 0;
+      double objective = 0.0;
+    };
+    Figures figures[2];
+    for (int with_tables = 0; with_tables < 2; ++with_tables) {
+      load(example);
+      if (with_tables == 1) {
+        ASSERT_TRUE(command("print result"));
+      }
+      optimise();
+      figures[with_tables] = {sys().solve_count, sys().iterations_done, sys().average_objective->grand_total};
+    }
+    EXPECT_TRUE(std::filesystem::exists("result.tmp"));
+    EXPECT_EQ(figures[1].solves, 5);
+    EXPECT_EQ(figures[1].solves, figures[0].solves);
+    EXPECT_EQ(figures[1].iterations, figures[0].iterations);
+    EXPECT_DOUBLE_EQ(figures[1].objective, figures[0].objective);
+  }
+}
+
+// Before the optimisation the result writers refuse; after it every output
+// command writes its files, each of which reads back.
+TEST_F(ExampleReports, EveryOutputCommandWritesFilesThatReadBack) {
+  for (const char* example : kExamples) {
+    SCOPED_TRACE(example);
+    const std::string stem = std::filesystem::path(example).stem().string();
+    load(example);
+    for (const char* early : {"save tables early /all", "save series early", "print mc_curves early.xml 0 23"}) {
+      EXPECT_FALSE(command(early)) << early;
+    }
+    EXPECT_FALSE(std::filesystem::exists("early.ser") || std::filesystem::exists("early.rsv"));
+    optimise();
+    const std::vector<std::string> lines = {
+        "save tables " + stem + " /all /dp",
+        "return simres " + stem,
+        "set rsv_storage " + stem + ".startres",
+        "save series " + stem,
+        "save xmlseries " + stem + "_x",
+        "save optres_for_tarqsim " + stem + "_plan",
+        "return scenario_result_table " + stem + "_scenarios",
+        "print yaml " + stem + "_results.yaml /output_only",
+        "create bp_curves 0 23",
+        "print bp_curves 0 23",
+        "print mc_curves " + stem + "_mc.xml 0 23",
+        "start tarqsim /gen_m3s_result",
+        "return tarqsimres " + stem + "_sim",
+        "save tarqsimseries " + stem + "_sim",
+        "save xmltarqsimseries " + stem + "_simx",
+    };
+    for (const std::string& line : lines) EXPECT_TRUE(command(line)) << line;
+
+    const auto reservoirs = objects<tarq_reservoir>(sys().object_tables.reservoirs);
+    const auto plants = objects<tarq_plant>(sys().object_tables.plants);
+
+    // The series file holds every reservoir's storage as the results do.
+    const auto sections = series_sections(text_of(stem + ".ser"));
+    for (const tarq_reservoir* r : reservoirs) {
+      SCOPED_TRACE(r->name);
+      const auto found = sections.find("RESERVOIR;volume;" + r->name + ";");
+      ASSERT_NE(found, sections.end());
+      ASSERT_EQ(static_cast<int>(found->second.size()), r->storage->point_count());
+      for (int t = 0; t < r->storage->point_count(); ++t) {
+        EXPECT_NEAR(found->second[static_cast<std::size_t>(t)], r->storage->get_value(t, 0), 5e-10);
+      }
+    }
+    for (const std::string& file : {stem + "_x.xml", stem + "_simx.xml"}) {
+      const std::string xml = text_of(file);
+      EXPECT_EQ(xml.rfind("<?xml", 0), 0u) << file;
+      EXPECT_TRUE(xml.ends_with("</TXY>\n")) << file;
+    }
+    EXPECT_FALSE(series_sections(text_of(stem + "_sim.ser")).empty());
+
+    // The start-reservoir file: each reservoir's storage one step before the end.
+    std::istringstream startres(text_of(stem + ".startres"));
+    std::string word;
+    int count = 0;
+    startres >> word >> count >> word;
+    ASSERT_EQ(count, static_cast<int>(reservoirs.size()));
+    for (const tarq_reservoir* r : reservoirs) {
+      std::string name;
+      double storage = 0.0;
+      startres >> name >> storage;
+      EXPECT_EQ(name, r->name);
+      EXPECT_NEAR(storage, r->storage->get_value(r->storage->point_count() - 2, 0), 0.005);
+    }
+
+    // The tables: every file written, the market's income valued at its
+    // prices, no figure printed as "-0.00".
+    for (const char* suffix : {".rsv", ".gen", ".rap", ".exc", ".eco", ".ifl", ".dp", ".result"}) {
+      EXPECT_FALSE(text_of(stem + suffix).empty()) << suffix;
+    }
+    EXPECT_EQ(text_of(stem + ".gfl").empty(), sys().object_tables.gates.count == 0);
+    const std::string economy = text_of(stem + ".eco");
+    const std::size_t income = economy.find("Total income");
+    ASSERT_NE(income, std::string::npos);
+    EXPECT_NE(std::strtod(economy.c_str() + economy.find_first_of("-0123456789", income), nullptr), 0.0) << economy;
+    for (const std::string& file : {stem + ".eco", stem + ".rap", stem + ".exc", stem + ".ser", stem + "_x.xml"}) {
+      EXPECT_FALSE(std::regex_search(text_of(file), std::regex("-0\\.0+[^0-9]"))) << file;
+    }
+    EXPECT_FALSE(text_of(stem + "_scenarios.txt").empty());
+    EXPECT_FALSE(text_of(stem + "_sim.result").empty());
+
+    // The curve files of every plant and the MCcurves file.
+    for (const tarq_plant* plant : plants) {
+      SCOPED_TRACE(plant->name);
+      const std::string bp = text_of("bp_" + plant->name + ".xml");
+      EXPECT_NE(bp.find("<point><price>"), std::string::npos);
+      EXPECT_TRUE(bp.ends_with("</plant>\n"));
+      EXPECT_TRUE(text_of("mc_" + plant->name + ".xml").ends_with("</plant>\n"));
+    }
+    EXPECT_TRUE(text_of(stem + "_mc.xml").ends_with("</MCcurves>\n"));
+
+    // The schedule file reads back as the generators' schedules.
+    int errors = 0;
+    int warnings = 0;
+    EXPECT_EQ(TARQ_read_model_file(&sys(), stem + "_plan.ascii", errors, warnings), 0);
+    EXPECT_EQ(errors, 0);
+    for (const tarq_plant* plant : plants) {
+      for (const tarq_generator* g : plant->generators) {
+        SCOPED_TRACE(g->name);
+        ASSERT_NE(g->production_schedule, nullptr);
+        for (int t = 0; t < g->production->point_count(); ++t) {
+          EXPECT_NEAR(g->production_schedule->get_value(t, 0), g->production->get_value(t, 0), 1e-9);
+        }
+      }
+    }
+
+    // The results document parses and holds every reservoir's storage.
+    const YAML::Node results = YAML::LoadFile(stem + "_results.yaml");
+    for (const tarq_reservoir* r : reservoirs) {
+      const YAML::Node storage = results["model"]["reservoir"][r->name]["storage"];
+      ASSERT_TRUE(storage.IsMap()) << r->name;
+      EXPECT_EQ(static_cast<int>(storage.size()), r->storage->point_count()) << r->name;
+    }
+  }
+}
+
+// U lets its water down only by the river R into L, above plant P
+// (tests/fixtures/e2e/river_between_reservoirs.yaml): the economic and
+// series files value U's water against L's and are written whole.
+TEST_F(ExampleReports, AModelWithARiverBetweenReservoirsWritesItsEconomyAndSeries) {
+  load_path(TARQ_FIXTURE_DIR "/e2e/river_between_reservoirs.yaml");
+  optimise();
+  for (const char* line : {"save tables river /all", "save series river", "save xmlseries river_x"}) {
+    EXPECT_TRUE(command(line)) << line;
+  }
+  const std::string economy = text_of("river.eco");
+  EXPECT_NE(economy.find("\n               U"), std::string::npos) << economy;
+  EXPECT_NE(economy.find("\n               L"), std::string::npos) << economy;
+  const auto sections = series_sections(text_of("river.ser"));
+  EXPECT_EQ(sections.count("RESERVOIR;volume;U;"), 1u);
+  EXPECT_EQ(sections.count("PLANT;operation_cost;P;"), 1u);
+  EXPECT_TRUE(text_of("river_x.xml").ends_with("</TXY>\n"));
+}
+
+}  // namespace result_reports_test
