@@ -16,6 +16,7 @@
 #include "commands/command_record.h"
 #include "commands/option_codes.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/diagnoses_on_console.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "records/market/bid_group.h"
@@ -53,10 +54,13 @@ bool writable_name(tarq_sys* system, const char* command, const std::string& nam
 constexpr std::string_view kNothingWritten = "nothing is written";
 
 // The words are read before anything else, so that a word that is no number
-// is reported whatever the state of the bidding.
+// is reported whatever the state of the bidding. The diagnoses of the
+// command (why it skips, what it cannot write) are shown on the console:
+// they are why a trader finds no bid file.
 int print_bid_matrix(CommandCall& call) {
   constexpr const char* kCommand = "print bid_matrix";
   tarq_sys* system = call.system;
+  const DiagnosesShownOnConsole shown(*system);
   int columns = kDefaultColumns;
   if (const char* word = TARQ_cmd_next_word(call.record)) {
     const std::optional<double> given =
@@ -107,6 +111,7 @@ std::optional<std::vector<double>> listed_prices(CommandCall& call) {
 int interpolate_bid_matrix(CommandCall& call) {
   constexpr const char* kCommand = "interpolate bid_matrix";
   tarq_sys* system = call.system;
+  const DiagnosesShownOnConsole shown(*system);
   const std::optional<std::vector<double>> listed = listed_prices(call);
   if (!listed) return 0;
   if (const std::string reason = nothing_to_bid(*system); !reason.empty()) return skip(system, kCommand, reason);

@@ -1,10 +1,8 @@
 #include "formats/ascii/reading/ascii_model_file.h"
 
-#include <array>
 #include <cerrno>
-#include <cstddef>
 
-#include "core/messages/message_state.h"
+#include "core/messages/diagnoses_on_console.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/input_files.h"
@@ -53,43 +51,6 @@ class ModelFileText {
   tarq_sys& sys_;
 };
 
-// While a model file is read, the diagnoses (kinds 2 and 4) that would
-// reach only the log are shown where warnings and errors are (the console),
-// and still copied into the log: they are the reasons why a read fails, and
-// the user who reads a file needs them next to the summary. Afterwards the
-// channels are as they were, unless the log was replaced meanwhile.
-class DiagnosesShownWithReadErrors {
- public:
-  explicit DiagnosesShownWithReadErrors(tarq_sys& sys) : slots_(sys.output_channels.slots) {
-    log_ = slots_[static_cast<std::size_t>(kLogSlot)];
-    if (log_ == nullptr) return;
-    for (const Reroute& reroute : kReroutes) {
-      if (slots_[reroute.diagnosis] != log_ || slots_[reroute.shown_like] == nullptr) continue;
-      slots_[reroute.diagnosis] = slots_[reroute.shown_like];
-      moved_[reroute.diagnosis] = true;
-    }
-  }
-  ~DiagnosesShownWithReadErrors() {
-    if (log_ == nullptr || slots_[static_cast<std::size_t>(kLogSlot)] != log_) return;
-    for (const Reroute& reroute : kReroutes) {
-      if (moved_[reroute.diagnosis]) slots_[reroute.diagnosis] = log_;
-    }
-  }
-  DiagnosesShownWithReadErrors(const DiagnosesShownWithReadErrors&) = delete;
-  DiagnosesShownWithReadErrors& operator=(const DiagnosesShownWithReadErrors&) = delete;
-
- private:
-  struct Reroute {
-    std::size_t diagnosis;
-    std::size_t shown_like;
-  };
-  static constexpr Reroute kReroutes[] = {{2, 3}, {4, 5}};
-
-  decltype(OutputChannels::slots)& slots_;
-  std::FILE* log_ = nullptr;
-  std::array<bool, kMessageKindCount> moved_{};
-};
-
 }  // namespace
 
 std::FILE* TARQ_open_model_file(tarq_sys* sys, const std::string& name, std::string& resolved) {
@@ -126,7 +87,9 @@ int TARQ_read_model_file(tarq_sys* sys, const std::string& name, int& errors, in
   int status = 0;
   {
     const ModelFileText reading(*sys, resolved, std::move(text));
-    const DiagnosesShownWithReadErrors shown(*sys);
+    // The diagnoses are the reasons why a read fails: the user who reads a
+    // file needs them next to the summary.
+    const DiagnosesShownOnConsole shown(*sys);
     status = TARQ_worst_status(0, TARQ_read_ascii_model(sys, nullptr, errors, warnings));
   }
   // The summary names the file that was read, as message 1000 did.
