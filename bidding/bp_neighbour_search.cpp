@@ -31,6 +31,11 @@ bool earns_more(const BpPoint& c, const BpPoint& x, double price, double switchi
 bool loses(const BpPoint& c, const BpPoint& x, double price) {
   return bp_move_profit(c, x, price, 0.0) < -kBpPriceTolerance * std::fabs(x.production - c.production);
 }
+// Margins of points of productions P_a and P_b compared the same way: a
+// margin above another only by more than the price tolerance on both.
+double margin_tolerance(const BpPoint& a, const BpPoint& b) {
+  return kBpPriceTolerance * (std::fabs(a.production) + std::fabs(b.production));
+}
 
 std::vector<BpPoint>& points_of(BpPlantStep& step, int combination) {
   return step.combinations[static_cast<std::size_t>(combination)].best_profit_points;
@@ -111,11 +116,11 @@ BpPoint* below_by_margin(std::vector<BpPoint>& list, const BpPoint& c, int i) {
   BpPoint* result = nullptr;
   for (int k = i - 1; k >= 0; --k) {
     BpPoint& x = list[static_cast<std::size_t>(k)];
-    if (x.marginal_cost < c.marginal_cost) break;
+    if (clearly_below(x.marginal_cost, c.marginal_cost)) break;
     x.marginal_cost = c.marginal_cost;
-    if (margin_at(c, c.marginal_cost) < margin_at(x, c.marginal_cost)) {
+    if (earns_more(c, x, c.marginal_cost, 0.0, 0.0)) {
       result = &x;
-    } else if (first > c.marginal_cost) {
+    } else if (clearly_above(first, c.marginal_cost)) {
       break;
     }
   }
@@ -128,12 +133,12 @@ BpPoint* above_by_margin(std::vector<BpPoint>& list, const BpPoint& c, int i) {
   BpPoint* result = nullptr;
   for (int k = i + 1; k < n; ++k) {
     BpPoint& x = list[static_cast<std::size_t>(k)];
-    if (x.marginal_cost <= c.marginal_cost) {
+    if (!clearly_above(x.marginal_cost, c.marginal_cost)) {
       x.marginal_cost = c.marginal_cost;
-    } else if (x.marginal_cost > first) {
+    } else if (clearly_above(x.marginal_cost, first)) {
       break;
     }
-    if (margin_at(c, c.marginal_cost) <= bp_point_margin(x)) result = &x;
+    if (bp_point_margin(x) >= margin_at(c, c.marginal_cost) - margin_tolerance(c, x)) result = &x;
   }
   return result;
 }
@@ -207,9 +212,9 @@ BpPoint* bp_point_in_lower_combination(BpPlantStep& step, const BpPoint& c, int 
         if (earns_more(c, *x, x->marginal_cost, stop_cost, 0.0)) return &*x;
         continue;
       case 1:
-        if (x->marginal_cost >= c.marginal_cost) x->marginal_cost = c.marginal_cost;
-        if (x->marginal_cost < bound) return result;
-        if (bp_point_margin(*x) > best) {
+        if (!clearly_below(x->marginal_cost, c.marginal_cost)) x->marginal_cost = c.marginal_cost;
+        if (clearly_below(x->marginal_cost, bound)) return result;
+        if (bp_point_margin(*x) > best + margin_tolerance(c, *x)) {
           result = &*x;
           best = bp_point_margin(*x);
           bound = x->marginal_cost;
@@ -239,9 +244,9 @@ BpPoint* bp_point_in_higher_combination(BpPlantStep& step, const BpPoint& c, int
         if (earns_more(c, x, x.marginal_cost, start_cost, 0.0)) return &x;
         continue;
       case 1:
-        if (x.marginal_cost <= c.marginal_cost) x.marginal_cost = c.marginal_cost;
-        if (x.marginal_cost > bound) return result;
-        if (bp_point_margin(x) > best) {
+        if (!clearly_above(x.marginal_cost, c.marginal_cost)) x.marginal_cost = c.marginal_cost;
+        if (clearly_above(x.marginal_cost, bound)) return result;
+        if (bp_point_margin(x) > best + margin_tolerance(c, x)) {
           result = &x;
           best = bp_point_margin(x);
           bound = list.front().marginal_cost;

@@ -153,7 +153,7 @@ BpPlantStep walk_long_flat_case() {
 // Marginal and average costs are ratios of differences and carry float
 // noise: the hand cases with every price and average cost moved by up to
 // 1e-12 either way (their equal prices of 36 no longer equal) walk as the
-// exact ones do, in modes 0 and 2, the same on every machine. Along the
+// exact ones do, in every mode, the same on every machine. Along the
 // flat stretch every point stays on the curve: no move earns more there.
 TEST_F(BpPlantCurveWalk, PricesApartByFloatNoiseWalkAsEqualPrices) {
   std::mt19937 random(89);
@@ -163,7 +163,7 @@ TEST_F(BpPlantCurveWalk, PricesApartByFloatNoiseWalkAsEqualPrices) {
                                           {22, 51.25, 50}};
   expect_rows(walk_rows(walk_long_flat_case(), 0), long_flat, "exact, long flat stretch");
   for (const bool long_stretch : {false, true}) {
-    for (const int mode : {0, 2}) {
+    for (const int mode : {0, 1, 2}) {
       const std::vector<WalkRow> exact = walk_rows(long_stretch ? walk_long_flat_case() : walk_hand_case(), mode);
       for (int trial = 0; trial < 200; ++trial) {
         BpPlantStep step = long_stretch ? walk_long_flat_case() : walk_hand_case();
