@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -27,6 +30,7 @@ constexpr double kPriceTolerance = 1e-6;
 constexpr int kPriceUnit = 128;   // NOK/MWh
 constexpr int kVolumeUnit = 106;  // MWh
 constexpr int kFileLocked = 3460;
+constexpr int kPrintedText = 1086;  // "%s", information
 
 BidPoint& at(std::vector<BidPoint>& row, int k) { return row[static_cast<std::size_t>(k)]; }
 const BidPoint& at(const std::vector<BidPoint>& row, int k) { return row[static_cast<std::size_t>(k)]; }
@@ -150,11 +154,17 @@ const tarq_plant& plant_at(const tarq_sys* system, int i) {
   return *static_cast<const tarq_plant*>(system->object_tables.plants.slots[static_cast<std::size_t>(i)]->object);
 }
 
+// Writes the file and says where: the trader who asked for the bids needs
+// to know which files to send.
 int write_text(tarq_sys* system, const std::string& path, const std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) return TARQ_mess_print_mess(system, kFileLocked, path.c_str());
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written) return TARQ_mess_print_mess(system, kFileLocked, path.c_str());
+  std::error_code unknown;
+  const std::filesystem::path where = std::filesystem::absolute(path, unknown);
+  const std::string line = fmt::format("Bid matrix written to {:s}", unknown ? path : where.string());
+  TARQ_mess_print_mess(system, kPrintedText, line.c_str());
   return 0;
 }
 

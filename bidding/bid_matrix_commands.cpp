@@ -53,7 +53,9 @@ bool writable_name(tarq_sys* system, const char* command, const std::string& nam
 constexpr std::string_view kNothingWritten = "nothing is written";
 
 // The words are read before anything else, so that a word that is no number
-// is reported whatever the state of the bidding.
+// is reported whatever the state of the bidding. The diagnoses of the
+// command (why it skips, what it cannot write) are shown on the console:
+// they are why a trader finds no bid file.
 int print_bid_matrix(CommandCall& call) {
   constexpr const char* kCommand = "print bid_matrix";
   tarq_sys* system = call.system;

@@ -5,23 +5,25 @@
 #include <cmath>
 #include <cstddef>
 
+#include "bidding/bp_tolerances.h"
 #include "core/tarq_core_exception.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 
 namespace {
 
-constexpr double kPriceTolerance = 1e-6;
-
 // The first column within the tolerance of the price; the axis ascends, so
 // it is the first one not below price - tolerance, if that one is close.
 int column_of(const std::vector<double>& prices, double price) {
-  const auto first = std::lower_bound(prices.begin(), prices.end(), price - kPriceTolerance);
-  if (first == prices.end() || !(std::fabs(*first - price) <= kPriceTolerance)) return -1;
+  const auto first = std::lower_bound(prices.begin(), prices.end(), price - kBpPriceTolerance);
+  if (first == prices.end() || !(std::fabs(*first - price) <= kBpPriceTolerance)) return -1;
   return static_cast<int>(first - prices.begin());
 }
 
 // Marks the columns the curve's points give and returns them ascending.
+// Several points at one column are a horizontal stretch of the curve (or
+// prices apart by float noise): the column offers the stretch's largest
+// volume, as the curve does at that price.
 std::vector<int> place_points(const XY& curve, std::vector<BidPoint>& row, const std::vector<double>& prices,
                               int r) {
   std::vector<int> filled;
@@ -30,9 +32,13 @@ std::vector<int> place_points(const XY& curve, std::vector<BidPoint>& row, const
     const int j = column_of(prices, price);
     if (j < 0) throw TarqCoreException("Price {:f} not found when filling in BP bid matrix for time t = {:d}", price, r);
     BidPoint& cell = row.at(static_cast<std::size_t>(j));
-    if (cell.active != 0) continue;
+    const double volume = curve.x()[static_cast<std::size_t>(i)];
+    if (cell.active != 0) {
+      cell.volume = std::max(cell.volume, volume);
+      continue;
+    }
     cell.active = 1;
-    cell.volume = curve.x()[static_cast<std::size_t>(i)];
+    cell.volume = volume;
     filled.push_back(j);
   }
   std::sort(filled.begin(), filled.end());

@@ -1,18 +1,40 @@
 #include "bidding/bp_neighbour_search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
+#include "bidding/bp_tolerances.h"
 #include "bidding/bp_work_records.h"
 
 namespace {
 
 double total_cost(const BpPoint& x) { return x.production * x.average_cost; }
+
+// Prices within the tolerance are one price: float noise in the computed
+// marginal costs must not decide which point a search finds.
+bool clearly_above(double a, double b) { return a > b + kBpPriceTolerance; }
+bool clearly_below(double a, double b) { return a < b - kBpPriceTolerance; }
 double margin_at(const BpPoint& x, double price) { return (price - x.average_cost) * x.production; }
 // The price at which moving from c to x with switching cost k breaks even.
 double break_even(const BpPoint& c, const BpPoint& x, double switching_cost) {
   return (total_cost(x) - total_cost(c) + switching_cost) / (x.production - c.production);
+}
+
+// Whether moving from c to x at `price` earns more than `best` by more than
+// the price tolerance on the volume moved; the profit is a price times that
+// volume, so a move that only noise makes better earns nothing more.
+bool earns_more(const BpPoint& c, const BpPoint& x, double price, double switching_cost, double best) {
+  return bp_move_profit(c, x, price, switching_cost) - best > kBpPriceTolerance * std::fabs(x.production - c.production);
+}
+bool loses(const BpPoint& c, const BpPoint& x, double price) {
+  return bp_move_profit(c, x, price, 0.0) < -kBpPriceTolerance * std::fabs(x.production - c.production);
+}
+// Margins of points of productions P_a and P_b compared the same way: a
+// margin above another only by more than the price tolerance on both.
+double margin_tolerance(const BpPoint& a, const BpPoint& b) {
+  return kBpPriceTolerance * (std::fabs(a.production) + std::fabs(b.production));
 }
 
 std::vector<BpPoint>& points_of(BpPlantStep& step, int combination) {
@@ -37,7 +59,7 @@ bool needles_differ(const BpCombination& combination, const BpPoint& a, const Bp
 
 BpPoint* below_best_profit(std::vector<BpPoint>& list, const BpPoint& c, int i, bool& lowered) {
   BpPoint& r = list[static_cast<std::size_t>(i - 1)];
-  if (bp_move_profit(c, r, r.marginal_cost, 0.0) < 0.0) {
+  if (loses(c, r, r.marginal_cost)) {
     r.marginal_cost = break_even(c, r, 0.0);
     lowered = true;
   }
@@ -47,10 +69,10 @@ BpPoint* below_best_profit(std::vector<BpPoint>& list, const BpPoint& c, int i, 
   int j = i - 1;
   for (int k = j; k >= 0; --k) {
     BpPoint& s = list[static_cast<std::size_t>(k)];
-    if (p > s.marginal_cost) continue;
-    if (!(bp_move_profit(c, s, std::min(p, s.marginal_cost), 0.0) > best)) continue;
+    if (clearly_above(p, s.marginal_cost)) continue;
+    if (!earns_more(c, s, std::min(p, s.marginal_cost), 0.0, best)) continue;
     const double u = std::min({c.marginal_cost, break_even(c, s, best), s.marginal_cost});
-    if (u > last) {
+    if (clearly_above(u, last)) {
       s.marginal_cost = u;
       j = k;
       best = bp_move_profit(c, s, u, 0.0);
@@ -63,7 +85,7 @@ BpPoint* below_best_profit(std::vector<BpPoint>& list, const BpPoint& c, int i, 
 BpPoint* above_best_profit(std::vector<BpPoint>& list, const BpPoint& c, int i, bool& raised) {
   const int n = static_cast<int>(list.size());
   BpPoint& r = list[static_cast<std::size_t>(i + 1)];
-  if (bp_move_profit(c, r, r.marginal_cost, 0.0) < 0.0) {
+  if (loses(c, r, r.marginal_cost)) {
     r.marginal_cost = break_even(c, r, 0.0);
     raised = true;
   }
@@ -73,10 +95,10 @@ BpPoint* above_best_profit(std::vector<BpPoint>& list, const BpPoint& c, int i, 
   int j = i + 1;
   for (int k = j; k < n; ++k) {
     BpPoint& s = list[static_cast<std::size_t>(k)];
-    if (p < s.marginal_cost) continue;
-    if (!(bp_move_profit(c, s, std::max(p, s.marginal_cost), 0.0) > best)) continue;
+    if (clearly_below(p, s.marginal_cost)) continue;
+    if (!earns_more(c, s, std::max(p, s.marginal_cost), 0.0, best)) continue;
     const double u = std::max({c.marginal_cost, break_even(c, s, best), s.marginal_cost});
-    if (u < last) {
+    if (clearly_below(u, last)) {
       s.marginal_cost = u;
       j = k;
       best = bp_move_profit(c, s, u, 0.0);
@@ -94,11 +116,11 @@ BpPoint* below_by_margin(std::vector<BpPoint>& list, const BpPoint& c, int i) {
   BpPoint* result = nullptr;
   for (int k = i - 1; k >= 0; --k) {
     BpPoint& x = list[static_cast<std::size_t>(k)];
-    if (x.marginal_cost < c.marginal_cost) break;
+    if (clearly_below(x.marginal_cost, c.marginal_cost)) break;
     x.marginal_cost = c.marginal_cost;
-    if (margin_at(c, c.marginal_cost) < margin_at(x, c.marginal_cost)) {
+    if (earns_more(c, x, c.marginal_cost, 0.0, 0.0)) {
       result = &x;
-    } else if (first > c.marginal_cost) {
+    } else if (clearly_above(first, c.marginal_cost)) {
       break;
     }
   }
@@ -111,12 +133,12 @@ BpPoint* above_by_margin(std::vector<BpPoint>& list, const BpPoint& c, int i) {
   BpPoint* result = nullptr;
   for (int k = i + 1; k < n; ++k) {
     BpPoint& x = list[static_cast<std::size_t>(k)];
-    if (x.marginal_cost <= c.marginal_cost) {
+    if (!clearly_above(x.marginal_cost, c.marginal_cost)) {
       x.marginal_cost = c.marginal_cost;
-    } else if (x.marginal_cost > first) {
+    } else if (clearly_above(x.marginal_cost, first)) {
       break;
     }
-    if (margin_at(c, c.marginal_cost) <= bp_point_margin(x)) result = &x;
+    if (bp_point_margin(x) >= margin_at(c, c.marginal_cost) - margin_tolerance(c, x)) result = &x;
   }
   return result;
 }
@@ -185,14 +207,14 @@ BpPoint* bp_point_in_lower_combination(BpPlantStep& step, const BpPoint& c, int 
       case 0:
         if (x->production > c.production) continue;
         if (x->production == 0.0) x->marginal_cost = c.marginal_cost;
-        if (x->marginal_cost < low) return nullptr;
-        if (x->marginal_cost > high) continue;
-        if (bp_move_profit(c, *x, x->marginal_cost, stop_cost) > 0.0) return &*x;
+        if (clearly_below(x->marginal_cost, low)) return nullptr;
+        if (clearly_above(x->marginal_cost, high)) continue;
+        if (earns_more(c, *x, x->marginal_cost, stop_cost, 0.0)) return &*x;
         continue;
       case 1:
-        if (x->marginal_cost >= c.marginal_cost) x->marginal_cost = c.marginal_cost;
-        if (x->marginal_cost < bound) return result;
-        if (bp_point_margin(*x) > best) {
+        if (!clearly_below(x->marginal_cost, c.marginal_cost)) x->marginal_cost = c.marginal_cost;
+        if (clearly_below(x->marginal_cost, bound)) return result;
+        if (bp_point_margin(*x) > best + margin_tolerance(c, *x)) {
           result = &*x;
           best = bp_point_margin(*x);
           bound = x->marginal_cost;
@@ -217,14 +239,14 @@ BpPoint* bp_point_in_higher_combination(BpPlantStep& step, const BpPoint& c, int
   for (BpPoint& x : list) {
     switch (mode) {
       case 0:
-        if (x.production < c.production || x.marginal_cost < low) continue;
-        if (x.marginal_cost > high) return nullptr;
-        if (bp_move_profit(c, x, x.marginal_cost, start_cost) > 0.0) return &x;
+        if (x.production < c.production || clearly_below(x.marginal_cost, low)) continue;
+        if (clearly_above(x.marginal_cost, high)) return nullptr;
+        if (earns_more(c, x, x.marginal_cost, start_cost, 0.0)) return &x;
         continue;
       case 1:
-        if (x.marginal_cost <= c.marginal_cost) x.marginal_cost = c.marginal_cost;
-        if (x.marginal_cost > bound) return result;
-        if (bp_point_margin(x) > best) {
+        if (!clearly_above(x.marginal_cost, c.marginal_cost)) x.marginal_cost = c.marginal_cost;
+        if (clearly_above(x.marginal_cost, bound)) return result;
+        if (bp_point_margin(x) > best + margin_tolerance(c, x)) {
           result = &x;
           best = bp_point_margin(x);
           bound = list.front().marginal_cost;

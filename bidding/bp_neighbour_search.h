@@ -3,7 +3,11 @@
 // above, and the extreme point of a neighbouring combination as a last
 // resort. Modes 0, 1 and 2 are the variants of the "bp_mode" setting; other
 // modes find nothing. The searches may rewrite the marginal cost (price) of
-// the points they examine; those changes stay on the points.
+// the points they examine; those changes stay on the points. Prices within
+// 1e-6 of each other count as equal, and a move (a margin) counts as
+// earning more only by more than 1e-6 times the production it moves (the
+// productions compared), so that float noise in the computed prices
+// decides nothing.
 #pragma once
 
 struct BpPlantStep;

@@ -2,12 +2,14 @@
 // lower production and price and then up, changing combination where that
 // pays and adding its start or stop cost to the commitment cost.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
 #include "bidding/bp_combination_steps.h"
 #include "bidding/bp_neighbour_search.h"
+#include "bidding/bp_tolerances.h"
 #include "bidding/bp_work_records.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
@@ -64,7 +66,9 @@ std::optional<BpPoint> walk_step(const tarq_sys* system, BpPlantStep& step, cons
                                    : std::max(chosen->marginal_cost, p.marginal_cost);
     }
   }
-  const bool price_step = (chosen != neighbour && chosen->marginal_cost != p.marginal_cost) ||
+  // A price apart by no more than float noise is the same price: no step.
+  const bool price_changes = std::fabs(chosen->marginal_cost - p.marginal_cost) > kBpPriceTolerance;
+  const bool price_step = (chosen != neighbour && price_changes) ||
                           (chosen == s1 && price_changed && needle_changed);
   if (vertical_steps(system) && price_step) {
     BpPoint corner = p;

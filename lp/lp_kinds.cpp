@@ -2,7 +2,9 @@
 #include "lp/lp_kinds.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -26,6 +28,15 @@ const LpKindDescriptor* lp_kind(bool is_column, int kind) {
   const std::span<const LpKindDescriptor> table = is_column ? lp_column_kinds() : lp_row_kinds();
   if (kind < 0 || static_cast<std::size_t>(kind) >= table.size()) return nullptr;
   return &table[static_cast<std::size_t>(kind)];
+}
+
+bool lp_column_kind_is_penalty(int kind) {
+  const LpKindDescriptor* descriptor = lp_kind(true, kind);
+  if (descriptor == nullptr || descriptor->description == nullptr) return false;
+  std::string description(descriptor->description);
+  std::transform(description.begin(), description.end(), description.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return description.find("penalty") != std::string::npos || description.find("slack") != std::string::npos;
 }
 
 int lp_kind_tuple_length(const LpKindDescriptor& kind) {

@@ -63,6 +63,12 @@ struct LpBuiltTuple {
 };
 std::span<const LpBuiltTuple> lp_built_row_tuples();
 
+// Whether a column kind lets rows break at a cost, a penalty or a slack (its
+// description names one): its columns are no decisions of a plan but what
+// carries a row the plan cannot keep. False for a number that is no column
+// kind.
+bool lp_column_kind_is_penalty(int kind);
+
 // The length of the tuples the index registry stores for a kind: the
 // builders' length for the three kinds above, else the table's.
 int lp_kind_tuple_length(const LpKindDescriptor& kind);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 
 struct ReportCounters {
   // The generators and pumps whose failed P->Q conversion (message 3203) the
@@ -20,4 +21,7 @@ struct ReportCounters {
   int pq_min_production_3544 = 0;    // message 3544 printed (once per system)
   int pq_max_production_3545 = 0;    // message 3545 printed (once per system)
   int bp_discharge_1256 = 0;         // message 1256 printed (once per system)
+  // The reports of bid steps whose scenarios share their decisions (message
+  // 3336) printed so far: each once, not again at every iteration.
+  std::set<std::string> shared_bid_steps_3336;
 };

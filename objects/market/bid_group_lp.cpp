@@ -9,6 +9,7 @@
 #include "core/tarq_sys.h"
 #include "lp/lp_build.h"
 #include "lp/lp_build_call.h"
+#include "objects/market/bid_group_coupling.h"
 #include "objects/market/bid_groups.h"
 #include "objects/market/markets.h"
 #include "records/market/bid_group.h"
@@ -95,5 +96,8 @@ int TARQ_bid_groups_call(const LpBuildCall& call) {
     bid_sort_scenario_prices(system, market);
   }
   bid_group_build_lp(system);
+  for (const auto& group : system->bid_groups) {
+    if (!group->member_records.empty()) bid_group_report_shared_steps(system, *group);
+  }
   return 0;
 }

@@ -20,5 +20,6 @@ void bid_group_build_lp(tarq_sys* system);
 // The run driver's call after the scenario coupling: with a first group
 // that has a bid period, the prices of the bidding market collected and
 // ordered anew (but in a model-testing iteration, whose preparation just did
-// so), then the rows. Returns 0.
+// so), then the rows; then the bid steps of each group with plants whose
+// scenarios share their decisions are reported. Returns 0.
 int TARQ_bid_groups_call(const LpBuildCall& call);

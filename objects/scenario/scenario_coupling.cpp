@@ -14,6 +14,7 @@
 #include "lp/lp_build.h"
 #include "lp/lp_build_call.h"
 #include "lp/lp_index_registry.h"
+#include "lp/lp_kinds.h"
 #include "lp/lp_matrix.h"
 #include "objects/market/markets.h"
 #include "records/market/market.h"
@@ -132,8 +133,11 @@ void nonanticipativity_rows(LpBuilder& lp, const std::vector<KindShape>& kinds) 
       if (c == j) continue;
       for (const KindShape& shape : kinds) {
         // A kind without a scenario position has the same columns in every
-        // scenario: there is nothing to tie.
-        if (shape.time < 0 || shape.scenario < 0 || shape.kind == lp_col::kNonanticipativitySlack.number) continue;
+        // scenario: there is nothing to tie. Penalty and slack columns are
+        // no decisions: they carry what a scenario's own input (its inflow,
+        // its prices) makes its rows miss under the shared plan, so tying
+        // them would make such a scenario infeasible.
+        if (shape.time < 0 || shape.scenario < 0 || lp_column_kind_is_penalty(shape.kind)) continue;
         tie_kind(lp, shape, t, j, c);
       }
     }
@@ -314,6 +318,12 @@ void TARQ_add_common_decisions(tarq_sys* system) {
       }
     }
   }
+}
+
+bool TARQ_scenario_shares_decisions(const tarq_sys& system, int j, int t) {
+  if (scenario_count(system) < 2 || j < 0 || j >= scenario_count(system)) return false;
+  if (common_scenario_of(scenario_at(system, j), t) != j) return true;
+  return system.common_decision_active && j > 0 && t >= 0 && t <= system.common_decision_period;
 }
 
 int TARQ_scenario_coupling_call(const LpBuildCall& call) {

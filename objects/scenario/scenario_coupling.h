@@ -42,6 +42,13 @@ void TARQ_apply_common_history(tarq_sys* system);
 // "common var not found" to standard output.
 void TARQ_add_common_decisions(tarq_sys* system);
 
+// Whether scenario j (0-based) shares the decisions of another scenario at
+// step t in the coupled program: its common scenario at t is another one
+// (the first one for a scenario without the series), or the common-decision
+// period, when it is on, ties j's production to the first scenario's at t.
+// False with fewer than two scenarios.
+bool TARQ_scenario_shares_decisions(const tarq_sys& system, int j, int t);
+
 // The run driver's calls: the first three above, in order, and the common
 // decisions. Both return 0.
 int TARQ_scenario_coupling_call(const LpBuildCall& call);

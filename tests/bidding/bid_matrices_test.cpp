@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "bidding/bid_matrix.h"
+#include "core/messages/message_state.h"
+#include "core/messages/message_type_descriptor.h"
+#include "core/tarq_sys.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 #include "objects/market/bid_removal_costs.h"
@@ -46,6 +49,29 @@ class BidMatrices : public tarq_test::BidGroupModel {
     return file("stdout.txt");
   }
   std::vector<std::string> skips() const { return TARQ_mess_find_type(sys(), 3331)->printed_texts; }
+  std::vector<std::string> written() const { return TARQ_mess_find_type(sys(), 1086)->printed_texts; }
+  static std::string written_line(const std::string& name) {
+    return "Bid matrix written to " + (std::filesystem::current_path() / name).string() + "\n";
+  }
+  // Runs the command with the channels a host has after its first message:
+  // diagnoses in the log, information, warnings and errors on the console
+  // (two files here); returns what reached the console.
+  std::string console_of(const std::string& line) {
+    std::FILE* console = std::fopen("console.txt", "w");
+    std::FILE* log = std::fopen("log.txt", "w");
+    auto& slots = sys()->output_channels.slots;
+    const auto kept = slots;
+    sys()->silent_log = false;
+    for (const std::size_t k : {1u, 2u, 4u, 6u}) slots[k] = log;
+    for (const std::size_t k : {0u, 3u, 5u}) slots[k] = console;
+    command(line);
+    EXPECT_EQ(slots[2], log) << "the channels are as they were after the command";
+    slots = kept;
+    sys()->silent_log = true;
+    std::fclose(console);
+    std::fclose(log);
+    return file("console.txt");
+  }
 };
 
 TEST_F(BidMatrices, GroupFilesInterpolationAndReduction) {
@@ -56,6 +82,9 @@ TEST_F(BidMatrices, GroupFilesInterpolationAndReduction) {
   EXPECT_FALSE(exists("group_G_bid_matrix.txt"));
   ASSERT_TRUE(command("interpolate bid_matrix 25 15"));
   EXPECT_EQ(file("interpolated_bid_group_G_bid_matrix.txt"), kInterpolatedG);
+  // Each file written is named with its folder.
+  EXPECT_EQ(written(), (std::vector<std::string>{written_line("unreduced_group_G_bid_matrix.txt"),
+                                                 written_line("interpolated_bid_group_G_bid_matrix.txt")}));
 
   // Columns 20 and 30 both cost 200 over the rows: the first goes.
   ASSERT_TRUE(command("print bid_matrix 3"));
@@ -161,12 +190,16 @@ TEST_F(BidMatrices, CommandsWithNothingToBidAreSkipped) {
     plant("P", {{1, 1}});
     if (c.group) join("G", "P");
     build_curves();
-    ASSERT_TRUE(command("print bid_matrix"));
-    ASSERT_TRUE(command("interpolate bid_matrix 10"));
-    EXPECT_EQ(skips(), (std::vector<std::string>{
-                           std::string("Skipping command print bid_matrix because: ") + c.reason + ".\n",
-                           std::string("Skipping command interpolate bid_matrix because: ") + c.reason + ".\n"}));
+    // The reason reaches the console, not only the log.
+    const std::string print_skip = std::string("Skipping command print bid_matrix because: ") + c.reason + ".\n";
+    const std::string interpolate_skip =
+        std::string("Skipping command interpolate bid_matrix because: ") + c.reason + ".\n";
+    EXPECT_NE(console_of("print bid_matrix").find("DIAGNOSIS WARNING: 3331\n" + print_skip), std::string::npos);
+    EXPECT_NE(console_of("interpolate bid_matrix 10").find(interpolate_skip), std::string::npos);
+    EXPECT_NE(file("log.txt").find(interpolate_skip), std::string::npos);
+    EXPECT_EQ(skips(), (std::vector<std::string>{print_skip, interpolate_skip}));
     EXPECT_FALSE(exists("unreduced_group_G_bid_matrix.txt"));
+    EXPECT_TRUE(written().empty());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,11 @@ class BpPlantCurveWalk : public tarq_test::BestProfitPlant {
     if (!sys.settings) sys.settings = std::make_unique<tarq_global_settings>();
   }
 
-  std::vector<WalkRow> walk(int mode) {
-    BpPlantStep step = walk_hand_case();
-    const BpPoint running = step.combinations[1].best_profit_points[1];
+  std::vector<WalkRow> walk(int mode) { return walk_rows(walk_hand_case(), mode); }
+  // The curve walked from the running point of G1.
+  std::vector<WalkRow> walk_rows(BpPlantStep step, int mode) {
+    const BpPoint running =
+        step.combinations[1].best_profit_points[static_cast<std::size_t>(step.combinations[1].running_point)];
     bp_walk_plant_curve(&sys, station, 0, 0, step, running, mode);
     std::vector<WalkRow> rows;
     for (const BpPoint& p : step.plant_points) rows.push_back({p.production, p.marginal_cost, p.commitment_cost});
@@ -134,6 +137,49 @@ TEST_F(BpPlantCurveWalk, AMarketPriceStandsInForTheRunningPriceOnlyWithAMarket) 
   step = walk_hand_case();
   bp_walk_plant_curve(&sys, station, 0, 0, step, running, 2);
   EXPECT_EQ(step.plant_points.front().marginal_cost, 0.0);
+}
+
+// The hand case with G1's flat stretch at 36 in five points, 10 to 14 MW,
+// and the plant running at 12 MW.
+BpPlantStep walk_long_flat_case() {
+  BpPlantStep step = walk_hand_case();
+  std::vector<BpPoint>& flat = step.combinations[1].best_profit_points;
+  flat.clear();
+  for (int i = 0; i < 5; ++i) flat.push_back(walk_point(1, i, 10 + i, 10 + i, 36, 36));
+  step.combinations[1].running_point = 2;
+  return step;
+}
+
+// Marginal and average costs are ratios of differences and carry float
+// noise: the hand cases with every price and average cost moved by up to
+// 1e-12 either way (their equal prices of 36 no longer equal) walk as the
+// exact ones do, in every mode, the same on every machine. Along the
+// flat stretch every point stays on the curve: no move earns more there.
+TEST_F(BpPlantCurveWalk, PricesApartByFloatNoiseWalkAsEqualPrices) {
+  std::mt19937 random(89);
+  std::uniform_real_distribution<double> noise(-1e-12, 1e-12);
+  const std::vector<WalkRow> long_flat = {{0, 26, 100}, {10, 26, 0},    {10, 36, 0},      {11, 36, 0},
+                                          {12, 36, 0},  {13, 36, 0},    {14, 36, 0},      {14, 51.25, 0},
+                                          {22, 51.25, 50}};
+  expect_rows(walk_rows(walk_long_flat_case(), 0), long_flat, "exact, long flat stretch");
+  for (const bool long_stretch : {false, true}) {
+    for (const int mode : {0, 1, 2}) {
+      const std::vector<WalkRow> exact = walk_rows(long_stretch ? walk_long_flat_case() : walk_hand_case(), mode);
+      for (int trial = 0; trial < 200; ++trial) {
+        BpPlantStep step = long_stretch ? walk_long_flat_case() : walk_hand_case();
+        for (BpCombination& combination : step.combinations) {
+        for (BpPoint& point : combination.best_profit_points) {
+            point.marginal_cost += noise(random);
+            point.average_cost += noise(random);
+          }
+        }
+        const std::string what = std::string(long_stretch ? "long" : "hand") + " case, mode " +
+                                 std::to_string(mode) + ", trial " + std::to_string(trial);
+        expect_rows(walk_rows(step, mode), exact, what.c_str());
+        if (HasFailure()) return;
+      }
+    }
+  }
 }
 
 TEST_F(BpPlantCurveWalk, TheOnlyPointOfTheOnlyCombinationIsTheWholeCurve) {

@@ -23,6 +23,7 @@
 #include "lp/lp_check.h"
 #include "lp/lp_index_registry.h"
 #include "lp/lp_matrix.h"
+#include "objects/market/bid_group_coupling.h"
 #include "objects/market/bid_group_lp.h"
 #include "objects/market/markets.h"
 #include "records/market/bid_group.h"
@@ -202,6 +203,54 @@ TEST_F(BidGroups, APriceThatIsNoColumnStopsTheBuildAndUnequalBidsAtOnePriceAreRe
 }
 
 // ---- The rows keeping the bid rising with the price ----
+
+// The bid steps at which the scenarios share their decisions (a common
+// scenario other than their own, the common-decision period) are named with
+// the group, once for the same finding.
+TEST_F(BidGroups, BidStepsWhoseScenariosShareTheirDecisionsAreNamed) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<double>> own;  // per scenario its common_scenario series, empty: none
+    int common_decisions;                  // the period's last step, -2: off
+    const char* steps;                     // the steps named, empty: no message
+  };
+  const std::vector<Case> cases = {
+      {"default coupling", {{}, {}, {}}, -2, "0-1"},
+      {"every scenario its own", {{1}, {2}, {3}}, -2, ""},
+      {"scenario 3 follows 1 at step 1", {{1}, {2}, {3, 1}}, -2, "1"},
+      {"a value below 1 names the first scenario", {{1}, {0, 2}, {3}}, -2, "0"},
+      {"the common-decision period", {{1}, {2}, {3}}, 0, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    three_scenarios();
+    for (int n = 1; n <= 3; ++n) {
+      const std::vector<double>& own = c.own[static_cast<std::size_t>(n) - 1];
+      if (!own.empty()) TARQ_get_scenario(sys(), n)->common_scenario = tarq_test::bid_scenario_rows({own});
+    }
+    sys()->common_decision_active = c.common_decisions > -2;
+    sys()->common_decision_period = c.common_decisions;
+    TARQ_prepare_bid_groups(sys());
+    const tarq_bid_group& g = group("G");
+    const int kind = bid_group_report_shared_steps(sys(), g);
+    bid_group_report_shared_steps(sys(), g);
+    const std::vector<std::string> texts = TARQ_mess_find_type(sys(), 3336)->printed_texts;
+    if (std::string(c.steps).empty()) {
+      EXPECT_EQ(kind, 0);
+      EXPECT_TRUE(texts.empty());
+      continue;
+    }
+    EXPECT_EQ(kind, 2);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind(std::string("Bid group G: the scenarios share their decisions at bid time steps ") +
+                                 c.steps + " (",
+                             0),
+              0u)
+        << texts[0];
+  }
+}
 
 class BidGroupRows : public BidGroups {
  protected:

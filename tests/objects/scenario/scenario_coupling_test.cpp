@@ -18,6 +18,7 @@
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
 #include "lp/lp_build.h"
+#include "lp/lp_kinds.h"
 #include "lp/lp_matrix.h"
 #include "records/market/market.h"
 #include "records/power_system/battery.h"
@@ -105,6 +106,34 @@ TEST_F(ScenarioCoupling, EachColumnOfScenarioTwoIsTiedToItsTwinInScenarioOne) {
   EXPECT_TRUE(lp().query(lp_row::kNonAnticipativity, kLpAny, kLpAny, lp_col::kEndVolume.number, kLpAny).empty());
   // Two steps, two kinds tied: two rows per step, no more.
   EXPECT_EQ(lp().query(lp_row::kNonAnticipativity, kLpAny, kLpAny, kLpAny, kLpAny).count(), 4);
+}
+
+// Penalty and slack columns carry what a scenario's own input makes its rows
+// miss under the shared plan: they stay free, the plan's columns are tied.
+TEST_F(ScenarioCoupling, PenaltyAndSlackColumnsAreLeftFree) {
+  for (int s = 0; s < 2; ++s) {
+    lp().find_or_add(lp_col::kReservoirStorage, 0, s, 0);
+    lp().find_or_add(lp_col::kSale, 0, s, 0, 0);
+    lp().find_or_add(lp_col::kReservoirPenalty, 0, s, 0, kLpUp);
+    lp().find_or_add(lp_col::kReservoirEndPenalty, 0, s, 0, kLpDown);
+    lp().find_or_add(lp_col::kGateSlack, 0, s, 0);
+    lp().find_or_add(lp_col::kBusbarPenalty, 0, s, 0, kLpUp);
+    lp().find_or_add(lp_col::kGeneratorSchedulePenalty, 0, s, 0, 0, kLpUp, 0);
+  }
+  TARQ_add_nonanticipativity(&sys);
+  const auto tied = [&](int kind) {
+    return !lp().query(lp_row::kNonAnticipativity, 0, 1, kind, kLpAny).empty();
+  };
+  for (const int kind : {lp_col::kReservoirStorage.number, lp_col::kSale.number}) EXPECT_TRUE(tied(kind)) << kind;
+  for (const int kind : {lp_col::kReservoirPenalty.number, lp_col::kReservoirEndPenalty.number,
+                         lp_col::kGateSlack.number, lp_col::kBusbarPenalty.number,
+                         lp_col::kGeneratorSchedulePenalty.number}) {
+    EXPECT_FALSE(tied(kind)) << kind;
+    EXPECT_TRUE(lp_column_kind_is_penalty(kind)) << kind;
+  }
+  EXPECT_FALSE(lp_column_kind_is_penalty(lp_col::kGeneratorProduction.number));
+  EXPECT_FALSE(lp_column_kind_is_penalty(-1));
+  EXPECT_FALSE(lp_column_kind_is_penalty(kLpColumnKindCount));
 }
 
 // Scenario 2's "common_scenario" decides where it is tied; a value of 0 or
