@@ -169,11 +169,12 @@ std::string reserve_type_list() {
   return list;
 }
 
-// A name no reserve type has: the capability would deliver nothing, and a
-// market would trade energy instead.
+// A name given that no reserve type has: the capability would deliver
+// nothing, and a market would trade energy instead. A name left out is no
+// type chosen wrongly.
 void check_type_name(CheckFindings& findings, std::string_view object, std::string_view attribute,
                      const std::string& text, bool energy_allowed) {
-  if (reserve_type_from_name(text).type >= 0 || (energy_allowed && energy_type(text))) return;
+  if (text.empty() || reserve_type_from_name(text).type >= 0 || (energy_allowed && energy_type(text))) return;
   findings.report_text(kUnfitValue, fmt::format("{:s}: the attribute {:s} is '{:s}', which names no {:s}type ({:s}{:s}).",
                                                 object, attribute, text, energy_allowed ? "market " : "reserve ",
                                                 energy_allowed ? "ENERGY, " : "", reserve_type_list()));
