@@ -445,6 +445,15 @@ void ReadAttributeValue(tarq_lib_system* handle, const std::string& type, const 
       (block != nullptr ? !all_value_keys(*block) : value.IsMap() && !TarqYamlValidation::CheckValueMapKeys(value))) {
     return;
   }
+  // An internal attribute (a setting the library keeps for itself, such as
+  // the PQ-curve convexity switches) never appears in a written document: one
+  // written by hand would be ignored without a word, so it is refused.
+  if (index >= 0 && !handle->online_optimization && !TarqAttributeIsInput(handle, index) &&
+      !TarqAttributeIsOutput(handle, index)) {
+    throw TarqCoreException("YAML model issue: Attribute {:s} of {:s} {:s} is internal to the library; a model cannot "
+                            "set it",
+                            attribute, type, object_name);
+  }
   if (!TarqAttributeIsInput(handle, index) && !handle->online_optimization) return;
   const int object = TarqGetObjectIndex(handle, type.c_str(), object_name.c_str());
   const Target target{handle, type, object_name, attribute, object, index};

@@ -300,10 +300,8 @@ int build_from_original(GeneratorContext& c, std::FILE* file, const PlantWaterLi
     clipped = pq_clip_to_discharge_limits(&c.system, c.record, &c.generator, t, s, original);
     if (clipped == nullptr) return 0;
   }
-  const std::unique_ptr<XY> convex = pq_convex_curve(&c.system, clipped ? clipped.get() : &original, kPqGeneratorType);
-  if (convex == nullptr || convex->empty()) {
-    not_built(c.plant, c.generator, "a convex PQ curve, which the setting pq_upper_convex_flag switches off");
-  }
+  const std::unique_ptr<XY> convex =
+      pq_generator_convex_curve(&c.system, clipped ? *clipped : original, c.generator, c.plant);
   keep_curve(c, *convex, file, kPqCurveConvex, settings.print_convex_pq_curves);
   std::optional<UnitLimits> limits = unit_limits(c, *convex, scheduled);
   if (!limits) return 0;

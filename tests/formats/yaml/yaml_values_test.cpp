@@ -544,6 +544,11 @@ TEST_F(YamlAttributeReading, ShapeKeyAndValueFaultsNameWhereTheyStand) {
       {"reservoir", "Upper", "vol_head", "{x: [0], y: [1]}",
        "YAML model issue: Missing key \"ref\" under \"reservoir\"->\"Upper\"->\"vol_head\""},
       {"generator", "Station_G1", "best_profit_p", "[{x: [0], y: [1]}]", "no exception"},  // output: passed over
+      // Internal settings never appear in a written document; one written by
+      // hand would change nothing.
+      {"global_settings", "global_settings", "pq_upper_convex_flag", "0",
+       "YAML model issue: Attribute pq_upper_convex_flag of global_settings global_settings is internal to the "
+       "library; a model cannot set it"},
       {"generator", "Station_G1", "penstock", "1.5",
        "YAML model issue: Parsing error, in value of \"penstock\" under \"generator\"->\"Station_G1\" should contain "
        "data of type: i\nFound : \"1.5\""},
