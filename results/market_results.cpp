@@ -83,7 +83,7 @@ TimeSeries* area_price_series(ResultPass& pass, NetworkAreaTable& table, int slo
 double TARQ_price_from_dual(const ResultPass& pass, int t, double dual) {
   constexpr int kMinutes = 3;
   const double factor = pass.time_unit() == kMinutes ? 60.0 : 1.0;
-  return factor * dual / pass.step_length(t);
+  return factor * dual * pass.w / pass.step_length(t);
 }
 
 void TARQ_market_results(ResultPass& pass) {

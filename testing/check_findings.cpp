@@ -1,9 +1,12 @@
 #include "testing/check_findings.h"
 
+#include <cmath>
+
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/time/date_format.h"
 #include "core/time/time_steps.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 
 void CheckFindings::count(int kind) {
@@ -14,6 +17,18 @@ void CheckFindings::count(int kind) {
 int TARQ_check_step_count(const tarq_sys* system) {
   return system->time_resolution ? system->time_resolution->step_count : 0;
 }
+
+std::optional<int> TARQ_check_first_step_where(const tarq_sys* system, const TimeSeries* series, int s,
+                                               bool (*test)(double)) {
+  if (series == nullptr) return std::nullopt;
+  const int n = TARQ_check_step_count(system);
+  for (int t = 0; t < n && t < series->point_count(); ++t) {
+    if (test(series->get_value(t, s))) return t;
+  }
+  return std::nullopt;
+}
+
+bool TARQ_check_not_a_number(double value) { return !is_given(value) || std::isnan(value); }
 
 namespace {
 

@@ -4,6 +4,7 @@
 // time text of a step and the kind word of an object kind.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/messages/messages.h"
@@ -57,6 +58,13 @@ class CheckFindings {
 
 // The number of steps of the run's time axis; 0 without one.
 int TARQ_check_step_count(const tarq_sys* system);
+// The first step of the run, among the points the series holds, whose value
+// passes the test; none for a null series.
+std::optional<int> TARQ_check_first_step_where(const tarq_sys* system, const TimeSeries* series, int s,
+                                               bool (*test)(double));
+// Whether a value of a series stands for no number: "not given" (NaN given
+// through the interface is stored so) or NaN itself.
+bool TARQ_check_not_a_number(double value);
 // Whether a series counts at step t for scenario s: it is given, holds a
 // point t, and its flag series is not given or is not 0 there (a step beyond
 // the flag series' points counts as off). Not-a-number flags count as on.

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/core.h>
+
 #include "core/connections/object_tables.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
@@ -33,6 +35,7 @@ constexpr int kMissingEntry = 3402;
 constexpr int kWrongKind = 3403;
 constexpr int kObjectSummary = 3205;
 constexpr int kInvalidRestrictionPeriod = 3288;
+constexpr int kErrorText = 3535;
 
 using ObjectChecks = int (*)(tarq_sys* system, ObjectRecord* record, int s, int& errors, int& warnings);
 
@@ -145,14 +148,22 @@ std::pair<std::string, std::string> interval_texts(const tarq_sys* system, const
 }
 
 // Reports and removes a restriction at its first invalid interval; true
-// when it was removed.
+// when it was removed. Besides the diagnosis for the log, the restriction is
+// refused with an error on the console: a run that silently leaves out a
+// limit its user set would plan beyond it.
 bool drop_invalid_period(TestState& test, MultiObjectRestriction* item) {
   const int intervals = item->intervals && item->intervals->count() > 0 ? item->intervals->count() : 1;
   for (int n = 0; n < intervals; ++n) {
-    if (TARQ_multi_object_interval_check(test.system, item, n) == 0) continue;
+    const int fault = TARQ_multi_object_interval_check(test.system, item, n);
+    if (fault == 0) continue;
     const auto [start, end] = interval_texts(test.system, *item, n);
     test.fold(TARQ_mess_print_mess(test.system, kInvalidRestrictionPeriod, item->name.c_str(), item->index + 1,
                                    start.c_str(), end.c_str()));
+    const std::string text = fmt::format(
+        "Multi object restriction {:s}: the interval {:s} to {:s} {:s}; the restriction is refused.", item->name,
+        start, end, fault < 0 ? "is shorter than one time unit or reversed" : "does not start and end on steps of the run");
+    test.fold(TARQ_mess_print_mess(test.system, kErrorText, text.c_str()));
+    ++test.errors;
     TARQ_multi_object_list_remove(test.system, item);
     return true;
   }
@@ -240,6 +251,8 @@ int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings) {
   int e = 0;
   int w = 0;
   test.fold(TARQ_check_markets(system, s, e, w));
+  test.add(e, w);
+  test.fold(TARQ_check_power_system(system, s, e, w));
   test.add(e, w);
   if (s > 0) return test.status;
   return finish_first_scenario(test);

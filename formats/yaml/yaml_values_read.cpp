@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -112,14 +113,32 @@ bool read_xy(const Target& t, const YAML::Node& value) {
                             curve.x.data(), curve.y.data());
 }
 
+// Whether a map holds nothing but the keys "s" and "y" of the written form.
+bool is_s_y_map(const YAML::Node& value) {
+  for (const auto& entry : value) {
+    const std::string key = entry.first.as<std::string>();
+    if (key != "s" && key != "y") return false;
+  }
+  return true;
+}
+
+// An "sy" value: the written form {s: [names], y: [numbers]}, or the natural
+// one mapping each name to its number ({L1: 0.5, L2: -0.5}), in document
+// order.
 bool read_sy(const Target& t, const YAML::Node& value) {
   CheckNodeType(value, YAML::NodeType::Map, t.attribute, t.object_path());
-  CheckAllowedKeys(value, {"s", "y"});
-  const TextList s = ReadKey<TextList>(value, "s", t.attribute_path());
-  const DoubleList y = ReadKey<DoubleList>(value, "y", t.attribute_path());
-  require_list_covers(y.size(), "y", s.size(), "s", t.attribute_path());
   std::vector<std::pair<std::string, double>> entries;
-  for (size_t i = 0; i < y.size(); ++i) entries.emplace_back(UTF8toISO8859_1(s[i]), y[i]);
+  if (is_s_y_map(value)) {
+    const TextList s = ReadKey<TextList>(value, "s", t.attribute_path());
+    const DoubleList y = ReadKey<DoubleList>(value, "y", t.attribute_path());
+    require_list_covers(y.size(), "y", s.size(), "s", t.attribute_path());
+    for (size_t i = 0; i < y.size(); ++i) entries.emplace_back(UTF8toISO8859_1(s[i]), y[i]);
+  } else {
+    for (const auto& entry : value) {
+      const std::string name = entry.first.as<std::string>();
+      entries.emplace_back(UTF8toISO8859_1(name), ReadValue<double>(entry.second, name, t.attribute_path()));
+    }
+  }
   return TarqSetSyAttribute(t.handle, t.object, t.index, entries);
 }
 
@@ -416,14 +435,27 @@ void ReadAttributeValue(tarq_lib_system* handle, const std::string& type, const 
   // A map whose keys are not all value keys is not a value of this system:
   // passed over without a word. A block read from the text stands for a map
   // of a time-series attribute.
+  // The keys of an "sy" value's natural form are names: it is read as
+  // that attribute's value, not passed over.
   const ScannedSeries* block = SeriesScan::Find(value);
-  if (block != nullptr ? !all_value_keys(*block) : value.IsMap() && !TarqYamlValidation::CheckValueMapKeys(value)) {
+  const int index = TarqGetAttributeIndex(handle, type.c_str(), attribute.c_str());
+  const char* data_type = index >= 0 ? TarqGetAttributeDatatype(handle, index) : nullptr;
+  const bool name_map = block == nullptr && value.IsMap() && data_type != nullptr && std::string_view(data_type) == "sy";
+  if (!name_map &&
+      (block != nullptr ? !all_value_keys(*block) : value.IsMap() && !TarqYamlValidation::CheckValueMapKeys(value))) {
     return;
   }
-  const int index = TarqGetAttributeIndex(handle, type.c_str(), attribute.c_str());
+  // An internal attribute (a setting the library keeps for itself, such as
+  // the PQ-curve convexity switches) never appears in a written document: one
+  // written by hand would be ignored without a word, so it is refused.
+  if (index >= 0 && !handle->online_optimization && !TarqAttributeIsInput(handle, index) &&
+      !TarqAttributeIsOutput(handle, index)) {
+    throw TarqCoreException("YAML model issue: Attribute {:s} of {:s} {:s} is internal to the library; a model cannot "
+                            "set it",
+                            attribute, type, object_name);
+  }
   if (!TarqAttributeIsInput(handle, index) && !handle->online_optimization) return;
   const int object = TarqGetObjectIndex(handle, type.c_str(), object_name.c_str());
-  const char* data_type = TarqGetAttributeDatatype(handle, index);
   const Target target{handle, type, object_name, attribute, object, index};
   const bool set = block != nullptr ? read_scanned_time_series(target, *block)
                                     : set_value(target, data_type == nullptr ? "" : data_type, value);

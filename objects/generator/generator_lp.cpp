@@ -39,13 +39,6 @@ namespace {
 constexpr int kRrUp = 6;
 constexpr double kLimitTolerance = 1e-6;
 
-// A capability the generator needs whose builder does not exist yet: the
-// build stops naming it instead of leaving the unit's rows out.
-[[noreturn]] void not_built(const tarq_plant& plant, const tarq_generator& generator, std::string_view what) {
-  throw TarqCoreException("Generator {:s} of plant {:s} needs {:s}, which is not built yet", generator.name,
-                          plant.name, what);
-}
-
 // What the builder reads of the plant and the unit at the step.
 struct GeneratorContext {
   tarq_sys& system;
@@ -134,10 +127,9 @@ class SharedLossesLeftOut {
       c.plant.penstock_loss[static_cast<std::size_t>(own)] = 0.0;
     }
     if (!TARQ_conduit_has_free_units(c.generator, &c.system, penstocks, c.step.t, c.step.s)) return;
-    const ObjectRecord* intake = c.record->n_inputs > 0 ? c.record->inputs[0] : nullptr;
-    if (intake != nullptr && intake->kind == HKW_JUNCTION) {
-      not_built(c.plant, c.generator, "the losses of its junction's governing path left out of its curve");
-    }
+    // The main tunnel's power-loss row holds the loss on the governing path
+    // of a junction above the plant too.
+    c.plant.junction_loss_left_out = true;
     main_left_out_ = true;
     main_loss_ = c.plant.main_loss;
     std::fill(c.plant.main_loss.begin(), c.plant.main_loss.end(), 0.0);
@@ -147,6 +139,7 @@ class SharedLossesLeftOut {
   ~SharedLossesLeftOut() {
     if (penstock_ >= 0) plant_.penstock_loss[static_cast<std::size_t>(penstock_)] = penstock_loss_;
     if (!main_left_out_) return;
+    plant_.junction_loss_left_out = false;
     plant_.main_loss = main_loss_;
     plant_.intake_loss = std::move(intake_loss_);
     plant_.tailrace_loss = std::move(tailrace_loss_);
@@ -300,10 +293,8 @@ int build_from_original(GeneratorContext& c, std::FILE* file, const PlantWaterLi
     clipped = pq_clip_to_discharge_limits(&c.system, c.record, &c.generator, t, s, original);
     if (clipped == nullptr) return 0;
   }
-  const std::unique_ptr<XY> convex = pq_convex_curve(&c.system, clipped ? clipped.get() : &original, kPqGeneratorType);
-  if (convex == nullptr || convex->empty()) {
-    not_built(c.plant, c.generator, "a convex PQ curve, which the setting pq_upper_convex_flag switches off");
-  }
+  const std::unique_ptr<XY> convex =
+      pq_generator_convex_curve(&c.system, clipped ? *clipped : original, c.generator, c.plant);
   keep_curve(c, *convex, file, kPqCurveConvex, settings.print_convex_pq_curves);
   std::optional<UnitLimits> limits = unit_limits(c, *convex, scheduled);
   if (!limits) return 0;

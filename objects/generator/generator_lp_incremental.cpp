@@ -30,11 +30,6 @@ namespace {
 
 constexpr int kRrUp = 6;
 
-[[noreturn]] void not_built(const tarq_plant& plant, const tarq_generator& generator, std::string_view what) {
-  throw TarqCoreException("Generator {:s} of plant {:s} needs {:s}, which is not built yet", generator.name,
-                          plant.name, what);
-}
-
 struct Unit {
   tarq_sys& system;
   const ObjectRecord* record;
@@ -117,10 +112,7 @@ int pq_build_generator_incremental(tarq_sys& system, const ObjectRecord* plant_r
   const std::unique_ptr<XY> original = pq_original_curve(&system, plant_record, t, s, g, 0, kPqGeneratorType);
   if (original == nullptr || original->empty()) return 0;
   keep(u, *original, pq_file, kPqCurveOriginal, settings.print_original_pq_curves);
-  const std::unique_ptr<XY> convex = pq_convex_curve(&system, original.get(), kPqGeneratorType);
-  if (convex == nullptr || convex->empty()) {
-    not_built(u.plant, u.generator, "a convex PQ curve, which the setting pq_upper_convex_flag switches off");
-  }
+  const std::unique_ptr<XY> convex = pq_generator_convex_curve(&system, *original, u.generator, u.plant);
   keep(u, *convex, pq_file, kPqCurveConvex, settings.print_convex_pq_curves);
   const double x0 = convex->x().front();
   const double y0 = convex->y().front();

@@ -9,6 +9,7 @@
 #include "lp/lp_build.h"
 #include "objects/junction/junction_paths.h"
 #include "records/junction/junction.h"
+#include "records/plant/plant.h"
 
 namespace {
 
@@ -27,6 +28,10 @@ double last_flow(const tarq_junction& junction, int input, int t, int s) {
 double junction_head_loss(tarq_sys& system, const ObjectRecord* plant_record, double q, int t, int s) {
   const tarq_junction* above = active_junction_above(plant_record);
   if (above == nullptr) return 0.0;
+  if (plant_record->kind == HKW_PLANT && plant_record->object != nullptr &&
+      static_cast<const tarq_plant*>(plant_record->object)->junction_loss_left_out) {
+    return 0.0;
+  }
   const bool dynamic = system.settings->dynamic_junction_loss != 0;
   double loss = 0.0;
   double x = q;

@@ -6,7 +6,8 @@ struct ObjectRecord;
 
 // The head loss (m) from the junction above the plant down to the plant at
 // plant discharge q and (t, s): 0 unless the plant's first input is an
-// active junction. The loss is summed along the junction's governing path:
+// active junction, and 0 while the plant leaves it out of a unit's curve
+// (tarq_plant::junction_loss_left_out). The loss is summed along the junction's governing path:
 // with "dynamic_junction_loss" 0 at the flows each tunnel is linearised at
 // (q unused); else at q less, at each step, the flow of the other tunnel of
 // that step's junction in the last solution.

@@ -1,5 +1,6 @@
 #include "objects/market/multi_object_stepwise.h"
 
+#include <memory>
 #include <vector>
 
 #include "core/tarq_core_exception.h"
@@ -9,6 +10,8 @@
 #include "core/values/xy.h"
 #include "lp/description_mode.h"
 #include "lp/lp_build.h"
+#include "objects/commitment/combination_lookup.h"
+#include "objects/commitment/plant_combination_table.h"
 #include "objects/commitment/unit_turn_off.h"
 #include "objects/generator/unit_limits.h"
 #include "objects/market/multi_object_members.h"
@@ -27,6 +30,8 @@ constexpr int kLineMethod = 2;
 constexpr int kKnownStepMethod = 3;
 constexpr int kRelaxByOnOff = 1;
 constexpr int kRelaxByHelp = 2;
+// The band width that lets the operating table choose its own bands.
+constexpr double kWholeBand = -1.0;
 
 // What one step of one plant's stepwise terms works with.
 struct PlantStep {
@@ -91,14 +96,36 @@ double turn_off_limit(const PlantStep& step, int t) {
   return TARQ_plant_turn_off_limit(step.sys, step.plant.record, t, step.s, step.by_production, head);
 }
 
-// The level of the production schedule at t in the curve's unit.
-double scheduled_level(const PlantStep& step, int t) {
-  if (!step.by_production) {
+// The scheduled production p at t as the plant's discharge (m3/s): the
+// operating point for p in the plant's unit-combination table at its gross
+// head of step t, over all its generators.
+double scheduled_discharge(const PlantStep& step, int t, double production) {
+  // The table lends needle combinations to the generators and gives them
+  // back: the plant is as it was when this returns.
+  tarq_plant& plant = const_cast<tarq_plant&>(step.plant);
+  std::vector<int> units;
+  for (int g = 1; g <= static_cast<int>(plant.generators.size()) && g <= kCombinationUnits; ++g) units.push_back(g);
+  const double head = series_value(plant.gross_head.get(), t, step.s);
+  const std::unique_ptr<UnitCombinationTable> table =
+      TARQ_plant_combination_table(step.sys, plant, static_cast<int>(units.size()), units.data(), nullptr, nullptr,
+                                   head, kWholeBand, nullptr, t, step.s);
+  const OperatingPoint point =
+      table ? TARQ_combination_point_for_production(step.sys, *table, plant, nullptr, nullptr, t, step.s, production)
+            : nullptr;
+  if (point == nullptr || point->point_count < 1) {
     throw TarqCoreException(
-        "Stepwise ramping over discharge levels of plant {:s} with a production schedule is not available yet",
-        step.plant.name);
+        "Plant {:s}: the production schedule {:g} MW at step {:d} has no operating point at the head {:g} m, so its "
+        "discharge level for the stepwise ramping is unknown",
+        plant.name, production, t, head);
   }
-  return series_value(step.plant.production_schedule.get(), t, step.s);
+  return point->discharge[0];
+}
+
+// The level of the production schedule at t in the curve's unit: the
+// production itself, or the discharge it takes.
+double scheduled_level(const PlantStep& step, int t) {
+  const double production = series_value(step.plant.production_schedule.get(), t, step.s);
+  return step.by_production ? production : scheduled_discharge(step, t, production);
 }
 
 // Rows 259, 257 and 258 with the area columns of step t, once per step.

@@ -190,11 +190,6 @@ void keep_curve(const NeedleContext& c, int j, const XY& curve, std::FILE* file,
   if (print != 0) TARQ_write_unit_pq_curve(&c.system, c.record, c.t, kPqGeneratorType, c.g, j, curve, file, stage);
 }
 
-[[noreturn]] void no_convex_curve(const NeedleContext& c) {
-  throw TarqCoreException("Generator {:s} of plant {:s} needs {:s}, which is not built yet", c.generator.name,
-                          c.plant.name, "a convex PQ curve, which the setting pq_upper_convex_flag switches off");
-}
-
 // The convex curve of combination j (lent) from its original; null when
 // the combination has no original curve.
 std::unique_ptr<XY> convex_curve(NeedleContext& c, int j, std::FILE* file, const NeedleCurves& originals) {
@@ -202,8 +197,7 @@ std::unique_ptr<XY> convex_curve(NeedleContext& c, int j, std::FILE* file, const
   const std::unique_ptr<XY> original = originals(j);
   if (original == nullptr || original->empty()) return nullptr;
   keep_curve(c, j, *original, file, kPqCurveOriginal, settings.print_original_pq_curves);
-  std::unique_ptr<XY> convex = pq_convex_curve(&c.system, original.get(), kPqGeneratorType);
-  if (convex == nullptr || convex->empty()) no_convex_curve(c);
+  std::unique_ptr<XY> convex = pq_generator_convex_curve(&c.system, *original, c.generator, c.plant);
   keep_curve(c, j, *convex, file, kPqCurveConvex, settings.print_convex_pq_curves);
   return convex;
 }

@@ -1,8 +1,10 @@
 // Flow and loss terms of a line; see line_flow_lp.h.
 #include "objects/power_system/line_flow_lp.h"
 
+#include "core/tarq_core_exception.h"
 #include "lp/lp_build.h"
 #include "records/power_system/busbar.h"
+#include "records/power_system/segment_count.h"
 
 namespace {
 
@@ -38,6 +40,12 @@ int equality_row(LpBuilder& lp, LpRowKind<4> kind, int t, int s, int l, int dir)
 }  // namespace
 
 void line_flow_terms(LpBuilder& lp, const LineKinds& kinds, const LineView& line, int t, int s) {
+  // Refused before anything of the line is added.
+  if (line.n_loss_segments == 0) line.n_loss_segments = 1;
+  if (line.n_loss_segments < 0 || line.n_loss_segments > kMaxLinearSegments) {
+    throw TarqCoreException("Line {:s}: n_loss_segments {:d} is outside 1 to {:d}.", line.name,
+                            line.n_loss_segments, kMaxLinearSegments);
+  }
   const int l = line.index;
   const Direction directions[] = {
       {kLpUp, lp_value_or(line.max_forward_flow, t, s, 0.0), -1.0},
@@ -68,8 +76,6 @@ void line_flow_terms(LpBuilder& lp, const LineKinds& kinds, const LineView& line
     lp.add_element(from_balance, loss, -0.5);
     lp.add_element(to_balance, loss, -0.5);
   }
-  if (line.n_loss_segments == 0) line.n_loss_segments = 1;
   const int n = line.n_loss_segments;
-  if (n < 0) return;
   for (const Direction& dir : directions) segments(lp, kinds, line, dir, n, t, s);
 }

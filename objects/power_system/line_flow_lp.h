@@ -4,6 +4,8 @@
 // half to each end busbar's power balance.
 #pragma once
 
+#include <string_view>
+
 #include "lp/lp_kind_ref.h"
 
 class LpBuilder;
@@ -30,19 +32,23 @@ struct LineKinds {
 
 // One line at (t, s), as both line types hold it.
 struct LineView {
+  std::string_view name;
   int index;
   const tarq_busbar& from;
   const tarq_busbar& to;
   const TimeSeries* max_forward_flow;   // a missing series or value reads 0
   const TimeSeries* max_backward_flow;
-  int& n_loss_segments;  // 0 is stored as 1 when the segments are built
+  // 0 is stored as 1 when the segments are built; a count below 0 or above
+  // kMaxLinearSegments is refused (TarqCoreException).
+  int& n_loss_segments;
   double loss_factor_linear;
   double loss_factor_quadratic;
 };
 
 template <typename Line>
 LineView line_view(Line& line) {
-  return {line.index,
+  return {line.name,
+          line.index,
           *line.from_busbar,
           *line.to_busbar,
           line.max_forward_flow.get(),

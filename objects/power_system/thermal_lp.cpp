@@ -2,6 +2,7 @@
 #include "objects/power_system/thermal_lp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "core/tarq_core_exception.h"
@@ -10,6 +11,7 @@
 #include "core/time/time_steps.h"
 #include "lp/lp_build.h"
 #include "records/power_system/busbar.h"
+#include "records/power_system/segment_count.h"
 #include "records/power_system/thermal.h"
 
 namespace {
@@ -31,7 +33,12 @@ struct UnitStep {
   double max;
   double fuel_linear;     // the fuel cost values at (t, s)
   double fuel_quadratic;
+  bool committed;         // the unit has a start cost
 };
+
+// Where the segments start: a running committed unit produces min below
+// them; a unit without commitment can stop, so its segments start at 0.
+double segments_start(const UnitStep& at) { return at.committed ? at.min : 0.0; }
 
 double value_at(const UnitStep& at, const TimeSeries* series) { return lp_value_or(series, at.t, at.s, 0.0); }
 
@@ -56,22 +63,32 @@ int balance_row(const UnitStep& at) {
   return row;
 }
 
+int segment_count(tarq_thermal_unit& unit) {
+  if (unit.n_segments == 0) unit.n_segments = 1;
+  if (unit.n_segments < 0 || unit.n_segments > kMaxLinearSegments) {
+    throw TarqCoreException("Thermal unit {:s}: n_segments {:d} is outside 1 to {:d}.", unit.name, unit.n_segments,
+                            kMaxLinearSegments);
+  }
+  return unit.n_segments;
+}
+
 // The segments, their sum and the production into the balance; returns the
-// sum row.
+// sum row. The segments split [start, max] evenly, each priced at the secant
+// slope of linear x p + quadratic x p^2 over its own range, so the cost is
+// exact at every segment end and reaches max with all of them full.
 int production_terms(const UnitStep& at, int production) {
   LpBuilder& lp = at.lp;
-  tarq_thermal_unit& unit = at.unit;
-  if (unit.n_segments == 0) unit.n_segments = 1;
-  const int n = unit.n_segments;
+  const int n = segment_count(at.unit);
   const int sum = lp.find_or_add(lp_row::kThermalSumProd, at.t, at.s, at.u);
   lp.set_sense(sum, 'E');
   lp.set_rhs(sum, 0.0);
   const double hours = lp.step_hours(at.t);
-  const double width = n > 0 ? (at.max - at.min) / n : 0.0;
+  const double start = segments_start(at);
+  const double width = (at.max - start) / n;
   for (int k = 0; k < n; ++k) {
     const int segment = lp.find_or_add(lp_col::kThermalSegmentProduction, at.t, at.s, at.u, k);
-    // The secant slope of linear x p + quadratic x p^2 over the segment.
-    lp.set_cost(segment, hours * (at.fuel_linear + at.fuel_quadratic * width * (2 * k + 1)));
+    const double from = start + k * width;
+    lp.set_cost(segment, hours * (at.fuel_linear + at.fuel_quadratic * (2.0 * from + width)));
     // One bound at a time: a max below min is kept and makes the program
     // infeasible rather than being refused here.
     lp.set_lb(segment, 0.0);
@@ -131,8 +148,10 @@ void limit_row(const UnitStep& at, LpRowKind<3> kind, char sense, int production
 // state change is taken from the on/off columns, not from the start and stop
 // columns: those are only bounded from below, and a start or stop column
 // set without a change of state would widen the limit by min. At step 0 the
-// production and state before the horizon are on the right-hand side.
+// production and state before the horizon are on the right-hand side. A
+// limit not given (infinite) makes no row.
 void ramp_row(const UnitStep& at, LpRowKind<3> kind, char sense, int production, int on, double limit) {
+  if (!std::isfinite(limit)) return;
   LpBuilder& lp = at.lp;
   const int row = lp.find_or_add(kind, at.t, at.s, at.u);
   lp.set_sense(row, sense);
@@ -256,10 +275,11 @@ void thermal_unit_build_lp(tarq_sys* system, tarq_thermal_unit& unit, int t, int
               lp_value_or(unit.min_prod.get(), t, s, 0.0),
               lp_value_or(unit.max_prod.get(), t, s, 0.0),
               lp_value_or(unit.fuel_cost.get(), t, s, 0.0),
-              lp_value_or(unit.quadratic_fuel_cost.get(), t, s, 0.0)};
+              lp_value_or(unit.quadratic_fuel_cost.get(), t, s, 0.0),
+              unit.startcost != nullptr};
   const int production = lp.find_or_add(lp_col::kThermalProduction, t, s, u);
   const int sum = production_terms(at, production);
-  if (unit.startcost != nullptr) commitment_terms(at, sum, production);
+  if (at.committed) commitment_terms(at, sum, production);
 }
 
 void TARQ_thermal_build_lp(tarq_sys* system, int t, int s) {

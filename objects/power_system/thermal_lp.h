@@ -4,9 +4,14 @@
 // production within [min, max] while on and 0 while off, ramping limits
 // per step and, when given, minimum up and down times.
 //
+// Fuel-cost segments: n equal segments over [min, max] for a committed unit
+// (over [0, max] for one without commitment, which may stop), each priced at
+// the secant slope of the fuel cost over its own range, so the cost is exact
+// at every segment end. A ramping limit not given makes no ramping row.
+//
 // Commitment formulation: the sum row counts min for a running unit
-// (segments + min x ON - P = 0), so the segments cover max - min above it
-// and keep their costs; "Thermal max prod" P - max x ON <= 0 stops the
+// (segments + min x ON - P = 0), the fuel of that min carried by the on/off
+// column, and the segments cover max - min above it; "Thermal max prod" P - max x ON <= 0 stops the
 // production of an off unit and "Thermal min prod" P - min x ON >= 0 states
 // the floor of a running one. The ramping rows bound the change of
 // production less min x the change of state (ON(t) - ON(t-1)), so that only
@@ -30,7 +35,8 @@ class tarq_thermal_unit;
 // The terms of one unit at step t of scenario s. Steps are built in order:
 // a committed unit at t > 0 needs its columns of t - 1 (TarqCoreException
 // otherwise), and every unit the power balance of its busbar (of busbar 0
-// when it has none) at t.
+// when it has none) at t. An n_segments outside 0 to kMaxLinearSegments is
+// refused (TarqCoreException; model testing refuses it before any build).
 void thermal_unit_build_lp(tarq_sys* system, tarq_thermal_unit& unit, int t, int s);
 // Every thermal unit in list order at step t of scenario s.
 void TARQ_thermal_build_lp(tarq_sys* system, int t, int s);

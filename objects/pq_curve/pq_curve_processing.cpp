@@ -193,6 +193,16 @@ std::unique_ptr<XY> pq_convex_curve(const tarq_sys* system, const XY* curve, int
   return curve_of(x, y);
 }
 
+std::unique_ptr<XY> pq_generator_convex_curve(const tarq_sys* system, const XY& curve,
+                                              const tarq_generator& generator, const tarq_plant& plant) {
+  if (curve.empty()) {
+    throw TarqCoreException("Generator {:s} of plant {:s} has a PQ curve without points to build on",
+                            generator.name, plant.name);
+  }
+  std::unique_ptr<XY> convex = pq_convex_curve(system, &curve, kPqGeneratorType);
+  return convex != nullptr ? std::move(convex) : curve_of(curve.x(), curve.y());
+}
+
 std::unique_ptr<XY> pq_final_curve(const tarq_sys* system, const ObjectRecord* record, int32_t t, int32_t s,
                                    const XY& convex) {
   const tarq_plant& plant = plant_of(record);

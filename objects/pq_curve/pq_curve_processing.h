@@ -52,6 +52,13 @@ std::unique_ptr<XY> pq_clip_to_discharge_limits(tarq_sys* system, const ObjectRe
 // setting pq_upper_convex_flag is on) or lower convex hull (pumps, with
 // pq_lower_convex_flag); null otherwise.
 std::unique_ptr<XY> pq_convex_curve(const tarq_sys* system, const XY* curve, int32_t unit_type);
+// The generator's curve for the program: its upper concave hull, or, with
+// pq_upper_convex_flag off, the curve as it is (as a pump's curve is taken
+// with pq_lower_convex_flag off; the filling check after the solve reports
+// segments used out of order). A curve without points is refused
+// (TarqCoreException naming the generator and its plant).
+std::unique_ptr<XY> pq_generator_convex_curve(const tarq_sys* system, const XY& curve,
+                                              const tarq_generator& generator, const tarq_plant& plant);
 
 // The convex curve with a first point at zero discharge (see the file for
 // the three forms).

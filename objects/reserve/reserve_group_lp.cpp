@@ -171,18 +171,19 @@ void TARQ_reserve_group_sum_row(tarq_sys& system, const tarq_reserve_group& grou
   if (!v) return;
   LpBuilder lp(system);
   const std::vector<int> deliveries = member_deliveries(lp, group, t, s, k);
-  // Without a delivery column the obligation cannot be met in part either:
-  // no row, and no shortfall priced for it.
-  if (deliveries.empty()) return;
   const int g = group.group_id;
-  const int shortfall = lp.add(lp_col::kReservePenalty, t, s, g, k);
-  lp.set_column(shortfall, TARQ_reserve_group_series_value(system, &group, k, t, s), kLpInfinity, 0.0);
-  const int surplus = lp.add(lp_col::kReserveSlack, t, s, g, k);
-  lp.set_column(surplus, lp.step_hours(t) * system.settings->reserve_group_slack_cost, kLpInfinity, 0.0);
   const int row = lp.add(lp_row::kReserveGroupSum, t, s, g, k);
   lp.set_sense(row, 'E');
   lp.set_rhs(row, *v);
+  const int shortfall = lp.add(lp_col::kReservePenalty, t, s, g, k);
+  lp.set_column(shortfall, TARQ_reserve_group_series_value(system, &group, k, t, s), kLpInfinity, 0.0);
   lp.add_element(row, shortfall, 1.0);
+  // Where no member can deliver (none given, or all stopped at the step) the
+  // row holds the shortfall alone: the whole obligation is short, priced and
+  // reported, not taken as met.
+  if (deliveries.empty()) return;
+  const int surplus = lp.add(lp_col::kReserveSlack, t, s, g, k);
+  lp.set_column(surplus, lp.step_hours(t) * system.settings->reserve_group_slack_cost, kLpInfinity, 0.0);
   lp.add_element(row, surplus, -1.0);
   for (const int column : deliveries) lp.add_element(row, column, 1.0);
 }

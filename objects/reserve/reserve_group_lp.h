@@ -39,6 +39,7 @@ int TARQ_reserve_group_build_lp(const LpBuildCall& call);
 
 // Row 212 (t, s, G, k) E obligation: +1 shortfall, -1 surplus, +1 per
 // delivery column of the generator, pump and battery members of type k
-// (generators with every needle combination). Nothing where no member has a
-// delivery column at the step.
+// (generators with every needle combination). Where no member has a
+// delivery column at the step the row holds the shortfall column alone, so
+// the unmet obligation is priced and reported.
 void TARQ_reserve_group_sum_row(tarq_sys& system, const tarq_reserve_group& group, int t, int s, int k);

@@ -85,6 +85,10 @@ class tarq_plant : public CoreObject, public ObjectRecordOwner {
   double inlet_tunnel_loss_factor = 0.0;
   double outlet_tunnel_loss_factor = 0.0;
   const PlantOutletRecord* shared_outlet = nullptr;  // an outlet shared with other plants; not owned
+  // Set while a unit's PQ curve is built without the losses the plant's
+  // power-loss rows hold: the head lost on the governing path of the
+  // junction above then counts 0 for the plant.
+  bool junction_loss_left_out = false;
   // The block time axes of "block_generation_mwh" and "block_generation_m3s",
   // built from them on first use by the block terms and kept.
   std::unique_ptr<TimeResolution> production_block_axis;

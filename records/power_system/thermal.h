@@ -3,6 +3,7 @@
 // are in objects/power_system/thermal_lp.h.
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -10,6 +11,9 @@
 #include "core/values/time_series.h"
 
 class tarq_busbar;
+
+// A ramping limit not given: the production may change freely between steps.
+inline constexpr double kThermalNoRampLimit = std::numeric_limits<double>::infinity();
 
 class tarq_thermal_unit : public CoreObject {
  public:
@@ -25,15 +29,16 @@ class tarq_thermal_unit : public CoreObject {
   std::unique_ptr<TimeSeries> quadratic_fuel_cost;  // NOK/MWh
 
   // State before the horizon and limits, read from the ASCII model format
-  // only. Minutes and MW; ramping limits are per time step.
+  // only. Minutes and MW; ramping limits are per time step, none until
+  // given.
   double efficiency_percent = 0.0;     // takes no part in the program
   double initial_production_mw = 0.0;  // above 0: the unit was running
   int minutes_since_startup = 0;
   int minutes_since_stop = 0;
   int min_downtime_minutes = 0;
   int min_uptime_minutes = 0;
-  double max_ramping_up_mw = 0.0;
-  double max_ramping_down_mw = 0.0;
+  double max_ramping_up_mw = kThermalNoRampLimit;
+  double max_ramping_down_mw = kThermalNoRampLimit;
 
   // Attribute values, in catalogue order.
   int                         n_segments{};

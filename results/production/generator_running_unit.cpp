@@ -159,6 +159,16 @@ int TARQ_generator_running_unit(tarq_sys* system, const ObjectRecord* plant_reco
   return pelton_running_needle(system, plant_record, generator, t, s, g, Q, h, x);
 }
 
+int TARQ_generator_unit_moving_water(tarq_sys* system, tarq_generator& generator, int t, int s, double Q, double h) {
+  const int needles = needle_count(generator);
+  if (generator.type != kPeltonGeneratorType || needles <= 0) return 1;
+  const int holding = TARQ_generator_best_needle_comb_for_discharge(system, generator, t, s, h, Q);
+  if (holding >= 0) return holding + 1;
+  std::vector<NeedleFit> fits;
+  for (int j = 0; j < needles; ++j) fits.push_back(fit_of(system, generator, j, t, s, Q, h, 0.0, 0.0));
+  return needle_outside_all(system, generator, t, s, Q, h, fits) + 1;
+}
+
 int TARQ_generator_best_needle_on_off(tarq_sys* system, const tarq_generator& generator, int t, int s,
                                       const double* x, double* value) {
   *value = 0.0;

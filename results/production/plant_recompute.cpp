@@ -17,8 +17,6 @@
 #include "core/values/time_series.h"
 #include "lp/description_mode.h"
 #include "lp/plant_periods.h"
-#include "objects/commitment/unit_turn_off.h"
-#include "objects/generator/generator_state.h"
 #include "objects/generator/unit_production.h"
 #include "objects/head/plant_head.h"
 #include "objects/head/unit_heads.h"
@@ -26,8 +24,6 @@
 #include "objects/needle/needle_comb_units.h"
 #include "objects/plant/plant_state.h"
 #include "objects/pump/pump_conversion.h"
-#include "objects/pump/pump_limits.h"
-#include "objects/pump/pump_state.h"
 #include "objects/tunnel/tunnel_network_steps.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
@@ -123,18 +119,22 @@ double generator_committed_fraction(const PlantStep& at, tarq_generator& generat
   return sum;
 }
 
-// In the full description the turn-off rules decide whether a unit runs; a
-// unit found not running produces nothing, but the water the solution moved
-// through it stays its discharge: the reservoirs' storage is the solution's,
-// so the written plan keeps their balances, and what the unit does not
-// produce shows as the plant's production unbalance.
+// In the full description the turn-off rules decide which unit of a
+// generator runs. A generator the solution moves water through runs,
+// whatever those rules say of so small a flow: the water stays its discharge
+// (the reservoirs' storage is the solution's, so the written plan keeps
+// their balances) and its production is the one of that flow at its head,
+// so every written result is physical. What the recomputed production
+// differs from the solver's shows as the plant's production unbalance.
 void recompute_generator(const PlantStep& at, tarq_generator& generator, int g, UnitFlows& flows, double h) {
-  const int state = TARQ_generator_state(generator, at.t, at.s, false);
   int running = 0;
   if (at.full) {
     write(at, generator.solver_committed_fraction, generator_committed_fraction(at, generator, g));
     running = TARQ_generator_running_unit(at.system, at.record, generator, at.t, at.s, g, flows.flow, h,
                                           at.read.x());
+    if (running == 0 && flows.flow > 0.0) {
+      running = TARQ_generator_unit_moving_water(at.system, generator, at.t, at.s, flows.flow, h);
+    }
   } else {
     running = static_cast<int>(result_value(generator.committed_out, at.t, at.s));
   }
@@ -143,11 +143,6 @@ void recompute_generator(const PlantStep& at, tarq_generator& generator, int g, 
     const int needles = std::min(generator.num_needle_comb, static_cast<int>(generator.needle_combs.size()));
     if (generator.type == kPeltonGeneratorType && running > 0 && running <= needles) lent.lend(generator, running - 1);
     flows.power = TARQ_generator_production_from_discharge(&generator, at.system, h, flows.flow);
-    if (at.full && state != kUnitCommitted && state != kUnitScheduled &&
-        flows.power <= TARQ_generator_turn_off_limit(at.system, generator, at.t, at.s, true, h)) {
-      flows.power = 0.0;
-      running = 0;
-    }
   }
   write(at, generator.eff_head, h);
   write(at, generator.head_loss, at.gross_head - h);
@@ -158,21 +153,18 @@ void recompute_generator(const PlantStep& at, tarq_generator& generator, int g, 
   write(at, generator.committed_out, running);
 }
 
-// A pump found not running in the full description consumes nothing; its
-// upflow stays the solution's, as a generator's discharge does.
+// A pump runs wherever the solution lifts water with it, even below its
+// turn-off limit: it consumes what that upflow takes at its head, as a
+// generator's production follows its discharge.
 void recompute_pump(const PlantStep& at, tarq_pump& pump, int k, UnitFlows& flows, double h) {
-  bool running = true;
-  if (at.full) {
-    write(at, pump.solver_committed_fraction, on_off_value(at, lp_col::kPumpOnOff.number, k));
-    running = flows.flow > TARQ_pump_turn_off_limit(at.system, pump, at.t, at.s, false, h);
-  }
+  if (at.full) write(at, pump.solver_committed_fraction, on_off_value(at, lp_col::kPumpOnOff.number, k));
+  const bool running = flows.flow > 0.0;
   if (running) {
     double power = 0.0;
     double efficiency = 0.0;
     const int status = TARQ_pump_find_p_from_q_mess(at.system, pump, &power, &efficiency, h, flows.flow);
     if (status != 0) TARQ_mess_flush(at.system);
     flows.power = status > 3 ? 0.0 : power;
-    if (at.full && flows.power <= TARQ_pump_turn_off_limit(at.system, pump, at.t, at.s, true, h)) flows.power = 0.0;
   }
   write(at, pump.eff_head, h);
   write(at, pump.head_loss, h - at.gross_head);
@@ -180,7 +172,7 @@ void recompute_pump(const PlantStep& at, tarq_pump& pump, int k, UnitFlows& flow
   write(at, pump.solver_consumption, flows.solver_power);
   write(at, pump.upflow, flows.flow);
   write(at, pump.solver_upflow, flows.flow);
-  write(at, pump.committed_out, flows.power > 0.0 ? 1.0 : 0.0);
+  write(at, pump.committed_out, running ? 1.0 : 0.0);
 }
 
 double sum_of(const std::vector<UnitFlows>& units, double UnitFlows::*member) {

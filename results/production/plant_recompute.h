@@ -2,9 +2,10 @@
 // PQ curves at an assumed head; once the levels at both ends of the plant are
 // known this works out the gross head, the head of every unit at the solved
 // flows, which units run (for a Pelton generator, which needle combination),
-// and the production and consumption at those heads (a unit that does not
-// run keeps the flow the solution gave it, so the reservoirs' balances
-// hold, and produces or consumes nothing). It stores both the
+// and the production and consumption at those heads. A unit keeps the flow
+// the solution gave it, so the reservoirs' balances hold, and every unit
+// with a flow runs and produces or consumes what that flow gives or takes at
+// its head, even below its turn-off limit. It stores both the
 // recomputed and the solver's values on the plant and its units, and checks
 // that the solution filled the generators' discharge segments in order.
 #pragma once

@@ -24,21 +24,10 @@ constexpr int kEnergyWithoutBusbar = 3546;
 constexpr int kNegativeLimit = 3339;
 constexpr int kUnfitValue = 3535;
 
-// The first step of the run where the series' value passes the test.
-std::optional<int> first_step_where(const CheckFindings& findings, const TimeSeries* series, int s,
-                                    bool (*test)(double)) {
-  if (series == nullptr) return std::nullopt;
-  const int n = TARQ_check_step_count(findings.system());
-  for (int t = 0; t < n && t < series->point_count(); ++t) {
-    if (test(series->get_value(t, s))) return t;
-  }
-  return std::nullopt;
-}
-
 // Message 3339 when the limit is negative at some step.
 void check_limit(CheckFindings& findings, const TARQ_MULTI_MARKET& market, const TimeSeries* limit,
                  const char* name, int s) {
-  if (first_step_where(findings, limit, s, [](double v) { return v < 0.0; })) {
+  if (TARQ_check_first_step_where(findings.system(), limit, s, [](double v) { return v < 0.0; })) {
     findings.note(kNegativeLimit, name, market.name.c_str());
   }
 }
@@ -46,7 +35,8 @@ void check_limit(CheckFindings& findings, const TARQ_MULTI_MARKET& market, const
 // An error at the first step where the price is not given.
 void check_price(CheckFindings& findings, const TARQ_MULTI_MARKET& market, const TimeSeries* price, const char* name,
                  int s) {
-  const std::optional<int> t = first_step_where(findings, price, s, [](double v) { return !is_given(v); });
+  const std::optional<int> t =
+      TARQ_check_first_step_where(findings.system(), price, s, [](double v) { return !is_given(v); });
   if (!t) return;
   findings.report_text(kUnfitValue, "market " + market.name + ": the attribute " + name + " is not given at " +
                                         TARQ_check_step_text(findings.system(), *t) +

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/connections/object_tables.h"
 #include "core/settings/global_settings.h"
@@ -73,11 +75,16 @@ void check_group_markets(CheckFindings& findings, const tarq_reserve_group& grou
   }
 }
 
+template <typename Member>
+bool has_members_in(const std::map<int, std::vector<Member*>>& lists, int k) {
+  const auto found = lists.find(k);
+  return found != lists.end() && !found->second.empty();
+}
+
+// Generators, pumps and batteries all deliver a group's reserve.
 bool has_members(const tarq_reserve_group& group, int k) {
-  const auto generators = group.generator_members.find(k);
-  const auto pumps = group.pump_members.find(k);
-  return (generators != group.generator_members.end() && !generators->second.empty()) ||
-         (pumps != group.pump_members.end() && !pumps->second.empty());
+  return has_members_in(group.generator_members, k) || has_members_in(group.pump_members, k) ||
+         has_members_in(group.battery_members, k);
 }
 
 // Each step at which an obligation of a type that no unit serves asks for

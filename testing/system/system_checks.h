@@ -42,6 +42,16 @@ int TARQ_check_ramping_steps(tarq_sys* system, ObjectRecord* plant, const XY* st
 // not given at a step of the run: an error, counted.
 int TARQ_check_markets(tarq_sys* system, int s, int& errors, int& warnings);
 
+// The power system: thermal units (segment count, fuel costs and limits
+// given at every step of the run, ramping limits 0 or more), AC and DC lines
+// (loss segment count, flow limits given), batteries (efficiencies above 0
+// and at most 1), reserve groups (obligations and penalties given), and
+// the type names of unresolved markets and of reserve capabilities (a
+// reserve type, or ENERGY for a market): errors (3535). A thermal unit, battery, wind or solar unit without a
+// busbar: a warning (3338). Sets both counters to 0 first and counts each
+// finding.
+int TARQ_check_power_system(tarq_sys* system, int s, int& errors, int& warnings);
+
 // Each sets both counters to 0 first. The junction's outputs are reordered:
 // plants first.
 int TARQ_check_junction(tarq_sys* system, ObjectRecord* junction, int& errors, int& warnings);

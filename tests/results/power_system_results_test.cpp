@@ -93,6 +93,22 @@ TEST_F(PowerSystemResults, BusbarPricesArePerHourOfTheStep) {
   }
 }
 
+// In a scenario of probability 0.5 the program's costs, and so the balance
+// duals, are weighted by 0.5: a dual of 10 over an hour is a price of 20, as
+// the battery's energy value in the same scenario is unweighted (dual 3 ->
+// -6).
+TEST_F(PowerSystemResults, PricesAreUnweightedByTheScenariosProbability) {
+  tarq_busbar& busbar = create<tarq_busbar>("busbar", "B");
+  tarq_battery& battery = create<tarq_battery>("battery", "Bat");
+  probability({1.0, 1.0, 0.5});
+  start_program();
+  row(10.0, kBusbarBalance, 1, 0, 0);
+  row(3.0, kBatteryBalance, 1, 0, 0);
+  update();
+  EXPECT_DOUBLE_EQ(busbar.energy_price->get_value(1, 0), 20.0);
+  EXPECT_DOUBLE_EQ(battery.energy_value->get_value(1, 0), -6.0);
+}
+
 TEST_F(PowerSystemResults, EnergyMarketsTradeAtTheirBusbarOrArea) {
   create<tarq_busbar>("busbar", "B");
   TARQ_MULTI_MARKET& at_busbar = create<TARQ_MULTI_MARKET>("market", "AtBusbar");

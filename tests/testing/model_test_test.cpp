@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
 #include "core/connections/object_tables.h"
 #include "objects/groups/multi_object_restrictions.h"
+#include "records/river/river.h"
 #include "records/scenario.h"
 #include "tests/support/model_testing_fixture.h"
 #include "tests/support/reservoir_model.h"
@@ -82,11 +86,44 @@ TEST_F(ModelTesting, RestrictionWithAnInvalidPeriodIsReportedOnceAndRemoved) {
   auto item = TARQ_multi_object_item_new(0, std::move(intervals), 0, TARQ_multi_object_value_new_series());
   item->name = "Limit";
   TARQ_multi_object_list_add(&sys, std::move(item));
-  EXPECT_EQ(TARQ_test_model(&sys, 0, errors, warnings), 2);
+  EXPECT_EQ(TARQ_test_model(&sys, 0, errors, warnings), 4);
   EXPECT_EQ(printed(3288), (std::vector<std::string>{
                                "Invalid period for multi object restriction of name Limit (restriction number 1): "
                                "20260301000000000 to 20260301003000000.\nRestriction ignored\n"}));
+  // Refused on the console too, as an error that stops the run.
+  EXPECT_EQ(printed(3535), (std::vector<std::string>{
+                               "Multi object restriction Limit: the interval 20260301000000000 to 20260301003000000 "
+                               "is shorter than one time unit or reversed; the restriction is refused.\n"}));
+  EXPECT_EQ(errors, 1);
   EXPECT_TRUE(sys.multi_object_restrictions.empty());
+}
+
+// An interval of no length, or one that ends before it starts, is refused
+// the same way; one off the steps of the run too.
+TEST_F(ModelTesting, RestrictionWithAnEmptyReversedOrUnreadableIntervalIsRefused) {
+  reservoir("Lake");
+  const struct {
+    const char* start;
+    const char* end;
+    const char* fault;
+  } cases[] = {
+      {"20260301010000000", "20260301010000000", "is shorter than one time unit or reversed"},
+      {"20260301020000000", "20260301010000000", "is shorter than one time unit or reversed"},
+      {"20270301000000000", "20270301010000000", "does not start and end on steps of the run"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    std::unique_ptr<TimeIntervalList> intervals;
+    TARQ_time_interval_list_add(intervals, c.start, c.end);
+    auto item = TARQ_multi_object_item_new(0, std::move(intervals), 0, TARQ_multi_object_value_new_series());
+    item->name = "Limit";
+    TARQ_multi_object_list_add(&sys, std::move(item));
+    EXPECT_EQ(TARQ_test_model(&sys, 0, errors, warnings), 4);
+    EXPECT_EQ(printed(3535).back(), std::string("Multi object restriction Limit: the interval ") + c.start + " to " +
+                                        c.end + " " + c.fault + "; the restriction is refused.\n");
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(sys.multi_object_restrictions.empty());
+  }
 }
 
 class TestCaseCommand : public ModelTesting {
@@ -98,15 +135,13 @@ class TestCaseCommand : public ModelTesting {
   }
 };
 
+// A river connected to nothing is a diagnosis warning (kind 2).
 TEST_F(TestCaseCommand, WarningsLeaveTheWarningMessagePendingAtPrintKindTwo) {
   reservoir("Lake");
-  std::unique_ptr<TimeIntervalList> intervals;
-  TARQ_time_interval_list_add(intervals, "20260301000000000", "20260301003000000");
-  TARQ_multi_object_list_add(
-      &sys, TARQ_multi_object_item_new(0, std::move(intervals), 0, TARQ_multi_object_value_new_series()));
+  TARQ_river_create(&sys, "R");
   EXPECT_EQ(test_case(), 2);
   EXPECT_EQ(TARQ_mess_pending_number(&sys), 1206);
-  EXPECT_STREQ(TARQ_mess_pending_text(&sys), "Model testing gave 0 warnings.\n");
+  EXPECT_STREQ(TARQ_mess_pending_text(&sys), "Model testing gave 1 warnings.\n");
   EXPECT_EQ(TARQ_mess_pending_kind(&sys), 2);
 }
 

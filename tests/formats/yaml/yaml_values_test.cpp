@@ -449,6 +449,17 @@ TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
             "{2024-01-01 00:00:00:25,2024-01-01 01:00:00:-0.5,}");
 }
 
+// A PTDF map written in its natural form, names to numbers, is read as the
+// written {s, y} form is, in document order; a name without a number is
+// refused naming the attribute.
+TEST_F(YamlAttributeReading, KeyedValuesReadInTheirNaturalForm) {
+  read("busbar", "Bus", "ptdf", "{L: 1, M: -0.5}");
+  EXPECT_EQ(yaml_content(emitted(busbar, "busbar", "ptdf")), yaml_content(YAML::Load("{s: [L, M], y: [1, -0.5]}")));
+  EXPECT_EQ(read_fault("busbar", "Bus", "ptdf", "{L: one}"),
+            "YAML model issue: Parsing error, in value of \"L\" under \"busbar\"->\"Bus\"->\"ptdf\" should contain "
+            "data of type: d\nFound : \"one\"");
+}
+
 // Points are read in document order: a time that does not come after the
 // one before it by a whole model unit would land on the wrong step or be
 // lost, so it is refused where it stands.
@@ -533,6 +544,11 @@ TEST_F(YamlAttributeReading, ShapeKeyAndValueFaultsNameWhereTheyStand) {
       {"reservoir", "Upper", "vol_head", "{x: [0], y: [1]}",
        "YAML model issue: Missing key \"ref\" under \"reservoir\"->\"Upper\"->\"vol_head\""},
       {"generator", "Station_G1", "best_profit_p", "[{x: [0], y: [1]}]", "no exception"},  // output: passed over
+      // Internal settings never appear in a written document; one written by
+      // hand would change nothing.
+      {"global_settings", "global_settings", "pq_upper_convex_flag", "0",
+       "YAML model issue: Attribute pq_upper_convex_flag of global_settings global_settings is internal to the "
+       "library; a model cannot set it"},
       {"generator", "Station_G1", "penstock", "1.5",
        "YAML model issue: Parsing error, in value of \"penstock\" under \"generator\"->\"Station_G1\" should contain "
        "a whole number\nFound : \"1.5\""},

@@ -187,6 +187,12 @@ TEST_F(JunctionTest, HeadLossAlongThePath) {
   sys().settings->dynamic_junction_loss = 1;
   EXPECT_NEAR(junction_head_loss(sys(), p.record, 50.0, 0, 0), 0.001 * 40.0 * 40.0, 1e-12);
   EXPECT_EQ(junction_head_loss(sys(), p.record, 5.0, 0, 0), 0.0);
+  // While a unit's curve is built without the losses the plant's power-loss
+  // rows hold, the path's loss counts 0 for the plant.
+  p.junction_loss_left_out = true;
+  EXPECT_EQ(junction_head_loss(sys(), p.record, 50.0, 0, 0), 0.0);
+  p.junction_loss_left_out = false;
+  EXPECT_NEAR(junction_head_loss(sys(), p.record, 50.0, 0, 0), 0.001 * 40.0 * 40.0, 1e-12);
 }
 
 // ---- Flow estimates ----

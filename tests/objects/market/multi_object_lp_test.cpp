@@ -4,10 +4,13 @@
 // through the solver plug-in against optima worked out by hand.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/values/time_series.h"
+#include "core/values/xy.h"
+#include "core/values/xyn.h"
 #include "records/gate/gate.h"
 #include "tests/objects/market/multi_object_fixture.h"
 #include "tests/objects/plugin_solve.h"
@@ -406,6 +409,47 @@ TEST_F(MultiObjectRows, StepwiseRampingByLineAndKnownStep) {
     EXPECT_NEAR(lp().get_rhs(r), c.rhs, 1e-12);
     EXPECT_EQ(lp().find(lp_col::kRampingStepArea, 0, 0, p1.plant_number, 0), -1);
   }
+}
+
+// Stepwise discharge ramping (kind 267) by the curve (0, 52), (10, 20) m3/s
+// with the known step method of an incremental run, while P1's production
+// schedule holds at step 0: the level of step 0 is the discharge the
+// scheduled production takes at the gross head of 100 m on its generator
+// (turbine 90 %, generator 100 %): Q = P / (9.81e-3 x 100 x 0.9). 50 MW takes
+// 56.6 m3/s, in the interval of 52 (20 an hour); 40 MW takes 45.3, in the
+// interval of 0 (10 an hour). The 'L' row of step 1 is widened by that rate.
+TEST_F(MultiObjectRows, StepwiseDischargeRampingTakesTheScheduledProductionsDischarge) {
+  tarq_generator& g1 = generator(p1, "G1");
+  g1.p_min = 0.0;
+  g1.p_max = 100.0;
+  g1.p_nom = 100.0;
+  g1.turb_eff_curves = std::make_unique<XYN>();
+  g1.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{1.0, 100.0}, std::vector<double>{90.0, 90.0},
+                                               kUnitM3s, 103, 100.0));
+  g1.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0.0, 100.0}, std::vector<double>{100.0, 100.0},
+                                          kUnitMw, 103);
+  p1.penstock_loss = {0.0};
+  g1.penstock = 1;
+  p1.gross_head = series({100, 100, 100});
+  p1.discharge = series({0, 0, 0});
+  p1.production_schedule_flag = series({1, 0, 0});
+  p1.ramp_step_method = series({3, 3, 3});
+  p1.ramp_step_method_inc = series({3, 3, 3});
+  sys.settings->plant_code = 2;
+  const auto widened_rhs = [&](double scheduled) {
+    sys.multi_object_restrictions.clear();
+    hourly(3);
+    p1.production_schedule = series({scheduled, scheduled, scheduled});
+    MultiObjectRestriction& item = restriction(267, list({&p1}), 'L', curve({0, 52}, {10, 20}, kUnitM3s));
+    item.ramping_mode = kRampingSequential;
+    build();
+    const int r = group_row(267, 1);
+    EXPECT_GE(r, 0);
+    return r < 0 ? 0.0 : lp().get_rhs(r);
+  };
+  const double at_50 = widened_rhs(50.0);
+  const double at_40 = widened_rhs(40.0);
+  EXPECT_NEAR(at_50 - at_40, 20.0 - 10.0, 1e-9);
 }
 
 // Relaxations in the full description, where the generator has on-off

@@ -18,6 +18,7 @@
 #include "records/power_system/ac_line.h"
 #include "records/power_system/busbar.h"
 #include "records/power_system/dc_line.h"
+#include "records/power_system/segment_count.h"
 #include "tests/objects/market_fixture.h"
 #include "tests/support/thrown_text.h"
 
@@ -190,7 +191,6 @@ TEST_F(LineLp, DcLineLossVariants) {
   const Case cases[] = {
       {"lossless", 3, 0.0, 0.0, false, 0, 3},
       {"n = 0", 0, 0.01, 0.0, true, 1, 1},
-      {"n = -1", -1, 0.01, 0.0, true, 0, -1},
   };
   for (const Case& c : cases) {
     fresh_program();
@@ -216,15 +216,6 @@ TEST_F(LineLp, DcLineLossVariants) {
       EXPECT_EQ(sys.lp_matrix->columns, 4 + 2) << c.what;  // after the busbars' penalty pairs
       EXPECT_EQ(row_terms(balance(a)), 2 + 2);
       EXPECT_EQ(row_terms(balance(b)), 2 + 2);
-    }
-    if (c.n < 0) {
-      // The sum-flow rows hold nothing but the flows: both are held at 0.
-      for (const int dir : {kLpUp, kLpDown}) {
-        const int row = lp.find(lp_row::kDcLineSumFlow, 0, 0, 0, dir);
-        EXPECT_EQ(row_terms(row), 1);
-        EXPECT_EQ(lp.get_rhs(row), 0.0);
-        EXPECT_EQ(sys.lp_matrix->get_row_sense(row), 'E');
-      }
     }
     EXPECT_EQ(lp_check_program(sys), "") << c.what;
   }
@@ -328,6 +319,32 @@ TEST_F(LineLp, FactorOfABusbarWithoutAcLinesIsRefusedByName) {
   fresh_program();
   ASSERT_EQ(TARQ_busbars_build_lp(call), 0);
   EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_ac_lines_build_lp(call); }), "no exception");
+}
+
+// A loss segment count below 0 (which left the line without segments, its
+// flows held at 0) or beyond the largest (which would exhaust time or
+// memory) is refused by name, for DC and AC lines alike.
+TEST_F(LineLp, AnAbsurdLossSegmentCountIsRefusedByName) {
+  for (const int n : {-1, kMaxLinearSegments + 1}) {
+    SCOPED_TRACE(n);
+    fresh_program();
+    sys.busbars.clear();
+    sys.dc_lines.clear();
+    sys.ac_lines.clear();
+    tarq_busbar& a = busbar("A");
+    tarq_busbar& b = busbar("B");
+    limits(dc("D", &a, &b), 90.0, 30.0, n, 0.01, 0.0);
+    limits(ac("L", &a, &b), 90.0, 30.0, n, 0.01, 0.0);
+    LpBuildCall call;
+    call.system = &sys;
+    ASSERT_EQ(TARQ_busbars_build_lp(call), 0);
+    call.step = 0;
+    const std::string tail = " is outside 1 to " + std::to_string(kMaxLinearSegments) + ".";
+    EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_dc_lines_build_lp(call); }),
+              "Line D: n_loss_segments " + std::to_string(n) + tail);
+    EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_ac_lines_build_lp(call); }),
+              "Line L: n_loss_segments " + std::to_string(n) + tail);
+  }
 }
 
 TEST(LineLoss, SecantSlopesOfTheQuadraticLoss) {

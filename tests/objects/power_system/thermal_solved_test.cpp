@@ -94,18 +94,19 @@ class ThermalSolved : public testing::Test {
   tarq_thermal_unit* unit = nullptr;
 };
 
-// Not committed (no start cost), n 2 over [10, 50] with c1 20 and c2 0.1:
-// segments of 20 MW at 22 and 26 per MWh, 40 MW at most. Against a load of 50
-// bought at 25 only the first segment runs (20 x 22 + 30 x 25); at 30 both do
-// and the last 10 MW are bought (20 x 22 + 20 x 26 + 10 x 30).
+// Not committed (no start cost), n 2, max 50 with c1 20 and c2 0.1: it may
+// stop, so its segments split [0, 50]: 25 MW at 20 + 0.1 x 25 = 22.5 and 25
+// MW at 20 + 0.1 x 75 = 27.5 per MWh, up to max. Against a load of 50 bought
+// at 25 only the first segment runs (25 x 22.5 + 25 x 25 = 1187.5); at 30
+// both do and reach max (25 x 22.5 + 25 x 27.5 = 1250 = 20 x 50 + 0.1 x 50^2).
 TEST_F(ThermalSolved, UncommittedUnitRunsItsSegmentsBelowTheMarketPrice) {
   const struct {
     double price;
     double production;
     double optimum;
   } cases[] = {
-      {25.0, 20.0, 1190.0},
-      {30.0, 40.0, 1260.0},
+      {25.0, 25.0, 1187.5},
+      {30.0, 50.0, 1250.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.price);
@@ -119,6 +120,55 @@ TEST_F(ThermalSolved, UncommittedUnitRunsItsSegmentsBelowTheMarketPrice) {
     EXPECT_NEAR(objective(), c.optimum, 1e-6);
     expect_production({c.production});
   }
+}
+
+// A committed unit's fuel cost is exact above its min: min 10, max 50, n 2,
+// c1 20, c2 0.1 and no start cost, one hour, selling at the price. Segments
+// [10, 30] at 24 and [30, 50] at 28 per MWh above the min's 210. At 27 it
+// runs to 30 MW (27 x 30 - (20 x 30 + 0.1 x 900) = 810 - 690 = 120); at 29 to
+// max (29 x 50 - 1250 = 200, the thermal cost 1250 = 20 x 50 + 0.1 x 50^2);
+// at 20 it stays off (at min it would lose 210 - 200).
+TEST_F(ThermalSolved, CommittedUnitsFuelCostIsExactAboveItsMinimum) {
+  const struct {
+    double price;
+    double production;
+    double optimum;
+  } cases[] = {
+      {27.0, 30.0, -120.0},
+      {29.0, 50.0, -200.0},
+      {20.0, 0.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.price);
+    restart(1);
+    unit->startcost = constant(0.0);
+    unit->n_segments = 2;
+    unit->fuel_cost = constant(20.0);
+    unit->quadratic_fuel_cost = constant(0.1);
+    market->sale_price = constant(c.price);
+    ASSERT_TRUE(run());
+    EXPECT_NEAR(objective(), c.optimum, 1e-6);
+    expect_production({c.production});
+    const double thermal_cost =
+        sys()->average_objective->component_values[TARQ_objective_component_index("thermal_cost")];
+    EXPECT_NEAR(thermal_cost, c.price * c.production + c.optimum, 1e-6);
+  }
+}
+
+// Ramping limits not given are no limits: off before, start cost 100, c1 20,
+// selling at 30 over two steps, the unit starts and runs at max 50 from the
+// first step: 2 x (30 - 20) x 50 - 100 = 900. (Were a limit of 0 taken, it
+// could only run at min 10: 2 x 10 x 10 - 100 = 100.)
+TEST_F(ThermalSolved, RampingLimitsNotGivenDoNotHoldTheProduction) {
+  restart(2);
+  unit->startcost = constant(100.0);
+  unit->fuel_cost = constant(20.0);
+  unit->max_ramping_up_mw = kThermalNoRampLimit;
+  unit->max_ramping_down_mw = kThermalNoRampLimit;
+  market->sale_price = constant(30.0);
+  ASSERT_TRUE(run());
+  EXPECT_NEAR(objective(), -900.0, 1e-6);
+  expect_production({50.0, 50.0});
 }
 
 // A committed unit pays fuel for its min too: fuel 45 with c2 0.1 and no

@@ -17,6 +17,7 @@
 #include "objects/power_system/thermal_units.h"
 #include "records/market/market.h"
 #include "records/power_system/busbar.h"
+#include "records/power_system/segment_count.h"
 #include "records/power_system/thermal.h"
 #include "tests/objects/market_fixture.h"
 #include "tests/support/thrown_text.h"
@@ -94,9 +95,11 @@ class ThermalSegments : public ThermalLp, public testing::WithParamInterface<int
   ThermalSegments() : ThermalLp(GetParam()) {}
 };
 
-// n 2 over [10, 50] with c1 20 and c2 0.1: segments of width 20 priced at the
-// secant slopes 22 and 26 per MWh, times the step's hours; without a start
-// cost the unit is not committed and has only its sum row.
+// n 2, min 10, max 50 with c1 20 and c2 0.1. Without a start cost the unit
+// is not committed and may stop, so its segments split [0, 50]: width 25,
+// priced at the secant slopes 20 + 0.1 x (0 + 25) = 22.5 and
+// 20 + 0.1 x (25 + 50) = 27.5 per MWh, times the step's hours; full, they
+// cost 50 x 20 + 0.1 x 50^2 = 1250 an hour. It has only its sum row.
 TEST_P(ThermalSegments, SegmentsSumIntoTheProductionOnTheBalance) {
   const double hours = GetParam();
   tarq_thermal_unit& unit = add_unit(10.0, 50.0);
@@ -116,13 +119,13 @@ TEST_P(ThermalSegments, SegmentsSumIntoTheProductionOnTheBalance) {
     ASSERT_GE(production, 0);
     EXPECT_EQ(sense(sum), 'E');
     EXPECT_EQ(lp().get_rhs(sum), 0.0);
-    const double costs[] = {22.0, 26.0};
+    const double costs[] = {22.5, 27.5};
     for (int k = 0; k < 2; ++k) {
       const int segment = lp().find(lp_col::kThermalSegmentProduction, t, 0, 0, k);
       ASSERT_GE(segment, 0);
       EXPECT_NEAR(lp().get_cost(segment), hours * costs[k], 1e-12);
       EXPECT_EQ(lp().get_lb(segment), 0.0);
-      EXPECT_EQ(lp().get_ub(segment), 20.0);
+      EXPECT_EQ(lp().get_ub(segment), 25.0);
       EXPECT_EQ(element(sum, segment), 1.0);
     }
     EXPECT_EQ(lp().find(lp_col::kThermalSegmentProduction, t, 0, 0, 2), -1);
@@ -271,6 +274,50 @@ TEST_F(ThermalCommitment, MinimumUpTimeRows) {
   }
   EXPECT_EQ(lp().query(lp_col::kThermalStopTiming, kLpAny, kLpAny, kLpAny).count(), 0);
   EXPECT_EQ(rows_of(lp_row::kThermalStopRegister), 0);
+}
+
+// A committed unit (start cost) with min 10, max 50, n 2, c1 20 and c2 0.1:
+// its segments split [10, 50] above the min it runs at, width 20, priced
+// 20 + 0.1 x (10 + 30) = 24 and 20 + 0.1 x (30 + 50) = 28 per MWh; the on/off
+// column carries the min's 20 x 10 + 0.1 x 10^2 = 210 an hour. All together
+// 210 + 20 x 24 + 20 x 28 = 1250 = 20 x 50 + 0.1 x 50^2, exact at max. No
+// ramping limit given: no ramping rows.
+TEST_F(ThermalCommitment, SegmentsSpanMinToMaxAndNoLimitMeansNoRampRow) {
+  tarq_thermal_unit& unit = add_unit(10.0, 50.0);
+  unit.startcost = series_of({0.0, 0.0, 0.0});
+  unit.n_segments = 2;
+  unit.fuel_cost = series_of({20.0, 20.0, 20.0});
+  unit.quadratic_fuel_cost = series_of({0.1, 0.1, 0.1});
+  build_steps();
+  const double hours = 2.0;
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    const double costs[] = {24.0, 28.0};
+    for (int k = 0; k < 2; ++k) {
+      const int segment = lp().find(lp_col::kThermalSegmentProduction, t, 0, 0, k);
+      ASSERT_GE(segment, 0);
+      EXPECT_NEAR(lp().get_cost(segment), hours * costs[k], 1e-12);
+      EXPECT_EQ(lp().get_ub(segment), 20.0);
+    }
+    EXPECT_NEAR(lp().get_cost(lp().find(lp_col::kThermalOnOff, t, 0, 0)), hours * 210.0, 1e-12);
+  }
+  EXPECT_EQ(rows_of(lp_row::kThermalMaxRampUp) + rows_of(lp_row::kThermalMaxRampDown), 0);
+  EXPECT_EQ(rows_of(lp_row::kThermalMaxProd), 3);
+}
+
+// A segment count below 0 or beyond the largest is refused by name rather
+// than building no segments (a free unit) or running out of memory.
+TEST_F(ThermalCommitment, AbsurdSegmentCountIsRefused) {
+  LpBuildCall call;
+  call.system = &sys;
+  ASSERT_EQ(TARQ_busbars_build_lp(call), 0);
+  tarq_thermal_unit& unit = add_unit(10.0, 50.0);
+  for (const int n : {-1, kMaxLinearSegments + 1}) {
+    unit.n_segments = n;
+    EXPECT_EQ(tarq_test::thrown_text([&] { thermal_unit_build_lp(&sys, unit, 0, 0); }),
+              "Thermal unit U0: n_segments " + std::to_string(n) + " is outside 1 to " +
+                  std::to_string(kMaxLinearSegments) + ".");
+  }
 }
 
 // What the builder cannot build is refused by name, not dropped.

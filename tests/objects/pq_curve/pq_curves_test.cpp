@@ -14,6 +14,8 @@
 #include "objects/commitment/plant_mip.h"
 #include "objects/pq_curve/pq_curve_processing.h"
 #include "objects/pq_curve/pq_curve_store.h"
+#include "records/generator/generator.h"
+#include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "tests/objects/unit_fixture.h"
 #include "tests/support/thrown_text.h"
@@ -100,6 +102,21 @@ TEST_F(PqCurves, ConvexCurveKeepsTheUpperHull) {
   EXPECT_EQ(pq_convex_curve(sys_.get(), &curve, kPqGeneratorType), nullptr);
   EXPECT_EQ(pq_convex_curve(sys_.get(), &curve, 9), nullptr);
   EXPECT_EQ(pq_convex_curve(sys_.get(), nullptr, kPqGeneratorType), nullptr);
+}
+
+// The generator builders' curve: the hull with the switch on, the curve as
+// it is with it off (as a pump's), and a curve without points refused by
+// name rather than read past its end.
+TEST_F(PqCurves, GeneratorCurveIsTheHullOrWithTheSwitchOffTheCurveItself) {
+  const XY curve = pq({{10, 8}, {15, 10}, {20, 17}, {30, 25}});
+  tarq_plant plant("P1");
+  tarq_generator generator("G1");
+  EXPECT_EQ(pq_generator_convex_curve(sys_.get(), curve, generator, plant)->points(),
+            (Points{{10, 8}, {20, 17}, {30, 25}}));
+  sys_->settings->pq_upper_convex_flag = 0;
+  EXPECT_EQ(pq_generator_convex_curve(sys_.get(), curve, generator, plant)->points(), curve.points());
+  EXPECT_EQ(tarq_test::thrown_text([&] { pq_generator_convex_curve(sys_.get(), XY(), generator, plant); }),
+            "Generator G1 of plant P1 has a PQ curve without points to build on");
 }
 
 struct FinalCase {

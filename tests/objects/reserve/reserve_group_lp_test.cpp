@@ -120,11 +120,35 @@ TEST_F(ReserveGroupRows, TheGroupRowSumsEveryMemberDeliveryWithShortfallAndSurpl
   const Terms without_a = terms(next);
   ASSERT_EQ(without_a.size(), 5u);
   EXPECT_EQ(Terms(without_a.begin() + 2, without_a.end()), (Terms{{db0_1, 1.0}, {db1_1, 1.0}, {ec_1, 1.0}}));
-  // Steps 2.. have no delivery columns: no row, no shortfall, no surplus.
-  EXPECT_LT(lp().find(lp_row::kReserveGroupSum, 2, 0, 0, kFcrNUp), 0);
-  EXPECT_LT(lp().find(lp_col::kReservePenalty, 2, 0, 0, kFcrNUp), 0);
-  EXPECT_LT(lp().find(lp_col::kReserveSlack, 2, 0, 0, kFcrNUp), 0);
+  // Steps 2.. have no delivery columns (every member stopped there): the row
+  // holds the shortfall alone, so the obligation is short, not met.
+  for (int t = 2; t < kSteps; ++t) {
+    const int empty = lp().find(lp_row::kReserveGroupSum, t, 0, 0, kFcrNUp);
+    const int short_alone = lp().find(lp_col::kReservePenalty, t, 0, 0, kFcrNUp);
+    ASSERT_GE(empty, 0) << t;
+    EXPECT_EQ(terms(empty), (Terms{{short_alone, 1.0}})) << t;
+    EXPECT_DOUBLE_EQ(lp().get_rhs(empty), 12.0);
+    EXPECT_LT(lp().find(lp_col::kReserveSlack, t, 0, 0, kFcrNUp), 0) << t;
+  }
   EXPECT_EQ(lp_check_program(sys), "");
+}
+
+// An obligation of 12 MW FRR_UP at step 0 where no member can deliver (the
+// group has none, or they are all stopped there): the whole 12 MW is short,
+// at 2500 per MW over the quarter hour, 30000 in the objective.
+TEST_F(ReserveGroupRows, SolvedAnObligationNoMemberCanDeliverIsShortAndPriced) {
+  for (const bool with_member : {false, true}) {
+    SCOPED_TRACE(with_member);
+    sys.reserve_groups.front() = std::make_unique<tarq_reserve_group>("G0");
+    tarq_test::fresh_program(sys);
+    group().frr_up_obligation = series({12.0, 0.0});
+    if (with_member) connect(group(), a_);  // a member without a delivery column at step 0
+    TARQ_reserve_group_build_lp(sys, 0);
+    EXPECT_EQ(lp_check_program(sys), "");
+    ASSERT_LE(tarq_test::solve_by_plugin(sys), 3);
+    EXPECT_NEAR(tarq_test::solved(sys, lp().find(lp_col::kReservePenalty, 0, 0, 0, kFrrUp)), 12.0, 1e-6);
+    EXPECT_NEAR(sys.lp_problem->objective_value, 30000.0, 1e-6);
+  }
 }
 
 TEST_F(ReserveGroupRows, NoRowWhereTheObligationIsNothingToMeet) {

@@ -1,6 +1,7 @@
 // Plant recomputation after a solve: the segment filling check and its
-// report, an unavailable plant, the commitment exemption of a committed
-// generator and the effective head of a pump plant.
+// report, an unavailable plant, units whose written power follows their
+// written flow below their turn-off limits too, and the effective head of a
+// pump plant.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -118,8 +119,10 @@ TEST_F(PlantRecompute, UnavailablePlantEndsWithZeros) {
 // In the full description a committed generator keeps its solver discharge
 // however small, and its production is not turned off. A free Pelton
 // generator at the same discharge (half the smallest discharge of its needle
-// combinations, its turn-off limit) stops: it produces nothing, but the
-// water the solution moved through it stays its discharge.
+// combinations, its turn-off limit) runs all the same: the water the
+// solution moved through it stays its discharge, and it produces what that
+// discharge gives on its nearest needle combination (the first, 1 to 2 m3/s
+// at 90 %): 9.81e-3 x 0.5 x 100 x 0.9 = 0.441450 MW.
 TEST_F(PlantRecompute, CommittedGeneratorKeepsItsSolverDischarge) {
   tarq_generator& committed = pelton("G1");
   tarq_generator& free = pelton("G2");
@@ -129,50 +132,71 @@ TEST_F(PlantRecompute, CommittedGeneratorKeepsItsSolverDischarge) {
   for (int u = 0; u < 2; ++u) segment(0, u, 0, 10.0, 0.5, 9.0);
   recompute(0);
   EXPECT_DOUBLE_EQ(committed.discharge->get_value(0, 0), 0.5);
-  EXPECT_GT(committed.production->get_value(0, 0), 0.0);
+  EXPECT_NEAR(committed.production->get_value(0, 0), 0.44145, 1e-9);
   EXPECT_EQ(committed.committed_out->get_value(0, 0), 1.0);  // its first needle combination
   EXPECT_DOUBLE_EQ(free.discharge->get_value(0, 0), 0.5);
-  EXPECT_EQ(free.production->get_value(0, 0), 0.0);
-  EXPECT_EQ(free.committed_out->get_value(0, 0), 0.0);
+  EXPECT_NEAR(free.production->get_value(0, 0), 0.44145, 1e-9);
+  EXPECT_EQ(free.committed_out->get_value(0, 0), 1.0);
   EXPECT_DOUBLE_EQ(station.discharge->get_value(0, 0), 1.0);
   EXPECT_DOUBLE_EQ(station.solver_discharge->get_value(0, 0), 1.0);
-  EXPECT_DOUBLE_EQ(station.prod_unbalance->get_value(0, 0), committed.production->get_value(0, 0));
+  EXPECT_NEAR(station.prod_unbalance->get_value(0, 0), 2 * 0.44145, 1e-9);
 }
 
-// In the full description a generator and a pump whose solved flows lie
-// below their turn-off limits stop: they produce and consume nothing and
-// count as not running, but their discharge and upflow stay the solution's,
-// which the reservoirs' storage holds. Above the limits both run.
-TEST_F(PlantRecompute, UnitsBelowTheirTurnOffLimitsStopAndKeepTheSolutionsWater) {
-  tarq_generator& g = turbine("G1");  // turns off at half of 2 m3/s
+// In the full description every unit the solution moves water through runs
+// and is written with the power of that flow at its head, below its turn-off
+// limit as above it: its discharge or upflow stays the solution's (the
+// reservoirs' storage holds it), and what it produces or consumes is the
+// physics of that flow. Head 100 m, no losses, g = 9.81:
+//   generator, turbine 90 % flat over 2-10 m3/s (turns off below 1 m3/s):
+//     P = 9.81e-3 x Q x 100 x 0.9;  Q 0.8 -> 0.70632 MW, Q 6 -> 5.2974 MW
+//   pump, 80 % flat over 4-20 m3/s, p_min 5 MW (turns off below it):
+//     P = 9.81e-3 x Q x 100 / 0.8;  Q 1 -> 1.22625 MW, Q 10 -> 12.2625 MW
+// The solver's 7 MW at step 0 against the recomputed 0.70632 is the plant's
+// production unbalance.
+TEST_F(PlantRecompute, WrittenPowerIsThePhysicsOfTheWrittenFlowBelowTheTurnOffLimitsToo) {
+  tarq_generator& g = generator(station, "G1");
+  g.turb_eff_curves = std::make_unique<XYN>();
+  g.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{2.0, 10.0}, std::vector<double>{90.0, 90.0}, 108,
+                                              103, kHead));
+  g.p_min = 1.0;
+  g.p_max = 100.0;
   tarq_pump& p = pump(station, "P1");
   p.turb_eff_curves = std::make_unique<XYN>();
   p.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{4.0, 20.0}, std::vector<double>{80.0, 80.0}, 108,
                                               103, kHead));
   p.p_min = 5.0;
   p.p_max = 50.0;
-  segment(0, 0, 0, 10.0, 0.8, 9.0);  // below the generator's limit
-  column(0.0036, lp_col::kPumpDischargeSegment, 0, 0, 0, 0, 0);  // 1 m3/s: below the pump's
+  segment(0, 0, 0, 10.0, 0.8, 9.0);                               // below the generator's limit
+  column(0.0036, lp_col::kPumpDischargeSegment, 0, 0, 0, 0, 0);  // 1 m3/s over the hour: below the pump's
   column(7.0, lp_col::kGeneratorProduction, 0, 0, 0, 0);
   segment(1, 0, 0, 10.0, 6.0, 9.0);
   column(0.036, lp_col::kPumpDischargeSegment, 1, 0, 0, 0, 0);  // 10 m3/s
   recompute();
-  EXPECT_DOUBLE_EQ(g.discharge->get_value(0, 0), 0.8);
-  EXPECT_EQ(g.production->get_value(0, 0), 0.0);
-  EXPECT_EQ(g.committed_out->get_value(0, 0), 0.0);
-  EXPECT_NEAR(p.upflow->get_value(0, 0), 1.0, 1e-9);
-  EXPECT_EQ(p.consumption->get_value(0, 0), 0.0);
-  EXPECT_EQ(p.committed_out->get_value(0, 0), 0.0);
+  const struct {
+    const char* unit;
+    int t;
+    const std::unique_ptr<TimeSeries>* flow;
+    const std::unique_ptr<TimeSeries>* power;
+    const std::unique_ptr<TimeSeries>* running;
+    double expected_flow;
+    double expected_power;
+  } cases[] = {
+      {"generator below its limit", 0, &g.discharge, &g.production, &g.committed_out, 0.8, 0.70632},
+      {"generator above it", 1, &g.discharge, &g.production, &g.committed_out, 6.0, 5.2974},
+      {"pump below its limit", 0, &p.upflow, &p.consumption, &p.committed_out, 1.0, 1.22625},
+      {"pump above it", 1, &p.upflow, &p.consumption, &p.committed_out, 10.0, 12.2625},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    EXPECT_NEAR((*c.flow)->get_value(c.t, 0), c.expected_flow, 1e-9);
+    EXPECT_NEAR((*c.power)->get_value(c.t, 0), c.expected_power, 1e-9);
+    EXPECT_EQ((*c.running)->get_value(c.t, 0), 1.0);
+  }
   EXPECT_DOUBLE_EQ(station.discharge->get_value(0, 0), 0.8);
   EXPECT_NEAR(station.upflow->get_value(0, 0), 1.0, 1e-9);
-  EXPECT_DOUBLE_EQ(station.prod_unbalance->get_value(0, 0), -7.0);
-
-  EXPECT_DOUBLE_EQ(g.discharge->get_value(1, 0), 6.0);
-  EXPECT_GT(g.production->get_value(1, 0), 0.0);
-  EXPECT_EQ(g.committed_out->get_value(1, 0), 1.0);
-  EXPECT_NEAR(p.upflow->get_value(1, 0), 10.0, 1e-9);
-  EXPECT_GT(p.consumption->get_value(1, 0), 0.0);
-  EXPECT_EQ(p.committed_out->get_value(1, 0), 1.0);
+  EXPECT_NEAR(station.production->get_value(0, 0), 0.70632, 1e-9);
+  EXPECT_NEAR(station.consumption->get_value(0, 0), 1.22625, 1e-9);
+  EXPECT_NEAR(station.prod_unbalance->get_value(0, 0), 0.70632 - 7.0, 1e-9);
 }
 
 // Pumps alone: the largest pump head is the plant's effective head. The

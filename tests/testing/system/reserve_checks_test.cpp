@@ -16,6 +16,7 @@
 #include "objects/market/markets.h"
 #include "records/market/market.h"
 #include "records/needle/needle_combination.h"
+#include "records/power_system/battery.h"
 #include "records/reserve/reserve_group.h"
 #include "tests/testing/malformed_model.h"
 
@@ -64,6 +65,18 @@ TEST(ReserveGroups, AnObligationNoUnitServesIsWarnedOfAtEachStepItAsksForMore) {
                    "03:00\n"}));
   EXPECT_EQ(r.warnings, 2);
   EXPECT_EQ(r.errors, 0);
+}
+
+// A battery delivers reserve as a generator or pump does: a group whose only
+// member of the type is a battery has its obligation covered, no warning.
+TEST(ReserveGroups, ABatteryMemberCoversTheObligation) {
+  ReserveModel r;
+  r.group().fcr_n_up_obligation = MalformedModel::constant(5.0);
+  tarq_battery battery("Bat");
+  r.group().battery_members[0].push_back(&battery);
+  EXPECT_EQ(r.check_groups(), 0);
+  EXPECT_TRUE(r.m.printed(3319).empty());
+  EXPECT_EQ(r.warnings, 0);
 }
 
 // A market not resolved yet is judged by the kind its type resolves to, and
