@@ -457,7 +457,7 @@ TEST_F(YamlAttributeReading, KeyedValuesReadInTheirNaturalForm) {
   EXPECT_EQ(yaml_content(emitted(busbar, "busbar", "ptdf")), yaml_content(YAML::Load("{s: [L, M], y: [1, -0.5]}")));
   EXPECT_EQ(read_fault("busbar", "Bus", "ptdf", "{L: one}"),
             "YAML model issue: Parsing error, in value of \"L\" under \"busbar\"->\"Bus\"->\"ptdf\" should contain "
-            "data of type: d\nFound : \"one\"");
+            "a number\nFound : \"one\"");
 }
 
 // Points are read in document order: a time that does not come after the
