@@ -24,8 +24,9 @@ class tarq_thermal_unit : public CoreObject {
   std::unique_ptr<TimeSeries> fuel_cost;            // NOK/MWh
   std::unique_ptr<TimeSeries> quadratic_fuel_cost;  // NOK/MWh
 
-  // State before the horizon and limits, read from the ASCII model format
-  // only. Minutes and MW; ramping limits are per time step.
+  // State before the horizon and limits: the THERMAL_UNIT section's keys,
+  // registered as attributes after the catalogue's first blocks. Minutes and
+  // MW; ramping limits are per time step.
   double efficiency_percent = 0.0;     // takes no part in the program
   double initial_production_mw = 0.0;  // above 0: the unit was running
   int minutes_since_startup = 0;
