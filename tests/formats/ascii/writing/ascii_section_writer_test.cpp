@@ -643,10 +643,15 @@ TEST_F(SaveCase, EveryObjectConnectionAndValueReadsBackTheSame) {
   EXPECT_EQ(model_data(copy), original) << text;
 }
 
-// The settings the run keeps for itself are written by "save case" and read
-// back as they were, without warnings.
-TEST_F(SaveCase, TheRunsOwnSettingsReadBackWithoutWarnings) {
+// The settings the run keeps for itself are written by "save case" for the
+// eye and read past, without warnings: the copy keeps its own (a case saved
+// in the incremental description starts in the full one). The accuracy
+// comes back with the time resolution.
+TEST_F(SaveCase, TheRunsOwnSettingsAreReadPastWithoutWarnings) {
   ASSERT_LE(read_source(), 3);
+  const tarq_global_settings& fresh = *copy->core->settings;
+  const int fresh_ints[] = {fresh.max_iter, fresh.finished, fresh.plant_code, fresh.run_test};
+  const double fresh_reals[] = {fresh.bypass_maxcap, fresh.gate_maxcap, fresh.overflow_maxcap, fresh.reserve_penalty};
   tarq_global_settings& settings = *sys()->settings;
   settings.max_iter = 9;
   settings.full_iter = 4;
@@ -659,19 +664,19 @@ TEST_F(SaveCase, TheRunsOwnSettingsReadBackWithoutWarnings) {
   settings.overflow_maxcap = 13;
   settings.reserve_penalty = 14;
   ASSERT_EQ(run(kSaveCase), 0);
-  EXPECT_EQ(read_copy("system.dat"), 0) << tarq_test::read_file("system.dat");
+  const std::string text = tarq_test::read_file("system.dat");
+  EXPECT_NE(text.find("OPTIMIZATION plant_code \n# plant_code for the optimization, not read by read model;\n2 \n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(read_copy("system.dat"), 0) << text;
   EXPECT_EQ(copy_errors + copy_warnings, 0);
   const tarq_global_settings& read_back = *copy->core->settings;
-  EXPECT_EQ(read_back.max_iter, 9);
-  EXPECT_EQ(read_back.full_iter, 4);
-  EXPECT_EQ(read_back.finished, 1);
+  const int read_ints[] = {read_back.max_iter, read_back.finished, read_back.plant_code, read_back.run_test};
+  const double read_reals[] = {read_back.bypass_maxcap, read_back.gate_maxcap, read_back.overflow_maxcap,
+                               read_back.reserve_penalty};
+  EXPECT_TRUE(std::ranges::equal(read_ints, fresh_ints));
+  EXPECT_TRUE(std::ranges::equal(read_reals, fresh_reals));
   EXPECT_DOUBLE_EQ(read_back.accuracy, 0.5);
-  EXPECT_EQ(read_back.plant_code, 2);
-  EXPECT_EQ(read_back.run_test, 1);
-  EXPECT_DOUBLE_EQ(read_back.bypass_maxcap, 11);
-  EXPECT_DOUBLE_EQ(read_back.gate_maxcap, 12);
-  EXPECT_DOUBLE_EQ(read_back.overflow_maxcap, 13);
-  EXPECT_DOUBLE_EQ(read_back.reserve_penalty, 14);
 }
 
 // Each period of a ramping block goes back with its own value: 4 for the
