@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "formats/ascii/reading/ascii_object_names.h"
+#include "formats/ascii/sections/ascii_restriction_sections.h"
 #include "records/scenario.h"
 
 namespace {
@@ -84,6 +86,20 @@ struct ModelTexts {
   std::string connections;
 };
 
+// The multi-object restrictions, which no registry holds, in the
+// MULTI_OBJECT_DATA sections that the model reader reads in either form.
+std::string multi_object_data_text(tarq_sys* sys) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = open_memstream(&buffer, &size);
+  if (stream == nullptr) return {};
+  TARQ_write_multi_object_data(sys, stream, " ", 0);
+  std::fclose(stream);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
 ModelTexts compose(tarq_sys* sys, bool input_only, bool compress) {
   ModelTexts texts;
   write_ascii_time_section(sys, texts.time, compress);
@@ -93,6 +109,7 @@ ModelTexts compose(tarq_sys* sys, bool input_only, bool compress) {
     write_ascii_objects_of_type(sys, text, type, input_only, compress);
     texts.objects_by_type.emplace_back(type_name_of(lib, type), std::move(text));
   }
+  texts.objects_by_type.emplace_back("multi_object_data", multi_object_data_text(sys));
   write_ascii_connections(sys, texts.connections);
   return texts;
 }

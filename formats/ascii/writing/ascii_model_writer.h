@@ -1,7 +1,8 @@
 // The attribute form of the ASCII model format as a writer ("print ascii"):
 // the time definition, every object with a declaration line and one
 // attribute line (followed by its value) for each attribute that differs
-// from its default, and the connections. It walks the registries of the
+// from its default, the multi-object restrictions (no registry holds them)
+// in their MULTI_OBJECT_DATA sections, and the connections. It walks the registries of the
 // handle, so it knows no object type of its own; what it writes reads back
 // through the time section, declaration, attribute-line and CONNECT readers.
 #pragma once
