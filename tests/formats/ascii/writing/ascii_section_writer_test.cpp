@@ -22,6 +22,7 @@
 #include "formats/ascii/writing/ascii_reservoir_writer.h"
 #include "objects/groups/named_object_lists.h"
 #include "objects/reservoir/reservoir_levels.h"
+#include "records/market/market.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "include/tarq_yaml.h"
@@ -641,6 +642,39 @@ TEST_F(SaveCase, EveryObjectConnectionAndValueReadsBackTheSame) {
     EXPECT_NE(original.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(model_data(copy), original) << text;
+}
+
+// Two scenarios: the rows of every series that differs per scenario come
+// back into their scenarios, series the same in every scenario stay so, and
+// the market on a busbar is made before its connection is read.
+TEST_F(SaveCase, EveryScenarioRowAndTheMarketsConnectionReadBack) {
+  const std::string row = "0 0 20240101000000000 HOUR 0 -1 ";
+  ASSERT_EQ(read_source("SCENARIO declaration S2\nSCENARIO scenario_id S2\n2\n" + std::string(kWatercourseBody) +
+                        "RESERVOIR inflow Upper 0\n" + row + "M3/S 1\n20240101000000000 4\n"
+                        "RESERVOIR inflow Upper 1\n" + row + "M3/S 1\n20240101000000000 9\n"
+                        "BUSBAR declaration B\nMARKET declaration Spot\nMARKET sale_price Spot\n" + row + "NOK/MWH 1\n20240101000000000 30\n"
+                        "MARKET buy_price Spot 0\n" + row + "NOK/MWH 1\n20240101000000000 41\n"
+                        "MARKET buy_price Spot 1\n" + row + "NOK/MWH 1\n20240101000000000 51\n"
+                        "RESERVE_GROUP fcr_n_up_obligation Rg 0\n" + row + "MW 1\n20240101000000000 3\n"
+                        "RESERVE_GROUP fcr_n_up_obligation Rg 1\n" + row + "MW 1\n20240101000000000 6\n"
+                        "CONNECT MARKET/BUSBAR Spot B\n"),
+            0)
+      << output();
+  ASSERT_EQ(run(kSaveCase, {"case.dat"}), 0);
+  const std::string text = tarq_test::read_file("case.dat");
+  EXPECT_EQ(read_copy("case.dat"), 0) << text;
+  EXPECT_EQ(copy_errors + copy_warnings, 0);
+  // The busbar is made first in both, so that the emitter writes the pair
+  // from the same end.
+  EXPECT_EQ(model_data(copy), model_data(lib));
+  EXPECT_NE(text.find("CONNECT MARKET/BUSBAR Spot B"), std::string::npos);
+  EXPECT_GT(text.find("CONNECT MARKET/BUSBAR Spot B"), text.find("MULTI_MARKET declaration Spot"));
+  const auto* spot = dynamic_cast<const TARQ_MULTI_MARKET*>(copy->FindObject("market", "Spot"));
+  ASSERT_NE(spot, nullptr);
+  EXPECT_FALSE(spot->sale_price->scenario_dependent()) << "a one-row series keeps its one row";
+  EXPECT_EQ(spot->sale_price->get_value(0, 1), 30.0);
+  EXPECT_EQ(spot->buy_price->get_value(0, 0), 41.0);
+  EXPECT_EQ(spot->buy_price->get_value(0, 1), 51.0);
 }
 
 // The settings the run keeps for itself are written by "save case" for the
