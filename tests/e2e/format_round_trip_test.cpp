@@ -332,6 +332,12 @@ TEST_F(WholeModelRoundTrip, ACaseSavedAfterAnIncrementalRunRunsAgain) {
   EXPECT_EQ(copy->core->settings->plant_code, 0) << "the copy starts in the full description";
   run_model(copy);
   EXPECT_NEAR(copy->core->average_objective->grand_total, objective, 1e-6 * std::abs(objective));
+  // Run in the incremental description at once, without results of the full
+  // one, the plants take their heads from the start volumes.
+  TarqSystem* incremental = fresh();
+  EXPECT_TRUE(run_on_file(incremental, save_case.read, save_case.file));
+  for (const char* command : {"set code /incremental", "start sim 2"}) EXPECT_TRUE(run(incremental, command));
+  EXPECT_TRUE(incremental->core->last_run_ok);
 }
 
 }  // namespace
