@@ -10,7 +10,6 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +17,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "api/tarq_lib_system.h"
@@ -186,30 +183,7 @@ class WholeModelRoundTrip : public FormatRoundTrip {
     return copy;
   }
 
-  // The input as data, each association (a pair of objects whose relation
-  // carries no water, written once from either end) named smaller name
-  // first.
-  static std::string input_data(TarqSystem* lib) {
-    YAML::Node root = YAML::Load(TarqYaml::EmitToString(lib, true, false, true, false, false));
-    for (YAML::Node connection : root["connections"]) {
-      const std::string from_type = connection["from_type"].Scalar();
-      const std::string to_type = connection["to_type"].Scalar();
-      std::array<char, 16> category{};
-      TarqGetRelationCategory(lib, TarqGetObjectTypeIndex(lib, from_type.c_str()),
-                              TarqGetObjectTypeIndex(lib, to_type.c_str()), category.data());
-      if (std::string_view(category.data()) == "physical") continue;
-      const std::string from = connection["from"].Scalar();
-      const std::string to = connection["to"].Scalar();
-      if (std::tie(from_type, from) < std::tie(to_type, to)) continue;
-      connection["from"] = to;
-      connection["to"] = from;
-      connection["from_type"] = to_type;
-      connection["to_type"] = from_type;
-    }
-    YAML::Emitter out;
-    out << root;
-    return tarq_test::yaml_model_data(out.c_str());
-  }
+  static std::string input_data(TarqSystem* lib) { return tarq_test::input_model_data(lib); }
 
   // The multi-object restrictions as the section form writes them.
   static std::string restrictions(TarqSystem* lib) {

@@ -24,6 +24,7 @@
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/market/market.h"
 #include "records/plant/plant.h"
+#include "records/power_system/thermal.h"
 #include "records/reservoir/reservoir.h"
 #include "include/tarq_yaml.h"
 #include "objects/groups/multi_object_kinds.h"
@@ -675,6 +676,52 @@ TEST_F(SaveCase, EveryScenarioRowAndTheMarketsConnectionReadBack) {
   EXPECT_EQ(spot->sale_price->get_value(0, 1), 30.0);
   EXPECT_EQ(spot->buy_price->get_value(0, 0), 41.0);
   EXPECT_EQ(spot->buy_price->get_value(0, 1), 51.0);
+}
+
+// A thermal unit read from its THERMAL_UNIT section goes through every
+// writer whole: its series, its state before the horizon and its limits,
+// and its busbar (the second one).
+TEST_F(SaveCase, AThermalUnitGoesThroughEveryWriterWhole) {
+  const std::string row = "0 0 20240101000000000 HOUR 0 -1 ";
+  ASSERT_EQ(read_source(std::string(kWatercourseBody) + "BUSBAR declaration B1\nBUSBAR declaration B2\n"
+                        "THERMAL_UNIT Coal name\nTHERMAL_UNIT Coal max_prod\n" + row + "MW 1\n20240101000000000 10\n"
+                        "THERMAL_UNIT Coal startup_cost\n" + row + "NOK 1\n20240101000000000 80\n"
+                        "THERMAL_UNIT Coal efficiency_percent 38.5\nTHERMAL_UNIT Coal initial_production_mw 6\n"
+                        "THERMAL_UNIT Coal minutes_since_startup 600\nTHERMAL_UNIT Coal minutes_since_stop 1440\n"
+                        "THERMAL_UNIT Coal min_uptime_minutes 180\nTHERMAL_UNIT Coal min_downtime_minutes 120\n"
+                        "THERMAL_UNIT Coal max_ramping_up_mw 4\nTHERMAL_UNIT Coal max_ramping_down_mw 5\n"
+                        "CONNECT THERMAL/BUSBAR Coal B2\n"),
+            0)
+      << output();
+  const std::string original = tarq_test::input_model_data(lib);
+  for (const char* field : {"max_prod", "startcost", "efficiency_percent:38.5", "initial_production_mw:6",
+                            "minutes_since_startup:600", "minutes_since_stop:1440", "min_uptime_minutes:180",
+                            "min_downtime_minutes:120", "max_ramping_up_mw:4", "max_ramping_down_mw:5",
+                            "from:B2,from_type:busbar,to:Coal"}) {
+    EXPECT_NE(original.find(field), std::string::npos) << field;
+  }
+  // clang-format off
+  const struct {
+    const char* write;
+    const char* read;
+    const char* file;
+  } writers[] = {
+      {"save case",               "read model", "case.dat"},
+      {"print ascii /input_only", "read model", "model.ascii"},
+      {"print yaml /input_only",  "read yaml",  "model.yaml"},
+  };
+  // clang-format on
+  for (const auto& writer : writers) {
+    SCOPED_TRACE(writer.write);
+    ASSERT_TRUE(TarqExecuteCommand(lib, (std::string(writer.write) + " " + writer.file).c_str()));
+    TarqSystem* read_back = TarqInit(true, false);
+    const char* words[] = {writer.file};
+    EXPECT_TRUE(TarqExecuteCommand(read_back, writer.read, 0, nullptr, 1, words));
+    EXPECT_EQ(tarq_test::input_model_data(read_back), original) << tarq_test::read_file(writer.file);
+    ASSERT_EQ(read_back->core->thermal_units.size(), 1u);
+    EXPECT_NE(read_back->core->thermal_units[0]->busbar, nullptr);
+    TarqFree(read_back);
+  }
 }
 
 // The settings the run keeps for itself are written by "save case" for the
