@@ -216,7 +216,8 @@ class WholeModelRoundTrip : public FormatRoundTrip {
     YAML::Node plan(YAML::NodeType::Map);
     for (const PlanPart& part : kPlan) {
       for (const auto& object : results[part.type]) {
-        plan[std::string(part.type) + " " + object.first.Scalar() + " " + part.attribute] = object.second[part.attribute];
+        const std::string key = std::string(part.type) + " " + object.first.Scalar() + " " + part.attribute;
+        plan[key] = object.second[part.attribute];
       }
     }
     return plan;

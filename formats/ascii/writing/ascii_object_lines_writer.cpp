@@ -90,8 +90,6 @@ bool type_is_declared(const std::string& type_name) {
   return !TARQ_type_has_sections(type_name) && type_name != "scenario";
 }
 
-
-
 bool curves_in_sections(std::string_view type_name, std::string_view attribute_name) {
   return std::ranges::any_of(kCurvesInSections, [&](const CurvesInSections& row) {
     return row.type_name == type_name && row.name == attribute_name;
@@ -198,9 +196,9 @@ void TARQ_write_attribute_lines_of_sectioned_objects(tarq_sys* sys, std::FILE* f
   for (const auto& entry : lib.objects) {
     if (entry == nullptr || entry->object == nullptr) continue;
     const std::string type_name = type_name_of(lib, entry->object_type);
-    if (!TARQ_type_has_sections(type_name) || std::ranges::find(kSectionsWithAllLines, type_name) != std::end(kSectionsWithAllLines)) {
-      continue;
-    }
+    const bool all_lines_written =
+        std::ranges::find(kSectionsWithAllLines, type_name) != std::end(kSectionsWithAllLines);
+    if (!TARQ_type_has_sections(type_name) || all_lines_written) continue;
     std::vector<std::size_t> attributes;
     for (const std::size_t attribute : lib.GetAttributeIndices(entry->object_type, true, false)) {
       if (!curves_in_sections(type_name, lib.GetAttributeName(attribute))) attributes.push_back(attribute);
