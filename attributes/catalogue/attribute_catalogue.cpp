@@ -48,6 +48,7 @@ constexpr BlockRegistration kBlocks[] = {
     &TARQ_register_needle_comb_reserve_capability_attributes,
     &TARQ_register_contract_attributes,
     &TARQ_register_later_global_settings_attributes,
+    &TARQ_register_later_thermal_attributes,
 };
 // clang-format on
 

@@ -62,3 +62,5 @@ void TARQ_register_needle_comb_reserve_capability_attributes(TypeRegistries* lib
 void TARQ_register_contract_attributes(TypeRegistries* lib);
 // Settings added later, after the last block.
 void TARQ_register_later_global_settings_attributes(TypeRegistries* lib);
+// The thermal unit's state before the horizon and its limits, added later.
+void TARQ_register_later_thermal_attributes(TypeRegistries* lib);

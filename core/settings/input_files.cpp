@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include <fmt/core.h>
 
@@ -25,6 +26,36 @@ bool is_blank_line(const char* line) {
 }
 
 bool is_skipped_line(const char* line) { return line[0] == '#' || is_blank_line(line); }
+
+// A piece of a line longer than a piece: the line goes on after it.
+bool is_first_piece_of_longer_line(const char* line) {
+  const std::size_t length = std::strlen(line);
+  return length == kLinePieceLength && line[length - 1] != '\n';
+}
+
+// The rest of a file's physical line, passed over as it stands.
+void skip_rest_of_file_line(std::FILE* file) {
+  char piece[kInputLineSize];
+  while (std::fgets(piece, kInputLineSize, file) != nullptr) {
+    if (!is_first_piece_of_longer_line(piece)) return;
+  }
+}
+
+// Whether a file line is skipped. A comment line is skipped whole, whatever
+// its length. A piece of blanks that a longer line goes on after is no blank
+// line: the line is handed out, and its reader refuses it as too long.
+bool skip_file_line(const char* line, std::FILE* file) {
+  if (!is_first_piece_of_longer_line(line)) return is_skipped_line(line);
+  if (line[0] != '#') return false;
+  skip_rest_of_file_line(file);
+  return true;
+}
+
+// Whether the model-text line [start, end) is skipped: a comment line or a
+// line of blanks, judged on the whole line whatever its length.
+bool is_skipped_text_line(std::string_view line) {
+  return (!line.empty() && line.front() == '#') || line.find_first_not_of(" \t\n") == std::string_view::npos;
+}
 
 void replace_decimal_commas(tarq_sys* sys, char* line) {
   if (decimal_comma(sys) == 0) return;
@@ -64,7 +95,7 @@ char* read_file_line(tarq_sys* sys, char* line, std::FILE* file) {
       return nullptr;
     }
     if (record != nullptr) ++record->line_number;
-    if (is_skipped_line(line)) continue;
+    if (skip_file_line(line, file)) continue;
     const CommentMarker marker = comment_marker(line);
     if (marker == CommentMarker::kOpen) {
       ++depth;
@@ -124,15 +155,20 @@ char* read_model_text_line(tarq_sys* sys, char* line) {
     if (text.empty() || position < 0 || static_cast<std::size_t>(position) >= text.size()) return nullptr;
     const std::size_t start = static_cast<std::size_t>(position);
     const std::size_t line_end = text.find('\n', start);
-    std::size_t length = (line_end == std::string::npos) ? text.size() - start : line_end - start + 1;
-    length = std::min(length, kLinePieceLength);
+    const std::size_t whole = (line_end == std::string::npos) ? text.size() - start : line_end - start + 1;
+    // A skipped line is skipped whole: a piece of blanks at the start of a
+    // longer line is no blank line, and the rest of a long comment line is
+    // no line of its own.
+    if (is_skipped_text_line(std::string_view(text).substr(start, whole))) {
+      position = static_cast<int>(start + whole);
+      continue;
+    }
+    const std::size_t length = std::min(whole, kLinePieceLength);
     std::memcpy(line, text.data() + start, length);
     line[length] = '\0';
     position = static_cast<int>(start + length);
-    if (!is_skipped_line(line)) {
-      set_model_text_location(sys, start);
-      break;
-    }
+    set_model_text_location(sys, start);
+    break;
   }
   replace_decimal_commas(sys, line);
   return line;

@@ -34,11 +34,11 @@ constexpr int kGateFirstBranch = 0;
 constexpr int kGateSecondBranch = 1;
 
 // The level of a reservoir at (t, s) from its storage result; before the
-// horizon, from its start volume.
+// horizon, and in a run that has no results yet (a case read back and run
+// first in the incremental description), from its start volume.
 double reservoir_level(const tarq_reservoir& reservoir, int t, int s) {
-  if (t < 0) return reservoir_level_from_volume(reservoir, reservoir_start_volume(reservoir));
-  if (reservoir.storage == nullptr) {
-    throw TarqCoreException("Reservoir {:s} has no storage to take its level from", reservoir.name);
+  if (t < 0 || reservoir.storage == nullptr) {
+    return reservoir_level_from_volume(reservoir, reservoir_start_volume(reservoir));
   }
   return reservoir_level_from_volume(reservoir, reservoir.storage->get_value(t, s));
 }

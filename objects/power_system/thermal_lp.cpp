@@ -151,7 +151,7 @@ void limit_row(const UnitStep& at, LpRowKind<3> kind, char sense, int production
 // production and state before the horizon are on the right-hand side. A
 // limit not given (infinite) makes no row.
 void ramp_row(const UnitStep& at, LpRowKind<3> kind, char sense, int production, int on, double limit) {
-  if (!std::isfinite(limit)) return;
+  if (!std::isfinite(limit) || std::abs(limit) >= kThermalNoRampLimit) return;
   LpBuilder& lp = at.lp;
   const int row = lp.find_or_add(kind, at.t, at.s, at.u);
   lp.set_sense(row, sense);

@@ -1,11 +1,9 @@
 // Thermal units of a system and their connect; see thermal_units.h.
 #include "objects/power_system/thermal_units.h"
 
-#include <memory>
-#include <string>
-
 #include "core/connections/relations.h"
 #include "core/tarq_sys.h"
+#include "objects/naming/named_objects.h"
 #include "records/power_system/busbar.h"
 #include "records/power_system/thermal.h"
 
@@ -18,10 +16,7 @@ tarq_thermal_unit* TARQ_thermal_find(const tarq_sys* system, std::string_view na
 
 tarq_thermal_unit* TARQ_thermal_create(tarq_sys* system, std::string_view name) {
   if (TARQ_thermal_find(system, name) != nullptr) return nullptr;
-  auto unit = std::make_unique<tarq_thermal_unit>(std::string(name));
-  unit->index = static_cast<int>(system->thermal_units.size());
-  system->thermal_units.push_back(std::move(unit));
-  return system->thermal_units.back().get();
+  return TARQ_find_or_create_named(*system, system->thermal_units, name);
 }
 
 bool tarq_thermal_unit::connect(ObjectRelation& relation) {

@@ -1,6 +1,6 @@
 // Thermal units of a system: lookup and creation by name. A unit made here
-// is not registered with the library system (the object factory makes and
-// registers units the host names).
+// is registered with the system's handle like one the object factory makes,
+// so that the interface, the model writers and CONNECT lines reach it.
 #pragma once
 
 #include <string_view>
@@ -11,5 +11,6 @@ class tarq_thermal_unit;
 // The unit whose name equals the text (exact comparison), or null.
 tarq_thermal_unit* TARQ_thermal_find(const tarq_sys* system, std::string_view name);
 // A new unit of that name with every member at its default and index = the
-// list length, appended to the thermal list; null when the name is taken.
+// list length, registered with the handle when there is one and appended to
+// the thermal list; null when the name is taken.
 tarq_thermal_unit* TARQ_thermal_create(tarq_sys* system, std::string_view name);

@@ -3,17 +3,18 @@
 // are in objects/power_system/thermal_lp.h.
 #pragma once
 
-#include <limits>
 #include <memory>
 #include <string_view>
 
 #include "core/core_object.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 
 class tarq_busbar;
 
-// A ramping limit not given: the production may change freely between steps.
-inline constexpr double kThermalNoRampLimit = std::numeric_limits<double>::infinity();
+// A ramping limit not given (the library's 1e40): the production may change
+// freely between steps, and writers leave the limit out.
+inline constexpr double kThermalNoRampLimit = kValueNotGiven;
 
 class tarq_thermal_unit : public CoreObject {
  public:
@@ -28,9 +29,9 @@ class tarq_thermal_unit : public CoreObject {
   std::unique_ptr<TimeSeries> fuel_cost;            // NOK/MWh
   std::unique_ptr<TimeSeries> quadratic_fuel_cost;  // NOK/MWh
 
-  // State before the horizon and limits, read from the ASCII model format
-  // only. Minutes and MW; ramping limits are per time step, none until
-  // given.
+  // State before the horizon and limits: the THERMAL_UNIT section's keys,
+  // registered as attributes after the catalogue's first blocks. Minutes and
+  // MW; ramping limits are per time step, none until given.
   double efficiency_percent = 0.0;     // takes no part in the program
   double initial_production_mw = 0.0;  // above 0: the unit was running
   int minutes_since_startup = 0;

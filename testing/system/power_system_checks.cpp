@@ -91,7 +91,7 @@ void check_thermal(CheckFindings& findings, const tarq_thermal_unit& unit, int s
   }
   for (const RampLimit& limit : kRampLimits) {
     const double value = unit.*limit.member;
-    if (value >= 0.0) continue;  // NaN fails this test too; infinity is no limit
+    if (value >= 0.0) continue;  // NaN fails this test too; 1e40 (not given) is no limit
     findings.report_text(kUnfitValue, fmt::format("{:s}: the attribute {:s} is {:g}; a ramping limit must be 0 or "
                                                   "more (leave it out for no limit).",
                                                   object, limit.attribute, value));

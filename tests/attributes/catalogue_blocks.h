@@ -60,7 +60,8 @@ inline constexpr CatalogueBlock kCatalogueBlocks[] = {
 // clang-format off
 inline constexpr CatalogueBlock kCatalogueLaterBlocks[] = {
     {"global_settings",                1483,   1,  0},
+    {"thermal",                        1484,   8,  0},
 };
 // clang-format on
 
-inline constexpr std::size_t kCatalogueSize = 1484;
+inline constexpr std::size_t kCatalogueSize = 1492;

@@ -45,7 +45,11 @@ TEST_F(CatalogueTest, PowerSystemBlocksHoldTheirIndexRangesAndLegacyCode) {
   ASSERT_EQ(kMarketNetworkBlocks.size(), 18u);
   for (const BlockCase& expected : kMarketNetworkBlocks) {
     SCOPED_TRACE(expected.type);
-    const auto attributes = block(expected.type);
+    auto attributes = block(expected.type);
+    // A type's attributes added later follow the last block.
+    for (const CatalogueBlock& later : kCatalogueLaterBlocks) {
+      if (std::string_view(later.type) == expected.type) attributes.resize(attributes.size() - later.count);
+    }
     ASSERT_EQ(attributes.size(), expected.count);
     const size_t first = expected.first;
     for (size_t k = 0; k < attributes.size(); ++k) {

@@ -2,17 +2,27 @@
 // file -> model -> file -> model in the ASCII attribute form ("print
 // ascii"), the ASCII section form ("save case") and YAML, and the second
 // model is the first (values, connections, series), which is the
-// hand-written one; optimised, every format gives the same objective.
+// hand-written one; optimised, every format gives the same objective. A
+// model of every object kind with two scenarios goes through the three
+// writers as users run them, and each copy runs to the same plan.
 #include <gtest/gtest.h>
 
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "api/tarq_lib_system.h"
+#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
+#include "formats/ascii/sections/ascii_restriction_sections.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 #include "records/objective.h"
@@ -136,6 +146,173 @@ TEST_F(FormatRoundTrip, EachFormatGivesTheSameObjective) {
     SCOPED_TRACE(kFormats[i].name);
     EXPECT_NEAR(optimised_objective(copies[i]), objective, 1e-6 * std::abs(objective));
   }
+}
+
+// ---- The whole model through the three model writers ----
+
+// A writer as a user runs it, and the command that reads its file back.
+struct Writer {
+  const char* name;
+  const char* file;
+  const char* write;  // the command, the file name following it
+  const char* read;
+  bool keeps_restrictions;  // YAML has no form for multi-object restrictions
+};
+
+const Writer kWriters[] = {
+    {"print yaml", "written.yaml", "print yaml /input_only", "read yaml", false},
+    {"print ascii", "written.ascii", "print ascii /input_only", "read model", true},
+    {"save case", "written.dat", "save case", "read model", true},
+};
+
+// Three iterations of the full description, then two of the incremental.
+const char* const kRunCommands[] = {"start sim 3", "set code /incremental", "start sim 2"};
+
+class WholeModelRoundTrip : public FormatRoundTrip {
+ protected:
+  TarqSystem* whole_model() {
+    TarqSystem* lib = fresh();
+    EXPECT_TRUE(read_ascii(lib, std::string(TARQ_FIXTURE_DIR) + "/e2e/whole_model.ascii"));
+    return lib;
+  }
+
+  TarqSystem* written_and_read(const Writer& writer, TarqSystem* source) {
+    EXPECT_TRUE(run(source, std::string(writer.write) + " " + writer.file));
+    TarqSystem* copy = fresh();
+    EXPECT_TRUE(run_on_file(copy, writer.read, writer.file));
+    return copy;
+  }
+
+  static std::string input_data(TarqSystem* lib) { return tarq_test::input_model_data(lib); }
+
+  // The multi-object restrictions as the section form writes them.
+  static std::string restrictions(TarqSystem* lib) {
+    const std::string file = "restrictions.txt";
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    TARQ_write_multi_object_data(lib->core.get(), out, " ", 0);
+    std::fclose(out);
+    return tarq_test::read_file(file);
+  }
+
+  static void run_model(TarqSystem* lib) {
+    for (const char* command : kRunCommands) EXPECT_TRUE(run(lib, command)) << command;
+    EXPECT_TRUE(lib->core->last_run_ok);
+  }
+
+  // The plan: what every object does, step by step in each scenario.
+  static YAML::Node plan(TarqSystem* lib) {
+    struct PlanPart {
+      const char* type;
+      const char* attribute;
+    };
+    static constexpr PlanPart kPlan[] = {
+        {"reservoir", "storage"}, {"plant", "production"},   {"plant", "consumption"},    {"generator", "production"},
+        {"pump", "consumption"},  {"gate", "discharge"},     {"tunnel", "flow"},          {"river", "flow"},
+        {"ac_line", "flow"},      {"dc_line", "flow"},       {"market", "sale"},          {"market", "buy"},
+        {"contract", "trade"},    {"battery", "power_charge"}, {"battery", "power_discharge"},
+        {"wind", "power_delivered"}, {"solar", "power_delivered"}, {"thermal", "production"},
+    };
+    const YAML::Node results = YAML::Load(TarqYaml::EmitToString(lib, false, true, true, false, false))["model"];
+    YAML::Node plan(YAML::NodeType::Map);
+    for (const PlanPart& part : kPlan) {
+      for (const auto& object : results[part.type]) {
+        const std::string key = std::string(part.type) + " " + object.first.Scalar() + " " + part.attribute;
+        plan[key] = object.second[part.attribute];
+      }
+    }
+    return plan;
+  }
+};
+
+// The numbers of two result documents, value by value: series are texts of
+// numbers when they differ per scenario.
+void expect_same_numbers(const YAML::Node& a, const YAML::Node& b, const std::string& path) {
+  ASSERT_EQ(a.Type(), b.Type()) << path;
+  if (a.IsMap()) {
+    ASSERT_EQ(a.size(), b.size()) << path;
+    for (const auto& entry : a) {
+      const std::string key = entry.first.Scalar();
+      ASSERT_TRUE(b[key]) << path << "/" << key;
+      expect_same_numbers(entry.second, b[key], path + "/" + key);
+    }
+  } else if (a.IsSequence()) {
+    ASSERT_EQ(a.size(), b.size()) << path;
+    for (std::size_t i = 0; i < a.size(); ++i) expect_same_numbers(a[i], b[i], path + "/" + std::to_string(i));
+  } else if (a.IsScalar()) {
+    std::istringstream left(a.Scalar());
+    std::istringstream right(b.Scalar());
+    std::string x;
+    std::string y;
+    while (left >> x) {
+      ASSERT_TRUE(right >> y) << path;
+      char* end_x = nullptr;
+      char* end_y = nullptr;
+      const double u = std::strtod(x.c_str(), &end_x);
+      const double v = std::strtod(y.c_str(), &end_y);
+      if (*end_x != '\0' || *end_y != '\0' || std::isnan(u)) {
+        EXPECT_EQ(x, y) << path;
+      } else {
+        EXPECT_NEAR(u, v, 1e-6 * std::max(1.0, std::abs(u))) << path;
+      }
+    }
+    EXPECT_FALSE(right >> y) << path;
+  }
+}
+
+// The power side, reserves, groups, every waterway and both scenarios go
+// through every writer and back as the same data, and run to the same plan.
+TEST_F(WholeModelRoundTrip, EachWriterKeepsTheWholeModelAndItsPlan) {
+  TarqSystem* source = whole_model();
+  const std::string original = input_data(source);
+  for (const char* part : {"Coal", "max_ramping_up_mw", "min_uptime_minutes", "initial_production_mw", "ptdf",
+                           "Shaft", "Brook", "Creek", "loss_factor_1", "Bat", "Wind", "Sun", "Deal", "Rg", "Station_G1_fcr",
+                           "Bg", "Pg", "Dg", "Cg", "Vc", "S2", "Scenario #"}) {
+    EXPECT_NE(original.find(part), std::string::npos) << part;
+  }
+  const std::string source_restrictions = restrictions(source);
+  EXPECT_NE(source_restrictions.find("sum_production_time_step"), std::string::npos);
+  std::vector<TarqSystem*> copies;
+  for (const Writer& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    TarqSystem* copy = written_and_read(writer, source);
+    EXPECT_EQ(input_data(copy), original);
+    if (writer.keeps_restrictions) {
+      EXPECT_EQ(restrictions(copy), source_restrictions);
+    }
+    copies.push_back(copy);
+  }
+  run_model(source);
+  const double objective = source->core->average_objective->grand_total;
+  const YAML::Node source_plan = plan(source);
+  for (const char* part : {"thermal Coal production", "battery Bat power_charge", "river Brook flow",
+                           "market Spot sale", "pump Station_P1 consumption"}) {
+    EXPECT_TRUE(source_plan[part].IsMap()) << part;
+  }
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    SCOPED_TRACE(kWriters[i].name);
+    run_model(copies[i]);
+    EXPECT_NEAR(copies[i]->core->average_objective->grand_total, objective, 1e-6 * std::abs(objective));
+    expect_same_numbers(plan(copies[i]), source_plan, "plan");
+  }
+}
+
+// A case saved after a run in the incremental description reads back as
+// the model and runs again as the model did.
+TEST_F(WholeModelRoundTrip, ACaseSavedAfterAnIncrementalRunRunsAgain) {
+  TarqSystem* source = whole_model();
+  run_model(source);
+  const double objective = source->core->average_objective->grand_total;
+  const Writer& save_case = kWriters[2];
+  TarqSystem* copy = written_and_read(save_case, source);
+  EXPECT_EQ(copy->core->settings->plant_code, 0) << "the copy starts in the full description";
+  run_model(copy);
+  EXPECT_NEAR(copy->core->average_objective->grand_total, objective, 1e-6 * std::abs(objective));
+  // Run in the incremental description at once, without results of the full
+  // one, the plants take their heads from the start volumes.
+  TarqSystem* incremental = fresh();
+  EXPECT_TRUE(run_on_file(incremental, save_case.read, save_case.file));
+  for (const char* command : {"set code /incremental", "start sim 2"}) EXPECT_TRUE(run(incremental, command));
+  EXPECT_TRUE(incremental->core->last_run_ok);
 }
 
 }  // namespace

@@ -8,9 +8,15 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
+
+#include "include/tarq_lib_interface.h"
+#include "include/tarq_yaml.h"
 
 namespace tarq_test {
 
@@ -45,6 +51,32 @@ inline std::string yaml_model_data(const std::string& document) {
   std::string text = "time: " + yaml_data(root["time"]) + "\nmodel: " + yaml_data(root["model"]) + "\nconnections:\n";
   for (const std::string& connection : connections) text += connection + "\n";
   return text;
+}
+
+// The input of a handle as "print yaml /input_only /compress_txy" writes it,
+// as data. A pair of objects whose relation carries no water (an
+// association, written once from either end) is named smaller type and name
+// first, since which end writes it follows the order the objects were made.
+inline std::string input_model_data(TarqSystem* lib) {
+  YAML::Node root = YAML::Load(TarqYaml::EmitToString(lib, true, false, true, false, false));
+  for (YAML::Node connection : root["connections"]) {
+    const std::string from_type = connection["from_type"].Scalar();
+    const std::string to_type = connection["to_type"].Scalar();
+    std::array<char, 16> category{};
+    TarqGetRelationCategory(lib, TarqGetObjectTypeIndex(lib, from_type.c_str()),
+                            TarqGetObjectTypeIndex(lib, to_type.c_str()), category.data());
+    if (std::string_view(category.data()) == "physical") continue;
+    const std::string from = connection["from"].Scalar();
+    const std::string to = connection["to"].Scalar();
+    if (std::tie(from_type, from) < std::tie(to_type, to)) continue;
+    connection["from"] = to;
+    connection["to"] = from;
+    connection["from_type"] = to_type;
+    connection["to_type"] = from_type;
+  }
+  YAML::Emitter out;
+  out << root;
+  return yaml_model_data(out.c_str());
 }
 
 }  // namespace tarq_test

@@ -17,6 +17,7 @@
 #include "core/values/xyt.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_keyword_line.h"
+#include "formats/ascii/reading/ascii_model_reader.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
 #include "formats/ascii/reading/ascii_object_names.h"
 
@@ -177,12 +178,23 @@ double sy_number(std::string_view word) {
   return std::isfinite(value) ? value : 0.0;
 }
 
+// A line of an sy list: one that starts like a number (a time text key), or
+// a key that is a name (such as the AC line names of a busbar's transfer
+// factors) followed by one number, on a line that no keyword or object type
+// starts.
+bool is_sy_entry(AsciiInput& input, std::string_view line) {
+  if (has_number(line)) return true;
+  const std::vector<std::string_view> words = split_words(line, kNumberSeparators);
+  return words.size() == 2 && read_leading_double(words[1]).has_value() &&
+         !TARQ_is_ascii_keyword_line(input.sys(), line);
+}
+
 ValueState read_sy(ValueContext& c) {
   auto list = std::make_unique<SY>(0);
   const char* line = value_line(c);
   if (line == nullptr) return ValueState::kNotStored;
   for (; line != nullptr; line = c.input.next()) {
-    if (!has_number(line)) {
+    if (!is_sy_entry(c.input, line)) {
       c.input.unread();
       break;
     }

@@ -21,9 +21,18 @@ bool AsciiInput::is_piece_of_longer_line() const {
 }
 
 void AsciiInput::skip_rest_of_long_line() {
-  // The pieces that follow belong to the same physical line, up to the one
-  // that holds its line end.
-  while (read_input_line(sys_, line_.data(), file_) != nullptr) {
+  // The rest of the physical line is passed over as it stands, up to its line
+  // end. The line reader would skip a piece of blanks as a blank line and
+  // hand out the next line in its place, which would be lost with the long
+  // line and would move the line number on.
+  if (file_ == nullptr) {
+    const std::string& text = sys_->model_text;
+    const std::size_t from = std::min(static_cast<std::size_t>(std::max(sys_->model_text_position, 0)), text.size());
+    const std::size_t end = text.find('\n', from);
+    sys_->model_text_position = static_cast<int>(end == std::string::npos ? text.size() : end + 1);
+    return;
+  }
+  while (std::fgets(line_.data(), static_cast<int>(line_.size()), file_) != nullptr) {
     const std::size_t length = std::strlen(line_.data());
     if (length < kLongestLine || line_[length - 1] == '\n') return;
   }

@@ -36,7 +36,8 @@ BlockResult TARQ_read_network_section(AsciiInput& input, std::string_view number
 
 // ---- Writers (fields followed by `separator`) ----
 
-// The series of every market as MULTI_MARKET lines that name the market.
+// Every market: its declaration, then its series as MULTI_MARKET lines
+// that name the market (the series' first scenario row, no scenario word).
 void TARQ_write_market_series(tarq_sys* sys, std::FILE* file, const char* separator, int scenario);
 // The trade curves of every contract.
 void TARQ_write_contract_curves(tarq_sys* sys, std::FILE* file, const char* separator);

@@ -68,13 +68,6 @@ constexpr IntSettingRow kIntSettings[] = {
     {"dis_ramp_penalty_flag",     &C::production_ramp_penalty_flag,        nullptr},
     {"dyn_seg_flag",              &C::dyn_pq_seg_flag,                     nullptr},
     {"dyn_mip_seg_flag",          &C::dyn_mip_pq_seg_flag,                 nullptr},
-    // Settings the run keeps for itself, which "save case" writes: a saved
-    // case reads them back as they were.
-    {"max_iter",                  &C::max_iter,                            nullptr},
-    {"full_iter",                 &C::full_iter,                           nullptr},
-    {"finished",                  &C::finished,                            nullptr},
-    {"plant_code",                &C::plant_code,                          nullptr},
-    {"run_test",                  &C::run_test,                            nullptr},
 };
 
 struct RealSettingRow {
@@ -89,12 +82,15 @@ constexpr RealSettingRow kRealSettings[] = {
     {"gate_ramp_penalty",      &C::gate_ramp_penalty_cost,            nullptr},
     {"discharge_ramp_penalty", &C::plant_discharge_ramp_penalty_cost, &C::production_ramp_penalty_cost},
     {"power_limit_penalty",    &C::power_limit_penalty_cost,          nullptr},
-    // Kept by the run and written by "save case", as above.
-    {"accuracy",               &C::accuracy,                          nullptr},
-    {"bypass_maxcap",          &C::bypass_maxcap,                     nullptr},
-    {"gate_maxcap",            &C::gate_maxcap,                       nullptr},
-    {"overflow_maxcap",        &C::overflow_maxcap,                   nullptr},
-    {"reserve_penalty",        &C::reserve_penalty,                   nullptr},
+};
+
+// Settings the run keeps for itself, which "save case" writes for the eye
+// ("not read by read model"): their value lines are read past. Taken back,
+// a case saved in the incremental description would start there, without
+// the results of the full one.
+constexpr std::string_view kRunSettingsReadPast[] = {
+    "max_iter", "full_iter", "finished", "plant_code", "run_test",
+    "accuracy", "bypass_maxcap", "gate_maxcap", "overflow_maxcap", "reserve_penalty",
 };
 
 struct TextSettingRow {
@@ -310,7 +306,7 @@ BlockResult TARQ_read_optimization_section(AsciiInput& input, const KeywordLine&
   const std::string& code = line.code;
   if (code == "time") {
     read_horizon(input, settings, result);
-  } else if (code == "id") {
+  } else if (code == "id" || std::ranges::find(kRunSettingsReadPast, code) != std::end(kRunSettingsReadPast)) {
     value_line(input, result);
   } else if (code == "presim") {
     input.next();

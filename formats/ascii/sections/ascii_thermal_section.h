@@ -3,7 +3,7 @@
 // or holding its value as the fourth word for a value key:
 //   THERMAL_UNIT U1 name
 //   THERMAL_UNIT U1 max_ramping_up_mw 25
-// "name" makes the unit (not registered with the library system); every
+// "name" makes the unit (registered with the handle like any object); every
 // other key needs the unit.
 #pragma once
 

@@ -19,6 +19,7 @@
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "core/values/xyt.h"
+#include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/writing/ascii_model_writer.h"
 
 namespace {
@@ -48,21 +49,44 @@ struct TimeValuePair {
   std::string value;
 };
 
-std::vector<TimeValuePair> written_pairs(const TimeSeries& series, bool compress, bool all_points) {
+// The points a block writes: all of them, or all but the last. With
+// `compress` a point is left out when, in every row written, its value text
+// equals that of the last point kept: every row of a series keeps the same
+// points, so that each row read back lines up with the others.
+std::vector<int> written_points(const TimeSeries& series, int rows, bool compress, bool all_points) {
+  const int n = all_points ? series.point_count() : std::max(0, series.point_count() - 1);
+  std::vector<int> points;
+  for (int i = 0; i < n; ++i) {
+    const bool repeats = compress && !points.empty() && [&] {
+      for (int row = 0; row < rows; ++row) {
+        if (number(series.get_value(i, row)) != number(series.get_value(points.back(), row))) return false;
+      }
+      return true;
+    }();
+    if (!repeats) points.push_back(i);
+  }
+  return points;
+}
+
+std::vector<TimeValuePair> written_pairs(const TimeSeries& series, int row, const std::vector<int>& points) {
   std::vector<TimeValuePair> pairs;
   for (int i = 0; i < series.history_size(); ++i) {
     pairs.push_back({time_after(series.start_text(), kMinuteUnit, series.history_time(i)),
                      number(series.history_value(i))});
   }
-  const int n = all_points ? series.point_count() : std::max(0, series.point_count() - 1);
-  std::optional<std::string> last_kept;
-  for (int i = 0; i < n; ++i) {
-    std::string value = number(series.get_value(i, 0));
-    if (compress && last_kept && *last_kept == value) continue;
-    last_kept = value;
-    pairs.push_back({time_after(series.start_text(), series.time_unit, series.offset(i)), std::move(value)});
+  for (const int i : points) {
+    pairs.push_back({time_after(series.start_text(), series.time_unit, series.offset(i)),
+                     number(series.get_value(i, row))});
   }
   return pairs;
+}
+
+// The value rows of a series that the model's scenarios read back: one row
+// for a series that is the same in every scenario, one per scenario for one
+// that differs.
+int scenario_rows(const tarq_sys* sys, const TimeSeries& series) {
+  if (!series.scenario_dependent()) return 1;
+  return std::max(1, std::min(series.scenario_count(), sys->n_scenarios));
 }
 
 // ---- One writer per data type; each answers nothing and writes nothing
@@ -164,12 +188,23 @@ void write_xyt(ValueContext& c) {
 
 // End-state series carry one point more than the horizon's steps: all of
 // them are written; of the others the last point, past the horizon, is not.
+// A series that differs per scenario is written as one attribute line per
+// scenario, the scenario's number after the name, each with its own row.
 void write_txy(ValueContext& c) {
   bool found = false;
   const TimeSeries* series = c.lib.GetTxyValue(c.object, c.attribute, found);
   if (series == nullptr || series->point_count() == 0) return;
-  c.text += c.line;
-  write_ascii_txy_block(*series, c.text, c.compress, c.lib.IsEndStateAttribute(c.attribute));
+  const bool all_points = c.lib.IsEndStateAttribute(c.attribute);
+  const int rows = scenario_rows(c.lib.core.get(), *series);
+  if (rows == 1) {
+    c.text += c.line;
+    write_ascii_txy_block(*series, c.text, c.compress, all_points);
+    return;
+  }
+  for (int row = 0; row < rows; ++row) {
+    c.text += ascii_line_of_scenario(c.line, row);
+    write_ascii_txy_block(*series, c.text, c.compress, all_points, row);
+  }
 }
 
 // clang-format off
@@ -216,8 +251,14 @@ void write_ascii_xy_block(const XY& curve, std::string& text) {
   text += "\n";
 }
 
-void write_ascii_txy_block(const TimeSeries& series, std::string& text, bool compress, bool all_points) {
-  const std::vector<TimeValuePair> pairs = written_pairs(series, compress, all_points);
+std::string ascii_line_of_scenario(std::string_view line, int scenario) {
+  return fmt::format("{:s} {:d}\n", without_line_end(line), scenario);
+}
+
+void write_ascii_txy_block(const TimeSeries& series, std::string& text, bool compress, bool all_points, int row) {
+  const int rows = series.scenario_dependent() ? series.scenario_count() : 1;
+  const std::vector<int> points = written_points(series, rows, compress, all_points);
+  const std::vector<TimeValuePair> pairs = written_pairs(series, row, points);
   const std::string start = series.has_history() ? pairs.front().time : std::string(series.start_text());
   text += "#Id Number Start_Time Time_unit Period Data_type Y_unit Pts\n";
   text += fmt::format("{:d} {:d} {:s} {:s} {:d} {:d} {:s} {:d}\n", series.id, series.number, start,

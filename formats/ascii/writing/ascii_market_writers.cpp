@@ -37,13 +37,18 @@ constexpr MarketSeriesRow kMarketSeries[] = {
 
 }  // namespace
 
+// Each market is declared first, so that a market without series is made as
+// well; its series follow without a scenario word, which would make a series
+// the same in every scenario differ per scenario (the rows of one that
+// differs follow all objects as attribute lines).
 void TARQ_write_market_series(tarq_sys* sys, std::FILE* file, const char* s, int scenario) {
   for (const auto& market : sys->markets) {
     const std::string name = ascii_section_name(market->name);
+    std::fprintf(file, "\nMULTI_MARKET%sdeclaration%s%s%s\n", s, s, name.c_str(), s);
     for (const MarketSeriesRow& row : kMarketSeries) {
       const TimeSeries* series = ((*market).*row.series).get();
       if (series == nullptr) continue;
-      std::fprintf(file, "\nMULTI_MARKET%s%s%s%s%s%i\n", s, row.code, s, name.c_str(), s, scenario);
+      std::fprintf(file, "\nMULTI_MARKET%s%s%s%s%s\n", s, row.code, s, name.c_str(), s);
       write_txy_block(file, *series, s, scenario);
     }
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "formats/ascii/reading/ascii_object_names.h"
+#include "formats/ascii/sections/ascii_restriction_sections.h"
+#include "records/scenario.h"
 
 namespace {
 
@@ -82,15 +86,30 @@ struct ModelTexts {
   std::string connections;
 };
 
+// The multi-object restrictions, which no registry holds, in the
+// MULTI_OBJECT_DATA sections that the model reader reads in either form.
+std::string multi_object_data_text(tarq_sys* sys) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = open_memstream(&buffer, &size);
+  if (stream == nullptr) return {};
+  TARQ_write_multi_object_data(sys, stream, " ", 0);
+  std::fclose(stream);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
 ModelTexts compose(tarq_sys* sys, bool input_only, bool compress) {
   ModelTexts texts;
   write_ascii_time_section(sys, texts.time, compress);
   const tarq_lib_system& lib = *sys->lib_system;
-  for (std::size_t type = 0; type < lib.object_types.size(); ++type) {
+  for (const std::size_t type : TARQ_ascii_written_type_order(lib)) {
     std::string text;
     write_ascii_objects_of_type(sys, text, type, input_only, compress);
     texts.objects_by_type.emplace_back(type_name_of(lib, type), std::move(text));
   }
+  texts.objects_by_type.emplace_back("multi_object_data", multi_object_data_text(sys));
   write_ascii_connections(sys, texts.connections);
   return texts;
 }
@@ -127,6 +146,12 @@ struct ObjectHeading {
   bool is_input;
 };
 
+// Every handle has its first scenario from the start: a declaration would
+// make it a second time.
+bool made_with_the_handle(const tarq_sys* sys, const tarq_lib_system& lib, std::size_t object) {
+  return !sys->scenarios.empty() && lib.objects[object]->object == sys->scenarios.front().get();
+}
+
 ObjectHeading object_heading(const tarq_lib_system& lib, std::size_t object) {
   const ObjectEntry& entry = *lib.objects[object];
   const ObjectTypeDescriptor& type = *lib.object_types[entry.object_type];
@@ -161,6 +186,16 @@ void write_ascii_time_section(const tarq_sys* sys, std::string& text, bool compr
   write_ascii_txy_block(resolution, text, compress, true);
 }
 
+std::vector<std::size_t> TARQ_ascii_written_type_order(const tarq_lib_system& lib) {
+  std::vector<std::size_t> order;
+  const std::optional<std::size_t> scenario = lib.FindObjectTypeIndex("scenario");
+  if (scenario) order.push_back(*scenario);
+  for (std::size_t type = 0; type < lib.object_types.size(); ++type) {
+    if (type != scenario) order.push_back(type);
+  }
+  return order;
+}
+
 void write_ascii_objects_of_type(tarq_sys* sys, std::string& text, std::size_t object_type, bool input_only,
                                  bool compress) {
   const tarq_lib_system& lib = *sys->lib_system;
@@ -176,7 +211,9 @@ void write_ascii_objects_of_type(tarq_sys* sys, std::string& text, std::size_t o
 void write_ascii_object(tarq_sys* sys, std::string& text, const std::vector<std::size_t>& attributes,
                         std::size_t object, bool compress) {
   const ObjectHeading heading = object_heading(*sys->lib_system, object);
-  if (heading.is_input) text += heading.keyword + " declaration " + heading.name + "\n\n";
+  if (heading.is_input && !made_with_the_handle(sys, *sys->lib_system, object)) {
+    text += heading.keyword + " declaration " + heading.name + "\n\n";
+  }
   write_ascii_attribute_lines(sys, text, attributes, object, compress);
 }
 

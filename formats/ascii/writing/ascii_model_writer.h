@@ -1,18 +1,21 @@
 // The attribute form of the ASCII model format as a writer ("print ascii"):
 // the time definition, every object with a declaration line and one
 // attribute line (followed by its value) for each attribute that differs
-// from its default, and the connections. It walks the registries of the
+// from its default, the multi-object restrictions (no registry holds them)
+// in their MULTI_OBJECT_DATA sections, and the connections. It walks the registries of the
 // handle, so it knows no object type of its own; what it writes reads back
 // through the time section, declaration, attribute-line and CONNECT readers.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ObjectRelation;
 class TimeSeries;
 class XY;
+class tarq_lib_system;
 class tarq_sys;
 
 // The not-given marker, written "NaN".
@@ -22,17 +25,27 @@ inline constexpr double kAsciiNotGiven = 1e40;
 // printf "%.*g" with `precision` significant digits.
 std::string ascii_number_text(int precision, double value, double marker);
 
-// Value blocks appended to `text`. A TXY block holds the first scenario row:
-// its history entries first, then its points (every point with
-// `all_points`, else all but the last), a point whose value text repeats
-// the last kept one left out with `compress`.
+// Value blocks appended to `text`. A TXY block holds one scenario row of the
+// series (the first unless `row` says otherwise): its history entries first,
+// then its points (every point with `all_points`, else all but the last),
+// with `compress` a point left out when in every row its value text repeats
+// that of the last point kept.
 void write_ascii_xy_block(const XY& curve, std::string& text);
-void write_ascii_txy_block(const TimeSeries& series, std::string& text, bool compress, bool all_points);
+void write_ascii_txy_block(const TimeSeries& series, std::string& text, bool compress, bool all_points, int row = 0);
+
+// An attribute line (with its line end) that names the scenario whose row
+// its block holds: the scenario's number after the object's name.
+std::string ascii_line_of_scenario(std::string_view line, int scenario);
 
 // The step-length series as the time-resolution reader leaves it: a series
 // without a y unit takes its time unit there, so it is written with it and
 // the file reads back to what it says.
 TimeSeries TARQ_time_resolution_as_read(const TimeSeries& resolution);
+
+// The object types in the order their objects are written: the scenarios
+// first, since every series that differs per scenario names its scenario,
+// then the others in registration order.
+std::vector<std::size_t> TARQ_ascii_written_type_order(const tarq_lib_system& lib);
 
 // The parts of the model text.
 void write_ascii_time_section(const tarq_sys* sys, std::string& text, bool compress);

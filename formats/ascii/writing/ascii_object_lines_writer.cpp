@@ -21,6 +21,29 @@ constexpr std::string_view kTypesWithSections[] = {
     "gate", "junction", "junction_gate", "tunnel", "river", "creek_intake",
     "market", "contract",
 };
+// Types whose sections end with the attribute lines of all their values,
+// and the types the system makes itself, whose values no attribute line of
+// a saved case sets.
+constexpr std::string_view kSectionsWithAllLines[] = {
+    "tunnel", "river", "creek_intake", "system", "lp_model",
+};
+// The curve lists the sections write curve by curve, each through a line
+// that adds one curve to the list: written again, the list would hold every
+// curve twice.
+struct CurvesInSections {
+  std::string_view type_name;
+  std::string_view name;
+};
+constexpr CurvesInSections kCurvesInSections[] = {
+    {"reservoir",          "water_value_input"},
+    {"plant",              "tailrace_loss"},
+    {"plant",              "intake_loss"},
+    {"generator",          "turb_eff_curves"},
+    {"pump",               "turb_eff_curves"},
+    {"needle_combination", "turb_eff_curves"},
+    {"gate",               "functions_meter_m3s"},
+    {"gate",               "functions_deltameter_m3s"},
+};
 // The values the sections of a type leave out, by attribute name. Their
 // section data codes would not give them back as they are: "max_constr"
 // and "ramping_up" choose the volume or the level member by the unit of the
@@ -61,12 +84,16 @@ constexpr MadeBySections kMadeBySections[] = {
 
 std::string type_name_of(const tarq_lib_system& lib, std::size_t type) { return lib.GetObjectTypeName(type).value_or(""); }
 
-// The handle keeps the scenarios apart from the model unless there are
-// several, as the attribute form does.
-bool type_is_declared(const tarq_sys* sys, const std::string& type_name) {
-  if (TARQ_type_has_sections(type_name)) return false;
-  if (type_name == "scenario") return sys->n_scenarios > 1;
-  return true;
+// The scenarios are written before every other object
+// (TARQ_write_scenario_objects).
+bool type_is_declared(const std::string& type_name) {
+  return !TARQ_type_has_sections(type_name) && type_name != "scenario";
+}
+
+bool curves_in_sections(std::string_view type_name, std::string_view attribute_name) {
+  return std::ranges::any_of(kCurvesInSections, [&](const CurvesInSections& row) {
+    return row.type_name == type_name && row.name == attribute_name;
+  });
 }
 
 // Either way round: a unit made after its plant is related from its own end.
@@ -133,10 +160,21 @@ void TARQ_write_declared_object(tarq_sys* sys, std::FILE* file, const ObjectEntr
   put(file, text);
 }
 
+void TARQ_write_scenario_objects(tarq_sys* sys, std::FILE* file) {
+  const tarq_lib_system& lib = *sys->lib_system;
+  const std::optional<std::size_t> type = lib.FindObjectTypeIndex("scenario");
+  if (!type || sys->n_scenarios < 2) return;
+  for (const auto& entry : lib.objects) {
+    if (entry == nullptr || entry->object == nullptr || entry->object_type != *type) continue;
+    std::fprintf(file, "\n");
+    TARQ_write_declared_object(sys, file, *entry);
+  }
+}
+
 void TARQ_write_declared_objects(tarq_sys* sys, std::FILE* file) {
   const tarq_lib_system& lib = *sys->lib_system;
   for (std::size_t type = 0; type < lib.object_types.size(); ++type) {
-    if (!type_is_declared(sys, type_name_of(lib, type))) continue;
+    if (!type_is_declared(type_name_of(lib, type))) continue;
     for (const auto& entry : lib.objects) {
       if (entry == nullptr || entry->object == nullptr || entry->object_type != type) continue;
       std::fprintf(file, "\n");
@@ -150,5 +188,23 @@ void TARQ_write_remaining_connections(tarq_sys* sys, std::FILE* file, const Writ
     if (written.contains(std::minmax<const CoreObject*>(relation->from, relation->to))) continue;
     if (made_by_sections(*relation)) continue;
     put(file, ascii_connection_line(*relation));
+  }
+}
+
+void TARQ_write_attribute_lines_of_sectioned_objects(tarq_sys* sys, std::FILE* file) {
+  const tarq_lib_system& lib = *sys->lib_system;
+  for (const auto& entry : lib.objects) {
+    if (entry == nullptr || entry->object == nullptr) continue;
+    const std::string type_name = type_name_of(lib, entry->object_type);
+    const bool all_lines_written =
+        std::ranges::find(kSectionsWithAllLines, type_name) != std::end(kSectionsWithAllLines);
+    if (!TARQ_type_has_sections(type_name) || all_lines_written) continue;
+    std::vector<std::size_t> attributes;
+    for (const std::size_t attribute : lib.GetAttributeIndices(entry->object_type, true, false)) {
+      if (!curves_in_sections(type_name, lib.GetAttributeName(attribute))) attributes.push_back(attribute);
+    }
+    std::string text;
+    write_ascii_attribute_lines(sys, text, attributes, entry->index, false);
+    put(file, text);
   }
 }

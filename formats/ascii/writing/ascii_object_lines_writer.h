@@ -32,9 +32,9 @@ void TARQ_write_attribute_lines(tarq_sys* sys, std::FILE* file, const ObjectEntr
 // The entry of an object; null for one the handle does not know.
 const ObjectEntry* TARQ_entry_of(tarq_sys* sys, const CoreObject* object);
 
-// After an object's sections: the attribute lines of the values that its
-// type's sections do not carry (a gate's linear relation, a plant's ramping
-// limits, a reservoir's level limits and ramping limits).
+// After an object's sections in the list form: the attribute lines of the
+// values that its type's sections do not carry (a gate's linear relation, a
+// plant's ramping limits, a reservoir's level limits and ramping limits).
 void TARQ_write_values_beside_sections(tarq_sys* sys, std::FILE* file, const CoreObject* object);
 
 // Whether the section form writes the objects of the type by sections of
@@ -45,8 +45,20 @@ bool TARQ_type_has_sections(std::string_view type_name);
 void TARQ_write_declared_object(tarq_sys* sys, std::FILE* file, const ObjectEntry& entry);
 
 // Each object of the types without sections of their own: its declaration
-// and its attribute lines.
+// and its attribute lines. The scenarios are left to
+// TARQ_write_scenario_objects.
 void TARQ_write_declared_objects(tarq_sys* sys, std::FILE* file);
+
+// The scenarios of a model of several, declared with their attribute lines:
+// written before any other object, since every series that differs per
+// scenario names its scenario.
+void TARQ_write_scenario_objects(tarq_sys* sys, std::FILE* file);
+
+// After every object has been written: the attribute lines of the values
+// of each object whose type has sections, which carry values the sections
+// hold in part (series that differ per scenario, of which a section holds
+// the first row), round or leave out.
+void TARQ_write_attribute_lines_of_sectioned_objects(tarq_sys* sys, std::FILE* file);
 
 // The CONNECT lines of the relations not yet written, leaving out those the
 // sections make as they are read (a plant's units, a generator's needle

@@ -78,13 +78,13 @@ void write_inflow(tarq_sys* sys, const SectionHead& head, const ObjectRecord& re
   write_series_item(head, "inflow", inflow);
 }
 
-// The attribute line reader takes "water_value_input" as one curve of the
-// list and "energy_value_input" as one number on the next line. A reservoir
-// valued by cuts gets neither.
+// The attribute line reader takes each "water_value_input" line as one curve
+// of the list and "energy_value_input" as one number on the next line. A
+// reservoir valued by cuts gets neither.
 void write_water_values(const SectionHead& head, const R& reservoir) {
   if (reservoir.cuts != nullptr) return;
   if (reservoir.water_value_input && !reservoir.water_value_input->empty()) {
-    write_curve_item(head, "water_value_input", reservoir.water_value_input->curve(0));
+    write_curves_item(head, "water_value_input", *reservoir.water_value_input);
   }
   if (reservoir.energy_value_input > 0.0) {
     write_keyword_line(head, "energy_value_input");

@@ -150,7 +150,6 @@ void write_first_output_connections(tarq_sys* sys, const ConnectionOutput& out, 
 // A plant's sections, then those of its generators and of its pumps.
 void write_plant_with_units(tarq_sys* sys, std::FILE* file, const ObjectRecord* record, int scenario) {
   TARQ_write_plant_section(sys, record, file, kSeparator, scenario);
-  TARQ_write_values_beside_sections(sys, file, record->object);
   const auto* plant = dynamic_cast<const tarq_plant*>(record->object);
   if (plant == nullptr) return;
   for (int n = 1; n <= static_cast<int>(plant->generators.size()); ++n) {
@@ -187,7 +186,10 @@ void write_member(tarq_sys* sys, std::FILE* file, const ObjectRecord* member, co
       TARQ_write_gate_section(member, file, kSeparator, scenario);
       TARQ_write_values_beside_sections(sys, file, member->object);
       break;
-    case HKW_PLANT: write_plant_with_units(sys, file, member, scenario); break;
+    case HKW_PLANT:
+      write_plant_with_units(sys, file, member, scenario);
+      TARQ_write_values_beside_sections(sys, file, member->object);
+      break;
     case HKW_JUNCTION: TARQ_write_junction_section(member, file, kSeparator); break;
     case HKW_JUNCTION_GATE: TARQ_write_junction_gate_section(member, file, kSeparator, scenario); break;
     default: break;
@@ -227,16 +229,14 @@ int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, i
   write_head(file, file_name);
   write_size(sys, file);
   TARQ_write_optimization_sections(sys, file, kSeparator);
+  TARQ_write_scenario_objects(sys, file);
   write_table(sys, file, HKW_RESERVOIR, [&](const ObjectRecord* record) {
     TARQ_write_reservoir_section(sys, record, file, kSeparator, nullptr, scenario);
-    TARQ_write_values_beside_sections(sys, file, record->object);
   });
   write_table(sys, file, HKW_PLANT,
               [&](const ObjectRecord* record) { write_plant_with_units(sys, file, record, scenario); });
-  write_table(sys, file, HKW_GATE, [&](const ObjectRecord* record) {
-    TARQ_write_gate_section(record, file, kSeparator, scenario);
-    TARQ_write_values_beside_sections(sys, file, record->object);
-  });
+  write_table(sys, file, HKW_GATE,
+              [&](const ObjectRecord* record) { TARQ_write_gate_section(record, file, kSeparator, scenario); });
   // A creek intake's section makes the junction below it, which the
   // junction's own section then completes.
   write_entries(sys, file, "creek_intake",
@@ -256,7 +256,6 @@ int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, i
   std::fprintf(file, "\n");
   WrittenConnections written;
   TARQ_write_connection_data(sys, file, kSeparator, nullptr, &written);
-  TARQ_write_remaining_connections(sys, file, written);
   std::fprintf(file, "\n");
   TARQ_write_startres_section(sys, file, kSeparator, nullptr);
   std::fprintf(file, "\n");
@@ -265,6 +264,11 @@ int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, i
   TARQ_write_contract_curves(sys, file, kSeparator);
   std::fprintf(file, "\n");
   TARQ_write_network_sections(sys, sys->network_areas.get(), file, kSeparator, scenario);
+  // The other relations join objects that the sections above make, markets
+  // and contracts among them: their lines follow every object.
+  std::fprintf(file, "\n");
+  TARQ_write_remaining_connections(sys, file, written);
+  TARQ_write_attribute_lines_of_sectioned_objects(sys, file);
   return close_model_file(sys, file, file_name);
 }
 

@@ -35,7 +35,9 @@ TEST(ThermalUnits, CreateFindAndConnect) {
   EXPECT_EQ(TARQ_thermal_create(&sys, "U1"), nullptr) << "a name is taken once";
   EXPECT_EQ(sys.thermal_units.size(), 2u);
   EXPECT_EQ(second->index, 1);
-  EXPECT_EQ(first->entry, nullptr) << "not registered with the library system";
+  ASSERT_NE(first->entry, nullptr) << "registered with the handle like any object";
+  EXPECT_EQ(first->entry->name, "U1");
+  EXPECT_EQ(lib.FindObject("thermal", "U2"), second);
   EXPECT_EQ(TARQ_thermal_find(&sys, "U2"), second);
   EXPECT_EQ(TARQ_thermal_find(&sys, "U"), nullptr);
   EXPECT_EQ(first->n_segments, 0);

@@ -9,10 +9,12 @@
 
 #include "core/connections/object_tables.h"
 #include "core/settings/global_settings.h"
+#include "core/values/sy.h"
 #include "core/values/time_series.h"
 #include "core/values/xyn.h"
 #include "formats/ascii/reading/ascii_model_reader.h"
 #include "formats/ascii/reading/ascii_object_names.h"
+#include "records/power_system/busbar.h"
 #include "records/reservoir/reservoir.h"
 #include "tests/formats/ascii/ascii_test_support.h"
 
@@ -86,6 +88,25 @@ TEST_F(AsciiLines, DeclarationsAndAttributeWords) {
   EXPECT_EQ(read("RESERVOIR MAX_VOL Lake1\n5\n"), 4);
   EXPECT_EQ(printed(3493).size(), 1u);
   EXPECT_EQ(double_value("reservoir", "Lake1", "max_vol"), 120.5);
+}
+
+// A busbar's transfer factors are keyed by line names: each "name number"
+// line is an entry, up to the next keyword line, which is read as one.
+TEST_F(AsciiLines, SyEntriesKeyedByNamesEndAtTheNextKeywordLine) {
+  EXPECT_EQ(read("BUSBAR declaration B\nBUSBAR ptdf B\n#string y_value\nL1 0.5\nLine_2 -0.25\n"
+                 "20240101000000000 3\nSCENARIO 1\nBUSBAR declaration After\n"),
+            0);
+  EXPECT_EQ(errors_ + warnings_, 0) << "SCENARIO 1 is a keyword line, not an entry";
+  const auto* busbar = dynamic_cast<const tarq_busbar*>(lib->FindObject("busbar", "B"));
+  ASSERT_NE(busbar, nullptr);
+  ASSERT_NE(busbar->ptdf, nullptr);
+  ASSERT_EQ(busbar->ptdf->size(), 3);
+  EXPECT_EQ(busbar->ptdf->key_at(0), "L1");
+  EXPECT_EQ(busbar->ptdf->value_at(0), 0.5);
+  EXPECT_EQ(busbar->ptdf->key_at(1), "Line_2");
+  EXPECT_EQ(busbar->ptdf->value_at(1), -0.25);
+  EXPECT_EQ(busbar->ptdf->key_at(2), "20240101000000000");
+  EXPECT_TRUE(object("busbar", "After"));
 }
 
 TEST_F(AsciiLines, GeneratorsNamedByPlantAndNumber) {

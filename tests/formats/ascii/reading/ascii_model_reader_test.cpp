@@ -4,6 +4,8 @@
 // a section key that ends the read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "core/connections/object_tables.h"
@@ -258,6 +260,37 @@ TEST_F(AsciiModel, ARefusedValueLineConsumesOnlyItself) {
   EXPECT_EQ(lake->inflow->get_value(12, 0), 30.0);
   EXPECT_EQ(sys()->settings->solver_algorithm, "DUAL") << "a refused text is no text";
   EXPECT_TRUE(object("plant", "After"));
+}
+
+// Whatever the refused line holds after its first piece (blanks, which the
+// line reader would skip as a blank line, included), it consumes itself and
+// no more, and messages name the lines of the file as they are numbered
+// there.
+TEST_F(AsciiModel, ARefusedLineOfAnyContentKeepsTheNextLineAndTheLineNumbers) {
+  const std::string cases[] = {"5" + std::string(3100, ' '), std::string(3100, ' ') + "5",
+                               "5" + std::string(3100, '\t'), std::string(3100, '7')};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const std::string lake = "Lake" + std::to_string(i);
+    const std::string before = time_section() + "RESERVOIR max_vol " + lake + "\n40\nRESERVOIR max_vol " + lake + "\n";
+    const int long_line_number = static_cast<int>(std::ranges::count(before, '\n')) + 1;
+    const std::string file = "model" + std::to_string(i) + ".ascii";
+    write_model(file, before + cases[i] + "\nRESERVOIR hrl " + lake + "\n9\nRESERVOIR declaration " + lake + "\n");
+    EXPECT_EQ(read_file(file), 5);
+    EXPECT_EQ(errors_, 1);
+    EXPECT_EQ(warnings_, 0) << "a declaration's message is not counted";
+    EXPECT_EQ(double_value("reservoir", lake.c_str(), "max_vol"), 40.0);
+    EXPECT_EQ(double_value("reservoir", lake.c_str(), "hrl"), 9.0) << "the line after the refused one is read";
+    const std::string text = output();
+    EXPECT_NE(text.find("File: " + file + ", line " + std::to_string(long_line_number) +
+                        "\nA line longer than 2999 characters is not read"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("File: " + file + ", line " + std::to_string(long_line_number + 3) + "\nreservoir " + lake +
+                        " was not defined"),
+              std::string::npos)
+        << text;
+  }
 }
 
 }  // namespace

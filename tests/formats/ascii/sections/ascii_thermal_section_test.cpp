@@ -1,4 +1,5 @@
-// The THERMAL_UNIT section: a unit named by "name" (not registered), its
+// The THERMAL_UNIT section: a unit named by "name" (registered like any
+// object), its
 // series and value keys, unknown keys, values that are not numbers, and keys
 // of a unit not named before.
 #include <gtest/gtest.h>
@@ -42,8 +43,8 @@ TEST_F(ThermalSection, UnitIsNamedGivenValuesAndASecondNameEndsTheRead) {
   ASSERT_EQ(sys()->thermal_units.size(), 1u);
   tarq_thermal_unit* u1 = unit("U1");
   ASSERT_NE(u1, nullptr);
-  EXPECT_EQ(u1->entry, nullptr) << "a unit read from the model text is not registered";
-  EXPECT_FALSE(object("thermal", "U1"));
+  ASSERT_NE(u1->entry, nullptr) << "a unit read from the model text is registered with the handle";
+  EXPECT_TRUE(object("thermal", "U1"));
   ASSERT_NE(u1->max_prod, nullptr);
   EXPECT_EQ(u1->max_prod->get_value(0, 0), 50.0);
   EXPECT_EQ(u1->max_ramping_up_mw, 25.0);
@@ -104,31 +105,32 @@ TEST_F(ThermalSection, KeysReachTheirMembers) {
 TEST_F(ThermalSection, ValuesThatAreNotNumbersAreRefused) {
   // clang-format off
   const struct {
+    const char* unit;
     const char* line;
     const char* message;
   } cases[] = {
-      {"THERMAL_UNIT U1 min_uptime_minutes abc\n",
+      {"U1", "THERMAL_UNIT U1 min_uptime_minutes abc\n",
        "THERMAL_UNIT U1 min_uptime_minutes in line 3: the value abc is not a number; the line is not read.\n"},
-      {"THERMAL_UNIT U1 initial_production_mw\n",
-       "THERMAL_UNIT U1 initial_production_mw in line 3: the value is missing; the line is not read.\n"},
-      {"THERMAL_UNIT U1 minutes_since_stop 99999999999\n",
-       "THERMAL_UNIT U1 minutes_since_stop in line 3: the value 99999999999 is not a number; the line is not read.\n"},
+      {"U2", "THERMAL_UNIT U2 initial_production_mw\n",
+       "THERMAL_UNIT U2 initial_production_mw in line 3: the value is missing; the line is not read.\n"},
+      {"U3", "THERMAL_UNIT U3 minutes_since_stop 99999999999\n",
+       "THERMAL_UNIT U3 minutes_since_stop in line 3: the value 99999999999 is not a number; the line is not read.\n"},
   };
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    sys()->thermal_units.clear();
-    EXPECT_EQ(read("THERMAL_UNIT U1 name\n"
-                   "THERMAL_UNIT U1 max_ramping_down_mw 7\n" +
-                   std::string(c.line) + "PLANT declaration After\n"),
+    const std::string unit_name = c.unit;
+    EXPECT_EQ(read("THERMAL_UNIT " + unit_name + " name\n"
+                   "THERMAL_UNIT " + unit_name + " max_ramping_down_mw 7\n" +
+                   std::string(c.line) + "PLANT declaration After_" + unit_name + "\n"),
               4);
     EXPECT_EQ(errors_, 1);
     EXPECT_EQ(printed(3535).back(), c.message);
-    const tarq_thermal_unit& u1 = *unit("U1");
-    EXPECT_EQ(u1.min_uptime_minutes + u1.minutes_since_stop, 0);
-    EXPECT_EQ(u1.initial_production_mw, 0.0);
-    EXPECT_EQ(u1.max_ramping_down_mw, 7.0);
-    EXPECT_TRUE(object("plant", "After"));
+    const tarq_thermal_unit& unit_read = *unit(c.unit);
+    EXPECT_EQ(unit_read.min_uptime_minutes + unit_read.minutes_since_stop, 0);
+    EXPECT_EQ(unit_read.initial_production_mw, 0.0);
+    EXPECT_EQ(unit_read.max_ramping_down_mw, 7.0);
+    EXPECT_TRUE(object("plant", ("After_" + unit_name).c_str()));
   }
 }
 

@@ -2,7 +2,6 @@
 // what they write reads back into a fresh model as the same values.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -111,15 +110,15 @@ TEST_F(SectionWriters, MarketSeriesGoBackToTheNamedMarket) {
                             "MARKET declaration \"Day ahead\"\nMARKET sale_price \"Day ahead\"\n"
                             "0 0 20240101000000000 HOUR 0 -1 NOK/MWH 1\n20240101000000000 33\n";
   const std::string text = round_trip(model, [&](std::FILE* file) { TARQ_write_market_series(sys(), file, " ", 0); });
-  EXPECT_NE(text.find("\nMULTI_MARKET price_sale \"Day ahead\" 0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nMULTI_MARKET declaration \"Day ahead\" \n"), std::string::npos) << text;
+  // A series the same in every scenario is written without a scenario word.
+  EXPECT_NE(text.find("\nMULTI_MARKET price_sale \"Day ahead\" \n"), std::string::npos) << text;
   ASSERT_EQ(copy_sys()->markets.size(), 2u);
   for (size_t m = 0; m < 2; ++m) {
     const TARQ_MULTI_MARKET& original = *sys()->markets[m];
     const TARQ_MULTI_MARKET& read_back = *copy_sys()->markets[m];
-    // A market made by an attribute line has '_' for the blanks of its name.
-    std::string name = original.name;
-    std::replace(name.begin(), name.end(), ' ', '_');
-    EXPECT_EQ(read_back.name, name);
+    // The declaration keeps the blanks of the name.
+    EXPECT_EQ(read_back.name, original.name);
     for (auto series : {&TARQ_MULTI_MARKET::max_sale, &TARQ_MULTI_MARKET::sale_price, &TARQ_MULTI_MARKET::max_buy,
                         &TARQ_MULTI_MARKET::buy_price}) {
       ASSERT_EQ(read_back.*series == nullptr, original.*series == nullptr) << original.name;
@@ -192,7 +191,7 @@ TEST_F(SectionWriters, SaveCaseWritesRestrictionsMarketsContractsAndLoads) {
   ASSERT_EQ(TARQ_write_ascii_list_sections(sys(), *sys()->named_object_lists[0], 0), 0);
   const std::string list_file = tarq_test::read_file("rr.dat");
   EXPECT_NE(list_file.find("\nOBJECT_LIST rr \nRESERVOIR  Lake  \n/OBJECT_LIST \n"), std::string::npos) << list_file;
-  EXPECT_NE(list_file.find("\nMULTI_MARKET price_buy old_market_1 0\n"), std::string::npos);
+  EXPECT_NE(list_file.find("\nMULTI_MARKET price_buy old_market_1 \n"), std::string::npos);
 }
 
 }  // namespace

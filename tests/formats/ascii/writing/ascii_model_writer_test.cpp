@@ -258,6 +258,66 @@ TEST_F(PrintAscii, AFileWithResultsReadsBackWithoutAWord) {
   EXPECT_EQ(tarq_test::read_file("again.ascii"), printed("/input_only"));
 }
 
+// A series that differs per scenario goes out as one line per scenario, its
+// number after the name; one that does not, as one line without a number.
+// The scenarios come first, so that the rows have their scenarios when read
+// back, and the scenario every handle has is not declared again.
+TEST_F(PrintAscii, EveryScenarioRowReadsBackIntoItsScenario) {
+  const int s2 = add("scenario", "S2");
+  ASSERT_TRUE(TarqSetIntAttribute(lib, s2, attribute("scenario", "scenario_id"), 2));
+  const int lake = add("reservoir", "Lake1");
+  const int market = add("market", "M");
+  auto inflow = std::make_unique<TimeSeries>(2, 0, 0, "20240101000000000", 4, 0, -1, -1, 5, true);
+  const std::vector<int32_t> offsets{0, 1, 2, 3, 4};
+  inflow->set_offsets(5, offsets.data());
+  const std::vector<std::vector<double>> rows{{5, 5, 5, 7, 7}, {5, 6, 6, 6, 6}};
+  for (int row = 0; row < 2; ++row) inflow->set_row_values(row, 5, rows[static_cast<size_t>(row)].data());
+  ASSERT_TRUE(lib->SetTxyValue(static_cast<size_t>(lake), static_cast<size_t>(attribute("reservoir", "inflow")), inflow));
+  std::unique_ptr<TimeSeries> price = hourly({30, 30, 40, 40, 40});
+  ASSERT_TRUE(
+      lib->SetTxyValue(static_cast<size_t>(market), static_cast<size_t>(attribute("market", "sale_price")), price));
+  const std::string text = printed("/input_only /compress_txy");
+  EXPECT_EQ(keyword_lines(text, "SCENARIO"),
+            (std::vector<std::string>{"SCENARIO scenario_id S1", "SCENARIO declaration S2", "SCENARIO scenario_id S2"}));
+  EXPECT_LT(text.find("SCENARIO declaration S2"), text.find("RESERVOIR declaration Lake1"));
+  // Compressed, both rows keep the points where either changes: 0, 1 and 3.
+  EXPECT_NE(text.find("RESERVOIR inflow Lake1 0\n#Id Number Start_Time Time_unit Period Data_type Y_unit Pts\n"
+                      "0 0 20240101000000000 HOUR 876000000 -1 NO_UNIT 3\n#time y_value\n"
+                      "20240101000000000 5\n20240101010000000 5\n20240101030000000 7\n\n"
+                      "RESERVOIR inflow Lake1 1\n#Id Number Start_Time Time_unit Period Data_type Y_unit Pts\n"
+                      "0 0 20240101000000000 HOUR 876000000 -1 NO_UNIT 3\n#time y_value\n"
+                      "20240101000000000 5\n20240101010000000 6\n20240101030000000 6\n\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("MARKET sale_price M\n"), std::string::npos) << text;
+
+  TarqSystem* copy = TarqInit(true, false);
+  int errors = 0;
+  int warnings = 0;
+  EXPECT_EQ(TARQ_read_model_file(copy->core.get(), "model.ascii", errors, warnings), 0);
+  EXPECT_EQ(errors + warnings, 0);
+  EXPECT_TRUE(TarqGetMessageCallCount(copy, 1241) == 0) << "the scenario every handle has is not made again";
+  ASSERT_EQ(copy->core->n_scenarios, 2);
+  bool found = false;
+  const TimeSeries* read_inflow =
+      copy->GetTxyValue(*copy->FindObjectIndex(*copy->FindObjectTypeIndex("reservoir"), "Lake1"),
+                        static_cast<size_t>(attribute("reservoir", "inflow")), found);
+  ASSERT_NE(read_inflow, nullptr);
+  for (int row = 0; row < 2; ++row) {
+    for (int t = 0; t < 4; ++t) {
+      EXPECT_EQ(read_inflow->get_value(t, row), rows[static_cast<size_t>(row)][static_cast<size_t>(t)])
+          << row << " " << t;
+    }
+  }
+  const TimeSeries* read_price =
+      copy->GetTxyValue(*copy->FindObjectIndex(*copy->FindObjectTypeIndex("market"), "M"),
+                        static_cast<size_t>(attribute("market", "sale_price")), found);
+  ASSERT_NE(read_price, nullptr);
+  EXPECT_FALSE(read_price->scenario_dependent()) << "the same in every scenario";
+  EXPECT_EQ(read_price->get_value(3, 1), 40.0);
+  TarqFree(copy);
+}
+
 TEST_F(PrintAscii, FileNamesGetTheExtensionAndSplitFilesTheirParts) {
   add("reservoir", "Lake1");
   ASSERT_TRUE(TarqExecuteCommand(lib, "print ascii"));

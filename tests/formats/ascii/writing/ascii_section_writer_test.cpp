@@ -22,7 +22,9 @@
 #include "formats/ascii/writing/ascii_reservoir_writer.h"
 #include "objects/groups/named_object_lists.h"
 #include "objects/reservoir/reservoir_levels.h"
+#include "records/market/market.h"
 #include "records/plant/plant.h"
+#include "records/power_system/thermal.h"
 #include "records/reservoir/reservoir.h"
 #include "include/tarq_yaml.h"
 #include "objects/groups/multi_object_kinds.h"
@@ -643,10 +645,94 @@ TEST_F(SaveCase, EveryObjectConnectionAndValueReadsBackTheSame) {
   EXPECT_EQ(model_data(copy), original) << text;
 }
 
-// The settings the run keeps for itself are written by "save case" and read
-// back as they were, without warnings.
-TEST_F(SaveCase, TheRunsOwnSettingsReadBackWithoutWarnings) {
+// Two scenarios: the rows of every series that differs per scenario come
+// back into their scenarios, series the same in every scenario stay so, and
+// the market on a busbar is made before its connection is read.
+TEST_F(SaveCase, EveryScenarioRowAndTheMarketsConnectionReadBack) {
+  const std::string row = "0 0 20240101000000000 HOUR 0 -1 ";
+  ASSERT_EQ(read_source("SCENARIO declaration S2\nSCENARIO scenario_id S2\n2\n" + std::string(kWatercourseBody) +
+                        "RESERVOIR inflow Upper 0\n" + row + "M3/S 1\n20240101000000000 4\n"
+                        "RESERVOIR inflow Upper 1\n" + row + "M3/S 1\n20240101000000000 9\n"
+                        "BUSBAR declaration B\nMARKET declaration Spot\nMARKET sale_price Spot\n" + row + "NOK/MWH 1\n20240101000000000 30\n"
+                        "MARKET buy_price Spot 0\n" + row + "NOK/MWH 1\n20240101000000000 41\n"
+                        "MARKET buy_price Spot 1\n" + row + "NOK/MWH 1\n20240101000000000 51\n"
+                        "RESERVE_GROUP fcr_n_up_obligation Rg 0\n" + row + "MW 1\n20240101000000000 3\n"
+                        "RESERVE_GROUP fcr_n_up_obligation Rg 1\n" + row + "MW 1\n20240101000000000 6\n"
+                        "CONNECT MARKET/BUSBAR Spot B\n"),
+            0)
+      << output();
+  ASSERT_EQ(run(kSaveCase, {"case.dat"}), 0);
+  const std::string text = tarq_test::read_file("case.dat");
+  EXPECT_EQ(read_copy("case.dat"), 0) << text;
+  EXPECT_EQ(copy_errors + copy_warnings, 0);
+  // The busbar is made first in both, so that the emitter writes the pair
+  // from the same end.
+  EXPECT_EQ(model_data(copy), model_data(lib));
+  EXPECT_NE(text.find("CONNECT MARKET/BUSBAR Spot B"), std::string::npos);
+  EXPECT_GT(text.find("CONNECT MARKET/BUSBAR Spot B"), text.find("MULTI_MARKET declaration Spot"));
+  const auto* spot = dynamic_cast<const TARQ_MULTI_MARKET*>(copy->FindObject("market", "Spot"));
+  ASSERT_NE(spot, nullptr);
+  EXPECT_FALSE(spot->sale_price->scenario_dependent()) << "a one-row series keeps its one row";
+  EXPECT_EQ(spot->sale_price->get_value(0, 1), 30.0);
+  EXPECT_EQ(spot->buy_price->get_value(0, 0), 41.0);
+  EXPECT_EQ(spot->buy_price->get_value(0, 1), 51.0);
+}
+
+// A thermal unit read from its THERMAL_UNIT section goes through every
+// writer whole: its series, its state before the horizon and its limits,
+// and its busbar (the second one).
+TEST_F(SaveCase, AThermalUnitGoesThroughEveryWriterWhole) {
+  const std::string row = "0 0 20240101000000000 HOUR 0 -1 ";
+  ASSERT_EQ(read_source(std::string(kWatercourseBody) + "BUSBAR declaration B1\nBUSBAR declaration B2\n"
+                        "THERMAL_UNIT Coal name\nTHERMAL_UNIT Coal max_prod\n" + row + "MW 1\n20240101000000000 10\n"
+                        "THERMAL_UNIT Coal startup_cost\n" + row + "NOK 1\n20240101000000000 80\n"
+                        "THERMAL_UNIT Coal efficiency_percent 38.5\nTHERMAL_UNIT Coal initial_production_mw 6\n"
+                        "THERMAL_UNIT Coal minutes_since_startup 600\nTHERMAL_UNIT Coal minutes_since_stop 1440\n"
+                        "THERMAL_UNIT Coal min_uptime_minutes 180\nTHERMAL_UNIT Coal min_downtime_minutes 120\n"
+                        "THERMAL_UNIT Coal max_ramping_up_mw 4\nTHERMAL_UNIT Coal max_ramping_down_mw 5\n"
+                        "CONNECT THERMAL/BUSBAR Coal B2\n"),
+            0)
+      << output();
+  const std::string original = tarq_test::input_model_data(lib);
+  for (const char* field : {"max_prod", "startcost", "efficiency_percent:38.5", "initial_production_mw:6",
+                            "minutes_since_startup:600", "minutes_since_stop:1440", "min_uptime_minutes:180",
+                            "min_downtime_minutes:120", "max_ramping_up_mw:4", "max_ramping_down_mw:5",
+                            "from:B2,from_type:busbar,to:Coal"}) {
+    EXPECT_NE(original.find(field), std::string::npos) << field;
+  }
+  // clang-format off
+  const struct {
+    const char* write;
+    const char* read;
+    const char* file;
+  } writers[] = {
+      {"save case",               "read model", "case.dat"},
+      {"print ascii /input_only", "read model", "model.ascii"},
+      {"print yaml /input_only",  "read yaml",  "model.yaml"},
+  };
+  // clang-format on
+  for (const auto& writer : writers) {
+    SCOPED_TRACE(writer.write);
+    ASSERT_TRUE(TarqExecuteCommand(lib, (std::string(writer.write) + " " + writer.file).c_str()));
+    TarqSystem* read_back = TarqInit(true, false);
+    const char* words[] = {writer.file};
+    EXPECT_TRUE(TarqExecuteCommand(read_back, writer.read, 0, nullptr, 1, words));
+    EXPECT_EQ(tarq_test::input_model_data(read_back), original) << tarq_test::read_file(writer.file);
+    ASSERT_EQ(read_back->core->thermal_units.size(), 1u);
+    EXPECT_NE(read_back->core->thermal_units[0]->busbar, nullptr);
+    TarqFree(read_back);
+  }
+}
+
+// The settings the run keeps for itself are written by "save case" for the
+// eye and read past, without warnings: the copy keeps its own (a case saved
+// in the incremental description starts in the full one). The accuracy
+// comes back with the time resolution.
+TEST_F(SaveCase, TheRunsOwnSettingsAreReadPastWithoutWarnings) {
   ASSERT_LE(read_source(), 3);
+  const tarq_global_settings& fresh = *copy->core->settings;
+  const int fresh_ints[] = {fresh.max_iter, fresh.finished, fresh.plant_code, fresh.run_test};
+  const double fresh_reals[] = {fresh.bypass_maxcap, fresh.gate_maxcap, fresh.overflow_maxcap, fresh.reserve_penalty};
   tarq_global_settings& settings = *sys()->settings;
   settings.max_iter = 9;
   settings.full_iter = 4;
@@ -659,19 +745,19 @@ TEST_F(SaveCase, TheRunsOwnSettingsReadBackWithoutWarnings) {
   settings.overflow_maxcap = 13;
   settings.reserve_penalty = 14;
   ASSERT_EQ(run(kSaveCase), 0);
-  EXPECT_EQ(read_copy("system.dat"), 0) << tarq_test::read_file("system.dat");
+  const std::string text = tarq_test::read_file("system.dat");
+  EXPECT_NE(text.find("OPTIMIZATION plant_code \n# plant_code for the optimization, not read by read model;\n2 \n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(read_copy("system.dat"), 0) << text;
   EXPECT_EQ(copy_errors + copy_warnings, 0);
   const tarq_global_settings& read_back = *copy->core->settings;
-  EXPECT_EQ(read_back.max_iter, 9);
-  EXPECT_EQ(read_back.full_iter, 4);
-  EXPECT_EQ(read_back.finished, 1);
+  const int read_ints[] = {read_back.max_iter, read_back.finished, read_back.plant_code, read_back.run_test};
+  const double read_reals[] = {read_back.bypass_maxcap, read_back.gate_maxcap, read_back.overflow_maxcap,
+                               read_back.reserve_penalty};
+  EXPECT_TRUE(std::ranges::equal(read_ints, fresh_ints));
+  EXPECT_TRUE(std::ranges::equal(read_reals, fresh_reals));
   EXPECT_DOUBLE_EQ(read_back.accuracy, 0.5);
-  EXPECT_EQ(read_back.plant_code, 2);
-  EXPECT_EQ(read_back.run_test, 1);
-  EXPECT_DOUBLE_EQ(read_back.bypass_maxcap, 11);
-  EXPECT_DOUBLE_EQ(read_back.gate_maxcap, 12);
-  EXPECT_DOUBLE_EQ(read_back.overflow_maxcap, 13);
-  EXPECT_DOUBLE_EQ(read_back.reserve_penalty, 14);
 }
 
 // Each period of a ramping block goes back with its own value: 4 for the
