@@ -271,7 +271,8 @@ connections:
 
 // A schedule the plant cannot meet (its main loss swallows the head at the
 // flow the schedule needs) never settles; it is reported after the loop,
-// once per plant, in plant order, naming the first failing step.
+// once per plant, in plant order, naming the first failing step, and the
+// most settled pass's flows stand.
 TEST_F(PlantSimulation, APlantThatDoesNotSettleIsReportedAfterTheLoop) {
   std::string document = hourly_time(8) + "model:\n  reservoir:\n" + held_reservoir() + "  plant:\n";
   for (const char* name : {"P", "Q"}) document += std::string("    ") + name + ": {outlet_line: 0, main_loss: [0.05], penstock_loss: [0]}\n";
@@ -282,13 +283,22 @@ TEST_F(PlantSimulation, APlantThatDoesNotSettleIsReportedAfterTheLoop) {
   document += "connections:\n  - {from: R, to: P}\n  - {from: P, to: G}\n  - {from: R, to: Q}\n  - {from: Q, to: H}\n";
   load(document);
   ASSERT_TRUE(run("start tarqsim /gen_mw_schedule"));
-  ASSERT_EQ(printed(3336).size(), 2u) << ::testing::PrintToString(printed(3336));
-  EXPECT_EQ(printed(3336)[0],
+  // On the console (3338, kind 3), not in the log alone.
+  ASSERT_EQ(printed(3338).size(), 2u) << ::testing::PrintToString(printed(3338));
+  EXPECT_EQ(printed(3338)[0],
             "Generator production for plant P did not converge 180 times from time 1/1 05:00. Check if input schedule "
             "is feasible.\n");
-  EXPECT_EQ(printed(3336)[1],
+  EXPECT_EQ(printed(3338)[1],
             "Generator production for plant Q did not converge 180 times from time 1/1 07:00. Check if input schedule "
             "is feasible.\n");
+  // The flows kept are within the turbine's range, whatever pass the
+  // iteration stopped at.
+  for (const char* name : {"P", "Q"}) {
+    for (double q : points(generator(name).sim_discharge, 8)) {
+      EXPECT_GE(q, 0.0) << name;
+      EXPECT_LE(q, 100.0) << name;
+    }
+  }
 }
 
 }  // namespace plant_simulation_test
