@@ -307,8 +307,10 @@ void TARQ_sim_plant_from_production(SimulatorState& state, SimPlant& plant, std:
       plant.pump_flow[k] = q;
     }
     settled = head_change < kHeadTolerance && flow_change < kFlowTolerance;
-    if (flow_change < best_change) {
-      best_change = flow_change;
+    // How far the pass is from settling, in units of the tolerances.
+    const double unsettled = std::max(head_change / kHeadTolerance, flow_change / kFlowTolerance);
+    if (unsettled < best_change) {
+      best_change = unsettled;
       plant.best_generator_flow = plant.generator_flow;
       plant.best_pump_flow = plant.pump_flow;
     }

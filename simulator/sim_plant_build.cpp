@@ -274,6 +274,12 @@ std::pair<bool, HKW_HYDCO> TARQ_plant_outlet_kind(const tarq_plant& plant) {
   return {true, below->kind};
 }
 
+const char* TARQ_sim_generator_drive_name(const SimulatorState& state) {
+  return kGeneratorDrives[mode_index(state)].missing;
+}
+
+const char* TARQ_sim_pump_drive_name(const SimulatorState& state) { return kPumpDrives[mode_index(state)].missing; }
+
 std::pair<double, double> TARQ_sim_plant_head_range(SimulatorState* state, const ObjectRecord* record,
                                                     std::int32_t s) {
   const auto& plant = *static_cast<const tarq_plant*>(record->object);

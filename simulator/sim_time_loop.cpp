@@ -1,7 +1,6 @@
 #include "simulator/sim_time_loop.h"
 
 #include <string>
-#include <string_view>
 
 #include <fmt/format.h>
 
@@ -13,6 +12,7 @@
 #include "simulator/sim_gates.h"
 #include "simulator/sim_messages.h"
 #include "simulator/sim_plant.h"
+#include "simulator/sim_plant_build.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_reservoir.h"
@@ -35,32 +35,36 @@ int warn(const SimulatorState& state, const std::string& what, std::int32_t coun
 int report_after_loop(const SimulatorState& state) {
   int status = 0;
   // The text is made only for what is reported: a clean run allocates nothing.
-  const auto report = [&](std::int32_t count, std::int32_t first, const char* format, std::string_view name,
-                          const char* consequence) {
-    if (count <= 0) return;
-    const std::string what = fmt::format(fmt::runtime(format), name);
-    status = TARQ_worst_status(status, warn(state, what, count, first, consequence));
+  const auto report = [&](std::int32_t count, std::int32_t first, const auto& what, const char* consequence) {
+    if (count > 0) status = TARQ_worst_status(status, warn(state, what(), count, first, consequence));
   };
   for (const auto& plant : state.plants) {
     report(plant->nonconverged_count, plant->first_nonconverged_step,
-           "Generator production for plant {:s} did not converge", plant->plant->name,
+           [&] { return fmt::format("Generator production for plant {:s} did not converge", plant->plant->name); },
            "Check if input schedule is feasible.");
   }
   for (const auto& unit : state.generators) {
-    report(unit->shortfall_count, unit->first_shortfall_step, "Generator {:s} could not follow its schedule",
-           unit->generator->name,
+    report(unit->shortfall_count, unit->first_shortfall_step,
+           [&] {
+             return fmt::format("Generator {:s} could not follow its {:s}", unit->generator->name,
+                                TARQ_sim_generator_drive_name(state));
+           },
            "It ran as far as its turbine curves and p_max reach, or stood where its tunnels were closed.");
   }
   for (const auto& unit : state.pumps) {
-    report(unit->shortfall_count, unit->first_shortfall_step, "Pump {:s} could not follow its schedule",
-           unit->pump->name,
+    report(unit->shortfall_count, unit->first_shortfall_step,
+           [&] {
+             return fmt::format("Pump {:s} could not follow its {:s}", unit->pump->name, TARQ_sim_pump_drive_name(state));
+           },
            "It ran as far as its pump curves and p_max reach, or stood where its tunnels were closed.");
   }
   for (const auto& reservoir : state.reservoirs) {
-    report(reservoir->dry_count, reservoir->first_dry_step, "Reservoir {:s} ran dry", reservoir->record->name,
-           "The water it lacked is in sim_water_deficit.");
-    report(reservoir->overflow_count, reservoir->first_overflow_step, "Reservoir {:s} held more than its largest volume",
-           reservoir->record->name, "The water above it is in sim_water_surplus.");
+    const char* name = reservoir->record->name;
+    report(reservoir->dry_count, reservoir->first_dry_step,
+           [&] { return fmt::format("Reservoir {:s} ran dry", name); }, "The water it lacked is in sim_water_deficit.");
+    report(reservoir->overflow_count, reservoir->first_overflow_step,
+           [&] { return fmt::format("Reservoir {:s} held more than its largest volume", name); },
+           "The water above it is in sim_water_surplus.");
   }
   return status;
 }

@@ -86,6 +86,7 @@ TEST_P(ReplayedExample, TheReplayKeepsEveryDropAndThePlannedStorage) {
   const ObjectTables& tables = sys().object_tables;
   const int steps = sys().time_resolution->step_count;
   bool overridden = false;  // once the physics departs from the plan, the states differ
+  int compared = 0;
   for (int t = 0; t < steps; ++t) {
     SCOPED_TRACE(t);
     const std::map<const tarq_reservoir*, double> net = simulated_net_flows(t);
@@ -98,9 +99,13 @@ TEST_P(ReplayedExample, TheReplayKeepsEveryDropAndThePlannedStorage) {
       const double change = sim(r.sim_storage, t + 1) - sim(r.sim_storage, t);
       EXPECT_NEAR(change, flow * kMm3PerHour - sim(r.sim_water_surplus, t) + sim(r.sim_water_deficit, t), 1e-9);
       overridden = overridden || sim(r.sim_water_surplus, t) > 0.0 || sim(r.sim_water_deficit, t) > 0.0;
-      if (!overridden) EXPECT_NEAR(sim(r.sim_storage, t + 1), at(r.storage, t + 1), 1e-6);
+      if (!overridden) {
+        EXPECT_NEAR(sim(r.sim_storage, t + 1), at(r.storage, t + 1), 1e-6);
+        ++compared;
+      }
     }
   }
+  EXPECT_GT(compared, tables.reservoirs.count * 4) << "the plan is followed for hours at least";
   // What a river takes in over the horizon it gives out, or still carries.
   for (const auto& river : sys().rivers) {
     SCOPED_TRACE(river->name);

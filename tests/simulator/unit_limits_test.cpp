@@ -86,9 +86,39 @@ TEST_F(UnitLimits, ASchedulePastAUnitsReachRunsItAtItsLimitAndIsReported) {
     }
     const std::vector<std::string> warnings = warnings_about(std::string(pump_case ? "Pump " : "Generator ") + c.named);
     ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(printed(3338));
-    EXPECT_NE(warnings[0].find("could not follow its schedule 180 times from time 1/1 00:00"), std::string::npos)
+    const bool by_flow = std::string(c.mode) == "/gen_m3s_schedule";
+    const std::string series = pump_case ? (by_flow ? "upflow_schedule" : "consumption_schedule")
+                                         : (by_flow ? "discharge_schedule" : "production_schedule");
+    EXPECT_NE(warnings[0].find("could not follow its " + series + " 180 times from time 1/1 00:00"), std::string::npos)
         << warnings[0];
   }
+}
+
+// A Pelton generator asked for more than any of its needle combinations
+// gives runs at the largest discharge it has (10 m3/s, 85 %, 98 %), and the
+// schedule and its first step are named.
+TEST_F(UnitLimits, APeltonScheduleBeyondEveryNeedleCombinationRunsAtTheNearestOne) {
+  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + R"(  plant:
+    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
+  generator:
+    G: {type: 8, penstock: 1, p_nom: 30, p_max: 30, gen_eff_curve: {ref: 0, x: [0, 60], y: [98, 98]},
+        production_schedule: {"2024-01-01 00:00:00": 80}}
+  needle_combination:
+    N1: {p_max: 20, turb_eff_curves: [{ref: 100, x: [1, 5], y: [80, 90]}]}
+    N2: {p_max: 30, turb_eff_curves: [{ref: 100, x: [2, 4, 10], y: [70, 75, 85]}]}
+connections:
+  - {from: R, to: P}
+  - {from: P, to: G}
+  - {from: G, to: N1}
+  - {from: G, to: N2}
+)");
+  ASSERT_TRUE(run("start tarqsim /gen_mw_schedule")) << ::testing::PrintToString(printed(1086));
+  EXPECT_NEAR(first(generator("P").sim_discharge), 10.0, 1e-9);
+  EXPECT_NEAR(first(generator("P").sim_production), 9.81 * 100 * 10 / 1000 * 0.85 * 0.98, 1e-3);
+  const std::vector<std::string> warnings = warnings_about("Generator G");
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(printed(3338));
+  EXPECT_NE(warnings[0].find("could not follow its production_schedule 180 times from time 1/1 00:00"),
+            std::string::npos);
 }
 
 // A closed gate passes no water: a junction gate scheduled closed, a tunnel
