@@ -119,6 +119,26 @@ TEST_P(ReplayedExample, TheReplayKeepsEveryDropAndThePlannedStorage) {
   }
 }
 
+// The schedule file of the discharges carries the pump's upflow: read back,
+// it replays the pumped-storage plan, pumping included.
+TEST_F(ReplayedExample, TheDischargeScheduleFileReplaysThePump) {
+  load("pumped_storage.yaml");
+  ASSERT_TRUE(command("start sim 3"));
+  ASSERT_TRUE(command("save optres_for_tarqsim replayed_pump_flows /m3s"));
+  ASSERT_TRUE(command("read model replayed_pump_flows.ascii"));
+  ASSERT_TRUE(command("start tarqsim /gen_m3s_schedule"));
+  const auto& upper = object<tarq_reservoir>("reservoir", "Upper");
+  const auto& pump = *object<tarq_plant>("plant", "Station").pumps.at(0);
+  int pumping = 0;
+  for (int t = 0; t < e2e::kSteps; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_NEAR(sim(pump.sim_upflow, t), at(pump.upflow, t), 1e-9);
+    pumping += at(pump.upflow, t) > 1.0 ? 1 : 0;
+    EXPECT_NEAR(sim(upper.sim_storage, t + 1), at(upper.storage, t + 1), 1e-6);
+  }
+  EXPECT_GT(pumping, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, ReplayedExample,
                          testing::Values("one_plant.yaml", "cascade.yaml", "pumped_storage.yaml", "small_watercourse.yaml"),
                          [](const testing::TestParamInfo<const char*>& info) {
