@@ -513,7 +513,6 @@ void TARQ_sim_collect_plant(SimulatorState& state, const SimPlant& plant, std::i
     TARQ_sim_write_series(state, unit->eff_head, pump->sim_eff_head, s, kUnitMetre, false, 0.0);
     TARQ_sim_write_series(state, unit->head_loss, pump->sim_head_loss, s, kUnitMetre, false, 0.0);
   }
-  p.sim_delayed_water_vol = plant.delay != nullptr ? TARQ_sim_delay_water_left(*plant.delay) : 0.0;
   TARQ_sim_prepare_series(state, p.sim_production, s, kUnitMW);
   TARQ_sim_prepare_series(state, p.sim_discharge, s, kUnitM3s);
   TARQ_sim_prepare_series(state, p.sim_consumption, s, kUnitMW);

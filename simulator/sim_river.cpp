@@ -22,6 +22,7 @@
 #include "records/tunnel/tunnel.h"
 #include "records/tunnel/tunnel_network.h"
 #include "simulator/sim_attached_record.h"
+#include "simulator/sim_delay.h"
 #include "simulator/sim_messages.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
@@ -355,5 +356,13 @@ void TARQ_sim_collect_river(SimulatorState& state, const SimRiver& river, std::i
     }
     m += length;
   }
-  r.sim_delayed_water_vol = river.delayed_volume;
+  // Water still in the outlet delay of a plant above is on its way down
+  // this river too: in transit with what the river itself still carries.
+  double in_plant_delays = 0.0;
+  for (const tarq_plant* plant : r.upstream_plants) {
+    if (plant->sim_record != nullptr && plant->sim_record->delay != nullptr) {
+      in_plant_delays += TARQ_sim_delay_water_left(*plant->sim_record->delay);
+    }
+  }
+  r.sim_delayed_water_vol = river.delayed_volume + in_plant_delays;
 }

@@ -295,7 +295,6 @@ class tarq_plant : public CoreObject, public ObjectRecordOwner {
   std::unique_ptr<TimeSeries> sim_discharge;
   std::unique_ptr<TimeSeries> upflow;
   std::unique_ptr<TimeSeries> sim_upflow;
-  double sim_delayed_water_vol = 0.0;  // Mm3 still in the outlet delay after the simulated horizon
   std::unique_ptr<TimeSeries> solver_upflow;
   std::unique_ptr<TimeSeries> gross_head;
   std::unique_ptr<TimeSeries> eff_head;

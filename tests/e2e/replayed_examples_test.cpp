@@ -106,7 +106,9 @@ TEST_P(ReplayedExample, TheReplayKeepsEveryDropAndThePlannedStorage) {
     }
   }
   EXPECT_GT(compared, tables.reservoirs.count * 4) << "the plan is followed for hours at least";
-  // What a river takes in over the horizon it gives out, or still carries.
+  // What a river takes in over the horizon it gives out, or still carries
+  // (no plant of the examples has an outlet delay, whose water would count
+  // with the river's).
   for (const auto& river : sys().rivers) {
     SCOPED_TRACE(river->name);
     double in = 0.0;
