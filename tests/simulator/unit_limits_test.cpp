@@ -122,37 +122,44 @@ connections:
 }
 
 // A closed gate passes no water: a junction gate scheduled closed, a tunnel
-// gate scheduled shut through its opening curve. The plant stands, the
-// reservoirs keep their water, and the unit is reported.
+// gate scheduled shut through its opening curve, on a discharge or a
+// production schedule. The plant stands, the reservoirs keep their water,
+// and the unit is reported.
 TEST_F(UnitLimits, AClosedGatePassesNoWater) {
-  const std::string plant = "  plant:\n    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}\n  generator:\n" +
-                            flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}");
   struct Case {
     const char* what;
     std::string objects;
     std::string connections;
   };
+  const std::string junction_gate =
+      "  junction_gate:\n    JG: {loss_factor_1: 0.01, loss_factor_2: 0.02, schedule: {\"2024-01-01 00:00:00\": 0}}\n";
+  const std::string tunnel =
+      "  tunnel:\n    T: {loss_factor: 0.01, start_height: 50, end_height: 40, gate_opening_curve: {ref: 0, x: [0, 1], "
+      "y: [0, 1]}, gate_opening_schedule: {\"2024-01-01 00:00:00\": 0}}\n";
   const Case cases[] = {
-      {"a closed junction gate",
-       "  junction_gate:\n    JG: {loss_factor_1: 0.01, loss_factor_2: 0.02, schedule: {\"2024-01-01 00:00:00\": 0}}\n",
-       "  - {from: R, to: JG}\n  - {from: A, to: JG}\n  - {from: JG, to: P}\n"},
-      {"a tunnel gate shut by its curve",
-       "  tunnel:\n    T: {loss_factor: 0.01, start_height: 50, end_height: 40, gate_opening_curve: {ref: 0, x: [0, 1], "
-       "y: [0, 1]}, gate_opening_schedule: {\"2024-01-01 00:00:00\": 0}}\n",
-       "  - {from: R, to: T}\n  - {from: T, to: P}\n"},
+      {"a closed junction gate", junction_gate, "  - {from: R, to: JG}\n  - {from: A, to: JG}\n  - {from: JG, to: P}\n"},
+      {"a tunnel gate shut by its curve", tunnel, "  - {from: R, to: T}\n  - {from: T, to: P}\n"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    renew();
-    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + held_reservoir("A", 100) + c.objects + plant +
-         "connections:\n" + c.connections + "  - {from: P, to: G}\n");
-    ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule")) << ::testing::PrintToString(printed(1086));
-    EXPECT_EQ(first(generator("P").sim_discharge), 0.0);
-    EXPECT_EQ(first(generator("P").sim_production), 0.0);
-    // (The reservoirs hold 500,000 Mm3: their sums round at 1e-10.)
-    EXPECT_NEAR(second(reservoir("R").sim_storage), first(reservoir("R").sim_storage), 1e-8);
-    EXPECT_NEAR(second(reservoir("A").sim_storage), first(reservoir("A").sim_storage), 1e-8);
-    EXPECT_EQ(warnings_about("Generator G").size(), 1u) << ::testing::PrintToString(printed(3338));
+  struct Drive {
+    const char* mode;
+    const char* schedule;
+  };
+  for (const Drive& d : {Drive{"/gen_m3s_schedule", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}"},
+                         Drive{"/gen_mw_schedule", "production_schedule: {\"2024-01-01 00:00:00\": 8}"}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " " + d.mode);
+      renew();
+      load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + held_reservoir("A", 100) + c.objects +
+           "  plant:\n    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}\n  generator:\n" +
+           flat_generator("G", d.schedule) + "connections:\n" + c.connections + "  - {from: P, to: G}\n");
+      ASSERT_TRUE(run((std::string("start tarqsim ") + d.mode).c_str())) << ::testing::PrintToString(printed(1086));
+      EXPECT_EQ(first(generator("P").sim_discharge), 0.0);
+      EXPECT_EQ(first(generator("P").sim_production), 0.0);
+      // (The reservoirs hold 500,000 Mm3: their sums round at 1e-10.)
+      EXPECT_NEAR(second(reservoir("R").sim_storage), first(reservoir("R").sim_storage), 1e-8);
+      EXPECT_NEAR(second(reservoir("A").sim_storage), first(reservoir("A").sim_storage), 1e-8);
+      EXPECT_EQ(warnings_about("Generator G").size(), 1u) << ::testing::PrintToString(printed(3338));
+    }
   }
 }
 
