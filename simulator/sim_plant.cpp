@@ -35,6 +35,7 @@ constexpr double kHeadTolerance = 0.001;
 constexpr double kFlowTolerance = 1e-5;
 constexpr double kStartEfficiency = 0.9;
 constexpr double kDampedShare = 0.5;  // of the old flow in the damped passes
+constexpr double kReachTolerance = 1e-9;  // relative: a table's end holds the curve's to rounding
 constexpr double kFlagOn = 0.5;
 constexpr double kMegawattsPerKilowatt = 0.001;
 constexpr int kUnitMetre = 102;
@@ -150,6 +151,16 @@ void record_shortfall(Unit& unit, std::int32_t t) {
   ++unit.shortfall_count;
 }
 
+// A scheduled flow within the unit's largest one, which a table's end
+// holds to rounding: a flow beyond it by more is cut to it and counted as
+// a shortfall.
+template <typename Unit>
+double within_reach(Unit& unit, double scheduled, double largest, std::int32_t t) {
+  if (scheduled <= largest + kReachTolerance * std::max(1.0, largest)) return scheduled;
+  record_shortfall(unit, t);
+  return largest;
+}
+
 // Turbine and hydraulic powers the schedules ask for, and the flows the
 // iteration starts from.
 void start_flows(const SimulatorState& state, SimPlant& plant, double gross, std::int32_t j, std::int32_t b) {
@@ -256,16 +267,12 @@ void TARQ_sim_plant_from_discharge(SimulatorState& state, SimPlant& plant, std::
   // discharge, the pump's largest upflow at the gross head.
   for (SimGenerator* unit : plant.generators) {
     const double scheduled = unit->scheduled_discharge.empty() ? 0.0 : unit->scheduled_discharge[at(b)];
-    const double largest = unit->largest_discharge();
-    if (scheduled > largest) record_shortfall(*unit, t);
-    deliver_generator(state, *unit, std::min(scheduled, largest));
+    deliver_generator(state, *unit, within_reach(*unit, scheduled, unit->largest_discharge(), t));
   }
   const double gross = TARQ_sim_plant_gross_head(state, plant);
   for (SimPump* unit : plant.pumps) {
     const double scheduled = unit->scheduled_upflow.empty() ? 0.0 : unit->scheduled_upflow[at(b)];
-    const double largest = unit->largest_upflow(gross);
-    if (scheduled > largest) record_shortfall(*unit, t);
-    deliver_pump(state, *unit, std::min(scheduled, largest));
+    deliver_pump(state, *unit, within_reach(*unit, scheduled, unit->largest_upflow(gross), t));
   }
 }
 
