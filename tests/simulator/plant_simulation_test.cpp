@@ -194,19 +194,7 @@ TEST_F(PlantSimulation, TheBuildCompletesAndSamplesTheUnitCurves) {
 // Curve i of a Pelton generator: the first needle combination's points,
 // then the points of the others beyond the largest discharge so far.
 TEST_F(PlantSimulation, PeltonCurvesOfTheNeedleCombinationsAreMerged) {
-  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + R"(  plant:
-    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
-  generator:
-    G: {type: 8, penstock: 1, gen_eff_curve: {ref: 0, x: [0, 60], y: [98, 98]}}
-  needle_combination:
-    N1: {p_max: 20, turb_eff_curves: [{ref: 100, x: [1, 5], y: [80, 90]}]}
-    N2: {p_max: 30, turb_eff_curves: [{ref: 100, x: [2, 4, 10], y: [70, 75, 85]}]}
-connections:
-  - {from: R, to: P}
-  - {from: P, to: G}
-  - {from: G, to: N1}
-  - {from: G, to: N2}
-)");
+  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::pelton_plant());
   ASSERT_TRUE(run("start tarqsim"));
   const SimGenerator& unit = *state().generators.at(0);
   EXPECT_NEAR(unit.efficiency_table.value(100.0, 3.0), 0.85, 0.005) << "between (1, 80) and (5, 90): N2's 2 and 4 left out";

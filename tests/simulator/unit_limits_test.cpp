@@ -98,20 +98,8 @@ TEST_F(UnitLimits, ASchedulePastAUnitsReachRunsItAtItsLimitAndIsReported) {
 // gives runs at the largest discharge it has (10 m3/s, 85 %, 98 %), and the
 // schedule and its first step are named.
 TEST_F(UnitLimits, APeltonScheduleBeyondEveryNeedleCombinationRunsAtTheNearestOne) {
-  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + R"(  plant:
-    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
-  generator:
-    G: {type: 8, penstock: 1, p_nom: 30, p_max: 30, gen_eff_curve: {ref: 0, x: [0, 60], y: [98, 98]},
-        production_schedule: {"2024-01-01 00:00:00": 80}}
-  needle_combination:
-    N1: {p_max: 20, turb_eff_curves: [{ref: 100, x: [1, 5], y: [80, 90]}]}
-    N2: {p_max: 30, turb_eff_curves: [{ref: 100, x: [2, 4, 10], y: [70, 75, 85]}]}
-connections:
-  - {from: R, to: P}
-  - {from: P, to: G}
-  - {from: G, to: N1}
-  - {from: G, to: N2}
-)");
+  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() +
+       tarq_test::pelton_plant("p_nom: 30, p_max: 30, production_schedule: {\"2024-01-01 00:00:00\": 80}"));
   ASSERT_TRUE(run("start tarqsim /gen_mw_schedule")) << ::testing::PrintToString(printed(1086));
   EXPECT_NEAR(first(generator("P").sim_discharge), 10.0, 1e-9);
   EXPECT_NEAR(first(generator("P").sim_production), 9.81 * 100 * 10 / 1000 * 0.85 * 0.98, 1e-3);
@@ -119,6 +107,10 @@ connections:
   ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(printed(3338));
   EXPECT_NE(warnings[0].find("could not follow its production_schedule 180 times from time 1/1 00:00"),
             std::string::npos);
+  // Model testing names the schedule outside every combination too.
+  ASSERT_EQ(printed(1233).size(), 1u);
+  EXPECT_EQ(printed(1233)[0].rfind("Schedule in forbidden zone Unit G at Time 1/1 00:00 Schedule 80.0", 0), 0u)
+      << printed(1233)[0];
 }
 
 // A closed gate passes no water: a junction gate scheduled closed, a tunnel
