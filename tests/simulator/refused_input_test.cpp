@@ -33,11 +33,7 @@ class RefusedInput : public tarq_test::PlantSimModel {
          inflow + R"(}}
   gate:
     S: {schedule_m3s: {"2024-01-01 00:00:00": )" +
-         gate_schedule + R"(}}
-  plant:
-    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
-  generator:
-)" + flat_generator("G", unit) + R"(connections:
+         gate_schedule + "}}\n" + tarq_test::lossless_plant() + "  generator:\n" + flat_generator("G", unit) + R"(connections:
   - {from: R, to: S}
   - {from: R, to: P}
   - {from: P, to: G}

@@ -73,7 +73,7 @@ TEST_F(UnitLimits, ASchedulePastAUnitsReachRunsItAtItsLimitAndIsReported) {
     renew();
     const bool pump_case = std::string(c.named) == "U";
     load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() +
-         "  plant:\n    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}\n" +
+         tarq_test::lossless_plant() +
          (pump_case ? "  pump:\n" : "  generator:\n") + c.unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
          c.named + "}\n");
     ASSERT_TRUE(run((std::string("start tarqsim ") + c.mode).c_str()));
@@ -142,7 +142,7 @@ TEST_F(UnitLimits, AClosedGatePassesNoWater) {
       SCOPED_TRACE(std::string(c.what) + " " + d.mode);
       renew();
       load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + held_reservoir("A", 100) + c.objects +
-           "  plant:\n    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}\n  generator:\n" +
+           tarq_test::lossless_plant() + "  generator:\n" +
            flat_generator("G", d.schedule) + "connections:\n" + c.connections + "  - {from: P, to: G}\n");
       ASSERT_TRUE(run((std::string("start tarqsim ") + d.mode).c_str())) << ::testing::PrintToString(printed(1086));
       EXPECT_EQ(first(generator("P").sim_discharge), 0.0);
@@ -165,11 +165,7 @@ TEST_F(UnitLimits, ATunnelGateFollowsItsScheduleWhetherContinuousOrNot) {
     load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + R"(  tunnel:
     T: {loss_factor: 0.01, start_height: 50, end_height: 40, gate_opening_curve: {ref: 0, x: [0, 1, 2], y: [0, 0.5, 1]},
         gate_opening_schedule: {"2024-01-01 00:00:00": 1}, continuous_gate: )" +
-         continuous + R"(}
-  plant:
-    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
-  generator:
-)" + flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") + R"(connections:
+         continuous + "}\n" + tarq_test::lossless_plant() + "  generator:\n" + flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") + R"(connections:
   - {from: R, to: T}
   - {from: T, to: P}
   - {from: P, to: G}

@@ -117,10 +117,7 @@ TEST_F(WaterBalance, ACreekIntakesSpillReachesTheReservoirBelowItsSpillGate) {
     J: {loss_factor_1: 0.01, loss_factor_2: 0.01}
   gate:
     CS: {}
-  plant:
-    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
-  generator:
-)" + flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") + R"(connections:
+)" + tarq_test::lossless_plant() + "  generator:\n" + flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") + R"(connections:
   - {from: R, to: J}
   - {from: C, to: J}
   - {from: C, to: CS, connection_type: spill}
@@ -141,10 +138,7 @@ TEST_F(WaterBalance, ACreekIntakesSpillReachesTheReservoirBelowItsSpillGate) {
 TEST_F(WaterBalance, APlantsDelayedWaterReachesTheRiverBelowAndIsReportedInTransit) {
   load(hourly_time(3) + "model:\n  reservoir:\n" + held_reservoir() + held_reservoir("L", 50) + R"(  river:
     W: {upstream_elevation: 60}
-  plant:
-    P: {main_loss: [0], penstock_loss: [0], outlet_line: 60, time_delay: 1}
-  generator:
-)" + flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") + R"(connections:
+)" + tarq_test::lossless_plant(60, "time_delay: 1") + "  generator:\n" + flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") + R"(connections:
   - {from: R, to: P}
   - {from: P, to: G}
   - {from: P, to: W}
