@@ -444,10 +444,11 @@ void TARQ_sim_link_plant(SimulatorState& state, SimPlant& plant) {
   } else if (below != nullptr && below->kind == HKW_TUNNEL) {
     plant.down_head_link = network_node_pressure(p.outlet_network, plant.down_head_link);
   }
-  if (plant.delay != nullptr) flow_in = plant.delay->delay_in;
+  // The outlet delay holds back what the generators let out; a pump draws
+  // from below at once.
   for (SimGenerator* unit : plant.generators) {
     unit->flow_out_link = flow_out;
-    unit->flow_in_link = flow_in;
+    unit->flow_in_link = plant.delay != nullptr ? plant.delay->delay_in : flow_in;
   }
   for (SimPump* unit : plant.pumps) {
     unit->flow_out_link = flow_out;

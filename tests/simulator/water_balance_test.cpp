@@ -154,6 +154,26 @@ TEST_F(WaterBalance, APlantsDelayedWaterReachesTheRiverBelowAndIsReportedInTrans
   EXPECT_NEAR(r[0] - r[3], (l[3] - l[0]) + river("W").sim_delayed_water_vol, 1e-7) << "R's water is all accounted for";
 }
 
+// A pump in a plant with an outlet delay draws from the reservoir below at
+// once: the delay holds back only what the generators let out.
+TEST_F(WaterBalance, APumpDrawsFromBelowAtOnceWhateverTheOutletDelay) {
+  load(hourly_time(2) + "model:\n  reservoir:\n" + held_reservoir() + held_reservoir("L", 50) +
+       tarq_test::lossless_plant(50, "time_delay: 1") + R"(  pump:
+    U: {penstock: 1, p_nom: 100, p_max: 100, turb_eff_curves: [{ref: 50, x: [0, 30], y: [80, 80]}],
+        upflow_schedule: {"2024-01-01 00:00:00": 10}}
+connections:
+  - {from: R, to: P}
+  - {from: P, to: U}
+  - {from: P, to: L}
+)");
+  ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
+  const std::vector<double> r = points(reservoir("R").sim_storage);
+  const std::vector<double> l = points(reservoir("L").sim_storage);
+  // (Both reservoirs hold 500,000 Mm3: their sums round at 1e-10 a sub-step.)
+  expect_near_all({r[1] - r[0], r[2] - r[1]}, {0.036, 0.036}, 1e-7);
+  expect_near_all({l[1] - l[0], l[2] - l[1]}, {-0.036, -0.036}, 1e-7);
+}
+
 // Sub-steps of 45 s after two of 20 s do not line up with 15-minute output
 // steps; the volumes are those at the end of each output step: R keeps
 // 6 m3/s, 0.0054 Mm3 every quarter of an hour.
