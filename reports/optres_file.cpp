@@ -124,7 +124,11 @@ void write_unit_sections(const ScheduleOutput& out, bool m3s) {
     k = 0;
     for (const tarq_pump* pump : plant.pumps) {
       ++k;
-      if (TARQ_pump_has_single_point_curve(*pump)) {
+      // Discharge schedules replay pumps by their upflow, single-point
+      // pumps too: the simulator drives every pump by its upflow then.
+      if (m3s) {
+        write_unit_section(out, "PUMP", "upflow_schedule", plant, k, pump->upflow.get());
+      } else if (TARQ_pump_has_single_point_curve(*pump)) {
         write_unit_section(out, "PUMP", "committed", plant, k, pump->committed_work.get());
       } else {
         write_unit_section(out, "PUMP", "consumption_schedule", plant, k, pump->consumption.get());

@@ -22,6 +22,7 @@ namespace {
 constexpr int kMinuteUnit = 3;
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kSecondsPerMinute = 60.0;
+constexpr double kMm3PerM3 = 1e-6;
 
 double delay_unit_seconds(const tarq_sys& system) {
   if (!system.settings) return kSecondsPerHour;
@@ -93,21 +94,33 @@ SimDelay& TARQ_sim_build_plant_delay(SimulatorState* state, const tarq_plant& pl
   return delay;
 }
 
-void TARQ_sim_delay_step(SimulatorState& state, SimDelay& delay) {
+void TARQ_sim_delay_step(SimulatorState& state, SimDelay& delay, std::int32_t b) {
   const double x = sim_current(state, delay.delay_in);
   double out = x;
   if (!delay.buffer.empty()) {
+    // The buffer holds the water itself (m3), so that it leaves whole even
+    // where the sub-step it leaves in is not as long as the one it came in.
+    const double length = state.substep_length[at(b)];
+    const double water = x * length;
     if (delay.shape_count == 0) {
-      out = delay.buffer.front();
+      out = delay.buffer.front() / length;
       std::copy(delay.buffer.begin() + 1, delay.buffer.end(), delay.buffer.begin());
-      delay.buffer[at(delay.delay_steps - 1)] = x;
+      delay.buffer[at(delay.delay_steps - 1)] = water;
     } else {
-      for (std::int32_t j = 0; j < delay.shape_count; ++j) delay.buffer[at(delay.delay_steps + j)] += delay.weights[at(j)] * x;
-      out = delay.buffer.front();
+      for (std::int32_t j = 0; j < delay.shape_count; ++j) {
+        delay.buffer[at(delay.delay_steps + j)] += delay.weights[at(j)] * water;
+      }
+      out = delay.buffer.front() / length;
       std::copy(delay.buffer.begin() + 1, delay.buffer.end(), delay.buffer.begin());
       delay.buffer.back() = 0.0;
     }
   }
   sim_set(state, delay.delay_out, out);
   sim_add(state, delay.target_link, out);
+}
+
+double TARQ_sim_delay_water_left(const SimDelay& delay) {
+  double water = 0.0;
+  for (double part : delay.buffer) water += part;
+  return water * kMm3PerM3;
 }

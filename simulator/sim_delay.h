@@ -22,4 +22,8 @@ std::int32_t TARQ_sim_substeps_covering(const SimulatorState& state, double seco
 std::vector<double> TARQ_sim_shape_weights(const SimulatorState& state, const XY& shape);
 // Builds and files the plant's delay line and registers its two quantities.
 SimDelay& TARQ_sim_build_plant_delay(SimulatorState* state, const tarq_plant& plant);
-void TARQ_sim_delay_step(SimulatorState& state, SimDelay& delay);
+// One sub-step b: what enters now leaves after the delay; what leaves is
+// added to the target.
+void TARQ_sim_delay_step(SimulatorState& state, SimDelay& delay, std::int32_t b);
+// Mm3 still in the delay line: the water in transit after the last sub-step.
+double TARQ_sim_delay_water_left(const SimDelay& delay);

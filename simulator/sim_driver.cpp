@@ -1,5 +1,6 @@
 #include "simulator/sim_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -14,6 +15,8 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_routines.h"
 #include "simulator/sim_build.h"
+#include "simulator/sim_input_checks.h"
+#include "simulator/sim_messages.h"
 #include "simulator/sim_objective.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_results.h"
@@ -24,11 +27,6 @@
 
 namespace {
 
-constexpr int kRequiredForSimulation = 3511;
-constexpr int kDiagnosisWarning = 3336;
-constexpr int kPrintedError = 3535;
-constexpr int kAborted = 1086;
-constexpr int kLoopTime = 1063;
 constexpr int kStopped = 4;
 constexpr int kSecondsUnit = 2;
 
@@ -42,17 +40,21 @@ void check_internal_step(const SimulatorState& state) {
   }
 }
 
-// Sub-step counts and lengths in seconds of every horizon step: k short
-// steps that together make one internal step, then whole internal steps.
+// Sub-step counts and lengths in seconds of every horizon step: short steps
+// that together make one internal step, as many as the step holds, then
+// whole internal steps; a step shorter than one short step is one sub-step.
+// The layout stretches the last sub-step over what the fixed lengths leave.
 void count_substeps(SimulatorState& state, const TimeResolution& axis) {
   const double unit = TARQ_sim_seconds_per_unit(axis.time_unit);
-  const auto k = static_cast<std::int32_t>(state.internal_step / state.short_step);
+  const double k = std::trunc(state.internal_step / state.short_step);
   state.substeps_per_step.assign(static_cast<std::size_t>(state.horizon_steps), 0);
   state.step_seconds.assign(static_cast<std::size_t>(state.horizon_steps), 0);
   double total = 0.0;
   for (std::int32_t i = 0; i < state.horizon_steps; ++i) {
     const double seconds = unit * axis.step_lengths[static_cast<std::size_t>(i)];
-    const double count = k + std::trunc((seconds - k * state.short_step) / state.internal_step);
+    const double short_steps = std::min(k, std::trunc(seconds / state.short_step));
+    double count = short_steps + std::trunc((seconds - short_steps * state.short_step) / state.internal_step);
+    if (count == 0.0 && seconds > 0.0) count = 1.0;
     total += count;
     if (!(total <= std::numeric_limits<std::int32_t>::max()) || seconds > std::numeric_limits<std::int32_t>::max()) {
       throw TarqCoreException("The simulator cannot lay out more than {:d} sub-steps", std::numeric_limits<std::int32_t>::max());
@@ -62,7 +64,13 @@ void count_substeps(SimulatorState& state, const TimeResolution& axis) {
   }
 }
 
-int abort_run(tarq_sys* system, const char* why) { return TARQ_mess_print_mess(system, kAborted, why); }
+double longest_step_seconds(const TimeResolution& axis) {
+  double longest = 0.0;
+  for (double length : axis.step_lengths) longest = std::max(longest, length);
+  return longest * TARQ_sim_seconds_per_unit(axis.time_unit);
+}
+
+int abort_run(tarq_sys* system, const char* why) { return TARQ_mess_print_mess(system, kSimAborted, why); }
 
 }  // namespace
 
@@ -79,28 +87,36 @@ double TARQ_sim_seconds_per_unit(std::int32_t time_unit) {
 int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   SimulatorState* state = system->simulator_state.get();
   if (!system->time_resolution) {
-    return TARQ_mess_print_mess(system, kRequiredForSimulation, "time_int", "system", "time definition");
+    return TARQ_mess_print_mess(system, kSimRequiredForSimulation, "time_int", "system", "time definition");
   }
   TARQ_sim_clear_components(state);
   check_internal_step(*state);
-  if (state->internal_step > state->output_resolution) {
+  // No sub-step is longer than its horizon step: an internal step beyond
+  // the longest step asks no more of the output steps than that step.
+  if (std::min(state->internal_step, longest_step_seconds(*system->time_resolution)) > state->output_resolution) {
     const std::string text = fmt::format(
         "It is not possible to have an output resolution in the simulator ({:d} sec) that is shorter than the "
         "internal simulator time steps ({:f} sec). Output resolution is set to internal time step length",
         state->output_resolution, state->internal_step);
-    TARQ_mess_print_mess(system, kDiagnosisWarning, text.c_str());
+    TARQ_mess_print_mess(system, kSimDiagnosis, text.c_str());
     state->output_resolution = static_cast<std::int32_t>(std::ceil(state->internal_step));
   }
   const tarq_global_settings& settings = *system->settings;
-  state->horizon_seconds =
-      static_cast<std::int32_t>(TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), kSecondsUnit));
+  const double horizon = TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), kSecondsUnit);
+  if (!(horizon > 0.0 && horizon <= std::numeric_limits<std::int32_t>::max())) {
+    const std::string text = fmt::format(
+        "The simulator cannot simulate a horizon of {:.0f} sec: it must be longer than 0 and at most {:d} sec",
+        horizon, std::numeric_limits<std::int32_t>::max());
+    return TARQ_mess_print_mess(system, kSimRefused, text.c_str());
+  }
+  state->horizon_seconds = static_cast<std::int32_t>(horizon);
   // A resolution of 0 or below divides nothing: refused like any other.
   if (state->output_resolution <= 0 || state->horizon_seconds % state->output_resolution != 0) {
     const std::string text = fmt::format(
         "The output time steps of the simulator are {:d} sec, but this is not a whole number of time steps in the "
         "TARQ horizon ({:d} sec)",
         state->output_resolution, state->horizon_seconds);
-    return TARQ_mess_print_mess(system, kPrintedError, text.c_str());
+    return TARQ_mess_print_mess(system, kSimRefused, text.c_str());
   }
   state->output_count = state->horizon_seconds / state->output_resolution;
   state->owner = system;
@@ -115,6 +131,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   TARQ_test_model(system, s, errors, warnings);
   if (errors > 0) return abort_run(system, "Simulation is aborted due to errors in model testing");
 
+  if (const int refused = TARQ_sim_check_inputs(*state, s); refused >= kStopped) return refused;
   TARQ_sim_prepare_vectors(state);
   state->quantity_count = 0;
   const int built = TARQ_sim_build_components(state, s);
@@ -127,12 +144,12 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   TARQ_sim_reset_values(state);
 
   const std::clock_t before = std::clock();
-  TARQ_simulate_time_loop(state, s);
+  const int reported = TARQ_simulate_time_loop(state, s);
   const std::clock_t after = std::clock();
   const auto milliseconds = static_cast<int>((after - before) * 1000 / CLOCKS_PER_SEC);
-  TARQ_mess_print_mess(system, kLoopTime, milliseconds);
+  TARQ_mess_print_mess(system, kSimLoopTime, milliseconds);
 
   TARQ_sim_collect_results(state, s);
   TARQ_sim_objective_results(state, s);
-  return 0;
+  return reported;
 }

@@ -14,16 +14,13 @@
 #include "records/gate/gate.h"
 #include "records/reservoir/reservoir.h"
 #include "simulator/sim_attached_record.h"
+#include "simulator/sim_messages.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_reservoir.h"
 #include "simulator/sim_results.h"
 
 namespace {
 
-constexpr int kRequiredForSimulation = 3511;
-constexpr int kNoInput = 3512;
-constexpr int kNoOutput = 3513;
-constexpr int kSetToZero = 1223;
 constexpr int kUnitPercent = 103;
 constexpr int kUnitM3s = 108;
 constexpr int kSimulationModeOptimisedProduction = 2;
@@ -34,9 +31,7 @@ constexpr int kSimulationModeOptimisedProduction = 2;
 constexpr double kFunctionRowDivisions = 10.0;
 constexpr double kFunctionColumnDivisions = 20000.0;
 constexpr double kPercentRowStep = 1.0;
-constexpr double kPercentColumnDivisions = 10.0;
 constexpr double kFullyOpen = 100.0;
-constexpr int kSpillTableFactor = 10;
 
 tarq_reservoir* reservoir_at(const ObjectRecord* record) {
   return record != nullptr && record->kind == HKW_RESERVOIR ? static_cast<tarq_reservoir*>(record->object) : nullptr;
@@ -67,7 +62,7 @@ const XYN* discharge_functions(const ObjectRecord* record) {
 }
 
 int missing_functions(SimulatorState* state, const ObjectRecord* record) {
-  return TARQ_mess_print_mess(state->owner, kRequiredForSimulation, "flow function", "gate", record->name);
+  return TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "flow function", "gate", record->name);
 }
 
 // The discharge functions as the reservoir above sees them: shifted by its
@@ -121,10 +116,10 @@ int TARQ_sim_build_function_gate(SimulatorState* state, ObjectRecord* record) {
   const XYN* functions = discharge_functions(record);
   if (functions == nullptr) return missing_functions(state, record);
   const tarq_reservoir* up = reservoir_at(record->inputs[0]);
-  if (up == nullptr) return TARQ_mess_print_mess(state->owner, kNoInput, "Gate", record->name, "reservoir");
+  if (up == nullptr) return TARQ_mess_print_mess(state->owner, kSimNoInput, "Gate", record->name, "reservoir");
   const tarq_reservoir* down = reservoir_at(record->outputs[0]);
   if (down == nullptr) {
-    return TARQ_mess_print_mess(state->owner, kNoOutput, "Gate", record->name, "reservoir");
+    return TARQ_mess_print_mess(state->owner, kSimNoOutput, "Gate", record->name, "reservoir");
   }
   const double up_low = reservoir_lrl(*up);
   const double up_high = reservoir_hrl(*up);
@@ -147,7 +142,7 @@ int TARQ_sim_build_spill_gate(SimulatorState* state, ObjectRecord* record) {
   gate->flow_out_link = state->ocean_volume_index;
   if (up != nullptr) {
     gate->has_reservoir = true;
-    gate->level_table = SimTable1D::from_curve(spill_curve(*up), kSpillTableFactor * state->table_points);
+    gate->level_table = SimTable1D::from_curve(spill_curve(*up), kSimLevelTableFactor * state->table_points);
     if (above != nullptr) {
       gate->head_link = above->height;
       gate->flow_out_link = above->flow_out;
@@ -166,18 +161,22 @@ int TARQ_sim_build_percent_gate(SimulatorState* state, ObjectRecord* record, std
   if (schedule != nullptr && schedule->y_unit == kUnitPercent) {
     gate->percent_schedule = TARQ_sim_series_per_substep(state, schedule, s);
   } else {
-    TARQ_mess_print_mess(state->owner, kSetToZero, "schedule_percent", "gate", record->name);
+    TARQ_mess_print_mess(state->owner, kSimSetToZero, "schedule_percent", "gate", record->name);
     gate->percent_schedule.assign(static_cast<std::size_t>(state->substep_count), 0.0);
   }
   const XYN* functions = discharge_functions(record);
   if (functions == nullptr) return missing_functions(state, record);
   const tarq_reservoir* up = reservoir_at(record->inputs[0]);
-  if (up == nullptr) return TARQ_mess_print_mess(state->owner, kNoInput, "Gate", record->name, "reservoir");
+  if (up == nullptr) return TARQ_mess_print_mess(state->owner, kSimNoInput, "Gate", record->name, "reservoir");
   const double low = reservoir_lrl(*up);
   const double high = reservoir_max_level(*up);
   std::unique_ptr<XYN> shifted;
+  // The level columns are as fine as a spill gate's level table, so that
+  // the table follows the discharge functions' bends (a crest below which
+  // they give nothing) rather than bridging them.
+  const double level_step = (high - low) / (kSimLevelTableFactor * state->table_points);
   gate->percent_table = SimTable2D::from_curves(functions_for(*functions, *up, shifted), 0.0, kFullyOpen, low, high,
-                                                kPercentRowStep, (high - low) / kPercentColumnDivisions);
+                                                kPercentRowStep, level_step);
   link_below_reservoir_above(state, *gate, record);
   gate.file(state, state->percent_gates, "Schedule percent gate");
   return 0;
@@ -188,13 +187,14 @@ int TARQ_sim_build_schedule_gate(SimulatorState* state, ObjectRecord* record, st
   const tarq_gate& object = *TARQ_gate_of(record);
   const TimeSeries* schedule = object.function_set->schedule.get();
   if (schedule != nullptr && schedule->y_unit == kUnitPercent) schedule = nullptr;
-  if (schedule == nullptr && state->simulation_mode >= kSimulationModeOptimisedProduction) {
+  if (schedule == nullptr && state->simulation_mode >= kSimulationModeOptimisedProduction &&
+      TARQ_sim_results_exist(*state)) {
     schedule = object.discharge.get();
   }
   if (schedule != nullptr) {
     gate->scheduled_discharge = TARQ_sim_series_per_substep(state, schedule, s);
   } else {
-    TARQ_mess_print_mess(state->owner, kSetToZero, "schedule_m3s", "gate", record->name);
+    TARQ_mess_print_mess(state->owner, kSimSetToZero, "schedule_m3s", "gate", record->name);
     gate->scheduled_discharge.assign(static_cast<std::size_t>(state->substep_count), 0.0);
   }
   link_below_reservoir_above(state, *gate, record);
@@ -227,6 +227,11 @@ void TARQ_sim_link_gate(SimGate& gate) {
 }
 
 void TARQ_sim_spill(SimulatorState& state, const SimSpillGate& gate, double spill) { pass_on(state, gate, spill); }
+
+void TARQ_sim_deliver_spill(SimulatorState& state, const SimSpillGate& gate, double spill) {
+  sim_set(state, gate.discharge, spill);
+  sim_add(state, gate.flow_in_link, spill);
+}
 
 void TARQ_sim_schedule_gate_step(SimulatorState& state, const SimScheduleGate& gate, std::int32_t b) {
   pass_on(state, gate, gate.scheduled_discharge[static_cast<std::size_t>(b)]);

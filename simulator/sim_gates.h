@@ -82,6 +82,10 @@ void TARQ_sim_link_gate(SimGate& gate);
 // Spill of a spill gate at the level above: its discharge is written and
 // added to both links. Called by the reservoir above.
 void TARQ_sim_spill(SimulatorState& state, const SimSpillGate& gate, double spill);
+// Spill of a creek intake's spill gate: its discharge is written and added
+// to what lies below; the creek intake above has already kept it out of
+// what it passes on.
+void TARQ_sim_deliver_spill(SimulatorState& state, const SimSpillGate& gate, double spill);
 void TARQ_sim_schedule_gate_step(SimulatorState& state, const SimScheduleGate& gate, std::int32_t b);
 void TARQ_sim_percent_gate_step(SimulatorState& state, const SimPercentGate& gate, std::int32_t b);
 void TARQ_sim_function_gate_step(SimulatorState& state, const SimFunctionGate& gate);

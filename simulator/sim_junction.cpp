@@ -35,6 +35,7 @@ constexpr double kNoLevel = 1e20;
 constexpr double kBothOpen = -2.0;
 constexpr double kOnlyFirst = 1.0;
 constexpr double kOnlySecond = 2.0;
+constexpr double kClosed = 0.0;
 constexpr double kPercent = 0.01;
 constexpr int kUnitMetre = 102;
 constexpr int kUnitM3s = 108;
@@ -112,6 +113,30 @@ double creek_net_head(const ObjectRecord* record) {
 
 SimJunction* TARQ_sim_junction_of(const ObjectRecord* record) {
   return is_junction(record) ? junction_pointer(record) : nullptr;
+}
+
+double TARQ_sim_junction_position(const SimJunction& junction, std::int32_t b) {
+  if (junction.gate_schedule.empty()) return kBothOpen;
+  const double position = junction.gate_schedule[at(b)];
+  return position == kBothOpen || position == kOnlyFirst || position == kOnlySecond ? position : kClosed;
+}
+
+double TARQ_sim_open_position(const SimJunction& junction, std::int32_t b) {
+  const double position = TARQ_sim_junction_position(junction, b);
+  if (position == kClosed) return kClosed;
+  const bool first_shut = TARQ_sim_branch_closed(junction.junction->inputs[0], b);
+  const bool second_shut = TARQ_sim_branch_closed(junction.junction->inputs[1], b);
+  if (position == kOnlyFirst) return first_shut ? kClosed : kOnlyFirst;
+  if (position == kOnlySecond) return second_shut ? kClosed : kOnlySecond;
+  if (first_shut && second_shut) return kClosed;
+  if (first_shut) return kOnlySecond;
+  if (second_shut) return kOnlyFirst;
+  return kBothOpen;
+}
+
+bool TARQ_sim_branch_closed(const ObjectRecord* record, std::int32_t b) {
+  const SimJunction* junction = TARQ_sim_junction_of(record);
+  return junction != nullptr && TARQ_sim_open_position(*junction, b) == kClosed;
 }
 
 SimCreekIntake* TARQ_sim_creek_intake_of(const ObjectRecord* record) {
@@ -221,7 +246,7 @@ int TARQ_sim_build_creek_intake(SimulatorState* state, const ObjectRecord* recor
     const tarq_gate* gate = TARQ_gate_of(record->outputs[k]);
     if (gate != nullptr && gate->sim_record != nullptr && gate->sim_record->kind == SimGateKind::kSpill) {
       record_built.spill_link = gate->sim_record->discharge;
-      record_built.spill_gate = true;
+      record_built.spill_gate = static_cast<const SimSpillGate*>(gate->sim_record);
     }
   }
   return 0;
@@ -362,7 +387,9 @@ void TARQ_sim_junction_step(SimulatorState& state, const SimJunction& j, std::in
     q1 = total - sim_current(state, j.flow_out_1_link);
     pressure = through_0(q1);
   } else {
-    const double position = j.gate_schedule.empty() ? kBothOpen : j.gate_schedule[at(b)];
+    // A gate closed higher up closes its branch: the flow comes through the
+    // other one, or not at all.
+    const double position = TARQ_sim_open_position(j, b);
     if (position == kBothOpen) {
       q1 = j.split_table.value(total, h0 - h1);
       pressure = through_0(q1);
@@ -420,10 +447,10 @@ void TARQ_sim_junction_step(SimulatorState& state, const SimJunction& j, std::in
 
 void TARQ_sim_creek_intake_step(SimulatorState& state, const SimCreekIntake& creek, std::int32_t b) {
   const double spill = sim_current(state, creek.creek_inflow_quantity) - sim_current(state, creek.flow_out);
-  // A spill gate's discharge is the spill; without one the spill joins
-  // every other sea-bound flow.
-  if (creek.spill_gate) {
-    sim_set(state, creek.spill_link, spill);
+  // A spill gate's discharge is the spill, which it delivers below; without
+  // one the spill joins every other sea-bound flow.
+  if (creek.spill_gate != nullptr) {
+    TARQ_sim_deliver_spill(state, *creek.spill_gate, spill);
   } else {
     sim_add(state, creek.spill_link, spill);
   }

@@ -13,6 +13,7 @@
 #include "simulator/sim_tables.h"
 
 struct ObjectRecord;
+struct SimSpillGate;
 class tarq_creek_intake;
 
 struct SimJunction {
@@ -63,9 +64,9 @@ struct SimCreekIntake {
   std::int32_t spill_link = 0;
   std::int32_t creek_inflow_quantity = 0;
   std::int32_t reservoir_height_link = 0;
-  // Whether spill_link is a spill gate's discharge, which the spill sets;
-  // else the spill is added to "ocean volume" with every other sea-bound flow.
-  bool spill_gate = false;
+  // The spill gate that takes the spill to what lies below it; without one
+  // the spill is added to "ocean volume" with every other sea-bound flow.
+  const SimSpillGate* spill_gate = nullptr;
 };
 
 // The flows the junction (or junction gate) below an object's record takes
@@ -93,6 +94,16 @@ int TARQ_sim_build_creek_intake(SimulatorState* state, const ObjectRecord* recor
 // record of a creek intake; null otherwise or while they have none.
 SimJunction* TARQ_sim_junction_of(const ObjectRecord* record);
 SimCreekIntake* TARQ_sim_creek_intake_of(const ObjectRecord* record);
+
+// A junction gate's position at sub-step b: -2 both tunnels open, 1 only
+// the first (input 0), 2 only the second, 0 closed; a junction is always
+// -2. The open position also closes a branch whose gate higher up is
+// closed, so the flow takes the branch left open.
+double TARQ_sim_junction_position(const SimJunction& junction, std::int32_t b);
+double TARQ_sim_open_position(const SimJunction& junction, std::int32_t b);
+// Whether no water can come through the object at sub-step b: a junction
+// or junction gate whose every branch is closed.
+bool TARQ_sim_branch_closed(const ObjectRecord* record, std::int32_t b);
 
 void TARQ_sim_link_junction(SimulatorState& state, SimJunction& junction);
 void TARQ_sim_reset_junction(SimulatorState& state, const SimJunction& junction);

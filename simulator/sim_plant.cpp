@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/object_record.h"
@@ -18,7 +19,9 @@
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 #include "records/tunnel/tunnel_network.h"
+#include "simulator/sim_delay.h"
 #include "simulator/sim_gates.h"
+#include "simulator/sim_junction.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_reservoir.h"
@@ -31,6 +34,8 @@ constexpr int kIterations = 100;
 constexpr double kHeadTolerance = 0.001;
 constexpr double kFlowTolerance = 1e-5;
 constexpr double kStartEfficiency = 0.9;
+constexpr double kDampedShare = 0.5;  // of the old flow in the damped passes
+constexpr double kReachTolerance = 1e-9;  // relative: a table's end holds the curve's to rounding
 constexpr double kFlagOn = 0.5;
 constexpr double kMegawattsPerKilowatt = 0.001;
 constexpr int kUnitMetre = 102;
@@ -95,8 +100,17 @@ double update_heads(const SimulatorState& state, SimPlant& plant, double gross, 
   return change;
 }
 
-double generator_flow(const SimGenerator& unit, double power, double head, double start, std::int32_t t) {
+// The discharge that gives the turbine power at the head, within the
+// turbine's range: where even its largest discharge gives less, that
+// discharge, and `short_of` is set.
+double generator_flow(const SimGenerator& unit, double power, double head, double start, std::int32_t t,
+                      bool& short_of) {
   if (power <= 0.0 || head <= 0.0) return 0.0;
+  const double largest = unit.largest_discharge();
+  if (unit.turbine_power(largest, head) < power) {
+    short_of = true;
+    return largest;
+  }
   double q = 0.0;
   if (!unit.discharge_for_power(power, head, start, q)) {
     throw TarqCoreException(
@@ -107,11 +121,20 @@ double generator_flow(const SimGenerator& unit, double power, double head, doubl
   return q;
 }
 
-double pump_flow(const SimPump& unit, double power, double head, double start, std::int32_t t, std::int32_t b) {
+// The upflow that takes the hydraulic power at the head, within the pump's
+// curve at that head: where its largest upflow takes less, that upflow, and
+// `short_of` is set.
+double pump_flow(const SimPump& unit, double power, double head, double start, std::int32_t t, std::int32_t b,
+                 bool& short_of) {
   if (!unit.committed.empty()) {
     return unit.committed[at(b)] != 0.0 ? unit.max_upflow_table.value(head) : 0.0;
   }
   if (power <= 0.0 || head <= 0.0) return 0.0;
+  const double largest = unit.largest_upflow(head);
+  if (unit.hydraulic_power(largest, head) < power) {
+    short_of = true;
+    return largest;
+  }
   double q = 0.0;
   if (!unit.upflow_for_power(power, head, start, q)) {
     throw TarqCoreException(
@@ -122,13 +145,30 @@ double pump_flow(const SimPump& unit, double power, double head, double start, s
   return q;
 }
 
+template <typename Unit>
+void record_shortfall(Unit& unit, std::int32_t t) {
+  if (unit.shortfall_count == 0) unit.first_shortfall_step = t;
+  ++unit.shortfall_count;
+}
+
+// A scheduled flow within the unit's largest one, which a table's end
+// holds to rounding: a flow beyond it by more is cut to it and counted as
+// a shortfall.
+template <typename Unit>
+double within_reach(Unit& unit, double scheduled, double largest, std::int32_t t) {
+  if (scheduled <= largest + kReachTolerance * std::max(1.0, largest)) return scheduled;
+  record_shortfall(unit, t);
+  return largest;
+}
+
 // Turbine and hydraulic powers the schedules ask for, and the flows the
 // iteration starts from.
 void start_flows(const SimulatorState& state, SimPlant& plant, double gross, std::int32_t j, std::int32_t b) {
   const double g = TARQ_get_gravity();
   for (std::size_t k = 0; k < plant.generators.size(); ++k) {
     const SimGenerator& unit = *plant.generators[k];
-    const double p = unit.scheduled_production.empty() ? 0.0 : unit.scheduled_production[at(b)];
+    const double p = std::min(unit.scheduled_production.empty() ? 0.0 : unit.scheduled_production[at(b)],
+                              unit.production_limit);
     const double eta = unit.production_efficiency_table.value(p);
     plant.turbine_power[k] = eta > 0.0 ? p / eta : 0.0;
     plant.generator_flow[k] = j > 0 ? sim_previous(state, unit.discharge)
@@ -138,7 +178,8 @@ void start_flows(const SimulatorState& state, SimPlant& plant, double gross, std
   }
   for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
     const SimPump& unit = *plant.pumps[k];
-    const double c = unit.scheduled_consumption.empty() ? 0.0 : unit.scheduled_consumption[at(b)];
+    const double c = std::min(unit.scheduled_consumption.empty() ? 0.0 : unit.scheduled_consumption[at(b)],
+                              unit.consumption_limit);
     const double eta = unit.motor_efficiency_table.value(c);
     plant.hydraulic_power[k] = eta > 0.0 ? eta * c : 0.0;
     double q = 0.0;
@@ -221,12 +262,17 @@ void TARQ_sim_plant_head_losses(const SimulatorState& state, SimPlant& plant, do
   for (std::size_t k = 0; k < plant.pumps.size(); ++k) plant.pump_loss[k] = unit_loss(plant.pumps[k]->penstock);
 }
 
-void TARQ_sim_plant_from_discharge(SimulatorState& state, SimPlant& plant, std::int32_t b) {
-  for (const SimGenerator* unit : plant.generators) {
-    deliver_generator(state, *unit, unit->scheduled_discharge.empty() ? 0.0 : unit->scheduled_discharge[at(b)]);
+void TARQ_sim_plant_from_discharge(SimulatorState& state, SimPlant& plant, std::int32_t t, std::int32_t b) {
+  // A unit passes no more than its curves reach: the turbine's largest
+  // discharge, the pump's largest upflow at the gross head.
+  for (SimGenerator* unit : plant.generators) {
+    const double scheduled = unit->scheduled_discharge.empty() ? 0.0 : unit->scheduled_discharge[at(b)];
+    deliver_generator(state, *unit, within_reach(*unit, scheduled, unit->largest_discharge(), t));
   }
-  for (const SimPump* unit : plant.pumps) {
-    deliver_pump(state, *unit, unit->scheduled_upflow.empty() ? 0.0 : unit->scheduled_upflow[at(b)]);
+  const double gross = TARQ_sim_plant_gross_head(state, plant);
+  for (SimPump* unit : plant.pumps) {
+    const double scheduled = unit->scheduled_upflow.empty() ? 0.0 : unit->scheduled_upflow[at(b)];
+    deliver_pump(state, *unit, within_reach(*unit, scheduled, unit->largest_upflow(gross), t));
   }
 }
 
@@ -237,25 +283,63 @@ void TARQ_sim_plant_from_production(SimulatorState& state, SimPlant& plant, std:
   double intake = 0.0;
   TARQ_sim_plant_bypass_flows(state, plant, t, b, tailrace, intake);
   start_flows(state, plant, gross, j, b);
+  // Heads and flows are iterated to a fixed point. From the middle of the
+  // passes on, each new flow is the mean of the old and the new one, which
+  // settles an iteration that swings between two states (a loss that takes
+  // the whole head at the largest discharge). An iteration that still does
+  // not settle keeps the flows of its most settled pass, not whichever
+  // state its last pass swung to.
   bool settled = false;
+  double best_change = std::numeric_limits<double>::infinity();
   for (int pass = 0; pass < kIterations && !settled; ++pass) {
     const double head_change = update_heads(state, plant, gross, tailrace, intake);
+    const double keep = pass < kIterations / 2 ? 0.0 : kDampedShare;
     double flow_change = 0.0;
     for (std::size_t k = 0; k < plant.generators.size(); ++k) {
-      const double q = generator_flow(*plant.generators[k], plant.turbine_power[k], plant.generator_head[k],
-                                      plant.generator_flow[k], t);
+      bool short_of = false;
+      double q = generator_flow(*plant.generators[k], plant.turbine_power[k], plant.generator_head[k],
+                                plant.generator_flow[k], t, short_of);
+      q = keep * plant.generator_flow[k] + (1.0 - keep) * q;
+      plant.generator_short[k] = short_of;
       flow_change = std::max(flow_change, std::abs(q - plant.generator_flow[k]));
       plant.generator_flow[k] = q;
     }
     for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
-      const double q =
-          pump_flow(*plant.pumps[k], plant.hydraulic_power[k], plant.pump_head[k], plant.pump_flow[k], t, b);
+      bool short_of = false;
+      double q = pump_flow(*plant.pumps[k], plant.hydraulic_power[k], plant.pump_head[k], plant.pump_flow[k], t, b,
+                           short_of);
+      q = keep * plant.pump_flow[k] + (1.0 - keep) * q;
+      plant.pump_short[k] = short_of;
       flow_change = std::max(flow_change, std::abs(q - plant.pump_flow[k]));
       plant.pump_flow[k] = q;
     }
     settled = head_change < kHeadTolerance && flow_change < kFlowTolerance;
+    // How far the pass is from settling, in units of the tolerances.
+    const double unsettled = std::max(head_change / kHeadTolerance, flow_change / kFlowTolerance);
+    if (unsettled < best_change) {
+      best_change = unsettled;
+      plant.best_generator_flow = plant.generator_flow;
+      plant.best_pump_flow = plant.pump_flow;
+    }
+  }
+  if (!settled) {
+    plant.generator_flow = plant.best_generator_flow;
+    plant.pump_flow = plant.best_pump_flow;
+    update_heads(state, plant, gross, tailrace, intake);
   }
   if (!settled) record_nonconvergence(plant, t);
+  // A schedule beyond a unit's limit, or beyond what its largest flow gives
+  // at the head found, is followed as far as the unit reaches.
+  for (std::size_t k = 0; k < plant.generators.size(); ++k) {
+    SimGenerator& unit = *plant.generators[k];
+    const double p = unit.scheduled_production.empty() ? 0.0 : unit.scheduled_production[at(b)];
+    if (plant.generator_short[k] || p > unit.production_limit) record_shortfall(unit, t);
+  }
+  for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
+    SimPump& unit = *plant.pumps[k];
+    const double c = unit.scheduled_consumption.empty() ? 0.0 : unit.scheduled_consumption[at(b)];
+    if (plant.pump_short[k] || c > unit.consumption_limit) record_shortfall(unit, t);
+  }
   for (std::size_t k = 0; k < plant.generators.size(); ++k) {
     const SimGenerator& unit = *plant.generators[k];
     sim_set(state, unit.turbine_efficiency, unit.efficiency_table.value(plant.generator_head[k], plant.generator_flow[k]));
@@ -271,11 +355,32 @@ void TARQ_sim_plant_from_production(SimulatorState& state, SimPlant& plant, std:
 void TARQ_sim_plant_units(SimulatorState& state, std::int32_t t, std::int32_t j, std::int32_t b) {
   const bool from_discharge = state.simulation_mode == 1 || state.simulation_mode == 3;
   for (const auto& plant : state.plants) {
-    if (from_discharge) {
-      TARQ_sim_plant_from_discharge(state, *plant, b);
+    if (TARQ_sim_plant_closed(*plant, b)) {
+      TARQ_sim_plant_stopped(state, *plant, t, b);
+    } else if (from_discharge) {
+      TARQ_sim_plant_from_discharge(state, *plant, t, b);
     } else {
       TARQ_sim_plant_from_production(state, *plant, t, j, b);
     }
+  }
+}
+
+bool TARQ_sim_plant_closed(const SimPlant& plant, std::int32_t b) {
+  if (!plant.cut_off.empty() && plant.cut_off[at(b)] != 0) return true;
+  return TARQ_sim_branch_closed(plant.plant->record->inputs[0], b);
+}
+
+void TARQ_sim_plant_stopped(SimulatorState& state, SimPlant& plant, std::int32_t t, std::int32_t b) {
+  const auto asked = [b](const std::vector<double>& schedule) { return !schedule.empty() && schedule[at(b)] > 0.0; };
+  for (SimGenerator* unit : plant.generators) {
+    if (asked(unit->scheduled_production) || asked(unit->scheduled_discharge)) record_shortfall(*unit, t);
+    deliver_generator(state, *unit, 0.0);
+  }
+  for (SimPump* unit : plant.pumps) {
+    if (asked(unit->scheduled_consumption) || asked(unit->scheduled_upflow) || asked(unit->committed)) {
+      record_shortfall(*unit, t);
+    }
+    deliver_pump(state, *unit, 0.0);
   }
 }
 
@@ -339,10 +444,11 @@ void TARQ_sim_link_plant(SimulatorState& state, SimPlant& plant) {
   } else if (below != nullptr && below->kind == HKW_TUNNEL) {
     plant.down_head_link = network_node_pressure(p.outlet_network, plant.down_head_link);
   }
-  if (plant.delay != nullptr) flow_in = plant.delay->delay_in;
+  // The outlet delay holds back what the generators let out; a pump draws
+  // from below at once.
   for (SimGenerator* unit : plant.generators) {
     unit->flow_out_link = flow_out;
-    unit->flow_in_link = flow_in;
+    unit->flow_in_link = plant.delay != nullptr ? plant.delay->delay_in : flow_in;
   }
   for (SimPump* unit : plant.pumps) {
     unit->flow_out_link = flow_out;
@@ -374,6 +480,8 @@ void TARQ_sim_link_penstock(SimulatorState& state, SimPenstock& penstock) {
 void TARQ_sim_reset_plant(SimulatorState& state, SimPlant& plant) {
   plant.nonconverged_count = 0;
   plant.first_nonconverged_step = 0;
+  for (SimGenerator* unit : plant.generators) unit->shortfall_count = 0;
+  for (SimPump* unit : plant.pumps) unit->shortfall_count = 0;
   for (const SimGenerator* unit : plant.generators) sim_set(state, unit->turbine_efficiency, kStartEfficiency);
 }
 

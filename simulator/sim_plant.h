@@ -12,10 +12,18 @@
 // Every plant's unit flows: modes 0 and 2 from production, 1 and 3 from
 // discharge. t the horizon step, j the sub-step within it, b the sub-step.
 void TARQ_sim_plant_units(SimulatorState& state, std::int32_t t, std::int32_t j, std::int32_t b);
-void TARQ_sim_plant_from_discharge(SimulatorState& state, SimPlant& plant, std::int32_t b);
+// Units pass their schedules within their largest discharge and upflow; a
+// schedule beyond them counts as a shortfall of the unit.
+void TARQ_sim_plant_from_discharge(SimulatorState& state, SimPlant& plant, std::int32_t t, std::int32_t b);
 // Throws TarqCoreException naming the unit when its solver finds no flow.
 void TARQ_sim_plant_from_production(SimulatorState& state, SimPlant& plant, std::int32_t t, std::int32_t j,
                                     std::int32_t b);
+// Whether no water can pass the plant at sub-step b: the junction gates
+// above it are closed, or the tunnels between it and every reservoir.
+bool TARQ_sim_plant_closed(const SimPlant& plant, std::int32_t b);
+// A closed plant's units pass nothing; a schedule that asked for more
+// counts as a shortfall of its unit.
+void TARQ_sim_plant_stopped(SimulatorState& state, SimPlant& plant, std::int32_t t, std::int32_t b);
 // Production, consumption, effective heads and losses of the unit flows
 // set for the sub-step. Throws TarqCoreException when a unit's solver fails.
 void TARQ_sim_plant_production(SimulatorState& state, SimPlant& plant, std::int32_t t, std::int32_t b);

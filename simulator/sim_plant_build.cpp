@@ -27,13 +27,12 @@
 #include "records/tunnel/tunnel_network.h"
 #include "simulator/sim_attached_record.h"
 #include "simulator/sim_delay.h"
+#include "simulator/sim_messages.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
 
 namespace {
 
-constexpr int kRequiredForSimulation = 3511;
-constexpr int kSetToZero = 1223;
 constexpr int kStopped = 4;
 constexpr int kNoSuchPenstock = 5;
 constexpr double kHeadDivisions = 25.0;
@@ -93,10 +92,17 @@ std::size_t mode_index(const SimulatorState& state) {
   return static_cast<std::size_t>(std::clamp(state.simulation_mode, 0, 3));
 }
 
+// Modes 2 and 3 replay an optimisation's results: without one there are
+// none to replay.
+bool replays_missing_results(const SimulatorState& state) {
+  return state.simulation_mode >= 2 && !TARQ_sim_results_exist(state);
+}
+
 template <typename Unit, typename Record>
 bool take_source(const SimulatorState& state, const DriveSource<Unit, Record>& source, const Unit& unit,
                  Record& record, bool single_point, std::int32_t s) {
   if (source.series == nullptr || (source.single_point_only && !single_point)) return false;
+  if (replays_missing_results(state)) return false;
   const TimeSeries* series = (unit.*source.series).get();
   if (series == nullptr) return false;
   record.*source.target = TARQ_sim_series_per_substep(&state, series, s);
@@ -105,7 +111,7 @@ bool take_source(const SimulatorState& state, const DriveSource<Unit, Record>& s
 
 void set_to_zero(SimulatorState* state, const char* missing, const char* kind, const std::string& name,
                  std::vector<double>& target) {
-  TARQ_mess_print_mess(state->owner, kSetToZero, missing, kind, name.c_str());
+  TARQ_mess_print_mess(state->owner, kSimSetToZero, missing, kind, name.c_str());
   target.assign(at(state->substep_count), 0.0);
 }
 
@@ -248,11 +254,16 @@ std::pair<double, double> downstream_range(const tarq_plant& plant) {
 void size_working_arrays(SimPlant& plant) {
   const std::size_t g = plant.generators.size();
   const std::size_t p = plant.pumps.size();
-  for (auto* v : {&plant.generator_loss, &plant.generator_head, &plant.turbine_power, &plant.generator_flow}) {
+  for (auto* v : {&plant.generator_loss, &plant.generator_head, &plant.turbine_power, &plant.generator_flow,
+                  &plant.best_generator_flow}) {
     v->assign(g, 0.0);
   }
-  for (auto* v : {&plant.pump_loss, &plant.pump_head, &plant.hydraulic_power, &plant.pump_flow}) v->assign(p, 0.0);
+  for (auto* v : {&plant.pump_loss, &plant.pump_head, &plant.hydraulic_power, &plant.pump_flow, &plant.best_pump_flow}) {
+    v->assign(p, 0.0);
+  }
   plant.penstock_flow.assign(plant.penstock_loss_factors.size(), 0.0);
+  plant.generator_short.assign(g, 0);
+  plant.pump_short.assign(p, 0);
 }
 
 }  // namespace
@@ -262,6 +273,12 @@ std::pair<bool, HKW_HYDCO> TARQ_plant_outlet_kind(const tarq_plant& plant) {
   if (below == nullptr) return {false, HKW_NONE};
   return {true, below->kind};
 }
+
+const char* TARQ_sim_generator_drive_name(const SimulatorState& state) {
+  return kGeneratorDrives[mode_index(state)].missing;
+}
+
+const char* TARQ_sim_pump_drive_name(const SimulatorState& state) { return kPumpDrives[mode_index(state)].missing; }
 
 std::pair<double, double> TARQ_sim_plant_head_range(SimulatorState* state, const ObjectRecord* record,
                                                     std::int32_t s) {
@@ -308,7 +325,7 @@ int TARQ_sim_build_generator(SimulatorState* state, tarq_generator& generator, s
   SampledCurves curves;
   if (generator.type == kPeltonGeneratorType) {
     if (!pelton_has_curves(generator)) {
-      return TARQ_mess_print_mess(state->owner, kRequiredForSimulation, "pelton turbine efficiency curves",
+      return TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "pelton turbine efficiency curves",
                                   "generator", generator.name.c_str());
     }
     const std::int32_t n = generator.needle_combs.front()->turb_eff_curves->size();
@@ -317,7 +334,7 @@ int TARQ_sim_build_generator(SimulatorState* state, tarq_generator& generator, s
     for (std::int32_t i = 0; i < generator.turb_eff_curves->size(); ++i) curves.add(generator.turb_eff_curves->curve(i));
   }
   if (curves.family.empty()) {
-    TARQ_mess_print_mess(state->owner, kRequiredForSimulation, "turbine efficiency curves", "generator",
+    TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "turbine efficiency curves", "generator",
                          generator.name.c_str());
     return kStopped;
   }
@@ -344,7 +361,7 @@ int TARQ_sim_build_pump(SimulatorState* state, tarq_pump& pump, std::int32_t s, 
   built->consumption_limit = pump.p_max;
   drive_pump(state, pump, *built, s);
   if (!pump.turb_eff_curves || pump.turb_eff_curves->empty()) {
-    return TARQ_mess_print_mess(state->owner, kRequiredForSimulation, "turbine efficiency curves", "pump",
+    return TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "turbine efficiency curves", "pump",
                                 pump.name.c_str());
   }
   SampledCurves curves;
@@ -439,5 +456,7 @@ void TARQ_sim_build_plants(SimulatorState* state, std::int32_t s) {
       plant.delay = &TARQ_sim_build_plant_delay(state, p);
     }
     size_working_arrays(plant);
+    const TunnelNetwork* network = p.inlet_network.network != nullptr ? p.inlet_network.network : p.outlet_network.network;
+    if (network != nullptr && network->sim_record != nullptr) plant.cut_off = TARQ_sim_plant_cut_off(*network->sim_record, p);
   }
 }

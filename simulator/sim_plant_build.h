@@ -24,6 +24,12 @@ std::pair<bool, HKW_HYDCO> TARQ_plant_outlet_kind(const tarq_plant& plant);
 // when the range is empty or never positive.
 std::pair<double, double> TARQ_sim_plant_head_range(SimulatorState* state, const ObjectRecord* plant, std::int32_t s);
 
+// The name of the series that drives generators (pumps) in the state's
+// simulation mode: "production_schedule", "discharge_schedule",
+// "production" or "discharge" ("consumption_schedule" ...).
+const char* TARQ_sim_generator_drive_name(const SimulatorState& state);
+const char* TARQ_sim_pump_drive_name(const SimulatorState& state);
+
 // Steps 1 to 9 of the plant stage for every plant in table order.
 void TARQ_sim_build_plants(SimulatorState* state, std::int32_t s);
 SimPlant& TARQ_sim_build_plant(SimulatorState* state, const ObjectRecord* record, double lowest, double highest);

@@ -38,6 +38,16 @@ struct SimGenerator {
   // else 1 ...), its largest production for the production solver.
   std::int32_t penstock = 0;
   double production_limit = 0.0;
+  // Sub-steps in which the unit could not follow its schedule (it ran at
+  // its largest discharge or "p_max" instead), and the horizon step of the
+  // first.
+  std::int32_t shortfall_count = 0;
+  std::int32_t first_shortfall_step = 0;
+
+  // The last discharge of the efficiency table; the turbine power (MW) of a
+  // discharge at an effective head.
+  double largest_discharge() const;
+  double turbine_power(double discharge_in, double head) const;
 
   // Newton solvers on the unit's tables; each gives (success, value). The
   // guarded forms succeed with 0 when the first or second argument is 0 or
@@ -64,6 +74,13 @@ struct SimPump {
   std::int32_t pump_efficiency = 0;
   std::int32_t penstock = 0;
   double consumption_limit = 0.0;
+  std::int32_t shortfall_count = 0;
+  std::int32_t first_shortfall_step = 0;
+
+  // The largest upflow at a head: the pump curves' last upflow there, within
+  // the efficiency table; the hydraulic power (MW) an upflow needs.
+  double largest_upflow(double head) const;
+  double hydraulic_power(double upflow_in, double head) const;
 
   bool upflow_for_power(double hydraulic_power, double head, double start, double& upflow_out) const;
   bool consumption_for_upflow(double upflow_in, double head, double& consumption_out) const;
@@ -109,6 +126,9 @@ struct SimPlant {
   std::vector<SimPump*> pumps;
   SimDelay* delay = nullptr;
   bool outlet_is_tunnel = false;
+  // Per sub-step: no water can pass the plant, its tunnels being closed
+  // (empty when they never are).
+  std::vector<char> cut_off;
   // Working arrays of the evaluations, sized by the build.
   std::vector<double> generator_loss;
   std::vector<double> pump_loss;
@@ -119,4 +139,8 @@ struct SimPlant {
   std::vector<double> generator_flow;
   std::vector<double> pump_flow;
   std::vector<double> penstock_flow;
+  std::vector<double> best_generator_flow;  // the most settled pass's flows
+  std::vector<double> best_pump_flow;
+  std::vector<char> generator_short;  // the unit's schedule is beyond its reach in this pass
+  std::vector<char> pump_short;
 };

@@ -1,13 +1,20 @@
 #include "simulator/sim_quantities.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/connections/object_tables.h"
+#include "core/messages/messages.h"
+#include "core/time/date_format.h"
+#include "core/time/time_steps.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "simulator/sim_gates.h"
+#include "simulator/sim_messages.h"
 #include "simulator/sim_plant.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_reservoir.h"
@@ -41,7 +48,7 @@ void reserve_lists(SimulatorState& state) {
 // then internal steps; the last one stretched (or shortened) so that the
 // sub-steps cover exactly the step, which the fixed lengths alone leave
 // short where the step is not k short steps plus whole internal steps.
-void lay_out_step(SimulatorState& state, std::int32_t i, std::size_t b, std::int32_t k) {
+void lay_out_step(SimulatorState& state, std::int32_t i, std::size_t b, double k) {
   const std::int32_t n = state.substeps_per_step[static_cast<std::size_t>(i)];
   double covered = 0.0;
   for (std::int32_t j = 0; j < n; ++j) {
@@ -61,7 +68,7 @@ void map_output_steps(SimulatorState& state) {
   double boundary = state.output_resolution;
   std::int32_t o = 0;
   for (std::size_t b = 0; b < state.substep_length.size(); ++b) {
-    if (t >= boundary) {
+    while (t >= boundary && o + 1 < state.output_count) {
       ++o;
       boundary += state.output_resolution;
     }
@@ -87,7 +94,7 @@ void TARQ_sim_prepare_vectors(SimulatorState* state) {
   state->substep_length.assign(count, 0.0);
   state->substep_horizon_step.assign(count, 0);
   state->substep_output_step.assign(count, 0);
-  const auto k = static_cast<std::int32_t>(state->internal_step / state->short_step);
+  const double k = std::trunc(state->internal_step / state->short_step);
   std::size_t b = 0;
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(state->substeps_per_step.size()); ++i) {
     lay_out_step(*state, i, b, k);
@@ -107,7 +114,7 @@ void TARQ_sim_reset_values(SimulatorState* state) {
   std::ranges::fill(state->previous_values, 0.0);
   std::ranges::fill(state->current_values, 0.0);
   SimulatorState& st = *state;
-  for (const auto& reservoir : st.reservoirs) TARQ_sim_reset_reservoir(st, *reservoir);
+  for (auto& reservoir : st.reservoirs) TARQ_sim_reset_reservoir(st, *reservoir);
   for (const auto& creek : st.creek_intakes) TARQ_sim_reset_creek_intake(st, *creek);
   for (const auto& junction : st.junctions) TARQ_sim_reset_junction(st, *junction);
   for (const auto& penstock : st.penstocks) TARQ_sim_reset_penstock(st, *penstock);
@@ -147,7 +154,10 @@ void TARQ_sim_accumulate_output(SimulatorState* state, std::int32_t substep, dou
     for (std::size_t q = 0; q < current.size(); ++q) next[q] += current[q] * l;
   }
   // Surplus and deficit are volumes per sub-step: summed by share, not
-  // averaged. Volume and height are states: the last sub-step's value.
+  // averaged. Volume and height are states: their values at the end of the
+  // output step. A sub-step that runs past that end moves them at constant
+  // flows, so the value at the end lies at the share f of the way.
+  const std::vector<double>& previous = state->previous_values;
   for (const auto& reservoir : state->reservoirs) {
     for (std::int32_t q : {reservoir->surplus, reservoir->deficit}) {
       const auto i = static_cast<std::size_t>(q);
@@ -155,7 +165,8 @@ void TARQ_sim_accumulate_output(SimulatorState* state, std::int32_t substep, dou
       if (into_next) state->output_rows[static_cast<std::size_t>(o) + 1][i] += current[i] * (h - l);
     }
     for (std::int32_t q : {reservoir->volume, reservoir->height}) {
-      row[static_cast<std::size_t>(q)] = current[static_cast<std::size_t>(q)];
+      const auto i = static_cast<std::size_t>(q);
+      row[i] = runs_past ? previous[i] + (current[i] - previous[i]) * f : current[i];
     }
   }
 }
@@ -165,6 +176,7 @@ void TARQ_sim_link_components(SimulatorState* state) {
   for (const auto& gate : state->schedule_gates) TARQ_sim_link_gate(*gate);
   for (const auto& gate : state->percent_gates) TARQ_sim_link_gate(*gate);
   for (const auto& gate : state->spill_gates) TARQ_sim_link_gate(*gate);
+  TARQ_sim_order_reservoirs(*state);
   for (const auto& river : state->rivers) TARQ_sim_link_river(*river);
   for (const auto& plant : state->plants) TARQ_sim_link_plant(*state, *plant);
   for (const auto& penstock : state->penstocks) TARQ_sim_link_penstock(*state, *penstock);
@@ -182,4 +194,31 @@ std::vector<double> TARQ_sim_series_per_substep(const SimulatorState* state, con
     values[b] = is_given(value) ? value : 0.0;
   }
   return values;
+}
+
+int TARQ_sim_refuse_void_series(const SimulatorState* state, const TimeSeries* series, std::int32_t scenario,
+                                const char* attribute, const char* object_type, const std::string& name,
+                                bool negative_allowed) {
+  if (series == nullptr || series->point_count() == 0) return 0;
+  const std::int32_t last = series->point_count() - 1;
+  for (std::int32_t i = 0; i < state->horizon_steps; ++i) {
+    const double value = series->get_value(std::min(i, last), scenario);
+    if (!is_given(value)) continue;
+    const bool void_value = std::isnan(value) || (!negative_allowed && value < 0.0);
+    if (!void_value) continue;
+    const std::string text = fmt::format(
+        "The simulator cannot use the {:s} of {:s} {:s}: it is {:s} at {:s}. Nothing is simulated for scenario {:d}",
+        attribute, object_type, name, std::isnan(value) ? std::string("NaN") : fmt::format("{:g}", value),
+        TARQ_sim_step_time_text(*state, i), scenario + 1);
+    return TARQ_mess_print_mess(state->owner, kSimRefused, text.c_str());
+  }
+  return 0;
+}
+
+std::string TARQ_sim_step_time_text(const SimulatorState& state, std::int32_t t) {
+  return format_date(step_time_string(state.owner, t).c_str(), "%D/%M %2.2h:%2.2m");
+}
+
+bool TARQ_sim_results_exist(const SimulatorState& state) {
+  return state.owner != nullptr && state.owner->iterations_done > 0;
 }

@@ -48,6 +48,22 @@ void TARQ_sim_link_components(SimulatorState* state);
 std::vector<double> TARQ_sim_series_per_substep(const SimulatorState* state, const TimeSeries* series,
                                                 std::int32_t scenario);
 
+// Whether a series can drive the simulation: at no horizon step may it be
+// NaN, nor below 0 unless `negative_allowed`. Otherwise prints the refusal
+// (message 3535, kind 4, naming the attribute, the object and the step) and
+// returns its kind; 0 when the series is sound or absent.
+int TARQ_sim_refuse_void_series(const SimulatorState* state, const TimeSeries* series, std::int32_t scenario,
+                                const char* attribute, const char* object_type, const std::string& name,
+                                bool negative_allowed);
+
+// Whether an optimisation has run on the model, so that its result series
+// hold results (the model preparation fills them with zeros before any).
+bool TARQ_sim_results_exist(const SimulatorState& state);
+
+// The start of horizon step t as the simulator's messages show it
+// (day/month hours:minutes).
+std::string TARQ_sim_step_time_text(const SimulatorState& state, std::int32_t t);
+
 // Accessors of the components.
 inline void sim_set(SimulatorState& state, std::int32_t q, double value) {
   state.current_values[static_cast<std::size_t>(q)] = value;

@@ -13,21 +13,20 @@
 #include "records/reservoir/reservoir.h"
 #include "simulator/sim_attached_record.h"
 #include "simulator/sim_gates.h"
+#include "simulator/sim_messages.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_results.h"
 
 namespace {
 
-constexpr int kRequiredForSimulation = 3511;
 constexpr int kUnitMm3 = 101;
 constexpr int kUnitMetre = 102;
 constexpr int kUnitM3s = 108;
 constexpr double kMm3PerM3 = 1e-6;
-// The volume step and the level step of the spill correction, and the
-// factor that turns a flow derivative into a volume over the level change.
+// The volume step and the level step of the spill correction's difference
+// quotients.
 constexpr double kSpillVolumeStep = 0.001;
 constexpr double kSpillLevelStep = 0.001;
-constexpr double kSpillDamping = 0.0036;
 
 // Value of a series at point t (the last point where the series is
 // shorter), or none.
@@ -52,26 +51,33 @@ const SimSpillGate* spill_gate_at(const ObjectRecord* slot) {
   return static_cast<const SimSpillGate*>(gate->sim_record);
 }
 
-void normal_step(SimulatorState& state, const SimReservoir& res, std::int32_t b) {
+void count_limit(std::int32_t& count, std::int32_t& first_step, std::int32_t t) {
+  if (count == 0) first_step = t;
+  ++count;
+}
+
+void normal_step(SimulatorState& state, SimReservoir& res, std::int32_t b, std::int32_t t) {
   const tarq_reservoir& r = *res.reservoir;
   const double length = state.substep_length[static_cast<std::size_t>(b)];
   const double per_flow = length * kMm3PerM3;  // Mm3 per m3/s over the sub-step
   const double inflow = res.inflow[static_cast<std::size_t>(b)];
   const double previous = sim_previous(state, res.volume);
   double v = (sim_current(state, res.flow_in) + inflow) * per_flow + previous - sim_current(state, res.flow_out) * per_flow;
-  const double h = reservoir_level_from_volume(r, v);
+  double h = reservoir_level_from_volume(r, v);
   const SimSpillGate* spill = v > r.max_vol ? spill_gate_at(res.record->outputs[1]) : nullptr;
   if (spill != nullptr) {
-    // The spill at the level of the sub-step's start volume would drain far
-    // more than the step allows; it is damped by how fast the spill grows
-    // with the volume.
+    // The spill at the level the volume would reach without it drains more
+    // than the sub-step allows: it is taken at the level the volume reaches
+    // with it, linearised over the sub-step's own length (q' dh/dV L), so
+    // that the reservoir settles where its flow description passes the
+    // inflow whatever the sub-step.
     const double q = spill->level_table.value(h);
     const double h2 = reservoir_level_from_volume(r, v + kSpillVolumeStep);
     const double q2 = spill->level_table.value(h + kSpillLevelStep);
-    const double spilled =
-        q / (1.0 + (q2 - q) / kSpillLevelStep * kSpillDamping * (h2 - h) / kSpillVolumeStep);
+    const double spilled = q / (1.0 + (q2 - q) / kSpillLevelStep * per_flow * (h2 - h) / kSpillVolumeStep);
     TARQ_sim_spill(state, *spill, spilled);
     v = (sim_current(state, res.flow_in) + inflow) * per_flow + previous - sim_current(state, res.flow_out) * per_flow;
+    h = reservoir_level_from_volume(r, v);
   }
   const double vmax = reservoir_max_volume(r);
   double surplus = 0.0;
@@ -79,9 +85,11 @@ void normal_step(SimulatorState& state, const SimReservoir& res, std::int32_t b)
   if (v > vmax) {
     surplus = v - vmax;
     v = vmax;
+    count_limit(res.overflow_count, res.first_overflow_step, t);
   } else if (v < 0.0) {
     deficit = -v;
     v = 0.0;
+    count_limit(res.dry_count, res.first_dry_step, t);
   }
   sim_set(state, res.volume, v);
   sim_set(state, res.height, h);
@@ -149,7 +157,7 @@ int TARQ_sim_build_reservoir(SimulatorState* state, ObjectRecord* record, std::i
   auto& r = *static_cast<tarq_reservoir*>(record->object);
   SimAttachedRecord<SimReservoir> built(r.sim_record);
   if (!r.vol_head) {
-    return TARQ_mess_print_mess(state->owner, kRequiredForSimulation, "vol_head", "reservoir", record->name);
+    return TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "vol_head", "reservoir", record->name);
   }
   built->reservoir = &r;
   built->record = record;
@@ -169,17 +177,55 @@ int TARQ_sim_build_reservoir(SimulatorState* state, ObjectRecord* record, std::i
   return 0;
 }
 
-void TARQ_sim_reset_reservoir(SimulatorState& state, const SimReservoir& reservoir) {
+void TARQ_sim_order_reservoirs(SimulatorState& state) {
+  // Depth: the longest chain of spilling reservoirs above. A chain longer
+  // than the reservoir count is a loop of spills, which no order can serve;
+  // the bound ends the walk.
+  const std::size_t n = state.reservoirs.size();
+  const auto index_of = [&](const ObjectRecord* record) {
+    std::size_t k = 0;
+    while (k < n && state.reservoirs[k]->record != record) ++k;
+    return k;
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> spills;  // (from, into)
+  for (std::size_t a = 0; a < n; ++a) {
+    for (const ObjectRecord* slot : state.reservoirs[a]->record->outputs) {
+      if (spill_gate_at(slot) == nullptr) continue;
+      const std::size_t b = index_of(slot->outputs[0]);
+      if (b < n) spills.emplace_back(a, b);
+    }
+  }
+  std::vector<std::size_t> depth(n, 0);
+  bool deeper = true;
+  for (std::size_t pass = 0; deeper && pass < n; ++pass) {
+    deeper = false;
+    for (const auto& [a, b] : spills) {
+      if (depth[b] < depth[a] + 1) {
+        depth[b] = depth[a] + 1;
+        deeper = true;
+      }
+    }
+  }
+  std::vector<std::size_t> order(n);
+  for (std::size_t k = 0; k < n; ++k) order[k] = k;
+  std::ranges::stable_sort(order, {}, [&](std::size_t k) { return depth[k]; });
+  state.reservoir_order.clear();
+  for (std::size_t k : order) state.reservoir_order.push_back(state.reservoirs[k].get());
+}
+
+void TARQ_sim_reset_reservoir(SimulatorState& state, SimReservoir& reservoir) {
+  reservoir.dry_count = 0;
+  reservoir.overflow_count = 0;
   sim_set(state, reservoir.height, reservoir.start_level);
   sim_set(state, reservoir.volume, reservoir.start_volume);
 }
 
-void TARQ_sim_reservoir_step(SimulatorState& state, const SimReservoir& reservoir, std::int32_t b, std::int32_t t,
+void TARQ_sim_reservoir_step(SimulatorState& state, SimReservoir& reservoir, std::int32_t b, std::int32_t t,
                              std::int32_t s) {
   if (in_inflow_mode(state, *reservoir.reservoir, t, s) && !reservoir.volume_schedule.empty()) {
     inflow_step(state, reservoir, b);
   } else {
-    normal_step(state, reservoir, b);
+    normal_step(state, reservoir, b, t);
   }
 }
 

@@ -31,6 +31,12 @@ struct SimReservoir {
   std::int32_t derived_inflow = 0;
   std::int32_t surplus = 0;
   std::int32_t deficit = 0;
+  // Sub-steps in which the reservoir ran dry (a deficit) or held more than
+  // its largest volume (a surplus), and the horizon step of the first.
+  std::int32_t dry_count = 0;
+  std::int32_t first_dry_step = 0;
+  std::int32_t overflow_count = 0;
+  std::int32_t first_overflow_step = 0;
 };
 
 // The volumes at the start and end of horizon step t of scenario s: from
@@ -44,8 +50,13 @@ std::pair<double, double> TARQ_sim_reservoir_volume_pair(const tarq_reservoir& r
 // the reservoir keeps no record.
 int TARQ_sim_build_reservoir(SimulatorState* state, ObjectRecord* record, std::int32_t s);
 
-void TARQ_sim_reset_reservoir(SimulatorState& state, const SimReservoir& reservoir);
+// After the gates are linked: fills reservoir_order, each reservoir after
+// every reservoir whose spill gate leads into it (reservoirs on no such
+// path keep the order of the table).
+void TARQ_sim_order_reservoirs(SimulatorState& state);
+
+void TARQ_sim_reset_reservoir(SimulatorState& state, SimReservoir& reservoir);
 // One sub-step: b the sub-step, t its horizon step, s the scenario.
-void TARQ_sim_reservoir_step(SimulatorState& state, const SimReservoir& reservoir, std::int32_t b, std::int32_t t,
+void TARQ_sim_reservoir_step(SimulatorState& state, SimReservoir& reservoir, std::int32_t b, std::int32_t t,
                              std::int32_t s);
 void TARQ_sim_collect_reservoir(SimulatorState& state, const SimReservoir& reservoir, std::int32_t s);

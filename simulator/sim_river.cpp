@@ -22,6 +22,8 @@
 #include "records/tunnel/tunnel.h"
 #include "records/tunnel/tunnel_network.h"
 #include "simulator/sim_attached_record.h"
+#include "simulator/sim_delay.h"
+#include "simulator/sim_messages.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_reservoir.h"
@@ -29,10 +31,6 @@
 
 namespace {
 
-constexpr int kRequiredForSimulation = 3511;
-constexpr int kNoInput = 3512;
-constexpr int kNoOutput = 3513;
-constexpr int kDiagnosisWarning = 3336;
 constexpr int kUnitM3s = 108;
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kNoDelay = 1e-6;       // hours: a shorter constant delay is none
@@ -45,7 +43,6 @@ constexpr double kGateRowDivisions = 20.0;
 constexpr double kGateColumnDivisions = 1000.0;
 constexpr double kDeltaRowDivisions = 100.0;
 constexpr double kDeltaColumnDivisions = 2000.0;
-constexpr int kLevelTableFactor = 10;
 
 std::vector<double> per_substep(const SimulatorState* state, const std::unique_ptr<TimeSeries>& series,
                                 std::int32_t s) {
@@ -141,7 +138,7 @@ int missing_reservoir(SimulatorState* state, const tarq_river& river, int messag
 }
 
 void warn(SimulatorState* state, const std::string& text) {
-  TARQ_mess_print_mess(state->owner, kDiagnosisWarning, text.c_str());
+  TARQ_mess_print_mess(state->owner, kSimDiagnosis, text.c_str());
 }
 
 // Chooses how the river's release is found and samples its tables; returns
@@ -158,7 +155,7 @@ int describe_flow(SimulatorState* state, SimRiver& sim, std::int32_t s) {
     return 0;
   }
   if (river.gate_opening_schedule && (up_head || bed)) {
-    if (up == nullptr) return missing_reservoir(state, river, kNoInput);
+    if (up == nullptr) return missing_reservoir(state, river, kSimNoInput);
     sim.gate_opening = per_substep(state, river.gate_opening_schedule, s);
     if (!up_head) {
       sim.flow_kind = SimRiverFlow::kGateWeir;
@@ -166,7 +163,7 @@ int describe_flow(SimulatorState* state, SimRiver& sim, std::int32_t s) {
     }
     // Without an opening curve the gate has no range of openings to sample.
     if (!river.gate_opening_curve || river.gate_opening_curve->empty()) {
-      return TARQ_mess_print_mess(state->owner, kRequiredForSimulation, "gate_opening_curve", "river",
+      return TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "gate_opening_curve", "river",
                                   river.name.c_str());
     }
     const double first = river.gate_opening_curve->x().front();
@@ -180,8 +177,8 @@ int describe_flow(SimulatorState* state, SimRiver& sim, std::int32_t s) {
   }
   const bool delta_up = has_curves(river.delta_head_ref_up_flow_curve);
   if (delta_up || has_curves(river.delta_head_ref_down_flow_curve)) {
-    if (up == nullptr) return missing_reservoir(state, river, kNoInput);
-    if (down == nullptr) return missing_reservoir(state, river, kNoOutput);
+    if (up == nullptr) return missing_reservoir(state, river, kSimNoInput);
+    if (down == nullptr) return missing_reservoir(state, river, kSimNoOutput);
     const tarq_reservoir& reference = delta_up ? *up : *down;
     const double row_low = reservoir_lrl(reference);
     const double row_high = reservoir_max_level(reference);
@@ -195,7 +192,7 @@ int describe_flow(SimulatorState* state, SimRiver& sim, std::int32_t s) {
     return 0;
   }
   if (up_head) {
-    if (up == nullptr) return missing_reservoir(state, river, kNoInput);
+    if (up == nullptr) return missing_reservoir(state, river, kSimNoInput);
     int status = 0;
     if (river.up_head_flow_curve->size() >= 2) {
       warn(state, fmt::format("River {:s} has an up_head_flow_curve with more than one curve, but no "
@@ -204,12 +201,12 @@ int describe_flow(SimulatorState* state, SimRiver& sim, std::int32_t s) {
       status = 2;
     }
     sim.level_table =
-        SimTable1D::from_curve(river.up_head_flow_curve->curve(0), kLevelTableFactor * state->table_points);
+        SimTable1D::from_curve(river.up_head_flow_curve->curve(0), kSimLevelTableFactor * state->table_points);
     sim.flow_kind = SimRiverFlow::kLevelTable;
     return status;
   }
   if (bed) {
-    if (up == nullptr) return missing_reservoir(state, river, kNoInput);
+    if (up == nullptr) return missing_reservoir(state, river, kSimNoInput);
     sim.flow_kind = SimRiverFlow::kWeir;
     return 0;
   }
@@ -291,6 +288,12 @@ namespace {
 double flow_from_plants_and_tunnels(const SimulatorState& state, const tarq_river& river) {
   double total = 0.0;
   for (const tarq_plant* plant : river.upstream_plants) {
+    // A plant with an outlet delay delivers what leaves its delay line.
+    const SimPlant* sim_plant = plant->sim_record;
+    if (sim_plant != nullptr && sim_plant->delay != nullptr) {
+      total += sim_current(state, sim_plant->delay->delay_out);
+      continue;
+    }
     for (const tarq_generator* generator : plant->generators) {
       if (generator->sim_record != nullptr) total += sim_current(state, generator->sim_record->discharge);
     }
@@ -353,5 +356,13 @@ void TARQ_sim_collect_river(SimulatorState& state, const SimRiver& river, std::i
     }
     m += length;
   }
-  r.sim_delayed_water_vol = river.delayed_volume;
+  // Water still in the outlet delay of a plant above is on its way down
+  // this river too: in transit with what the river itself still carries.
+  double in_plant_delays = 0.0;
+  for (const tarq_plant* plant : r.upstream_plants) {
+    if (plant->sim_record != nullptr && plant->sim_record->delay != nullptr) {
+      in_plant_delays += TARQ_sim_delay_water_left(*plant->sim_record->delay);
+    }
+  }
+  r.sim_delayed_water_vol = river.delayed_volume + in_plant_delays;
 }

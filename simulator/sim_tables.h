@@ -11,6 +11,10 @@
 class XY;
 class XYN;
 
+// Level tables (discharge over a level: spill gates, rivers, the level axis
+// of percent gates) take this many times the state's base table points.
+inline constexpr int kSimLevelTableFactor = 10;
+
 struct SimTable1D {
   std::int32_t count = 0;
   double first = 0.0;            // argument of point 0

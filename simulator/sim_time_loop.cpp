@@ -5,12 +5,14 @@
 #include <fmt/format.h>
 
 #include "core/messages/messages.h"
-#include "core/time/date_format.h"
-#include "core/time/time_steps.h"
+#include "records/generator/generator.h"
 #include "records/plant/plant.h"
+#include "records/pump/pump.h"
 #include "simulator/sim_delay.h"
 #include "simulator/sim_gates.h"
+#include "simulator/sim_messages.h"
 #include "simulator/sim_plant.h"
+#include "simulator/sim_plant_build.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_reservoir.h"
@@ -18,26 +20,58 @@
 
 namespace {
 
-constexpr int kDiagnosisWarning = 3336;
+// One console warning (kind 3) about an object: what went wrong in how many
+// sub-steps, from the start of the first horizon step it did.
+int warn(const SimulatorState& state, const std::string& what, std::int32_t count, std::int32_t first_step,
+         const char* consequence) {
+  const std::string text = fmt::format("{:s} {:d} times from time {:s}. {:s}", what, count,
+                                       TARQ_sim_step_time_text(state, first_step), consequence);
+  return TARQ_mess_print_mess(state.owner, kSimWarning, text.c_str());
+}
 
-// One warning per plant whose production iteration did not settle, after
-// the loop, with the start of the first step where it did not.
-void report_nonconvergence(const SimulatorState& state) {
+// After the loop: every plant whose production iteration did not settle,
+// every unit that could not follow its schedule, every reservoir that ran
+// dry or overflowed; one line each. Returns the worst kind printed.
+int report_after_loop(const SimulatorState& state) {
+  int status = 0;
+  // The text is made only for what is reported: a clean run allocates nothing.
+  const auto report = [&](std::int32_t count, std::int32_t first, const auto& what, const char* consequence) {
+    if (count > 0) status = TARQ_worst_status(status, warn(state, what(), count, first, consequence));
+  };
   for (const auto& plant : state.plants) {
-    if (plant->nonconverged_count <= 0) continue;
-    const std::string when = format_date(step_time_string(state.owner, plant->first_nonconverged_step).c_str(),
-                                         "%D/%M %2.2h:%2.2m");
-    const std::string text = fmt::format(
-        "Generator production for plant {:s} did not converge {:d} times from time {:s}. Check if input schedule is "
-        "feasible.",
-        plant->plant->name, plant->nonconverged_count, when);
-    TARQ_mess_print_mess(state.owner, kDiagnosisWarning, text.c_str());
+    report(plant->nonconverged_count, plant->first_nonconverged_step,
+           [&] { return fmt::format("Generator production for plant {:s} did not converge", plant->plant->name); },
+           "Check if input schedule is feasible.");
   }
+  for (const auto& unit : state.generators) {
+    report(unit->shortfall_count, unit->first_shortfall_step,
+           [&] {
+             return fmt::format("Generator {:s} could not follow its {:s}", unit->generator->name,
+                                TARQ_sim_generator_drive_name(state));
+           },
+           "It ran as far as its turbine curves and p_max reach, or stood where its tunnels were closed.");
+  }
+  for (const auto& unit : state.pumps) {
+    report(unit->shortfall_count, unit->first_shortfall_step,
+           [&] {
+             return fmt::format("Pump {:s} could not follow its {:s}", unit->pump->name, TARQ_sim_pump_drive_name(state));
+           },
+           "It ran as far as its pump curves and p_max reach, or stood where its tunnels were closed.");
+  }
+  for (const auto& reservoir : state.reservoirs) {
+    const char* name = reservoir->record->name;
+    report(reservoir->dry_count, reservoir->first_dry_step,
+           [&] { return fmt::format("Reservoir {:s} ran dry", name); }, "The water it lacked is in sim_water_deficit.");
+    report(reservoir->overflow_count, reservoir->first_overflow_step,
+           [&] { return fmt::format("Reservoir {:s} held more than its largest volume", name); },
+           "The water above it is in sim_water_surplus.");
+  }
+  return status;
 }
 
 }  // namespace
 
-void TARQ_simulate_time_loop(SimulatorState* state, std::int32_t s) {
+int TARQ_simulate_time_loop(SimulatorState* state, std::int32_t s) {
   TARQ_sim_reset_values(state);
   SimulatorState& st = *state;
   double t = 0.0;
@@ -53,14 +87,14 @@ void TARQ_simulate_time_loop(SimulatorState* state, std::int32_t s) {
       for (const auto& gate : st.schedule_gates) TARQ_sim_schedule_gate_step(st, *gate, b);
       for (const auto& gate : st.percent_gates) TARQ_sim_percent_gate_step(st, *gate, b);
       for (const auto& creek : st.creek_intakes) TARQ_sim_creek_intake_step(st, *creek, b);
-      for (const auto& delay : st.delays) TARQ_sim_delay_step(st, *delay);
+      for (const auto& delay : st.delays) TARQ_sim_delay_step(st, *delay, b);
       for (const auto& network : st.tunnel_networks) TARQ_sim_tunnel_network_step(st, *network, i, b, s);
       for (const auto& river : st.rivers) TARQ_sim_river_step(st, *river, b, t);
-      for (const auto& reservoir : st.reservoirs) TARQ_sim_reservoir_step(st, *reservoir, b, i, s);
+      for (SimReservoir* reservoir : st.reservoir_order) TARQ_sim_reservoir_step(st, *reservoir, b, i, s);
       TARQ_sim_accumulate_output(state, b, t);
       t += st.substep_length[static_cast<std::size_t>(b)];
       ++b;
     }
   }
-  report_nonconvergence(st);
+  return report_after_loop(st);
 }

@@ -13,5 +13,8 @@
 // rivers (in flow order) and, last, the reservoirs, which integrate what
 // the others added to their flows, and accumulates the values into the
 // output rows. After the loop every plant whose production iteration did
-// not settle is reported (3336). The loop itself allocates nothing.
-void TARQ_simulate_time_loop(SimulatorState* state, std::int32_t s);
+// not settle, every unit that could not follow its schedule and every
+// reservoir that ran dry or overflowed is reported on the console (3338,
+// kind 3); returns the worst kind printed. The loop itself allocates
+// nothing.
+int TARQ_simulate_time_loop(SimulatorState* state, std::int32_t s);

@@ -1,7 +1,10 @@
 #include "simulator/sim_tunnel_network.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -23,6 +26,7 @@
 #include "records/reservoir/reservoir.h"
 #include "records/tunnel/tunnel.h"
 #include "records/tunnel/tunnel_network.h"
+#include "simulator/sim_messages.h"
 #include "simulator/sim_plant_build.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
@@ -31,7 +35,6 @@
 
 namespace {
 
-constexpr int kDiagnosisWarning = 3336;
 constexpr double kBoundsStepSeconds = 0.01;
 constexpr int kPelton = 8;
 constexpr double kPercent = 0.01;
@@ -126,24 +129,90 @@ bool in_inflow_mode(const SimulatorState& state, const tarq_reservoir& reservoir
   return !reservoir.sim_inflow_flag || get_series_value(reservoir.sim_inflow_flag, t, s) == 1.0;
 }
 
+// A tunnel's gate opening per sub-step: its scheduled position through its
+// opening curve (the value itself without a curve of two points or more),
+// whether the gate is continuous or not; a value outside [0, 1] leaves the
+// tunnel open.
 std::vector<double> tunnel_openings(const SimulatorState& state, const tarq_tunnel& tunnel, std::int32_t s) {
   std::vector<double> openings(at(state.substep_count), 1.0);
-  if (!tunnel.gate_opening_schedule || !tunnel.gate_opening_curve || tunnel.gate_opening_curve->point_count() <= 1) {
-    return openings;
-  }
+  if (!tunnel.gate_opening_schedule) return openings;
   const std::vector<double> positions = TARQ_sim_series_per_substep(&state, tunnel.gate_opening_schedule.get(), s);
   for (std::size_t b = 0; b < openings.size(); ++b) {
-    const double opening = tunnel.gate_opening_curve->y_at(false, positions[b]);
+    const double opening = tunnel_mapped_opening(tunnel, positions[b]);
     if (opening >= 0.0 && opening <= 1.0) openings[b] = opening;
   }
   return openings;
 }
 
+// Whether node `from` reaches a reservoir through tunnels open at sub-step b.
+bool reaches_reservoir(const TunnelNetwork& network, const SimTunnelNetwork& record, int from, std::size_t b,
+                       std::vector<char>& seen, std::vector<int>& queue) {
+  const auto node_count = at(network.n_nodes);
+  if (from < 0 || at(from) >= node_count) return true;
+  seen.assign(node_count, 0);
+  queue.assign(1, from);
+  seen[at(from)] = 1;
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const int node = queue[head];
+    for (int r : network.reservoir_node) {
+      if (r == node) return true;
+    }
+    for (std::size_t j = 0; j < network.tunnels.size(); ++j) {
+      if (!(record.opening[j][b] > 0.0)) continue;
+      const int a = network.start_node[j];
+      const int c = network.end_node[j];
+      const int next = a == node ? c : c == node ? a : -1;
+      if (next < 0 || at(next) >= node_count || seen[at(next)] != 0) continue;
+      seen[at(next)] = 1;
+      queue.push_back(next);
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::vector<char> TARQ_sim_plant_cut_off(const SimTunnelNetwork& record, const tarq_plant& plant) {
+  const TunnelNetwork& network = *record.network;
+  const int k = network.plant_position(&plant);
+  if (k < 0 || record.opening.empty()) return {};
+  const std::size_t count = record.opening.front().size();
+  std::vector<char> cut_off(count, 0);
+  std::vector<char> seen;
+  std::vector<int> queue;
+  bool any = false;
+  for (std::size_t b = 0; b < count; ++b) {
+    bool same = b > 0;
+    for (std::size_t j = 0; same && j < record.opening.size(); ++j) same = record.opening[j][b] == record.opening[j][b - 1];
+    cut_off[b] = same ? cut_off[b - 1]
+                      : static_cast<char>(!reaches_reservoir(network, record, network.plant_node[at(k)], b, seen, queue));
+    any = any || cut_off[b] != 0;
+  }
+  if (!any) cut_off.clear();
+  return cut_off;
+}
+
+SimKeptTunnelInputs::SimKeptTunnelInputs(tarq_sys& system) {
+  const auto keep = [this](std::unique_ptr<TimeSeries>& slot) {
+    kept_.emplace_back(&slot, slot ? std::make_unique<TimeSeries>(*slot) : nullptr);
+  };
+  const ObjectTables& tables = system.object_tables;
+  for (int i = 0; i < tables.tunnels.count; ++i) {
+    keep(static_cast<tarq_tunnel*>(tables.tunnels.slots[at(i)]->object)->gate_opening_schedule);
+  }
+  for (int i = 0; i < tables.plants.count; ++i) {
+    keep(static_cast<tarq_plant*>(tables.plants.slots[at(i)]->object)->maintenance_flag);
+  }
+}
+
+SimKeptTunnelInputs::~SimKeptTunnelInputs() {
+  for (auto& [slot, copy] : kept_) *slot = std::move(copy);
+}
 
 void TARQ_sim_first_network_solve(tarq_sys& system, const SimulatorState& state, std::int32_t s) {
   if (!system.tunnel_networks.empty() || system.object_tables.tunnels.count == 0) return;
   TARQ_create_tunnel_networks(system);
+  const SimKeptTunnelInputs kept(system);
   for (auto& network : system.tunnel_networks) TARQ_build_tunnel_networks(system, *network, 0, s);
   for (auto& network : system.tunnel_networks) {
     for (std::size_t k = 0; k < network->plants.size(); ++k) {
@@ -195,7 +264,7 @@ int TARQ_sim_build_tunnel_network(SimulatorState* state, TunnelNetwork& network,
           "Tunnel {:s} has a gate_opening_curve, but no gate_opening_schedule has been set. Tunnel is assumed to be "
           "open in simulation.",
           tunnel->name);
-      TARQ_mess_print_mess(&system, kDiagnosisWarning, text.c_str());
+      TARQ_mess_print_mess(&system, kSimDiagnosis, text.c_str());
     }
   }
   for (const std::string& node : network.node_names) {
@@ -277,7 +346,18 @@ void TARQ_sim_tunnel_network_step(SimulatorState& state, const SimTunnelNetwork&
   for (std::size_t n = 0; n < record.node_pressure.size(); ++n) {
     network.node_heads[n] = sim_previous(state, record.node_pressure[n]);
   }
-  TARQ_solve_tunnel_network(*state.owner, network);
+  {
+    // The gates stand where their schedules put them, continuous or not,
+    // for this solve only (the optimisation's own solves choose states).
+    struct FollowOpenings {
+      TunnelNetwork& net;
+      explicit FollowOpenings(TunnelNetwork& n) : net(n) { net.follow_current_openings = true; }
+      ~FollowOpenings() { net.follow_current_openings = false; }
+      FollowOpenings(const FollowOpenings&) = delete;
+      FollowOpenings& operator=(const FollowOpenings&) = delete;
+    } follow(network);
+    TARQ_solve_tunnel_network(*state.owner, network);
+  }
   for (std::size_t j = 0; j < record.tunnel_flow.size(); ++j) {
     const double flow = network.result_flows[j];
     sim_set(state, record.tunnel_flow[j], flow);

@@ -7,11 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/settings/simulator_state.h"
 
+class TimeSeries;
 struct TunnelNetwork;
+class tarq_plant;
 class tarq_sys;
 
 struct SimTunnelNetwork {
@@ -31,6 +35,22 @@ struct SimTunnelNetwork {
   std::vector<std::vector<double>> opening;
 };
 
+// Loading a tunnel network for an optimisation opens the gate of a plant
+// behind closed tunnels in its gate schedule and stops the plant; a
+// simulation follows the schedules as given and stops such a plant itself.
+// This keeps every tunnel's gate schedule and every plant's maintenance
+// flag as they are while it lives, and puts them back when it ends.
+class SimKeptTunnelInputs {
+ public:
+  explicit SimKeptTunnelInputs(tarq_sys& system);
+  ~SimKeptTunnelInputs();
+  SimKeptTunnelInputs(const SimKeptTunnelInputs&) = delete;
+  SimKeptTunnelInputs& operator=(const SimKeptTunnelInputs&) = delete;
+
+ private:
+  std::vector<std::pair<std::unique_ptr<TimeSeries>*, std::unique_ptr<TimeSeries>>> kept_;
+};
+
 // Before the first run's model test: groups the tunnels into networks,
 // loads each for step 0 and solves it with the plants' first discharges
 // (optimised, from a flagged production or discharge schedule). Nothing when
@@ -40,6 +60,10 @@ void TARQ_sim_first_network_solve(tarq_sys& system, const SimulatorState& state,
 // the extreme reservoir levels and plant flows.
 void TARQ_sim_network_bounds(tarq_sys& system, SimTunnelNetwork& record);
 int TARQ_sim_build_tunnel_network(SimulatorState* state, TunnelNetwork& network, std::int32_t s);
+// Per sub-step, whether the plant's node in the network reaches no
+// reservoir through open tunnels, so that no water can pass the plant;
+// empty when it always reaches one.
+std::vector<char> TARQ_sim_plant_cut_off(const SimTunnelNetwork& record, const tarq_plant& plant);
 
 void TARQ_sim_link_tunnel_network(SimulatorState& state, SimTunnelNetwork& record);
 void TARQ_sim_reset_tunnel_network(SimulatorState& state, const SimTunnelNetwork& record);

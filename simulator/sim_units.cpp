@@ -67,7 +67,7 @@ bool flow_for_power(const Form& form, double power, double head, double start, d
       flow = q;
       return true;
     }
-    q -= step;
+    q = std::clamp(q - step, 0.0, upper);
   }
   flow = q;
   return std::abs(step) < kLooseTolerance && residual < kLooseTolerance;
@@ -101,13 +101,19 @@ bool power_for_hydraulic(const Form& form, double hydraulic, double upper, doubl
 
 }  // namespace
 
+double SimGenerator::largest_discharge() const { return last_column(efficiency_table); }
+
+double SimGenerator::turbine_power(double discharge_in, double head) const {
+  return kMegawattsPerKilowatt * TARQ_get_gravity() * head * discharge_in * efficiency_table.value(head, discharge_in);
+}
+
 bool SimGenerator::discharge_for_power(double turbine_power, double head, double start, double& discharge_out) const {
   if (turbine_power <= 0.0 || head <= 0.0) {
     discharge_out = 0.0;
     return true;
   }
   const auto form = [&](double q) { return q * efficiency_table.value(head, q); };
-  return flow_for_power(form, turbine_power, head, start, last_column(efficiency_table), discharge_out);
+  return flow_for_power(form, turbine_power, head, start, largest_discharge(), discharge_out);
 }
 
 bool SimGenerator::production_for_discharge(double discharge_in, double head, double& production_out) const {
@@ -121,13 +127,21 @@ bool SimGenerator::production_for_discharge(double discharge_in, double head, do
   return power_for_hydraulic(form, turbine, production_limit, production_out);
 }
 
+double SimPump::largest_upflow(double head) const {
+  return std::min(last_column(efficiency_table), max_upflow_table.value(head));
+}
+
+double SimPump::hydraulic_power(double upflow_in, double head) const {
+  return TARQ_get_gravity() * kMegawattsPerKilowatt * head * upflow_in / efficiency_table.value(head, upflow_in);
+}
+
 bool SimPump::upflow_for_power(double hydraulic_power, double head, double start, double& upflow_out) const {
   if (hydraulic_power <= 0.0 || head <= 0.0) {
     upflow_out = 0.0;
     return true;
   }
   const auto form = [&](double q) { return q / efficiency_table.value(head, q); };
-  return flow_for_power(form, hydraulic_power, head, start, last_column(efficiency_table), upflow_out);
+  return flow_for_power(form, hydraulic_power, head, start, largest_upflow(head), upflow_out);
 }
 
 bool SimPump::consumption_for_upflow(double upflow_in, double head, double& consumption_out) const {

@@ -71,6 +71,7 @@ void TARQ_sim_clear_components(SimulatorState* state) {
     }
   }
   state->reservoirs.clear();
+  state->reservoir_order.clear();
   release_list(state->generators, [](SimGenerator& unit) { return &unit.generator->sim_record; });
   release_list(state->pumps, [](SimPump& unit) { return &unit.pump->sim_record; });
   state->penstocks.clear();
@@ -121,6 +122,7 @@ void TARQ_sim_free_state(SimulatorState* state) {
   free_storage(state->delays);
   free_storage(state->tunnel_networks);
   free_storage(state->reservoirs);
+  free_storage(state->reservoir_order);
   free_storage(state->plants);
   free_storage(state->quantity_names);
 }

@@ -11,17 +11,20 @@
 #include "commands/command_record.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/simulator_state.h"
+#include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/values/gravity.h"
 #include "objects/junction/junction_paths.h"
 #include "run/model_preparation.h"
 #include "simulator/sim_driver.h"
 #include "simulator/sim_objective.h"
+#include "simulator/sim_tunnel_network.h"
 
 namespace {
 
 constexpr int32_t kStartTarqsim = 1085;
 constexpr int32_t kOptionInflow = 267;
+constexpr int kRefused = 4;  // the status of a command that ran nothing
 
 // The options that choose the series driving the units, in the order they
 // are tested, with the simulation mode each selects.
@@ -43,13 +46,20 @@ int start_tarqsim(CommandCall& call) {
   SimulatorState& state = *system->simulator_state;
   TARQ_set_gravity(system->settings->gravity);
   if (const char* word = TARQ_cmd_next_word(call.record)) {
+    // An output step must be a whole number of seconds above 0: anything
+    // else is refused and nothing is simulated.
     const std::optional<double> resolution = TARQ_cmd_number_word(
-        call, word, {.conversion = ValueConversion::kInteger, .outcome = "the simulation does not start"});
-    if (!resolution) return 0;
+        call, word,
+        {.conversion = ValueConversion::kInteger, .floor = ValueFloor::kAboveZero,
+         .outcome = "the simulation does not start"});
+    if (!resolution) return kRefused;
     state.output_resolution = static_cast<int>(*resolution);
   }
   if (system->lib_system != nullptr) TARQ_check_required_attributes(system->lib_system);
-  TARQ_prepare_model(system);
+  {
+    const SimKeptTunnelInputs kept(*system);
+    TARQ_prepare_model(system);
+  }
   find_junction_reservoirs(*system);
   if (call.option_given(kOptionInflow)) system->settings->print_sim_inflow = 1;
   for (const ModeOption& choice : kModeOptions) {
@@ -58,10 +68,13 @@ int start_tarqsim(CommandCall& call) {
       break;
     }
   }
+  // Every scenario runs whatever the one before it gave; the command
+  // answers with the worst of their statuses.
   const auto scenarios = static_cast<std::int32_t>(system->scenarios.size());
-  for (std::int32_t s = 0; s < scenarios; ++s) TARQ_run_simulation(system, s);
+  int status = 0;
+  for (std::int32_t s = 0; s < scenarios; ++s) status = TARQ_worst_status(status, TARQ_run_simulation(system, s));
   if (scenarios > 1) TARQ_print_sim_objective_summary(system);
-  return 0;
+  return status;
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -72,6 +72,10 @@ struct SimulatorState {
   SimRecordList<SimDelay> delays;
   SimRecordList<SimTunnelNetwork> tunnel_networks;
   SimRecordList<SimReservoir> reservoirs;
+  // The reservoirs in the order the time loop integrates them: every
+  // reservoir after those that spill into it, so that a spill reaches its
+  // receiver in the sub-step it leaves, whatever the order of the table.
+  std::vector<SimReservoir*> reservoir_order;
   SimRecordList<SimPlant> plants;
   std::vector<std::string> quantity_names;         // in index order
   std::int32_t ocean_volume_index = 0;

@@ -47,6 +47,23 @@ double distance_from_range(double p, double m, double big) {
 
 int needle_index_or_zero(int needle) { return needle == -1 ? 0 : needle; }
 
+// The needle combination whose discharge range at head h lies nearest to q.
+int nearest_needle_comb_for_discharge(tarq_sys* sys, tarq_generator& generator, int t, int s, double h, double q) {
+  int nearest = 0;
+  double best_distance = kNoneYet;
+  for (int i = 0; i < generator.num_needle_comb; ++i) {
+    TARQ_generator_load_needle_comb(generator, i);
+    const double d = distance_outside(q, TARQ_generator_min_discharge_at_head(&generator, sys, t, s, true, h),
+                                      TARQ_generator_max_discharge_at_head(&generator, sys, t, s, true, h));
+    TARQ_generator_unload_needle_comb(generator);
+    if (d < best_distance) {
+      best_distance = d;
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
 }  // namespace
 
 int TARQ_generator_best_needle_comb_for_production(tarq_sys* sys, tarq_generator& generator, int t, int s, bool warn,
@@ -108,7 +125,12 @@ int TARQ_generator_scheduled_needle_comb(tarq_sys* sys, tarq_generator& generato
   if (kind == kScheduleNone) return -1;
   if (value < kScheduleZero) return 0;
   if (kind == kScheduleProduction) return TARQ_generator_best_needle_comb_for_production(sys, generator, t, s, warn, h, value);
-  if (kind == kScheduleDischarge) return TARQ_generator_best_needle_comb_for_discharge(sys, generator, t, s, h, value);
+  if (kind == kScheduleDischarge) {
+    const int best = TARQ_generator_best_needle_comb_for_discharge(sys, generator, t, s, h, value);
+    if (best != -1 || !warn) return best;
+    warn_forbidden_zone(sys, generator, t, value);
+    return nearest_needle_comb_for_discharge(sys, generator, t, s, h, value);
+  }
   return -1;
 }
 

@@ -21,7 +21,8 @@ int TARQ_generator_best_needle_comb_for_discharge(tarq_sys* sys, tarq_generator&
                                                   double q);
 // The needle combination that meets the generator's schedule at (t, s) and
 // head h; -1 for an ordinary generator, without schedule or for another kind;
-// 0 for a schedule value below 1e-5.
+// 0 for a schedule value below 1e-5. A schedule no combination meets gives
+// -1, or with warn the nearest combination after message 1233.
 int TARQ_generator_scheduled_needle_comb(tarq_sys* sys, tarq_generator& generator, int t, int s, bool warn, double h);
 
 // Whether production x lies within the generator's limits, allowing 1 % of

@@ -73,6 +73,14 @@ double weir_factor(const TunnelNetwork& net, int j, double L) {
   return (L - (sill + t.end_height) / 2.0) / (depth3 * c);
 }
 
+// The opening tunnel j stands at: a continuous gate's own, or every gate's
+// own when the network follows the current openings; else that of the
+// selected state.
+double opening_in_use(const TunnelNetwork& net, int j) {
+  const bool current = net.tunnels[at(j)]->continuous_gate != 0 || net.follow_current_openings;
+  return current ? net.current_opening[at(j)] : net.state_opening(j);
+}
+
 // First pass over the tunnels: dry starts, free and fixed ends, weir
 // factors and the tunnels left out of the system.
 void classify(TunnelNetwork& net) {
@@ -113,7 +121,7 @@ void classify(TunnelNetwork& net) {
       net.end_fixed[at(j)] = 1;
       free_end = true;
     }
-    const double v = net.state_opening(j);
+    const double v = net.follow_current_openings ? net.current_opening[at(j)] : net.state_opening(j);
     if (net.start_kind[at(j)] == kTunnelEndOpen) {
       net.start_fixed[at(j)] = 1;
       net.excluded[at(j)] = v == 0.0 || free_end || W > 0.0;
@@ -170,7 +178,7 @@ void initialise_unknowns(TunnelNetwork& net) {
 double loss_factor(const TunnelNetwork& net, int j) {
   const tarq_tunnel& t = *net.tunnels[at(j)];
   const double k0 = std::max(net.weir_factor[at(j)], t.loss_factor);
-  const double o = t.continuous_gate != 0 ? net.current_opening[at(j)] : net.state_opening(j);
+  const double o = opening_in_use(net, j);
   if (t.gate_loss_factor_curve != nullptr && t.gate_opening_curve != nullptr) {
     const double position = t.gate_opening_curve->x_at(false, o);
     if (position < 1e-6) return kClosedGateFactor;

@@ -62,6 +62,10 @@ struct TunnelNetwork {
   std::vector<double> reservoir_hrl;
   std::vector<double> reservoir_net_inflow;
   std::vector<double> current_opening;  // per tunnel: opening factor in use
+  // Every tunnel's opening is the one in current_opening, gated or not (a
+  // simulation follows the gate schedules); else a gated tunnel that is
+  // not continuous stands at the selected state's opening.
+  bool follow_current_openings = false;
   std::vector<double> overflow;         // per reservoir: overflow marker of the solve
   std::vector<double> mean_area;        // per reservoir (Mm3/m)
   std::vector<double> top_area;         // per reservoir (Mm3/m)

@@ -47,7 +47,10 @@ struct UnitSums {
 void add_generator(tarq_sys* system, tarq_generator& generator, int t, int s, double head, UnitSums& sums) {
   LentNeedleCombs lent;
   if (generator.type == kPeltonGeneratorType) {
-    const int needle = TARQ_generator_scheduled_needle_comb(system, generator, t, s, false, head);
+    // A schedule outside every needle combination is reported (1233,
+    // naming the unit, the step and the schedule) and summed at the
+    // nearest combination: the generator has no curves of its own.
+    const int needle = TARQ_generator_scheduled_needle_comb(system, generator, t, s, true, head);
     if (needle >= 0 && needle < generator.num_needle_comb) lent.lend(generator, needle);
   }
   int kind = kScheduleNone;

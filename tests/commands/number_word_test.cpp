@@ -42,6 +42,11 @@ constexpr int32_t kNumberCommandsAnsweredOtherwise[] = {1030, 1031, 1060, 1146, 
 
 constexpr const char* kBadWords[] = {"half", "1e999", "", "-", "nan"};
 
+// "start tarqsim" simulates nothing after refusing its output step: the
+// command fails (status 4) with the same warning.
+constexpr int32_t kStartTarqsim = 1085;
+constexpr int kFailedKind = 4;
+
 bool reads_numbers(const CommandTableRow& row) {
   if (kNumberKinds.contains(row.value_kind)) return true;
   return std::find(std::begin(kUnlabelledNumberCommands), std::end(kUnlabelledNumberCommands), row.id) !=
@@ -101,7 +106,7 @@ TEST_F(NumberWords, EveryNumberCommandRefusesBadWordsWithAWarningAndChangesNothi
       const std::string label = fmt::format("{} '{}'", row.name, word);
       const StateSnapshot before = snapshot(*sys());
       const size_t warnings = printed(kWordRefused).size();
-      EXPECT_EQ(run(row.id, {}, {word}), kWarningKind) << label;
+      EXPECT_EQ(run(row.id, {}, {word}), row.id == kStartTarqsim ? kFailedKind : kWarningKind) << label;
       ASSERT_EQ(printed(kWordRefused).size(), warnings + 1) << label;
       const std::string text = printed(kWordRefused).back();
       EXPECT_TRUE(text.starts_with(fmt::format("Command '{}': the word '{}' ", row.name, word))) << text;

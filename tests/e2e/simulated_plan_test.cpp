@@ -100,8 +100,23 @@ TEST_F(SimulatedPlan, TheOptimisedDischargesKeepThePlannedStorage) {
 TEST_F(SimulatedPlan, TheOptimisedProductionsAreProduced) {
   ASSERT_TRUE(TarqExecuteCommand(lib, "start sim 1"));
   ASSERT_TRUE(TarqExecuteCommand(lib, "start tarqsim /gen_mw_result"));
+  // Where the plan runs a turbine at the end of its curve (70 m3/s) the
+  // simulator runs it no further and gives what that gives at the
+  // simulated head, at most a little less than the plan's estimate;
+  // elsewhere it produces the plan.
   for (const char* plant : {"P1", "P2"}) {
-    expect_same(generator(plant).production, generator(plant).sim_production, 24, 0.01, plant);
+    const tarq_generator& unit = generator(plant);
+    for (int t = 0; t < 24; ++t) {
+      const double planned = unit.production->get_value(t, 0);
+      const double simulated = unit.sim_production->get_value(t, 0);
+      if (unit.discharge->get_value(t, 0) > 70.0 - 1e-6) {
+        EXPECT_LE(unit.sim_discharge->get_value(t, 0), 70.0 + 1e-9) << plant << " at " << t;
+        EXPECT_LE(simulated, planned + 0.01) << plant << " at " << t;
+        EXPECT_GT(simulated, planned - 0.1) << plant << " at " << t;
+      } else {
+        EXPECT_NEAR(simulated, planned, 0.01) << plant << " at " << t;
+      }
+    }
   }
   // The simulated objective sells the units' simulated production at the
   // market's price: 40 until 08:00, 55 until 20:00, then 35.

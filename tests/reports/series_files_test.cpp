@@ -529,6 +529,15 @@ TEST_F(SeriesFiles, TheScheduleFileChoosesGatesAndPumpSections) {
   }
   EXPECT_NE(text.find("\n\nPUMP\tcommitted\tP\t1\t\n"), std::string::npos);
   EXPECT_NE(text.find("\n\nPUMP\tconsumption_schedule\tP\t2\t\n"), std::string::npos);
+  // Discharge schedules replay every pump by its upflow.
+  single.upflow = hourly({12, 0}, 108);
+  variable.upflow = hourly({7, 8}, 108);
+  ASSERT_EQ(run(1086, {"flows"}, {238}), 0);
+  const std::string flows = file_text("flows.ascii");
+  EXPECT_NE(flows.find("\n\nPUMP\tupflow_schedule\tP\t1\t\n"), std::string::npos);
+  EXPECT_NE(flows.find("\n\nPUMP\tupflow_schedule\tP\t2\t\n"), std::string::npos);
+  EXPECT_EQ(flows.find("consumption_schedule"), std::string::npos);
+  EXPECT_EQ(flows.find("committed"), std::string::npos);
 }
 
 // With one scenario and with two, production or discharge schedules.

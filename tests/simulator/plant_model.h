@@ -69,4 +69,32 @@ inline std::string flat_generator(const std::string& name, const std::string& ex
          "}\n";
 }
 
+// The YAML section of plant P without losses, its outlet line at
+// `outlet_line`, with extra attributes.
+inline std::string lossless_plant(double outlet_line = 0.0, const std::string& extra = "") {
+  std::string line = std::to_string(outlet_line);
+  line.erase(line.find_last_not_of('0') + 1);
+  if (line.back() == '.') line.pop_back();
+  return "  plant:\n    P: {main_loss: [0], penstock_loss: [0], outlet_line: " + line + (extra.empty() ? "" : ", " + extra) +
+         "}\n";
+}
+
+// Plant P below R with a Pelton generator G of two needle combinations: N1
+// up to 5 m3/s (80 % to 90 %), N2 up to 10 m3/s (70 % to 85 %), both at
+// 100 m; `extra` adds attributes of G.
+inline std::string pelton_plant(const std::string& extra = "") {
+  return lossless_plant() + R"(  generator:
+    G: {type: 8, penstock: 1, gen_eff_curve: {ref: 0, x: [0, 60], y: [98, 98]})" +
+         (extra.empty() ? "" : ", " + extra) + R"(}
+  needle_combination:
+    N1: {p_max: 20, turb_eff_curves: [{ref: 100, x: [1, 5], y: [80, 90]}]}
+    N2: {p_max: 30, turb_eff_curves: [{ref: 100, x: [2, 4, 10], y: [70, 75, 85]}]}
+connections:
+  - {from: R, to: P}
+  - {from: P, to: G}
+  - {from: G, to: N1}
+  - {from: G, to: N2}
+)";
+}
+
 }  // namespace tarq_test

@@ -194,19 +194,7 @@ TEST_F(PlantSimulation, TheBuildCompletesAndSamplesTheUnitCurves) {
 // Curve i of a Pelton generator: the first needle combination's points,
 // then the points of the others beyond the largest discharge so far.
 TEST_F(PlantSimulation, PeltonCurvesOfTheNeedleCombinationsAreMerged) {
-  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + R"(  plant:
-    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
-  generator:
-    G: {type: 8, penstock: 1, gen_eff_curve: {ref: 0, x: [0, 60], y: [98, 98]}}
-  needle_combination:
-    N1: {p_max: 20, turb_eff_curves: [{ref: 100, x: [1, 5], y: [80, 90]}]}
-    N2: {p_max: 30, turb_eff_curves: [{ref: 100, x: [2, 4, 10], y: [70, 75, 85]}]}
-connections:
-  - {from: R, to: P}
-  - {from: P, to: G}
-  - {from: G, to: N1}
-  - {from: G, to: N2}
-)");
+  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::pelton_plant());
   ASSERT_TRUE(run("start tarqsim"));
   const SimGenerator& unit = *state().generators.at(0);
   EXPECT_NEAR(unit.efficiency_table.value(100.0, 3.0), 0.85, 0.005) << "between (1, 80) and (5, 90): N2's 2 and 4 left out";
@@ -271,7 +259,8 @@ connections:
 
 // A schedule the plant cannot meet (its main loss swallows the head at the
 // flow the schedule needs) never settles; it is reported after the loop,
-// once per plant, in plant order, naming the first failing step.
+// once per plant, in plant order, naming the first failing step, and the
+// most settled pass's flows stand.
 TEST_F(PlantSimulation, APlantThatDoesNotSettleIsReportedAfterTheLoop) {
   std::string document = hourly_time(8) + "model:\n  reservoir:\n" + held_reservoir() + "  plant:\n";
   for (const char* name : {"P", "Q"}) document += std::string("    ") + name + ": {outlet_line: 0, main_loss: [0.05], penstock_loss: [0]}\n";
@@ -282,13 +271,22 @@ TEST_F(PlantSimulation, APlantThatDoesNotSettleIsReportedAfterTheLoop) {
   document += "connections:\n  - {from: R, to: P}\n  - {from: P, to: G}\n  - {from: R, to: Q}\n  - {from: Q, to: H}\n";
   load(document);
   ASSERT_TRUE(run("start tarqsim /gen_mw_schedule"));
-  ASSERT_EQ(printed(3336).size(), 2u) << ::testing::PrintToString(printed(3336));
-  EXPECT_EQ(printed(3336)[0],
+  // On the console (3338, kind 3), not in the log alone.
+  ASSERT_EQ(printed(3338).size(), 2u) << ::testing::PrintToString(printed(3338));
+  EXPECT_EQ(printed(3338)[0],
             "Generator production for plant P did not converge 180 times from time 1/1 05:00. Check if input schedule "
             "is feasible.\n");
-  EXPECT_EQ(printed(3336)[1],
+  EXPECT_EQ(printed(3338)[1],
             "Generator production for plant Q did not converge 180 times from time 1/1 07:00. Check if input schedule "
             "is feasible.\n");
+  // The flows kept are within the turbine's range, whatever pass the
+  // iteration stopped at.
+  for (const char* name : {"P", "Q"}) {
+    for (double q : points(generator(name).sim_discharge, 8)) {
+      EXPECT_GE(q, 0.0) << name;
+      EXPECT_LE(q, 100.0) << name;
+    }
+  }
 }
 
 }  // namespace plant_simulation_test

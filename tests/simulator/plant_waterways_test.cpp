@@ -19,6 +19,7 @@
 
 namespace plant_waterways_test {
 
+using tarq_test::expect_near_all;
 using tarq_test::flat_generator;
 using tarq_test::held_reservoir;
 using tarq_test::hourly_time;
@@ -32,37 +33,56 @@ class PlantWaterways : public tarq_test::PlantSimModel {
   }
 };
 
-// A delay line on its own: quantities 0 (the sink), 1 (in) and 2 (out).
-std::vector<double> delayed(SimDelay delay, const std::vector<double>& inflow) {
+// A delay line on its own: quantities 0 (the sink), 1 (in) and 2 (out),
+// sub-steps of 20 s unless `lengths` says otherwise.
+std::vector<double> delayed(SimDelay& delay, const std::vector<double>& inflow, std::vector<double> lengths = {}) {
   SimulatorState state;
   state.current_values.assign(3, 0.0);
+  if (lengths.empty()) lengths.assign(inflow.size(), 20.0);
+  state.substep_length = lengths;
   delay.delay_in = 1;
   delay.delay_out = 2;
   delay.target_link = 0;
   std::vector<double> out;
-  for (double x : inflow) {
+  for (std::size_t b = 0; b < inflow.size(); ++b) {
     std::fill(state.current_values.begin(), state.current_values.end(), 0.0);
-    state.current_values[1] = x;
-    TARQ_sim_delay_step(state, delay);
+    state.current_values[1] = inflow[b];
+    TARQ_sim_delay_step(state, delay, static_cast<std::int32_t>(b));
     out.push_back(state.current_values[2]);
     EXPECT_EQ(state.current_values[0], state.current_values[2]) << "the delayed flow reaches its target";
   }
   return out;
 }
 
-TEST(PlantDelayLine, APureDelayAndAShapeReleaseTheFlowLater) {
+SimDelay pure_delay(int steps) {
   SimDelay pure;
-  pure.delay_steps = 3;
-  pure.buffer_length = 3;
-  pure.buffer.assign(3, 0.0);
-  EXPECT_EQ(delayed(pure, {1, 2, 3, 4, 5, 0}), (std::vector<double>{0, 0, 0, 1, 2, 3}));
+  pure.delay_steps = steps;
+  pure.buffer_length = steps;
+  pure.buffer.assign(static_cast<std::size_t>(steps), 0.0);
+  return pure;
+}
+
+TEST(PlantDelayLine, APureDelayAndAShapeReleaseTheFlowLater) {
+  SimDelay pure = pure_delay(3);
+  expect_near_all(delayed(pure, {1, 2, 3, 4, 5, 0}), {0, 0, 0, 1, 2, 3}, 1e-12);
+  // 4 m3/s and 5 m3/s for 20 s each are still on their way: 180 m3.
+  EXPECT_NEAR(TARQ_sim_delay_water_left(pure), 180e-6, 1e-15);
   SimDelay shaped;
   shaped.shape_count = 2;
   shaped.buffer_length = 2;
   shaped.weights = {0.5, 0.5};
   shaped.buffer.assign(2, 0.0);
-  EXPECT_EQ(delayed(shaped, {4, 0, 2, 0}), (std::vector<double>{2, 2, 1, 1}));
-  EXPECT_EQ(delayed(SimDelay{}, {7, 8}), (std::vector<double>{7, 8})) << "no buffer: no delay";
+  expect_near_all(delayed(shaped, {4, 0, 2, 0}), {2, 2, 1, 1}, 1e-12);
+  SimDelay none;
+  EXPECT_EQ(delayed(none, {7, 8}), (std::vector<double>{7, 8})) << "no buffer: no delay";
+}
+
+// The water that enters in a 20-s sub-step leaves whole in a 60-s one: at a
+// third of the flow.
+TEST(PlantDelayLine, WaterLeavesWholeWhateverTheSubStepLengths) {
+  SimDelay pure = pure_delay(1);
+  expect_near_all(delayed(pure, {3, 6, 0}, {20, 60, 20}), {0, 1, 18}, 1e-12);
+  EXPECT_EQ(TARQ_sim_delay_water_left(pure), 0.0);
 }
 
 // The shape points of the horizon steps come from the steps' start

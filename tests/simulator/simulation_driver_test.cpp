@@ -38,7 +38,7 @@ TEST_F(Driver, WithoutATimeDefinitionNothingRuns) {
     R: {max_vol: 10, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30, start_vol: 5}
 )");
   EXPECT_EQ(TARQ_run_simulation(&sys(), 0), 4);
-  EXPECT_TRUE(run("start tarqsim"));
+  EXPECT_FALSE(run("start tarqsim")) << "the command answers with the run's status";
   ASSERT_EQ(printed(3511).size(), 2u);
   EXPECT_EQ(printed(3511)[0], "Datatype time_int not found for system time definition. It is required for simulation.\n");
   EXPECT_FALSE(reservoir("R").sim_storage);
@@ -49,15 +49,16 @@ TEST_F(Driver, AnInternalStepLongerThanTheOutputStepRaisesTheOutputStepForGood) 
   struct Case {
     const char* internal_step;
     int resolution;
+    bool divides_the_hour;  // else the run fails with 3535
   };
-  for (const Case& c : {Case{"30", 30}, Case{"20.5", 21}}) {
+  for (const Case& c : {Case{"30", 30, true}, Case{"20.5", 21, false}}) {
     renew();
     load(hourly_time(1) + kReservoirAndGate);
     ASSERT_TRUE(run((std::string("set simtimestep ") + c.internal_step).c_str()));
-    ASSERT_TRUE(run("start tarqsim 20"));
+    EXPECT_EQ(run("start tarqsim 20"), c.divides_the_hour);
     ASSERT_EQ(printed(3336).size(), 1u) << c.internal_step << ": " << ::testing::PrintToString(printed(3336));
     EXPECT_EQ(state().output_resolution, c.resolution);
-    ASSERT_TRUE(run("start tarqsim"));
+    EXPECT_EQ(run("start tarqsim"), c.divides_the_hour);
     EXPECT_EQ(printed(3336).size(), 1u) << "kept for the next run";
     EXPECT_EQ(state().output_resolution, c.resolution);
   }

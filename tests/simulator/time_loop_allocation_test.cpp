@@ -35,7 +35,8 @@ class TimeLoop : public tarq_test::SimModel {};
 TEST_F(TimeLoop, AllocatesNothing) {
   load(tarq_test::chain_model(4, 1, 15));
   ASSERT_TRUE(run("start tarqsim"));
-  ASSERT_EQ(state().reservoirs.size(), 4u);
+  ASSERT_EQ(state().reservoirs.size(), 4u) << ::testing::PrintToString(printed(3338));
+  EXPECT_TRUE(printed(3338).empty()) << ::testing::PrintToString(printed(3338));
   ASSERT_EQ(state().rivers.size(), 1u);
   ASSERT_EQ(state().spill_gates.size(), 1u);
   counting = true;

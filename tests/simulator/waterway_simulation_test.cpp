@@ -100,12 +100,12 @@ std::string spill_model(const char* start, bool spill_gate) {
 TEST_F(Waterways, ASpillGateSettlesWhereItSpillsTheInflow) {
   load(spill_model("1", true));
   ASSERT_TRUE(run("start tarqsim"));
-  // In balance the damped spill q / (1 + 100 * 0.0036 * 10) equals the
-  // inflow of 36 m3/s: q = 165.6 at 111.656 m, the level of the volume
-  // before the spill; the volume after it is 36 * 20 s lower.
+  // In balance the spill equals the inflow of 36 m3/s: 0.36 m above the
+  // crest, at 110.36 m and 1.036 Mm3, the head being that of the volume
+  // after the spill.
   EXPECT_NEAR(gate("SG").sim_discharge->get_value(23, 0), 36.0, 1e-6);
-  EXPECT_NEAR(reservoir("S").sim_head->get_value(24, 0), 111.656, 1e-6);
-  EXPECT_NEAR(reservoir("S").sim_storage->get_value(24, 0), 1.16488, 1e-6);
+  EXPECT_NEAR(reservoir("S").sim_head->get_value(24, 0), 110.36, 1e-6);
+  EXPECT_NEAR(reservoir("S").sim_storage->get_value(24, 0), 1.036, 1e-6);
 }
 
 TEST_F(Waterways, WithoutASpillGateTheExcessIsSurplus) {
@@ -158,6 +158,7 @@ connections:
   expect_near_all(points(gate("G").sim_discharge, 2), {0.0, 0.0}, 0.0);
   // The optimised discharge, as a run of the optimisation leaves it.
   gate("G").discharge = hourly({3.0, 7.0, 7.0});
+  sys().iterations_done = 1;
   ASSERT_TRUE(run("start tarqsim /gen_mw_result"));
   EXPECT_EQ(state().simulation_mode, 2);
   expect_near_all(points(gate("G").sim_discharge, 2), {3.0, 7.0}, 1e-12);

@@ -1,0 +1,184 @@
+// Input the simulator refuses or reports: void schedules and inflows,
+// results replayed before any optimisation, step settings it cannot lay
+// out, and the status "start tarqsim" answers with.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/settings/simulator_state.h"
+#include "core/time/time_resolution.h"
+#include "core/values/time_series.h"
+#include "records/scenario.h"
+#include "tests/simulator/plant_model.h"
+
+namespace refused_input_test {
+
+using tarq_test::expect_near_all;
+using tarq_test::flat_generator;
+using tarq_test::held_reservoir;
+using tarq_test::hourly_time;
+
+class RefusedInput : public tarq_test::PlantSimModel {
+ protected:
+  // R (level 90 + volume, inflow `inflow`) drains through gate S and plant
+  // P (generator G with `unit`) to the sea.
+  void load_model(const std::string& inflow, const std::string& gate_schedule, const std::string& unit) {
+    load(hourly_time(2) + R"(model:
+  reservoir:
+    R: {max_vol: 10, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30,
+        start_vol: 5, inflow: {"2024-01-01 00:00:00": 10, "2024-01-01 01:00:00": )" +
+         inflow + R"(}}
+  gate:
+    S: {schedule_m3s: {"2024-01-01 00:00:00": )" +
+         gate_schedule + "}}\n" + tarq_test::lossless_plant() + "  generator:\n" + flat_generator("G", unit) + R"(connections:
+  - {from: R, to: S}
+  - {from: R, to: P}
+  - {from: P, to: G}
+)");
+  }
+};
+
+// Each void series: the command fails with message 3535 naming the series
+// and its step, and nothing is simulated. NaNs come through the interface
+// (a YAML ".nan" is "not given").
+TEST_F(RefusedInput, NegativeSchedulesAndNaNsAreRefused) {
+  enum class Poison { kNone, kInflowNaN, kGateNaN };
+  struct Case {
+    const char* gate;
+    const char* unit;
+    const char* mode;
+    Poison poison;
+    const char* text;
+  };
+  const char* discharge = "discharge_schedule: {\"2024-01-01 00:00:00\": 5}";
+  const Case cases[] = {
+      {"-50", discharge, "/gen_m3s_schedule", Poison::kNone,
+       "The simulator cannot use the schedule of gate S: it is -50 at 1/1 00:00"},
+      {"4", "discharge_schedule: {\"2024-01-01 00:00:00\": 5, \"2024-01-01 01:00:00\": -10}", "/gen_m3s_schedule",
+       Poison::kNone, "The simulator cannot use the discharge_schedule of generator G: it is -10 at 1/1 01:00"},
+      {"4", "production_schedule: {\"2024-01-01 00:00:00\": -3}", "/gen_mw_schedule", Poison::kNone,
+       "The simulator cannot use the production_schedule of generator G: it is -3 at 1/1 00:00"},
+      {"4", discharge, "/gen_m3s_schedule", Poison::kInflowNaN,
+       "The simulator cannot use the inflow of reservoir R: it is NaN at 1/1 01:00"},
+      {"4", discharge, "/gen_m3s_schedule", Poison::kGateNaN,
+       "The simulator cannot use the schedule of gate S: it is NaN at 1/1 00:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    renew();
+    load_model("10", c.gate, c.unit);
+    if (c.poison == Poison::kInflowNaN) reservoir("R").inflow->set_value(1, 0, std::nan(""));
+    if (c.poison == Poison::kGateNaN) gate("S").function_set->schedule->set_value(0, 0, std::nan(""));
+    EXPECT_FALSE(run((std::string("start tarqsim ") + c.mode).c_str()));
+    ASSERT_EQ(printed(3535).size(), 1u);
+    EXPECT_EQ(printed(3535)[0], std::string(c.text) + ". Nothing is simulated for scenario 1\n");
+    EXPECT_FALSE(reservoir("R").sim_storage) << "nothing simulated";
+  }
+}
+
+// A negative inflow is physical (the reservoir loses water to the ground).
+TEST_F(RefusedInput, ANegativeInflowIsSimulated) {
+  load_model("-2", "4", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");
+  ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
+  expect_near_all(points(reservoir("R").sim_storage), {5.0, 5.0216, 5.0}, 1e-9);
+}
+
+// Results replayed before any optimisation are no results: each unit is
+// reported with 1223 and runs at 0, and the optimised gate discharge is
+// missing as well.
+TEST_F(RefusedInput, ResultsReplayedBeforeAnyOptimisationAreReportedMissing) {
+  for (const char* mode : {"/gen_mw_result", "/gen_m3s_result"}) {
+    SCOPED_TRACE(mode);
+    renew();
+    load_model("10", "4", "");
+    gate("S").function_set->schedule.reset();
+    ASSERT_TRUE(run((std::string("start tarqsim ") + mode).c_str()));
+    const std::string series = std::string(mode) == "/gen_mw_result" ? "production" : "discharge";
+    EXPECT_EQ(printed(1223), (std::vector<std::string>{
+                                 "Datatype schedule_m3s not found for gate S. It is set to 0 in the simulation.\n",
+                                 "Datatype " + series + " not found for generator G. It is set to 0 in the simulation.\n"}));
+    EXPECT_EQ(first(generator("P").sim_discharge), 0.0);
+  }
+}
+
+// Step settings: any internal step longer than the model's step lays the
+// step out in short sub-steps and keeps the balance; an output step or an
+// internal step that is no positive number is refused when given.
+TEST_F(RefusedInput, StepSettingsThatCannotBeLaidOutAreRefused) {
+  for (const char* internal_step : {"4000", "5400", "7200", "86400"}) {
+    SCOPED_TRACE(internal_step);
+    renew();
+    load_model("10", "4", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");
+    ASSERT_TRUE(run((std::string("set simtimestep ") + internal_step).c_str()));
+    ASSERT_TRUE(run("start tarqsim 7200 /gen_m3s_schedule"));
+    expect_near_all(points(reservoir("R").sim_storage), {5.0, 5.0432}, 1e-9);
+  }
+  renew();
+  load_model("10", "4", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");
+  for (const char* word : {"0", "-3600", "abc"}) {
+    SCOPED_TRACE(word);
+    EXPECT_FALSE(run((std::string("start tarqsim ") + word).c_str()));
+    EXPECT_FALSE(reservoir("R").sim_storage);
+  }
+  EXPECT_EQ(state().output_resolution, 3600);
+  const std::size_t refusals = printed(3338).size();
+  EXPECT_TRUE(run("set simtimestep 0"));
+  EXPECT_EQ(printed(3338).size(), refusals + 1) << "refused when given";
+  EXPECT_EQ(state().internal_step, 20.0);
+}
+
+// A horizon longer than 2^31 seconds (71 years) is refused, not wrapped.
+TEST_F(RefusedInput, AHorizonBeyondTheSecondsCountIsRefused) {
+  load(R"(time:
+  starttime: "2024-01-01 00:00:00"
+  endtime: "2095-01-01 00:00:00"
+  timeunit: hour
+  timeresolution: {"2024-01-01 00:00:00": 8760}
+model:
+  reservoir:
+    R: {max_vol: 10, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30, start_vol: 5}
+)");
+  EXPECT_FALSE(run("start tarqsim"));
+  ASSERT_EQ(printed(3535).size(), 1u);
+  EXPECT_EQ(printed(3535)[0].rfind("The simulator cannot simulate a horizon of 2240", 0), 0u) << printed(3535)[0];
+}
+
+// A reservoir that runs dry is reported once on the console, with the
+// first step; the command still succeeds.
+TEST_F(RefusedInput, AReservoirThatRunsDryIsReportedOnTheConsole) {
+  load_model("0", "1000", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");
+  ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
+  ASSERT_EQ(printed(3338).size(), 1u);
+  EXPECT_EQ(printed(3338)[0].rfind("Reservoir R ran dry ", 0), 0u) << printed(3338)[0];
+  EXPECT_NE(printed(3338)[0].find(" times from time 1/1 01:00."), std::string::npos) << printed(3338)[0];
+}
+
+// "start tarqsim" answers with the worst status of its scenarios, and every
+// scenario runs: the second scenario's NaN fails the command, the first is
+// simulated.
+TEST_F(RefusedInput, TheCommandAnswersWithTheWorstScenario) {
+  load_model("10", "4", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");
+  for (int n = 1; n <= 2; ++n) {
+    auto half = std::make_unique<TimeSeries>(1, 0, 0, sys().time_resolution->start_time.c_str(), 4, 0,
+                                             kInterpolateHoldPrevious, 0, 1, false);
+    half->set_point(0, 0, 0, 0.5);
+    TARQ_get_scenario(&sys(), n)->probability = std::move(half);
+  }
+  auto inflow = std::make_unique<TimeSeries>(2, 0, 0, sys().time_resolution->start_time.c_str(), 4, 0,
+                                             kInterpolateHoldPrevious, 108, 2, true);
+  for (int s = 0; s < 2; ++s) {
+    inflow->set_point(0, s, 0, 10.0);
+    inflow->set_point(1, s, 1, s == 0 ? 10.0 : std::nan(""));
+  }
+  reservoir("R").inflow = std::move(inflow);
+  EXPECT_FALSE(run("start tarqsim /gen_m3s_schedule"));
+  ASSERT_TRUE(reservoir("R").sim_storage) << ::testing::PrintToString(printed(3535)) << ::testing::PrintToString(printed(1086));
+  EXPECT_NEAR(reservoir("R").sim_storage->get_value(2, 0), 5.0432, 1e-9);
+  ASSERT_EQ(printed(3535).size(), 1u);
+  EXPECT_NE(printed(3535)[0].find("Nothing is simulated for scenario 2"), std::string::npos);
+}
+
+}  // namespace refused_input_test

@@ -1,0 +1,205 @@
+// Units and gates within what they can do: a schedule beyond a unit's
+// curves or limits is followed as far as the unit reaches and reported, a
+// closed gate passes no water, and a percent gate follows its discharge
+// functions around their crest.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/values/xy.h"
+#include "core/values/xyn.h"
+#include "records/gate/gate.h"
+#include "simulator/sim_gates.h"
+#include "tests/simulator/plant_model.h"
+
+namespace unit_limits_test {
+
+using tarq_test::expect_near_all;
+using tarq_test::flat_generator;
+using tarq_test::held_reservoir;
+using tarq_test::hourly_time;
+
+class UnitLimits : public tarq_test::PlantSimModel {
+ protected:
+  // The console warnings (3338) that name an object.
+  std::vector<std::string> warnings_about(const std::string& object) {
+    std::vector<std::string> texts;
+    for (const std::string& text : printed(3338)) {
+      if (text.find(object + " ") != std::string::npos) texts.push_back(text);
+    }
+    return texts;
+  }
+};
+
+// At a held head of 100 m without losses (g = 9.81): the turbine of G
+// passes at most 100 m3/s at 90 % (86.5242 MW after 98 %); the pump U lifts
+// at most 30 m3/s at 80 % (36.7875 MW). p_max caps production and
+// consumption.
+TEST_F(UnitLimits, ASchedulePastAUnitsReachRunsItAtItsLimitAndIsReported) {
+  struct Case {
+    const char* what;
+    const char* mode;
+    std::string unit;
+    double discharge;   // generator discharge, or pump upflow
+    double production;  // generator production, or pump consumption
+    const char* named;
+  };
+  const double k = 9.81 * 100 / 1000;  // MW per m3/s at 100 m
+  const Case cases[] = {
+      {"150 MW of a turbine that gives 86.5 MW", "/gen_mw_schedule",
+       flat_generator("G", "production_schedule: {\"2024-01-01 00:00:00\": 150}"), 100.0, k * 100 * 0.9 * 0.98, "G"},
+      {"60 MW of a 50 MW generator", "/gen_mw_schedule",
+       "    G: {p_nom: 50, p_max: 50, penstock: 1, turb_eff_curves: [{ref: 100, x: [0, 100], y: [90, 90]}], "
+       "gen_eff_curve: {ref: 0, x: [0, 50], y: [98, 98]}, production_schedule: {\"2024-01-01 00:00:00\": 60}}\n",
+       50.0 / 0.98 / (k * 0.9), 50.0, "G"},
+      {"150 m3/s through a 100 m3/s turbine", "/gen_m3s_schedule",
+       flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 150}"), 100.0, k * 100 * 0.9 * 0.98, "G"},
+      {"60 MW of a pump whose curve ends at 30 m3/s", "/gen_mw_schedule",
+       "    U: {penstock: 1, p_nom: 100, p_max: 100, turb_eff_curves: [{ref: 100, x: [0, 30], y: [80, 80]}], "
+       "consumption_schedule: {\"2024-01-01 00:00:00\": 60}}\n",
+       30.0, k * 30 / 0.8, "U"},
+      {"60 MW of a 50 MW pump", "/gen_mw_schedule",
+       "    U: {penstock: 1, p_nom: 50, p_max: 50, turb_eff_curves: [{ref: 100, x: [0, 100], y: [80, 80]}], "
+       "consumption_schedule: {\"2024-01-01 00:00:00\": 60}}\n",
+       50.0 * 0.8 / k, 50.0, "U"},
+      {"45.7 m3/s of a pump whose curve ends at 30", "/gen_m3s_schedule",
+       "    U: {penstock: 1, p_nom: 100, p_max: 100, turb_eff_curves: [{ref: 100, x: [0, 30], y: [80, 80]}], "
+       "upflow_schedule: {\"2024-01-01 00:00:00\": 45.7}}\n",
+       30.0, k * 30 / 0.8, "U"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renew();
+    const bool pump_case = std::string(c.named) == "U";
+    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() +
+         tarq_test::lossless_plant() +
+         (pump_case ? "  pump:\n" : "  generator:\n") + c.unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
+         c.named + "}\n");
+    ASSERT_TRUE(run((std::string("start tarqsim ") + c.mode).c_str()));
+    if (pump_case) {
+      EXPECT_NEAR(first(pump("P").sim_upflow), c.discharge, 1e-3);
+      EXPECT_NEAR(first(pump("P").sim_consumption), c.production, 1e-3);
+    } else {
+      EXPECT_NEAR(first(generator("P").sim_discharge), c.discharge, 1e-3);
+      EXPECT_NEAR(first(generator("P").sim_production), c.production, 1e-3);
+    }
+    const std::vector<std::string> warnings = warnings_about(std::string(pump_case ? "Pump " : "Generator ") + c.named);
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(printed(3338));
+    const bool by_flow = std::string(c.mode) == "/gen_m3s_schedule";
+    const std::string series = pump_case ? (by_flow ? "upflow_schedule" : "consumption_schedule")
+                                         : (by_flow ? "discharge_schedule" : "production_schedule");
+    EXPECT_NE(warnings[0].find("could not follow its " + series + " 180 times from time 1/1 00:00"), std::string::npos)
+        << warnings[0];
+  }
+}
+
+// A Pelton generator asked for more than any of its needle combinations
+// gives runs at the largest discharge it has (10 m3/s, 85 %, 98 %), and the
+// schedule and its first step are named.
+TEST_F(UnitLimits, APeltonScheduleBeyondEveryNeedleCombinationRunsAtTheNearestOne) {
+  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() +
+       tarq_test::pelton_plant("p_nom: 30, p_max: 30, production_schedule: {\"2024-01-01 00:00:00\": 80}"));
+  ASSERT_TRUE(run("start tarqsim /gen_mw_schedule")) << ::testing::PrintToString(printed(1086));
+  EXPECT_NEAR(first(generator("P").sim_discharge), 10.0, 1e-9);
+  EXPECT_NEAR(first(generator("P").sim_production), 9.81 * 100 * 10 / 1000 * 0.85 * 0.98, 1e-3);
+  const std::vector<std::string> warnings = warnings_about("Generator G");
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(printed(3338));
+  EXPECT_NE(warnings[0].find("could not follow its production_schedule 180 times from time 1/1 00:00"),
+            std::string::npos);
+  // Model testing names the schedule outside every combination too.
+  ASSERT_EQ(printed(1233).size(), 1u);
+  EXPECT_EQ(printed(1233)[0].rfind("Schedule in forbidden zone Unit G at Time 1/1 00:00 Schedule 80.0", 0), 0u)
+      << printed(1233)[0];
+}
+
+// A closed gate passes no water: a junction gate scheduled closed, a tunnel
+// gate scheduled shut through its opening curve, on a discharge or a
+// production schedule. The plant stands, the reservoirs keep their water,
+// and the unit is reported.
+TEST_F(UnitLimits, AClosedGatePassesNoWater) {
+  struct Case {
+    const char* what;
+    std::string objects;
+    std::string connections;
+  };
+  const std::string junction_gate =
+      "  junction_gate:\n    JG: {loss_factor_1: 0.01, loss_factor_2: 0.02, schedule: {\"2024-01-01 00:00:00\": 0}}\n";
+  const std::string tunnel =
+      "  tunnel:\n    T: {loss_factor: 0.01, start_height: 50, end_height: 40, gate_opening_curve: {ref: 0, x: [0, 1], "
+      "y: [0, 1]}, gate_opening_schedule: {\"2024-01-01 00:00:00\": 0}}\n";
+  const Case cases[] = {
+      {"a closed junction gate", junction_gate, "  - {from: R, to: JG}\n  - {from: A, to: JG}\n  - {from: JG, to: P}\n"},
+      {"a tunnel gate shut by its curve", tunnel, "  - {from: R, to: T}\n  - {from: T, to: P}\n"},
+  };
+  struct Drive {
+    const char* mode;
+    const char* schedule;
+  };
+  for (const Drive& d : {Drive{"/gen_m3s_schedule", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}"},
+                         Drive{"/gen_mw_schedule", "production_schedule: {\"2024-01-01 00:00:00\": 8}"}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " " + d.mode);
+      renew();
+      load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + held_reservoir("A", 100) + c.objects +
+           tarq_test::lossless_plant() + "  generator:\n" +
+           flat_generator("G", d.schedule) + "connections:\n" + c.connections + "  - {from: P, to: G}\n");
+      ASSERT_TRUE(run((std::string("start tarqsim ") + d.mode).c_str())) << ::testing::PrintToString(printed(1086));
+      EXPECT_EQ(first(generator("P").sim_discharge), 0.0);
+      EXPECT_EQ(first(generator("P").sim_production), 0.0);
+      // (The reservoirs hold 500,000 Mm3: their sums round at 1e-10.)
+      EXPECT_NEAR(second(reservoir("R").sim_storage), first(reservoir("R").sim_storage), 1e-8);
+      EXPECT_NEAR(second(reservoir("A").sim_storage), first(reservoir("A").sim_storage), 1e-8);
+      EXPECT_EQ(warnings_about("Generator G").size(), 1u) << ::testing::PrintToString(printed(3338));
+    }
+  }
+}
+
+// A tunnel gate that is not continuous (the default) follows its schedule:
+// half open at position 1 of its curve, the loss of its 10 m3/s is the
+// friction over the opening, 0.01 / 0.5 x 100.
+TEST_F(UnitLimits, ATunnelGateFollowsItsScheduleWhetherContinuousOrNot) {
+  for (const char* continuous : {"0", "1"}) {
+    SCOPED_TRACE(continuous);
+    renew();
+    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + R"(  tunnel:
+    T: {loss_factor: 0.01, start_height: 50, end_height: 40, gate_opening_curve: {ref: 0, x: [0, 1, 2], y: [0, 0.5, 1]},
+        gate_opening_schedule: {"2024-01-01 00:00:00": 1}, continuous_gate: )" +
+         continuous + "}\n" + tarq_test::lossless_plant() + "  generator:\n" + flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") + R"(connections:
+  - {from: R, to: T}
+  - {from: T, to: P}
+  - {from: P, to: G}
+)");
+    ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
+    EXPECT_NEAR(first(tunnel("T").sim_flow), 10.0, 1e-6);
+    EXPECT_NEAR(first(tunnel("T").sim_end_pressure), 100.0 - 0.02 * 100, 1e-3);
+  }
+}
+
+// The percent gate's table follows its discharge function around the crest
+// at 101.375 m, where the function turns from 0 to 10 m3/s per metre: read
+// at full opening it stays within a hundredth of a metre's worth of the
+// function, and gives nothing below the crest.
+TEST_F(UnitLimits, APercentGateFollowsItsFunctionAroundTheCrest) {
+  load(hourly_time(1) + R"(model:
+  reservoir:
+    R: {max_vol: 10, lrl: 100, hrl: 110, vol_head: {ref: 0, x: [0, 10], y: [100, 110]}, energy_value_input: 30,
+        start_vol: 1}
+  gate:
+    G: {schedule_percent: {"2024-01-01 00:00:00": 100},
+        functions_meter_m3s: [{ref: 0, x: [100, 110], y: [0, 0]}, {ref: 100, x: [100, 101.375, 110], y: [0, 0, 86.25]}]}
+connections:
+  - {from: R, to: G}
+)");
+  ASSERT_TRUE(run("start tarqsim"));
+  ASSERT_EQ(state().percent_gates.size(), 1u);
+  const SimTable2D& table = state().percent_gates[0]->percent_table;
+  const XY& function = gate("G").function_set->discharge_functions->curve(1);
+  for (double level : {100.5, 101.0, 101.2, 101.37, 101.38, 101.5, 102.0, 105.25}) {
+    EXPECT_NEAR(table.value(100.0, level), function.y_at(false, level), 0.1) << level;
+  }
+  EXPECT_EQ(table.value(100.0, 101.0), 0.0);
+  EXPECT_EQ(first(gate("G").sim_discharge), 0.0) << "R stands at 101 m, below the crest";
+}
+
+}  // namespace unit_limits_test
