@@ -51,7 +51,7 @@ int start_tarqsim(CommandCall& call) {
     const std::optional<double> resolution = TARQ_cmd_number_word(
         call, word,
         {.conversion = ValueConversion::kInteger, .floor = ValueFloor::kAboveZero,
-         .outcome = "the simulation does not start"});
+         .outcome = "the simulation does not start", .fails_command = true});
     if (!resolution) return kRefused;
     state.output_resolution = static_cast<int>(*resolution);
   }

@@ -36,16 +36,12 @@ constexpr int32_t kUnlabelledNumberCommands[] = {1016, 1109};  // penalty cost, 
 // individual penalty commands with warning 1213 of their own; "print
 // mc_curves", whose first word is a file name (its step words are checked
 // with the best-profit commands); "print bp_bid_matrix", which answers 3542
-// before its words while no best-profit curves exist; "start sim", whose
-// count it cannot do without, so that a bad word fails it (below).
-constexpr int32_t kNumberCommandsAnsweredOtherwise[] = {1030, 1031, 1060, 1146, 1003};
+// before its words while no best-profit curves exist; "start sim" and
+// "start tarqsim", which run nothing without their number, so that a bad
+// word fails them (below).
+constexpr int32_t kNumberCommandsAnsweredOtherwise[] = {1030, 1031, 1060, 1146, 1003, 1085};
 
 constexpr const char* kBadWords[] = {"half", "1e999", "", "-", "nan"};
-
-// "start tarqsim" simulates nothing after refusing its output step: the
-// command fails (status 4) with the same warning.
-constexpr int32_t kStartTarqsim = 1085;
-constexpr int kFailedKind = 4;
 
 bool reads_numbers(const CommandTableRow& row) {
   if (kNumberKinds.contains(row.value_kind)) return true;
@@ -106,7 +102,7 @@ TEST_F(NumberWords, EveryNumberCommandRefusesBadWordsWithAWarningAndChangesNothi
       const std::string label = fmt::format("{} '{}'", row.name, word);
       const StateSnapshot before = snapshot(*sys());
       const size_t warnings = printed(kWordRefused).size();
-      EXPECT_EQ(run(row.id, {}, {word}), row.id == kStartTarqsim ? kFailedKind : kWarningKind) << label;
+      EXPECT_EQ(run(row.id, {}, {word}), kWarningKind) << label;
       ASSERT_EQ(printed(kWordRefused).size(), warnings + 1) << label;
       const std::string text = printed(kWordRefused).back();
       EXPECT_TRUE(text.starts_with(fmt::format("Command '{}': the word '{}' ", row.name, word))) << text;
@@ -122,23 +118,34 @@ TEST_F(NumberWords, EveryNumberCommandRefusesBadWordsWithAWarningAndChangesNothi
   EXPECT_GE(covered, 30);
 }
 
-// "start sim" with a count that is no count runs nothing and fails with an
-// error that names the word, so that a command file or a host stops there.
-TEST_F(NumberWords, StartSimFailsOnAWordThatIsNoCount) {
-  constexpr int32_t kStartSim = 1003;
+// "start sim" with a count that is no count, and "start tarqsim" with an
+// output step that is no step, run nothing and fail with an error that
+// names the word, so that a command file or a host stops there.
+TEST_F(NumberWords, RunCommandsFailOnAWordThatIsNoNumber) {
+  struct RunCommand {
+    int32_t id;
+    const char* name;
+    const char* outcome;
+  };
+  constexpr RunCommand kRunCommands[] = {
+      {1003, "start sim", "the run does not start"},
+      {1085, "start tarqsim", "the simulation does not start"},
+  };
   constexpr int kWordRefusedFailing = 3535;
   constexpr int kDiagnosisErrorKind = 4;
-  for (const char* word : kBadWords) {
-    const StateSnapshot before = snapshot(*sys());
-    const size_t errors = printed(kWordRefusedFailing).size();
-    EXPECT_EQ(run(kStartSim, {}, {word}), kDiagnosisErrorKind) << word;
-    ASSERT_EQ(printed(kWordRefusedFailing).size(), errors + 1) << word;
-    const std::string text = printed(kWordRefusedFailing).back();
-    EXPECT_TRUE(text.starts_with(fmt::format("Command 'start sim': the word '{}' ", word))) << text;
-    EXPECT_TRUE(text.ends_with("; the run does not start.\n")) << text;
-    EXPECT_EQ(changed_numbers(before, snapshot(*sys())), 0) << word;
+  for (const RunCommand& command : kRunCommands) {
+    for (const char* word : kBadWords) {
+      const std::string label = fmt::format("{} '{}'", command.name, word);
+      const StateSnapshot before = snapshot(*sys());
+      const size_t errors = printed(kWordRefusedFailing).size();
+      EXPECT_EQ(run(command.id, {}, {word}), kDiagnosisErrorKind) << label;
+      ASSERT_EQ(printed(kWordRefusedFailing).size(), errors + 1) << label;
+      const std::string text = printed(kWordRefusedFailing).back();
+      EXPECT_TRUE(text.starts_with(fmt::format("Command '{}': the word '{}' ", command.name, word))) << text;
+      EXPECT_TRUE(text.ends_with(fmt::format("; {}.\n", command.outcome))) << text;
+      EXPECT_EQ(changed_numbers(before, snapshot(*sys())), 0) << label;
+    }
   }
-  EXPECT_TRUE(printed(kWordRefused).empty());
 }
 
 // A command that reads no words refuses one given to it (an option written
