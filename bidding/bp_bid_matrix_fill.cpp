@@ -21,21 +21,16 @@ int column_of(const std::vector<double>& prices, double price) {
   return static_cast<int>(first - prices.begin());
 }
 
-// Marks the columns the curve's points give and returns them ascending.
+// Marks the cells the curve's points fill and returns their columns.
 std::vector<int> place_points(const XY& curve, std::vector<BidPoint>& row, const std::vector<double>& prices,
                               int r) {
   std::vector<int> filled;
-  for (int i = 0; i < curve.point_count(); ++i) {
-    const double price = curve.y()[static_cast<std::size_t>(i)];
-    const int j = column_of(prices, price);
-    if (j < 0) throw TarqCoreException("Price {:f} not found when filling in BP bid matrix for time t = {:d}", price, r);
-    BidPoint& cell = row.at(static_cast<std::size_t>(j));
-    if (cell.active != 0) continue;
+  for (const BidSupport& support : bp_bid_row_supports(curve, prices, r)) {
+    BidPoint& cell = row.at(static_cast<std::size_t>(support.column));
     cell.active = 1;
-    cell.volume = curve.x()[static_cast<std::size_t>(i)];
-    filled.push_back(j);
+    cell.volume = support.volume;
+    filled.push_back(support.column);
   }
-  std::sort(filled.begin(), filled.end());
   return filled;
 }
 
@@ -59,6 +54,24 @@ void join_points(std::vector<BidPoint>& row, const std::vector<int>& filled) {
 }
 
 }  // namespace
+
+std::vector<BidSupport> bp_bid_row_supports(const XY& curve, const std::vector<double>& prices, int r) {
+  std::vector<BidSupport> supports;
+  for (int i = 0; i < curve.point_count(); ++i) {
+    const double price = curve.y()[static_cast<std::size_t>(i)];
+    const int j = column_of(prices, price);
+    if (j < 0) throw TarqCoreException("Price {:f} not found when filling in BP bid matrix for time t = {:d}", price, r);
+    supports.push_back({j, curve.x()[static_cast<std::size_t>(i)]});
+  }
+  // Sorted stably, the points of one column stay in curve order: the first
+  // one is kept.
+  std::stable_sort(supports.begin(), supports.end(),
+                   [](const BidSupport& a, const BidSupport& b) { return a.column < b.column; });
+  supports.erase(std::unique(supports.begin(), supports.end(),
+                             [](const BidSupport& a, const BidSupport& b) { return a.column == b.column; }),
+                 supports.end());
+  return supports;
+}
 
 BidMatrix bp_fill_bid_matrix(const XYT& curves, int rows, const std::vector<double>& prices) {
   std::vector<BidPoint> empty_row(prices.size());
