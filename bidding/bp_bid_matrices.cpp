@@ -16,6 +16,7 @@
 #include "bidding/bp_bid_matrix_fill.h"
 #include "bidding/bp_curve_run.h"
 #include "bidding/bp_sparse_bid_matrix.h"
+#include "bidding/bp_tolerances.h"
 #include "core/connections/object_tables.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
@@ -35,8 +36,6 @@ constexpr int kBidMatrixDiagnosisWarning = 3336;
 // between them.
 constexpr int kLeastColumns = 3;
 // Flat stretches of a marginal-cost curve are tilted by this much.
-constexpr double kFlatPrice = 1e-6;
-constexpr double kDistinctVolume = 1e-6;
 constexpr double kPriceRise = 1e-4;
 // "/interpolate" lays at most about this many whole-number prices.
 constexpr double kMostInterpolatedSteps = 10000.0;
@@ -57,13 +56,43 @@ std::vector<double> price_axis(std::vector<double> prices) {
   return prices;
 }
 
+// The matrix's columns: prices that differ by float noise alone (within the
+// price tolerance of the lowest of them) are one column, at the lowest,
+// which the filling gives the largest volume offered at any of them. Two
+// columns a market reads as one price would otherwise be sent.
 std::vector<double> prices_of(const XYT& curves) {
   std::vector<double> prices;
   for (int32_t i = 0; i < curves.size(); ++i) {
     const std::vector<double>& y = curves.curve_at(i).y();
     prices.insert(prices.end(), y.begin(), y.end());
   }
-  return price_axis(std::move(prices));
+  std::vector<double> columns;
+  for (const double price : price_axis(std::move(prices))) {
+    if (columns.empty() || price - columns.back() > kBpPriceTolerance) columns.push_back(price);
+  }
+  return columns;
+}
+
+// Whether two neighbouring curve points are one point.
+bool same_point(double x0, double y0, double x1, double y1) {
+  return std::fabs(x1 - x0) < kBpVolumeTolerance && std::fabs(y1 - y0) <= kBpPriceTolerance;
+}
+
+// The curve without the points that repeat the last point kept (a vertical
+// step of no height, a horizontal one of no width), or null when it has
+// none. Such a repeat would end a flat stretch where the stretch cannot rise.
+std::unique_ptr<XY> without_repeated_points(const XY& curve) {
+  const std::vector<double>& x = curve.x();
+  const std::vector<double>& y = curve.y();
+  std::vector<std::size_t> kept;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    if (kept.empty() || !same_point(x[kept.back()], y[kept.back()], x[k], y[k])) kept.push_back(k);
+  }
+  if (kept.size() == x.size()) return nullptr;
+  auto thinned = std::make_unique<XY>(curve.reference_value());
+  thinned->set_units(curve.x_unit(), curve.y_unit());
+  for (const std::size_t k : kept) thinned->add_point(x[k], y[k]);
+  return thinned;
 }
 
 // Per relative step, the sum of the plants' rising curves, and the number of
@@ -224,11 +253,13 @@ std::unique_ptr<XY> bp_sum_curves(const std::vector<std::unique_ptr<XY>>& curves
 }
 
 std::unique_ptr<XY> bp_copy_curve_rising(const XY& curve) {
-  auto copy = std::make_unique<XY>(curve);
+  std::unique_ptr<XY> copy = without_repeated_points(curve);
+  if (copy == nullptr) copy = std::make_unique<XY>(curve);
   const std::vector<double>& x = copy->x();
   std::span<double> y = copy->y_values();
   for (std::size_t k = 0; k + 1 < y.size(); ++k) {
-    if (!(std::fabs(y[k + 1] - y[k]) <= kFlatPrice && std::fabs(x[k + 1] - x[k]) >= kDistinctVolume)) continue;
+    const bool flat = std::fabs(y[k + 1] - y[k]) <= kBpPriceTolerance;
+    if (!flat || !(std::fabs(x[k + 1] - x[k]) >= kBpVolumeTolerance)) continue;
     const double raised = y[k + 1] + kPriceRise;
     y[k + 1] = k + 2 < y.size() && raised > y[k + 2] ? (y[k + 1] + y[k + 2]) / 2 : raised;
   }

@@ -37,5 +37,8 @@ std::unique_ptr<XY> bp_sum_curves(const std::vector<std::unique_ptr<XY>>& curves
 
 // A copy whose flat stretches rise slightly (by 1e-4, or halfway to the next
 // price where that is nearer), so that every production level of a
-// marginal-cost curve keeps a price of its own.
+// marginal-cost curve keeps a price of its own. A point within 1e-6 MW and
+// 1e-6 in price of the point before it is the same point and is left out
+// first (the copy then has no spline coefficients), so that a stretch
+// ending in such a repeat still rises.
 std::unique_ptr<XY> bp_copy_curve_rising(const XY& curve);

@@ -5,19 +5,18 @@
 #include <cmath>
 #include <cstddef>
 
+#include "bidding/bp_tolerances.h"
 #include "core/tarq_core_exception.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 
 namespace {
 
-constexpr double kPriceTolerance = 1e-6;
-
 // The first column within the tolerance of the price; the axis ascends, so
 // it is the first one not below price - tolerance, if that one is close.
 int column_of(const std::vector<double>& prices, double price) {
-  const auto first = std::lower_bound(prices.begin(), prices.end(), price - kPriceTolerance);
-  if (first == prices.end() || !(std::fabs(*first - price) <= kPriceTolerance)) return -1;
+  const auto first = std::lower_bound(prices.begin(), prices.end(), price - kBpPriceTolerance);
+  if (first == prices.end() || !(std::fabs(*first - price) <= kBpPriceTolerance)) return -1;
   return static_cast<int>(first - prices.begin());
 }
 
@@ -63,14 +62,20 @@ std::vector<BidSupport> bp_bid_row_supports(const XY& curve, const std::vector<d
     if (j < 0) throw TarqCoreException("Price {:f} not found when filling in BP bid matrix for time t = {:d}", price, r);
     supports.push_back({j, curve.x()[static_cast<std::size_t>(i)]});
   }
-  // Sorted stably, the points of one column stay in curve order: the first
-  // one is kept.
+  // Several points at one column are a horizontal stretch of the curve (or
+  // prices apart by float noise): the column offers the stretch's largest
+  // volume, as the curve does at that price.
   std::stable_sort(supports.begin(), supports.end(),
                    [](const BidSupport& a, const BidSupport& b) { return a.column < b.column; });
-  supports.erase(std::unique(supports.begin(), supports.end(),
-                             [](const BidSupport& a, const BidSupport& b) { return a.column == b.column; }),
-                 supports.end());
-  return supports;
+  std::vector<BidSupport> columns;
+  for (const BidSupport& support : supports) {
+    if (!columns.empty() && columns.back().column == support.column) {
+      columns.back().volume = std::max(columns.back().volume, support.volume);
+    } else {
+      columns.push_back(support);
+    }
+  }
+  return columns;
 }
 
 BidMatrix bp_fill_bid_matrix(const XYT& curves, int rows, const std::vector<double>& prices) {

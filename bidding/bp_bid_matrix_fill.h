@@ -17,16 +17,16 @@ struct BidSupport {
 };
 
 // The cells curve r fills on the price axis, ascending by column: each point
-// the first column within 1e-6 of its price, unless an earlier point of the
-// curve filled that column. Throws TarqCoreException for a price without a
-// column.
+// the first column within 1e-6 of its price; of several points at one column
+// the largest volume. Throws TarqCoreException for a price without a column.
 std::vector<BidSupport> bp_bid_row_supports(const XY& curve, const std::vector<double>& prices, int r);
 
 // Row r is filled from curve r of `curves` (x volume, y price); `prices` is
 // the common price axis, ascending and distinct. A curve point fills the
-// first column within 1e-6 of its price unless an earlier point of the curve
-// filled it; the columns between filled ones lie on the straight stretch
-// joining them, those outside carry the nearest filled volume. A row whose
-// curve has no points keeps volume 0. Throws TarqCoreException for a curve
-// price without a column and for a row beyond the curves.
+// first column within 1e-6 of its price; of several points at one column
+// the largest volume stays. The columns between filled ones lie on the
+// straight stretch joining them, those outside carry the nearest filled
+// volume. A row whose curve has no points keeps volume 0. Throws
+// TarqCoreException for a curve price without a column and for a row beyond
+// the curves.
 BidMatrix bp_fill_bid_matrix(const XYT& curves, int rows, const std::vector<double>& prices);

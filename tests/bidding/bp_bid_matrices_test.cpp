@@ -141,6 +141,20 @@ TEST_F(BpBidMatrices, GroupMatrixOfTwoPlants) {
   EXPECT_EQ(group_matrix("G"), reduced);
 }
 
+// A flat stretch at 36 from 10 to 14 MW that ends in a vertical step of no
+// height (a repeat 6e-12 above) before the step up to 51.25: the matrix
+// offers 14 MW just above 36, as the curve does, not 10 MW up to 51.25.
+// The second step's curve gives the column at 36.0001 that shows it.
+TEST_F(BpBidMatrices, FlatStretchEndingInARepeatedPointOffersItsLargestVolume) {
+  horizon(2);
+  mc_plant("A", {{{0, 30}, {10, 36}, {14, 36}, {14, 36 + 6e-12}, {14, 51.25}, {18, 51.25}},
+                 {{0, 30}, {10, 36}, {14, 36}}});
+  ASSERT_TRUE(command("print bp_bid_matrix 0 1"));
+  EXPECT_EQ(plant_matrix("A"),
+            "0: (0,30) (10,36) (14,36.0001) (14,51.25) (18,51.2501) | "
+            "1: (0,30) (10,36) (14,36.0001) (14,51.25) (14,51.2501)");
+}
+
 TEST_F(BpBidMatrices, CommandRefusals) {
   horizon(6);
   mc_plant("A", {{{0, 20}, {100, 40}}});
@@ -189,8 +203,11 @@ TEST_F(BpBidMatrices, EdgeCases) {
   const std::vector<EdgeCase> cases = {
       {"a one-point curve carries its volume at every price", [&] { return fill({{{50, 30}}}, 1, {20, 30, 40}); },
        "20:50/0 30:50/0* 40:50/0"},
-      {"of two points at one price the first gives the volume",
-       [&] { return fill({{{10, 30}, {20, 40}, {5, 30}}}, 1, {30, 40}); }, "30:10/1* 40:20/0*"},
+      {"of points at one price the largest volume stays, in any order",
+       [&] {
+         return fill({{{10, 30}, {20, 40}, {5, 30}}, {{5, 30}, {12, 30.0000001}, {20, 40}}}, 2, {30, 40});
+       },
+       "30:10/1* 40:20/0* | 30:12/0.8* 40:20/0*"},
       {"columns between filled ones lie on the stretch, those above are flat",
        [&] { return fill({{{0, 10}, {40, 30}}}, 1, {10, 20, 30, 40}); }, "10:0/2* 20:20/2 30:40/0* 40:40/0"},
       {"a price 1e-7 off fills its column", [&] { return fill({{{5, 20.0000001}}}, 1, {20}); }, "20:5/0*"},
@@ -206,6 +223,20 @@ TEST_F(BpBidMatrices, EdgeCases) {
        " 30.000000 30.000100"},
       {"or halfway to a nearer next price", [&] { return rising_prices({{10, 30}, {40, 30}, {50, 30.00006}}); },
        " 30.000000 30.000030 30.000060"},
+      {"a point repeating the one before is left out, so the stretch still rises",
+       [&] { return rising_prices({{10, 36}, {14, 36}, {14, 36 + 6e-12}, {14 + 1e-9, 36}, {14, 51.25}}); },
+       " 36.000000 36.000100 51.250000"},
+      {"prices closer than 1e-6 share one column",
+       [&] {
+         horizon(1);
+         mc_plant("A", {{{0, 30}, {10, 36}}});
+         mc_plant("B", {{{0, 30}, {5, 36 + 3e-12}}});
+         join("G", "A");
+         join("G", "B");
+         EXPECT_TRUE(command("print bp_bid_matrix"));
+         return group_matrix("G");
+       },
+       "0: (0,30) (15,36)"},
       {"flat productions get a price column each",
        [&] {
          horizon(1);
