@@ -16,7 +16,15 @@
 #include "objects/market/bid_removal_costs.h"
 
 SparseBidMatrix::SparseBidMatrix(std::vector<double> prices, std::vector<std::vector<Support>> rows)
-    : prices_(std::move(prices)), rows_(std::move(rows)) {}
+    : prices_(std::move(prices)), rows_(std::move(rows)), slopes_(rows_.size()) {
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    const std::vector<Support>& row = rows_[r];
+    for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+      // The full matrix's arithmetic for the stretch's slope.
+      slopes_[r].push_back((row[i + 1].volume - row[i].volume) / (price(row[i + 1].column) - price(row[i].column)));
+    }
+  }
+}
 
 std::size_t SparseBidMatrix::stretch_end(const std::vector<Support>& row, int k) const {
   return static_cast<std::size_t>(
@@ -24,27 +32,32 @@ std::size_t SparseBidMatrix::stretch_end(const std::vector<Support>& row, int k)
       row.begin());
 }
 
-double SparseBidMatrix::stretch_slope(const Support& from, const Support& to) const {
-  return (to.volume - from.volume) / (price(to.column) - price(from.column));
-}
-
-double SparseBidMatrix::volume(int r, int k) const {
+double SparseBidMatrix::volume_in(int r, std::size_t end, int k) const {
   const std::vector<Support>& row = supports(r);
   if (row.empty()) return 0.0;
-  const std::size_t end = stretch_end(row, k);
   if (end == 0) return row.front().volume;
   const Support& from = row[end - 1];
   if (from.column == k || end == row.size()) return from.volume;
-  // The full matrix's arithmetic: the stretch's slope, then the volume of
-  // its start plus the price step times the slope.
-  return from.volume + (price(k) - price(from.column)) * stretch_slope(from, row[end]);
+  // The full matrix's arithmetic: the volume of the stretch's start plus the
+  // price step times the stretch's slope.
+  return from.volume + (price(k) - price(from.column)) * slopes_[at(r)][end - 1];
+}
+
+double SparseBidMatrix::volume(int r, int k) const { return volume_in(r, stretch_end(supports(r), k), k); }
+
+void SparseBidMatrix::volumes(int r, const int (&columns)[3], double (&out)[3]) const {
+  const std::vector<Support>& row = supports(r);
+  std::size_t end = stretch_end(row, columns[0]);
+  for (int i = 0; i < 3; ++i) {
+    while (end < row.size() && row[end].column <= columns[i]) ++end;
+    out[i] = volume_in(r, end, columns[i]);
+  }
 }
 
 double SparseBidMatrix::slope(int r, int k) const {
-  const std::vector<Support>& row = supports(r);
-  const std::size_t end = stretch_end(row, k);
-  if (end == 0 || end == row.size()) return 0.0;
-  return stretch_slope(row[end - 1], row[end]);
+  const std::size_t end = stretch_end(supports(r), k);
+  if (end == 0 || end == supports(r).size()) return 0.0;
+  return slopes_[at(r)][end - 1];
 }
 
 BidMatrix SparseBidMatrix::cells_of(const std::vector<int>& columns) const {
@@ -155,8 +168,9 @@ class SparseReduction {
   static constexpr double kUncountedSum = 1e20;
 
   double triangle(int r, int b, int k, int a) const {
-    return bid_triangle_area(matrix_.price(b), matrix_.price(k), matrix_.price(a), matrix_.volume(r, b),
-                             matrix_.volume(r, k), matrix_.volume(r, a));
+    double v[3];
+    matrix_.volumes(r, {b, k, a}, v);
+    return bid_triangle_area(matrix_.price(b), matrix_.price(k), matrix_.price(a), v[0], v[1], v[2]);
   }
 
   // The sum over every row, in row order: the full matrix's sum.

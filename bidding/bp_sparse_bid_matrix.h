@@ -30,6 +30,8 @@ class SparseBidMatrix {
   // holds them.
   double volume(int r, int k) const;
   double slope(int r, int k) const;
+  // The volumes of row r at three columns b < k < a, found in one search.
+  void volumes(int r, const int (&columns)[3], double (&out)[3]) const;
 
   // The full matrix of the given columns (ascending): each cell's price and
   // volume; supports active.
@@ -39,23 +41,30 @@ class SparseBidMatrix {
   // The stretch of row r that holds column k: the first support point above
   // k (the row's support count when none is), with the one at or below it.
   std::size_t stretch_end(const std::vector<Support>& row, int k) const;
-  double stretch_slope(const Support& from, const Support& to) const;
+  // The volume at column k in the stretch that ends at support `end`.
+  double volume_in(int r, std::size_t end, int k) const;
 
   std::vector<double> prices_;
   std::vector<std::vector<Support>> rows_;
+  // Per row, the slope of each stretch from a support point to the next,
+  // worked out once.
+  std::vector<std::vector<double>> slopes_;
 };
 
 // The matrix bp_fill_bid_matrix fills, in row form: the support points of
-// row r are the columns that the points of curve r fill (the first curve
-// point at a price wins). Throws as bp_fill_bid_matrix does.
+// row r are the columns that the points of curve r fill (the largest volume
+// of the points at one column). Throws as bp_fill_bid_matrix does.
 SparseBidMatrix bp_fill_sparse_bid_matrix(const XYT& curves, int rows, const std::vector<double>& prices);
 
 // The columns that remain when bid_matrix_reduce_columns reduces the full
-// matrix of this one to `columns` (ascending): the same removals, with the
-// removal cost of a column summed over the rows whose line bends there only.
-// Removing a column bends the rows that bent at it at its two neighbours
-// instead, so each removal touches those rows alone: O(S·log P + N·log N)
-// for S support points, P points a row and N columns, where the full matrix
-// costs O(R·N) for R rows. Throws TarqCoreException for a matrix without
-// rows.
+// matrix of this one to `columns` (ascending): the same removals. A
+// column's cost is summed over the rows whose line bends there, and removing
+// it bends those rows at its two neighbours instead, so each removal touches
+// those rows alone. Where the cheapest columns' costs lie within the
+// rounding residues that the straight rows add to the full matrix's sums
+// (columns of equal cost, which the full matrix tells apart by those
+// residues alone), their costs are summed over every row as the full matrix
+// sums them. O(S·log P + N·log N + T·R·log P) for S support points, P
+// points a row, N columns, R rows and T such near ties; the full matrix
+// costs O(R·N). Throws TarqCoreException for a matrix without rows.
 std::vector<int> sparse_bid_matrix_reduced_columns(const SparseBidMatrix& matrix, int columns);
