@@ -24,6 +24,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
+#include "tests/support/bid_matrix_cells.h"
 #include "tests/support/hourly_axis.h"
 #include "tests/support/thrown_text.h"
 
@@ -49,6 +50,19 @@ class SparseBidMatrixTest : public ::testing::Test {
     std::sort(made.prices.begin(), made.prices.end());
     made.prices.erase(std::unique(made.prices.begin(), made.prices.end()), made.prices.end());
     return made;
+  }
+
+  // Calls check(trial, rows, the full matrix, the row form)
+  // on `trials` random rows of curves, half of them on a grid.
+  template <typename Check>
+  void for_random_rows(unsigned seed, int trials, Check&& check) {
+    std::mt19937 random(seed);
+    for (int trial = 0; trial < trials; ++trial) {
+      const Rows rows = rows_of(random_rows(random, trial % 2 == 0));
+      const int count = rows.curves.size();
+      check(trial, rows, bp_fill_bid_matrix(rows.curves, count, rows.prices),
+            bp_fill_sparse_bid_matrix(rows.curves, count, rows.prices));
+    }
   }
 
   // Rows of 0 to 6 curve points; with `whole` prices and volumes on a small
@@ -91,25 +105,6 @@ std::string cells_text(const BidMatrix& matrix) {
   return text;
 }
 
-// Price, volume, slope and flag of every cell, bit for bit (removal costs
-// too where both carry them).
-bool same_cells(const BidMatrix& a, const BidMatrix& b, bool costs) {
-  if (a.cells.size() != b.cells.size()) return false;
-  for (std::size_t r = 0; r < a.cells.size(); ++r) {
-    if (a.cells[r].size() != b.cells[r].size()) return false;
-    for (std::size_t k = 0; k < a.cells[r].size(); ++k) {
-      const BidPoint& p = a.cells[r][k];
-      const BidPoint& q = b.cells[r][k];
-      const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
-      if (!same(p.price, q.price) || !same(p.volume, q.volume) || !same(p.slope, q.slope) || p.active != q.active ||
-          (costs && !same(p.removal_cost, q.removal_cost))) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 // What the bid matrix stores: each row's (volume, price) points.
 std::vector<std::vector<std::pair<double, double>>> stored(const BidMatrix& matrix) {
   std::vector<std::vector<std::pair<double, double>>> rows;
@@ -127,43 +122,29 @@ std::vector<int> all_columns(const SparseBidMatrix& matrix) {
 }
 
 TEST_F(SparseBidMatrixTest, ReadsTheCellsOfTheFullMatrix) {
-  std::mt19937 random(90);
-  for (int trial = 0; trial < 300; ++trial) {
-    const Rows rows = rows_of(random_rows(random, trial % 2 == 0));
-    const int count = rows.curves.size();
-    const BidMatrix full = bp_fill_bid_matrix(rows.curves, count, rows.prices);
-    const SparseBidMatrix sparse = bp_fill_sparse_bid_matrix(rows.curves, count, rows.prices);
+  for_random_rows(90, 300, [](int trial, const Rows&, const BidMatrix& full, const SparseBidMatrix& sparse) {
     const BidMatrix read = sparse.cells_of(all_columns(sparse));
-    ASSERT_TRUE(same_cells(read, full, false)) << "trial " << trial << ":" << cells_text(read) << " instead of"
-                                               << cells_text(full);
-  }
+    ASSERT_TRUE(tarq_test::same_bid_cells(read, full, false))
+        << "trial " << trial << ":" << cells_text(read) << " instead of" << cells_text(full);
+  });
 }
 
 // Every target from the end columns alone to all columns.
 TEST_F(SparseBidMatrixTest, KeepsTheColumnsTheFullReductionKeeps) {
-  std::mt19937 random(91);
-  for (int trial = 0; trial < 300; ++trial) {
-    const Rows rows = rows_of(random_rows(random, trial % 2 == 0));
-    const int count = rows.curves.size();
-    const SparseBidMatrix sparse = bp_fill_sparse_bid_matrix(rows.curves, count, rows.prices);
+  for_random_rows(91, 300, [](int trial, const Rows&, const BidMatrix& filled, const SparseBidMatrix& sparse) {
     for (int target = 2; target <= sparse.columns(); ++target) {
-      BidMatrix full = bp_fill_bid_matrix(rows.curves, count, rows.prices);
+      BidMatrix full = filled;
       bid_matrix_reduce_columns(full, target);
       const BidMatrix reduced = sparse.cells_of(sparse_bid_matrix_reduced_columns(sparse, target));
       ASSERT_EQ(stored(reduced), stored(full))
           << "trial " << trial << ", target " << target << ":" << cells_text(reduced) << " instead of"
           << cells_text(full);
     }
-  }
+  });
 }
 
 TEST_F(SparseBidMatrixTest, ResamplesAsTheFullMatrix) {
-  std::mt19937 random(92);
-  for (int trial = 0; trial < 200; ++trial) {
-    const Rows rows = rows_of(random_rows(random, trial % 2 == 0));
-    const int count = rows.curves.size();
-    const BidMatrix full = bp_fill_bid_matrix(rows.curves, count, rows.prices);
-    const SparseBidMatrix sparse = bp_fill_sparse_bid_matrix(rows.curves, count, rows.prices);
+  for_random_rows(92, 200, [](int trial, const Rows& rows, const BidMatrix& full, const SparseBidMatrix& sparse) {
     // Whole prices around and inside the axis, and every other axis price.
     std::vector<double> whole;
     for (double p = std::floor(rows.prices.front()) - 1.0; p <= std::ceil(rows.prices.back()) + 1.0; p += 1.0) {
@@ -171,12 +152,12 @@ TEST_F(SparseBidMatrixTest, ResamplesAsTheFullMatrix) {
     }
     std::vector<double> kept;
     for (std::size_t k = 0; k < rows.prices.size(); k += 2) kept.push_back(rows.prices[k]);
-    ASSERT_TRUE(same_cells(bid_matrix_interpolate_prices(sparse, whole), bid_matrix_interpolate_prices(full, whole),
-                           true))
+    ASSERT_TRUE(tarq_test::same_bid_cells(bid_matrix_interpolate_prices(sparse, whole),
+                                          bid_matrix_interpolate_prices(full, whole)))
         << "trial " << trial;
-    ASSERT_TRUE(same_cells(bid_matrix_merge_prices(sparse, kept), bid_matrix_merge_prices(full, kept), true))
+    ASSERT_TRUE(tarq_test::same_bid_cells(bid_matrix_merge_prices(sparse, kept), bid_matrix_merge_prices(full, kept)))
         << "trial " << trial;
-  }
+  });
 }
 
 TEST_F(SparseBidMatrixTest, RefusesWhatTheFullMatrixRefuses) {
