@@ -10,7 +10,10 @@
 // them at prices no other step has, so the price axis grows with the horizon
 // (about 13 columns a step). In row form, and as the full matrix, which holds
 // a cell for every price in every row (up to 4 weeks: 8 weeks would take
-// about 1 GB).
+// about 1 GB). Each step's curve bends a little differently; in the
+// "repeating days" case the bends repeat every 24 steps, so that most
+// columns have a twin of equal removal cost, a tie the row form settles by
+// summing both columns over every row, as the full matrix does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,12 +98,13 @@ void BM_BidGroupReduceColumns(benchmark::State& state) {
 BENCHMARK(BM_BidGroupReduceColumns)->Name("bid_group_reduce_columns")->Unit(benchmark::kMillisecond);
 
 // Hourly summed curves of `weeks`: 4 prices every step shares and 13 of the
-// step's own, volumes rising along each curve with a bend of their own.
+// step's own, volumes rising along each curve with a bend of the step's own,
+// or of the hour of the day with `repeating_days`.
 struct WeeksOfCurves {
   static constexpr int kSharedPrices = 4;
   static constexpr int kOwnPrices = 13;
 
-  explicit WeeksOfCurves(int weeks) : rows(168 * weeks), curves(rows) {
+  WeeksOfCurves(int weeks, bool repeating_days) : rows(168 * weeks), curves(rows) {
     system.time_resolution = tarq_test::hourly_axis(rows);
     for (int r = 0; r < rows; ++r) {
       std::vector<std::pair<double, double>> points;
@@ -110,8 +114,9 @@ struct WeeksOfCurves {
       }
       std::sort(points.begin(), points.end(),
                 [](const auto& a, const auto& b) { return a.second < b.second; });
+      const double bend = repeating_days ? 1.0 + 0.01 * (r % 24) : 1.0 + 0.0007 * r;
       for (std::size_t i = 0; i < points.size(); ++i) {
-        points[i].first = 300.0 * (1.0 - std::exp(-0.15 * static_cast<double>(i) * (1.0 + 0.01 * (r % 24))));
+        points[i].first = 300.0 * (1.0 - std::exp(-0.15 * static_cast<double>(i) * bend));
       }
       for (const auto& point : points) prices.push_back(point.second);
       curves.add_at_step(&system, std::make_unique<XY>(points, 104, 137), r);
@@ -130,7 +135,7 @@ struct WeeksOfCurves {
 constexpr int kMarketColumns = 200;
 
 void BM_BestProfitMatrixRowForm(benchmark::State& state) {
-  const WeeksOfCurves weeks(static_cast<int>(state.range(0)));
+  const WeeksOfCurves weeks(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     const SparseBidMatrix matrix = bp_fill_sparse_bid_matrix(weeks.curves, weeks.rows, weeks.prices);
     const BidMatrix reduced = matrix.cells_of(sparse_bid_matrix_reduced_columns(matrix, kMarketColumns));
@@ -140,15 +145,12 @@ void BM_BestProfitMatrixRowForm(benchmark::State& state) {
 }
 BENCHMARK(BM_BestProfitMatrixRowForm)
     ->Name("bp_bid_matrix_row_form")
-    ->ArgName("weeks")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
+    ->ArgNames({"weeks", "repeating_days"})
+    ->ArgsProduct({{1, 2, 4, 8}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 void BM_BestProfitMatrixFull(benchmark::State& state) {
-  const WeeksOfCurves weeks(static_cast<int>(state.range(0)));
+  const WeeksOfCurves weeks(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     BidMatrix matrix = bp_fill_bid_matrix(weeks.curves, weeks.rows, weeks.prices);
     bid_matrix_reduce_columns(matrix, kMarketColumns);
@@ -158,10 +160,8 @@ void BM_BestProfitMatrixFull(benchmark::State& state) {
 }
 BENCHMARK(BM_BestProfitMatrixFull)
     ->Name("bp_bid_matrix_full")
-    ->ArgName("weeks")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
+    ->ArgNames({"weeks", "repeating_days"})
+    ->ArgsProduct({{1, 2, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
