@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "bidding/bid_column_chain.h"
+#include "bidding/bid_matrix_columns.h"
 #include "core/size_index.h"
 #include "core/tarq_core_exception.h"
 #include "core/values/xyt.h"
@@ -283,12 +284,47 @@ class SparseReduction {
 
 }  // namespace
 
+namespace {
+
+bool all_finite(const SparseBidMatrix& matrix) {
+  for (int k = 0; k < matrix.columns(); ++k) {
+    if (!std::isfinite(matrix.price(k))) return false;
+  }
+  for (int r = 0; r < matrix.rows(); ++r) {
+    for (const BidSupport& support : matrix.supports(r)) {
+      if (!std::isfinite(support.volume)) return false;
+    }
+  }
+  return true;
+}
+
+// The full matrix's reduction, for volumes or prices that are not finite:
+// their costs reach every row's sum there, straight rows or not.
+std::vector<int> full_reduction(const SparseBidMatrix& matrix, int columns) {
+  std::vector<int> all(at(matrix.columns()));
+  for (int k = 0; k < matrix.columns(); ++k) all[at(k)] = k;
+  BidMatrix full = matrix.cells_of(all);
+  full.update_all_removal_costs();
+  bid_matrix_reduce_columns(full, columns);
+  // The remaining prices are columns of the ascending axis, in order.
+  std::vector<int> remaining;
+  int k = 0;
+  for (const BidPoint& cell : full.cells.front()) {
+    while (k < matrix.columns() && matrix.price(k) != cell.price) ++k;
+    if (k < matrix.columns()) remaining.push_back(k++);
+  }
+  return remaining;
+}
+
+}  // namespace
+
 std::vector<int> sparse_bid_matrix_reduced_columns(const SparseBidMatrix& matrix, int columns) {
   if (matrix.rows() == 0) {
     throw TarqCoreException(
         "Bid matrix price dimension is impossible to calculate for time step {:d} since the matrix only has {:d} rows",
         0, 0);
   }
+  if (!all_finite(matrix)) return full_reduction(matrix, columns);
   SparseReduction reduction(matrix, columns);
   for (int remaining = matrix.columns(); remaining > columns; --remaining) {
     if (!reduction.remove_cheapest()) break;

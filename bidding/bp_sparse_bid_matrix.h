@@ -66,5 +66,7 @@ SparseBidMatrix bp_fill_sparse_bid_matrix(const XYT& curves, int rows, const std
 // residues alone), their costs are summed over every row as the full matrix
 // sums them. O(S·log P + N·log N + T·R·log P) for S support points, P
 // points a row, N columns, R rows and T such near ties; the full matrix
-// costs O(R·N). Throws TarqCoreException for a matrix without rows.
+// costs O(R·N). A volume or price that is not finite reaches every row's
+// sum in the full matrix: such a matrix is reduced as the full matrix.
+// Throws TarqCoreException for a matrix without rows.
 std::vector<int> sparse_bid_matrix_reduced_columns(const SparseBidMatrix& matrix, int columns);

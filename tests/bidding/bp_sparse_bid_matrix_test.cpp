@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -158,6 +161,33 @@ TEST_F(SparseBidMatrixTest, ResamplesAsTheFullMatrix) {
     ASSERT_TRUE(tarq_test::same_bid_cells(bid_matrix_merge_prices(sparse, kept), bid_matrix_merge_prices(full, kept)))
         << "trial " << trial;
   });
+}
+
+// An infinite or not-a-number volume reaches every row's sum in the full
+// matrix, straight rows too: the row form reduces such a matrix as the full
+// one does.
+TEST_F(SparseBidMatrixTest, VolumesThatAreNotFiniteReduceAsTheFullMatrix) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const double odd : {inf, -inf, nan}) {
+    const Rows rows = rows_of({{{0, 20}, {odd, 30}, {5, 40}, {6, 55}},
+                               {{1, 20}, {2, 25}, {3, 35}, {4, 40}, {9, 50}, {9.5, 55}}});
+    const SparseBidMatrix sparse = bp_fill_sparse_bid_matrix(rows.curves, 2, rows.prices);
+    for (int target = 2; target <= sparse.columns(); ++target) {
+      BidMatrix full = bp_fill_bid_matrix(rows.curves, 2, rows.prices);
+      bid_matrix_reduce_columns(full, target);
+      const BidMatrix reduced = sparse.cells_of(sparse_bid_matrix_reduced_columns(sparse, target));
+      ASSERT_EQ(reduced.cells.size(), full.cells.size());
+      for (std::size_t r = 0; r < full.cells.size(); ++r) {
+        ASSERT_EQ(reduced.cells[r].size(), full.cells[r].size()) << odd << ", target " << target;
+        for (std::size_t k = 0; k < full.cells[r].size(); ++k) {
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(reduced.cells[r][k].volume),
+                    std::bit_cast<std::uint64_t>(full.cells[r][k].volume));
+          EXPECT_EQ(reduced.cells[r][k].price, full.cells[r][k].price);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(SparseBidMatrixTest, RefusesWhatTheFullMatrixRefuses) {
