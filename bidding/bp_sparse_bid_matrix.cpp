@@ -185,6 +185,10 @@ class SparseReduction {
 
   // What the full sum can differ from the bending rows' sum by: a flat
   // triangle's residue in each row, and the rounding of a sum of every row.
+  // A straight row's volumes lie within 7 units of rounding of the largest
+  // volume off their line; with the rounding of the three products, the
+  // price steps and the two additions, its triangle's residue stays below
+  // 12 units times the price span times the largest volume.
   double spread(int k, double sum) const {
     const double span = matrix_.price(chain_.after(k)) - matrix_.price(chain_.before(k));
     return kRounding * matrix_.rows() * (16.0 * span * largest_volume_ + 4.0 * sum);
