@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <stdexcept>
 
 #include "bidding/bid_column_chain.h"
+#include "bidding/bp_sparse_bid_matrix.h"
 #include "core/size_index.h"
 #include "core/tarq_core_exception.h"
 #include "objects/market/bid_removal_costs.h"
@@ -33,27 +35,86 @@ BidMatrix active_cells(std::size_t rows, const std::vector<double>& prices) {
   return matrix;
 }
 
-// The volume of a source row at price f, with the cursor c moved forward to
+// The cells of a full matrix read as a source of volumes.
+struct FullRows {
+  const BidMatrix& matrix;
+
+  int rows() const { return matrix.rows(); }
+  int columns(int r) const { return static_cast<int>(matrix.cells[at(r)].size()); }
+  double price(int r, int k) const { return matrix.cells[at(r)][at(k)].price; }
+  double volume(int r, int k) const { return matrix.cells[at(r)].at(at(k)).volume; }
+  double slope(int r, int k) const { return matrix.cells[at(r)][at(k)].slope; }
+};
+
+// The row-form matrix read alike: its cells worked out when read.
+struct SparseRows {
+  const SparseBidMatrix& matrix;
+
+  int rows() const { return matrix.rows(); }
+  int columns(int /*r*/) const { return matrix.columns(); }
+  double price(int /*r*/, int k) const { return matrix.price(k); }
+  double volume(int r, int k) const {
+    if (k < 0 || k >= matrix.columns()) throw std::out_of_range("bid matrix column out of range");
+    return matrix.volume(r, k);
+  }
+  double slope(int r, int k) const { return matrix.slope(r, k); }
+};
+
+// The volume of source row r at price f, with the cursor c moved forward to
 // the first cell not below f.
-double volume_at(const std::vector<BidPoint>& source, std::size_t& c, double f) {
-  while (c < source.size() && source[c].price < f) ++c;
-  if (source.empty()) return 0.0;
-  if (c == source.size()) return source.back().volume;
-  if (c == 0) return source.front().volume;
-  const BidPoint& below = source[c - 1];
-  return below.volume + (f - below.price) * below.slope;
+template <typename Rows>
+double volume_at(const Rows& source, int r, int& c, double f) {
+  const int n = source.columns(r);
+  while (c < n && source.price(r, c) < f) ++c;
+  if (n == 0) return 0.0;
+  if (c == n) return source.volume(r, n - 1);
+  if (c == 0) return source.volume(r, 0);
+  return source.volume(r, c - 1) + (f - source.price(r, c - 1)) * source.slope(r, c - 1);
 }
 
 // For each kept price, the source column whose volume it carries.
-std::vector<int> merged_sources(const std::vector<BidPoint>& first_row, const std::vector<double>& kept) {
-  const int n = static_cast<int>(first_row.size());
+template <typename Rows>
+std::vector<int> merged_sources(const Rows& source, const std::vector<double>& kept) {
+  const int n = source.columns(0);
   std::vector<int> sources(kept.size(), n - 1);
   int j = 0;
   for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
-    while (j < n && !(std::fabs(first_row[at(j)].price - kept[i + 1]) <= kSamePrice)) ++j;
+    while (j < n && !(std::fabs(source.price(0, j) - kept[i + 1]) <= kSamePrice)) ++j;
     if (j < n) sources[i] = std::max(j - 1, 0);
   }
   return sources;
+}
+
+template <typename Rows>
+BidMatrix interpolated(const Rows& source, const std::vector<double>& prices) {
+  const std::vector<double> columns = distinct_ascending(prices);
+  BidMatrix result = active_cells(at(source.rows()), columns);
+  for (int r = 0; r < source.rows(); ++r) {
+    std::vector<BidPoint>& row = result.cells[at(r)];
+    int cursor = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      row[i].volume = volume_at(source, r, cursor, row[i].price);
+      if (i > 0) row[i - 1].slope = (row[i].volume - row[i - 1].volume) / (row[i].price - row[i - 1].price);
+    }
+  }
+  result.update_all_removal_costs();
+  return result;
+}
+
+template <typename Rows>
+BidMatrix merged(const Rows& source, const std::vector<double>& prices) {
+  const std::vector<double> kept = distinct_ascending(prices);
+  BidMatrix result = active_cells(at(source.rows()), kept);
+  if (source.rows() == 0) return result;
+  const std::vector<int> sources = merged_sources(source, kept);
+  for (int r = 0; r < source.rows(); ++r) {
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      result.cells[at(r)][i].volume = sources[i] < 0 ? 0.0 : source.volume(r, sources[i]);
+    }
+  }
+  result.update_slopes();
+  result.update_all_removal_costs();
+  return result;
 }
 
 void check_rows(const BidMatrix& matrix, int n) {
@@ -106,35 +167,19 @@ double column_sum(const BidMatrix& matrix, int k) {
 }  // namespace
 
 BidMatrix bid_matrix_interpolate_prices(const BidMatrix& matrix, const std::vector<double>& prices) {
-  const std::vector<double> columns = distinct_ascending(prices);
-  BidMatrix result = active_cells(matrix.cells.size(), columns);
-  for (std::size_t r = 0; r < matrix.cells.size(); ++r) {
-    const std::vector<BidPoint>& source = matrix.cells[r];
-    std::vector<BidPoint>& row = result.cells[r];
-    std::size_t cursor = 0;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      row[i].volume = volume_at(source, cursor, row[i].price);
-      if (i > 0) row[i - 1].slope = (row[i].volume - row[i - 1].volume) / (row[i].price - row[i - 1].price);
-    }
-  }
-  result.update_all_removal_costs();
-  return result;
+  return interpolated(FullRows{matrix}, prices);
+}
+
+BidMatrix bid_matrix_interpolate_prices(const SparseBidMatrix& matrix, const std::vector<double>& prices) {
+  return interpolated(SparseRows{matrix}, prices);
 }
 
 BidMatrix bid_matrix_merge_prices(const BidMatrix& matrix, const std::vector<double>& prices) {
-  const std::vector<double> kept = distinct_ascending(prices);
-  BidMatrix result = active_cells(matrix.cells.size(), kept);
-  if (matrix.cells.empty()) return result;
-  const std::vector<int> sources = merged_sources(matrix.cells.front(), kept);
-  for (std::size_t r = 0; r < matrix.cells.size(); ++r) {
-    const std::vector<BidPoint>& source = matrix.cells[r];
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-      result.cells[r][i].volume = sources[i] < 0 ? 0.0 : source.at(at(sources[i])).volume;
-    }
-  }
-  result.update_slopes();
-  result.update_all_removal_costs();
-  return result;
+  return merged(FullRows{matrix}, prices);
+}
+
+BidMatrix bid_matrix_merge_prices(const SparseBidMatrix& matrix, const std::vector<double>& prices) {
+  return merged(SparseRows{matrix}, prices);
 }
 
 void bid_matrix_reduce_columns(BidMatrix& matrix, int columns) {

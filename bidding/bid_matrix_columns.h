@@ -7,17 +7,21 @@
 
 #include "bidding/bid_matrix.h"
 
+class SparseBidMatrix;
+
 // A matrix of the same rows on the prices (ascending): each row's volume at
 // a price read off the straight stretch of the source row that reaches it
 // (the end volumes outside the source prices). Every cell is active; the
 // slopes join the new cells, the last one keeps 0.
 BidMatrix bid_matrix_interpolate_prices(const BidMatrix& matrix, const std::vector<double>& prices);
+BidMatrix bid_matrix_interpolate_prices(const SparseBidMatrix& matrix, const std::vector<double>& prices);
 
 // A matrix of the same rows on the kept prices (ascending, taken from the
 // source columns): a kept price carries the volume of the source column just
 // below the next kept price, so that it speaks for every price it stands
 // for; the last one the last source volume. Every cell is active.
 BidMatrix bid_matrix_merge_prices(const BidMatrix& matrix, const std::vector<double>& prices);
+BidMatrix bid_matrix_merge_prices(const SparseBidMatrix& matrix, const std::vector<double>& prices);
 
 // Removes inner columns until at most `columns` remain: each time the one
 // whose removal costs, summed over the rows, are least (the lowest column on

@@ -15,6 +15,7 @@
 #include "bidding/bid_matrix_columns.h"
 #include "bidding/bp_bid_matrix_fill.h"
 #include "bidding/bp_curve_run.h"
+#include "bidding/bp_sparse_bid_matrix.h"
 #include "bidding/bp_tolerances.h"
 #include "core/connections/object_tables.h"
 #include "core/messages/messages.h"
@@ -218,13 +219,18 @@ void bp_bid_matrix_for_plants(tarq_sys* system, const PlantList& plants, int fir
   const SummedCurves summed = sum_plant_curves(system, plants, first, last);
   const std::vector<double> prices = prices_of(summed.curves);
   if (prices.empty() || summed.rows == 0) return;
-  BidMatrix matrix = bp_fill_bid_matrix(summed.curves, summed.rows, prices);
-  if (interpolate) {
-    matrix = bid_matrix_interpolate_prices(matrix, whole_number_prices(prices));
-  } else if (merge) {
-    matrix = bid_matrix_merge_prices(matrix, merged_prices(prices));
+  // Held in row form: the full matrix would hold a cell for every price of
+  // every step in every row.
+  const SparseBidMatrix filled = bp_fill_sparse_bid_matrix(summed.curves, summed.rows, prices);
+  BidMatrix matrix;
+  if (interpolate || merge) {
+    // Whole-number or thinned prices: a bounded number of columns.
+    matrix = interpolate ? bid_matrix_interpolate_prices(filled, whole_number_prices(prices))
+                         : bid_matrix_merge_prices(filled, merged_prices(prices));
+    bid_matrix_reduce_columns(matrix, columns);
+  } else {
+    matrix = filled.cells_of(sparse_bid_matrix_reduced_columns(filled, columns));
   }
-  bid_matrix_reduce_columns(matrix, columns);
   store_matrix(plants, matrix_curves(system, matrix, first));
 }
 

@@ -20,28 +20,16 @@ int column_of(const std::vector<double>& prices, double price) {
   return static_cast<int>(first - prices.begin());
 }
 
-// Marks the columns the curve's points give and returns them ascending.
-// Several points at one column are a horizontal stretch of the curve (or
-// prices apart by float noise): the column offers the stretch's largest
-// volume, as the curve does at that price.
+// Marks the cells the curve's points fill and returns their columns.
 std::vector<int> place_points(const XY& curve, std::vector<BidPoint>& row, const std::vector<double>& prices,
                               int r) {
   std::vector<int> filled;
-  for (int i = 0; i < curve.point_count(); ++i) {
-    const double price = curve.y()[static_cast<std::size_t>(i)];
-    const int j = column_of(prices, price);
-    if (j < 0) throw TarqCoreException("Price {:f} not found when filling in BP bid matrix for time t = {:d}", price, r);
-    BidPoint& cell = row.at(static_cast<std::size_t>(j));
-    const double volume = curve.x()[static_cast<std::size_t>(i)];
-    if (cell.active != 0) {
-      cell.volume = std::max(cell.volume, volume);
-      continue;
-    }
+  for (const BidSupport& support : bp_bid_row_supports(curve, prices, r)) {
+    BidPoint& cell = row.at(static_cast<std::size_t>(support.column));
     cell.active = 1;
-    cell.volume = volume;
-    filled.push_back(j);
+    cell.volume = support.volume;
+    filled.push_back(support.column);
   }
-  std::sort(filled.begin(), filled.end());
   return filled;
 }
 
@@ -65,6 +53,30 @@ void join_points(std::vector<BidPoint>& row, const std::vector<int>& filled) {
 }
 
 }  // namespace
+
+std::vector<BidSupport> bp_bid_row_supports(const XY& curve, const std::vector<double>& prices, int r) {
+  std::vector<BidSupport> supports;
+  for (int i = 0; i < curve.point_count(); ++i) {
+    const double price = curve.y()[static_cast<std::size_t>(i)];
+    const int j = column_of(prices, price);
+    if (j < 0) throw TarqCoreException("Price {:f} not found when filling in BP bid matrix for time t = {:d}", price, r);
+    supports.push_back({j, curve.x()[static_cast<std::size_t>(i)]});
+  }
+  // Several points at one column are a horizontal stretch of the curve (or
+  // prices apart by float noise): the column offers the stretch's largest
+  // volume, as the curve does at that price.
+  std::stable_sort(supports.begin(), supports.end(),
+                   [](const BidSupport& a, const BidSupport& b) { return a.column < b.column; });
+  std::vector<BidSupport> columns;
+  for (const BidSupport& support : supports) {
+    if (!columns.empty() && columns.back().column == support.column) {
+      columns.back().volume = std::max(columns.back().volume, support.volume);
+    } else {
+      columns.push_back(support);
+    }
+  }
+  return columns;
+}
 
 BidMatrix bp_fill_bid_matrix(const XYT& curves, int rows, const std::vector<double>& prices) {
   std::vector<BidPoint> empty_row(prices.size());

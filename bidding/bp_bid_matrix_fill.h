@@ -7,7 +7,19 @@
 
 #include "bidding/bid_matrix.h"
 
+class XY;
 class XYT;
+
+// A cell a curve point fills: its column and the point's volume.
+struct BidSupport {
+  int column;
+  double volume;
+};
+
+// The cells curve r fills on the price axis, ascending by column: each point
+// the first column within 1e-6 of its price; of several points at one column
+// the largest volume. Throws TarqCoreException for a price without a column.
+std::vector<BidSupport> bp_bid_row_supports(const XY& curve, const std::vector<double>& prices, int r);
 
 // Row r is filled from curve r of `curves` (x volume, y price); `prices` is
 // the common price axis, ascending and distinct. A curve point fills the

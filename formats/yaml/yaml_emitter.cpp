@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "api/replay_recorder.h"
@@ -30,15 +31,23 @@ std::string cited_name(const char* file_name) {
   return cited;
 }
 
-// Writes the text to the file; false when it could not be opened or written
-// whole.
-bool write_text(const std::string& text, const char* file_name) {
-  std::ofstream out(file_name, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out.is_open()) return false;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  return !out.fail();
-}
+// A document file written piece by piece; an existing file is replaced.
+class DocumentFile {
+ public:
+  explicit DocumentFile(const char* file_name)
+      : out_(file_name, std::ios::out | std::ios::trunc | std::ios::binary) {}
+
+  bool is_open() const { return out_.is_open(); }
+  void write(std::string_view piece) { out_.write(piece.data(), static_cast<std::streamsize>(piece.size())); }
+  // False when a piece could not be written whole.
+  bool close() {
+    out_.close();
+    return !out_.fail();
+  }
+
+ private:
+  std::ofstream out_;
+};
 
 // The emitter's text of a document tree; with report_fault an emitter fault
 // is thrown, else the text as far as the emitter wrote it.
@@ -87,8 +96,27 @@ std::string EmitDocumentText(tarq_lib_system* handle, const EmitFlags& flags, bo
 int WriteYamlFile(tarq_lib_system* handle, const char* file_name, const EmitFlags& flags) {
   // The getters the writer calls are its own business, not calls of the host.
   ReplaySuspend suspend(handle);
-  const std::string text = EmitDocumentText(handle, flags, false, false);
-  if (write_text(text, file_name)) return 0;
+  std::optional<bool> written;
+  {
+    // The blocks go from the collection into the file as the skeleton
+    // reaches them: the document's text is never held whole beside them.
+    SeriesBlocks blocks;
+    const std::string skeleton = emitted_text(EmitDocument(handle, flags), false, false);
+    DocumentFile file(file_name);
+    if (!file.is_open()) {
+      written = false;
+    } else if (blocks.SpliceTo(skeleton, [&file](std::string_view piece) { file.write(piece); })) {
+      written = file.close();
+    }
+  }
+  if (!written) {
+    // A placeholder the model's own texts also hold: the whole tree, slowly.
+    const std::string text = emitted_text(EmitDocument(handle, flags), false, false);
+    DocumentFile file(file_name);
+    if (file.is_open()) file.write(text);
+    written = file.is_open() && file.close();
+  }
+  if (*written) return 0;
   return TARQ_mess_print_mess(handle->core.get(), kFileLockedMessage, cited_name(file_name).c_str());
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace TarqYaml {
 
@@ -67,17 +68,9 @@ bool is_quoted_as_is(std::string_view text) {
   return true;
 }
 
-// A placeholder found in the document text: it spans [at, end), stands for
-// block `number`, and is the value of a key at `key_column`.
-struct Place {
-  size_t at;
-  size_t end;
-  size_t number;
-  size_t key_column;
-};
-
 // The placeholder at `at` if it stands alone as the value of a block-map key
 // and names a block of the collection.
+template <typename Place>
 std::optional<Place> place_at(const std::string& skeleton, size_t at, size_t block_count) {
   if (at < 2 || skeleton.compare(at - 2, 2, ": ") != 0) return std::nullopt;
   size_t end = at + kPlaceholder.size();
@@ -111,6 +104,9 @@ void append_block(std::string& out, const std::string& block, size_t key_column)
     line = end + 1;
   }
 }
+
+// The splice's output in pieces of about this size.
+constexpr size_t kWrittenPiece = size_t{1} << 20;
 
 }  // namespace
 
@@ -158,6 +154,35 @@ bool AppendSeriesLine(std::string_view key, std::string_view value, std::string&
   return true;
 }
 
+bool AppendListItem(size_t indent, std::string_view text, std::string& block) {
+  block.append(indent, ' ');
+  block += "- ";
+  if (!AppendSeriesScalar(text, block)) return false;
+  block += '\n';
+  return true;
+}
+
+bool AppendMapEntry(size_t indent, bool item, std::string_view written_key, std::string_view text,
+                    std::string& block) {
+  block.append(indent, ' ');
+  if (item) block += "- ";
+  block += written_key;
+  block += ':';
+  if (!text.empty()) {
+    block += ' ';
+    if (!AppendSeriesScalar(text, block)) return false;
+  }
+  block += '\n';
+  return true;
+}
+
+std::string WrittenKey(std::string_view key) {
+  YAML::Emitter emitter;
+  emitter << YAML::BeginMap << YAML::Key << std::string(key) << YAML::Value << "0" << YAML::EndMap;
+  const std::string text = emitter.c_str();
+  return text.substr(0, text.size() - std::string_view(": 0").size());
+}
+
 bool SeriesBlocks::Take(const std::vector<std::pair<std::string, std::string>>& entries, YAML::Node map) {
   if (entries.empty()) return false;
   std::string block;
@@ -175,29 +200,37 @@ void SeriesBlocks::TakeBlock(std::string block, YAML::Node map) {
   blocks_.push_back({std::move(block), line_count});
 }
 
-std::optional<std::string> SeriesBlocks::Splice(const std::string& skeleton) {
+std::optional<std::vector<SeriesBlocks::Place>> SeriesBlocks::Places(const std::string& skeleton) const {
   std::vector<Place> places;
   std::vector<bool> placed(blocks_.size(), false);
-  // The text's length, known before it is written: it is made in one piece.
-  size_t total = skeleton.size();
   for (size_t at = skeleton.find(kPlaceholder); at != std::string::npos; at = skeleton.find(kPlaceholder, at)) {
-    const std::optional<Place> place = place_at(skeleton, at, blocks_.size());
+    const std::optional<Place> place = place_at<Place>(skeleton, at, blocks_.size());
     if (!place || placed[place->number]) return std::nullopt;
     placed[place->number] = true;
-    const Block& block = blocks_[place->number];
-    // Each line gains its line end before and its indentation; the block's
-    // last line end and the ' ' before the placeholder go.
-    total += block.lines.size() + block.line_count * (place->key_column + 2) - (place->end - place->at) - 1;
     places.push_back(*place);
     at = place->end;
   }
   for (const bool done : placed) {
     if (!done) return std::nullopt;
   }
+  return places;
+}
+
+std::optional<std::string> SeriesBlocks::Splice(const std::string& skeleton) {
+  const std::optional<std::vector<Place>> places = Places(skeleton);
+  if (!places) return std::nullopt;
+  // The text's length, known before it is written: it is made in one piece.
+  size_t total = skeleton.size();
+  for (const Place& place : *places) {
+    const Block& block = blocks_[place.number];
+    // Each line gains its line end before and its indentation; the block's
+    // last line end and the ' ' before the placeholder go.
+    total += block.lines.size() + block.line_count * (place.key_column + 2) - (place.end - place.at) - 1;
+  }
   std::string out;
   out.reserve(total);
   size_t copied = 0;
-  for (const Place& place : places) {
+  for (const Place& place : *places) {
     out.append(skeleton, copied, place.at - 1 - copied);  // up to the key's ':'
     std::string& lines = blocks_[place.number].lines;
     append_block(out, lines, place.key_column);
@@ -206,6 +239,38 @@ std::optional<std::string> SeriesBlocks::Splice(const std::string& skeleton) {
   }
   out.append(skeleton, copied, std::string::npos);
   return out;
+}
+
+bool SeriesBlocks::SpliceTo(const std::string& skeleton, const std::function<void(std::string_view)>& write) {
+  const std::optional<std::vector<Place>> places = Places(skeleton);
+  if (!places) return false;
+  std::string piece;
+  piece.reserve(kWrittenPiece + kWrittenPiece / 4);
+  const auto hand_over = [&](bool at_end) {
+    if (at_end || piece.size() >= kWrittenPiece) {
+      write(piece);
+      piece.clear();
+    }
+  };
+  size_t copied = 0;
+  for (const Place& place : *places) {
+    piece.append(skeleton, copied, place.at - 1 - copied);
+    std::string& lines = blocks_[place.number].lines;
+    // A block goes out line by line, handed over whenever a piece is full.
+    const std::string line_start = '\n' + std::string(place.key_column + 2, ' ');
+    for (size_t line = 0; line < lines.size();) {
+      const size_t end = lines.find('\n', line);
+      piece += line_start;
+      piece.append(lines, line, end - line);
+      line = end + 1;
+      hand_over(false);
+    }
+    std::string().swap(lines);
+    copied = place.end;
+  }
+  piece.append(skeleton, copied, std::string::npos);
+  hand_over(true);
+  return true;
 }
 
 }  // namespace TarqYaml

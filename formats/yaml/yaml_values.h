@@ -19,6 +19,13 @@ namespace TarqYaml {
 
 // ---- Texts ----
 
+// The keys of the curve forms: "xy" and each curve of "xy_array" are maps of
+// "ref", "x" and "y"; each curve of "xyt" a map of "time", "x" and "y".
+inline constexpr std::string_view kCurveReferenceKey = "ref";
+inline constexpr std::string_view kCurveXKey = "x";
+inline constexpr std::string_view kCurveYKey = "y";
+inline constexpr std::string_view kCurveTimeKey = "time";
+
 // ".nan" for NaN or `missing`, ".inf" and "-.inf" for the infinities, else
 // the general form with `precision` significant digits (printf "%.*g").
 std::string YamlNumberText(double value, int precision, double missing);

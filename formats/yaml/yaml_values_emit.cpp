@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,13 +28,76 @@ constexpr int kNumberPrecision = 14;
 
 std::string number_text(double value) { return YamlNumberText(value, kNumberPrecision, kValueNotGiven); }
 
+std::string key_text(std::string_view key) { return std::string(key); }
+
 // Appends the n points of a curve to the "x" and "y" lists of its map node.
 void write_points(YAML::Node curve, int n, const double* x, const double* y) {
   for (int i = 0; i < n; ++i) {
-    curve["x"].push_back(number_text(x[i]));
-    curve["y"].push_back(number_text(y[i]));
+    curve[key_text(kCurveXKey)].push_back(number_text(x[i]));
+    curve[key_text(kCurveYKey)].push_back(number_text(y[i]));
   }
 }
+
+// ---- Values as blocks ----
+//
+// While the document's blocks are collected, the list and curve values are
+// written as the block lines yaml-cpp would write for their nodes (see
+// yaml_series_blocks.h): a map or list at the attribute's key, its lines
+// indented within the block, each nested collection two blanks deeper than
+// its key.
+
+// The curve keys as yaml-cpp writes them.
+struct WrittenCurveKeys {
+  std::string reference = WrittenKey(kCurveReferenceKey);
+  std::string x = WrittenKey(kCurveXKey);
+  std::string y = WrittenKey(kCurveYKey);
+  std::string time = WrittenKey(kCurveTimeKey);
+};
+
+const WrittenCurveKeys& written_curve_keys() {
+  static const WrittenCurveKeys keys;
+  return keys;
+}
+
+// A block under construction, with a scratch text for its numbers.
+struct ValueBlock {
+  std::string lines;
+  std::string text;
+
+  const std::string& number(double value) {
+    text.clear();
+    AppendYamlNumberText(value, kNumberPrecision, kValueNotGiven, text);
+    return text;
+  }
+
+  // The list items of n numbers at `indent`.
+  bool numbers(size_t indent, const double* values, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (!AppendListItem(indent, number(values[i]), lines)) return false;
+    }
+    return true;
+  }
+
+  // The "x" and "y" lists of a curve's map at `indent`; nothing for no
+  // points, whose tree gets no list either.
+  bool points(size_t indent, const double* x, const double* y, size_t n) {
+    if (n == 0) return true;
+    const WrittenCurveKeys& keys = written_curve_keys();
+    return AppendMapEntry(indent, false, keys.x, {}, lines) && numbers(indent + 2, x, n) &&
+           AppendMapEntry(indent, false, keys.y, {}, lines) && numbers(indent + 2, y, n);
+  }
+
+  // Hands the block to the open collection in place of the value at the
+  // key; false, with nothing taken, when it is empty or a line failed.
+  bool take(bool written, SeriesBlocks* blocks, YAML::Node object_node, const std::string& name) {
+    if (!written || lines.empty()) return false;
+    // The block is held until the document is spliced: it gives back the
+    // room its growth left over.
+    if (lines.capacity() > lines.size() + lines.size() / 8) lines.shrink_to_fit();
+    blocks->TakeBlock(std::move(lines), object_node[name]);
+    return true;
+  }
+};
 
 // The clock of a series' points, counted from the model start.
 SeriesClock series_clock(tarq_lib_system* handle, const PointTimes& times) {
@@ -118,6 +182,12 @@ void emit_int_array(tarq_lib_system* handle, YAML::Node object_node, const std::
                     int attribute) {
   const auto values = TarqGetIntArrayAttribute(handle, object, attribute);
   if (!values) return;
+  if (SeriesBlocks* blocks = SeriesBlocks::Open()) {
+    ValueBlock block;
+    bool written = true;
+    for (const int value : *values) written = written && AppendListItem(0, YamlIntegerText(value), block.lines);
+    if (block.take(written, blocks, object_node, name)) return;
+  }
   for (const int value : *values) object_node[name].push_back(YamlIntegerText(value));
 }
 
@@ -125,6 +195,10 @@ void emit_double_array(tarq_lib_system* handle, YAML::Node object_node, const st
                        int attribute) {
   const auto values = TarqGetDoubleArrayAttribute(handle, object, attribute);
   if (!values) return;
+  if (SeriesBlocks* blocks = SeriesBlocks::Open()) {
+    ValueBlock block;
+    if (block.take(block.numbers(0, values->data(), values->size()), blocks, object_node, name)) return;
+  }
   for (const double value : *values) object_node[name].push_back(number_text(value));
 }
 
@@ -136,8 +210,15 @@ void emit_xy(tarq_lib_system* handle, YAML::Node object_node, const std::string&
   std::vector<double> x(static_cast<size_t>(n));
   std::vector<double> y(static_cast<size_t>(n));
   if (!TarqGetXyAttribute(handle, object, attribute, reference, n, x.data(), y.data())) return;
+  if (SeriesBlocks* blocks = SeriesBlocks::Open()) {
+    ValueBlock block;
+    const bool written = AppendMapEntry(0, false, written_curve_keys().reference, block.number(reference),
+                                        block.lines) &&
+                         block.points(0, x.data(), y.data(), x.size());
+    if (block.take(written, blocks, object_node, name)) return;
+  }
   YAML::Node curve = object_node[name];
-  curve["ref"] = number_text(reference);
+  curve[key_text(kCurveReferenceKey)] = number_text(reference);
   write_points(curve, n, x.data(), y.data());
 }
 
@@ -173,10 +254,20 @@ void emit_xy_array(tarq_lib_system* handle, YAML::Node object_node, const std::s
                                y_rows.data())) {
     return;
   }
+  const auto points_of = [&](size_t i) { return std::clamp(counts[i], 0, static_cast<int>(p)); };
+  if (SeriesBlocks* blocks = SeriesBlocks::Open()) {
+    ValueBlock block;
+    bool written = true;
+    for (size_t i = 0; i < c && written; ++i) {
+      written = AppendMapEntry(0, true, written_curve_keys().reference, block.number(references[i]), block.lines) &&
+                block.points(2, x_rows[i], y_rows[i], static_cast<size_t>(points_of(i)));
+    }
+    if (block.take(written, blocks, object_node, name)) return;
+  }
   for (size_t i = 0; i < c; ++i) {
     YAML::Node curve;
-    curve["ref"] = number_text(references[i]);
-    write_points(curve, std::min(counts[i], static_cast<int>(p)), x_rows[i], y_rows[i]);
+    curve[key_text(kCurveReferenceKey)] = number_text(references[i]);
+    write_points(curve, points_of(i), x_rows[i], y_rows[i]);
     object_node[name].push_back(curve);
   }
 }
@@ -204,10 +295,13 @@ void emit_txy(tarq_lib_system* handle, YAML::Node object_node, const std::string
   }
 }
 
-void emit_xyt(tarq_lib_system* handle, YAML::Node object_node, const std::string& name, int object, int attribute) {
+// Calls write(time text, x, y, n) for each curve of an "xyt" value that is
+// written, in order, until write answers false; false then.
+template <typename Write>
+bool for_each_written_curve(tarq_lib_system* handle, int object, int attribute, Write&& write) {
   int k = 0;
   TarqGetXytNTimes(handle, object, attribute, k);
-  if (k <= 0) return;
+  if (k <= 0) return true;
   const auto count = static_cast<size_t>(k);
   std::vector<int> times(count);
   std::vector<std::array<char, 18>> texts(count);
@@ -215,30 +309,48 @@ void emit_xyt(tarq_lib_system* handle, YAML::Node object_node, const std::string
   for (auto& text : texts) text_pointers.push_back(text.data());
   if (!TarqGetXytTimesIntArray(handle, object, attribute, k, times.data()) ||
       !TarqGetXytTimesStringArray(handle, object, attribute, k, text_pointers.data())) {
-    return;
+    return true;
   }
+  // The getters find a curve by its time: only the first curve of each time
+  // can be reached.
+  std::unordered_set<int> seen;
+  std::vector<double> x;
+  std::vector<double> y;
   for (size_t j = 0; j < count; ++j) {
-    // The getters find a curve by its time: only the first curve of each
-    // time can be reached.
-    if (std::find(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(j), times[j]) !=
-        times.begin() + static_cast<std::ptrdiff_t>(j)) {
-      continue;
-    }
+    if (!seen.insert(times[j]).second) continue;
     int points = 0;
     TarqGetXytAttributeNPoints(handle, object, attribute, points, times[j]);
     if (points < 1) continue;
     double reference = 0;
-    std::vector<double> x(static_cast<size_t>(points));
-    std::vector<double> y(static_cast<size_t>(points));
+    x.assign(static_cast<size_t>(points), 0.0);
+    y.assign(static_cast<size_t>(points), 0.0);
     int got = 0;
     if (!TarqGetXytAttribute(handle, object, attribute, reference, got, x.data(), y.data(), times[j], points)) {
       continue;
     }
-    YAML::Node curve;
-    curve["time"] = ToYamlTimeText(texts[j].data());
-    write_points(curve, std::min(got, points), x.data(), y.data());
-    object_node[name].push_back(curve);
+    if (!write(ToYamlTimeText(texts[j].data()), x.data(), y.data(), std::clamp(got, 0, points))) return false;
   }
+  return true;
+}
+
+void emit_xyt(tarq_lib_system* handle, YAML::Node object_node, const std::string& name, int object, int attribute) {
+  if (SeriesBlocks* blocks = SeriesBlocks::Open()) {
+    ValueBlock block;
+    const bool written = for_each_written_curve(
+        handle, object, attribute, [&](const std::string& time, const double* x, const double* y, int n) {
+          return AppendMapEntry(0, true, written_curve_keys().time, time, block.lines) &&
+                 block.points(2, x, y, static_cast<size_t>(n));
+        });
+    if (block.take(written, blocks, object_node, name)) return;
+  }
+  for_each_written_curve(handle, object, attribute,
+                         [&](const std::string& time, const double* x, const double* y, int n) {
+                           YAML::Node curve;
+                           curve[key_text(kCurveTimeKey)] = time;
+                           write_points(curve, n, x, y);
+                           object_node[name].push_back(curve);
+                           return true;
+                         });
 }
 
 [[noreturn]] void throw_unknown_data_type(tarq_lib_system* handle, std::string_view data_type,

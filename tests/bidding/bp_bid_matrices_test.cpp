@@ -24,6 +24,7 @@
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 #include "tests/support/bid_group_model.h"
+#include "tests/support/bid_matrix_cells.h"
 #include "tests/support/hourly_axis.h"
 #include "tests/support/thrown_text.h"
 
@@ -374,22 +375,6 @@ void reduce_column_by_column(BidMatrix& matrix, int target) {
   }
 }
 
-bool same_cells(const BidMatrix& a, const BidMatrix& b) {
-  if (a.cells.size() != b.cells.size()) return false;
-  for (std::size_t r = 0; r < a.cells.size(); ++r) {
-    if (a.cells[r].size() != b.cells[r].size()) return false;
-    for (std::size_t k = 0; k < a.cells[r].size(); ++k) {
-      const BidPoint& p = a.cells[r][k];
-      const BidPoint& q = b.cells[r][k];
-      if (p.price != q.price || p.volume != q.volume || p.slope != q.slope || p.removal_cost != q.removal_cost ||
-          p.active != q.active) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 // Small whole volumes make many equal sums, so the ties are tested too; some
 // matrices carry stored removal costs of their own, which stay until a
 // neighbour goes.
@@ -416,7 +401,7 @@ TEST(BidMatrixReduction, GivesWhatRemovingColumnByColumnGives) {
     BidMatrix expected = matrix;
     reduce_column_by_column(expected, target);
     bid_matrix_reduce_columns(matrix, target);
-    ASSERT_TRUE(same_cells(matrix, expected)) << "trial " << trial << ": " << cells_text(matrix) << " instead of "
+    ASSERT_TRUE(tarq_test::same_bid_cells(matrix, expected)) << "trial " << trial << ": " << cells_text(matrix) << " instead of "
                                               << cells_text(expected);
   }
 }

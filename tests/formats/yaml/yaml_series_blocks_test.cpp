@@ -174,6 +174,101 @@ TEST_F(YamlSeriesBlocksTest, SeriesWhoseKeysGoBackAreWrittenAsTheTreeWritesThem)
   }
 }
 
+// Every list and curve kind beside the series: a curve, a list of curves
+// (one without points), timed curves (one time twice, one curve without
+// points), number and integer lists, with the awkward numbers of the series.
+class YamlValueBlocksTest : public YamlSeriesBlocksTest {
+ protected:
+  void add_every_value_kind() {
+    const double awkward[] = {-2.5, 1e-300, -1.7976931348623157e308, -0.0, 1e40, 123456789012345.6, 0.1 + 0.2};
+    const int top = add("reservoir", "Top");
+    const double levels[] = {90, 95.5, 100};
+    ASSERT_TRUE(TarqSetXyAttribute(lib, top, attribute("reservoir", "vol_head"), 1e40, 3, awkward, levels));
+    const int plant = add("plant", "Plant");
+    ASSERT_TRUE(TarqSetDoubleArrayAttribute(lib, plant, attribute("plant", "main_loss"), 7, awkward));
+    const int priorities[] = {2, -1, 0, 1234567};
+    ASSERT_TRUE(TarqSetIntArrayAttribute(lib, plant, attribute("plant", "gen_priority"), 4, priorities));
+    const int generator = add("generator", "G1");
+    const double references[] = {25, -0.5, 1e-7};
+    const int counts[] = {3, 0, 2};
+    const double eff[] = {84, 93, 88};
+    const double* xs[] = {awkward, awkward, awkward + 4};
+    const double* ys[] = {eff, eff, eff};
+    ASSERT_TRUE(TarqSetXyArrayAttribute(lib, generator, attribute("generator", "turb_eff_curves"), 3, references,
+                                        counts, xs, ys));
+    const int contract = add("contract", "Deal");
+    const char* times[] = {"20240101000000000", "20240101050000000", "20240101020000000", "20240101050000000"};
+    const int points[] = {2, 3, 1, 2};
+    const double volumes[] = {-10, 0, 1e40};
+    const double* trade_x[] = {volumes, awkward, volumes, volumes};
+    const double* trade_y[] = {awkward, volumes, eff, eff};
+    ASSERT_TRUE(
+        TarqSetXytAttribute(lib, contract, attribute("contract", "trade_curve"), 4, times, points, trade_x, trade_y));
+  }
+};
+
+TEST_F(YamlValueBlocksTest, DocumentIsTheTreeEmittersTextForEveryValueKind) {
+  add_every_value_kind();
+  add_awkward_series();
+  for (const DumpFlags& f : {DumpFlags{}, DumpFlags{.compress_txy = true}, DumpFlags{.input_only = true},
+                             DumpFlags{.escape_non_ascii = true}}) {
+    EXPECT_EQ(text(f), tree_text(lib, f)) << f.compress_txy << f.input_only << f.escape_non_ascii;
+  }
+  const tarq_test::TempDir dir;
+  const std::string path = dir.file("model.yaml");
+  TarqYaml::EmitToFile(lib, path.c_str(), false, false, false, false);
+  EXPECT_EQ(tarq_test::read_file(path), tree_text(lib, {}));
+  // With a placeholder word among the names the file is still the tree's.
+  add("reservoir", "TarqSeriesBlock2");
+  TarqYaml::EmitToFile(lib, path.c_str(), false, false, false, false);
+  EXPECT_EQ(tarq_test::read_file(path), tree_text(lib, {}));
+}
+
+TEST_F(YamlValueBlocksTest, ValueBlocksHaveTheirPinnedText) {
+  add_every_value_kind();
+  const std::string document = text();
+  for (const std::string& expected : {
+           std::string("      vol_head:\n"
+                       "        ref: .nan\n"
+                       "        x:\n"
+                       "          - -2.5\n"
+                       "          - 1e-300\n"
+                       "          - -1.7976931348623e+308\n"
+                       "        y:\n"
+                       "          - 90\n"
+                       "          - 95.5\n"
+                       "          - 100\n"),
+           std::string("      gen_priority:\n"
+                       "        - 2\n"
+                       "        - -1\n"
+                       "        - 0\n"
+                       "        - 1234567\n"),
+           std::string("      turb_eff_curves:\n"
+                       "        - ref: 25\n"
+                       "          x:\n"
+                       "            - -2.5\n"
+                       "            - 1e-300\n"
+                       "            - -1.7976931348623e+308\n"
+                       "          y:\n"
+                       "            - 84\n"
+                       "            - 93\n"
+                       "            - 88\n"
+                       "        - ref: -0.5\n"
+                       "        - ref: 1e-07\n"),
+           std::string("      trade_curve:\n"
+                       "        - time: 2024-01-01 00:00:00\n"
+                       "          x:\n"
+                       "            - -10\n"
+                       "            - 0\n"
+                       "          y:\n"
+                       "            - -2.5\n"
+                       "            - 1e-300\n"
+                       "        - time: 2024-01-01 05:00:00\n"),
+       }) {
+    EXPECT_NE(document.find(expected), std::string::npos) << expected << "\nin\n" << document;
+  }
+}
+
 TEST(YamlSeriesScalar, TakesOnlyTextsItWritesAsYamlCppDoes) {
   const std::vector<std::string> taken = {
       "0",    "-0",    "7",      "-2.5",  "1e-300", "-1.7976931348623e+308", "1e+40", ".nan", ".inf", "-.inf",
