@@ -75,7 +75,8 @@ void battery_step(ResultPass& pass, tarq_battery& battery, int b, int t) {
   if (t == 0) TARQ_result_set(battery.energy.get(), 0, s, battery.initial_energy);
   TARQ_result_set(battery.energy, t + 1, s, energy);
   if (const auto dual = pass.dual(lp_row::kBatteryEnergyBalance, t, s, b)) {
-    TARQ_result_set(battery.energy_value.get(), t, s, -*dual * pass.w);
+    // 0 - x rather than -x: a dual of 0 gives an energy value of 0, not -0.
+    TARQ_result_set(battery.energy_value.get(), t, s, 0.0 - *dual * pass.w);
   }
 }
 

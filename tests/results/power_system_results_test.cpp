@@ -5,6 +5,7 @@
 // results that are not built yet.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,9 +105,13 @@ TEST_F(PowerSystemResults, PricesAreUnweightedByTheScenariosProbability) {
   start_program();
   row(10.0, kBusbarBalance, 1, 0, 0);
   row(3.0, kBatteryBalance, 1, 0, 0);
+  row(0.0, kBatteryBalance, 2, 0, 0);
   update();
   EXPECT_DOUBLE_EQ(busbar.energy_price->get_value(1, 0), 20.0);
   EXPECT_DOUBLE_EQ(battery.energy_value->get_value(1, 0), -6.0);
+  // Energy worth nothing is 0, which the result files write as "0", not
+  // "-0".
+  EXPECT_FALSE(std::signbit(battery.energy_value->get_value(2, 0)));
 }
 
 TEST_F(PowerSystemResults, EnergyMarketsTradeAtTheirBusbarOrArea) {
