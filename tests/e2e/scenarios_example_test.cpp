@@ -23,6 +23,8 @@ constexpr int kFirstDaySteps = 24;
 constexpr double kProbabilities[kScenarios] = {0.3, 0.4, 0.3};
 constexpr double kSecondDayInflow[kScenarios] = {10, 30, 60};  // m3/s: dry, expected, wet
 constexpr double kPlantMax = 18 + 45;                           // both generators at p_max
+constexpr double kExpectedObjective = -275216.06;               // NOK, the probability-weighted grand total
+constexpr double kWorthOfForesight = 335.0;                     // NOK gained with every scenario free
 
 class ScenariosExample : public e2e::ExampleRun {
  protected:
@@ -112,7 +114,7 @@ TEST_F(ScenariosExample, TheFirstDayIsSharedAndEachScenarioPlansItsOwnSecondDay)
     weighted += kProbabilities[s] * sys().scenario_objectives[static_cast<std::size_t>(s)]->grand_total;
   }
   EXPECT_NEAR(sys().average_objective->grand_total, weighted, 1e-4);
-  EXPECT_NEAR(sys().average_objective->grand_total, -275216.06, 1.0);
+  EXPECT_NEAR(sys().average_objective->grand_total, kExpectedObjective, 1.0);
   EXPECT_NEAR(sys().average_objective->sum_penalties, 0.0, 1e-6);
 
   // The files the command file names: the table holds every scenario's end
@@ -127,6 +129,32 @@ TEST_F(ScenariosExample, TheFirstDayIsSharedAndEachScenarioPlansItsOwnSecondDay)
     EXPECT_NEAR(ends[static_cast<std::size_t>(s)], at(lake.storage, kSteps, s), 1e-6);
   }
   EXPECT_NE(tarq_test::read_file("scenarios_results.yaml").find("Lake:"), std::string::npos);
+}
+
+// Freed from the common first day (each scenario its own common scenario
+// throughout), each scenario plans the first day for its own second day:
+// the dry and cheap one sells more water early than the wet and dear one,
+// and the expected objective gains what foresight is worth.
+TEST_F(ScenariosExample, FreeScenariosPlanTheFirstDayApartAndGainTheWorthOfForesight) {
+  std::string model = tarq_test::read_file(TARQ_EXAMPLES_DIR "/scenarios.yaml");
+  for (const char* own : {"2", "3"}) {
+    const std::string shared = std::string("{\"2024-03-04 00:00:00\": 1, \"2024-03-05 00:00:00\": ") + own + "}";
+    const std::size_t at = model.find(shared);
+    ASSERT_NE(at, std::string::npos) << shared;
+    model.replace(at, shared.size(), std::string("{\"2024-03-04 00:00:00\": ") + own + "}");
+  }
+  tarq_test::write_file("free.yaml", model);
+  load_path("free.yaml");
+  ASSERT_EQ(TarqRunCommandFile(lib, TARQ_EXAMPLES_DIR "/scenarios.cmd"), 0);
+  const auto& plant = object<tarq_plant>("plant", "Plant");
+  double dry = 0.0;
+  double wet = 0.0;
+  for (int t = 0; t < kFirstDaySteps; ++t) {
+    dry += at(plant.production, t, 0);
+    wet += at(plant.production, t, 2);
+  }
+  EXPECT_GT(dry, wet + 100.0);
+  EXPECT_NEAR(sys().average_objective->grand_total, kExpectedObjective - kWorthOfForesight, 5.0);
 }
 
 }  // namespace
