@@ -51,13 +51,19 @@ TEST_F(SimulatedCascadeExample, TheReplayFollowsThePlanWherePhysicsAllows) {
   const auto& spill = object<tarq_gate>("gate", "Top_spill");
   const auto& upper = object<tarq_plant>("plant", "Upper_plant");
   const auto& lower = object<tarq_plant>("plant", "Lower_plant");
+  const auto& spot = object<TARQ_MULTI_MARKET>("market", "Spot");
   bool spills_alike = true;  // until the simulated spill first departs from the planned one
   int followed = 0;
+  double sold = 0.0;  // NOK for the simulated production at the sale prices
   for (int t = 0; t < kSteps; ++t) {
     SCOPED_TRACE(t);
+    // Each unit lets through the planned water and produces, at the
+    // simulated head, within its limits.
     for (const tarq_plant* plant : {&upper, &lower}) {
       for (const tarq_generator* g : plant->generators) {
         EXPECT_NEAR(sim(g->sim_discharge, t), at(g->discharge, t), 1e-9) << g->name;
+        expect_off_or_within(sim(g->sim_production, t), g->p_min, g->p_max, g->name);
+        sold += input(spot.sale_price, t) * sim(g->sim_production, t);
       }
     }
     // Bottom takes only the lower plant's planned water; Top and Mid
@@ -86,6 +92,7 @@ TEST_F(SimulatedCascadeExample, TheReplayFollowsThePlanWherePhysicsAllows) {
   // The simulated objective: the trade at the simulated production, the
   // end storages valued at each reservoir's first water value, the starts.
   const auto& objective = *sys().average_objective;
+  EXPECT_NEAR(objective_part("sim_market_sale_buy"), -sold, 1e-3);
   const double end_value = -(sim(top.sim_storage, kSteps) * 21000 + sim(mid.sim_storage, kSteps) * 10500);
   EXPECT_NEAR(objective_part("sim_rsv_end_value"), end_value, 1e-3);
   EXPECT_NEAR(objective_part("sim_grand_total"),
