@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "include/tarq_command_file.h"
-#include "records/scenario.h"
+#include "tests/e2e/console_run.h"
 #include "tests/e2e/example_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,6 +27,19 @@ constexpr double kWorthOfForesight = 335.0;                     // NOK gained wi
 
 class ScenariosExample : public e2e::ExampleRun {
  protected:
+  void SetUp() override {
+    TarqFree(lib);
+    lib = TarqInit(false, false);
+  }
+  // The command file run on `model`: nothing but information on the
+  // console.
+  void run_example(const std::string& model) {
+    load_path(model);
+    const e2e::ConsoleRun run = e2e::run_on_console(lib, TARQ_EXAMPLES_DIR "/scenarios.cmd");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.flagged, std::vector<std::string>{});
+    ASSERT_TRUE(sys().last_run_ok);
+  }
   static double at(const std::unique_ptr<TimeSeries>& series, int t, int s) { return series->get_value(t, s); }
   static double input(const std::unique_ptr<TimeSeries>& series, int t, int s) {
     return lp_value_or(series.get(), t, s, 0.0);
@@ -53,9 +65,7 @@ std::vector<double> table_end_storages(const std::string& table) {
 }
 
 TEST_F(ScenariosExample, TheFirstDayIsSharedAndEachScenarioPlansItsOwnSecondDay) {
-  load("scenarios.yaml");
-  ASSERT_EQ(TarqRunCommandFile(lib, TARQ_EXAMPLES_DIR "/scenarios.cmd"), 0) << "a warning or a failed line";
-  ASSERT_TRUE(sys().last_run_ok);
+  run_example(TARQ_EXAMPLES_DIR "/scenarios.yaml");
   ASSERT_EQ(sys().n_scenarios, kScenarios);
   const auto& lake = object<tarq_reservoir>("reservoir", "Lake");
   const auto& plant = object<tarq_plant>("plant", "Plant");
@@ -144,8 +154,7 @@ TEST_F(ScenariosExample, FreeScenariosPlanTheFirstDayApartAndGainTheWorthOfFores
     model.replace(at, shared.size(), std::string("{\"2024-03-04 00:00:00\": ") + own + "}");
   }
   tarq_test::write_file("free.yaml", model);
-  load_path("free.yaml");
-  ASSERT_EQ(TarqRunCommandFile(lib, TARQ_EXAMPLES_DIR "/scenarios.cmd"), 0);
+  run_example("free.yaml");
   const auto& plant = object<tarq_plant>("plant", "Plant");
   double dry = 0.0;
   double wet = 0.0;

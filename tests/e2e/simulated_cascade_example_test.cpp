@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "include/tarq_command_file.h"
 #include "records/gate/gate.h"
+#include "tests/e2e/console_run.h"
 #include "tests/e2e/example_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,13 +24,16 @@ using e2e::kSteps;
 class SimulatedCascadeExample : public e2e::ExampleRun {
  protected:
   void SetUp() override {
+    TarqFree(lib);
+    lib = TarqInit(false, false);
     load("cascade.yaml");
-    // The optimisation's model testing warns that the units cannot reach
-    // their p_max at the lowest heads of their curves (message 3203); the
-    // command file itself runs through.
-    const int status = TarqRunCommandFile(lib, TARQ_EXAMPLES_DIR "/cascade_simulated.cmd");
-    ASSERT_LT(status, 4) << "a line of the command file failed";
+    const e2e::ConsoleRun run = e2e::run_on_console(lib, TARQ_EXAMPLES_DIR "/cascade_simulated.cmd");
+    ASSERT_EQ(run.status, 0);
     ASSERT_TRUE(sys().last_run_ok);
+    // The one warning on the console: each unit's p_max lies a little above
+    // what its turbine gives at the heads of its efficiency curves (message
+    // 3203, once per unit and optimisation). The simulation adds none.
+    EXPECT_EQ(run.flagged, std::vector<std::string>(4, "DIAGNOSIS WARNING: 3203"));
   }
   static double sim(const std::unique_ptr<TimeSeries>& series, int t) { return series->get_value(t, 0); }
   const tarq_reservoir& reservoir(const char* name) const { return object<tarq_reservoir>("reservoir", name); }
