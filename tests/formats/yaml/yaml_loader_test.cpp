@@ -467,7 +467,8 @@ TEST_F(YamlLoaderTest, LoadFromFileReadsTheFileAndReportsOneItCannotRead) {
       {"own_memory.yaml", "it cannot be read"},     {"zero.yaml", "it is not a regular file"},
       {"/dev/zero", "it is not a regular file"},    {"pipe.yaml", "it is not a regular file"},
   };
-  for (const auto& [path, reason] : cases) {
+  for (const auto& [file, reason] : cases) {
+    const char* path = file;  // a lambda may not capture a structured binding before C++20's clang 16
     testing::internal::CaptureStdout();
     const Outcome unreadable = outcome_of([&] { TarqYaml::LoadFromFile(lib, path, false); });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << path;
