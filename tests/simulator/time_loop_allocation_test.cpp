@@ -25,8 +25,16 @@ void* operator new(std::size_t size) {
   throw std::bad_alloc();
 }
 
+// The nothrow form too (std::stable_sort's buffer takes it), so that every
+// block the replaced deletes free came from malloc.
+void* operator new(std::size_t size, const std::nothrow_t& /*tag*/) noexcept {
+  if (counting) ++allocations;
+  return std::malloc(size == 0 ? 1 : size);
+}
+
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t& /*tag*/) noexcept { std::free(memory); }
 
 namespace {
 
