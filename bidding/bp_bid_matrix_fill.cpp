@@ -20,19 +20,32 @@ int column_of(const std::vector<double>& prices, double price) {
   return static_cast<int>(first - prices.begin());
 }
 
-// Marks the columns the curve's points give and returns them ascending.
-// Several points at one column are a horizontal stretch of the curve (or
-// prices apart by float noise): the column offers the stretch's largest
-// volume, as the curve does at that price.
-std::vector<int> place_points(const XY& curve, std::vector<BidPoint>& row, const std::vector<double>& prices,
-                              int r) {
+// The columns the curve's points give, ascending, and the volume the curve
+// starts from at the lowest of them.
+struct PlacedPoints {
   std::vector<int> filled;
+  double starting_volume = 0.0;
+};
+
+// Marks the columns the curve's points give. Several points at one column
+// are a horizontal stretch of the curve (or prices apart by float noise):
+// the column offers the stretch's largest volume, as the curve does at that
+// price. Below the lowest column the curve offers only the volume of its
+// first point there, where the stretch starts.
+PlacedPoints place_points(const XY& curve, std::vector<BidPoint>& row, const std::vector<double>& prices, int r) {
+  PlacedPoints placed;
+  std::vector<int>& filled = placed.filled;
+  int lowest = static_cast<int>(prices.size());
   for (int i = 0; i < curve.point_count(); ++i) {
     const double price = curve.y()[static_cast<std::size_t>(i)];
     const int j = column_of(prices, price);
     if (j < 0) throw TarqCoreException("Price {:f} not found when filling in BP bid matrix for time t = {:d}", price, r);
     BidPoint& cell = row.at(static_cast<std::size_t>(j));
     const double volume = curve.x()[static_cast<std::size_t>(i)];
+    if (j < lowest) {
+      lowest = j;
+      placed.starting_volume = volume;
+    }
     if (cell.active != 0) {
       cell.volume = std::max(cell.volume, volume);
       continue;
@@ -42,14 +55,16 @@ std::vector<int> place_points(const XY& curve, std::vector<BidPoint>& row, const
     filled.push_back(j);
   }
   std::sort(filled.begin(), filled.end());
-  return filled;
+  return placed;
 }
 
-// Straight stretches between the filled columns, flat ends outside them.
-void join_points(std::vector<BidPoint>& row, const std::vector<int>& filled) {
+// Straight stretches between the filled columns, flat ends outside them:
+// below the curve the volume it starts from, above it its last volume.
+void join_points(std::vector<BidPoint>& row, const PlacedPoints& placed) {
+  const std::vector<int>& filled = placed.filled;
   if (filled.empty()) return;
   const auto cell = [&](int k) -> BidPoint& { return row.at(static_cast<std::size_t>(k)); };
-  for (int k = 0; k < filled.front(); ++k) cell(k).volume = cell(filled.front()).volume;
+  for (int k = 0; k < filled.front(); ++k) cell(k).volume = placed.starting_volume;
   for (std::size_t i = 0; i + 1 < filled.size(); ++i) {
     const BidPoint& a = cell(filled[i]);
     const BidPoint& b = cell(filled[i + 1]);
