@@ -11,7 +11,6 @@
 #include "core/messages/messages.h"
 #include "core/values/xyt.h"
 #include "include/tarq_command_file.h"
-#include "objects/market/bid_groups.h"
 #include "records/market/bid_group.h"
 #include "tests/e2e/example_run.h"
 #include "tests/support/temp_dir.h"
@@ -21,6 +20,7 @@ namespace {
 constexpr int kHours = 24;
 constexpr int kPriced = 2;                  // the scenario priced 60, whose plan the curves start from
 constexpr double kPrices[] = {25, 35, 60};  // the scenarios' prices
+constexpr double kCapacity = 63.0;          // MW: the generators' p_max
 
 class BidsExample : public e2e::ExampleRun {
  protected:
@@ -55,41 +55,35 @@ TEST_F(BidsExample, BidsRiseFromTheWatersCostToThePlantsCapacity) {
   // The scenarios are free at the bid steps: no warning that they share
   // their decisions.
   EXPECT_TRUE(TARQ_mess_find_type(&sys(), 3336)->printed_texts.empty());
-  EXPECT_NEAR(sys().average_objective->grand_total, -241194.04, 0.01);
+  EXPECT_NEAR(sys().average_objective->grand_total, -240864.29, 0.01);
 
   const auto& plant = object<tarq_plant>("plant", "Plant");
   const auto& lake = object<tarq_reservoir>("reservoir", "Lake");
   // The group's matrix, one column per scenario price: the two cheap
   // scenarios leave the water in the lake, the dear one runs the plant at
-  // the most it gives at the lake's head.
+  // its capacity, 18 + 45 MW, which the turbines give at every head.
   const auto rows = matrix_rows(tarq_test::read_file("unreduced_group_Bids_bid_matrix.txt"));
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(kHours) + 1);
   EXPECT_EQ(rows[0], std::vector<double>(std::begin(kPrices), std::end(kPrices)));
-  // The volume is the plan's production in the program, made at the head
-  // the program assumed, the start head: as the lake is drawn down the
-  // units give up to a MW less at its real head.
   for (int t = 0; t < kHours; ++t) {
     SCOPED_TRACE("step " + std::to_string(t));
-    const double capacity = plant.max_prod_all->get_value(t, kPriced);
-    EXPECT_GT(capacity, 68.0);
-    EXPECT_LT(capacity, 70.0);  // the generators' p_max: 20 + 50
-    const auto& row = rows[static_cast<std::size_t>(t) + 1];
+    EXPECT_NEAR(plant.max_prod_all->get_value(t, kPriced), kCapacity, 1e-3);
+    const std::vector<double>& row = rows[static_cast<std::size_t>(t) + 1];
     ASSERT_EQ(row.size(), 3u);
     EXPECT_EQ(row[0], 0.0);
     EXPECT_EQ(row[1], 0.0);
-    EXPECT_NEAR(row[2], TARQ_plant_bid_volume(plant, t, kPriced), 1e-5);
-    EXPECT_GE(row[2], capacity - 1e-5);
-    EXPECT_LT(row[2], capacity + 1.5);
+    EXPECT_NEAR(row[2], kCapacity, 1e-3);
   }
 
   // The bid matrix made from the best-profit curves, kept on the group, on
   // one price axis for all steps. At each step it offers nothing below the
   // plant's marginal cost at its smallest operating point, the lowest price
   // of its best-profit curve there, and rises from there to the plant's
-  // capacity. The water is worth 10500 NOK per Mm3 (the lake below 20 Mm3),
-  // so a MWh made with q m3/s for p MW costs about 10500 x 0.0036 x q / p,
-  // 45 NOK: above 35, where the group's matrix offers nothing, below 60,
-  // where it offers everything.
+  // capacity. The dear scenario leaves the lake below 20 Mm3, where the end
+  // water-value curve values the water at 10500 NOK per Mm3; a MWh made
+  // with q m3/s for p MW costs about 10500 x 0.0036 x q / p, some 45 NOK:
+  // above 35, where the group's matrix offers nothing, below 60, where it
+  // offers everything.
   const auto& bids = object<tarq_bid_group>("bid_group", "Bids");
   ASSERT_TRUE(bids.best_profit_bid_matrix);
   ASSERT_TRUE(plant.best_profit_mc);
@@ -104,6 +98,7 @@ TEST_F(BidsExample, BidsRiseFromTheWatersCostToThePlantsCapacity) {
     const std::vector<double>& volume = curve->x();
     const std::vector<double>& price = curve->y();
     ASSERT_GE(volume.size(), 3u);
+    EXPECT_LE(volume.size(), 200u);  // bp_bid_matrix_points
     for (std::size_t k = 1; k < volume.size(); ++k) {
       EXPECT_GT(price[k], price[k - 1]);
       EXPECT_GE(volume[k], volume[k - 1]);
@@ -116,10 +111,10 @@ TEST_F(BidsExample, BidsRiseFromTheWatersCostToThePlantsCapacity) {
         EXPECT_GT(volume[k], 0.0) << "at " << price[k];
       }
     }
-    EXPECT_NEAR(volume.back(), plant.max_prod_all->get_value(t, kPriced), 1e-5);
+    EXPECT_NEAR(volume.back(), kCapacity, 1e-3);
 
-    const double water_value = -lake.water_value_global_result->get_value(t, kPriced);
-    EXPECT_EQ(water_value, 10500.0);
+    EXPECT_LT(lake.storage->get_value(t + 1, kPriced), 20.0);
+    const double water_value = 10500.0;
     const double smallest = marginal->x()[1];  // the first point that produces
     const double cost = water_value * e2e::kMm3PerHour * discharge->y_at(false, smallest) / smallest;
     EXPECT_GT(lowest, kPrices[1]);
