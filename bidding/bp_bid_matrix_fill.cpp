@@ -20,11 +20,10 @@ int column_of(const std::vector<double>& prices, double price) {
   return static_cast<int>(first - prices.begin());
 }
 
-// Marks the cells the curve's points fill and returns their columns.
-std::vector<int> place_points(const XY& curve, std::vector<BidPoint>& row, const std::vector<double>& prices,
-                              int r) {
+// Marks the cells the supports fill and returns their columns.
+std::vector<int> place_points(const std::vector<BidSupport>& supports, std::vector<BidPoint>& row) {
   std::vector<int> filled;
-  for (const BidSupport& support : bp_bid_row_supports(curve, prices, r)) {
+  for (const BidSupport& support : supports) {
     BidPoint& cell = row.at(static_cast<std::size_t>(support.column));
     cell.active = 1;
     cell.volume = support.volume;
@@ -33,11 +32,12 @@ std::vector<int> place_points(const XY& curve, std::vector<BidPoint>& row, const
   return filled;
 }
 
-// Straight stretches between the filled columns, flat ends outside them.
-void join_points(std::vector<BidPoint>& row, const std::vector<int>& filled) {
+// Straight stretches between the filled columns, flat ends outside them:
+// below the curve the volume it starts from, above it its last volume.
+void join_points(std::vector<BidPoint>& row, const std::vector<int>& filled, double starting_volume) {
   if (filled.empty()) return;
   const auto cell = [&](int k) -> BidPoint& { return row.at(static_cast<std::size_t>(k)); };
-  for (int k = 0; k < filled.front(); ++k) cell(k).volume = cell(filled.front()).volume;
+  for (int k = 0; k < filled.front(); ++k) cell(k).volume = starting_volume;
   for (std::size_t i = 0; i + 1 < filled.size(); ++i) {
     const BidPoint& a = cell(filled[i]);
     const BidPoint& b = cell(filled[i + 1]);
@@ -78,6 +78,17 @@ std::vector<BidSupport> bp_bid_row_supports(const XY& curve, const std::vector<d
   return columns;
 }
 
+double bp_bid_row_starting_volume(const XY& curve, const std::vector<double>& prices,
+                                  const std::vector<BidSupport>& supports) {
+  if (supports.empty()) return 0.0;
+  for (int i = 0; i < curve.point_count(); ++i) {
+    if (column_of(prices, curve.y()[static_cast<std::size_t>(i)]) == supports.front().column) {
+      return curve.x()[static_cast<std::size_t>(i)];
+    }
+  }
+  return supports.front().volume;
+}
+
 BidMatrix bp_fill_bid_matrix(const XYT& curves, int rows, const std::vector<double>& prices) {
   std::vector<BidPoint> empty_row(prices.size());
   for (std::size_t j = 0; j < prices.size(); ++j) empty_row[j].price = prices[j];
@@ -85,7 +96,9 @@ BidMatrix bp_fill_bid_matrix(const XYT& curves, int rows, const std::vector<doub
   matrix.cells.assign(static_cast<std::size_t>(std::max(rows, 0)), empty_row);
   for (int r = 0; r < rows; ++r) {
     std::vector<BidPoint>& row = matrix.cells[static_cast<std::size_t>(r)];
-    join_points(row, place_points(curves.curve_at(r), row, prices, r));
+    const XY& curve = curves.curve_at(r);
+    const std::vector<BidSupport> supports = bp_bid_row_supports(curve, prices, r);
+    join_points(row, place_points(supports, row), bp_bid_row_starting_volume(curve, prices, supports));
   }
   matrix.update_all_removal_costs();
   return matrix;

@@ -16,8 +16,12 @@
 #include "core/values/xyt.h"
 #include "objects/market/bid_removal_costs.h"
 
-SparseBidMatrix::SparseBidMatrix(std::vector<double> prices, std::vector<std::vector<Support>> rows)
-    : prices_(std::move(prices)), rows_(std::move(rows)), slopes_(rows_.size()) {
+SparseBidMatrix::SparseBidMatrix(std::vector<double> prices, std::vector<std::vector<Support>> rows,
+                                 std::vector<double> starting_volumes)
+    : prices_(std::move(prices)),
+      rows_(std::move(rows)),
+      starting_volumes_(std::move(starting_volumes)),
+      slopes_(rows_.size()) {
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const std::vector<Support>& row = rows_[r];
     for (std::size_t i = 0; i + 1 < row.size(); ++i) {
@@ -36,12 +40,17 @@ std::size_t SparseBidMatrix::stretch_end(const std::vector<Support>& row, int k)
 double SparseBidMatrix::volume_in(int r, std::size_t end, int k) const {
   const std::vector<Support>& row = supports(r);
   if (row.empty()) return 0.0;
-  if (end == 0) return row.front().volume;
+  if (end == 0) return starting_volume(r);
   const Support& from = row[end - 1];
   if (from.column == k || end == row.size()) return from.volume;
   // The full matrix's arithmetic: the volume of the stretch's start plus the
   // price step times the stretch's slope.
   return from.volume + (price(k) - price(from.column)) * slopes_[at(r)][end - 1];
+}
+
+bool SparseBidMatrix::steps_into_first_support(int r) const {
+  const std::vector<Support>& row = supports(r);
+  return !row.empty() && row.front().column > 0 && starting_volume(r) != row.front().volume;
 }
 
 double SparseBidMatrix::volume(int r, int k) const { return volume_in(r, stretch_end(supports(r), k), k); }
@@ -83,8 +92,13 @@ BidMatrix SparseBidMatrix::cells_of(const std::vector<int>& columns) const {
 
 SparseBidMatrix bp_fill_sparse_bid_matrix(const XYT& curves, int rows, const std::vector<double>& prices) {
   std::vector<std::vector<BidSupport>> supports(at(std::max(rows, 0)));
-  for (int r = 0; r < rows; ++r) supports[at(r)] = bp_bid_row_supports(curves.curve_at(r), prices, r);
-  return SparseBidMatrix(prices, std::move(supports));
+  std::vector<double> starting_volumes(at(std::max(rows, 0)));
+  for (int r = 0; r < rows; ++r) {
+    const XY& curve = curves.curve_at(r);
+    supports[at(r)] = bp_bid_row_supports(curve, prices, r);
+    starting_volumes[at(r)] = bp_bid_row_starting_volume(curve, prices, supports[at(r)]);
+  }
+  return SparseBidMatrix(prices, std::move(supports), std::move(starting_volumes));
 }
 
 namespace {
@@ -117,6 +131,10 @@ class SparseReduction {
         remaining_(matrix.columns()),
         target_(target) {
     for (int r = 0; r < matrix.rows(); ++r) {
+      if (matrix.steps_into_first_support(r)) {
+        bending_[at(matrix.supports(r).front().column - 1)].push_back(r);
+        largest_volume_ = std::max(largest_volume_, std::fabs(matrix.starting_volume(r)));
+      }
       for (const BidSupport& support : matrix.supports(r)) {
         bending_[at(support.column)].push_back(r);
         largest_volume_ = std::max(largest_volume_, std::fabs(support.volume));
@@ -295,6 +313,7 @@ bool all_finite(const SparseBidMatrix& matrix) {
     if (!std::isfinite(matrix.price(k))) return false;
   }
   for (int r = 0; r < matrix.rows(); ++r) {
+    if (!std::isfinite(matrix.starting_volume(r))) return false;
     for (const BidSupport& support : matrix.supports(r)) {
       if (!std::isfinite(support.volume)) return false;
     }

@@ -17,13 +17,21 @@ class SparseBidMatrix {
  public:
   using Support = BidSupport;
 
-  SparseBidMatrix(std::vector<double> prices, std::vector<std::vector<Support>> rows);
+  // `starting_volumes`: per row, the volume below its first support point
+  // (bp_bid_row_starting_volume).
+  SparseBidMatrix(std::vector<double> prices, std::vector<std::vector<Support>> rows,
+                  std::vector<double> starting_volumes);
 
   int rows() const { return static_cast<int>(rows_.size()); }
   int columns() const { return static_cast<int>(prices_.size()); }
   double price(int k) const { return prices_[static_cast<std::size_t>(k)]; }
   // Row r's support points, ascending by column.
   const std::vector<Support>& supports(int r) const { return rows_[static_cast<std::size_t>(r)]; }
+  // Row r's volume below its first support point.
+  double starting_volume(int r) const { return starting_volumes_[static_cast<std::size_t>(r)]; }
+  // Whether row r steps up into its first support point: then it bends at
+  // the column below that point too.
+  bool steps_into_first_support(int r) const;
 
   // The volume of row r at column k, and the cell's slope towards the next
   // support point (0 outside the supported stretch), as the full matrix
@@ -46,6 +54,7 @@ class SparseBidMatrix {
 
   std::vector<double> prices_;
   std::vector<std::vector<Support>> rows_;
+  std::vector<double> starting_volumes_;
   // Per row, the slope of each stretch from a support point to the next,
   // worked out once.
   std::vector<std::vector<double>> slopes_;

@@ -209,6 +209,8 @@ TEST_F(BpBidMatrices, EdgeCases) {
          return fill({{{10, 30}, {20, 40}, {5, 30}}, {{5, 30}, {12, 30.0000001}, {20, 40}}}, 2, {30, 40});
        },
        "30:10/1* 40:20/0* | 30:12/0.8* 40:20/0*"},
+      {"below a curve that starts flat, the volume it starts from, not the stretch's largest",
+       [&] { return fill({{{0, 30}, {10, 30}, {20, 40}}}, 1, {20, 30, 40}); }, "20:0/0 30:10/1* 40:20/0*"},
       {"columns between filled ones lie on the stretch, those above are flat",
        [&] { return fill({{{0, 10}, {40, 30}}}, 1, {10, 20, 30, 40}); }, "10:0/2* 20:20/2 30:40/0* 40:40/0"},
       {"a price 1e-7 off fills its column", [&] { return fill({{{5, 20.0000001}}}, 1, {20}); }, "20:5/0*"},

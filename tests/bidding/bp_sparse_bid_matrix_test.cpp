@@ -196,7 +196,7 @@ TEST_F(SparseBidMatrixTest, RefusesWhatTheFullMatrixRefuses) {
             "Price 30.000000 not found when filling in BP bid matrix for time t = 0");
   EXPECT_EQ(tarq_test::thrown_text([&] { bp_fill_sparse_bid_matrix(rows.curves, 2, rows.prices); }),
             "Index 1 out of bounds for XYT with 1 XYs");
-  const SparseBidMatrix empty({20, 30}, {});
+  const SparseBidMatrix empty({20, 30}, {}, {});
   EXPECT_EQ(tarq_test::thrown_text([&] { sparse_bid_matrix_reduced_columns(empty, 3); }),
             "Bid matrix price dimension is impossible to calculate for time step 0 since the matrix only has 0 rows");
 }
