@@ -86,6 +86,21 @@ TEST_F(CapabilityExample, PowerSystem) {
   expect_quiet();
 }
 
+// The power system has no reservoir: "save case" writes it all the same,
+// and the case read back in a fresh handle runs to the same plan.
+TEST_F(CapabilityExample, PowerSystemSavedAsACaseRunsAgain) {
+  load_example("power_system.yaml");
+  ASSERT_TRUE(command("save case power_system_case"));
+  TarqFree(lib);
+  lib = TarqInit(true, true);
+  use_plugin_folder();
+  ASSERT_TRUE(command("read model power_system_case.dat"));
+  ASSERT_TRUE(command("start sim 1"));
+  EXPECT_NEAR(sys().average_objective->grand_total, 7080.0, 1e-6);
+  expect_hours(object<tarq_thermal_unit>("thermal", "Gas").production, {0, 0, 20, 20}, "gas");
+  expect_hours(object<tarq_battery>("battery", "Store").energy, {0, 10, 20, 10, 0}, "stored");
+}
+
 // One generator of 10 to 40 MW serves Grid's 10 MW of FRR up and 5 MW of
 // FCR-N up, of which it may give 3 MW: it holds 13 MW of head-room and
 // sells the rest at 100; FCR-N falls 2 MW short every hour and is paid for

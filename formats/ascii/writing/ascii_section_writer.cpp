@@ -221,7 +221,9 @@ void TARQ_write_connection_data(tarq_sys* sys, std::FILE* file, const char* sepa
 }
 
 int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, int scenario) {
-  if (TARQ_get_n_reservoirs(sys) == 0) return 0;
+  // A model without reservoirs (a power system alone) is written too: its
+  // objects go out as declarations and attribute lines like every object
+  // without a section of its own.
   const std::string file_name = TARQ_add_default_extension(base_name, "dat", "system");
   int status = 0;
   std::FILE* file = open_model_file(sys, file_name, status);

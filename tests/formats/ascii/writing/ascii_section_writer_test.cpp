@@ -164,10 +164,14 @@ class SaveCase : public AsciiReaderTest {
   int copy_warnings = 0;
 };
 
-TEST_F(SaveCase, FileNamesFollowTheWordAndAModelWithoutReservoirsWritesNothing) {
+// A model without reservoirs (a power system alone) is written like any
+// other: the file holds its time section, where it used to be left out
+// without a word.
+TEST_F(SaveCase, FileNamesFollowTheWordAndAModelWithoutReservoirsIsWrittenToo) {
   ASSERT_EQ(read(time_section()), 0);
-  EXPECT_EQ(run(kSaveCase), 0);
-  EXPECT_FALSE(std::filesystem::exists("system.dat"));
+  EXPECT_EQ(run(kSaveCase, {"bare"}), 0);
+  const std::string bare = tarq_test::read_file("bare.dat");
+  EXPECT_NE(bare.find("OPTIMIZATION time"), std::string::npos) << bare.substr(0, 300);
 
   ASSERT_LE(read_source(), 3);
   EXPECT_EQ(run(kSaveCase), 0);
