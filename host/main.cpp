@@ -33,6 +33,7 @@
 #include <string>
 #include <string_view>
 
+#include "freed_memory.h"
 #include "tarq_command_file.h"
 #include "tarq_lib_interface.h"
 #include "tarq_options.h"
@@ -218,6 +219,9 @@ void name_log_file(TarqSystem* lib) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The solver allocates its work arrays anew at every solve and frees them
+  // at its end; without this every iteration faulted their pages in again.
+  tarq_host::keep_freed_memory();
   for (int i = 1; i < argc; ++i) {
     if (is_help(argv[i])) {
       std::fputs(kUsage, stdout);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/run/cascade_model.h"
+#include "host/freed_memory.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_cascade_chain <weeks> [<step>...]\n");
     return 2;
   }
+  // As the tarq host does: the solves' freed work arrays stay for the next.
+  tarq_host::keep_freed_memory();
   TarqSystem* lib = TarqInit(true, true);
   TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
   double at = cpu_seconds();

@@ -98,7 +98,6 @@ int channel_index(cpx_layer::ChannelKind kind) { return static_cast<int>(kind); 
 }  // namespace
 
 CPXENVptr CPXopenCPLEX(int* status_p) {
-  cpx_layer::keep_freed_memory();
   auto* env = new cpxenv;
   const cpx_layer::ChannelKind kinds[] = {cpx_layer::ChannelKind::results, cpx_layer::ChannelKind::warning,
                                           cpx_layer::ChannelKind::error, cpx_layer::ChannelKind::log};

@@ -252,10 +252,6 @@ struct ProgramNumbers {
 // every number is fit.
 std::string unfit_number(const ProgramNumbers& program);
 
-// Keeps the memory that solves free in the process for the next solve (once
-// per process; see cpx_memory.cpp).
-void keep_freed_memory();
-
 // Converts a bound of the CPX convention (|v| >= 1e20 infinite) to CLP's.
 double to_clp_bound(double value);
 // Error code when env or lp is null, else 0.

@@ -1,24 +1,24 @@
-// What the solver does with the memory a solve frees.
+// What the host's allocator does with the memory a solve frees.
 //
-// CLP allocates its work arrays (the scaled copies of the program, the
-// factorisation, the pricing weights: tens of megabytes at a week hourly,
-// hundreds at four weeks) at every solve and frees them at its end. glibc
-// hands such memory back to the system, by unmapping blocks above its mmap
-// threshold and by trimming the top of the heap, so every solve of a run
+// The solver (CLP) allocates its work arrays (the scaled copies of the
+// program, the factorisation, the pricing weights: tens of megabytes at a
+// week hourly, hundreds at four weeks) at every solve and frees them at its
+// end. glibc hands such memory back to the system, by unmapping blocks above
+// its mmap threshold and by trimming the top of the heap, so every solve
 // faulted all of its pages in again: some 20,000 page faults in a one-week
-// run, each a trip into the kernel that zeroes a page. The environment asks
-// glibc to keep that memory in the process for the next solve instead. The
-// process holds what its largest solve needed, which is what it needed at
-// its peak anyway.
+// run, each a trip into the kernel that zeroes a page. The host asks glibc to
+// keep that memory in the process for the next solve instead. The process
+// holds what its largest solve needed, which is what it needed at its peak
+// anyway.
+#include "freed_memory.h"
+
 #include <mutex>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
-#include "plugins/cplex/layer/cpx_internal.h"
-
-namespace cpx_layer {
+namespace tarq_host {
 
 namespace {
 
@@ -45,4 +45,4 @@ void keep_freed_memory() {
   });
 }
 
-}  // namespace cpx_layer
+}  // namespace tarq_host

@@ -1,4 +1,6 @@
-// The memory a solve frees stays in the process for the next solve.
+// The host keeps the memory a solve frees in the process for the next solve.
+#include "host/freed_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,8 +9,6 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-
-#include "plugins/cplex/layer/cpx_layer.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -24,12 +24,10 @@ namespace {
 #if defined(__GLIBC__) && !defined(TARQ_TEST_OWN_ALLOCATOR)
 // A work array of 24 MB, as a multi-week solve allocates: glibc's defaults
 // map it apart and unmap it when it is freed, so the next solve faults its
-// pages in again. Once an environment is open it comes from the heap and
-// stays there after it is freed.
-TEST(LayerMemory, AWorkArrayFreedByASolveStaysForTheNext) {
-  int status = -1;
-  CPXENVptr env = CPXopenCPLEX(&status);
-  ASSERT_NE(env, nullptr);
+// pages in again. Once the host has set its allocator it comes from the heap
+// and stays there after it is freed.
+TEST(HostFreedMemory, AWorkArrayFreedByASolveStaysForTheNext) {
+  tarq_host::keep_freed_memory();
 
   constexpr std::size_t kBytes = std::size_t{24} << 20;
   const struct mallinfo2 before = mallinfo2();
@@ -42,7 +40,6 @@ TEST(LayerMemory, AWorkArrayFreedByASolveStaysForTheNext) {
 
   EXPECT_EQ(held.hblkhd, before.hblkhd) << "the block was mapped apart from the heap";
   EXPECT_EQ(after.arena, held.arena) << "freeing the block trimmed the heap";
-  CPXcloseCPLEX(&env);
 }
 #endif
 
