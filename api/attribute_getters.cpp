@@ -19,7 +19,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_detail.h"
 #include "core/time/time_resolution.h"
-#include "core/time/time_steps.h"
+#include "core/time/time_units.h"
 #include "core/values/sy.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
@@ -638,11 +638,9 @@ bool TarqGetXytAttribute(TarqSystem* libSys, int object, int attribute, double& 
 
 namespace {
 
-constexpr double kSecondsPerHour = 3600.0;
-
-// Seconds in one time unit, by its code (2 second .. 6 week); 0 for any
-// other code.
-double unit_seconds(int code) { return step_hours(code, 1.0) * kSecondsPerHour; }
+// Seconds in one time unit, by its code; 0 for a unit without a fixed
+// length (a series may count in months).
+double unit_seconds(int code) { return is_fixed_time_unit(code) ? seconds_per_time_unit(code) : 0.0; }
 
 // True when the series' last point lies at or after the end of the model's
 // horizon. Such a point starts no step: a series fitted to the horizon ends

@@ -21,6 +21,7 @@
 #include "core/time/time_detail.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_routines.h"
+#include "core/time/time_units.h"
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
 #include "include/tarq_lib_interface.h"
@@ -30,9 +31,9 @@ namespace {
 constexpr int32_t kResolutionPeriod = 876000000;
 
 int32_t unit_code(const std::string& unit) {
-  if (unit == "hour") return 4;
-  if (unit == "minute") return 3;
-  if (unit == "second") return 2;
+  if (unit == "hour") return kTimeUnitHour;
+  if (unit == "minute") return kTimeUnitMinute;
+  if (unit == "second") return kTimeUnitSecond;
   throw std::invalid_argument(
       fmt::format("Unknown time unit: \"{:s}\" Should be one of : [\"second\", \"minute\", \"hour\"]", unit));
 }
@@ -65,14 +66,13 @@ void check_change_points(int n, const int* times, const double* lengths) {
   }
 }
 
-int64_t unit_seconds(int32_t unit) { return unit == 4 ? 3600 : unit == 3 ? 60 : 1; }
 
 // The number of steps the axis will have, counted without building it: an
 // axis longer than the settings allow (a mistyped year, a decade in seconds)
 // is refused before anything is allocated for it.
 void check_step_count(const tarq_sys& sys, const std::string& start, const std::string& end, int64_t horizon_seconds,
                       int32_t unit, int n, const int* times, const double* lengths) {
-  const double horizon = static_cast<double>(horizon_seconds) / static_cast<double>(unit_seconds(unit));
+  const double horizon = static_cast<double>(horizon_seconds) / seconds_per_time_unit(unit);
   double steps = 0.0;
   if (n == 0) steps = std::ceil(horizon);
   for (int i = 0; i < n; ++i) {

@@ -14,6 +14,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_routines.h"
+#include "core/time/time_units.h"
 #include "simulator/sim_build.h"
 #include "simulator/sim_input_checks.h"
 #include "simulator/sim_messages.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int kStopped = 4;
-constexpr int kSecondsUnit = 2;
 
 // An internal step that is not positive, or sub-steps beyond a 32-bit
 // count, would lay out no horizon or exhaust memory: refused before any
@@ -45,7 +45,7 @@ void check_internal_step(const SimulatorState& state) {
 // whole internal steps; a step shorter than one short step is one sub-step.
 // The layout stretches the last sub-step over what the fixed lengths leave.
 void count_substeps(SimulatorState& state, const TimeResolution& axis) {
-  const double unit = TARQ_sim_seconds_per_unit(axis.time_unit);
+  const double unit = seconds_per_time_unit(axis.time_unit);
   const double k = std::trunc(state.internal_step / state.short_step);
   state.substeps_per_step.assign(static_cast<std::size_t>(state.horizon_steps), 0);
   state.step_seconds.assign(static_cast<std::size_t>(state.horizon_steps), 0);
@@ -67,22 +67,12 @@ void count_substeps(SimulatorState& state, const TimeResolution& axis) {
 double longest_step_seconds(const TimeResolution& axis) {
   double longest = 0.0;
   for (double length : axis.step_lengths) longest = std::max(longest, length);
-  return longest * TARQ_sim_seconds_per_unit(axis.time_unit);
+  return longest * seconds_per_time_unit(axis.time_unit);
 }
 
 int abort_run(tarq_sys* system, const char* why) { return TARQ_mess_print_mess(system, kSimAborted, why); }
 
 }  // namespace
-
-double TARQ_sim_seconds_per_unit(std::int32_t time_unit) {
-  switch (time_unit) {
-    case 3: return 60.0;
-    case 4: return 3600.0;
-    case 5: return 86400.0;
-    case 6: return 604800.0;
-    default: return 1.0;
-  }
-}
 
 int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   SimulatorState* state = system->simulator_state.get();
@@ -102,7 +92,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
     state->output_resolution = static_cast<std::int32_t>(std::ceil(state->internal_step));
   }
   const tarq_global_settings& settings = *system->settings;
-  const double horizon = TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), kSecondsUnit);
+  const double horizon = TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), kTimeUnitSecond);
   if (!(horizon > 0.0 && horizon <= std::numeric_limits<std::int32_t>::max())) {
     const std::string text = fmt::format(
         "The simulator cannot simulate a horizon of {:.0f} sec: it must be longer than 0 and at most {:d} sec",

@@ -18,7 +18,3 @@ class tarq_sys;
 // TarqCoreException, and one for an object the simulator cannot simulate
 // yet, passes through.
 int TARQ_run_simulation(tarq_sys* system, std::int32_t s);
-
-// Seconds of one step length unit of a time axis (time-unit codes 2
-// second, 3 minute, 4 hour, 5 day, 6 week).
-double TARQ_sim_seconds_per_unit(std::int32_t time_unit);

@@ -12,6 +12,7 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_routines.h"
+#include "core/time/time_units.h"
 #include "core/values/time_series.h"
 
 namespace time_axis_detail {
@@ -173,6 +174,16 @@ std::vector<ChangePoint> points_in_use(const std::vector<ChangePoint>& points, i
 // Step lengths below 1 unit would make empty steps or divide by zero, and a
 // period without a point in force has no step length at all: such a series
 // is refused with an error message and builds no axis.
+// An axis counts in a unit of fixed length; a series in months, years or no
+// unit at all gives none.
+bool fixed_unit_for_axis(tarq_sys* system, int unit, const char* what) {
+  if (is_fixed_time_unit(unit)) return true;
+  const std::string text = fmt::format(
+      "{:s}: the time unit {:d} is not one of second, minute, hour, day or week; no time axis is built", what, unit);
+  TARQ_mess_print_mess(system, 3539, text.c_str());
+  return false;
+}
+
 bool usable_for_axis(tarq_sys* system, const std::vector<ChangePoint>& points, const char* what) {
   if (points.empty()) {
     const std::string text =
@@ -213,6 +224,7 @@ void tarq_sys::set_time_resolution(const std::string& start, const std::string& 
   if (!settings || !settings->time_resolution) return;
   const TimeSeries& series = *settings->time_resolution;
   const int unit = series.time_unit;
+  if (!fixed_unit_for_axis(this, unit, "Time resolution")) return;
   const int64_t from = units_between(series.start_text(), start.c_str(), unit);
   const int64_t to = units_between(series.start_text(), end.c_str(), unit);
   if (from < 0 || from >= to) return;
@@ -232,6 +244,7 @@ std::unique_ptr<TimeResolution> TARQ_time_axis_from_series(tarq_sys* system, con
   if (system == nullptr || series == nullptr || !system->settings) return nullptr;
   const tarq_global_settings& settings = *system->settings;
   const int unit = series->time_unit;
+  if (!fixed_unit_for_axis(system, unit, "Time axis of a step-length series")) return nullptr;
   // Positions count from the model start; the series may start before or after it.
   const int64_t shift = units_between(settings.start_time.c_str(), series->start_text(), unit);
   const int64_t to = units_between(settings.start_time.c_str(), settings.end_time.c_str(), unit);

@@ -9,13 +9,12 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_routines.h"
+#include "core/time/time_units.h"
 
 namespace {
 
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kMm3PerM3 = 1e-6;
-
-enum TimeUnitCode : int { kSecond = 2, kMinute = 3, kHour = 4, kDay = 5, kWeek = 6 };
 
 // Quantity unit codes of the unit keyword table.
 enum UnitCode : int {
@@ -125,14 +124,7 @@ int32_t step_number_end_inclusive(const TimeResolution* axis, int32_t a) {
 
 double step_hours(int u, double n) {
   const double length = n == 0.0 ? 1.0 : n;
-  switch (u) {
-    case kSecond: return length / 3600.0;
-    case kMinute: return length / 60.0;
-    case kHour: return length;
-    case kDay: return length * 24.0;
-    case kWeek: return length * 168.0;
-    default: return 0.0;
-  }
+  return length * seconds_per_time_unit(u) / kSecondsPerHour;
 }
 
 double flow_to_volume(int u, double n, double x) {
@@ -152,32 +144,32 @@ double TARQ_energy_to_power(int u, double n, double x) {
 }
 
 double TARQ_time_units_to_hours(double n, int u) {
-  if (u == kMinute) return n / 60.0;
-  if (u == kHour) return n;
+  if (u == kTimeUnitMinute) return n / 60.0;
+  if (u == kTimeUnitHour) return n;
   return 0.0;
 }
 
 double TARQ_time_units_to_minutes(double n, int u) {
-  if (u == kMinute) return n;
-  if (u == kHour) return n * 60.0;
+  if (u == kTimeUnitMinute) return n;
+  if (u == kTimeUnitHour) return n * 60.0;
   return 0.0;
 }
 
 double TARQ_convert_time_units(int target, double n, int source) {
-  if (target == kMinute && source == kMinute) return n;
-  if (target == kMinute && source == kHour) return n * 60.0;
-  if (target == kHour && source == kMinute) return n / 60.0;
-  if (target == kHour && source == kHour) return n;
+  if (target == kTimeUnitMinute && source == kTimeUnitMinute) return n;
+  if (target == kTimeUnitMinute && source == kTimeUnitHour) return n * 60.0;
+  if (target == kTimeUnitHour && source == kTimeUnitMinute) return n / 60.0;
+  if (target == kTimeUnitHour && source == kTimeUnitHour) return n;
   return 0.0;
 }
 
 double TARQ_convert_time_amount(int source, int target, double& amount) {
-  if (source == kMinute && target == kSecond) amount *= 60.0;
-  else if (source == kMinute && target == kHour) amount /= 60.0;
-  else if (source == kHour && target == kSecond) amount *= 3600.0;
-  else if (source == kHour && target == kMinute) amount *= 60.0;
-  else if (source == kSecond && target == kMinute) amount /= 60.0;
-  else if (source == kSecond && target == kHour) amount /= 3600.0;
+  if (source == kTimeUnitMinute && target == kTimeUnitSecond) amount *= 60.0;
+  else if (source == kTimeUnitMinute && target == kTimeUnitHour) amount /= 60.0;
+  else if (source == kTimeUnitHour && target == kTimeUnitSecond) amount *= 3600.0;
+  else if (source == kTimeUnitHour && target == kTimeUnitMinute) amount *= 60.0;
+  else if (source == kTimeUnitSecond && target == kTimeUnitMinute) amount /= 60.0;
+  else if (source == kTimeUnitSecond && target == kTimeUnitHour) amount /= 3600.0;
   return amount;
 }
 

@@ -3,7 +3,7 @@
 // a step starts, which step holds an offset, hour or time text, and the time
 // text of a step start).
 //
-// Time-unit codes: 2 second, 3 minute, 4 hour, 5 day, 6 week. Flows are in
+// Time-unit codes: core/time/time_units.h. Flows are in
 // m3/s and volumes in Mm3 (one m3/s held for h hours is h * 3600 * 1e-6
 // Mm3); power in MW, energy in MWh.
 #pragma once
@@ -16,15 +16,18 @@ struct TimeResolution;
 
 // ---- Conversions by time-unit code (u) and length in units (n) ----
 
-// Hours in n units of u; an n of 0 counts as 1; 0 for a code outside 2-6.
+// The five below take a time unit of a fixed length (time_units.h), as
+// every time axis has; any other code is refused with TarqCoreException.
+
+// Hours in n units of u; an n of 0 counts as 1.
 double step_hours(int u, double n);
-// Mm3 of a flow x (m3/s) over the step; 0 for a code outside 2-6.
+// Mm3 of a flow x (m3/s) over the step.
 double flow_to_volume(int u, double n, double x);
-// m3/s of a volume x (Mm3) over the step; 0 for a code outside 2-6.
+// m3/s of a volume x (Mm3) over the step.
 double volume_to_flow(int u, double n, double x);
-// MWh of a power x (MW) over the step; 0 for a code outside 2-6.
+// MWh of a power x (MW) over the step.
 double TARQ_power_to_energy(int u, double n, double x);
-// MW of an energy x (MWh) over the step; 0 for a code outside 2-6.
+// MW of an energy x (MWh) over the step.
 double TARQ_energy_to_power(int u, double n, double x);
 // n units of u in hours: minutes and hours only, 0 for other codes.
 double TARQ_time_units_to_hours(double n, int u);

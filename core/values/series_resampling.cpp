@@ -18,6 +18,7 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_routines.h"
 #include "core/time/time_steps.h"
+#include "core/time/time_units.h"
 #include "core/time/time_text_fields.h"
 #include "core/values/series_values.h"
 #include "core/values/time_series.h"
@@ -165,10 +166,7 @@ int32_t truncate_to_int32(double value) {
 
 // Seconds in one unit of a duration code (2 second ... 6 week); 0 for codes
 // without a fixed length.
-double unit_seconds(int32_t unit) {
-  constexpr double kSeconds[] = {0, 0, 1, 60, 3600, 86400, 604800};
-  return unit >= 0 && unit < static_cast<int32_t>(std::size(kSeconds)) ? kSeconds[unit] : 0.0;
-}
+double unit_seconds(int32_t unit) { return is_fixed_time_unit(unit) ? seconds_per_time_unit(unit) : 0.0; }
 
 // Factor that turns an amount in unit `from` into unit `to`; 1 when either
 // unit has no fixed length.

@@ -119,7 +119,6 @@ TEST_F(Driver, DayStepsAreSplitIntoSubStepsOfTheWholeDay) {
   ASSERT_EQ(state().substeps_per_step.size(), 1u);
   EXPECT_EQ(state().substeps_per_step[0], 4320);
   EXPECT_EQ(state().step_seconds[0], 86400);
-  EXPECT_EQ(TARQ_sim_seconds_per_unit(6), 604800.0);
 }
 
 // A builder that refuses its object leaves no record attached to it, and

@@ -5,13 +5,17 @@
 
 #include <limits>
 
+#include "core/time/time_units.h"
+
 namespace tarq_test {
 
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Time-unit codes of series and time axes.
-inline constexpr int kSecond = 2, kMinute = 3, kHour = 4, kDay = 5, kWeek = 6, kMonth = 7;
+// Time-unit codes of series and time axes; a month has no fixed length and
+// no axis counts in it.
+inline constexpr int kSecond = kTimeUnitSecond, kMinute = kTimeUnitMinute, kHour = kTimeUnitHour,
+                     kDay = kTimeUnitDay, kWeek = kTimeUnitWeek, kMonth = 7;
 
 // Unit codes of attribute values: Mm3, metre, percent, m3/s.
 inline constexpr int kUnitMm3 = 101;

@@ -22,7 +22,7 @@ using Steps = std::vector<int32_t>;
 
 namespace {
 
-using tarq_test::kMinute; using tarq_test::kHour;
+using tarq_test::kMinute; using tarq_test::kHour; using tarq_test::kMonth;
 
 // A step-length series: from each offset on, steps of the given length.
 std::unique_ptr<TimeSeries> step_series(const char* start, int unit, const std::vector<ChangePoint>& points) {
@@ -274,4 +274,28 @@ TEST_F(SystemAxisMessages, RefusalsAreReportedAsErrors) {
                 "Time resolution: from 02240101000000000 to 20240101000000000 the time axis would have 15778488 "
                 "steps, more than the 10000000 allowed; no time axis is built\n"}));
   EXPECT_NE(contents("messages.txt").find("ERROR: 3539\nTime resolution: the step length 0.5"), std::string::npos);
+}
+
+// A series counted in a unit without a fixed length (months; a unit code of
+// none) gives no time axis: it is refused where the axis is built, with the
+// unit named, and the axis already there stays.
+TEST_F(SystemAxisMessages, AUnitWithoutAFixedLengthBuildsNoAxis) {
+  const char* start = "20240101000000000";
+  sys_->settings->start_time = start;
+  sys_->settings->end_time = "20240101030000000";
+  sys_->settings->time_resolution = step_series(start, kHour, {{0, 1}});
+  sys_->set_time_resolution(start, "20240101030000000");
+  ASSERT_NE(sys_->time_resolution, nullptr);
+
+  sys_->settings->time_resolution = step_series(start, kMonth, {{0, 1}});
+  sys_->set_time_resolution(start, "20240101030000000");
+  EXPECT_EQ(sys_->time_resolution->time_unit, kHour) << "the earlier axis stays";
+  EXPECT_EQ(sys_->time_resolution->step_count, 3);
+  EXPECT_EQ(TARQ_time_axis_from_series(sys_.get(), step_series(start, 0, {{0, 1}}).get()), nullptr);
+  EXPECT_EQ(printed(),
+            (std::vector<std::string>{
+                "Time resolution: the time unit 7 is not one of second, minute, hour, day or week; no time axis is "
+                "built\n",
+                "Time axis of a step-length series: the time unit 0 is not one of second, minute, hour, day or week; "
+                "no time axis is built\n"}));
 }

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/time/time_units.h"
 #include "tests/support/test_numbers.h"
 
 namespace {
@@ -46,7 +48,37 @@ TEST(StepConversions, StepHours) {
   EXPECT_DOUBLE_EQ(step_hours(kSecond, 1800), 0.5);
   EXPECT_DOUBLE_EQ(step_hours(kDay, 2), 48.0);
   EXPECT_DOUBLE_EQ(step_hours(kWeek, 1), 168.0);
-  EXPECT_DOUBLE_EQ(step_hours(kMonth, 1), 0.0);
+}
+
+// One unit of each code, in seconds and as step hours: the simulator's
+// sub-steps and the optimisation's steps count the same length.
+TEST(StepConversions, EveryFixedUnitHasOneLength) {
+  struct Case {
+    int code;
+    double seconds;
+  };
+  const Case cases[] = {{kSecond, 1}, {kMinute, 60}, {kHour, 3600}, {kDay, 86400}, {kWeek, 604800}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_TRUE(is_fixed_time_unit(c.code));
+    EXPECT_EQ(seconds_per_time_unit(c.code), c.seconds);
+    EXPECT_EQ(step_hours(c.code, 7) * 3600.0, 7 * c.seconds);
+  }
+}
+
+// A code no time axis can have (a month, a year, none, garbage) is refused,
+// never read as a step of 0 hours or of 1 second.
+TEST(StepConversions, AUnitWithoutAFixedLengthIsRefused) {
+  for (const int code : {0, 1, kMonth, 8, -1, 108}) {
+    SCOPED_TRACE(code);
+    EXPECT_FALSE(is_fixed_time_unit(code));
+    EXPECT_THROW(seconds_per_time_unit(code), TarqCoreException);
+    EXPECT_THROW(step_hours(code, 1), TarqCoreException);
+    EXPECT_THROW(flow_to_volume(code, 1, 100), TarqCoreException);
+    EXPECT_THROW(volume_to_flow(code, 1, 0.36), TarqCoreException);
+    EXPECT_THROW(TARQ_power_to_energy(code, 1, 10), TarqCoreException);
+    EXPECT_THROW(TARQ_energy_to_power(code, 1, 10), TarqCoreException);
+  }
 }
 
 TEST(StepConversions, FlowVolumePowerEnergy) {
@@ -55,11 +87,6 @@ TEST(StepConversions, FlowVolumePowerEnergy) {
   EXPECT_DOUBLE_EQ(flow_to_volume(kMinute, 15, 100), 0.09);
   EXPECT_DOUBLE_EQ(TARQ_power_to_energy(kMinute, 30, 10), 5.0);
   EXPECT_DOUBLE_EQ(TARQ_energy_to_power(kMinute, 30, 5), 10.0);
-  // A unit that is no step length gives no step: nothing flows, nothing is divided by 0.
-  EXPECT_EQ(flow_to_volume(kMonth, 1, 100), 0.0);
-  EXPECT_EQ(volume_to_flow(kMonth, 1, 0.36), 0.0);
-  EXPECT_EQ(TARQ_power_to_energy(kMonth, 1, 10), 0.0);
-  EXPECT_EQ(TARQ_energy_to_power(kMonth, 1, 10), 0.0);
 }
 
 TEST(StepConversions, TimeUnits) {
