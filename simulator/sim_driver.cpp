@@ -81,6 +81,8 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   }
   TARQ_sim_clear_components(state);
   check_internal_step(*state);
+  // Every call's status counts: the run answers with the worst of them.
+  int status = 0;
   // No sub-step is longer than its horizon step: an internal step beyond
   // the longest step asks no more of the output steps than that step.
   if (std::min(state->internal_step, longest_step_seconds(*system->time_resolution)) > state->output_resolution) {
@@ -88,7 +90,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
         "It is not possible to have an output resolution in the simulator ({:d} sec) that is shorter than the "
         "internal simulator time steps ({:f} sec). Output resolution is set to internal time step length",
         state->output_resolution, state->internal_step);
-    TARQ_mess_print_mess(system, kSimDiagnosis, text.c_str());
+    status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kSimDiagnosis, text.c_str()));
     state->output_resolution = static_cast<std::int32_t>(std::ceil(state->internal_step));
   }
   const tarq_global_settings& settings = *system->settings;
@@ -97,7 +99,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
     const std::string text = fmt::format(
         "The simulator cannot simulate a horizon of {:.0f} sec: it must be longer than 0 and at most {:d} sec",
         horizon, std::numeric_limits<std::int32_t>::max());
-    return TARQ_mess_print_mess(system, kSimRefused, text.c_str());
+    return TARQ_worst_status(status, TARQ_mess_print_mess(system, kSimRefused, text.c_str()));
   }
   state->horizon_seconds = static_cast<std::int32_t>(horizon);
   // A resolution of 0 or below divides nothing: refused like any other.
@@ -106,7 +108,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
         "The output time steps of the simulator are {:d} sec, but this is not a whole number of time steps in the "
         "TARQ horizon ({:d} sec)",
         state->output_resolution, state->horizon_seconds);
-    return TARQ_mess_print_mess(system, kSimRefused, text.c_str());
+    return TARQ_worst_status(status, TARQ_mess_print_mess(system, kSimRefused, text.c_str()));
   }
   state->output_count = state->horizon_seconds / state->output_resolution;
   state->owner = system;
@@ -118,28 +120,35 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
 
   int errors = 0;
   int warnings = 0;
-  TARQ_test_model(system, s, errors, warnings);
-  if (errors > 0) return abort_run(system, "Simulation is aborted due to errors in model testing");
+  const int tested = TARQ_test_model(system, s, errors, warnings);
+  if (errors > 0) {
+    status = TARQ_worst_status(status, abort_run(system, "Simulation is aborted due to errors in model testing"));
+    return TARQ_worst_status(status, kStopped);
+  }
+  // The test's warnings count; a test that stops without errors found no
+  // reservoir to check, which the simulation itself does not need.
+  if (tested < kStopped) status = TARQ_worst_status(status, tested);
 
-  if (const int refused = TARQ_sim_check_inputs(*state, s); refused >= kStopped) return refused;
+  status = TARQ_worst_status(status, TARQ_sim_check_inputs(*state, s));
+  if (status >= kStopped) return status;
   TARQ_sim_prepare_vectors(state);
   state->quantity_count = 0;
-  const int built = TARQ_sim_build_components(state, s);
-  if (built >= kStopped) {
-    abort_run(system, "Simulation is aborted due to errors when creating simulator objects");
-    return built;
+  status = TARQ_worst_status(status, TARQ_sim_build_components(state, s));
+  if (status >= kStopped) {
+    return TARQ_worst_status(
+        status, abort_run(system, "Simulation is aborted due to errors when creating simulator objects"));
   }
   TARQ_sim_link_components(state);
   TARQ_sim_allocate_values(state);
   TARQ_sim_reset_values(state);
 
   const std::clock_t before = std::clock();
-  const int reported = TARQ_simulate_time_loop(state, s);
+  status = TARQ_worst_status(status, TARQ_simulate_time_loop(state, s));
   const std::clock_t after = std::clock();
   const auto milliseconds = static_cast<int>((after - before) * 1000 / CLOCKS_PER_SEC);
-  TARQ_mess_print_mess(system, kSimLoopTime, milliseconds);
+  status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kSimLoopTime, milliseconds));
 
   TARQ_sim_collect_results(state, s);
   TARQ_sim_objective_results(state, s);
-  return reported;
+  return status;
 }

@@ -157,11 +157,12 @@ int TARQ_sim_build_spill_gate(SimulatorState* state, ObjectRecord* record) {
 
 int TARQ_sim_build_percent_gate(SimulatorState* state, ObjectRecord* record, std::int32_t s) {
   GateRecord<SimPercentGate> gate(record);
+  int status = 0;  // the warning of a schedule taken as zero
   const TimeSeries* schedule = TARQ_gate_of(record)->function_set->schedule.get();
   if (schedule != nullptr && schedule->y_unit == kUnitPercent) {
     gate->percent_schedule = TARQ_sim_series_per_substep(state, schedule, s);
   } else {
-    TARQ_mess_print_mess(state->owner, kSimSetToZero, "schedule_percent", "gate", record->name);
+    status = TARQ_mess_print_mess(state->owner, kSimSetToZero, "schedule_percent", "gate", record->name);
     gate->percent_schedule.assign(static_cast<std::size_t>(state->substep_count), 0.0);
   }
   const XYN* functions = discharge_functions(record);
@@ -179,11 +180,12 @@ int TARQ_sim_build_percent_gate(SimulatorState* state, ObjectRecord* record, std
                                                 kPercentRowStep, level_step);
   link_below_reservoir_above(state, *gate, record);
   gate.file(state, state->percent_gates, "Schedule percent gate");
-  return 0;
+  return status;
 }
 
 int TARQ_sim_build_schedule_gate(SimulatorState* state, ObjectRecord* record, std::int32_t s) {
   GateRecord<SimScheduleGate> gate(record);
+  int status = 0;  // the warning of a schedule taken as zero
   const tarq_gate& object = *TARQ_gate_of(record);
   const TimeSeries* schedule = object.function_set->schedule.get();
   if (schedule != nullptr && schedule->y_unit == kUnitPercent) schedule = nullptr;
@@ -194,12 +196,12 @@ int TARQ_sim_build_schedule_gate(SimulatorState* state, ObjectRecord* record, st
   if (schedule != nullptr) {
     gate->scheduled_discharge = TARQ_sim_series_per_substep(state, schedule, s);
   } else {
-    TARQ_mess_print_mess(state->owner, kSimSetToZero, "schedule_m3s", "gate", record->name);
+    status = TARQ_mess_print_mess(state->owner, kSimSetToZero, "schedule_m3s", "gate", record->name);
     gate->scheduled_discharge.assign(static_cast<std::size_t>(state->substep_count), 0.0);
   }
   link_below_reservoir_above(state, *gate, record);
   gate.file(state, state->schedule_gates, "Schedule m3s gate");
-  return 0;
+  return status;
 }
 
 int TARQ_sim_build_gate(SimulatorState* state, ObjectRecord* record, std::int32_t s) {

@@ -256,6 +256,7 @@ int TARQ_sim_build_tunnel_network(SimulatorState* state, TunnelNetwork& network,
   TARQ_solve_tunnel_network(system, network);
   SimTunnelNetwork& record = *built;
   state->tunnel_networks.push_back(std::move(built));
+  int status = 0;
   for (const tarq_tunnel* tunnel : network.tunnels) {
     record.tunnel_flow.push_back(TARQ_sim_add_quantity(state, tunnel->name + " flow"));
     record.opening.push_back(tunnel_openings(*state, *tunnel, s));
@@ -264,7 +265,7 @@ int TARQ_sim_build_tunnel_network(SimulatorState* state, TunnelNetwork& network,
           "Tunnel {:s} has a gate_opening_curve, but no gate_opening_schedule has been set. Tunnel is assumed to be "
           "open in simulation.",
           tunnel->name);
-      TARQ_mess_print_mess(&system, kSimDiagnosis, text.c_str());
+      status = TARQ_worst_status(status, TARQ_mess_print_mess(&system, kSimDiagnosis, text.c_str()));
     }
   }
   for (const std::string& node : network.node_names) {
@@ -281,7 +282,7 @@ int TARQ_sim_build_tunnel_network(SimulatorState* state, TunnelNetwork& network,
                       &record.reservoir_volume_links}) {
     links->assign(network.reservoirs.size(), 0);
   }
-  return 0;
+  return status;
 }
 
 void TARQ_sim_link_tunnel_network(SimulatorState& state, SimTunnelNetwork& record) {

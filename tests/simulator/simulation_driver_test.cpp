@@ -4,6 +4,7 @@
 // of a refused object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,13 +88,60 @@ TEST_F(Driver, AModelTestingErrorStopsTheRunBeforeTheBuild) {
   reservoir:
     R: {max_vol: 10, lrl: 100, hrl: 90, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30, start_vol: 5}
 )");
-  ASSERT_TRUE(run("start tarqsim"));
+  EXPECT_FALSE(run("start tarqsim")) << "the run answers with the error's status";
   ASSERT_EQ(printed(1086).size(), 1u);
   EXPECT_EQ(printed(1086)[0], "Simulation is aborted due to errors in model testing\n");
   EXPECT_TRUE(state().quantity_names.empty());
   EXPECT_TRUE(state().reservoirs.empty());
   EXPECT_TRUE(printed(1063).empty());
   EXPECT_FALSE(reservoir("R").sim_storage);
+}
+
+// The run answers with the worst status of everything it called: a
+// diagnosis of the output step (2), a gate schedule taken as zero (3) and a
+// model-testing error (4) each reach the answer, and so does the worst of
+// two.
+TEST_F(Driver, TheRunAnswersWithTheWorstStatusOfItsParts) {
+  const char* reservoir = R"(model:
+  reservoir:
+    R: {max_vol: 10, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30, start_vol: 5}
+)";
+  const char* bad_reservoir = R"(model:
+  reservoir:
+    R: {max_vol: 10, lrl: 100, hrl: 90, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30, start_vol: 5}
+)";
+  const char* unscheduled_gate = R"(  gate:
+    G: {}
+connections:
+  - {from: R, to: G}
+)";
+  struct Case {
+    const char* what;
+    std::string model;
+    bool short_output_step;  // output step 20 s below the internal step of 30 s
+    int status;
+    int message;  // the message that carries it
+  };
+  const Case cases[] = {
+      {"clean", hourly_time(1) + kReservoirAndGate, false, 0, 1063},
+      {"output step raised", hourly_time(1) + kReservoirAndGate, true, 2, 3336},
+      {"schedule taken as zero", hourly_time(1) + reservoir + unscheduled_gate, false, 3, 1223},
+      {"both", hourly_time(1) + reservoir + unscheduled_gate, true, 3, 1223},
+      {"model testing error", hourly_time(1) + bad_reservoir, true, 4, 1086},
+  };
+  for (const Case& c : cases) {
+    renew();
+    load(c.model);
+    state().internal_step = 30.0;
+    state().output_resolution = c.short_output_step ? 20 : 60;
+    EXPECT_EQ(TARQ_run_simulation(&sys(), 0), c.status) << c.what;
+    EXPECT_EQ(printed(c.message).size(), 1u) << c.what;
+    const std::vector<std::string> diagnoses = printed(3336);
+    const auto raised = std::count_if(diagnoses.begin(), diagnoses.end(), [](const std::string& text) {
+      return text.starts_with("It is not possible to have an output resolution");
+    });
+    EXPECT_EQ(raised, c.short_output_step ? 1 : 0) << c.what;
+  }
 }
 
 TEST_F(Driver, ARunRegistersItsQuantitiesInBuildOrderAndReportsTheLoopTime) {

@@ -263,7 +263,7 @@ TEST_F(Waterways, RiversWithoutAUsableDescriptionWarnOrAreRefused) {
         - {ref: 1, x: [90, 100], y: [0, 200]}
         - {ref: 2, x: [90, 100], y: [0, 300]}
 )" + connection);
-  EXPECT_EQ(TARQ_run_simulation(&sys(), 0), 0);
+  EXPECT_EQ(TARQ_run_simulation(&sys(), 0), 2) << "the warning's kind is the run's status";
   ASSERT_EQ(simulator_warnings().size(), 1u);
   EXPECT_EQ(simulator_warnings()[0], "River R has an up_head_flow_curve with more than one curve, but no "
                               "gate_opening_schedule set. Only the first curve is used\n");
@@ -277,7 +277,7 @@ TEST_F(Waterways, RiversWithoutAUsableDescriptionWarnOrAreRefused) {
   renew();
   load(reservoir_a + "    R: {upstream_elevation: 95}\n" + connection);
   river("R").flow = hourly({6.0, 6.0});
-  EXPECT_EQ(TARQ_run_simulation(&sys(), 0), 0);
+  EXPECT_EQ(TARQ_run_simulation(&sys(), 0), 2) << "the warning's kind is the run's status";
   ASSERT_EQ(simulator_warnings().size(), 1u);
   EXPECT_EQ(simulator_warnings()[0], "River R has no defined flow_schedule or flow functions based on reservoir level. A "
                               "flow schedule based on the flow attribute is set for the simulation\n");
