@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,9 +141,18 @@ TEST_F(BpCurveCommands, OptionsSetTheCurveSettings) {
   EXPECT_EQ(g1().production_schedule->get_value(0, 0), 10.0);
 }
 
+// An efficiency curve of one point cannot be interpolated: the command
+// throws, naming the curve, the generator and the count, and stores nothing.
 TEST_F(BpCurveCommands, AnEfficiencyCurveOfOnePointLeavesNoCurves) {
+  const XY turbine = g1().turb_eff_curves->curve(0);
   g1().turb_eff_curves->curve(0).set_xy({10.0}, {80.0});
-  EXPECT_NE(thrown(kCreateBpCurves, {"0"}), "no exception");
+  EXPECT_EQ(thrown(kCreateBpCurves, {"0"}), "A curve in turb_eff_curves on generator G1 has too few points (1)");
+  EXPECT_FALSE(sys.bp_curves_created);
+  EXPECT_EQ(plant_p().best_profit_mc, nullptr);
+
+  g1().turb_eff_curves->curve(0) = turbine;
+  g1().gen_eff_curve = std::make_unique<XY>(std::vector<double>{10.0}, std::vector<double>{98.0}, 104, 103);
+  EXPECT_EQ(thrown(kCreateBpCurves, {"0"}), "The gen_eff_curve on generator G1 has too few points (1)");
   EXPECT_FALSE(sys.bp_curves_created);
   EXPECT_EQ(plant_p().best_profit_mc, nullptr);
 }

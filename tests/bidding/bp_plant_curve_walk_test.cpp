@@ -182,15 +182,32 @@ TEST_F(BpPlantCurveWalk, PricesApartByFloatNoiseWalkAsEqualPrices) {
   }
 }
 
+// With nowhere to walk, the curve is the running point itself: G1 at 12 MW
+// and 12 m3/s, average and marginal cost 36, and no commitment cost (the
+// start of the walk costs nothing, whatever the point carried); the
+// combination's own list keeps its price.
 TEST_F(BpPlantCurveWalk, TheOnlyPointOfTheOnlyCombinationIsTheWholeCurve) {
   BpPlantStep step;
   step.combinations.resize(1);
   step.combinations[0].generators = {true, false};
-  step.combinations[0].best_profit_points = {walk_point(0, 0, 12, 12, 36, 36)};
+  BpPoint only = walk_point(0, 0, 12, 12, 36, 36);
+  only.commitment_cost = 7.0;
+  step.combinations[0].best_profit_points = {only};
   for (int mode : {0, 1, 2}) {
     step.plant_points.clear();
     bp_walk_plant_curve(&sys, station, 0, 0, step, step.combinations[0].best_profit_points[0], mode);
-    EXPECT_EQ(step.plant_points.size(), 1u) << mode;
+    ASSERT_EQ(step.plant_points.size(), 1u) << mode;
+    const BpPoint& p = step.plant_points[0];
+    EXPECT_EQ(p.combination, 0) << mode;
+    EXPECT_EQ(p.index, 0) << mode;
+    EXPECT_EQ(p.production, 12.0) << mode;
+    EXPECT_EQ(p.discharge, 12.0) << mode;
+    EXPECT_EQ(p.average_cost, 36.0) << mode;
+    EXPECT_EQ(p.marginal_cost, 36.0) << mode;
+    EXPECT_EQ(p.commitment_cost, 0.0) << mode;
+    EXPECT_EQ(p.generator_productions, (std::vector<double>{12.0, 0.0})) << mode;
+    EXPECT_EQ(p.needle_combinations, (std::vector<int>{0, 0})) << mode;
+    EXPECT_EQ(step.combinations[0].best_profit_points[0].marginal_cost, 36.0) << mode;
   }
 }
 
