@@ -12,6 +12,7 @@
 #include "core/values/xy.h"
 #include "records/tunnel/tunnel_network.h"
 #include "simulator/sim_delay.h"
+#include "simulator/sim_driver.h"
 #include "simulator/sim_junction.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_tunnel_network.h"
@@ -308,7 +309,8 @@ TEST_F(PlantWaterways, ATunnelCarriesThePlantsFlowWithItsLoss) {
   ASSERT_EQ(printed(3336).size(), 1u);
   EXPECT_EQ(printed(3336)[0],
             "Tunnel T has a gate_opening_curve, but no gate_opening_schedule has been set. Tunnel is assumed to be open "
-            "in simulation.\n");
+            "in simulation.\n");  EXPECT_EQ(TARQ_run_simulation(&sys(), 0), 2) << "the tunnel's diagnosis is the run's status";
+  EXPECT_EQ(printed(3336).size(), 2u);
 }
 
 // The first solve before the model test: a flagged production schedule
