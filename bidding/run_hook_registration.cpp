@@ -1,7 +1,7 @@
 // The schedule and efficiency-curve preparations offer themselves to the
 // run driver, which may not include them.
-#include "bidding/efficiency_curve_check.h"
-#include "bidding/ref_prod_schedules.h"
+#include "bidding/best_profit/efficiency_curve_check.h"
+#include "bidding/best_profit/ref_prod_schedules.h"
 #include "lp/run_hooks.h"
 
 namespace {

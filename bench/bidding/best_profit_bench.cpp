@@ -7,10 +7,10 @@
 #include <numeric>
 #include <vector>
 
-#include "bidding/bp_curve_run.h"
-#include "bidding/bp_load_distribution.h"
-#include "bidding/bp_plant_model.h"
-#include "bidding/bp_work_records.h"
+#include "bidding/best_profit/bp_curve_run.h"
+#include "bidding/best_profit/bp_load_distribution.h"
+#include "bidding/best_profit/bp_plant_model.h"
+#include "bidding/best_profit/bp_work_records.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 #include "records/plant/plant.h"

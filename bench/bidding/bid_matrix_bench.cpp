@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "api/tarq_lib_system.h"
-#include "bidding/bid_matrices.h"
-#include "bidding/bid_matrix.h"
-#include "bidding/bid_matrix_columns.h"
-#include "bidding/bp_bid_matrix_fill.h"
-#include "bidding/bp_sparse_bid_matrix.h"
+#include "bidding/bid_matrix/bid_group_matrices.h"
+#include "bidding/bid_matrix/full_bid_matrix.h"
+#include "bidding/bid_matrix/price_columns.h"
+#include "bidding/bid_matrix/best_profit_matrix_fill.h"
+#include "bidding/bid_matrix/sparse_bid_matrix.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/xy.h"

@@ -13,8 +13,8 @@
 
 #include "api/record_links.h"
 #include "api/tarq_lib_system.h"
-#include "bidding/bp_plant_model.h"
-#include "bidding/efficiency_curve_check.h"
+#include "bidding/best_profit/bp_plant_model.h"
+#include "bidding/best_profit/efficiency_curve_check.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"

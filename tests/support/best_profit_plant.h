@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "bidding/bp_work_records.h"
-#include "bidding/efficiency_curve_check.h"
+#include "bidding/best_profit/bp_work_records.h"
+#include "bidding/best_profit/efficiency_curve_check.h"
 #include "core/values/gravity.h"
 #include "tests/support/model_testing_fixture.h"
 #include "tests/support/reservoir_model.h"

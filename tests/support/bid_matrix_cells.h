@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "bidding/bid_matrix.h"
+#include "bidding/bid_matrix/full_bid_matrix.h"
 
 namespace tarq_test {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bidding/efficiency_curve_check.h"
+#include "bidding/best_profit/efficiency_curve_check.h"
 #include "core/settings/global_settings.h"
 #include "core/values/gravity.h"
 #include "core/values/time_series.h"

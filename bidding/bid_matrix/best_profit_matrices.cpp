@@ -1,0 +1,267 @@
+// Bid matrices from best-profit curves; see best_profit_matrices.h.
+#include "bidding/bid_matrix/best_profit_matrices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "attributes/catalogue/units.h"
+#include "bidding/bid_matrix/price_columns.h"
+#include "bidding/bid_matrix/best_profit_matrix_fill.h"
+#include "bidding/best_profit/bp_curve_run.h"
+#include "bidding/bid_matrix/sparse_bid_matrix.h"
+#include "bidding/bp_tolerances.h"
+#include "core/connections/object_tables.h"
+#include "core/messages/messages.h"
+#include "core/object_record.h"
+#include "core/settings/global_settings.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "core/time/time_resolution.h"
+#include "core/values/xy.h"
+#include "core/values/xyt.h"
+#include "records/market/bid_group.h"
+#include "records/plant/plant.h"
+
+namespace {
+
+constexpr int kBidMatrixDiagnosisWarning = 3336;
+// A market takes no fewer price columns than the lowest, the highest and one
+// between them.
+constexpr int kLeastColumns = 3;
+// Flat stretches of a marginal-cost curve are tilted by this much.
+constexpr double kPriceRise = 1e-4;
+// "/interpolate" lays at most about this many whole-number prices.
+constexpr double kMostInterpolatedSteps = 10000.0;
+// "/merge" keeps a price only this far above the last one kept.
+constexpr double kMergeGap = 1.0;
+constexpr double kNothingKept = -1e20;
+
+using PlantList = std::vector<ObjectRecord*>;
+
+const tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<const tarq_plant*>(record->object); }
+
+// Ascending and distinct; a price that is not a number has no place on an
+// axis (a curve point at it finds no column when the matrix is filled).
+std::vector<double> price_axis(std::vector<double> prices) {
+  prices.erase(std::remove_if(prices.begin(), prices.end(), [](double p) { return std::isnan(p); }), prices.end());
+  std::sort(prices.begin(), prices.end());
+  prices.erase(std::unique(prices.begin(), prices.end()), prices.end());
+  return prices;
+}
+
+// The matrix's columns: prices that differ by float noise alone (within the
+// price tolerance of the lowest of them) are one column, at the lowest,
+// which the filling gives the largest volume offered at any of them. Two
+// columns a market reads as one price would otherwise be sent.
+std::vector<double> prices_of(const XYT& curves) {
+  std::vector<double> prices;
+  for (int32_t i = 0; i < curves.size(); ++i) {
+    const std::vector<double>& y = curves.curve_at(i).y();
+    prices.insert(prices.end(), y.begin(), y.end());
+  }
+  std::vector<double> columns;
+  for (const double price : price_axis(std::move(prices))) {
+    if (columns.empty() || price - columns.back() > kBpPriceTolerance) columns.push_back(price);
+  }
+  return columns;
+}
+
+// Whether two neighbouring curve points are one point.
+bool same_point(double x0, double y0, double x1, double y1) {
+  return std::fabs(x1 - x0) < kBpVolumeTolerance && std::fabs(y1 - y0) <= kBpPriceTolerance;
+}
+
+// The curve without the points that repeat the last point kept (a vertical
+// step of no height, a horizontal one of no width), or null when it has
+// none. Such a repeat would end a flat stretch where the stretch cannot rise.
+std::unique_ptr<XY> without_repeated_points(const XY& curve) {
+  const std::vector<double>& x = curve.x();
+  const std::vector<double>& y = curve.y();
+  std::vector<std::size_t> kept;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    if (kept.empty() || !same_point(x[kept.back()], y[kept.back()], x[k], y[k])) kept.push_back(k);
+  }
+  if (kept.size() == x.size()) return nullptr;
+  auto thinned = std::make_unique<XY>(curve.reference_value());
+  thinned->set_units(curve.x_unit(), curve.y_unit());
+  for (const std::size_t k : kept) thinned->add_point(x[k], y[k]);
+  return thinned;
+}
+
+// Per relative step, the sum of the plants' rising curves, and the number of
+// rows that can be read from them.
+struct SummedCurves {
+  XYT curves;
+  int rows = 0;
+};
+
+SummedCurves sum_plant_curves(tarq_sys* system, const PlantList& plants, int first, int last) {
+  const int count = last - first + 1;
+  SummedCurves summed{XYT(count), count};
+  for (int i = 0; i < count; ++i) {
+    std::vector<std::unique_ptr<XY>> step_curves;
+    bool lacking = false;
+    for (const ObjectRecord* record : plants) {
+      const XYT* mc = plant_of(record).best_profit_mc.get();
+      if (mc == nullptr || mc->empty()) continue;
+      const XY* curve = mc->find_time_index(first + i);
+      if (curve == nullptr || curve->empty()) {
+        lacking = true;
+        continue;
+      }
+      step_curves.push_back(bp_copy_curve_rising(*curve));
+    }
+    if (lacking) {
+      summed.rows = i;
+      break;
+    }
+    if (std::unique_ptr<XY> sum = bp_sum_curves(step_curves)) summed.curves.add_at_step(system, std::move(sum), i);
+  }
+  return summed;
+}
+
+// Whole-number prices from below the lowest to above the highest price, one
+// apart, or further apart where that would make more than about 10000.
+std::vector<double> whole_number_prices(const std::vector<double>& prices) {
+  const double low = std::floor(prices.front());
+  const double high = std::ceil(prices.back());
+  const double span = high - low;
+  if (!std::isfinite(span)) {
+    throw TarqCoreException("Unable to interpolate the bid matrix on whole-number prices from {:f} to {:f}",
+                            prices.front(), prices.back());
+  }
+  const double step = span > kMostInterpolatedSteps ? std::ceil(span / kMostInterpolatedSteps) : 1.0;
+  const auto count = static_cast<std::int64_t>(std::floor(span / step)) + 1;
+  std::vector<double> whole;
+  for (std::int64_t k = 0; k < count; ++k) whole.push_back(low + static_cast<double>(k) * step);
+  return whole;
+}
+
+// The prices at least 1.0 above the last one kept, from the lowest up; the
+// lowest and the highest alone when no more than two would be kept.
+std::vector<double> merged_prices(const std::vector<double>& prices) {
+  std::vector<double> kept;
+  double last_kept = kNothingKept;
+  for (const double price : prices) {
+    if (price < last_kept + kMergeGap) continue;
+    kept.push_back(price);
+    last_kept = price;
+  }
+  if (kept.size() <= 2) return {prices.front(), prices.back()};
+  return kept;
+}
+
+// One curve of (volume, price) points per row, stored from model step first.
+std::unique_ptr<XYT> matrix_curves(tarq_sys* system, const BidMatrix& matrix, int first) {
+  auto curves = std::make_unique<XYT>(matrix.rows());
+  for (int r = 0; r < matrix.rows(); ++r) {
+    const std::vector<BidPoint>& row = matrix.cells[static_cast<std::size_t>(r)];
+    auto curve = std::make_unique<XY>(static_cast<int32_t>(row.size()), unit::MW, unit::NOK_MW);
+    for (std::size_t k = 0; k < row.size(); ++k) curve->set_point(static_cast<int32_t>(k), row[k].volume, row[k].price);
+    curves->add_at_step(system, std::move(curve), first + r);
+  }
+  return curves;
+}
+
+void store_matrix(const PlantList& plants, std::unique_ptr<XYT> matrix) {
+  auto& plant = *static_cast<tarq_plant*>(plants.front()->object);
+  if (plant.bid_group != nullptr) {
+    plant.bid_group->best_profit_bid_matrix = std::move(matrix);
+  } else {
+    plant.best_profit_bid_matrix = std::move(matrix);
+  }
+}
+
+// The plants whose curves make one matrix: each bid group's, or each plant
+// alone when there are no groups.
+std::vector<PlantList> plant_lists(tarq_sys* system) {
+  std::vector<PlantList> lists;
+  if (!system->bid_groups.empty()) {
+    for (const auto& group : system->bid_groups) lists.push_back(group->member_records);
+    return lists;
+  }
+  const ObjectRecordTable& plants = system->object_tables.plants;
+  for (int i = 0; i < plants.count; ++i) lists.push_back({plants.slots[static_cast<std::size_t>(i)]});
+  return lists;
+}
+
+}  // namespace
+
+void bp_reduce_price_columns(tarq_sys* system, int start, int end, bool interpolate, bool merge) {
+  int columns = system->settings->bp_bid_matrix_points;
+  if (columns < kLeastColumns) {
+    const std::string text = fmt::format(
+        "Unable to reduce the number of bid matrix price columns below 3, {:d} was specified.", columns);
+    TARQ_mess_print_mess(system, kBidMatrixDiagnosisWarning, text.c_str());
+    columns = kLeastColumns;
+  }
+  if (system->time_resolution == nullptr) return;
+  const BpStepRange steps = bp_steps_of_hours(*system->time_resolution, start, end);
+  for (const PlantList& plants : plant_lists(system)) {
+    bp_bid_matrix_for_plants(system, plants, steps.first, steps.last, interpolate, merge, columns);
+  }
+}
+
+void bp_bid_matrix_for_plants(tarq_sys* system, const PlantList& plants, int first, int last, bool interpolate,
+                              bool merge, int columns) {
+  if (static_cast<std::int64_t>(last) - first < -1) {
+    throw TarqCoreException("Unable to calculate bid matrix when start time index {:d} is after end time intex {:d}",
+                            first, last);
+  }
+  if (plants.empty()) return;
+  const SummedCurves summed = sum_plant_curves(system, plants, first, last);
+  const std::vector<double> prices = prices_of(summed.curves);
+  if (prices.empty() || summed.rows == 0) return;
+  // Held in row form: the full matrix would hold a cell for every price of
+  // every step in every row.
+  const SparseBidMatrix filled = bp_fill_sparse_bid_matrix(summed.curves, summed.rows, prices);
+  BidMatrix matrix;
+  if (interpolate || merge) {
+    // Whole-number or thinned prices: a bounded number of columns.
+    matrix = interpolate ? bid_matrix_interpolate_prices(filled, whole_number_prices(prices))
+                         : bid_matrix_merge_prices(filled, merged_prices(prices));
+    bid_matrix_reduce_columns(matrix, columns);
+  } else {
+    matrix = filled.cells_of(sparse_bid_matrix_reduced_columns(filled, columns));
+  }
+  store_matrix(plants, matrix_curves(system, matrix, first));
+}
+
+std::unique_ptr<XY> bp_sum_curves(const std::vector<std::unique_ptr<XY>>& curves) {
+  if (curves.empty()) return nullptr;
+  if (curves.size() == 1) return std::make_unique<XY>(*curves.front());
+  std::vector<double> all;
+  for (const auto& curve : curves) all.insert(all.end(), curve->y().begin(), curve->y().end());
+  const std::vector<double> prices = price_axis(std::move(all));
+  auto sum = std::make_unique<XY>(static_cast<int32_t>(prices.size()), curves.front()->x_unit(),
+                                  curves.front()->y_unit());
+  for (std::size_t k = 0; k < prices.size(); ++k) {
+    double volume = 0.0;
+    for (const auto& curve : curves) {
+      if (!curve->empty()) volume += curve->x_at(false, prices[k]);
+    }
+    sum->set_point(static_cast<int32_t>(k), volume, prices[k]);
+  }
+  return sum;
+}
+
+std::unique_ptr<XY> bp_copy_curve_rising(const XY& curve) {
+  std::unique_ptr<XY> copy = without_repeated_points(curve);
+  if (copy == nullptr) copy = std::make_unique<XY>(curve);
+  const std::vector<double>& x = copy->x();
+  std::span<double> y = copy->y_values();
+  for (std::size_t k = 0; k + 1 < y.size(); ++k) {
+    const bool flat = std::fabs(y[k + 1] - y[k]) <= kBpPriceTolerance;
+    if (!flat || !(std::fabs(x[k + 1] - x[k]) >= kBpVolumeTolerance)) continue;
+    const double raised = y[k + 1] + kPriceRise;
+    y[k + 1] = k + 2 < y.size() && raised > y[k + 2] ? (y[k + 1] + y[k + 2]) / 2 : raised;
+  }
+  return copy;
+}

@@ -1,0 +1,46 @@
+// The action of "print bp_bid_matrix", registered with the command layer
+// while the library loads: the bid matrices of the best-profit curves, which
+// "create bp_curves" must have made first.
+#include <optional>
+#include <string>
+
+#include "bidding/bid_matrix/best_profit_matrices.h"
+#include "bidding/best_profit/bp_command_range.h"
+#include "commands/command_actions.h"
+#include "commands/command_record.h"
+#include "commands/command_refusal.h"
+#include "commands/option_codes.h"
+#include "core/messages/messages.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+
+namespace {
+
+namespace O = option_code;
+
+constexpr int32_t kPrintBpBidMatrix = 1146;
+constexpr int kCurvesMissing = 3542;
+
+constexpr BpRangeTexts kBidMatrixTexts{"Start time for BP bid matrix creation is negative: {:d}",
+                                       "End time {:d} for BP bid matrix creation is lower than start time {:d}"};
+
+int print_bp_bid_matrix(CommandCall& call) {
+  tarq_sys* system = call.system;
+  if (!system->bp_curves_created) {
+    TARQ_mess_print_mess(system, kCurvesMissing);
+    return TARQ_cmd_refuse_options(call);
+  }
+  const std::optional<BpHourRange> hours = bp_read_hour_range(call, kBidMatrixTexts);
+  if (!hours) return 0;
+  const bool interpolate = call.option_given(O::kInterpolate);
+  const bool merge = !interpolate && call.option_given(O::kMerge);
+  bp_reduce_price_columns(system, hours->first, hours->last, interpolate, merge);
+  return 0;
+}
+
+[[maybe_unused]] const bool registered = [] {
+  TARQ_cmd_register_action(kPrintBpBidMatrix, print_bp_bid_matrix);
+  return true;
+}();
+
+}  // namespace
