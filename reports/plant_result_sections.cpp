@@ -20,7 +20,7 @@
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
-#include "reports/plant_quantities.h"
+#include "results/production/plant_quantities.h"
 #include "reports/result_sections.h"
 #include "reports/result_series_file.h"
 #include "reports/water_value_differences.h"

@@ -17,7 +17,7 @@
 #include "records/plant/plant.h"
 #include "records/power_system/network_area_table.h"
 #include "records/reserve/reserve_group.h"
-#include "reports/plant_quantities.h"
+#include "results/production/plant_quantities.h"
 #include "reports/result_sections.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "objects/groups/production_group_lp.h"
 #include "objects/groups/volume_constraint_lp.h"
 #include "objects/market/contracts.h"
-#include "objects/market/multi_object_lp.h"
+#include "objects/multi_object/multi_object_lp.h"
 #include "objects/power_system/battery_lp.h"
 #include "objects/power_system/busbar_lp.h"
 #include "objects/power_system/lines_lp.h"

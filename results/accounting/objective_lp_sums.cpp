@@ -14,7 +14,7 @@
 #include "lp/lp_kinds.h"
 #include "lp/lp_matrix.h"
 #include "objects/generator/generator_lp.h"
-#include "objects/groups/multi_object_kinds.h"
+#include "objects/multi_object/multi_object_kinds.h"
 #include "records/groups/multi_object_restriction.h"
 #include "records/plant/plant.h"
 #include "records/objective.h"

@@ -30,7 +30,7 @@
 #include "records/river/river.h"
 #include "records/scenario.h"
 #include "records/tunnel/tunnel.h"
-#include "reports/plant_quantities.h"
+#include "results/production/plant_quantities.h"
 #include "reports/result_sections.h"
 #include "reports/result_series_file.h"
 #include "reports/sim_series_files.h"

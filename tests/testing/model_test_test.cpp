@@ -14,7 +14,7 @@
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
 #include "core/connections/object_tables.h"
-#include "objects/groups/multi_object_restrictions.h"
+#include "objects/multi_object/multi_object_restrictions.h"
 #include "records/river/river.h"
 #include "records/scenario.h"
 #include "tests/support/model_testing_fixture.h"

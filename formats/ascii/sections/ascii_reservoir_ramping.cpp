@@ -14,8 +14,8 @@
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_period_block.h"
 #include "formats/ascii/reading/ascii_section_support.h"
-#include "objects/groups/multi_object_kinds.h"
-#include "objects/groups/multi_object_restrictions.h"
+#include "objects/multi_object/multi_object_kinds.h"
+#include "objects/multi_object/multi_object_restrictions.h"
 #include "objects/groups/named_object_lists.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "formats/ascii/reading/ascii_section_names.h"
 #include "formats/ascii/sections/ascii_restriction_sections.h"
 #include "formats/ascii/writing/ascii_block_writers.h"
-#include "objects/groups/multi_object_kinds.h"
-#include "objects/groups/multi_object_restrictions.h"
+#include "objects/multi_object/multi_object_kinds.h"
+#include "objects/multi_object/multi_object_restrictions.h"
 #include "records/groups/multi_object_restriction.h"
 #include "records/groups/named_object_list.h"
 

@@ -10,7 +10,7 @@
 #include "results/penalties/multi_object_penalty_report.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
-#include "tests/objects/market/multi_object_fixture.h"
+#include "tests/objects/multi_object/multi_object_fixture.h"
 
 namespace multi_object_penalty_report_test {
 

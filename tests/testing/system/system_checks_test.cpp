@@ -11,8 +11,8 @@
 
 #include "core/settings/global_settings.h"
 #include "objects/cut/cut_groups.h"
-#include "objects/groups/multi_object_kinds.h"
-#include "objects/groups/multi_object_restrictions.h"
+#include "objects/multi_object/multi_object_kinds.h"
+#include "objects/multi_object/multi_object_restrictions.h"
 #include "objects/groups/named_object_lists.h"
 #include "objects/market/markets.h"
 #include "records/cut/cut_group.h"

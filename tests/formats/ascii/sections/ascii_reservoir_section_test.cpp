@@ -11,7 +11,7 @@
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
-#include "objects/groups/multi_object_restrictions.h"
+#include "objects/multi_object/multi_object_restrictions.h"
 #include "objects/groups/named_object_lists.h"
 #include "records/groups/named_object_list.h"
 #include "records/reservoir/cut_correction.h"

@@ -7,7 +7,7 @@
 
 #include "core/connections/object_tables.h"
 #include "core/object_record.h"
-#include "objects/groups/multi_object_kinds.h"
+#include "objects/multi_object/multi_object_kinds.h"
 #include "records/groups/multi_object_restriction.h"
 #include "records/groups/named_object_list.h"
 #include "records/market/contract.h"

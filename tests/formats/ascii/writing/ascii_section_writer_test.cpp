@@ -27,7 +27,7 @@
 #include "records/power_system/thermal.h"
 #include "records/reservoir/reservoir.h"
 #include "include/tarq_yaml.h"
-#include "objects/groups/multi_object_kinds.h"
+#include "objects/multi_object/multi_object_kinds.h"
 #include "records/groups/multi_object_restriction.h"
 #include "tests/formats/ascii/ascii_test_support.h"
 #include "tests/support/yaml_model_data.h"

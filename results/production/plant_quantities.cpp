@@ -1,4 +1,4 @@
-#include "reports/plant_quantities.h"
+#include "results/production/plant_quantities.h"
 
 #include <cmath>
 #include <cstddef>

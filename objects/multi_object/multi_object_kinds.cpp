@@ -1,4 +1,4 @@
-#include "objects/groups/multi_object_kinds.h"
+#include "objects/multi_object/multi_object_kinds.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
-// Plant quantities the result files compute when they are written: the
-// marginal cost, the efficiency and that of the best single unit, the
-// spinning reserves and the value per hour of the water a plant takes from
-// the reservoirs above it. Each works on one plant, step t and scenario s.
+// Plant quantities worked out from a plant's results, which the result
+// files read when they are written: the marginal cost, the efficiency and
+// that of the best single unit, the spinning reserves and the value per hour
+// of the water a plant takes from the reservoirs above it. Each works on one
+// plant, step t and scenario s.
 #pragma once
 
 #include <vector>

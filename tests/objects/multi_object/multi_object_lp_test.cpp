@@ -12,7 +12,7 @@
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "records/gate/gate.h"
-#include "tests/objects/market/multi_object_fixture.h"
+#include "tests/objects/multi_object/multi_object_fixture.h"
 #include "tests/objects/plugin_solve.h"
 
 namespace multi_object_lp_test {

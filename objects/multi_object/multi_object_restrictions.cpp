@@ -1,4 +1,4 @@
-#include "objects/groups/multi_object_restrictions.h"
+#include "objects/multi_object/multi_object_restrictions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "core/time/time_steps.h"
 #include "core/values/not_given.h"
 #include "core/values/series_values.h"
-#include "objects/groups/multi_object_kinds.h"
+#include "objects/multi_object/multi_object_kinds.h"
 #include "objects/groups/named_object_lists.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "objects/market/multi_object_members.h"
+#include "objects/multi_object/multi_object_members.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
-#include "objects/groups/multi_object_restrictions.h"
+#include "objects/multi_object/multi_object_restrictions.h"
 #include "lp/multi_object_restriction_rows.h"
 #include "records/groups/multi_object_restriction.h"
 

@@ -1,6 +1,6 @@
 // The entry of the multi-object rows, the period and per-step rows, and the
 // penalty columns all three classes share.
-#include "objects/market/multi_object_lp.h"
+#include "objects/multi_object/multi_object_lp.h"
 
 #include <cmath>
 #include <string>
@@ -16,9 +16,9 @@
 #include "lp/description_mode.h"
 #include "lp/lp_kinds.h"
 #include "lp/multi_object_restriction_rows.h"
-#include "objects/groups/multi_object_kinds.h"
-#include "objects/groups/multi_object_restrictions.h"
-#include "objects/market/multi_object_members.h"
+#include "objects/multi_object/multi_object_kinds.h"
+#include "objects/multi_object/multi_object_restrictions.h"
+#include "objects/multi_object/multi_object_members.h"
 #include "records/gate/gate.h"
 #include "records/groups/multi_object_restriction.h"
 #include "records/groups/named_object_list.h"

@@ -1,4 +1,4 @@
-#include "objects/market/multi_object_stepwise.h"
+#include "objects/multi_object/multi_object_stepwise.h"
 
 #include <memory>
 #include <vector>
@@ -14,7 +14,7 @@
 #include "objects/commitment/plant_combination_table.h"
 #include "objects/commitment/unit_turn_off.h"
 #include "objects/generator/unit_limits.h"
-#include "objects/market/multi_object_members.h"
+#include "objects/multi_object/multi_object_members.h"
 #include "objects/plant/plant_ramping_steps.h"
 #include "objects/plant/plant_state.h"
 #include "records/groups/multi_object_restriction.h"
