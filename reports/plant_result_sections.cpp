@@ -172,17 +172,12 @@ int compute_plant_quantities(const SectionOutput& out, tarq_plant& plant, const 
     double best_efficiency = 0.0;
     double best_production = 0.0;
     if (g > 0.0) {
-      TARQ_plant_select_needle_combs(plant, t, s);
-      try {
-        int cost_status = 0;
-        marginal_cost = TARQ_plant_marginal_cost(system, plant, t, s, cost_status, g);
-        status = TARQ_worst_status(status, cost_status);
-        efficiency = TARQ_plant_efficiency(system, plant, t, s, best_efficiency, best_production, g);
-      } catch (...) {
-        TARQ_plant_release_needle_combs(plant);
-        throw;
-      }
-      TARQ_plant_release_needle_combs(plant);
+      LentNeedleCombs needles;
+      needles.lend_by_results(plant, t, s);
+      int cost_status = 0;
+      marginal_cost = TARQ_plant_marginal_cost(system, plant, t, s, cost_status, g);
+      status = TARQ_worst_status(status, cost_status);
+      efficiency = TARQ_plant_efficiency(system, plant, t, s, best_efficiency, best_production, g);
     }
     const double deviation = best_efficiency > 0.0 ? (best_efficiency - efficiency) * 100.0 / best_efficiency : 0.0;
     const double step_hours = TARQ_time_units_to_hours(system->time_resolution->step_lengths[static_cast<std::size_t>(t)],

@@ -15,6 +15,45 @@ class tarq_plant;
 class tarq_sys;
 struct ObjectRecord;
 
+// The plant at one time step t and scenario s whose operating points are
+// computed.
+struct BpPlantAt {
+  tarq_sys* system;
+  const ObjectRecord* plant_record;
+  int t;
+  int s;
+};
+
+// The generators' shares of one total production, per generator of the
+// plant in generator order.
+struct BpSplit {
+  std::vector<double> productions;  // MW
+  std::vector<double> discharges;   // m3/s
+  std::vector<double> dqdp;         // each generator's discharge per MW
+  std::vector<int> needles;         // needle combination from 0; 0 without
+  double plant_dqdp = 0.0;          // the plant's marginal discharge per MW
+};
+
+// What the split of a target over the combination's needle assignments
+// reads: the usable assignments, the range's bounds per generator and per
+// assignment the split its distribution starts from.
+struct BpNeedleSplitRequest {
+  const BpCombination& combination;
+  std::span<const int> usable;
+  std::span<const double> lower;
+  std::span<const double> upper;
+  const std::vector<std::vector<double>>& start_productions;
+  const std::vector<std::vector<double>>& start_discharges;
+  double target;
+};
+
+// The assignment chosen for a target and its split; the split's needles
+// are the assignment's.
+struct BpNeedleSplit {
+  int assignment = -1;
+  BpSplit split;
+};
+
 // Fills the step record with the plant's candidate combinations, each with
 // `requested_points` points (raised by the production range when `widen`).
 void bp_build_candidate_combinations(ObjectRecord* plant_record, BpPlantStep& step, int t, int s,
@@ -26,20 +65,15 @@ void bp_compute_plant(tarq_sys* system, ObjectRecord* plant_record, BpPlantStep&
 // without needle generators.
 std::vector<int> bp_feasible_needle_assignments(const ObjectRecord* plant_record, BpCombination& combination,
                                                 std::span<const double> lower, std::span<const double> upper);
-// Splits the target over the usable needle assignment whose interval holds
-// it and that gives the most production per discharge; false when none can.
-bool bp_split_over_needle_assignments(tarq_sys* system, const ObjectRecord* plant_record, int t, int s,
-                                      std::vector<double>& P, std::vector<double>& Q, double target,
-                                      std::vector<int>& needle, std::span<const double> lower,
-                                      std::span<const double> upper, std::vector<std::vector<double>>& start_productions,
-                                      std::vector<std::vector<double>>& start_discharges, BpCombination& combination,
-                                      const std::vector<int>& usable, std::vector<double>& dqdp, double& plant_dqdp);
-// The point of the split P, Q with its water cost, appended to the
-// combination's points.
-BpPoint& bp_make_operating_point(tarq_sys* system, const ObjectRecord* plant_record, int t, int s, int c,
-                                 BpCombination& combination, double plant_dqdp, const std::vector<double>& P,
-                                 const std::vector<double>& Q, const std::vector<double>& dqdp,
-                                 const std::vector<int>& needle);
+// The usable needle assignment whose interval holds the target and that
+// gives the most production per discharge, with its split; its needle
+// combinations are then selected on the combination's generators. None when
+// no assignment can take the target: the generators keep their selection.
+std::optional<BpNeedleSplit> bp_split_over_needle_assignments(const BpPlantAt& at,
+                                                              const BpNeedleSplitRequest& request);
+// The point of the split with its water cost, appended to the point list of
+// combination c.
+BpPoint& bp_make_operating_point(const BpPlantAt& at, int c, BpCombination& combination, const BpSplit& split);
 // Appends a copy of the point to the combination's best-profit points.
 void bp_add_curve_point(BpCombination& combination, int c, const BpPoint& point);
 // Fills the step record's plant curve, walking from the running point.

@@ -19,6 +19,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "objects/generator/unit_limits.h"
+#include "objects/needle/needle_comb_lending.h"
 #include "objects/tunnel/tunnel_losses.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
@@ -64,7 +65,8 @@ void set_tunnel_loss_factors(tarq_sys* system, tarq_plant& plant, int t, int s) 
 
 void handle_step(tarq_sys* system, ObjectRecord* record, int t, int s, int min_points) {
   tarq_plant& plant = plant_of(record);
-  BpNeedleRelease release(plant);
+  LentNeedleCombs lent;
+  bp_give_back_needle_combs(lent, plant);
   BpPlantStep step;
   bp_build_candidate_combinations(record, step, t, s, min_points, true);
   set_tunnel_loss_factors(system, plant, t, s);

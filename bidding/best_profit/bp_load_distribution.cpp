@@ -209,10 +209,11 @@ double marginal_without_room(tarq_sys* system, const ObjectRecord* record, int t
 }  // namespace
 
 std::vector<std::vector<double>> bp_comb_needle_limits(tarq_sys* system, BpCombination& combination,
-                                                       const ObjectRecord* plant_record,
-                                                       std::span<const int> running_needles, int t, int s) {
+                                                       const ObjectRecord* plant_record, int t, int s) {
   const tarq_plant& plant = plant_of(plant_record);
   const std::size_t count = plant.generators.size();
+  LentNeedleCombs selection;  // each assignment lends its needle combinations on the way
+  bp_save_needle_selection(selection, plant, combination);
   const double head = get_series_value(plant.gross_head, t, s);
   const std::size_t assignments = combination.needle_assignments.size();
   combination.generator_min_production.assign(assignments, Vector(count, 0.0));
@@ -239,12 +240,6 @@ std::vector<std::vector<double>> bp_comb_needle_limits(tarq_sys* system, BpCombi
     combination.generator_min_production[a] = std::move(low.productions);
     combination.generator_max_production[a] = std::move(high.productions);
     starts.push_back(std::move(low.discharges));
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    tarq_generator& generator = *plant.generators[i];
-    if (combination.runs(static_cast<int>(i)) && bp_has_needle_combinations(generator) && i < running_needles.size()) {
-      TARQ_generator_select_needle_comb(generator, running_needles[i]);
-    }
   }
   return starts;
 }

@@ -18,10 +18,9 @@ class tarq_sys;
 // smallest and largest productions (stored on the combination with the
 // assignment's total interval) and the discharges of the smallest, which
 // are returned. Afterwards the needle-combination generators of the set
-// select the needle combinations of `running_needles` again.
+// hold the needle combinations they held before.
 std::vector<std::vector<double>> bp_comb_needle_limits(tarq_sys* system, BpCombination& combination,
-                                                       const ObjectRecord* plant_record,
-                                                       std::span<const int> running_needles, int t, int s);
+                                                       const ObjectRecord* plant_record, int t, int s);
 
 // Distributes the additional production R over the combination's
 // generators within [lo, hi] from productions P at discharges q: the new

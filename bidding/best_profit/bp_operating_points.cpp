@@ -4,8 +4,10 @@
 // target split over the generators, and the water cost of the point. The
 // points of the band are the combination's best-profit points.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,9 +43,12 @@ constexpr double kHoursToMm3 = 0.0036;  // m3/s over one hour, in Mm3
 constexpr double kIntervalSlack = 1e-6;
 constexpr double kShareSlack = 0.01;
 constexpr double kBetterRatio = 1.000001;
+// A total production of -1e20 MW (only a production schedule that large
+// sums to it) is no target: the range is not swept.
 constexpr double kNoTarget = -1e20;
 constexpr double kFar = 1e20;
-constexpr int kRanges = 3;
+constexpr std::size_t kRanges = 3;
+constexpr std::size_t kBand = 1;  // the range whose points are best-profit points
 
 tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<tarq_plant*>(record->object); }
 
@@ -53,12 +58,13 @@ double reference_production(const tarq_generator& g, int t, int s) {
   return get_series_value(scheduled ? g.production_schedule : g.production, t, s);
 }
 
-// Per generator the bounds of the three ranges: A to B below the band the
-// reserves need, B to C the band, C to D above it.
+// Per generator the bounds of the three ranges: lowest to band_low below the
+// band the reserves need, band_low to band_high the band, band_high to
+// highest above it.
 struct RangeBounds {
-  Vector a, b, c, d;
-  const Vector& lower(int j) const { return j == 0 ? a : (j == 1 ? b : c); }
-  const Vector& upper(int j) const { return j == 0 ? b : (j == 1 ? c : d); }
+  Vector lowest, band_low, band_high, highest;
+  const Vector& lower(std::size_t range) const { return range == 0 ? lowest : (range == 1 ? band_low : band_high); }
+  const Vector& upper(std::size_t range) const { return range == 0 ? band_low : (range == 1 ? band_high : highest); }
 };
 
 double total(const Vector& values) {
@@ -67,96 +73,297 @@ double total(const Vector& values) {
   return sum;
 }
 
-Vector productions_at(tarq_sys* system, const ObjectRecord* record, int t, int s, const Vector& q) {
+Vector productions_at(const BpPlantAt& at, const Vector& q) {
   const std::size_t n = q.size();
   Vector productions(n, 0.0);
   Vector heads(n, 0.0);
-  bp_unit_productions(system, record, t, s, q, productions, heads);
+  bp_unit_productions(at.system, at.plant_record, at.t, at.s, q, productions, heads);
   return productions;
 }
 
-RangeBounds range_bounds(tarq_sys* system, const ObjectRecord* record, const BpPlantStep& step, int c, int t, int s,
-                         const Vector& ref) {
-  const tarq_plant& plant = plant_of(record);
-  const BpCombination& k = step.combinations[static_cast<std::size_t>(c)];
+RangeBounds range_bounds(const BpPlantAt& at, const BpPlantStep& step, int c, const Vector& reference) {
+  const tarq_plant& plant = plant_of(at.plant_record);
+  const BpCombination& combination = step.combinations[static_cast<std::size_t>(c)];
   const std::size_t n = plant.generators.size();
-  std::vector<int> first(n, 0);
-  std::vector<int> last(n, 0);
+  std::vector<int> first_needles(n, 0);
+  std::vector<int> last_needles(n, 0);
   for (std::size_t i = 0; i < n; ++i) {
-    if (bp_has_needle_combinations(*plant.generators[i])) last[i] = static_cast<int>(plant.generators[i]->needle_combs.size()) - 1;
+    if (bp_has_needle_combinations(*plant.generators[i])) {
+      last_needles[i] = static_cast<int>(plant.generators[i]->needle_combs.size()) - 1;
+    }
   }
-  const Vector low = productions_at(system, record, t, s, bp_comb_min_discharges(system, record, k, t, s, first));
-  const Vector high = productions_at(system, record, t, s, bp_comb_max_discharges(system, record, k, t, s, last));
-  RangeBounds r{Vector(n, 0.0), Vector(n, 0.0), Vector(n, 0.0), Vector(n, 0.0)};
+  const Vector at_least_discharge = productions_at(
+      at, bp_comb_min_discharges(at.system, at.plant_record, combination, at.t, at.s, first_needles));
+  const Vector at_most_discharge = productions_at(
+      at, bp_comb_max_discharges(at.system, at.plant_record, combination, at.t, at.s, last_needles));
+  RangeBounds bounds{Vector(n, 0.0), Vector(n, 0.0), Vector(n, 0.0), Vector(n, 0.0)};
   // The reference production stays within the ranges of the combination
   // the generators' states point to, even when the points of an earlier
   // combination matched the reference first.
   const bool running = c == step.classified_running_combination;
   for (std::size_t i = 0; i < n; ++i) {
     const tarq_generator& g = *plant.generators[i];
-    if (get_series_value(g.schedule_deviation_flag, t, s) == 0.0) {
-      const FixedProduction fixed = bp_unit_fixed_production(g, t, s);
+    if (get_series_value(g.schedule_deviation_flag, at.t, at.s) == 0.0) {
+      const FixedProduction fixed = bp_unit_fixed_production(g, at.t, at.s);
       if (fixed.fixed) {
-        r.a[i] = r.b[i] = r.c[i] = r.d[i] = fixed.production;
+        bounds.lowest[i] = bounds.band_low[i] = bounds.band_high[i] = bounds.highest[i] = fixed.production;
         continue;
       }
     }
-    if (!k.runs(static_cast<int>(i))) continue;
-    r.a[i] = std::max(low[i], bp_unit_min_production(record, g, t, s));
-    r.b[i] = r.a[i] + bp_unit_down_reserve_shortfall(g, t, s, r.a[i]);
-    r.d[i] = std::min(high[i], bp_unit_max_production(record, g, t, s));
-    r.c[i] = r.d[i] - bp_unit_up_reserve_shortfall(g, t, s, r.d[i]);
+    if (!combination.runs(static_cast<int>(i))) continue;
+    bounds.lowest[i] = std::max(at_least_discharge[i], bp_unit_min_production(at.plant_record, g, at.t, at.s));
+    bounds.band_low[i] = bounds.lowest[i] + bp_unit_down_reserve_shortfall(g, at.t, at.s, bounds.lowest[i]);
+    bounds.highest[i] = std::min(at_most_discharge[i], bp_unit_max_production(at.plant_record, g, at.t, at.s));
+    bounds.band_high[i] = bounds.highest[i] - bp_unit_up_reserve_shortfall(g, at.t, at.s, bounds.highest[i]);
     if (running) {
-      r.b[i] = std::min(ref[i], r.b[i]);
-      r.a[i] = std::min(ref[i], r.a[i]);
-      r.c[i] = std::max(ref[i], r.c[i]);
-      r.d[i] = std::max(ref[i], r.d[i]);
+      bounds.band_low[i] = std::min(reference[i], bounds.band_low[i]);
+      bounds.lowest[i] = std::min(reference[i], bounds.lowest[i]);
+      bounds.band_high[i] = std::max(reference[i], bounds.band_high[i]);
+      bounds.highest[i] = std::max(reference[i], bounds.highest[i]);
     }
   }
-  return r;
+  return bounds;
 }
 
-void warn_no_discharge(tarq_sys* system, const ObjectRecord* record, int t, double head) {
+void warn_no_discharge(const BpPlantAt& at, double head) {
+  tarq_sys* system = at.system;
   if (system->report_counters.bp_discharge_1256 != 0) return;
   ++system->report_counters.bp_discharge_1256;
   const std::string text = fmt::format(
       "Unable to calculate generator discharge for plant {:s} at time {:d} and gross head {:f} m. Check if any "
       "generator production is out of bounds. Further warnings are suppressed.",
-      ISO8859_1toUTF8(record->name), t, head);
+      ISO8859_1toUTF8(at.plant_record->name), at.t, head);
   TARQ_mess_print_mess(system, kMessageNoDischarge, text.c_str());
 }
 
 // The water value per Mm3 the points are costed at.
-double water_value(tarq_sys* system, const ObjectRecord* record, int t, int s) {
-  const tarq_plant& plant = plant_of(record);
+double water_value(const BpPlantAt& at) {
+  tarq_sys* system = at.system;
+  const tarq_plant& plant = plant_of(at.plant_record);
   const int last = system->time_resolution ? system->time_resolution->step_count - 1 : 0;
-  const double dynamic = get_series_value(plant.bp_dyn_wv_flag, t, s);
-  double wv = TARQ_plant_water_value_cost(system, record, last, s, PlantWaterValues::kCutValues, nullptr);
+  const double dynamic = get_series_value(plant.bp_dyn_wv_flag, at.t, at.s);
+  double wv = TARQ_plant_water_value_cost(system, at.plant_record, last, at.s, PlantWaterValues::kCutValues, nullptr);
   if (!system->cut_groups.empty()) {
-    wv = TARQ_plant_water_value_difference(system, record, dynamic == 1.0 ? t : last, s);
+    wv = TARQ_plant_water_value_difference(system, at.plant_record, dynamic == 1.0 ? at.t : last, at.s);
   }
-  if (dynamic != 0.0) wv = TARQ_plant_water_value_cost(system, record, t, s, PlantWaterValues::kOptimised, nullptr);
+  if (dynamic != 0.0) {
+    wv = TARQ_plant_water_value_cost(system, at.plant_record, at.t, at.s, PlantWaterValues::kOptimised, nullptr);
+  }
   return wv;
 }
 
-// The state of the sweep over one combination.
+// The state of the sweep over one combination: the split of the last
+// target, the generators' heads there and, per needle assignment, the split
+// its next distribution starts from.
 struct Sweep {
-  Vector P, Q, dqdp, heads;
-  std::vector<int> needle;
-  double plant_dqdp = 0.0;
-  std::vector<Vector> start_productions;  // per needle assignment
+  BpSplit current;
+  Vector heads;
+  std::vector<Vector> start_productions;
   std::vector<Vector> start_discharges;
 };
 
-bool split_target(tarq_sys* system, const ObjectRecord* record, int t, int s, BpCombination& k, Sweep& w,
-                  double target, double refsum, const RangeBounds& r, int j, const std::vector<int>& usable) {
-  if (k.has_needle_generators) {
-    return bp_split_over_needle_assignments(system, record, t, s, w.P, w.Q, target, w.needle, r.lower(j), r.upper(j),
-                                            w.start_productions, w.start_discharges, k, usable, w.dqdp,
-                                            w.plant_dqdp);
+// The split of the combination's lowest production: each generator of the
+// combination at its lowest, a Pelton generator in the needle combination
+// that gives it with least discharge; none when no discharges give it.
+std::optional<Sweep> starting_sweep(const BpPlantAt& at, BpCombination& combination, const RangeBounds& bounds,
+                                    double head) {
+  const tarq_plant& plant = plant_of(at.plant_record);
+  const std::size_t n = plant.generators.size();
+  Sweep sweep{{Vector(n, 0.0), Vector(n, 0.0), Vector(n, 0.0), std::vector<int>(n, 0), 0.0}, Vector(n, 0.0), {}, {}};
+  BpSplit& split = sweep.current;
+  for (std::size_t i = 0; i < n; ++i) {
+    tarq_generator& g = *plant.generators[i];
+    const bool member = combination.runs(static_cast<int>(i));
+    if (member) split.productions[i] = bounds.lowest[i];
+    if (g.type == kPeltonGeneratorType) {
+      if (member && bp_has_needle_combinations(g)) {
+        split.needles[i] =
+            TARQ_generator_best_needle_comb_for_production(at.system, g, at.t, at.s, true, head, bounds.lowest[i]);
+      }
+      split.needles[i] = std::max(split.needles[i], 0);
+      bp_select_needle_comb(g, split.needles[i]);
+    }
+    if (member && g.turb_eff_curves && !g.turb_eff_curves->empty() && !g.turb_eff_curves->curve(0).x().empty()) {
+      split.discharges[i] = g.turb_eff_curves->curve(0).x().front();
+    }
   }
-  return bp_comb_raise_production(system, record, t, s, k, w.P, target, refsum, w.needle, w.Q, w.heads, w.dqdp,
-                                  r.lower(j), r.upper(j), w.plant_dqdp);
+  const Vector first_guess = split.discharges;
+  if (!bp_unit_discharges_for_productions(at.system, at.plant_record, at.t, at.s, split.productions, first_guess,
+                                          split.discharges, sweep.heads)) {
+    warn_no_discharge(at, head);
+    return std::nullopt;
+  }
+  if (combination.has_needle_generators) {
+    sweep.start_discharges = bp_comb_needle_limits(at.system, combination, at.plant_record, at.t, at.s);
+    sweep.start_productions = combination.generator_min_production;
+  } else {
+    sweep.start_productions = {split.productions};
+    sweep.start_discharges = {split.discharges};
+  }
+  return sweep;
+}
+
+// The chosen assignment's split taken over by the generators of the
+// combination; it is where the assignment's next distribution starts.
+void take_needle_split(Sweep& sweep, const BpCombination& combination, const BpNeedleSplit& chosen) {
+  BpSplit& current = sweep.current;
+  for (std::size_t i = 0; i < current.productions.size(); ++i) {
+    if (!combination.generators[i]) continue;
+    current.needles[i] = chosen.split.needles[i];
+    current.productions[i] = chosen.split.productions[i];
+    current.discharges[i] = chosen.split.discharges[i];
+  }
+  const auto a = static_cast<std::size_t>(chosen.assignment);
+  sweep.start_productions[a] = chosen.split.productions;
+  sweep.start_discharges[a] = chosen.split.discharges;
+  current.dqdp = chosen.split.dqdp;
+  current.plant_dqdp = chosen.split.plant_dqdp;
+}
+
+// Splits the target over the combination's generators into the sweep's
+// current split; false when it cannot be split.
+bool split_target(const BpPlantAt& at, const BpCombination& combination, Sweep& sweep, double target,
+                  double reference_total, const RangeBounds& bounds, std::size_t range,
+                  const std::vector<int>& usable) {
+  const Vector& lower = bounds.lower(range);
+  const Vector& upper = bounds.upper(range);
+  BpSplit& current = sweep.current;
+  if (!combination.has_needle_generators) {
+    return bp_comb_raise_production(at.system, at.plant_record, at.t, at.s, combination, current.productions, target,
+                                    reference_total, current.needles, current.discharges, sweep.heads, current.dqdp,
+                                    lower, upper, current.plant_dqdp);
+  }
+  const std::optional<BpNeedleSplit> chosen = bp_split_over_needle_assignments(
+      at, {combination, usable, lower, upper, sweep.start_productions, sweep.start_discharges, target});
+  if (!chosen) return false;
+  take_needle_split(sweep, combination, *chosen);
+  return true;
+}
+
+// A candidate assignment's split and the production it gives per discharge.
+struct ScoredSplit {
+  BpSplit split;
+  double production_per_discharge = 0.0;
+};
+
+// The split of one candidate assignment when it keeps every limit and
+// reaches the target.
+std::optional<ScoredSplit> candidate_split(const BpPlantAt& at, const BpNeedleSplitRequest& request,
+                                           std::size_t a) {
+  const BpCombination& combination = request.combination;
+  const std::size_t n = combination.generators.size();
+  const std::vector<int>& needles = combination.needle_assignments[a];
+  Vector start = request.start_productions[a];
+  double residual = request.target;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (combination.generators[i]) residual -= start[i];
+  }
+  Vector start_q = request.start_discharges[a];
+  ScoredSplit scored{{Vector(n, 0.0), Vector(n, 0.0), Vector(n, 0.0), needles, 0.0}, 0.0};
+  BpSplit& split = scored.split;
+  bp_comb_distribute_load(at.system, at.plant_record, at.t, at.s, combination, start, residual, start_q, split.dqdp,
+                          split.productions, needles, request.lower, request.upper, split.plant_dqdp);
+  Vector heads(n, 0.0);
+  if (!bp_unit_discharges_for_productions(at.system, at.plant_record, at.t, at.s, split.productions, start_q,
+                                          split.discharges, heads) ||
+      !bp_comb_discharges_feasible(at.system, at.plant_record, combination, at.t, at.s, heads, split.discharges)) {
+    return std::nullopt;
+  }
+  double total_production = 0.0;
+  double total_discharge = 0.0;
+  bool within = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!combination.generators[i]) continue;
+    const double p = split.productions[i];
+    within = within && p >= request.lower[i] - kShareSlack && p <= request.upper[i] + kShareSlack;
+    total_production += p;
+    total_discharge += split.discharges[i];
+  }
+  if (!within || std::fabs(total_production - request.target) >= kShareSlack || total_discharge == 0.0) {
+    return std::nullopt;
+  }
+  scored.production_per_discharge = total_production / total_discharge;
+  return scored;
+}
+
+// The best candidate; the generators try each candidate's needle
+// combinations and hold their own selection again after.
+std::optional<BpNeedleSplit> best_needle_split(const BpPlantAt& at, const BpNeedleSplitRequest& request) {
+  const BpCombination& combination = request.combination;
+  const tarq_plant& plant = plant_of(at.plant_record);
+  LentNeedleCombs selection;
+  bp_save_needle_selection(selection, plant, combination);
+  std::optional<BpNeedleSplit> best;
+  double best_ratio = 0.0;
+  for (int l : request.usable) {
+    const auto a = static_cast<std::size_t>(l);
+    if (request.target < combination.assignment_min_production[a] - kIntervalSlack ||
+        request.target > combination.assignment_max_production[a] + kIntervalSlack) {
+      continue;
+    }
+    for (std::size_t i = 0; i < combination.generators.size(); ++i) {
+      if (combination.generators[i] && bp_has_needle_combinations(*plant.generators[i])) {
+        TARQ_generator_select_needle_comb(*plant.generators[i], combination.needle_assignments[a][i]);
+      }
+    }
+    std::optional<ScoredSplit> candidate = candidate_split(at, request, a);
+    if (candidate && candidate->production_per_discharge > kBetterRatio * best_ratio) {
+      best_ratio = candidate->production_per_discharge;
+      best = BpNeedleSplit{l, std::move(candidate->split)};
+    }
+  }
+  return best;
+}
+
+// Walks the target through the three ranges, adding a point for each target
+// that splits within the plant's limits (or is the reference).
+void sweep_ranges(const BpPlantAt& at, int c, BpCombination& combination, Sweep& sweep, const RangeBounds& bounds,
+                  const std::array<double, kRanges>& lowest_total, const std::array<double, kRanges>& highest_total,
+                  double reference_total, double step_size) {
+  double target = lowest_total[0];
+  for (std::size_t range = 0; range < kRanges; ++range) {
+    if (range != kBand && lowest_total[range] == highest_total[range]) continue;
+    const std::vector<int> usable =
+        bp_feasible_needle_assignments(at.plant_record, combination, bounds.lower(range), bounds.upper(range));
+    if (target == kNoTarget) continue;
+    for (;;) {
+      if (split_target(at, combination, sweep, target, reference_total, bounds, range, usable) &&
+          (target == reference_total || bp_plant_limits_feasible(at.plant_record, at.t, at.s,
+                                                                 sweep.current.productions,
+                                                                 sweep.current.discharges))) {
+        const BpPoint& point = bp_make_operating_point(at, c, combination, sweep.current);
+        if (range == kBand) bp_add_curve_point(combination, c, point);
+      }
+      const double next = bp_next_production_target(at.plant_record, at.t, at.s, combination, usable,
+                                                     reference_total, highest_total[range], target, step_size);
+      if (next == target) break;
+      target = next;
+    }
+  }
+}
+
+// Combination c is the one the plant runs in when the last split runs and
+// stops the same generators as the reference; its running point is then
+// the best-profit point nearest to the reference production.
+void take_running_point(BpPlantStep& step, int c, const Vector& productions, const Vector& reference,
+                        double reference_total) {
+  std::size_t matching = 0;
+  for (std::size_t i = 0; i < reference.size(); ++i) {
+    const bool both_on = productions[i] > kMatchLimit && reference[i] > kMatchLimit;
+    const bool both_off = productions[i] < kMatchLimit && reference[i] < kMatchLimit;
+    if (both_on || both_off) ++matching;
+  }
+  if (matching != reference.size()) return;
+  step.running_combination = c;
+  BpCombination& combination = step.combinations[static_cast<std::size_t>(c)];
+  double nearest = kFar;
+  for (const BpPoint& point : combination.best_profit_points) {
+    const double distance = std::fabs(point.production - reference_total);
+    if (distance < nearest) {
+      nearest = distance;
+      combination.running_point = point.index;
+    }
+  }
 }
 
 }  // namespace
@@ -167,135 +374,65 @@ std::vector<int> bp_feasible_needle_assignments(const ObjectRecord* plant_record
   if (!combination.has_needle_generators) return usable;
   const tarq_plant& plant = plant_of(plant_record);
   const std::size_t n = combination.generators.size();
-  for (std::size_t l = 0; l < combination.needle_assignments.size(); ++l) {
-    double low = 0.0;
-    double high = 0.0;
+  for (std::size_t a = 0; a < combination.needle_assignments.size(); ++a) {
+    double lowest_total = 0.0;
+    double highest_total = 0.0;
     bool fits = true;
     for (std::size_t i = 0; i < n; ++i) {
       if (!combination.generators[i]) continue;
-      double f = lower[i];
-      double g = upper[i];
+      double lowest = lower[i];
+      double highest = upper[i];
       if (plant.generators[i]->type == kPeltonGeneratorType) {
-        f = std::max(f, combination.generator_min_production[l][i]);
-        g = std::min(g, combination.generator_max_production[l][i]);
+        lowest = std::max(lowest, combination.generator_min_production[a][i]);
+        highest = std::min(highest, combination.generator_max_production[a][i]);
       }
-      low += f;
-      high += g;
-      fits = fits && g >= f;
+      lowest_total += lowest;
+      highest_total += highest;
+      fits = fits && highest >= lowest;
     }
-    combination.assignment_min_production[l] = low;
-    combination.assignment_max_production[l] = high;
-    if (fits) usable.push_back(static_cast<int>(l));
+    combination.assignment_min_production[a] = lowest_total;
+    combination.assignment_max_production[a] = highest_total;
+    if (fits) usable.push_back(static_cast<int>(a));
   }
   return usable;
 }
 
-bool bp_split_over_needle_assignments(tarq_sys* system, const ObjectRecord* plant_record, int t, int s,
-                                      std::vector<double>& P, std::vector<double>& Q, double target,
-                                      std::vector<int>& needle, std::span<const double> lower,
-                                      std::span<const double> upper, std::vector<std::vector<double>>& start_productions,
-                                      std::vector<std::vector<double>>& start_discharges, BpCombination& combination,
-                                      const std::vector<int>& usable, std::vector<double>& dqdp, double& plant_dqdp) {
-  tarq_plant& plant = plant_of(plant_record);
-  const std::size_t n = plant.generators.size();
-  std::fill(dqdp.begin(), dqdp.end(), 0.0);
-  plant_dqdp = 0.0;
-  int best = -1;
-  double best_ratio = 0.0;
-  Vector best_p, best_q, best_dqdp;
-  double best_plant_dqdp = 0.0;
-  for (int l : usable) {
-    const auto a = static_cast<std::size_t>(l);
-    if (target < combination.assignment_min_production[a] - kIntervalSlack ||
-        target > combination.assignment_max_production[a] + kIntervalSlack) {
-      continue;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      if (combination.generators[i] && bp_has_needle_combinations(*plant.generators[i])) {
-        TARQ_generator_select_needle_comb(*plant.generators[i], combination.needle_assignments[a][i]);
-      }
-    }
-    Vector start = start_productions[a];
-    double residual = target;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (combination.generators[i]) residual -= start[i];
-    }
-    Vector q = start_discharges[a];
-    Vector ratios(n, 0.0);
-    Vector raised(n, 0.0);
-    double marginal = 0.0;
-    bp_comb_distribute_load(system, plant_record, t, s, combination, start, residual, q, ratios, raised,
-                            combination.needle_assignments[a], lower, upper, marginal);
-    Vector solved(n, 0.0);
-    Vector heads(n, 0.0);
-    if (!bp_unit_discharges_for_productions(system, plant_record, t, s, raised, q, solved, heads) ||
-        !bp_comb_discharges_feasible(system, plant_record, combination, t, s, heads, solved)) {
-      continue;
-    }
-    double sum_p = 0.0;
-    double sum_q = 0.0;
-    bool within = true;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!combination.generators[i]) continue;
-      within = within && raised[i] >= lower[i] - kShareSlack && raised[i] <= upper[i] + kShareSlack;
-      sum_p += raised[i];
-      sum_q += solved[i];
-    }
-    if (!within || std::fabs(sum_p - target) >= kShareSlack || sum_q == 0.0) continue;
-    if (sum_p / sum_q > kBetterRatio * best_ratio) {
-      best = l;
-      best_ratio = sum_p / sum_q;
-      best_p = raised;
-      best_q = solved;
-      best_dqdp = ratios;
-      best_plant_dqdp = marginal;
+std::optional<BpNeedleSplit> bp_split_over_needle_assignments(const BpPlantAt& at,
+                                                              const BpNeedleSplitRequest& request) {
+  std::optional<BpNeedleSplit> best = best_needle_split(at, request);
+  if (!best) return best;
+  const BpCombination& combination = request.combination;
+  const tarq_plant& plant = plant_of(at.plant_record);
+  for (std::size_t i = 0; i < combination.generators.size(); ++i) {
+    tarq_generator& g = *plant.generators[i];
+    if (combination.generators[i] && bp_has_needle_combinations(g)) {
+      TARQ_generator_select_needle_comb(g, best->split.needles[i]);
     }
   }
-  if (best < 0) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (bp_has_needle_combinations(*plant.generators[i])) TARQ_generator_select_needle_comb(*plant.generators[i], needle[i]);
-    }
-    return false;
-  }
-  const auto b = static_cast<std::size_t>(best);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!combination.generators[i]) continue;
-    needle[i] = combination.needle_assignments[b][i];
-    if (bp_has_needle_combinations(*plant.generators[i])) TARQ_generator_select_needle_comb(*plant.generators[i], needle[i]);
-    P[i] = best_p[i];
-    Q[i] = best_q[i];
-  }
-  start_productions[b] = best_p;
-  start_discharges[b] = best_q;
-  dqdp = best_dqdp;
-  plant_dqdp = best_plant_dqdp;
-  return true;
+  return best;
 }
 
-BpPoint& bp_make_operating_point(tarq_sys* system, const ObjectRecord* plant_record, int t, int s, int c,
-                                 BpCombination& combination, double plant_dqdp, const std::vector<double>& P,
-                                 const std::vector<double>& Q, const std::vector<double>& dqdp,
-                                 const std::vector<int>& needle) {
-  const tarq_plant& plant = plant_of(plant_record);
+BpPoint& bp_make_operating_point(const BpPlantAt& at, int c, BpCombination& combination, const BpSplit& split) {
+  const tarq_plant& plant = plant_of(at.plant_record);
   BpPoint point;
-  point.production = total(P);
-  point.discharge = total(Q);
-  const double fee = plant.feeding_fee != nullptr && series_flag_on(nullptr, plant.feeding_fee_flag.get(), t, s)
-                         ? plant.feeding_fee->get_value(t, s)
+  point.production = total(split.productions);
+  point.discharge = total(split.discharges);
+  const double fee = plant.feeding_fee != nullptr && series_flag_on(nullptr, plant.feeding_fee_flag.get(), at.t, at.s)
+                         ? plant.feeding_fee->get_value(at.t, at.s)
                          : 0.0;
-  const double wv = water_value(system, plant_record, t, s);
+  const double wv = water_value(at);
   point.average_cost =
       point.production > 0.0 ? (wv * point.discharge * kHoursToMm3 + fee * point.production) / point.production : 0.0;
-  point.marginal_cost = wv * kHoursToMm3 * plant_dqdp + fee;
+  point.marginal_cost = wv * kHoursToMm3 * split.plant_dqdp + fee;
   point.index = static_cast<int>(combination.all_points.size());
   point.combination = c;
   point.commitment_cost = 0.0;
-  point.generator_productions = P;
-  point.generator_discharges = Q;
-  point.generator_dqdp = dqdp;
-  point.needle_combinations.assign(P.size(), 0);
-  for (std::size_t i = 0; i < P.size() && i < plant.generators.size(); ++i) {
-    if (plant.generators[i]->type == kPeltonGeneratorType) point.needle_combinations[i] = needle[i] + 1;
+  point.generator_productions = split.productions;
+  point.generator_discharges = split.discharges;
+  point.generator_dqdp = split.dqdp;
+  point.needle_combinations.assign(split.productions.size(), 0);
+  for (std::size_t i = 0; i < split.productions.size(); ++i) {
+    if (plant.generators[i]->type == kPeltonGeneratorType) point.needle_combinations[i] = split.needles[i] + 1;
   }
   combination.all_points.push_back(std::move(point));
   return combination.all_points.back();
@@ -309,81 +446,24 @@ void bp_add_curve_point(BpCombination& combination, int c, const BpPoint& point)
 }
 
 void bp_compute_plant(tarq_sys* system, ObjectRecord* plant_record, BpPlantStep& step, int c, int t, int s) {
-  tarq_plant& plant = plant_of(plant_record);
-  BpCombination& k = step.combinations.at(static_cast<std::size_t>(c));
-  const std::size_t n = plant.generators.size();
-  Vector ref(n, 0.0);
-  for (std::size_t i = 0; i < n; ++i) ref[i] = reference_production(*plant.generators[i], t, s);
-  const double refsum = total(ref);
-  const RangeBounds r = range_bounds(system, plant_record, step, c, t, s, ref);
-  double L[kRanges];
-  double U[kRanges];
-  for (int j = 0; j < kRanges; ++j) {
-    L[j] = total(r.lower(j));
-    U[j] = total(r.upper(j));
+  const BpPlantAt at{system, plant_record, t, s};
+  const tarq_plant& plant = plant_of(plant_record);
+  BpCombination& combination = step.combinations.at(static_cast<std::size_t>(c));
+  Vector reference(plant.generators.size(), 0.0);
+  for (std::size_t i = 0; i < reference.size(); ++i) reference[i] = reference_production(*plant.generators[i], t, s);
+  const double reference_total = total(reference);
+  const RangeBounds bounds = range_bounds(at, step, c, reference);
+  std::array<double, kRanges> lowest_total{};
+  std::array<double, kRanges> highest_total{};
+  for (std::size_t range = 0; range < kRanges; ++range) {
+    lowest_total[range] = total(bounds.lower(range));
+    highest_total[range] = total(bounds.upper(range));
   }
-  const double step_size = k.point_count >= 3 ? (U[2] - L[0]) / (k.point_count - 1) : 0.0;
+  const double step_size =
+      combination.point_count >= 3 ? (highest_total[2] - lowest_total[0]) / (combination.point_count - 1) : 0.0;
   if (!(step_size >= 0.0)) return;
-  const double head = get_series_value(plant.gross_head, t, s);
-  Sweep w{Vector(n, 0.0), Vector(n, 0.0), Vector(n, 0.0), Vector(n, 0.0), std::vector<int>(n, 0), 0.0, {}, {}};
-  for (std::size_t i = 0; i < n; ++i) {
-    tarq_generator& g = *plant.generators[i];
-    const bool member = k.runs(static_cast<int>(i));
-    if (member) w.P[i] = r.a[i];
-    if (g.type == kPeltonGeneratorType) {
-      if (member && bp_has_needle_combinations(g)) {
-        w.needle[i] = TARQ_generator_best_needle_comb_for_production(system, g, t, s, true, head, r.a[i]);
-      }
-      w.needle[i] = std::max(w.needle[i], 0);
-      bp_select_needle_comb(g, w.needle[i]);
-    }
-    if (member && g.turb_eff_curves && !g.turb_eff_curves->empty() && !g.turb_eff_curves->curve(0).x().empty()) {
-      w.Q[i] = g.turb_eff_curves->curve(0).x().front();
-    }
-  }
-  Vector start_q = w.Q;
-  if (!bp_unit_discharges_for_productions(system, plant_record, t, s, w.P, start_q, w.Q, w.heads)) {
-    warn_no_discharge(system, plant_record, t, head);
-    return;
-  }
-  if (k.has_needle_generators) {
-    w.start_discharges = bp_comb_needle_limits(system, k, plant_record, w.needle, t, s);
-    w.start_productions = k.generator_min_production;
-  } else {
-    w.start_productions = {w.P};
-    w.start_discharges = {w.Q};
-  }
-  double target = L[0];
-  for (int j = 0; j < kRanges; ++j) {
-    if (j != 1 && L[j] == U[j]) continue;
-    const std::vector<int> usable = bp_feasible_needle_assignments(plant_record, k, r.lower(j), r.upper(j));
-    if (target == kNoTarget) continue;
-    for (;;) {
-      if (split_target(system, plant_record, t, s, k, w, target, refsum, r, j, usable) &&
-          (target == refsum || bp_plant_limits_feasible(plant_record, t, s, w.P, w.Q))) {
-        const BpPoint& point = bp_make_operating_point(system, plant_record, t, s, c, k, w.plant_dqdp, w.P, w.Q,
-                                                       w.dqdp, w.needle);
-        if (j == 1) bp_add_curve_point(k, c, point);
-      }
-      const double next = bp_next_production_target(plant_record, t, s, k, usable, refsum, U[j], target, step_size);
-      if (next == target) break;
-      target = next;
-    }
-  }
-  std::size_t matching = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const bool both_on = w.P[i] > kMatchLimit && ref[i] > kMatchLimit;
-    const bool both_off = w.P[i] < kMatchLimit && ref[i] < kMatchLimit;
-    if (both_on || both_off) ++matching;
-  }
-  if (matching != n) return;
-  step.running_combination = c;
-  double nearest = kFar;
-  for (const BpPoint& point : k.best_profit_points) {
-    const double distance = std::fabs(point.production - refsum);
-    if (distance < nearest) {
-      nearest = distance;
-      k.running_point = point.index;
-    }
-  }
+  std::optional<Sweep> sweep = starting_sweep(at, combination, bounds, get_series_value(plant.gross_head, t, s));
+  if (!sweep) return;
+  sweep_ranges(at, c, combination, *sweep, bounds, lowest_total, highest_total, reference_total, step_size);
+  take_running_point(step, c, sweep->current.productions, reference, reference_total);
 }

@@ -169,12 +169,17 @@ bool bp_has_needle_combinations(const tarq_generator& generator) {
   return generator.type == kPeltonGeneratorType && !generator.needle_combs.empty();
 }
 
-void bp_release_needle_comb(tarq_generator& generator) {
-  if (!generator.needle_combs.empty()) TARQ_generator_release_needle_comb(generator);
+void bp_give_back_needle_combs(LentNeedleCombs& lent, tarq_plant& plant) {
+  for (tarq_generator* generator : plant.generators) {
+    if (!generator->needle_combs.empty()) lent.give_back(*generator);
+  }
 }
 
-BpNeedleRelease::~BpNeedleRelease() {
-  for (tarq_generator* generator : plant_.generators) bp_release_needle_comb(*generator);
+void bp_save_needle_selection(LentNeedleCombs& lent, const tarq_plant& plant, const BpCombination& combination) {
+  for (std::size_t i = 0; i < plant.generators.size(); ++i) {
+    tarq_generator& generator = *plant.generators[i];
+    if (combination.runs(static_cast<int>(i)) && bp_has_needle_combinations(generator)) lent.save(generator);
+  }
 }
 
 double bp_tailrace_bypass_flow(const ObjectRecord* plant_record, int t, int s) {

@@ -12,31 +12,26 @@
 
 struct BpCombination;
 struct ObjectRecord;
+class LentNeedleCombs;
 class tarq_generator;
 class tarq_plant;
 class tarq_sys;
 
 // Lends needle combination i to a generator that has needle combinations
-// (i one of them) and gives it back. A Pelton generator running on its own
-// turbine curves, without needle combinations, has nothing to lend: it
-// keeps its curves and its limits.
+// (i one of them). A Pelton generator running on its own turbine curves,
+// without needle combinations, has nothing to lend: it keeps its curves and
+// its limits.
 void bp_select_needle_comb(tarq_generator& generator, int i);
-void bp_release_needle_comb(tarq_generator& generator);
 // True for a Pelton generator that has needle combinations to choose from.
 bool bp_has_needle_combinations(const tarq_generator& generator);
 
-// Gives back every needle combination the plant's generators were lent while
-// a step was computed, also when the computation throws.
-class BpNeedleRelease {
- public:
-  explicit BpNeedleRelease(tarq_plant& plant) : plant_(plant) {}
-  BpNeedleRelease(const BpNeedleRelease&) = delete;
-  BpNeedleRelease& operator=(const BpNeedleRelease&) = delete;
-  ~BpNeedleRelease();
-
- private:
-  tarq_plant& plant_;
-};
+// Has the guard give back every needle combination the plant's generators
+// with needle combinations are lent while a step is computed, also when the
+// computation throws.
+void bp_give_back_needle_combs(LentNeedleCombs& lent, tarq_plant& plant);
+// Has the guard save the selection of the combination's generators that
+// have needle combinations, put back when it goes.
+void bp_save_needle_selection(LentNeedleCombs& lent, const tarq_plant& plant, const BpCombination& combination);
 
 // The bypass flows that pass the plant's tailrace and intake losses (m3/s);
 // 0 unless the plant has the loss curve and its bypass flag is set (any

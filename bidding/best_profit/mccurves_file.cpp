@@ -25,6 +25,7 @@
 #include "objects/generator/generator_state.h"
 #include "objects/junction/junction_paths.h"
 #include "objects/needle/needle_comb_choice.h"
+#include "objects/needle/needle_comb_lending.h"
 #include "objects/needle/needle_comb_units.h"
 #include "objects/plant/plant_water_values.h"
 #include "objects/pq_curve/pq_curve_store.h"
@@ -158,7 +159,8 @@ void write_plant_head(tarq_sys* system, std::string& file, const ObjectRecord* r
 
 void write_plant_step(tarq_sys* system, std::string& file, ObjectRecord* record, int t, int s, bool dynamic) {
   tarq_plant& plant = *static_cast<tarq_plant*>(record->object);
-  BpNeedleRelease release(plant);
+  LentNeedleCombs lent;
+  bp_give_back_needle_combs(lent, plant);
   BpPlantStep step;
   bp_build_candidate_combinations(record, step, t, s, kPointsPerCombination, false);
   for (int c = 0; c < static_cast<int>(step.combinations.size()); ++c) bp_compute_plant(system, record, step, c, t, s);

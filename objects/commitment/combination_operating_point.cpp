@@ -29,27 +29,15 @@ tarq_generator& unit_generator(tarq_plant& plant, int number) {
 }
 
 // Lends each Pelton unit without curves of its own the combination's needle
-// index for the length of the computation, and gives it back after.
-class LentNeedles {
- public:
-  LentNeedles(tarq_plant& plant, const UnitCombination& combination) {
-    for (int k = 0; k < combination.unit_count; ++k) {
-      tarq_generator& generator = unit_generator(plant, combination.units[k]);
-      const int needle = combination.needle_indexes[k];
-      if (generator.type != kPeltonGeneratorType || generator.turb_eff_curves != nullptr || needle == -1) continue;
-      TARQ_generator_select_needle_comb(generator, needle);
-      lent_.push_back(&generator);
-    }
+// index for the length of the computation; the guard gives it back after.
+void lend_combination_needles(LentNeedleCombs& lent, tarq_plant& plant, const UnitCombination& combination) {
+  for (int k = 0; k < combination.unit_count; ++k) {
+    tarq_generator& generator = unit_generator(plant, combination.units[k]);
+    const int needle = combination.needle_indexes[k];
+    if (generator.type != kPeltonGeneratorType || generator.turb_eff_curves != nullptr || needle == -1) continue;
+    lent.lend(generator, needle);
   }
-  ~LentNeedles() {
-    for (tarq_generator* generator : lent_) TARQ_generator_release_needle_comb(*generator);
-  }
-  LentNeedles(const LentNeedles&) = delete;
-  LentNeedles& operator=(const LentNeedles&) = delete;
-
- private:
-  std::vector<tarq_generator*> lent_;
-};
+}
 
 // Each unit's discharge at its head for one pass.
 void unit_discharges(tarq_sys* system, tarq_plant& plant, int32_t t, int32_t s, const UnitCombination& combination,
@@ -138,7 +126,8 @@ std::unique_ptr<UnitCombinationTable> TARQ_unit_combination_operating_point(
   if (combination.unit_count < 0 || combination.unit_count > kCombinationUnits) {
     throw TarqCoreException("A unit combination of plant {:s} holds {:d} units", plant.name, combination.unit_count);
   }
-  const LentNeedles lent(plant, combination);
+  LentNeedleCombs lent;
+  lend_combination_needles(lent, plant, combination);
   const auto n = static_cast<size_t>(combination.unit_count);
   std::vector<double> heads(n, head0);
   std::vector<double> next_heads(n, head0);

@@ -144,19 +144,6 @@ void pump_corrections(LpBuilder& lp, const ObjectRecord* record, int t, int s, s
   }
 }
 
-// Pelton generators run in the needle combination of their result for the
-// length of the step's terms.
-class NeedlesOfResults {
- public:
-  NeedlesOfResults(tarq_plant& plant, int t, int s) : plant_(plant) { TARQ_plant_select_needle_combs(plant, t, s); }
-  ~NeedlesOfResults() { TARQ_plant_release_needle_combs(plant_); }
-  NeedlesOfResults(const NeedlesOfResults&) = delete;
-  NeedlesOfResults& operator=(const NeedlesOfResults&) = delete;
-
- private:
-  tarq_plant& plant_;
-};
-
 // The terms of a reservoir beside the plant at step t > 0, on the storage at
 // the end of step t - 1 around the storage result at t.
 void neighbour_reservoir(tarq_sys* system, const ObjectRecord* record, const ObjectRecord* reservoir_record, int t,
@@ -169,7 +156,8 @@ void neighbour_reservoir(tarq_sys* system, const ObjectRecord* record, const Obj
   const double v0 = result_at(reservoir.storage, t, s);
   if (below && plant_of(record).outlet_line > reservoir_level_from_volume(reservoir, v0)) return;
   const StorageTerm term{r, storage, v0, storage_slope(reservoir, v0, share), scale};
-  NeedlesOfResults needles(plant_of(record), t, s);
+  LentNeedleCombs needles;  // Pelton generators run in the needle combination of their result
+  needles.lend_by_results(plant_of(record), t, s);
   generator_corrections(lp, record, t, s, {&term, 1}, {true, kGeneratorShare});
   pump_corrections(lp, record, t, s, {&term, 1});
 }
@@ -312,7 +300,8 @@ void TARQ_head_opt_junction(tarq_sys* system, const ObjectRecord* plant, int t, 
     const double slope = storage_slope(reservoir, result_at(reservoir.storage, t, s), share);
     terms.push_back({r, storage, result_at(reservoir.storage, t + 1, s), slope, -1.0});
   }
-  NeedlesOfResults needles(plant_of(plant), t, s);
+  LentNeedleCombs needles;  // Pelton generators run in the needle combination of their result
+  needles.lend_by_results(plant_of(plant), t, s);
   generator_corrections(lp, plant, t, s, terms, {false, kJunctionShare});
   pump_corrections(lp, plant, t, s, terms);
 }

@@ -117,6 +117,42 @@ void TARQ_plant_release_combination_needles(tarq_plant& plant, const UnitCombina
   }
 }
 
+LentNeedleCombs::~LentNeedleCombs() {
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    tarq_generator& generator = *it->generator;
+    if (!it->restore) {
+      TARQ_generator_release_needle_comb(generator);
+    } else if (it->needle >= 0) {
+      TARQ_generator_load_needle_comb(generator, it->needle);
+    } else {
+      if (generator.needle_comb_lent != 0) TARQ_generator_unload_needle_comb(generator);
+      generator.p_nom = it->p_nom;
+      generator.p_min = it->p_min;
+      generator.p_max = it->p_max;
+    }
+  }
+}
+
+void LentNeedleCombs::lend(tarq_generator& generator, int i) {
+  give_back(generator);
+  TARQ_generator_select_needle_comb(generator, i);
+}
+
+void LentNeedleCombs::lend_by_results(tarq_plant& plant, int t, int s) {
+  for (tarq_generator* generator : plant.generators) give_back(*generator);
+  TARQ_plant_select_needle_combs(plant, t, s);
+}
+
+void LentNeedleCombs::give_back(tarq_generator& generator) {
+  saved_.push_back({&generator, false, -1, 0.0, 0.0, 0.0});
+}
+
+void LentNeedleCombs::save(tarq_generator& generator) {
+  const bool holds = is_pelton(generator) && generator.needle_comb_lent != 0 && generator.turb_eff_curves != nullptr;
+  saved_.push_back({&generator, true, holds ? generator.selected_needle_comb : -1, generator.p_nom, generator.p_min,
+                    generator.p_max});
+}
+
 tarq_generator::~tarq_generator() {
   if (is_pelton(*this)) return_lent_curves(*this);
 }

@@ -39,22 +39,34 @@ void TARQ_plant_select_combination_needles(tarq_plant& plant, int t, int s, cons
 void TARQ_plant_release_combination_needles(tarq_plant& plant, const UnitCombination& combination,
                                             const int* marks);
 
-// Needle combinations lent for one computation, given back (in any case)
-// when the guard goes.
+// The needle-combination selection of Pelton generators for the length of
+// one computation, put back when the guard goes, on every exit, exceptions
+// included, the latest call first. A needle combination lent through the
+// guard is given back. A saved selection is lent again; a generator that
+// held none gives back what it was lent since and gets its limits back.
 class LentNeedleCombs {
  public:
   LentNeedleCombs() = default;
   LentNeedleCombs(const LentNeedleCombs&) = delete;
   LentNeedleCombs& operator=(const LentNeedleCombs&) = delete;
-  ~LentNeedleCombs() {
-    for (tarq_generator* generator : lent_) TARQ_generator_release_needle_comb(*generator);
-  }
+  ~LentNeedleCombs();
   // Lends needle combination i to the Pelton generator (nothing for -1).
-  void lend(tarq_generator& generator, int i) {
-    TARQ_generator_select_needle_comb(generator, i);
-    lent_.push_back(&generator);
-  }
+  void lend(tarq_generator& generator, int i);
+  // Lends the plant's Pelton generators the needle combinations their
+  // results name (TARQ_plant_select_needle_combs); every one gives back.
+  void lend_by_results(tarq_plant& plant, int t, int s);
+  // Gives back what the Pelton generator is lent meanwhile.
+  void give_back(tarq_generator& generator);
+  // Saves the generator's selection: the needle combination whose curves it
+  // holds lent, or none.
+  void save(tarq_generator& generator);
 
  private:
-  std::vector<tarq_generator*> lent_;
+  struct Saved {
+    tarq_generator* generator;
+    bool restore;  // false: give back; true: put back the selection below
+    int needle;    // the saved needle combination; -1 none
+    double p_nom, p_min, p_max;
+  };
+  std::vector<Saved> saved_;
 };

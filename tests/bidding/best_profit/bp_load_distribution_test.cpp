@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bidding/best_profit/bp_plant_model.h"
+#include "objects/needle/needle_comb_lending.h"
 #include "records/needle/needle_combination.h"
 #include "tests/support/best_profit_plant.h"
 
@@ -155,7 +156,7 @@ TEST_F(BpNeedleLimits, AssignmentLimitsKeepDischargeAndProductionLimits) {
   BpCombination combination = both_units();
   combination.needle_assignments = {{0, 0}};
   const std::vector<std::vector<double>> starts =
-      bp_comb_needle_limits(&sys, combination, station, std::vector<int>{-1, -1}, 0, 0);
+      bp_comb_needle_limits(&sys, combination, station, 0, 0);
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_NEAR(starts[0][0], 10.0, 1e-3);
   EXPECT_NEAR(starts[0][1], 5.0, 1e-3);
@@ -172,7 +173,7 @@ namespace {
 
 // G1 as a Pelton generator of two needle combinations, 10 to 20 m3/s at 80 %
 // and 20 to 50 m3/s at 90 %: each needle assignment has its own limits, and the
-// running needle combination is selected again afterwards.
+// needle combination it runs in is selected again afterwards.
 TEST_F(BpNeedleLimits, EachNeedleAssignmentHasItsOwnLimits) {
   tarq_generator& pelton = unit_at(0);
   pelton.type = kPeltonGeneratorType;
@@ -191,16 +192,20 @@ TEST_F(BpNeedleLimits, EachNeedleAssignmentHasItsOwnLimits) {
   BpCombination combination = both_units();
   combination.has_needle_generators = true;
   combination.needle_assignments = {{0, 0}, {1, 0}};
-  const std::vector<std::vector<double>> starts =
-      bp_comb_needle_limits(&sys, combination, station, std::vector<int>{1, -1}, 0, 0);
+  TARQ_generator_select_needle_comb(pelton, 0);
+  const std::vector<std::vector<double>> starts = bp_comb_needle_limits(&sys, combination, station, 0, 0);
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_NEAR(starts[1][0], 20.0, 1e-3);
   EXPECT_NEAR(combination.assignment_min_production[0], 14.0, 1e-6);
   EXPECT_NEAR(combination.assignment_max_production[0], 60.0, 1e-6);
   EXPECT_NEAR(combination.assignment_min_production[1], 22.5 + 4.0, 1e-6);
   EXPECT_NEAR(combination.assignment_max_production[1], 56.25 + 40.0, 1e-6);
-  EXPECT_EQ(pelton.selected_needle_comb, 1);
-  // Its best efficiency counts the lent needle combination's curves too.
+  EXPECT_EQ(pelton.selected_needle_comb, 0);
+  EXPECT_EQ(pelton.turb_eff_curves->curve(0).y().front(), 80.0);
+  // Its best efficiency counts the needle combinations' curves, the lent
+  // one's too.
+  EXPECT_DOUBLE_EQ(bp_unit_best_efficiency(pelton), 0.9);
+  TARQ_generator_select_needle_comb(pelton, 1);
   EXPECT_DOUBLE_EQ(bp_unit_best_efficiency(pelton), 0.9);
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/record_links.h"
@@ -247,6 +249,19 @@ TEST_F(BpHandCase, TheReferenceStaysATargetOfTheClassifiedRunningCombination) {
   EXPECT_NEAR(productions.back(), 14.0, 1e-6);
 }
 
+// A production schedule of -1e20 MW on G2, which may not deviate from it,
+// makes the lowest total of every combination -1e20 MW: no target, and no
+// combination sweeps a range. G1 alone still finds its start discharges.
+TEST_F(BpHandCase, ALowestTotalOfMinus1e20IsNoTarget) {
+  unit_at(1).production_schedule = series({-1e20});
+  const BpPlantStep step = computed_step();
+  ASSERT_FALSE(step.combinations.empty());
+  for (std::size_t k = 0; k < step.combinations.size(); ++k) {
+    EXPECT_TRUE(step.combinations[k].all_points.empty()) << k;
+  }
+  EXPECT_TRUE(printed(1256).empty());
+}
+
 // G1's efficiency falls to 0 at 50 m3/s, so that it gives 15.625 MW at most
 // (at 25 m3/s), yet a schedule holds it at 20 MW in every combination: no
 // discharge gives that, and no combination gets points. The warning is
@@ -286,7 +301,7 @@ class BpNeedleAssignments : public tarq_test::BestProfitPlant {
     }
     bp_build_candidate_combinations(station, step, 0, 0, 3, false);
     both = &step.combinations.back();
-    starts = bp_comb_needle_limits(&sys, *both, station, std::vector<int>{0, 0}, 0, 0);
+    starts = bp_comb_needle_limits(&sys, *both, station, 0, 0);
     start_productions = both->generator_min_production;
   }
   ~BpNeedleAssignments() override {
@@ -352,31 +367,32 @@ TEST_F(BpNeedleAssignments, TheSplitTakesTheAssignmentOfMostProductionPerDischar
   const std::vector<double> open{0.0, 0.0};
   const std::vector<double> wide{50.0, 50.0};
   const std::vector<int> usable = bp_feasible_needle_assignments(station, *both, open, wide);
-  std::vector<double> P{0.0, 0.0};
-  std::vector<double> Q{0.0, 0.0};
-  std::vector<double> dqdp{0.0, 0.0};
-  std::vector<int> needle{0, 0};
-  double plant_dqdp = -1.0;
-  ASSERT_TRUE(bp_split_over_needle_assignments(&sys, station, 0, 0, P, Q, 9.0, needle, open, wide, start_productions,
-                                               starts, *both, usable, dqdp, plant_dqdp));
-  EXPECT_EQ(needle, (std::vector<int>{1, 0}));
-  EXPECT_NEAR(P[0] + P[1], 9.0, 1e-6);
-  EXPECT_NEAR(P[0], 7.0, 1e-3);
-  EXPECT_NEAR(Q[0], 7.0 / 1.1, 1e-3);
-  EXPECT_NEAR(Q[1], 2.0, 1e-3);
-  EXPECT_NEAR(plant_dqdp, 1.0 / 1.1, 1e-3);
+  const BpPlantAt at{&sys, station, 0, 0};
+  const std::optional<BpNeedleSplit> chosen =
+      bp_split_over_needle_assignments(at, {*both, usable, open, wide, start_productions, starts, 9.0});
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->assignment, 1);
+  const BpSplit& split = chosen->split;
+  EXPECT_EQ(split.needles, (std::vector<int>{1, 0}));
+  EXPECT_NEAR(split.productions[0] + split.productions[1], 9.0, 1e-6);
+  EXPECT_NEAR(split.productions[0], 7.0, 1e-3);
+  EXPECT_NEAR(split.discharges[0], 7.0 / 1.1, 1e-3);
+  EXPECT_NEAR(split.discharges[1], 2.0, 1e-3);
+  EXPECT_NEAR(split.plant_dqdp, 1.0 / 1.1, 1e-3);
   EXPECT_EQ(unit_at(0).selected_needle_comb, 1);
   EXPECT_EQ(unit_at(1).selected_needle_comb, 0);
-  // The chosen assignment starts its next split from this one.
-  EXPECT_EQ(start_productions[1], P);
-  // Beyond every total (35.2 at most) nothing splits; the needle
-  // combinations of `needle` are selected again.
-  needle = {0, 2};
-  EXPECT_FALSE(bp_split_over_needle_assignments(&sys, station, 0, 0, P, Q, 40.0, needle, open, wide,
-                                                start_productions, starts, *both, usable, dqdp, plant_dqdp));
-  EXPECT_EQ(unit_at(0).selected_needle_comb, 0);
-  EXPECT_EQ(unit_at(1).selected_needle_comb, 2);
-  EXPECT_EQ(plant_dqdp, 0.0);
+  // Beyond every total (35.2 at most) nothing splits, and where the
+  // generators are held to 4 MW each the assignments holding 9 MW are tried
+  // and fail: either way the generators keep the needle combinations they
+  // held.
+  const std::vector<double> narrow{4.0, 4.0};
+  for (const auto& [target, upper] : {std::pair{40.0, wide}, std::pair{9.0, narrow}}) {
+    EXPECT_FALSE(bp_split_over_needle_assignments(at, {*both, usable, open, upper, start_productions, starts, target}))
+        << target;
+    EXPECT_EQ(unit_at(0).selected_needle_comb, 1) << target;
+    EXPECT_EQ(unit_at(1).selected_needle_comb, 0) << target;
+    EXPECT_NEAR(unit_at(0).p_max, 12.0 * 1.1, 1e-9) << target;
+  }
 }
 
 }  // namespace bp_operating_points_test

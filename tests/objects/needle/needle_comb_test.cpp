@@ -134,6 +134,48 @@ TEST_F(NeedleCombs, DestroyingAGeneratorGivesLentCurvesBack) {
   p.generators.clear();
 }
 
+// The guard puts the selection back on every exit, a throw included: a
+// saved needle combination is lent again, a generator never lent one gives
+// back what it was lent since and has its own limits again, and what the
+// guard lent is given back.
+TEST_F(NeedleCombs, TheGuardPutsTheSelectionBackOnEveryExit) {
+  tarq_plant& p = plant("P");
+  tarq_generator& running = pelton(p, "G", 3);
+  tarq_generator& fresh = pelton(p, "H", 2);
+  tarq_generator& borrowing = pelton(p, "K", 2);
+  fresh.p_nom = fresh.p_max = 70.0;
+  fresh.p_min = 7.0;
+  TARQ_generator_load_needle_comb(running, 1);
+  const auto computation = [&](bool fails) {
+    LentNeedleCombs guard;
+    guard.save(running);
+    guard.save(fresh);
+    guard.lend(borrowing, 1);
+    TARQ_generator_select_needle_comb(running, 2);
+    TARQ_generator_select_needle_comb(fresh, 0);
+    EXPECT_EQ(curve_head(running), 102.0);
+    EXPECT_EQ(curve_head(borrowing), 101.0);
+    if (fails) throw TarqCoreException("the computation fails");
+  };
+  for (const bool fails : {false, true}) {
+    if (fails) {
+      EXPECT_THROW(computation(true), TarqCoreException);
+    } else {
+      computation(false);
+    }
+    EXPECT_EQ(running.selected_needle_comb, 1) << fails;
+    EXPECT_EQ(curve_head(running), 101.0) << fails;
+    EXPECT_EQ(running.p_max, 20.0) << fails;
+    EXPECT_NE(running.needle_combs[2]->turb_eff_curves, nullptr) << fails;
+    EXPECT_EQ(fresh.turb_eff_curves, nullptr) << fails;
+    EXPECT_EQ(fresh.p_min, 7.0) << fails;
+    EXPECT_EQ(fresh.p_max, 70.0) << fails;
+    EXPECT_NE(fresh.needle_combs[0]->turb_eff_curves, nullptr) << fails;
+    EXPECT_EQ(borrowing.turb_eff_curves, nullptr) << fails;
+    EXPECT_NE(borrowing.needle_combs[1]->turb_eff_curves, nullptr) << fails;
+  }
+}
+
 TEST_F(NeedleCombs, ZoneTests) {
   tarq_plant& p = plant("P");
   tarq_generator& g = pelton(p, "G", 2);  // needle limits [0, 10] and [1, 20]
