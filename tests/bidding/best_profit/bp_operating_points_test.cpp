@@ -395,4 +395,35 @@ TEST_F(BpNeedleAssignments, TheSplitTakesTheAssignmentOfMostProductionPerDischar
   }
 }
 
+// The sweep with three points per combination: {G1} runs from 2 MW (2 m3/s
+// in G1's first needle combination) by 5.6 MW, and 7.6 MW lies only in G1's
+// second, at 1.1 MW per m3/s; {G1, G2} runs from 4 MW by 15.6 MW, and 19.6
+// MW goes to the assignment of both at 88 %. A Pelton generator outside the
+// combination is counted in its first needle combination. Afterwards the
+// generators hold the needle combinations of the last split.
+TEST_F(BpNeedleAssignments, TheSweepSplitsEachTargetInTheAssignmentThatHoldsIt) {
+  BpPlantStep swept;
+  bp_build_candidate_combinations(station, swept, 0, 0, 3, false);
+  ASSERT_EQ(swept.combinations.size(), 3u);
+  for (int c = 0; c < 3; ++c) bp_compute_plant(&sys, station, swept, c, 0, 0);
+  struct Expected {
+    std::size_t combination;
+    double production, discharge;
+    std::vector<int> needles;
+  };
+  const std::vector<Expected> points = {
+      {1, 2.0, 2.0, {1, 1}}, {1, 7.6, 7.6 / 1.1, {2, 1}}, {2, 4.0, 4.0, {1, 1}}, {2, 19.6, 19.6 / 1.1, {2, 3}}};
+  std::size_t next[3] = {};
+  for (const Expected& want : points) {
+    const std::vector<BpPoint>& made = swept.combinations[want.combination].all_points;
+    const std::size_t k = next[want.combination]++;
+    ASSERT_LT(k, made.size()) << want.production;
+    EXPECT_NEAR(made[k].production, want.production, 1e-9) << want.production;
+    EXPECT_NEAR(made[k].discharge, want.discharge, 1e-9) << want.production;
+    EXPECT_EQ(made[k].needle_combinations, want.needles) << want.production;
+  }
+  EXPECT_EQ(unit_at(0).selected_needle_comb, 1);
+  EXPECT_EQ(unit_at(1).selected_needle_comb, 2);
+}
+
 }  // namespace bp_operating_points_test
