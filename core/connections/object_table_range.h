@@ -1,0 +1,127 @@
+// A walk over one object table: slots 0..count-1 in order, empty slots passed
+// over. What each step yields is chosen by a small policy: the record, the
+// record's object cast to its class, or both with the slot number. The range
+// holds two pointers into the table and allocates nothing, so builders and
+// the simulator walk it in their hot loops. Filing a record into the table
+// while walking it may move the slots: no walk files records.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <type_traits>
+
+#include "core/connections/object_tables.h"
+#include "core/object_record.h"
+
+// One step of a walk that wants the slot number as well: the slot, its
+// record and the record's object.
+template <typename T>
+struct TableEntry {
+  int slot;
+  std::conditional_t<std::is_const_v<T>, const ObjectRecord*, ObjectRecord*> record;
+  T& object;
+};
+
+// Yield policies: how a non-empty slot turns into the value of a step.
+struct YieldRecord {
+  using value = ObjectRecord*;
+  static value of(ObjectRecord* record, int /*slot*/) { return record; }
+};
+
+struct YieldConstRecord {
+  using value = const ObjectRecord*;
+  static value of(const ObjectRecord* record, int /*slot*/) { return record; }
+};
+
+template <typename T>
+struct YieldObject {
+  using value = T&;
+  static value of(const ObjectRecord* record, int /*slot*/) { return *static_cast<T*>(record->object); }
+};
+
+template <typename T>
+struct YieldEntry {
+  using value = TableEntry<T>;
+  static value of(ObjectRecord* record, int slot) { return {slot, record, *static_cast<T*>(record->object)}; }
+};
+
+template <typename Yield>
+class ObjectTableRange {
+  using Slot = ObjectRecord* const*;
+
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = typename Yield::value;
+    using reference = typename Yield::value;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;  // a step yields a value, not a place
+
+    iterator() = default;
+    iterator(Slot at, Slot end, Slot first) : at_(at), end_(end), first_(first) { skip_empty(); }
+
+    reference operator*() const { return Yield::of(*at_, static_cast<int>(at_ - first_)); }
+    iterator& operator++() {
+      ++at_;
+      skip_empty();
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+   private:
+    void skip_empty() {
+      while (at_ != end_ && *at_ == nullptr) ++at_;
+    }
+
+    Slot at_ = nullptr;
+    Slot end_ = nullptr;
+    Slot first_ = nullptr;
+  };
+
+  // The slots below the table's count that the table holds; a count beyond
+  // the slots is cut to them.
+  explicit ObjectTableRange(const ObjectRecordTable& table)
+      : first_(table.slots.data()),
+        end_(first_ + std::min<std::size_t>(static_cast<std::size_t>(std::max(table.count, 0)), table.slots.size())) {}
+
+  iterator begin() const { return {first_, end_, first_}; }
+  iterator end() const { return {end_, end_, first_}; }
+  bool empty() const { return begin() == end(); }
+
+ private:
+  Slot first_;
+  Slot end_;
+};
+
+// The records of a table, and the const form.
+inline ObjectTableRange<YieldRecord> records_of(ObjectRecordTable& table) { return ObjectTableRange<YieldRecord>(table); }
+inline ObjectTableRange<YieldConstRecord> records_of(const ObjectRecordTable& table) {
+  return ObjectTableRange<YieldConstRecord>(table);
+}
+
+// The objects of a table as T (a const T for a const table).
+template <typename T>
+ObjectTableRange<YieldObject<T>> objects_of(ObjectRecordTable& table) {
+  return ObjectTableRange<YieldObject<T>>(table);
+}
+template <typename T>
+ObjectTableRange<YieldObject<const T>> objects_of(const ObjectRecordTable& table) {
+  return ObjectTableRange<YieldObject<const T>>(table);
+}
+
+// Slot, record and object of every non-empty slot.
+template <typename T>
+ObjectTableRange<YieldEntry<T>> entries_of(ObjectRecordTable& table) {
+  return ObjectTableRange<YieldEntry<T>>(table);
+}
+template <typename T>
+ObjectTableRange<YieldEntry<const T>> entries_of(const ObjectRecordTable& table) {
+  return ObjectTableRange<YieldEntry<const T>>(table);
+}

@@ -1,0 +1,118 @@
+// The walk over an object table: table order, empty slots passed over at the
+// start, in the middle and at the end, the typed and the const forms, the
+// slot numbers of the entries, and tables with nothing to walk.
+#include "core/connections/object_table_range.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/tarq_sys.h"
+#include "records/object_ranges.h"
+
+namespace {
+
+class ObjectTableWalk : public ::testing::Test {
+ protected:
+  ObjectTableWalk() {
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+      auto* plant = new tarq_plant(name);
+      plant->record = TARQ_file_object_record(&sys, HKW_PLANT, name, plant);
+    }
+  }
+
+  // Empties the given slots for the length of one case; the records come
+  // back before the system releases its tables.
+  class EmptiedSlots {
+   public:
+    EmptiedSlots(ObjectRecordTable& table, const std::vector<int>& slots) : table_(table) {
+      for (int slot : slots) {
+        kept_.emplace_back(slot, table_.slots[static_cast<std::size_t>(slot)]);
+        table_.slots[static_cast<std::size_t>(slot)] = nullptr;
+      }
+    }
+    ~EmptiedSlots() {
+      for (auto [slot, record] : kept_) table_.slots[static_cast<std::size_t>(slot)] = record;
+    }
+    EmptiedSlots(const EmptiedSlots&) = delete;
+    EmptiedSlots& operator=(const EmptiedSlots&) = delete;
+
+   private:
+    ObjectRecordTable& table_;
+    std::vector<std::pair<int, ObjectRecord*>> kept_;
+  };
+
+  tarq_sys sys{nullptr};
+};
+
+struct EmptySlotsCase {
+  std::vector<int> emptied;
+  std::string walked;  // names of the plants walked, in order
+  std::vector<int> slots;
+};
+
+TEST_F(ObjectTableWalk, EveryFormWalksTheFilledSlotsInTableOrder) {
+  const std::vector<EmptySlotsCase> cases = {
+      {{}, "ABCDE", {0, 1, 2, 3, 4}},
+      {{0}, "BCDE", {1, 2, 3, 4}},
+      {{2}, "ABDE", {0, 1, 3, 4}},
+      {{4}, "ABCD", {0, 1, 2, 3}},
+      {{0, 1, 3, 4}, "C", {2}},
+      {{0, 2, 4}, "BD", {1, 3}},
+      {{0, 1, 2, 3, 4}, "", {}},
+  };
+  for (const EmptySlotsCase& c : cases) {
+    SCOPED_TRACE(c.walked);
+    EmptiedSlots emptied(sys.object_tables.plants, c.emptied);
+    std::string objects;
+    for (tarq_plant& plant : plants_of(&sys)) objects += plant.record->name;
+    std::string const_objects;
+    const tarq_sys* view = &sys;
+    for (const tarq_plant& plant : plants_of(view)) const_objects += plant.record->name;
+    std::string records;
+    for (ObjectRecord* record : plant_records(&sys)) records += record->name;
+    std::string const_records;
+    for (const ObjectRecord* record : plant_records(view)) const_records += record->name;
+    std::vector<int> slots;
+    for (const auto& entry : entries_of<tarq_plant>(sys.object_tables.plants)) {
+      EXPECT_EQ(entry.record, sys.object_tables.plants.slots[static_cast<std::size_t>(entry.slot)]);
+      EXPECT_EQ(&entry.object, static_cast<tarq_plant*>(entry.record->object));
+      slots.push_back(entry.slot);
+    }
+    EXPECT_EQ(objects, c.walked);
+    EXPECT_EQ(const_objects, c.walked);
+    EXPECT_EQ(records, c.walked);
+    EXPECT_EQ(const_records, c.walked);
+    EXPECT_EQ(slots, c.slots);
+    EXPECT_EQ(plants_of(&sys).empty(), c.walked.empty());
+  }
+}
+
+TEST_F(ObjectTableWalk, TheWalkStopsAtTheCountAndAtTheLastSlot) {
+  ObjectRecordTable& plants = sys.object_tables.plants;
+  const int count = plants.count;
+  std::vector<std::pair<int, std::string>> cases = {{0, ""}, {3, "ABC"}, {-1, ""}, {1000, "ABCDE"}};
+  for (const auto& [cut, walked] : cases) {
+    plants.count = cut;
+    std::string names;
+    for (ObjectRecord* record : plant_records(&sys)) names += record->name;
+    EXPECT_EQ(names, walked) << "count " << cut;
+  }
+  plants.count = count;
+}
+
+TEST_F(ObjectTableWalk, TablesWithNothingFiledWalkNothing) {
+  EXPECT_TRUE(reservoirs_of(&sys).empty());
+  EXPECT_TRUE(gates_of(&sys).empty());
+  EXPECT_TRUE(junction_gate_records(&sys).empty());
+  EXPECT_TRUE(tunnels_of(&sys).empty());
+  ObjectRecordTable never_made;  // no slots at all
+  EXPECT_TRUE(records_of(never_made).empty());
+  int steps = 0;
+  for (ObjectRecord* record : records_of(never_made)) steps += record != nullptr ? 1 : 0;
+  EXPECT_EQ(steps, 0);
+}
+
+}  // namespace
