@@ -106,22 +106,14 @@ inline ObjectTableRange<YieldConstRecord> records_of(const ObjectRecordTable& ta
   return ObjectTableRange<YieldConstRecord>(table);
 }
 
-// The objects of a table as T (a const T for a const table).
+// The objects of a table as T, and with their slots and records. The table's
+// constness is the table's own: a walk that must not change the objects asks
+// for const T.
 template <typename T>
-ObjectTableRange<YieldObject<T>> objects_of(ObjectRecordTable& table) {
+ObjectTableRange<YieldObject<T>> objects_of(const ObjectRecordTable& table) {
   return ObjectTableRange<YieldObject<T>>(table);
 }
 template <typename T>
-ObjectTableRange<YieldObject<const T>> objects_of(const ObjectRecordTable& table) {
-  return ObjectTableRange<YieldObject<const T>>(table);
-}
-
-// Slot, record and object of every non-empty slot.
-template <typename T>
-ObjectTableRange<YieldEntry<T>> entries_of(ObjectRecordTable& table) {
+ObjectTableRange<YieldEntry<T>> entries_of(const ObjectRecordTable& table) {
   return ObjectTableRange<YieldEntry<T>>(table);
-}
-template <typename T>
-ObjectTableRange<YieldEntry<const T>> entries_of(const ObjectRecordTable& table) {
-  return ObjectTableRange<YieldEntry<const T>>(table);
 }
