@@ -1,5 +1,6 @@
 // A walk over one object table: slots 0..count-1 in order, empty slots passed
-// over. What each step yields is chosen by a small policy: the record, the
+// over (for the walks that yield objects, a record without its object is
+// empty too). What each step yields is chosen by a small policy: the record, the
 // record's object cast to its class, or both with the slot number. The range
 // holds two pointers into the table and allocates nothing, so builders and
 // the simulator walk it in their hot loops. Filing a record into the table
@@ -23,26 +24,31 @@ struct TableEntry {
   T& object;
 };
 
-// Yield policies: how a non-empty slot turns into the value of a step.
+// Yield policies: which slots are filled and how a filled slot turns into the
+// value of a step.
 struct YieldRecord {
   using value = ObjectRecord*;
+  static bool filled(const ObjectRecord* record) { return record != nullptr; }
   static value of(ObjectRecord* record, int /*slot*/) { return record; }
 };
 
 struct YieldConstRecord {
   using value = const ObjectRecord*;
+  static bool filled(const ObjectRecord* record) { return record != nullptr; }
   static value of(const ObjectRecord* record, int /*slot*/) { return record; }
 };
 
 template <typename T>
 struct YieldObject {
   using value = T&;
+  static bool filled(const ObjectRecord* record) { return record != nullptr && record->object != nullptr; }
   static value of(const ObjectRecord* record, int /*slot*/) { return *static_cast<T*>(record->object); }
 };
 
 template <typename T>
 struct YieldEntry {
   using value = TableEntry<T>;
+  static bool filled(const ObjectRecord* record) { return record != nullptr && record->object != nullptr; }
   static value of(ObjectRecord* record, int slot) { return {slot, record, *static_cast<T*>(record->object)}; }
 };
 
@@ -77,7 +83,7 @@ class ObjectTableRange {
 
    private:
     void skip_empty() {
-      while (at_ != end_ && *at_ == nullptr) ++at_;
+      while (at_ != end_ && !Yield::filled(*at_)) ++at_;
     }
 
     Slot at_ = nullptr;

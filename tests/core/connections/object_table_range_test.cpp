@@ -1,6 +1,7 @@
 // The walk over an object table: table order, empty slots passed over at the
 // start, in the middle and at the end, the typed and the const forms, the
-// slot numbers of the entries, and tables with nothing to walk.
+// slot numbers of the entries, records without their object, and tables
+// with nothing to walk.
 #include "core/connections/object_table_range.h"
 
 #include <string>
@@ -101,6 +102,21 @@ TEST_F(ObjectTableWalk, TheWalkStopsAtTheCountAndAtTheLastSlot) {
     EXPECT_EQ(names, walked) << "count " << cut;
   }
   plants.count = count;
+}
+
+TEST_F(ObjectTableWalk, ARecordWithoutItsObjectIsOnlyWalkedAsARecord) {
+  ObjectRecord* record = sys.object_tables.plants.slots[1];
+  CoreObject* object = std::exchange(record->object, nullptr);
+  std::string records;
+  for (const ObjectRecord* r : plant_records(&sys)) records += r->name;
+  std::string objects;
+  for (const tarq_plant& plant : plants_of(&sys)) objects += plant.record->name;
+  std::vector<int> slots;
+  for (const auto& entry : entries_of<const tarq_plant>(sys.object_tables.plants)) slots.push_back(entry.slot);
+  record->object = object;
+  EXPECT_EQ(records, "ABCDE");
+  EXPECT_EQ(objects, "ACDE");
+  EXPECT_EQ(slots, (std::vector<int>{0, 2, 3, 4}));
 }
 
 TEST_F(ObjectTableWalk, TablesWithNothingFiledWalkNothing) {
