@@ -15,7 +15,9 @@
 #include "records/tunnel/tunnel.h"
 
 inline auto reservoirs_of(tarq_sys* sys) { return objects_of<tarq_reservoir>(sys->object_tables.reservoirs); }
-inline auto reservoirs_of(const tarq_sys* sys) { return objects_of<const tarq_reservoir>(sys->object_tables.reservoirs); }
+inline auto reservoirs_of(const tarq_sys* sys) {
+  return objects_of<const tarq_reservoir>(sys->object_tables.reservoirs);
+}
 inline auto reservoir_records(tarq_sys* sys) { return records_of(sys->object_tables.reservoirs); }
 inline auto reservoir_records(const tarq_sys* sys) { return records_of(sys->object_tables.reservoirs); }
 
@@ -34,13 +36,19 @@ inline auto junctions_of(const tarq_sys* sys) { return objects_of<const tarq_jun
 inline auto junction_records(tarq_sys* sys) { return records_of(sys->object_tables.junctions); }
 inline auto junction_records(const tarq_sys* sys) { return records_of(sys->object_tables.junctions); }
 
-inline auto junction_gates_of(tarq_sys* sys) { return objects_of<tarq_junction_gate>(sys->object_tables.junction_gates); }
-inline auto junction_gates_of(const tarq_sys* sys) { return objects_of<const tarq_junction_gate>(sys->object_tables.junction_gates); }
+inline auto junction_gates_of(tarq_sys* sys) {
+  return objects_of<tarq_junction_gate>(sys->object_tables.junction_gates);
+}
+inline auto junction_gates_of(const tarq_sys* sys) {
+  return objects_of<const tarq_junction_gate>(sys->object_tables.junction_gates);
+}
 inline auto junction_gate_records(tarq_sys* sys) { return records_of(sys->object_tables.junction_gates); }
 inline auto junction_gate_records(const tarq_sys* sys) { return records_of(sys->object_tables.junction_gates); }
 
 inline auto creek_intakes_of(tarq_sys* sys) { return objects_of<tarq_creek_intake>(sys->object_tables.creek_intakes); }
-inline auto creek_intakes_of(const tarq_sys* sys) { return objects_of<const tarq_creek_intake>(sys->object_tables.creek_intakes); }
+inline auto creek_intakes_of(const tarq_sys* sys) {
+  return objects_of<const tarq_creek_intake>(sys->object_tables.creek_intakes);
+}
 inline auto creek_intake_records(tarq_sys* sys) { return records_of(sys->object_tables.creek_intakes); }
 inline auto creek_intake_records(const tarq_sys* sys) { return records_of(sys->object_tables.creek_intakes); }
 
@@ -48,4 +56,3 @@ inline auto tunnels_of(tarq_sys* sys) { return objects_of<tarq_tunnel>(sys->obje
 inline auto tunnels_of(const tarq_sys* sys) { return objects_of<const tarq_tunnel>(sys->object_tables.tunnels); }
 inline auto tunnel_records(tarq_sys* sys) { return records_of(sys->object_tables.tunnels); }
 inline auto tunnel_records(const tarq_sys* sys) { return records_of(sys->object_tables.tunnels); }
-

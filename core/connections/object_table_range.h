@@ -107,7 +107,9 @@ class ObjectTableRange {
 };
 
 // The records of a table, and the const form.
-inline ObjectTableRange<YieldRecord> records_of(ObjectRecordTable& table) { return ObjectTableRange<YieldRecord>(table); }
+inline ObjectTableRange<YieldRecord> records_of(ObjectRecordTable& table) {
+  return ObjectTableRange<YieldRecord>(table);
+}
 inline ObjectTableRange<YieldConstRecord> records_of(const ObjectRecordTable& table) {
   return ObjectTableRange<YieldConstRecord>(table);
 }

@@ -290,7 +290,9 @@ void TARQ_objective_step_series(tarq_sys* system) {
     TimeSeries* series = money_series(system, system->scenario_objectives[static_cast<std::size_t>(s)]->step_penalty_series);
     for (int t = 0; t < steps; ++t) {
       double sum = 0.0;
-      for (const tarq_reservoir& reservoir : reservoirs_of(system)) sum += step_part_sum(reservoir, kReservoirStepParts, t, s);
+      for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
+        sum += step_part_sum(reservoir, kReservoirStepParts, t, s);
+      }
       for (const tarq_plant& plant : plants_of(system)) {
         sum += step_part_sum(plant, kPlantStepParts, t, s);
         for (const tarq_generator* generator : plant.generators) {

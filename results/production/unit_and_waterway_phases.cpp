@@ -68,7 +68,9 @@ int TARQ_results_plant_gate_penalties(ResultPass& pass) {
 }
 
 int TARQ_results_local_water_values(ResultPass& pass) {
-  for (ObjectRecord* record : reservoir_records(&pass.system)) TARQ_reservoir_local_water_values(pass.system, record, pass.s);
+  for (ObjectRecord* record : reservoir_records(&pass.system)) {
+    TARQ_reservoir_local_water_values(pass.system, record, pass.s);
+  }
   TARQ_junction_local_incr_cost(&pass.system, pass.s);
   return 0;
 }

@@ -4,11 +4,11 @@
 // with nothing to walk.
 #include "core/connections/object_table_range.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/tarq_sys.h"
 #include "records/object_ranges.h"
@@ -56,12 +56,8 @@ struct EmptySlotsCase {
 
 TEST_F(ObjectTableWalk, EveryFormWalksTheFilledSlotsInTableOrder) {
   const std::vector<EmptySlotsCase> cases = {
-      {{}, "ABCDE", {0, 1, 2, 3, 4}},
-      {{0}, "BCDE", {1, 2, 3, 4}},
-      {{2}, "ABDE", {0, 1, 3, 4}},
-      {{4}, "ABCD", {0, 1, 2, 3}},
-      {{0, 1, 3, 4}, "C", {2}},
-      {{0, 2, 4}, "BD", {1, 3}},
+      {{}, "ABCDE", {0, 1, 2, 3, 4}}, {{0}, "BCDE", {1, 2, 3, 4}}, {{2}, "ABDE", {0, 1, 3, 4}},
+      {{4}, "ABCD", {0, 1, 2, 3}},    {{0, 1, 3, 4}, "C", {2}},    {{0, 2, 4}, "BD", {1, 3}},
       {{0, 1, 2, 3, 4}, "", {}},
   };
   for (const EmptySlotsCase& c : cases) {

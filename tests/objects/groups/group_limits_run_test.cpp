@@ -38,7 +38,9 @@ Plan plan_of(const tarq_sys& sys) {
   for (int t = 0; t < kSteps; ++t) {
     const auto i = static_cast<std::size_t>(t);
     for (const auto& unit : sys.generators) plan.production[i] += unit->solver_production->get_value(t, 0);
-    for (const tarq_reservoir& reservoir : reservoirs_of(&sys)) plan.storage[i] += reservoir.storage->get_value(t + 1, 0);
+    for (const tarq_reservoir& reservoir : reservoirs_of(&sys)) {
+      plan.storage[i] += reservoir.storage->get_value(t + 1, 0);
+    }
   }
   return plan;
 }
