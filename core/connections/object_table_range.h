@@ -59,8 +59,8 @@ class ObjectTableRange {
  public:
   class iterator {
    public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = typename Yield::value;
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = std::remove_cvref_t<typename Yield::value>;
     using reference = typename Yield::value;
     using difference_type = std::ptrdiff_t;
     using pointer = void;  // a step yields a value, not a place
@@ -78,6 +78,18 @@ class ObjectTableRange {
       iterator before = *this;
       ++*this;
       return before;
+    }
+    // Back to the filled slot before this one; there is one, as nothing
+    // steps back from the first step of a walk.
+    iterator& operator--() {
+      --at_;
+      while (!Yield::filled(*at_)) --at_;
+      return *this;
+    }
+    iterator operator--(int) {
+      iterator after = *this;
+      --*this;
+      return after;
     }
     bool operator==(const iterator& other) const { return at_ == other.at_; }
 
@@ -100,6 +112,18 @@ class ObjectTableRange {
   iterator begin() const { return {first_, end_, first_}; }
   iterator end() const { return {end_, end_, first_}; }
   bool empty() const { return begin() == end(); }
+
+  // The same walk from the last filled slot back to the first.
+  class Reversed {
+   public:
+    explicit Reversed(const ObjectTableRange& range) : range_(range) {}
+    std::reverse_iterator<iterator> begin() const { return std::reverse_iterator<iterator>(range_.end()); }
+    std::reverse_iterator<iterator> end() const { return std::reverse_iterator<iterator>(range_.begin()); }
+
+   private:
+    ObjectTableRange range_;
+  };
+  Reversed reversed() const { return Reversed(*this); }
 
  private:
   Slot first_;

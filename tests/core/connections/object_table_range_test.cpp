@@ -1,7 +1,7 @@
 // The walk over an object table: table order, empty slots passed over at the
 // start, in the middle and at the end, the typed and the const forms, the
-// slot numbers of the entries, records without their object, and tables
-// with nothing to walk.
+// slot numbers of the entries, the walk backwards, records without their
+// object, and tables with nothing to walk.
 #include "core/connections/object_table_range.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +84,9 @@ TEST_F(ObjectTableWalk, EveryFormWalksTheFilledSlotsInTableOrder) {
     EXPECT_EQ(const_records, c.walked);
     EXPECT_EQ(slots, c.slots);
     EXPECT_EQ(plants_of(&sys).empty(), c.walked.empty());
+    std::string backwards;
+    for (const tarq_plant& plant : plants_of(view).reversed()) backwards += plant.record->name;
+    EXPECT_EQ(backwards, std::string(c.walked.rbegin(), c.walked.rend()));
   }
 }
 
@@ -109,10 +112,13 @@ TEST_F(ObjectTableWalk, ARecordWithoutItsObjectIsOnlyWalkedAsARecord) {
   for (const tarq_plant& plant : plants_of(&sys)) objects += plant.record->name;
   std::vector<int> slots;
   for (const auto& entry : entries_of<const tarq_plant>(sys.object_tables.plants)) slots.push_back(entry.slot);
+  std::string backwards;
+  for (const tarq_plant& plant : plants_of(&sys).reversed()) backwards += plant.record->name;
   record->object = object;
   EXPECT_EQ(records, "ABCDE");
   EXPECT_EQ(objects, "ACDE");
   EXPECT_EQ(slots, (std::vector<int>{0, 2, 3, 4}));
+  EXPECT_EQ(backwards, "EDCA");
 }
 
 TEST_F(ObjectTableWalk, TablesWithNothingFiledWalkNothing) {
@@ -124,6 +130,8 @@ TEST_F(ObjectTableWalk, TablesWithNothingFiledWalkNothing) {
   EXPECT_TRUE(records_of(never_made).empty());
   int steps = 0;
   for (ObjectRecord* record : records_of(never_made)) steps += record != nullptr ? 1 : 0;
+  for (ObjectRecord* record : records_of(never_made).reversed()) steps += record != nullptr ? 1 : 0;
+  for ([[maybe_unused]] const tarq_gate& gate : gates_of(&sys).reversed()) ++steps;
   EXPECT_EQ(steps, 0);
 }
 
