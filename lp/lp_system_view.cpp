@@ -20,6 +20,7 @@
 #include "records/market/bid_group.h"
 #include "records/market/contract.h"
 #include "records/market/market.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/power_system/ac_line.h"
 #include "records/power_system/battery.h"
@@ -81,22 +82,14 @@ auto visit_list(const tarq_sys& system, LpObjectList list, Visit visit) {
 template <typename Count>
 int largest_over_plants(const tarq_sys& system, Count count) {
   int largest = 0;
-  const ObjectRecordTable& plants = system.object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-    if (record == nullptr || record->object == nullptr) continue;
-    largest = std::max(largest, static_cast<int>(count(*static_cast<const tarq_plant*>(record->object))));
-  }
+  for (const tarq_plant& plant : plants_of(&system)) largest = std::max(largest, static_cast<int>(count(plant)));
   return largest;
 }
 
 // Calls visit with the object of every record of a table.
 template <typename Object, typename Visit>
 void for_each_object(const ObjectRecordTable& table, Visit visit) {
-  for (int k = 0; k < table.count; ++k) {
-    const ObjectRecord* record = table.slots[static_cast<std::size_t>(k)];
-    if (record != nullptr && record->object != nullptr) visit(*static_cast<const Object*>(record->object));
-  }
+  for (const Object& object : objects_of<const Object>(table)) visit(object);
 }
 
 // The ramping window curves and the period start offsets of a reservoir's

@@ -10,6 +10,7 @@
 #include "objects/generator/unit_limits.h"
 #include "objects/generator/unit_production.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "reports/report_file.h"
@@ -33,9 +34,8 @@ const tarq_plant* plant_of(const ObjectRecord* record) {
 // Generators of the plants that are a reservoir's first output.
 int counted_generators(const ObjectRecordTable& reservoirs) {
   int count = 0;
-  for (int r = 0; r < reservoirs.count; ++r) {
-    const ObjectRecord* record = reservoirs.slots[static_cast<std::size_t>(r)];
-    if (record == nullptr || record->n_outputs < 1) continue;
+  for (const ObjectRecord* record : records_of(reservoirs)) {
+    if (record->n_outputs < 1) continue;
     if (const tarq_plant* plant = plant_of(record->outputs[0])) count += plant->num_gen;
   }
   return count;
@@ -106,10 +106,7 @@ int TARQ_write_dp_file(tarq_sys* system, const std::string& base, const std::str
   std::fputs(kHeader, file.get());
   std::fprintf(file.get(), "%s,\n", system->time_resolution->start_time.c_str());
   std::fprintf(file.get(), "%4d,\n%4d,\n\n", steps, counted_generators(reservoirs));
-  for (int r = 0; r < reservoirs.count; ++r) {
-    const ObjectRecord* record = reservoirs.slots[static_cast<std::size_t>(r)];
-    if (record != nullptr) write_reservoir(file.get(), system, record, steps, s);
-  }
+  for (const ObjectRecord* record : records_of(reservoirs)) write_reservoir(file.get(), system, record, steps, s);
   std::fprintf(file.get(), "\n");
   return TARQ_close_report_file(system, file, name);
 }

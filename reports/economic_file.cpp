@@ -8,6 +8,7 @@
 #include "core/time/time_steps.h"
 #include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "reports/report_file.h"
@@ -29,17 +30,13 @@ double series_at(const TimeSeries* series, int t, int s) {
   return series != nullptr && t >= 0 && t < series->point_count() ? series->get_value(t, s) : 0.0;
 }
 
-const ObjectRecord* reservoir_record(const tarq_sys* system, int r) {
-  return system->object_tables.reservoirs.slots[static_cast<std::size_t>(r)];
-}
 
 // The water the plants below each reservoir use in step t, valued at the
 // reservoir's water-value difference.
 double operation_cost(const tarq_sys* system, const std::vector<double>& differences, int t, int s, double hours) {
   double cost = 0.0;
-  for (int r = 0; r < static_cast<int>(differences.size()); ++r) {
-    const ObjectRecord* record = reservoir_record(system, r);
-    if (record == nullptr) continue;
+  for (const auto& [r, record, reservoir] : entries_of<const tarq_reservoir>(system->object_tables.reservoirs)) {
+    if (r >= static_cast<int>(differences.size())) break;
     for (const ObjectRecord* out : TARQ_linked_outputs(*record)) {
       if (out->kind != HKW_PLANT) continue;
       const auto* plant = static_cast<const tarq_plant*>(out->object);
@@ -63,10 +60,7 @@ void write_heads(std::FILE* file, const char* sep) {
 
 void write_storages(std::FILE* file, const tarq_sys* system, const char* sep, int steps, int s) {
   std::fprintf(file, "\n\nName       Initial storage%s    Final storage%s    Delta storage%s\n", sep, sep, sep);
-  for (int r = 0; r < system->object_tables.reservoirs.count; ++r) {
-    const ObjectRecord* record = reservoir_record(system, r);
-    if (record == nullptr) continue;
-    const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
+  for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
     const double first = series_at(reservoir.storage.get(), 0, s);
     const double last = series_at(reservoir.storage.get(), steps, s);
     std::fprintf(file, "%16s%s%17.6f%s%17.6f%s%17.6f%s\n", reservoir.name.c_str(), sep, figure(first, 6), sep,

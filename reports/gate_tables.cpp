@@ -12,6 +12,7 @@
 #include "records/gate/gate.h"
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "reports/result_tables.h"
 
@@ -26,16 +27,16 @@ constexpr ColumnLayout kPlantColumns{12, 12, 12, "      m3/sec%s", "%12.2f%s"};
 
 std::vector<TableColumn> gate_columns(const tarq_sys* system, ResultSource source) {
   std::vector<TableColumn> columns;
-  for (const tarq_gate* gate : TARQ_table_objects<tarq_gate>(system->object_tables.gates)) {
-    columns.push_back({gate->name, (source == ResultSource::kSimulated ? gate->sim_discharge : gate->discharge).get()});
+  for (const tarq_gate& gate : gates_of(system)) {
+    columns.push_back({gate.name, (source == ResultSource::kSimulated ? gate.sim_discharge : gate.discharge).get()});
   }
-  for (const tarq_junction* junction : TARQ_table_objects<tarq_junction>(system->object_tables.junctions)) {
+  for (const tarq_junction& junction : junctions_of(system)) {
     for (std::size_t branch = 0; branch < 2; ++branch) {
-      columns.push_back({junction->name, junction->input_flows[branch].get()});
+      columns.push_back({junction.name, junction.input_flows[branch].get()});
     }
   }
-  for (const tarq_junction_gate* gate : TARQ_table_objects<tarq_junction_gate>(system->object_tables.junction_gates)) {
-    for (std::size_t branch = 0; branch < 2; ++branch) columns.push_back({gate->name, gate->branch_flows[branch].get()});
+  for (const tarq_junction_gate& gate : junction_gates_of(system)) {
+    for (std::size_t branch = 0; branch < 2; ++branch) columns.push_back({gate.name, gate.branch_flows[branch].get()});
   }
   return columns;
 }
@@ -116,9 +117,8 @@ int TARQ_write_delayed_plant_table(tarq_sys* system, const std::string& base, co
   if (!system->time_resolution) return 0;
   std::vector<std::unique_ptr<TimeSeries>> delayed;
   std::vector<const TimeSeries*> series;
-  for (const tarq_plant* plant : TARQ_table_objects<tarq_plant>(system->object_tables.plants)) {
-    delayed.push_back(
-        delayed_series(system, plant->discharge.get(), plant->time_delay, plant->shape_discharge.get(), s));
+  for (const tarq_plant& plant : plants_of(system)) {
+    delayed.push_back(delayed_series(system, plant.discharge.get(), plant.time_delay, plant.shape_discharge.get(), s));
     series.push_back(delayed.back().get());
   }
   return TARQ_write_plant_discharge_table(system, base, sep, series, 0);

@@ -17,6 +17,7 @@
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"
 #include "records/junction/junction_gate.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
@@ -75,11 +76,7 @@ void write_gate_line(const ScheduleOutput& out, const tarq_gate& gate, const cha
 }
 
 void write_gate_sections(const ScheduleOutput& out) {
-  const ObjectRecordTable& gates = out.system->object_tables.gates;
-  for (int i = 0; i < gates.count; ++i) {
-    const ObjectRecord* record = gates.slots[static_cast<std::size_t>(i)];
-    if (record == nullptr || record->object == nullptr) continue;
-    const auto& gate = *static_cast<const tarq_gate*>(record->object);
+  for (const tarq_gate& gate : gates_of(out.system)) {
     if (!gate.discharge || !gate_takes_schedule(gate)) continue;
     const std::unique_ptr<TimeSeries> discharge = sliced(out, *gate.discharge, out.to);
     write_gate_line(out, gate, "schedule_flag");
@@ -90,11 +87,7 @@ void write_gate_sections(const ScheduleOutput& out) {
 }
 
 void write_junction_gate_sections(const ScheduleOutput& out) {
-  const ObjectRecordTable& gates = out.system->object_tables.junction_gates;
-  for (int i = 0; i < gates.count; ++i) {
-    const ObjectRecord* record = gates.slots[static_cast<std::size_t>(i)];
-    if (record == nullptr || record->object == nullptr) continue;
-    const auto& gate = *static_cast<const tarq_junction_gate*>(record->object);
+  for (const tarq_junction_gate& gate : junction_gates_of(out.system)) {
     if (!gate.schedule) continue;
     std::fprintf(out.file, "\n\nJUNCTION_GATE%sschedule%s%s\n", out.sep, out.sep, gate.name.c_str());
     write_txy_block(out.file, *sliced(out, *gate.schedule, out.to), out.sep, out.scenario);
@@ -110,11 +103,7 @@ void write_unit_section(const ScheduleOutput& out, const char* unit, const char*
 }
 
 void write_unit_sections(const ScheduleOutput& out, bool m3s) {
-  const ObjectRecordTable& plants = out.system->object_tables.plants;
-  for (int i = 0; i < plants.count; ++i) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(i)];
-    if (record == nullptr || record->object == nullptr) continue;
-    const auto& plant = *static_cast<const tarq_plant*>(record->object);
+  for (const tarq_plant& plant : plants_of(out.system)) {
     int k = 0;
     for (const tarq_generator* generator : plant.generators) {
       ++k;
@@ -159,12 +148,8 @@ int TARQ_write_optres_file(tarq_sys* system, const char* name, const char* sep, 
 int TARQ_write_storage_sections(tarq_sys* system, std::FILE* file, const char* sep, int from, int to, int s,
                                 bool compress) {
   const ScheduleOutput out{system, file, sep, from, to, s, compress};
-  const ObjectRecordTable& reservoirs = system->object_tables.reservoirs;
   int status = 0;
-  for (int i = 0; i < reservoirs.count; ++i) {
-    const ObjectRecord* record = reservoirs.slots[static_cast<std::size_t>(i)];
-    if (record == nullptr || record->object == nullptr) continue;
-    const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
+  for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
     if (!reservoir.storage) continue;
     std::fprintf(file, "\n\nRESERVOIR%sstorage%s%s\n", sep, sep, reservoir.name.c_str());
     status = write_txy_block(file, *sliced(out, *reservoir.storage, to + 1), sep, s);

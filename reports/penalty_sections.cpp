@@ -18,6 +18,7 @@
 #include "objects/multi_object/multi_object_restrictions.h"
 #include "records/groups/multi_object_restriction.h"
 #include "records/groups/named_object_list.h"
+#include "records/object_ranges.h"
 #include "records/power_system/network_area_table.h"
 #include "records/reservoir/reservoir.h"
 #include "reports/result_sections.h"
@@ -155,12 +156,6 @@ int TARQ_write_penalty_sections(const SectionOutput& out) {
 }
 
 int TARQ_write_reservoir_penalty_sections(const SectionOutput& out) {
-  const ObjectRecordTable& table = out.system->object_tables.reservoirs;
-  for (int i = 0; i < table.count; ++i) {
-    const ObjectRecord* record = table.slots[static_cast<std::size_t>(i)];
-    if (record != nullptr && record->object != nullptr) {
-      write_reservoir_penalties(out, *static_cast<const tarq_reservoir*>(record->object));
-    }
-  }
+  for (const tarq_reservoir& reservoir : reservoirs_of(out.system)) write_reservoir_penalties(out, reservoir);
   return TARQ_write_penalty_sections(out);
 }

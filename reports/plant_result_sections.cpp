@@ -18,6 +18,7 @@
 #include "core/values/time_series.h"
 #include "objects/needle/needle_comb_lending.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "results/production/plant_quantities.h"
@@ -356,10 +357,7 @@ int TARQ_write_plant_result_sections(const SectionOutput& out, TimeSeries& total
   const std::vector<double> differences = TARQ_reservoir_water_value_differences(out.system, out.scenario);
   WorkSet work = make_work_series(out.system, out.to - out.from);
   int status = 0;
-  for (int i = 0; i < plants.count; ++i) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(i)];
-    if (record == nullptr || record->object == nullptr) continue;
-    auto& plant = *static_cast<tarq_plant*>(record->object);
+  for (tarq_plant& plant : plants_of(out.system)) {
     status = TARQ_worst_status(
         status, compute_plant_quantities(out, plant, differences, work, total_production, total_consumption));
     write_plant_sections(out, plant, work);

@@ -17,6 +17,7 @@
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"
 #include "records/market/market.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/power_system/network_area_table.h"
 #include "records/pump/pump.h"
@@ -94,16 +95,6 @@ constexpr MarketBlock kMarketBlocks[] = {
     {"SalePrice", &TARQ_MULTI_MARKET::sale_price},
     {"BuyPrice", &TARQ_MULTI_MARKET::buy_price},
 };
-
-template <typename Object>
-std::vector<Object*> objects_of(const ObjectRecordTable& table) {
-  std::vector<Object*> objects;
-  for (int i = 0; i < table.count; ++i) {
-    const ObjectRecord* record = table.slots[static_cast<std::size_t>(i)];
-    if (record != nullptr && record->object != nullptr) objects.push_back(static_cast<Object*>(record->object));
-  }
-  return objects;
-}
 
 class TableWriter {
  public:
@@ -195,51 +186,51 @@ class TableWriter {
 };
 
 void TableWriter::reservoirs() {
-  for (const tarq_reservoir* reservoir : objects_of<tarq_reservoir>(system_.object_tables.reservoirs)) {
-    const std::string& name = reservoir->name;
+  for (const tarq_reservoir& reservoir : reservoirs_of(&system_)) {
+    const std::string& name = reservoir.name;
     title("Reservoir", "storage", "Mm3", name);
-    rows([&](int t, int s) { return value_or_zero(reservoir->storage, t, s); }, true);
+    rows([&](int t, int s) { return value_or_zero(reservoir.storage, t, s); }, true);
     empty_line();
     title("Reservoir", "head", "Meter", name);
-    const double adjustment = reservoir_adjustment(*reservoir);
+    const double adjustment = reservoir_adjustment(reservoir);
     rows([&](int t, int s) {
-      return reservoir_level_from_volume(*reservoir, value_or_zero(reservoir->storage, t, s)) - adjustment;
+      return reservoir_level_from_volume(reservoir, value_or_zero(reservoir.storage, t, s)) - adjustment;
     });
     empty_line();
-    series_blocks<tarq_reservoir>(kReservoirBlocks, *reservoir, name);
+    series_blocks<tarq_reservoir>(kReservoirBlocks, reservoir, name);
   }
 }
 
 void TableWriter::plants() {
-  for (const tarq_plant* plant : objects_of<tarq_plant>(system_.object_tables.plants)) {
-    const std::string& name = plant->name;
+  for (const tarq_plant& plant : plants_of(&system_)) {
+    const std::string& name = plant.name;
     // The pumping blocks follow the discharge block without an empty line.
-    const bool pumps = !plant->pumps.empty();
-    series_blocks<tarq_plant>(kPlantProductionBlocks, *plant, name, !pumps);
-    if (pumps) series_blocks<tarq_plant>(kPlantPumpingBlocks, *plant, name);
-    series_blocks<tarq_plant>(kPlantPenaltyBlocks, *plant, name);
+    const bool pumps = !plant.pumps.empty();
+    series_blocks<tarq_plant>(kPlantProductionBlocks, plant, name, !pumps);
+    if (pumps) series_blocks<tarq_plant>(kPlantPumpingBlocks, plant, name);
+    series_blocks<tarq_plant>(kPlantPenaltyBlocks, plant, name);
   }
 }
 
 void TableWriter::units() {
-  for (const tarq_plant* plant : objects_of<tarq_plant>(system_.object_tables.plants)) {
+  for (const tarq_plant& plant : plants_of(&system_)) {
     const auto unit_blocks = [&](const auto& blocks, const auto& units) {
       for (std::size_t n = 0; n < units.size(); ++n) {
         for (const auto& block : blocks) {
-          title(block.object, block.quantity, block.unit, plant->name, static_cast<int>(n) + 1);
+          title(block.object, block.quantity, block.unit, plant.name, static_cast<int>(n) + 1);
           rows([&](int t, int s) { return value_or_zero((*units[n]).*block.series, t, s); });
           empty_line();
         }
       }
     };
-    unit_blocks(kGeneratorBlocks, plant->generators);
-    unit_blocks(kPumpBlocks, plant->pumps);
+    unit_blocks(kGeneratorBlocks, plant.generators);
+    unit_blocks(kPumpBlocks, plant.pumps);
   }
 }
 
 void TableWriter::gates() {
-  for (const tarq_gate* gate : objects_of<tarq_gate>(system_.object_tables.gates)) {
-    series_blocks<tarq_gate>(kGateBlocks, *gate, gate->name);
+  for (const tarq_gate& gate : gates_of(&system_)) {
+    series_blocks<tarq_gate>(kGateBlocks, gate, gate.name);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "core/values/time_series.h"
 #include "formats/ascii/writing/txy_xml_writer.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "reports/report_file.h"
 #include "reports/result_sections.h"
@@ -38,11 +39,7 @@ std::FILE* open_series_file(tarq_sys* system, const char* name, int form, int s,
 }
 
 void write_generator_sections(const SectionOutput& out) {
-  const ObjectRecordTable& plants = out.system->object_tables.plants;
-  for (int i = 0; i < plants.count; ++i) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(i)];
-    if (record == nullptr || record->object == nullptr) continue;
-    const auto& plant = *static_cast<const tarq_plant*>(record->object);
+  for (const tarq_plant& plant : plants_of(out.system)) {
     int k = 0;
     for (const tarq_generator* generator : plant.generators) {
       ++k;

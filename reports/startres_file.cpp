@@ -3,6 +3,7 @@
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 #include "reports/report_file.h"
 #include "reports/result_files.h"
@@ -25,10 +26,7 @@ int TARQ_write_startres_file(tarq_sys* system, const std::string& path, int s) {
   ReportFile file = TARQ_open_report_file(system, path, status);
   if (!file) return status;
   std::fprintf(file.get(), "STARTRES  %i Mm3\n", reservoirs.count);
-  for (int r = 0; r < reservoirs.count; ++r) {
-    const ObjectRecord* record = reservoirs.slots[static_cast<std::size_t>(r)];
-    if (record == nullptr) continue;
-    const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
+  for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
     std::fprintf(file.get(), "%s ", reservoir.name.c_str());
     std::fprintf(file.get(), "%4.2f\n", second_to_last_storage(reservoir, s));
   }

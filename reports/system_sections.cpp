@@ -13,6 +13,7 @@
 #include "core/values/time_series.h"
 #include "records/groups/discharge_group.h"
 #include "records/market/contract.h"
+#include "records/object_ranges.h"
 #include "records/objective.h"
 #include "records/plant/plant.h"
 #include "records/power_system/network_area_table.h"
@@ -88,12 +89,8 @@ int TARQ_write_spinning_reserve_sections(const SectionOutput& out) {
   tarq_sys* system = out.system;
   const int points = out.to - out.from;
   auto total = TARQ_result_work_series(system, points, 104, false);
-  const ObjectRecordTable& plants = system->object_tables.plants;
   std::vector<double> totals(static_cast<std::size_t>(points), 0.0);
-  for (int p = 0; p < plants.count; ++p) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-    if (record == nullptr || record->object == nullptr) continue;
-    auto& plant = *static_cast<tarq_plant*>(record->object);
+  for (tarq_plant& plant : plants_of(system)) {
     auto up = TARQ_result_work_series(system, points, 104, false);
     auto down = TARQ_result_work_series(system, points, 104, false);
     for (int k = 0; k < points; ++k) {

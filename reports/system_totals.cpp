@@ -12,6 +12,7 @@
 #include "objects/market/markets.h"
 #include "records/market/contract.h"
 #include "records/market/market.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/power_system/network_area_table.h"
 
@@ -76,11 +77,8 @@ int TARQ_total_contract_trade(tarq_sys* system, std::vector<double>& values, int
 
 int TARQ_report_max_unbalance(tarq_sys* system, int s) {
   double largest = 0.0;
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-    if (record == nullptr) continue;
-    const TimeSeries* unbalance = static_cast<const tarq_plant*>(record->object)->prod_unbalance.get();
+  for (const tarq_plant& plant : plants_of(system)) {
+    const TimeSeries* unbalance = plant.prod_unbalance.get();
     if (unbalance == nullptr) continue;
     const int n = std::min(steps_of(system), unbalance->point_count());
     for (int t = 0; t < n; ++t) largest = std::max(largest, std::fabs(unbalance->get_value(t, s)));

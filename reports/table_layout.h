@@ -9,6 +9,7 @@
 
 #include "core/connections/object_tables.h"
 #include "core/object_record.h"
+#include "records/object_ranges.h"
 #include "reports/report_file.h"
 
 class TimeSeries;
@@ -68,10 +69,7 @@ double TARQ_table_value(const TimeSeries* series, int t, int s);
 template <typename T>
 std::vector<T*> TARQ_table_objects(const ObjectRecordTable& table) {
   std::vector<T*> objects;
-  for (int i = 0; i < table.count && i < static_cast<int>(table.slots.size()); ++i) {
-    const ObjectRecord* record = table.slots[static_cast<std::size_t>(i)];
-    if (record != nullptr && record->object != nullptr) objects.push_back(static_cast<T*>(record->object));
-  }
+  for (T& object : objects_of<T>(table)) objects.push_back(&object);
   return objects;
 }
 

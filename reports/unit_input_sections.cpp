@@ -8,6 +8,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "reports/result_sections.h"
@@ -72,12 +73,8 @@ int write_inputs(const SectionOutput& out, const Object& object, const InputRow<
 }  // namespace
 
 int TARQ_write_unit_input_sections(const SectionOutput& out) {
-  const ObjectRecordTable& plants = out.system->object_tables.plants;
   int status = 0;
-  for (int i = 0; i < plants.count; ++i) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(i)];
-    if (record == nullptr || record->object == nullptr) continue;
-    const auto& plant = *static_cast<const tarq_plant*>(record->object);
+  for (const tarq_plant& plant : plants_of(out.system)) {
     const char* name = plant.name.c_str();
     status = write_inputs(out, plant, kPlantInputs, "PLANT", name, kNoSectionIndex);
     int k = 0;

@@ -5,6 +5,7 @@
 #include "objects/cut/water_values.h"
 #include "objects/reservoir/reservoir_topology.h"
 #include "objects/river/river_topology.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 
@@ -37,10 +38,7 @@ const tarq_reservoir* reservoir_below(const tarq_sys* system, const ObjectRecord
 std::vector<double> TARQ_reservoir_water_value_differences(tarq_sys* system, int s) {
   const ObjectRecordTable& reservoirs = system->object_tables.reservoirs;
   std::vector<double> differences(static_cast<std::size_t>(reservoirs.count), 0.0);
-  for (int r = 0; r < reservoirs.count; ++r) {
-    const ObjectRecord* record = reservoirs.slots[static_cast<std::size_t>(r)];
-    if (record == nullptr) continue;
-    const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
+  for (const auto& [r, record, reservoir] : entries_of<const tarq_reservoir>(reservoirs)) {
     double x = TARQ_reservoir_water_value(system, &reservoir, s);
     if (record->n_outputs > 0) {
       if (const tarq_reservoir* below = reservoir_below(system, record)) x -= TARQ_reservoir_water_value(system, below, s);

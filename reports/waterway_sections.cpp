@@ -13,6 +13,7 @@
 #include "records/junction/creek_intake.h"
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 #include "records/tunnel/tunnel.h"
@@ -24,11 +25,7 @@ namespace {
 template <typename Object, typename Visit>
 int for_each_in_table(const ObjectRecordTable& table, Visit visit) {
   int status = 0;
-  for (int i = 0; i < table.count; ++i) {
-    const ObjectRecord* record = table.slots[static_cast<std::size_t>(i)];
-    if (record == nullptr || record->object == nullptr) continue;
-    status = visit(*static_cast<Object*>(record->object));
-  }
+  for (Object& object : objects_of<Object>(table)) status = visit(object);
   return status;
 }
 
@@ -52,12 +49,8 @@ std::unique_ptr<TimeSeries> on_result_times(const SectionOutput& out, const Time
 
 int TARQ_write_reservoir_sections(const SectionOutput& out) {
   const bool with_inflow = out.system->settings->print_sim_inflow != 0;
-  const ObjectRecordTable& table = out.system->object_tables.reservoirs;
   int status = 0;
-  for (int i = 0; i < table.count; ++i) {
-    const ObjectRecord* record = table.slots[static_cast<std::size_t>(i)];
-    if (record == nullptr || record->object == nullptr) continue;
-    const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
+  for (const tarq_reservoir& reservoir : reservoirs_of(out.system)) {
     if (!has_reservoir_results(out, reservoir)) break;
     const char* name = reservoir.name.c_str();
     TARQ_write_result_or_sim_section(out, reservoir.storage.get(), reservoir.sim_storage.get(), "RESERVOIR", name,

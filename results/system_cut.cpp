@@ -11,6 +11,7 @@
 #include "core/values/xyn.h"
 #include "lp/lp_build.h"
 #include "records/cut/cut_group.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 #include "results/accounting/cost_series.h"
 
@@ -34,20 +35,17 @@ bool is_one_point_cut(const XYN* cut) { return cut != nullptr && cut->size() == 
 
 void TARQ_update_system_cut(tarq_sys* system, double objective_value) {
   if (system->settings->create_cuts == 0) return;
-  const ObjectRecordTable& reservoirs = system->object_tables.reservoirs;
   if (!is_one_point_cut(system->cut_output_rhs.get())) {
     system->cut_output_rhs = one_point_cut(kUnitless, kMoneyUnit);
-    for (int r = 0; r < reservoirs.count; ++r) {
-      static_cast<tarq_reservoir*>(reservoirs.slots[static_cast<std::size_t>(r)]->object)->water_value_cut_result =
-          one_point_cut(kVolumeUnit, kWaterValueUnit);
+    for (tarq_reservoir& reservoir : reservoirs_of(system)) {
+      reservoir.water_value_cut_result = one_point_cut(kVolumeUnit, kWaterValueUnit);
     }
   }
   double expected = 0.0;
   for (const auto& group : system->cut_groups) expected += group->expected_end_value;
   XY& constant = system->cut_output_rhs->curve(0);
   constant.set_point(0, constant.x().front(), -(objective_value + expected));
-  for (int r = 0; r < reservoirs.count; ++r) {
-    auto& reservoir = *static_cast<tarq_reservoir*>(reservoirs.slots[static_cast<std::size_t>(r)]->object);
+  for (tarq_reservoir& reservoir : reservoirs_of(system)) {
     // A reservoir added after the cut was made, or a cut the host replaced,
     // gets its own one-point cut rather than a write outside it.
     if (!is_one_point_cut(reservoir.water_value_cut_result.get())) {

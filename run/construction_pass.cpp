@@ -10,6 +10,7 @@
 #include "lp/lp_matrix.h"
 #include "objects/market/markets.h"
 #include "records/market/market.h"
+#include "records/object_ranges.h"
 #include "records/power_system/busbar.h"
 #include "records/power_system/network_area_table.h"
 #include "records/reserve/reserve_group.h"
@@ -174,11 +175,10 @@ void TARQ_reservoir_balance_rows(tarq_sys* system, int s) {
 }
 
 void TARQ_reservoir_start_volume_rhs(tarq_sys* system, int s) {
-  for (int r = 0; r < system->object_tables.reservoirs.count; ++r) {
-    const tarq_reservoir* reservoir = reservoir_at(system, r);
+  for (const auto& [r, record, reservoir] : entries_of<const tarq_reservoir>(system->object_tables.reservoirs)) {
     const int row = lp_index_find_row(system, kStorageBalanceRow, 0, s, r, kLpTupleEnd);
-    if (reservoir == nullptr || row < 0) continue;
-    system->lp_matrix->add_to_rhs(row, get_series_value(reservoir->storage, 0, s));
+    if (row < 0) continue;
+    system->lp_matrix->add_to_rhs(row, get_series_value(reservoir.storage, 0, s));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "records/market/market.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 
@@ -110,18 +111,14 @@ void print_connections(tarq_sys* system, const ObjectRecord& record) {
 
 void print_topology(tarq_sys* system) {
   TARQ_mess_print_mess(system, 3028);
-  const ObjectRecordTable& reservoirs = system->object_tables.reservoirs;
-  for (int r = 0; r < reservoirs.count; ++r) {
-    const ObjectRecord& record = *reservoirs.slots[static_cast<std::size_t>(r)];
-    TARQ_mess_print_mess(system, 3031, kind_word(HKW_RESERVOIR), record.name);
+  for (const auto& [r, record, reservoir] : entries_of<const tarq_reservoir>(system->object_tables.reservoirs)) {
+    TARQ_mess_print_mess(system, 3031, kind_word(HKW_RESERVOIR), record->name);
     print_reservoir_penalties(system, r);
-    print_connections(system, record);
+    print_connections(system, *record);
   }
-  const ObjectRecordTable& junctions = system->object_tables.junctions;
-  for (int j = 0; j < junctions.count; ++j) {
-    const ObjectRecord& record = *junctions.slots[static_cast<std::size_t>(j)];
-    TARQ_mess_print_mess(system, 3031, kind_word(HKW_JUNCTION), record.name);
-    print_connections(system, record);
+  for (const ObjectRecord* record : junction_records(system)) {
+    TARQ_mess_print_mess(system, 3031, kind_word(HKW_JUNCTION), record->name);
+    print_connections(system, *record);
   }
   separator(system);
 }
@@ -170,11 +167,9 @@ void print_plant_outlet(tarq_sys* system, const tarq_plant& plant, const ObjectR
 
 void print_plants(tarq_sys* system) {
   TARQ_mess_print_mess(system, 3029);
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    const ObjectRecord& record = *plants.slots[static_cast<std::size_t>(p)];
-    TARQ_mess_print_mess(system, 3031, kind_word(HKW_PLANT), record.name);
-    if (record.object != nullptr) print_plant_outlet(system, *static_cast<const tarq_plant*>(record.object), record);
+  for (const ObjectRecord* record : plant_records(system)) {
+    TARQ_mess_print_mess(system, 3031, kind_word(HKW_PLANT), record->name);
+    if (record->object != nullptr) print_plant_outlet(system, *static_cast<const tarq_plant*>(record->object), *record);
   }
   separator(system);
 }
@@ -192,20 +187,18 @@ void print_end_values(tarq_sys* system) {
   double maximum = 0.0;
   double sum = 0.0;
   const ObjectRecordTable& reservoirs = system->object_tables.reservoirs;
-  for (int r = 0; r < reservoirs.count; ++r) {
-    const tarq_reservoir* reservoir = reservoir_of(reservoirs.slots[static_cast<std::size_t>(r)]);
-    if (reservoir == nullptr) continue;
-    if (reservoir->water_value_input != nullptr && !reservoir->water_value_input->empty()) {
-      for (int k = 0; k < reservoir->water_value_input->size(); ++k) {
-        const XY& curve = reservoir->water_value_input->curve(k);
+  for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
+    if (reservoir.water_value_input != nullptr && !reservoir.water_value_input->empty()) {
+      for (int k = 0; k < reservoir.water_value_input->size(); ++k) {
+        const XY& curve = reservoir.water_value_input->curve(k);
         minimum = std::min(minimum, curve.ymin());
         maximum = std::max(maximum, curve.ymax());
         sum += mean(curve.y());
       }
     } else {
-      minimum = std::min(minimum, reservoir->energy_value_input);
-      maximum = std::max(maximum, reservoir->energy_value_input);
-      sum += reservoir->energy_value_input;
+      minimum = std::min(minimum, reservoir.energy_value_input);
+      maximum = std::max(maximum, reservoir.energy_value_input);
+      sum += reservoir.energy_value_input;
     }
   }
   // Without reservoirs the average is shown as 0.

@@ -26,6 +26,7 @@
 #include "objects/reservoir/reservoir_preparation.h"
 #include "objects/river/river_envelopes.h"
 #include "records/market/market.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/power_system/busbar.h"
 #include "records/scenario.h"
@@ -87,9 +88,7 @@ void create_output_series_of(tarq_sys* system, tarq_lib_system& lib, const Objec
 // in upper case, the form the limit and ramping rows compare.
 void prepare_plants(tarq_sys* system) {
   TARQ_prepare_plants(system);
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    auto& plant = *static_cast<tarq_plant*>(plants.slots[static_cast<size_t>(p)]->object);
+  for (tarq_plant& plant : plants_of(system)) {
     for (std::string* text :
          {&plant.max_prod_reserve_strategy, &plant.min_prod_reserve_strategy, &plant.ramping_steps_direction}) {
       to_upper(*text);

@@ -13,6 +13,7 @@
 #include "objects/commitment/unit_turn_off.h"
 #include "objects/generator/unit_limits.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "run/run_driver.h"
@@ -201,11 +202,7 @@ void TARQ_update_plant_time_resolutions(tarq_sys* system, int iteration, int sce
       settings.universal_mip == 0) {
     return;
   }
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-    if (record == nullptr) continue;
-    auto& plant = *static_cast<tarq_plant*>(record->object);
+  for (const auto& [p, record, plant] : entries_of<tarq_plant>(system->object_tables.plants)) {
     plant.own_time_resolution = TARQ_plant_time_resolution(system, record, std::move(plant.own_time_resolution),
                                                            settings.dyn_flex_mip_steps, scenario);
   }

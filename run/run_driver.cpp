@@ -31,6 +31,7 @@
 #include "objects/needle/needle_comb_units.h"
 #include "objects/river/river_delays.h"
 #include "records/lp_model.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "run/construction_pass.h"
 #include "run/input_overview.h"
@@ -134,11 +135,7 @@ int test_model(tarq_sys* system) {
 // incremental description prepares them anew from its latest solution.
 void restore_full_commitment(tarq_sys* system) {
   if (system->settings->plant_code > 1 || !system->unit_series_prepared) return;
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-    if (record != nullptr) TARQ_plant_drop_commitment_series(*static_cast<tarq_plant*>(record->object));
-  }
+  for (tarq_plant& plant : plants_of(system)) TARQ_plant_drop_commitment_series(plant);
   system->unit_series_prepared = false;
 }
 

@@ -13,6 +13,7 @@
 #include "objects/head/unit_level_limit_rows.h"
 #include "objects/plant/plant_units.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "run/construction_pass.h"
@@ -26,10 +27,6 @@ bool has_minimum_times(const Holder& holder) {
   return holder.min_uptime != 0 || holder.min_downtime != 0;
 }
 
-tarq_plant* plant_at(const tarq_sys& system, int p) {
-  const ObjectRecord* record = system.object_tables.plants.slots[static_cast<std::size_t>(p)];
-  return record != nullptr ? static_cast<tarq_plant*>(record->object) : nullptr;
-}
 
 bool has_level_limits(const tarq_generator& generator) {
   return generator.upstream_min != nullptr || generator.downstream_max != nullptr;
@@ -39,9 +36,8 @@ bool has_level_limits(const tarq_pump& pump) { return pump.upstream_max != nullp
 // The name of the first plant that passes the test; empty when none does.
 template <typename Test>
 std::string first_plant_where(const tarq_sys& system, Test test) {
-  for (int p = 0; p < system.object_tables.plants.count; ++p) {
-    const tarq_plant* plant = plant_at(system, p);
-    if (plant != nullptr && test(*plant)) return plant->name;
+  for (const tarq_plant& plant : plants_of(&system)) {
+    if (test(plant)) return plant.name;
   }
   return {};
 }
@@ -61,28 +57,24 @@ int min_up_down_time_rows_call(const LpBuildCall& call) {
 }
 
 std::string first_plant_with_minimum_times(const tarq_sys& system) {
-  for (int p = 0; p < system.object_tables.plants.count; ++p) {
-    const tarq_plant* plant = plant_at(system, p);
-    if (plant == nullptr) continue;
-    bool any = has_minimum_times(*plant);
-    for (const tarq_generator* generator : plant->generators) any = any || has_minimum_times(*generator);
-    for (const tarq_pump* pump : plant->pumps) any = any || has_minimum_times(*pump);
-    if (any) return plant->name;
+  for (const tarq_plant& plant : plants_of(&system)) {
+    bool any = has_minimum_times(plant);
+    for (const tarq_generator* generator : plant.generators) any = any || has_minimum_times(*generator);
+    for (const tarq_pump* pump : plant.pumps) any = any || has_minimum_times(*pump);
+    if (any) return plant.name;
   }
   return {};
 }
 
 void TARQ_min_up_down_time_rows(tarq_sys* system, int s) {
-  for (int p = 0; p < system->object_tables.plants.count; ++p) {
-    tarq_plant* plant = plant_at(*system, p);
-    if (plant == nullptr) continue;
-    for (tarq_generator* generator : plant->generators) {
+  for (tarq_plant& plant : plants_of(system)) {
+    for (tarq_generator* generator : plant.generators) {
       if (has_minimum_times(*generator)) TARQ_generator_min_up_down_time_rows(system, generator, s);
     }
-    for (tarq_pump* pump : plant->pumps) {
+    for (tarq_pump* pump : plant.pumps) {
       if (has_minimum_times(*pump)) TARQ_pump_min_up_down_time_rows(system, pump, s);
     }
-    if (has_minimum_times(*plant)) TARQ_plant_min_up_down_time_rows(system, plant, s);
+    if (has_minimum_times(plant)) TARQ_plant_min_up_down_time_rows(system, &plant, s);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "core/tarq_sys.h"
 #include "objects/river/river_delays.h"
 #include "objects/river/river_topology.h"
+#include "records/object_ranges.h"
 #include "records/river/river.h"
 #include "records/tunnel/tunnel_network.h"
 #include "simulator/sim_gates.h"
@@ -26,14 +27,12 @@ int TARQ_sim_build_components(SimulatorState* state, std::int32_t s) {
   state->ocean_height_index = TARQ_sim_add_quantity(state, "ocean height");
   // A builder's warning stays in the answer when a later one is clean.
   int status = 0;
-  const ObjectRecordTable& reservoirs = system.object_tables.reservoirs;
-  for (int i = 0; i < reservoirs.count; ++i) {
-    status = TARQ_worst_status(status, TARQ_sim_build_reservoir(state, reservoirs.slots[static_cast<std::size_t>(i)], s));
+  for (ObjectRecord* reservoir : reservoir_records(&system)) {
+    status = TARQ_worst_status(status, TARQ_sim_build_reservoir(state, reservoir, s));
     if (status >= kStopped) return status;
   }
-  const ObjectRecordTable& gates = system.object_tables.gates;
-  for (int i = 0; i < gates.count; ++i) {
-    status = TARQ_worst_status(status, TARQ_sim_build_gate(state, gates.slots[static_cast<std::size_t>(i)], s));
+  for (ObjectRecord* gate : gate_records(&system)) {
+    status = TARQ_worst_status(status, TARQ_sim_build_gate(state, gate, s));
     if (status >= kStopped) return status;
   }
   const std::vector<tarq_river*> rivers = TARQ_rivers_upstream_first(&system);

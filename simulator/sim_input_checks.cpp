@@ -10,6 +10,7 @@
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"
 #include "records/junction/creek_intake.h"
+#include "records/object_ranges.h"
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
@@ -75,8 +76,7 @@ int check_object(const SimulatorState& state, const Object& object, const Series
 template <typename Object, std::size_t N>
 int check_table(const SimulatorState& state, const ObjectRecordTable& table, const SeriesCheck<Object> (&checks)[N],
                 const char* object_type, std::int32_t s) {
-  for (int i = 0; i < table.count; ++i) {
-    const auto& object = *static_cast<const Object*>(table.slots[static_cast<std::size_t>(i)]->object);
+  for (const Object& object : objects_of<const Object>(table)) {
     if (const int status = check_object(state, object, checks, object_type, s)) return status;
   }
   return 0;
@@ -94,8 +94,7 @@ int check_list(const SimulatorState& state, const std::vector<std::unique_ptr<Ob
 // A gate's schedule is its discharge (m3/s) or opening (percent): neither
 // may be NaN or below 0.
 int check_gates(const SimulatorState& state, const ObjectRecordTable& gates, std::int32_t s) {
-  for (int i = 0; i < gates.count; ++i) {
-    const ObjectRecord* record = gates.slots[static_cast<std::size_t>(i)];
+  for (const ObjectRecord* record : records_of(gates)) {
     const tarq_gate* gate = TARQ_gate_of(record);
     if (gate == nullptr || !gate->function_set) continue;
     const int status = TARQ_sim_refuse_void_series(&state, gate->function_set->schedule.get(), s, "schedule", "gate",

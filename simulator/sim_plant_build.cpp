@@ -21,6 +21,7 @@
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
@@ -433,10 +434,7 @@ double TARQ_sim_pump_max_upflow(const tarq_pump& pump) {
 }
 
 void TARQ_sim_build_plants(SimulatorState* state, std::int32_t s) {
-  const ObjectRecordTable& plants = state->owner->object_tables.plants;
-  for (int i = 0; i < plants.count; ++i) {
-    const ObjectRecord* record = plants.slots[at(i)];
-    auto& p = *static_cast<tarq_plant*>(record->object);
+  for (const auto& [slot, record, p] : entries_of<tarq_plant>(state->owner->object_tables.plants)) {
     const auto [lowest, highest] = TARQ_sim_plant_head_range(state, record, s);
     SimPlant& plant = TARQ_sim_build_plant(state, record, lowest, highest);
     const double head_step = (highest - lowest) / kHeadDivisions;

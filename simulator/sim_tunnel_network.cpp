@@ -21,6 +21,7 @@
 #include "objects/tunnel/tunnel_network_steps.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
@@ -196,13 +197,8 @@ SimKeptTunnelInputs::SimKeptTunnelInputs(tarq_sys& system) {
   const auto keep = [this](std::unique_ptr<TimeSeries>& slot) {
     kept_.emplace_back(&slot, slot ? std::make_unique<TimeSeries>(*slot) : nullptr);
   };
-  const ObjectTables& tables = system.object_tables;
-  for (int i = 0; i < tables.tunnels.count; ++i) {
-    keep(static_cast<tarq_tunnel*>(tables.tunnels.slots[at(i)]->object)->gate_opening_schedule);
-  }
-  for (int i = 0; i < tables.plants.count; ++i) {
-    keep(static_cast<tarq_plant*>(tables.plants.slots[at(i)]->object)->maintenance_flag);
-  }
+  for (tarq_tunnel& tunnel : tunnels_of(&system)) keep(tunnel.gate_opening_schedule);
+  for (tarq_plant& plant : plants_of(&system)) keep(plant.maintenance_flag);
 }
 
 SimKeptTunnelInputs::~SimKeptTunnelInputs() {

@@ -24,6 +24,7 @@
 #include "objects/junction/junction_paths.h"
 #include "objects/reservoir/reservoir_lp.h"
 #include "records/junction/junction.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "tests/support/hourly_axis.h"
@@ -121,10 +122,9 @@ void fresh_program(tarq_sys& sys) {
 
 void build(tarq_sys& sys) {
   fresh_program(sys);
-  const ObjectRecordTable& reservoirs = sys.object_tables.reservoirs;
   for (int t = 0; t < kSteps; ++t) {
     junction_build_lp(sys, t, 0);
-    for (int r = 0; r < reservoirs.count; ++r) reservoir_build_lp(sys, reservoirs.slots[static_cast<std::size_t>(r)], t, 0);
+    for (ObjectRecord* record : reservoir_records(&sys)) reservoir_build_lp(sys, record, t, 0);
     junction_pressure_terms(sys, t, 0);
   }
 }
@@ -135,8 +135,7 @@ void junction_builders(benchmark::State& state) {
     build(*sys);
     // The read-back clears the built marks of the pressure rows after each
     // solve; without it the next build would find them set.
-    for (int j = 0; j < sys->object_tables.junctions.count; ++j) {
-      auto& junction = *TARQ_junction_of(sys->object_tables.junctions.slots[static_cast<std::size_t>(j)]);
+    for (tarq_junction& junction : junctions_of(sys.get())) {
       for (int t = 0; t < kSteps; ++t) junction_clear_built(*sys, junction, t, 0);
     }
     benchmark::DoNotOptimize(sys->lp_matrix->elements);

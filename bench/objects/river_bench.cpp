@@ -25,6 +25,7 @@
 #include "objects/river/river_delays.h"
 #include "objects/river/river_hydraulics.h"
 #include "objects/river/river_lp.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 #include "run/construction_pass.h"
@@ -121,9 +122,8 @@ void lakes_above(tarq_sys& sys) {
 void reservoir_program(tarq_sys& sys) {
   tarq_bench::empty_program(sys);
   TARQ_reservoir_balance_rows(&sys, 0);
-  const ObjectRecordTable& table = sys.object_tables.reservoirs;
   for (int t = 0; t < kSteps; ++t) {
-    for (int r = 0; r < table.count; ++r) reservoir_build_lp(sys, table.slots[static_cast<size_t>(r)], t, 0);
+    for (ObjectRecord* record : reservoir_records(&sys)) reservoir_build_lp(sys, record, t, 0);
   }
 }
 

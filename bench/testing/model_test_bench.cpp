@@ -19,6 +19,7 @@
 #include "core/values/xyn.h"
 #include "objects/plant/plant_records.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/reserve/reserve_group.h"
 #include "records/reservoir/reservoir.h"
@@ -119,15 +120,13 @@ void BM_PlantChecks(benchmark::State& state) {
   tarq_lib_system handle;
   tarq_sys sys(&handle);
   build_model(sys, 4);
-  const ObjectRecordTable& plants = sys.object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) give_week_inputs(*static_cast<tarq_plant*>(plants.slots[p]->object));
+  for (tarq_plant& plant : plants_of(&sys)) give_week_inputs(plant);
   // The run's working series (the reservoirs' storage, which gives the
   // plants their head), as the model test makes them.
   TARQ_init_run_series(&sys);
   for (auto _ : state) {
     int status = 0;
-    for (int p = 0; p < plants.count; ++p) {
-      ObjectRecord* record = plants.slots[p];
+    for (ObjectRecord* record : plant_records(&sys)) {
       int errors = 0;
       int warnings = 0;
       status += TARQ_check_gross_head_limits(&sys, record, 0, errors, warnings);
@@ -194,16 +193,13 @@ void BM_ReservoirChecks(benchmark::State& state) {
   tarq_lib_system handle;
   tarq_sys sys(&handle);
   build_model(sys, 2);
-  ObjectRecordTable& reservoirs = sys.object_tables.reservoirs;
-  for (int r = 0; r < reservoirs.count; ++r) {
-    give_reservoir_inputs(*static_cast<tarq_reservoir*>(reservoirs.slots[r]->object));
-  }
+  for (tarq_reservoir& reservoir : reservoirs_of(&sys)) give_reservoir_inputs(reservoir);
   for (auto _ : state) {
     int status = 0;
-    for (int r = 0; r < reservoirs.count; ++r) {
+    for (ObjectRecord* record : reservoir_records(&sys)) {
       int errors = 0;
       int warnings = 0;
-      status += TARQ_check_reservoir(&sys, reservoirs.slots[r], 0, errors, warnings);
+      status += TARQ_check_reservoir(&sys, record, 0, errors, warnings);
     }
     benchmark::DoNotOptimize(status);
   }

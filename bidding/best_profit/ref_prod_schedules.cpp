@@ -10,6 +10,7 @@
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 
 namespace {
@@ -44,11 +45,8 @@ void make_constant(std::unique_ptr<TimeSeries>& slot, tarq_sys* system, int peri
 // Every generator in plant-table order, then the plant's generator order.
 template <typename Visit>
 void for_each_generator(tarq_sys* system, Visit visit) {
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-    if (record == nullptr) continue;
-    for (tarq_generator* generator : static_cast<tarq_plant*>(record->object)->generators) visit(*generator);
+  for (tarq_plant& plant : plants_of(system)) {
+    for (tarq_generator* generator : plant.generators) visit(*generator);
   }
 }
 

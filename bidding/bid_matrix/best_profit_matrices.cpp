@@ -27,6 +27,7 @@
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 #include "records/market/bid_group.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 
 namespace {
@@ -187,8 +188,7 @@ std::vector<PlantList> plant_lists(tarq_sys* system) {
     for (const auto& group : system->bid_groups) lists.push_back(group->member_records);
     return lists;
   }
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int i = 0; i < plants.count; ++i) lists.push_back({plants.slots[static_cast<std::size_t>(i)]});
+  for (ObjectRecord* plant : plant_records(system)) lists.push_back({plant});
   return lists;
 }
 

@@ -22,6 +22,7 @@
 #include "objects/market/bid_groups.h"
 #include "objects/market/bid_removal_costs.h"
 #include "objects/market/markets.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 
 namespace {
@@ -150,9 +151,6 @@ std::unique_ptr<tarq_bid_group> first_group_copy(tarq_sys* system) {
   return copy_bid_group(first);
 }
 
-const tarq_plant& plant_at(const tarq_sys* system, int i) {
-  return *static_cast<const tarq_plant*>(system->object_tables.plants.slots[static_cast<std::size_t>(i)]->object);
-}
 
 // Writes the file and says where: the trader who asked for the bids needs
 // to know which files to send.
@@ -302,8 +300,8 @@ int write_bid_matrices(tarq_sys* system, int requested) {
   for (std::vector<BidPoint>& row : copy->point_rows) {
     for (BidPoint& point : row) point.volume = point.slope = 0.0;
   }
-  for (int i = 0; i < system->object_tables.plants.count; ++i) {
-    const std::optional<BidRows> rows = bid_plant_matrix(system, plant_at(system, i), copy->bid_start_interval,
+  for (const tarq_plant& plant : plants_of(system)) {
+    const std::optional<BidRows> rows = bid_plant_matrix(system, plant, copy->bid_start_interval,
                                                          copy->time_dimension, copy->sorted_prices, market);
     if (rows) add_into(copy->point_rows, *rows);
   }
@@ -321,8 +319,7 @@ int write_plant_bid_matrices(tarq_sys* system, int requested) {
   const BidPriceSelection selection = build_system_bid_matrix(system, requested);
   const tarq_bid_group& first = *system->bid_groups.front();
   int status = 0;
-  for (int i = 0; i < system->object_tables.plants.count; ++i) {
-    const tarq_plant& plant = plant_at(system, i);
+  for (const tarq_plant& plant : plants_of(system)) {
     if (!bid_file_name_is_safe(plant.name)) {
       TARQ_mess_print_mess(system, 3331, "print bid_matrix",
                            fmt::format("the plant name {:s} cannot be part of a file name", plant.name).c_str());

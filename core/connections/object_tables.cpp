@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/connections/object_table_range.h"
 #include "core/core_object.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -202,11 +203,10 @@ ObjectRecord** TARQ_get_junction_gates(tarq_sys* sys) { return sys->object_table
 ObjectRecord** TARQ_get_creek_intakes(tarq_sys* sys) { return sys->object_tables.creek_intakes.slots.data(); }
 
 ObjectRecord* TARQ_find_object(tarq_sys* sys, const char* name, int kind) {
-  const ObjectRecordTable* table = TARQ_object_table(sys, kind);
+  ObjectRecordTable* table = TARQ_object_table(sys, kind);
   if (table == nullptr || name == nullptr) return nullptr;
-  for (int i = 0; i < table->count && i < capacity(*table); ++i) {
-    ObjectRecord* record = table->slots[static_cast<std::size_t>(i)];
-    if (record != nullptr && std::strcmp(record->name, name) == 0) return record;
+  for (ObjectRecord* record : records_of(*table)) {
+    if (std::strcmp(record->name, name) == 0) return record;
   }
   return nullptr;
 }

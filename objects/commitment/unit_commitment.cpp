@@ -25,6 +25,7 @@
 #include "objects/reserve/reserve_rules.h"
 #include "records/generator/generator.h"
 #include "records/market/market.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 
@@ -246,21 +247,14 @@ void TARQ_plant_commit_units(tarq_sys* system, const ObjectRecord* record, int t
 }
 
 void TARQ_prepare_unit_schedule_series(tarq_sys* system) {
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-    if (record == nullptr) continue;
-    tarq_plant& plant = *static_cast<tarq_plant*>(record->object);
+  for (tarq_plant& plant : plants_of(system)) {
     for (tarq_generator* generator : plant.generators) fresh_work_series(system, *generator);
     for (tarq_pump* pump : plant.pumps) fresh_work_series(system, *pump);
   }
   const int steps = system->time_resolution->step_count;
   for (int s = 0; s < std::max(system->n_scenarios, 1); ++s) {
     for (int t = 0; t < steps; ++t) {
-      for (int p = 0; p < plants.count; ++p) {
-        const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-        if (record != nullptr) TARQ_plant_commit_units(system, record, t, s);
-      }
+      for (const ObjectRecord* record : plant_records(system)) TARQ_plant_commit_units(system, record, t, s);
     }
   }
 }

@@ -17,11 +17,11 @@
 #include "objects/cut/cut_groups.h"
 #include "objects/cut/energy_conversion.h"
 #include "objects/cut/water_values.h"
-#include "objects/reservoir/reservoir_list.h"
 #include "objects/reservoir/reservoir_lp.h"
 #include "objects/river/river_topology.h"
 #include "records/cut/cut_group.h"
 #include "records/gate/gate.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 
@@ -122,12 +122,12 @@ void delayed_water(tarq_sys* system, LpBuilder& lp, int s) {
     if (below != nullptr) lp.set_cost(column, -TARQ_river_delayed_water_value(system, *river, *below, s));
   }
   const int after_last = lp.step_count();
-  for (const tarq_reservoir* reservoir : TARQ_reservoir_objects(system)) {
-    const int r = reservoir_index(*reservoir);
+  for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
+    const int r = reservoir_index(reservoir);
     const int row = lp.find(lp_row::kReservoirTimeDelay, after_last, s, r);
     if (row < 0) continue;
     const int column = lp.find_or_add(lp_col::kReservoirSumTimeDelay, after_last, s, r);
-    lp.set_column(column, -TARQ_reservoir_delay_water_value(system, reservoir, s), kLpInfinity, 0.0);
+    lp.set_column(column, -TARQ_reservoir_delay_water_value(system, &reservoir, s), kLpInfinity, 0.0);
     lp.add_element(row, column, 1.0);
   }
 }
@@ -174,13 +174,13 @@ bool has_curve_of_points(const XYN* curves) {
 
 void overflow_values(tarq_sys* system, LpBuilder& lp, int s) {
   const int last = lp.step_count() - 1;
-  for (const tarq_reservoir* reservoir : TARQ_reservoir_objects(system)) {
-    if (reservoir->cuts != nullptr) continue;
-    if (has_curve_of_points(reservoir->water_value_input.get())) continue;
-    const int column = lp.find(lp_col::kVolumeOverLimit, last, s, reservoir_index(*reservoir));
+  for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
+    if (reservoir.cuts != nullptr) continue;
+    if (has_curve_of_points(reservoir.water_value_input.get())) continue;
+    const int column = lp.find(lp_col::kVolumeOverLimit, last, s, reservoir_index(reservoir));
     if (column < 0) continue;
-    const double own = TARQ_reservoir_water_value(system, reservoir, s);
-    lp.set_cost(column, std::max(0.0, own - spill_value_below(system, *reservoir)));
+    const double own = TARQ_reservoir_water_value(system, &reservoir, s);
+    lp.set_cost(column, std::max(0.0, own - spill_value_below(system, reservoir)));
   }
 }
 
@@ -204,7 +204,7 @@ double TARQ_end_valuation_penalty(tarq_sys* system, int s) {
 void TARQ_end_valuation_build(tarq_sys* system, int s) {
   LpBuilder lp(*system);
   const double penalty = TARQ_end_valuation_penalty(system, s);
-  for (const tarq_reservoir* reservoir : TARQ_reservoir_objects(system)) end_volume(system, lp, *reservoir, s, penalty);
+  for (const tarq_reservoir& reservoir : reservoirs_of(system)) end_volume(system, lp, reservoir, s, penalty);
   cut_groups_rows(system, lp, s);
   delayed_water(system, lp, s);
   overflow_values(system, lp, s);
@@ -212,12 +212,12 @@ void TARQ_end_valuation_build(tarq_sys* system, int s) {
 
 void TARQ_reservoir_end_value_cost(tarq_sys* system, int s) {
   LpBuilder lp(*system);
-  for (const tarq_reservoir* reservoir : TARQ_reservoir_objects(system)) {
-    if (!is_given(reservoir->end_water_value)) continue;
-    const int column = lp.find(lp_col::kEndVolume, reservoir_index(*reservoir), s);
+  for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
+    if (!is_given(reservoir.end_water_value)) continue;
+    const int column = lp.find(lp_col::kEndVolume, reservoir_index(reservoir), s);
     if (column < 0) continue;
-    double value = reservoir->end_water_value;
-    if (reservoir->end_water_value_unit == kUnitNokPerMwh) value *= reservoir->energy_conversion_factor;
+    double value = reservoir.end_water_value;
+    if (reservoir.end_water_value_unit == kUnitNokPerMwh) value *= reservoir.energy_conversion_factor;
     lp.add_to_cost(column, -value);
   }
 }

@@ -9,8 +9,8 @@
 #include "lp/lp_build.h"
 #include "objects/cut/cut_groups.h"
 #include "objects/reservoir/reservoir_levels.h"
-#include "objects/reservoir/reservoir_list.h"
 #include "records/cut/cut_group.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 
 namespace {
@@ -98,11 +98,11 @@ double TARQ_reservoir_delay_water_value(const tarq_sys* system, const tarq_reser
 
 double TARQ_highest_water_value(const tarq_sys* system) {
   double highest = 0.0;
-  for (const tarq_reservoir* reservoir : TARQ_reservoir_objects(system)) {
-    if (reservoir->energy_value_converted == 1) highest = std::max(highest, reservoir->calc_global_water_value);
-    if (reservoir->water_value_input == nullptr) continue;
-    for (int k = 0; k < reservoir->water_value_input->size(); ++k) {
-      for (const double y : reservoir->water_value_input->curve(k).y()) highest = std::max(highest, y);
+  for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
+    if (reservoir.energy_value_converted == 1) highest = std::max(highest, reservoir.calc_global_water_value);
+    if (reservoir.water_value_input == nullptr) continue;
+    for (int k = 0; k < reservoir.water_value_input->size(); ++k) {
+      for (const double y : reservoir.water_value_input->curve(k).y()) highest = std::max(highest, y);
     }
   }
   return highest;

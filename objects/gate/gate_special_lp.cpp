@@ -21,6 +21,7 @@
 #include "objects/reservoir/reservoir_lp_common.h"
 #include "records/gate/deltameter_linearisation.h"
 #include "records/gate/gate.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 
 namespace {
@@ -40,9 +41,7 @@ bool has_level_curve(const tarq_reservoir* reservoir) {
 
 // A deltameter gate reads the level-volume curves of both reservoirs.
 void check_deltameter_gates(const tarq_sys& system) {
-  const ObjectRecordTable& gates = system.object_tables.gates;
-  for (int g = 0; g < gates.count; ++g) {
-    const ObjectRecord* record = gates.slots[static_cast<std::size_t>(g)];
+  for (const ObjectRecord* record : gate_records(&system)) {
     if (!TARQ_gate_is_deltameter(record)) continue;
     const tarq_gate& gate = *TARQ_gate_of(record);
     if (!has_level_curve(gate_reservoir_above(gate)) || !has_level_curve(gate_reservoir_below(gate))) {
@@ -285,11 +284,9 @@ void TARQ_gate_spill_segments(tarq_sys& system, const tarq_gate& gate, int spill
 
 void TARQ_gate_peak_flow_lp(tarq_sys& system, int s) {
   LpBuilder lp(system);
-  const ObjectRecordTable& gates = system.object_tables.gates;
-  for (int g = 0; g < gates.count; ++g) {
-    const tarq_gate* gate = TARQ_gate_of(gates.slots[static_cast<std::size_t>(g)]);
-    if (gate != nullptr && gate->peak_flow_cost_curve != nullptr && !gate->peak_flow_cost_curve->empty()) {
-      peak_flow(lp, *gate, s);
+  for (const tarq_gate& gate : gates_of(&system)) {
+    if (gate.peak_flow_cost_curve != nullptr && !gate.peak_flow_cost_curve->empty()) {
+      peak_flow(lp, gate, s);
     }
   }
 }

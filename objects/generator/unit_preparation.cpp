@@ -15,6 +15,7 @@
 #include "objects/generator/unit_links.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 
@@ -27,12 +28,7 @@ constexpr double kOwnershipTolerance = 1e-6;
 
 template <typename Visit>
 void for_each_plant(tarq_sys* system, Visit visit) {
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int i = 0; i < plants.count; ++i) {
-    ObjectRecord* record = plants.slots[i];
-    auto* plant = record != nullptr ? dynamic_cast<tarq_plant*>(record->object) : nullptr;
-    if (plant != nullptr) visit(*plant);
-  }
+  for (tarq_plant& plant : plants_of(system)) visit(plant);
 }
 
 tarq_generator& generator_at(const tarq_plant& plant, std::size_t i) {

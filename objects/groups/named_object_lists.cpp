@@ -7,6 +7,7 @@
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "records/groups/named_object_list.h"
+#include "records/object_ranges.h"
 
 int TARQ_object_lists_count(const tarq_sys* sys) { return static_cast<int>(sys->named_object_lists.size()); }
 
@@ -37,9 +38,7 @@ int TARQ_add_universal_object_list(tarq_sys* sys) {
   auto list = std::make_unique<NamedObjectList>();
   list->name = kUniversalListName;
   list->type_code = kUniversalListTypeCode;
-  ObjectRecord** plants = TARQ_get_plants(sys);
-  const int count = TARQ_get_n_plants(sys);
-  if (plants != nullptr) list->members.assign(plants, plants + count);
+  for (ObjectRecord* plant : plant_records(sys)) list->members.push_back(plant);
   list->member_count = static_cast<int>(list->members.size());
   sys->named_object_lists.push_back(std::move(list));
   return TARQ_object_lists_count(sys);

@@ -14,6 +14,7 @@
 #include "objects/plant/plant_units.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
@@ -179,10 +180,7 @@ void unit_startup_rows(tarq_sys* sys, const PlantHeadSide& upper, const PlantHea
 // Calls `rows` for every plant passing `has_limits` with its two sides.
 template <typename Sides, typename Rows>
 void each_limited_plant(tarq_sys* sys, int (*has_limits)(const tarq_plant&), Sides sides, Rows rows) {
-  for (int p = 0; p < TARQ_get_n_plants(sys); ++p) {
-    const ObjectRecord* record = sys->object_tables.plants.slots[static_cast<std::size_t>(p)];
-    if (record == nullptr) continue;
-    const tarq_plant& plant = *static_cast<const tarq_plant*>(record->object);
+  for (const auto& [p, record, plant] : entries_of<const tarq_plant>(sys->object_tables.plants)) {
     if (has_limits(plant) == 0) continue;
     const PlantHeadSide upper = sides(plant_side(*record, true));
     const PlantHeadSide lower = sides(plant_side(*record, false));

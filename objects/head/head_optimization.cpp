@@ -21,6 +21,7 @@
 #include "objects/tunnel/tunnel_network_solve.h"
 #include "objects/tunnel/tunnel_network_steps.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/power_system/busbar.h"
 #include "records/pump/pump.h"
@@ -264,11 +265,7 @@ void plant_terms(tarq_sys* system, const ObjectRecord* record, int t, int s) {
 bool TARQ_head_optimization_built(const tarq_sys* system) { return system->settings->power_head_optimization == 1; }
 
 void TARQ_head_optimization_terms(tarq_sys* system, int t, int s) {
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-    if (record != nullptr) plant_terms(system, record, t, s);
-  }
+  for (const ObjectRecord* record : plant_records(system)) plant_terms(system, record, t, s);
 }
 
 void TARQ_head_opt_upstream_reservoir(tarq_sys* system, const ObjectRecord* plant, int t, int s, double share,

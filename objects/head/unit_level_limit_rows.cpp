@@ -10,6 +10,7 @@
 #include "objects/generator/unit_switched_limits.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
@@ -120,10 +121,7 @@ const tarq_reservoir* level_limit_reservoir(const ObjectRecord* record, double l
 }
 
 void TARQ_unit_level_limit_rows(tarq_sys* sys, int t, int s) {
-  for (int p = 0; p < TARQ_get_n_plants(sys); ++p) {
-    const ObjectRecord* record = sys->object_tables.plants.slots[static_cast<std::size_t>(p)];
-    if (record == nullptr) continue;
-    const tarq_plant& plant = *static_cast<const tarq_plant*>(record->object);
+  for (const auto& [p, record, plant] : entries_of<const tarq_plant>(sys->object_tables.plants)) {
     for (std::size_t g = 0; g < plant.generators.size(); ++g) {
       unit_rows(sys, *record, *plant.generators[g], kGeneratorLimits, t, s, static_cast<int>(g));
     }

@@ -16,6 +16,7 @@
 #include "records/generator/generator.h"
 #include "records/junction/creek_intake.h"
 #include "records/junction/junction.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 
@@ -147,11 +148,9 @@ double full_discharge(tarq_sys& system, ObjectRecord* plant_record, int t, int s
 }  // namespace
 
 void junction_estimate_plant_flows(tarq_sys& system, int s) {
-  const ObjectRecordTable& junctions = system.object_tables.junctions;
   const int steps = system.time_resolution != nullptr ? system.time_resolution->step_count : 0;
   std::set<const ObjectRecord*> plants_done;
-  for (int j = 0; j < junctions.count; ++j) {
-    ObjectRecord* record = junctions.slots[static_cast<std::size_t>(j)];
+  for (ObjectRecord* record : junction_records(&system)) {
     const tarq_junction* junction = TARQ_junction_of(record);
     if (junction == nullptr || junction->active == 0) continue;
     ObjectRecord* plant = plant_below(record);

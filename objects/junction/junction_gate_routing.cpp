@@ -11,6 +11,7 @@
 #include "core/values/time_series.h"
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 
 namespace {
@@ -170,10 +171,8 @@ ObjectRecord* junction_gate_route_plant(tarq_sys& system, ObjectRecord* gate, in
 }
 
 int junction_gates_route_plants(tarq_sys& system, int t, int s) {
-  const ObjectRecordTable& gates = system.object_tables.junction_gates;
-  for (int k = 0; k < gates.count; ++k) {
-    ObjectRecord* gate = gates.slots[static_cast<std::size_t>(k)];
-    if (gate == nullptr || gate->unlinked != 0) continue;
+  for (ObjectRecord* gate : junction_gate_records(&system)) {
+    if (gate->unlinked != 0) continue;
     junction_gate_route_plant(system, gate, t, s, junction_gate_position(gate, t, s));
   }
   return 0;
@@ -195,10 +194,8 @@ void junction_gate_reset_routing(ObjectRecord* gate_record, int t, int s) {
 }
 
 int junction_gates_reset_routing(tarq_sys& system, int t, int s) {
-  const ObjectRecordTable& gates = system.object_tables.junction_gates;
-  for (int k = gates.count - 1; k >= 0; --k) {
-    ObjectRecord* gate = gates.slots[static_cast<std::size_t>(k)];
-    if (gate == nullptr || gate->unlinked != 0) continue;
+  for (ObjectRecord* gate : junction_gate_records(&system).reversed()) {
+    if (gate->unlinked != 0) continue;
     junction_gate_reset_routing(gate, t, s);
   }
   return 0;

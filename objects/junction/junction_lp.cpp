@@ -19,6 +19,7 @@
 #include "records/junction/creek_intake.h"
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 
@@ -365,22 +366,17 @@ void junction_pressure_lp(tarq_sys& system, const ObjectRecord* upstream, Object
 }
 
 void junction_build_lp(tarq_sys& system, int t, int s) {
-  const ObjectRecordTable& table = system.object_tables.junctions;
-  for (int k = 0; k < table.count; ++k) {
-    const ObjectRecord* record = table.slots[static_cast<std::size_t>(k)];
+  for (const ObjectRecord* record : junction_records(&system)) {
     if (!connected(record)) continue;
     tarq_junction& junction = junction_object(record);
     TARQ_junction_add_balance_rows(system, TARQ_junction_index(&system, record), junction, t, s);
     if (system.test_model != 0) junction_pressure_start(system, junction, t, s);
   }
-  for (int k = 0; k < table.count; ++k) {
-    const ObjectRecord* record = table.slots[static_cast<std::size_t>(k)];
+  for (const ObjectRecord* record : junction_records(&system)) {
     if (connected(record)) junction_linearise_split(system, junction_object(record), t, s);
   }
   // Junction gates with both tunnels open stand in their temporary junctions.
-  const ObjectRecordTable& gates = system.object_tables.junction_gates;
-  for (int k = 0; k < gates.count; ++k) {
-    const ObjectRecord* gate = gates.slots[static_cast<std::size_t>(k)];
+  for (const ObjectRecord* gate : junction_gate_records(&system)) {
     if (!connected(gate)) continue;
     ObjectRecord* temporary = static_cast<const tarq_junction_gate*>(gate->object)->temporary_junction;
     if (temporary == nullptr) continue;
@@ -391,21 +387,15 @@ void junction_build_lp(tarq_sys& system, int t, int s) {
 }
 
 void junction_pressure_terms(tarq_sys& system, int t, int s) {
-  const ObjectTables& tables = system.object_tables;
-  for (int r = 0; r < tables.reservoirs.count; ++r) {
-    const ObjectRecord* reservoir = tables.reservoirs.slots[static_cast<std::size_t>(r)];
-    if (reservoir == nullptr) continue;
+  for (const ObjectRecord* reservoir : reservoir_records(&system)) {
     for (ObjectRecord* output : reservoir->outputs) {
       if (is_kind(output, HKW_JUNCTION)) junction_pressure_lp(system, reservoir, output, t, s);
     }
   }
-  for (int c = 0; c < tables.creek_intakes.count; ++c) {
-    const ObjectRecord* creek = tables.creek_intakes.slots[static_cast<std::size_t>(c)];
+  for (const ObjectRecord* creek : creek_intake_records(&system)) {
     if (connected(creek) && creek->n_outputs > 0) junction_pressure_lp(system, creek, creek->outputs[0], t, s);
   }
-  for (int k = 0; k < tables.junctions.count; ++k) {
-    const ObjectRecord* junction = tables.junctions.slots[static_cast<std::size_t>(k)];
-    if (junction == nullptr) continue;
+  for (const ObjectRecord* junction : junction_records(&system)) {
     for (ObjectRecord* output : junction->outputs) {
       if (is_kind(output, HKW_JUNCTION)) junction_pressure_lp(system, junction, output, t, s);
     }

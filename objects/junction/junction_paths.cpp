@@ -12,6 +12,7 @@
 #include "core/values/time_series.h"
 #include "lp/lp_build.h"
 #include "records/junction/junction.h"
+#include "records/object_ranges.h"
 
 namespace {
 
@@ -103,9 +104,7 @@ std::vector<JunctionPathStep> governing_path(ObjectRecord* record) {
 }  // namespace
 
 void find_junction_reservoirs(tarq_sys& system) {
-  const ObjectRecordTable& table = system.object_tables.junctions;
-  for (int j = 0; j < table.count; ++j) {
-    ObjectRecord* record = table.slots[static_cast<std::size_t>(j)];
+  for (ObjectRecord* record : junction_records(&system)) {
     tarq_junction* junction = TARQ_junction_of(record);
     if (junction == nullptr) continue;
     TARQ_junction_complete_input_flows(system, *junction);

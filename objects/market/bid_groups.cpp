@@ -23,6 +23,7 @@
 #include "objects/naming/named_objects.h"
 #include "records/market/bid_group.h"
 #include "records/market/market.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 
 namespace {
@@ -62,16 +63,14 @@ void empty_curves(tarq_bid_group& group) {
 }
 
 void add_default_groups(tarq_sys& system) {
-  const ObjectRecordTable& plants = system.object_tables.plants;
   switch (system.settings->bid_aggregation_level) {
     case 0: {
       tarq_bid_group* group = TARQ_bid_group_create(&system, "system");
-      for (int i = 0; i < plants.count; ++i) group->member_records.push_back(plants.slots[static_cast<std::size_t>(i)]);
+      for (ObjectRecord* plant : plant_records(&system)) group->member_records.push_back(plant);
       return;
     }
     case 1:
-      for (int i = 0; i < plants.count; ++i) {
-        ObjectRecord* plant = plants.slots[static_cast<std::size_t>(i)];
+      for (ObjectRecord* plant : plant_records(&system)) {
         TARQ_bid_group_create(&system, plant->name)->member_records.push_back(plant);
       }
       return;

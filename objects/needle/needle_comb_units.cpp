@@ -8,6 +8,7 @@
 #include "core/tarq_sys.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_comb_unit_table.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 
 namespace {
@@ -46,12 +47,8 @@ int32_t element(const NeedleCombUnitEntry& entry, int g) {
 
 void TARQ_build_needle_comb_unit_table(tarq_sys* sys) {
   auto table = std::make_unique<NeedleCombUnitTable>();
-  const int n = TARQ_get_n_plants(sys);
-  ObjectRecord** records = TARQ_get_plants(sys);
-  table->plants.reserve(static_cast<size_t>(n));
-  for (int p = 0; p < n; ++p) {
-    table->plants.push_back(entry_of(*static_cast<const tarq_plant*>(records[p]->object)));
-  }
+  table->plants.reserve(static_cast<size_t>(TARQ_get_n_plants(sys)));
+  for (const tarq_plant& plant : plants_of(sys)) table->plants.push_back(entry_of(plant));
   sys->needle_comb_units = std::move(table);
 }
 

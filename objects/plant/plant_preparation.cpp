@@ -19,6 +19,7 @@
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
@@ -220,10 +221,8 @@ void TARQ_plant_prepare_bypass_intake_loss(tarq_plant& plant) {
 }
 
 void TARQ_prepare_plants(tarq_sys* sys) {
-  ObjectRecordTable& plants = sys->object_tables.plants;
   const bool bypass_switch = sys->settings->bypass_loss != 0;
-  for (int p = 0; p < plants.count; ++p) {
-    auto& plant = *static_cast<tarq_plant*>(plants.slots[static_cast<size_t>(p)]->object);
+  for (tarq_plant& plant : plants_of(sys)) {
     TARQ_plant_sort_efficiency_curves(plant);
     TARQ_plant_init_commitment_series(plant);
     TARQ_plant_adapt_series_to_time(plant, sys);

@@ -15,6 +15,7 @@
 #include "records/generator/generator.h"
 #include "records/market/market.h"
 #include "records/needle/needle_combination.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 
@@ -118,9 +119,7 @@ int TARQ_max_production_area(const tarq_sys* sys, int s) {
   if (sys->time_resolution == nullptr) return 0;
   const int steps = sys->time_resolution->step_count;
   int largest = 0;
-  const ObjectRecordTable& plants = *TARQ_object_table(sys, HKW_PLANT);
-  for (int p = 0; p < plants.count; ++p) {
-    const auto& plant = *static_cast<const tarq_plant*>(plants.slots[static_cast<size_t>(p)]->object);
+  for (const tarq_plant& plant : plants_of(sys)) {
     for (int t = 0; t < steps; ++t) {
       for (size_t g = 0; g < plant.generators.size(); ++g) {
         largest = std::max(largest, TARQ_generator_production_area(plant, static_cast<int>(g), t, s));

@@ -15,6 +15,7 @@
 #include "objects/plant/plant_water_values.h"
 #include "objects/tunnel/tunnel_network_solve.h"
 #include "objects/tunnel/tunnel_network_steps.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "records/tunnel/tunnel.h"
@@ -188,11 +189,9 @@ void TARQ_build_reserve_activation_lp(tarq_sys& system, const tarq_plant& plant,
 
 int reserve_activation_lp_call(const LpBuildCall& call) {
   tarq_sys& system = *call.system;
-  ObjectRecord** plants = TARQ_get_plants(&system);
-  const int count = TARQ_get_n_plants(&system);
-  for (int p = 0; p < count; ++p) {
-    if ((call.object >= 0 && p != call.object) || plants[p] == nullptr) continue;
-    TARQ_build_reserve_activation_lp(system, *static_cast<const tarq_plant*>(plants[p]->object), call.scenario);
+  for (const auto& [p, record, plant] : entries_of<const tarq_plant>(system.object_tables.plants)) {
+    if (call.object >= 0 && p != call.object) continue;
+    TARQ_build_reserve_activation_lp(system, plant, call.scenario);
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "core/tarq_sys.h"
 #include "lp/lp_build_call.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 
@@ -37,9 +38,7 @@ void plant_capabilities(tarq_sys& system, const tarq_plant& plant, int s) {
 
 void TARQ_reserve_capability_build_lp(tarq_sys& system, int s) {
   if (!has_unit_or_plant_capability(system)) return;
-  ObjectRecord** plants = TARQ_get_plants(&system);
-  const int count = TARQ_get_n_plants(&system);
-  for (int p = 0; p < count; ++p) plant_capabilities(system, *static_cast<const tarq_plant*>(plants[p]->object), s);
+  for (const tarq_plant& plant : plants_of(&system)) plant_capabilities(system, plant, s);
 }
 
 int TARQ_reserve_capability_build_lp(const LpBuildCall& call) {

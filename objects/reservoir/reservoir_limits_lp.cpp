@@ -16,6 +16,7 @@
 #include "objects/reservoir/reservoir_levels.h"
 #include "objects/reservoir/reservoir_lp_common.h"
 #include "objects/reservoir/reservoir_topology.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 
 namespace {
@@ -158,9 +159,8 @@ void reservoir_tactical_min_rows(tarq_sys& system, const tarq_reservoir& reservo
 }
 
 int TARQ_reset_reservoir_slack_end(tarq_sys& system, std::string_view name) {
-  const ObjectRecordTable& table = system.object_tables.reservoirs;
   if (name.empty()) {
-    for (int i = 0; i < table.count; ++i) open_schedule_band(reservoir_of_record(table.slots[static_cast<std::size_t>(i)]));
+    for (tarq_reservoir& reservoir : reservoirs_of(&system)) open_schedule_band(reservoir);
     return 0;
   }
   const std::string wanted(name);

@@ -9,6 +9,7 @@
 #include "core/values/xy.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "objects/reservoir/reservoir_lp_common.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 
 namespace {
@@ -111,9 +112,7 @@ void reservoir_flood_volume_lp(tarq_sys& system, const tarq_reservoir& reservoir
 
 void TARQ_reservoir_peak_volume_lp(tarq_sys& system, int s) {
   LpBuilder lp(system);
-  const ObjectRecordTable& table = system.object_tables.reservoirs;
-  for (int i = 0; i < table.count; ++i) {
-    const tarq_reservoir& reservoir = reservoir_of_record(table.slots[static_cast<std::size_t>(i)]);
+  for (const tarq_reservoir& reservoir : reservoirs_of(&system)) {
     if (reservoir.peak_volume_cost_curve != nullptr && !reservoir.peak_volume_cost_curve->empty()) {
       peak_volume_lp(lp, reservoir, s);
     }

@@ -11,6 +11,7 @@
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
 #include "objects/reservoir/reservoir_levels.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 
 namespace {
@@ -19,11 +20,7 @@ constexpr int kUnitMm3 = 101;
 
 template <typename Action>
 void for_each_reservoir(tarq_sys& system, Action action) {
-  const ObjectRecordTable& table = system.object_tables.reservoirs;
-  for (int i = 0; i < table.count; ++i) {
-    const ObjectRecord* record = table.slots[static_cast<std::size_t>(i)];
-    if (record != nullptr && record->object != nullptr) action(static_cast<tarq_reservoir&>(*record->object));
-  }
+  for (tarq_reservoir& reservoir : reservoirs_of(&system)) action(reservoir);
 }
 
 // A storage path with a point at the start and at the end of every step.

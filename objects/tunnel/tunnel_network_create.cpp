@@ -12,6 +12,7 @@
 #include "objects/reservoir/reservoir_levels.h"
 #include "objects/tunnel/tunnel_network_steps.h"
 #include "objects/tunnel/tunnel_solve_workspace.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "records/tunnel/tunnel.h"
@@ -84,11 +85,7 @@ bool has_outputs(const ObjectRecord* record) {
 
 template <typename Visit>
 void for_each_record(ObjectRecordTable& table, Visit visit) {
-  for (int i = 0; i < table.count; ++i) {
-    if (ObjectRecord* record = table.slots[static_cast<std::size_t>(i)]; record != nullptr && record->object) {
-      visit(record);
-    }
-  }
+  for (const auto& entry : entries_of<CoreObject>(table)) visit(entry.record);
 }
 
 // Plant side marks of the work list.

@@ -18,6 +18,7 @@
 #include "objects/plant/plant_state.h"
 #include "records/generator/generator.h"
 #include "records/market/market.h"
+#include "records/object_ranges.h"
 #include "records/objective.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
@@ -194,8 +195,7 @@ int TARQ_lp_column_index_of(const tarq_sys* system, int column, int dimension_ty
 int TARQ_lp_column_time_step(const tarq_sys* system, int column) { return column_tuple(system, column).time_step(); }
 
 void TARQ_reservoir_cost_series_reset(tarq_sys* system) {
-  const ObjectRecordTable& reservoirs = system->object_tables.reservoirs;
-  for (int r = 0; r < reservoirs.count; ++r) reset_series(system, object_at<tarq_reservoir>(reservoirs, r), kReservoirResets);
+  for (tarq_reservoir& reservoir : reservoirs_of(system)) reset_series(system, reservoir, kReservoirResets);
 }
 
 void TARQ_reservoir_cost_series(tarq_sys* system, const double* x, const double* cost) {
@@ -213,8 +213,7 @@ void TARQ_reservoir_cost_series(tarq_sys* system, const double* x, const double*
       add_result(system, object_at<tarq_reservoir>(reservoirs, r).*(target->series), target->at_last_step ? last : t, s, v);
     });
     const double w = TARQ_scenario_factor(*system, s);
-    for (int r = 0; r < reservoirs.count; ++r) {
-      auto& reservoir = object_at<tarq_reservoir>(reservoirs, r);
+    for (tarq_reservoir& reservoir : reservoirs_of(system)) {
       const ReservoirEndValue value = TARQ_reservoir_end_value(system, reservoir, x, cost, s, w);
       TARQ_result_set(money_series(system, reservoir.end_value), last, s, value.end_value);
       TARQ_result_set(money_series(system, reservoir.change_in_end_value), last, s, value.change);
@@ -223,8 +222,7 @@ void TARQ_reservoir_cost_series(tarq_sys* system, const double* x, const double*
 }
 
 void TARQ_plant_cost_series_reset(tarq_sys* system) {
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) reset_series(system, object_at<tarq_plant>(plants, p), kPlantResets);
+  for (tarq_plant& plant : plants_of(system)) reset_series(system, plant, kPlantResets);
 }
 
 void TARQ_plant_cost_series(tarq_sys* system, const double* x, const double* cost) {
@@ -242,14 +240,13 @@ void TARQ_plant_cost_series(tarq_sys* system, const double* x, const double* cos
     });
     if (TARQ_is_full_mode(system)) continue;
     const double w = TARQ_scenario_factor(*system, s);
-    for (int p = 0; p < plants.count; ++p) plant_floor_series(system, object_at<tarq_plant>(plants, p), s, w);
+    for (tarq_plant& plant : plants_of(system)) plant_floor_series(system, plant, s, w);
   }
 }
 
 void TARQ_generator_cost_series_reset(tarq_sys* system) {
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    for (tarq_generator* generator : object_at<tarq_plant>(plants, p).generators) {
+  for (tarq_plant& plant : plants_of(system)) {
+    for (tarq_generator* generator : plant.generators) {
       reset_series(system, *generator, kGeneratorResets);
     }
   }
@@ -288,18 +285,15 @@ void TARQ_generator_cost_series(tarq_sys* system, const double* x, const double*
 void TARQ_objective_step_series(tarq_sys* system) {
   const int steps = step_count(system);
   if (steps == 0) return;
-  const ObjectRecordTable& reservoirs = system->object_tables.reservoirs;
-  const ObjectRecordTable& plants = system->object_tables.plants;
   const int scenarios = std::min(system->n_scenarios, static_cast<int>(system->scenario_objectives.size()));
   for (int s = 0; s < scenarios; ++s) {
     TimeSeries* series = money_series(system, system->scenario_objectives[static_cast<std::size_t>(s)]->step_penalty_series);
     for (int t = 0; t < steps; ++t) {
       double sum = 0.0;
-      for (int r = 0; r < reservoirs.count; ++r) {
-        sum += step_part_sum(object_at<tarq_reservoir>(reservoirs, r), kReservoirStepParts, t, s);
+      for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
+        sum += step_part_sum(reservoir, kReservoirStepParts, t, s);
       }
-      for (int p = 0; p < plants.count; ++p) {
-        const tarq_plant& plant = object_at<tarq_plant>(plants, p);
+      for (const tarq_plant& plant : plants_of(system)) {
         sum += step_part_sum(plant, kPlantStepParts, t, s);
         for (const tarq_generator* generator : plant.generators) {
           sum += step_part_sum(*generator, kGeneratorStepParts, t, s);

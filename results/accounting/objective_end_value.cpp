@@ -12,6 +12,7 @@
 #include "objects/cut/water_values.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/cut/cut_group.h"
+#include "records/object_ranges.h"
 #include "records/objective.h"
 #include "records/reservoir/reservoir.h"
 #include "results/accounting/objective_breakdown.h"
@@ -113,9 +114,7 @@ ReservoirEndValue TARQ_reservoir_end_value(tarq_sys* system, const tarq_reservoi
 void TARQ_objective_end_values(const ScenarioAccount& account, TARQ_OBJECTIVE& objective) {
   double end_value = 0.0;
   double change = 0.0;
-  const ObjectRecordTable& reservoirs = account.system->object_tables.reservoirs;
-  for (int r = 0; r < reservoirs.count; ++r) {
-    const auto& reservoir = *static_cast<const tarq_reservoir*>(reservoirs.slots[static_cast<std::size_t>(r)]->object);
+  for (const tarq_reservoir& reservoir : reservoirs_of(account.system)) {
     if (reservoir.cuts != nullptr) continue;  // valued through its group
     const ReservoirEndValue value =
         TARQ_reservoir_end_value(account.system, reservoir, account.x, account.cost, account.s, account.w);

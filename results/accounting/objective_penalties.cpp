@@ -12,6 +12,7 @@
 #include "lp/lp_build.h"
 #include "objects/plant/plant_schedule_rows.h"
 #include "objects/plant/plant_state.h"
+#include "records/object_ranges.h"
 #include "records/objective.h"
 #include "records/plant/plant.h"
 #include "results/accounting/objective_categories.h"
@@ -82,9 +83,7 @@ void TARQ_objective_incremental_penalties(const ScenarioAccount& account, TARQ_O
   if (TARQ_is_full_mode(system) || system->time_resolution == nullptr) return;
   const int s = account.s;
   auto& values = objective.component_values;
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    const auto& plant = *static_cast<const tarq_plant*>(plants.slots[static_cast<std::size_t>(p)]->object);
+  for (const auto& [p, record, plant] : entries_of<const tarq_plant>(system->object_tables.plants)) {
     double cost_up = 0.0;
     double cost_down = 0.0;
     TARQ_plant_schedule_penalty_costs(system, p, &cost_up, &cost_down);

@@ -14,6 +14,7 @@
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "results/accounting/objective_categories.h"
@@ -34,8 +35,7 @@ double length_of(const tarq_sys* system, int t) {
 
 template <typename Visit>
 void for_each_plant(const tarq_sys* system, Visit visit) {
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) visit(*static_cast<const tarq_plant*>(plants.slots[static_cast<std::size_t>(p)]->object));
+  for (const tarq_plant& plant : plants_of(system)) visit(plant);
 }
 
 // A start or a stop of a unit and the cost of one.
@@ -172,9 +172,7 @@ double TARQ_objective_discharge_fee(const tarq_sys* system, int s) {
   for_each_plant(system, [&](const tarq_plant& plant) {
     sum += discharge_fee(system, plant.discharge_fee.get(), plant.discharge_fee_flag.get(), plant.discharge.get(), s);
   });
-  const ObjectRecordTable& gates = system->object_tables.gates;
-  for (int g = 0; g < gates.count; ++g) {
-    const auto& gate = *static_cast<const tarq_gate*>(gates.slots[static_cast<std::size_t>(g)]->object);
+  for (const tarq_gate& gate : gates_of(system)) {
     sum += discharge_fee(system, gate.discharge_fee.get(), gate.discharge_fee_flag.get(), gate.discharge.get(), s);
   }
   return sum;

@@ -15,6 +15,7 @@
 #include "lp/description_mode.h"
 #include "objects/plant/plant_state.h"
 #include "records/gate/gate.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "results/result_series.h"
 #include "results/solution_reader.h"
@@ -77,10 +78,6 @@ const PenaltyFamily<tarq_gate> kGateFamily =
     {lp_col::kGateDischargePenalty,    &tarq_gate::min_q_penalty,            &tarq_gate::max_q_penalty,            0.0005, nullptr,           3269, 3271, "Gate",        Detail::kFlow};
 // clang-format on
 
-template <typename Object>
-Object& object_of(const ObjectRecordTable& table, int i) {
-  return *static_cast<Object*>(table.slots[static_cast<std::size_t>(i)]->object);
-}
 
 // The lower penalty the incremental rule gives at (t, s), or none.
 bool incremental_penalty(const SolutionReader& read, const IncrementalRule& rule, const tarq_plant& plant, int t,
@@ -102,8 +99,7 @@ int fill_family(const SolutionReader& read, const PenaltyFamily<Object>& family,
   const bool incremental = family.rule != nullptr && !TARQ_is_full_mode(&system);
   const int steps = read.lp().step_count();
   int count = 0;
-  for (int i = 0; i < table.count; ++i) {
-    Object& object = object_of<Object>(table, i);
+  for (const auto& [i, record, object] : entries_of<Object>(table)) {
     TimeSeries& lower = result_series(system, object.*family.lower);
     TimeSeries& upper = result_series(system, object.*family.upper);
     for (int t = 0; t < steps; ++t) {
@@ -176,18 +172,16 @@ int report_family(const SolutionReader& read, const PenaltyFamily<Object>& famil
   if (count <= 0) return 0;
   int status = print_summary(&read.system(), family.summary, family.word, count);
   const int steps = read.lp().step_count();
-  for (int i = 0; i < table.count; ++i) {
-    const ObjectRecord& record = *table.slots[static_cast<std::size_t>(i)];
-    Object& object = object_of<Object>(table, i);
+  for (const auto& [slot, record, object] : entries_of<Object>(table)) {
     const TimeSeries& lower = *(object.*family.lower);
     const TimeSeries& upper = *(object.*family.upper);
     for (int t = 0; t < steps; ++t) {
       if (lower.get_value(t, s) > family.threshold) {
-        status = TARQ_worst_status(status, print_detail(read, family, record.name, t, "MIN", lower,
+        status = TARQ_worst_status(status, print_detail(read, family, record->name, t, "MIN", lower,
                                                         lower.get_value(t, s)));
       }
       if (upper.get_value(t, s) > family.threshold) {
-        status = TARQ_worst_status(status, print_detail(read, family, record.name, t, "MAX", upper,
+        status = TARQ_worst_status(status, print_detail(read, family, record->name, t, "MAX", upper,
                                                         upper.get_value(t, s)));
       }
     }
@@ -228,8 +222,7 @@ int TARQ_plant_schedule_penalty_report(tarq_sys* system, const double* x, int s)
     }
     set_result(*system, slot, t, s, sum);
   };
-  for (int p = 0; p < plants.count; ++p) {
-    tarq_plant& plant = object_of<tarq_plant>(plants, p);
+  for (const auto& [p, record, plant] : entries_of<tarq_plant>(plants)) {
     for (int t = 0; t < steps; ++t) {
       fill(p, t, kLpDown, plant.schedule_down_penalty);
       fill(p, t, kLpUp, plant.schedule_up_penalty);
@@ -237,9 +230,8 @@ int TARQ_plant_schedule_penalty_report(tarq_sys* system, const double* x, int s)
   }
   if (count <= 0) return 0;
   int status = print_summary(system, 3295, "Plant", count);
-  for (int p = 0; p < plants.count; ++p) {
-    const tarq_plant& plant = object_of<tarq_plant>(plants, p);
-    const char* name = plants.slots[static_cast<std::size_t>(p)]->name;
+  for (const auto& [p, record, plant] : entries_of<const tarq_plant>(plants)) {
+    const char* name = record->name;
     for (int t = 0; t < steps; ++t) {
       const std::string when = result_step_text(*system, t);
       for (const auto& [series, direction] : {std::pair{plant.schedule_down_penalty.get(), "DOWN"},

@@ -15,6 +15,7 @@
 #include "objects/needle/needle_comb_units.h"
 #include "objects/pump/pump_state.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "results/result_series.h"
@@ -30,8 +31,7 @@ constexpr double kPerturbationShare = 0.1;
 
 template <typename Visit>
 void for_each_plant(tarq_sys* system, Visit visit) {
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) visit(*static_cast<tarq_plant*>(plants.slots[static_cast<std::size_t>(p)]->object));
+  for (tarq_plant& plant : plants_of(system)) visit(plant);
 }
 
 bool is_binary(const LpMatrix& matrix, int column) {

@@ -27,6 +27,7 @@
 #include "objects/tunnel/tunnel_network_steps.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "results/production/generator_running_unit.h"
@@ -286,9 +287,5 @@ void TARQ_plant_recompute_steps(tarq_sys* system, ObjectRecord* plant_record, co
 
 void TARQ_wrong_pq_uploading_total(const tarq_sys* system, int32_t* total) {
   *total = 0;
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    *total += static_cast<const tarq_plant*>(plants.slots[static_cast<std::size_t>(p)]->object)
-                  ->times_of_wrong_pq_uploading;
-  }
+  for (const tarq_plant& plant : plants_of(system)) *total += plant.times_of_wrong_pq_uploading;
 }

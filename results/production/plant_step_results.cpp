@@ -5,14 +5,13 @@
 #include "core/tarq_sys.h"
 #include "objects/plant/plant_production_limits.h"
 #include "objects/tunnel/tunnel_network_steps.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
 
 int TARQ_results_plant_steps(ResultPass& pass) {
-  const ObjectRecordTable& plants = pass.system.object_tables.plants;
-  for (int p = 0; p < plants.count; ++p) {
-    auto& plant = TARQ_record_object<tarq_plant>(plants.slots[static_cast<std::size_t>(p)]);
+  for (tarq_plant& plant : plants_of(&pass.system)) {
     for (int t = 0; t < pass.n; ++t) {
       TARQ_plant_tunnel_networks_set_time_step(pass.system, plant, t, pass.s);
       TARQ_plant_reserve_results(&pass.system, plant, t, pass.s, pass.x);

@@ -10,6 +10,7 @@
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "records/gate/gate.h"
+#include "records/object_ranges.h"
 #include "results/penalties/penalty_reports.h"
 #include "results/penalties/unit_schedule_penalties.h"
 #include "results/penalties/universal_penalty_report.h"
@@ -40,9 +41,7 @@ int TARQ_results_universal_penalties(ResultPass& pass) {
 }
 
 int TARQ_results_gates(ResultPass& pass) {
-  const ObjectRecordTable& gates = pass.system.object_tables.gates;
-  for (int g = 0; g < gates.count; ++g) {
-    const ObjectRecord* record = gates.slots[static_cast<std::size_t>(g)];
+  for (const ObjectRecord* record : gate_records(&pass.system)) {
     if (discharge_against_head_difference(record)) pass.note(TARQ_gate_slack_report(&pass.system, record, pass.s, pass.x));
     TARQ_gate_peak_flow_results(&pass.system, record, pass.s, pass.x);
   }
@@ -69,9 +68,8 @@ int TARQ_results_plant_gate_penalties(ResultPass& pass) {
 }
 
 int TARQ_results_local_water_values(ResultPass& pass) {
-  const ObjectRecordTable& reservoirs = pass.system.object_tables.reservoirs;
-  for (int r = 0; r < reservoirs.count; ++r) {
-    TARQ_reservoir_local_water_values(pass.system, reservoirs.slots[static_cast<std::size_t>(r)], pass.s);
+  for (ObjectRecord* record : reservoir_records(&pass.system)) {
+    TARQ_reservoir_local_water_values(pass.system, record, pass.s);
   }
   TARQ_junction_local_incr_cost(&pass.system, pass.s);
   return 0;

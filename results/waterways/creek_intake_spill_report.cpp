@@ -16,6 +16,7 @@
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/junction/creek_intake.h"
 #include "records/junction/junction.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "results/result_series.h"
@@ -77,11 +78,9 @@ int TARQ_creek_intake_spill_report(tarq_sys* system, int s) {
   const int steps = result_step_count(*system);
   LpBuilder lp(*system);
   int status = 0;
-  for (int c = 0; c < intakes.count; ++c) {
-    const ObjectRecord* record = intakes.slots[static_cast<std::size_t>(c)];
+  for (const auto& [c, record, creek] : entries_of<const tarq_creek_intake>(intakes)) {
     const ObjectRecord* junction = first_output(record);
-    if (record == nullptr || !is_built_kind(junction, HKW_JUNCTION)) continue;
-    const auto& creek = *static_cast<const tarq_creek_intake*>(record->object);
+    if (!is_built_kind(junction, HKW_JUNCTION)) continue;
     const tarq_junction& j = junction_of(junction);
     int count = 0;
     double unit_cost = 0.0;

@@ -10,6 +10,7 @@
 #include "objects/junction/junction_gate_routing.h"
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
@@ -70,10 +71,8 @@ void TARQ_junction_gate_flow_result(int t, int s, int k, ObjectRecord* gate) {
 }
 
 int TARQ_results_junction_gates(ResultPass& pass) {
-  const ObjectRecordTable& gates = pass.system.object_tables.junction_gates;
-  for (int k = 0; k < gates.count; ++k) {
-    ObjectRecord* gate = gates.slots[static_cast<std::size_t>(k)];
-    if (gate == nullptr || gate->unlinked != 0) continue;
+  for (ObjectRecord* gate : junction_gate_records(&pass.system)) {
+    if (gate->unlinked != 0) continue;
     const ObjectRecord* below = first_output(gate);
     const bool above_plant = below != nullptr && below->kind == HKW_PLANT;
     bool slack_checked = false;

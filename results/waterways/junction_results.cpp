@@ -11,6 +11,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "records/junction/junction.h"
+#include "records/object_ranges.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
 #include "results/waterways/junction_readback.h"
@@ -49,17 +50,14 @@ void recompute_once(ResultPass& pass, ObjectRecord* plant, std::vector<bool>& do
 }  // namespace
 
 int TARQ_results_junctions(ResultPass& pass) {
-  const ObjectRecordTable& junctions = pass.system.object_tables.junctions;
   int status = 0;
-  for (int k = 0; k < junctions.count; ++k) {
-    const ObjectRecord* junction = junctions.slots[static_cast<std::size_t>(k)];
+  for (const ObjectRecord* junction : junction_records(&pass.system)) {
     if (!connected(junction)) continue;
     status = TARQ_worst_status(status, junction_hydraulics(pass, junction));
     incremental_cost(pass, junction);
   }
   std::vector<bool> done(static_cast<std::size_t>(pass.system.object_tables.plants.count), false);
-  for (int k = 0; k < junctions.count; ++k) {
-    ObjectRecord* junction = junctions.slots[static_cast<std::size_t>(k)];
+  for (ObjectRecord* junction : junction_records(&pass.system)) {
     if (!connected(junction)) continue;
     recompute_once(pass, junction->outputs[0], done);
     for (ObjectRecord* input : TARQ_linked_inputs(*junction)) recompute_once(pass, input, done);

@@ -10,6 +10,7 @@
 #include "core/values/time_series.h"
 #include "objects/river/river_topology.h"
 #include "records/junction/junction.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
@@ -89,10 +90,8 @@ void TARQ_reservoir_local_water_values(const tarq_sys& system, const ObjectRecor
 }
 
 void TARQ_junction_local_incr_cost(tarq_sys* system, int s) {
-  const ObjectRecordTable& junctions = system->object_tables.junctions;
   const int steps = result_step_count(*system);
-  for (int j = 0; j < junctions.count; ++j) {
-    const ObjectRecord* record = junctions.slots[static_cast<std::size_t>(j)];
+  for (const ObjectRecord* record : junction_records(system)) {
     const ObjectRecord* plant = first_output(record);
     for (int step = 0; plant != nullptr && plant->kind != HKW_PLANT && step < kWalkLimit; ++step) {
       plant = first_output(plant);

@@ -15,6 +15,7 @@
 #include "objects/reservoir/reservoir_topology.h"
 #include "records/gate/gate.h"
 #include "records/junction/creek_intake.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 #include "results/result_series.h"
 
@@ -44,11 +45,9 @@ double step_volume(const tarq_sys& system, int t, double flow) {
 // table order, and `after_gate` after the steps of each gate.
 void walk_spills(const tarq_sys& system, int s, const std::function<void(const Spill&)>& visit,
                  const std::function<void(const ObjectRecord&)>& after_gate = nullptr) {
-  const ObjectRecordTable& reservoirs = system.object_tables.reservoirs;
   const int steps = result_step_count(system);
-  for (int r = 0; r < reservoirs.count; ++r) {
-    const ObjectRecord& record = *reservoirs.slots[static_cast<std::size_t>(r)];
-    const auto& reservoir = *static_cast<const tarq_reservoir*>(record.object);
+  for (const auto& [slot, at, reservoir] : entries_of<const tarq_reservoir>(system.object_tables.reservoirs)) {
+    const ObjectRecord& record = *at;
     for (const tarq_gate* gate : reservoir_spill_gates(reservoir)) {
       for (int t = 0; t < steps; ++t) {
         const double q = result_value(gate->discharge, t, s);
@@ -126,11 +125,9 @@ void TARQ_reservoir_overflow_totals(tarq_sys* system, int s, double* physical_co
 void TARQ_creek_intake_overflow_cost(tarq_sys* system, int s, double* physical, double* nonphysical) {
   const ObjectRecordTable& intakes = system->object_tables.creek_intakes;
   const int steps = result_step_count(*system);
-  for (int i = 0; i < intakes.count; ++i) {
-    const ObjectRecord& record = *intakes.slots[static_cast<std::size_t>(i)];
-    const ObjectRecord* gate_record = record.outputs[1];
+  for (const auto& [slot, record, intake] : entries_of<const tarq_creek_intake>(intakes)) {
+    const ObjectRecord* gate_record = record->outputs[1];
     if (gate_record == nullptr || gate_record->kind != HKW_GATE) continue;
-    const auto& intake = *static_cast<const tarq_creek_intake*>(record.object);
     const auto& gate = *static_cast<const tarq_gate*>(gate_record->object);
     for (int t = 0; t < steps; ++t) {
       const double volume = step_volume(*system, t, result_value(gate.discharge, t, s));

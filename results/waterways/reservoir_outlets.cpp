@@ -7,6 +7,7 @@
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
 #include "records/gate/gate.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 #include "results/penalties/reservoir_penalties.h"
 #include "results/result_pass.h"
@@ -83,13 +84,10 @@ void outlet_results(ResultPass& pass, ObjectRecord* outlet) {
 }  // namespace
 
 int TARQ_results_reservoir_outlets(ResultPass& pass) {
-  const ObjectRecordTable& reservoirs = pass.system.object_tables.reservoirs;
-  for (int k = 0; k < reservoirs.count; ++k) {
-    const ObjectRecord* record = reservoirs.slots[static_cast<std::size_t>(k)];
+  for (const auto& [slot, record, reservoir] : entries_of<tarq_reservoir>(pass.system.object_tables.reservoirs)) {
     for (ObjectRecord* outlet : record->outputs) {
       if (outlet != nullptr) outlet_results(pass, outlet);
     }
-    auto& reservoir = TARQ_record_object<tarq_reservoir>(record);
     TARQ_reservoir_penalty_results(pass, reservoir);
     TARQ_reservoir_peak_volume_penalty(&pass.system, reservoir, pass.s, pass.x);
     if (reservoir.flood_volume_cost_curve != nullptr) {

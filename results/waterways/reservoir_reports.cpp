@@ -9,6 +9,7 @@
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
@@ -35,10 +36,7 @@ const char* unit_text(const TimeSeries& series) { return TARQ_keyword_text(serie
 
 template <typename Visit>
 void for_each_reservoir(const tarq_sys& system, Visit visit) {
-  const ObjectRecordTable& reservoirs = system.object_tables.reservoirs;
-  for (int k = 0; k < reservoirs.count; ++k) {
-    visit(TARQ_record_object<tarq_reservoir>(reservoirs.slots[static_cast<std::size_t>(k)]));
-  }
+  for (const tarq_reservoir& reservoir : reservoirs_of(&system)) visit(reservoir);
 }
 
 // The value of a series at (t, s) when the series holds that point.

@@ -5,6 +5,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "objects/reservoir/reservoir_levels.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
@@ -51,9 +52,7 @@ void linearized_level_at(ResultPass& pass, tarq_reservoir& reservoir, int r, int
 }  // namespace
 
 int TARQ_results_reservoir_states(ResultPass& pass) {
-  const ObjectRecordTable& reservoirs = pass.system.object_tables.reservoirs;
-  for (int k = 0; k < reservoirs.count; ++k) {
-    auto& reservoir = *static_cast<tarq_reservoir*>(reservoirs.slots[static_cast<std::size_t>(k)]->object);
+  for (tarq_reservoir& reservoir : reservoirs_of(&pass.system)) {
     const int r = reservoir.reservoir_index;
     for (int t = 0; t < pass.n; ++t) {
       storage_at(pass, reservoir, r, t);

@@ -21,6 +21,7 @@
 #include "objects/market/markets.h"
 #include "records/generator/generator.h"
 #include "records/market/market.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "records/reserve/reserve_group.h"
@@ -43,11 +44,8 @@ constexpr double kActivationLowerLimit = -1e-12;
 // The plants of the system in table order.
 template <typename Visit>
 void for_each_plant(const tarq_sys* system, Visit visit) {
-  const ObjectRecordTable& plants = system->object_tables.plants;
-  for (int p = 0; p < plants.count && p < static_cast<int>(plants.slots.size()); ++p) {
-    const ObjectRecord* record = plants.slots[static_cast<std::size_t>(p)];
-    if (record == nullptr || record->kind != HKW_PLANT || record->object == nullptr) continue;
-    visit(*static_cast<const tarq_plant*>(record->object));
+  for (const auto& [p, record, plant] : entries_of<const tarq_plant>(system->object_tables.plants)) {
+    if (record->kind == HKW_PLANT) visit(plant);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/tunnel/tunnel.h"
 #include "records/tunnel/tunnel_network.h"
@@ -114,11 +115,7 @@ bool networks_ready(Counts& c) {
 
 int TARQ_check_tunnels(tarq_sys* system, int& errors, int& warnings) {
   Counts c{system, errors, warnings};
-  ObjectRecordTable& tunnels = system->object_tables.tunnels;
-  for (int i = 0; i < tunnels.count; ++i) {
-    const ObjectRecord* record = tunnels.slots[static_cast<std::size_t>(i)];
-    if (record != nullptr && record->object != nullptr) check_tunnel(c, *static_cast<const tarq_tunnel*>(record->object));
-  }
+  for (const tarq_tunnel& tunnel : tunnels_of(system)) check_tunnel(c, tunnel);
   if (networks_ready(c)) {
     for (const auto& network : system->tunnel_networks) check_network(c, *network);
   }

@@ -15,6 +15,7 @@
 #include "core/object_record.h"
 #include "core/time/time_resolution.h"
 #include "records/gate/gate.h"
+#include "records/object_ranges.h"
 #include "records/river/river.h"
 #include "tests/e2e/example_run.h"
 
@@ -47,15 +48,13 @@ class ReplayedExample : public e2e::ExampleRun, public testing::WithParamInterfa
   std::map<const tarq_reservoir*, double> simulated_net_flows(int t) {
     std::map<const tarq_reservoir*, double> net;
     const ObjectTables& tables = sys().object_tables;
-    for (int i = 0; i < tables.gates.count; ++i) {
-      const ObjectRecord* record = tables.gates.slots[static_cast<std::size_t>(i)];
+    for (const ObjectRecord* record : records_of(tables.gates)) {
       const double q = sim(TARQ_gate_of(record)->sim_discharge, t);
       if (const tarq_reservoir* up = reservoir_at(record->inputs[0])) net[up] -= q;
       if (const tarq_reservoir* down = reservoir_at(record->outputs[0])) net[down] += q;
     }
-    for (int i = 0; i < tables.plants.count; ++i) {
-      const ObjectRecord* record = tables.plants.slots[static_cast<std::size_t>(i)];
-      const double q = plant_flow(*static_cast<const tarq_plant*>(record->object), t);
+    for (const auto& [slot, record, plant] : entries_of<const tarq_plant>(tables.plants)) {
+      const double q = plant_flow(plant, t);
       if (const tarq_reservoir* up = reservoir_at(record->inputs[0])) net[up] -= q;
       if (const tarq_reservoir* down = reservoir_at(record->outputs[0])) net[down] += q;
     }
@@ -68,9 +67,7 @@ class ReplayedExample : public e2e::ExampleRun, public testing::WithParamInterfa
 
   // Whether the simulation spills where the plan does not, or the other way.
   bool spills_otherwise(int t) {
-    const ObjectTables& tables = sys().object_tables;
-    for (int i = 0; i < tables.gates.count; ++i) {
-      const tarq_gate& gate = *TARQ_gate_of(tables.gates.slots[static_cast<std::size_t>(i)]);
+    for (const tarq_gate& gate : gates_of(&sys())) {
       if (gate.special_type == 1 && std::abs(sim(gate.sim_discharge, t) - sim(gate.discharge, t)) > 1e-6) return true;
     }
     return false;
@@ -91,8 +88,7 @@ TEST_P(ReplayedExample, TheReplayKeepsEveryDropAndThePlannedStorage) {
     SCOPED_TRACE(t);
     const std::map<const tarq_reservoir*, double> net = simulated_net_flows(t);
     overridden = overridden || spills_otherwise(t);
-    for (int i = 0; i < tables.reservoirs.count; ++i) {
-      const auto& r = *static_cast<const tarq_reservoir*>(tables.reservoirs.slots[static_cast<std::size_t>(i)]->object);
+    for (const tarq_reservoir& r : objects_of<const tarq_reservoir>(tables.reservoirs)) {
       SCOPED_TRACE(r.name);
       const auto found = net.find(&r);
       const double flow = input(r.inflow, t) + (found != net.end() ? found->second : 0.0);

@@ -24,6 +24,7 @@
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 #include "records/generator/generator.h"
+#include "records/object_ranges.h"
 #include "records/objective.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
@@ -92,10 +93,7 @@ class ExampleReports : public testing::Test {
   template <typename T>
   std::vector<T*> objects(const ObjectRecordTable& table) const {
     std::vector<T*> found;
-    for (int i = 0; i < table.count; ++i) {
-      const ObjectRecord* record = table.slots[static_cast<std::size_t>(i)];
-      if (record != nullptr && record->object != nullptr) found.push_back(static_cast<T*>(record->object));
-    }
+    for (T& object : objects_of<T>(table)) found.push_back(&object);
     return found;
   }
 

@@ -26,6 +26,7 @@
 #include "objects/reservoir/reservoir_levels.h"
 #include "objects/reservoir/reservoir_lp.h"
 #include "records/gate/gate.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 #include "run/lp_object_builders.h"
 #include "tests/support/message_test_fixture.h"
@@ -88,9 +89,7 @@ class GateProgram : public MessageTest {
     sys().lp_matrix = std::make_unique<LpMatrix>();
     ASSERT_EQ(TARQ_size_lp_matrix(*sys().lp_matrix, sys()), 0);
     LpBuilder lp(sys());
-    const ObjectRecordTable& table = sys().object_tables.reservoirs;
-    for (int r = 0; r < table.count; ++r) {
-      const auto& res = *static_cast<tarq_reservoir*>(table.slots[static_cast<std::size_t>(r)]->object);
+    for (const auto& [r, record, res] : entries_of<const tarq_reservoir>(sys().object_tables.reservoirs)) {
       for (int t = 0; t < lp.step_count(); ++t) {
         const int row = lp.add(lp_row::kReservoirStorage, t, 0, r);
         lp.set_sense(row, 'E');

@@ -15,6 +15,7 @@
 #include "lp/lp_matrix.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "objects/reservoir/reservoir_lp.h"
+#include "records/object_ranges.h"
 #include "tests/support/reservoir_model.h"
 
 namespace tarq_test {
@@ -33,9 +34,7 @@ class ReservoirProgram : public ReservoirModel {
   // pass makes them: inflow volumes per step, the start volume in step 0.
   void balance_rows(int s = 0) {
     LpBuilder lp(sys);
-    const ObjectRecordTable& table = sys.object_tables.reservoirs;
-    for (int r = 0; r < table.count; ++r) {
-      const auto& reservoir = *static_cast<tarq_reservoir*>(table.slots[static_cast<std::size_t>(r)]->object);
+    for (const auto& [r, record, reservoir] : entries_of<const tarq_reservoir>(sys.object_tables.reservoirs)) {
       for (int t = 0; t < lp.step_count(); ++t) {
         const int row = lp.add(lp_row::kReservoirStorage, t, s, r);
         lp.set_sense(row, 'E');
@@ -51,10 +50,9 @@ class ReservoirProgram : public ReservoirModel {
   void build_all_steps() {
     fresh_program();
     balance_rows();
-    const ObjectRecordTable& table = sys.object_tables.reservoirs;
     const int steps = sys.time_resolution->step_count;
     for (int t = 0; t < steps; ++t) {
-      for (int r = 0; r < table.count; ++r) reservoir_build_lp(sys, table.slots[static_cast<std::size_t>(r)], t, 0);
+      for (ObjectRecord* record : reservoir_records(&sys)) reservoir_build_lp(sys, record, t, 0);
     }
   }
 

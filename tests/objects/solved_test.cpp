@@ -37,6 +37,7 @@
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"
 #include "records/market/market.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/power_system/busbar.h"
 #include "records/reservoir/reservoir.h"
@@ -207,10 +208,9 @@ int stand_in_reservoirs(const LpBuildCall& call) {
   LpBuilder lp(*call.system);
   const int t = call.step;
   const int s = call.scenario;
-  for (int r = 0; r < call.system->object_tables.reservoirs.count; ++r) {
-    const auto* reservoir = static_cast<const tarq_reservoir*>(call.system->object_tables.reservoirs.slots[r]->object);
+  for (const auto& [r, record, reservoir] : entries_of<const tarq_reservoir>(call.system->object_tables.reservoirs)) {
     const int storage = lp.find_or_add(lp_col::kReservoirStorage, t, s, r);
-    lp.set_bounds(storage, 0.0, reservoir->max_vol);
+    lp.set_bounds(storage, 0.0, reservoir.max_vol);
     lp.add_element(lp.find(lp_row::kReservoirStorage, t, s, r), storage, 1.0);
     const int next = t + 1 < lp.step_count() ? lp.find(lp_row::kReservoirStorage, t + 1, s, r)
                                              : lp.find(lp_row::kReservoirEndBalance, s, r);

@@ -22,6 +22,7 @@
 #include "formats/ascii/writing/ascii_waterway_writers.h"
 #include "records/gate/gate.h"
 #include "records/groups/named_object_list.h"
+#include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/power_system/network_area_table.h"
 
@@ -123,9 +124,8 @@ void write_connection(const ConnectionOutput& out, const char* from_word, const 
 }
 
 void write_reservoir_connections(tarq_sys* sys, const ConnectionOutput& out) {
-  ObjectRecord** reservoirs = TARQ_get_reservoirs(sys);
-  for (int i = 0; i < TARQ_get_n_reservoirs(sys); ++i) {
-    const ObjectRecord& reservoir = *reservoirs[i];
+  for (const ObjectRecord* record : reservoir_records(sys)) {
+    const ObjectRecord& reservoir = *record;
     for (int slot = 0; slot < kObjectRecordOutputSlots; ++slot) {
       const ObjectRecord* output = reservoir.outputs[slot];
       if (output != nullptr) write_connection(out, "RESERVOIR", reservoir, reservoir_output_word(*output), *output);
@@ -137,9 +137,8 @@ void write_reservoir_connections(tarq_sys* sys, const ConnectionOutput& out) {
 void write_first_output_connections(tarq_sys* sys, const ConnectionOutput& out, HKW_HYDCO kind, const char* word) {
   const ObjectRecordTable* table = TARQ_object_table(sys, kind);
   if (table == nullptr) return;
-  for (int i = 0; i < table->count; ++i) {
-    const ObjectRecord* record = table->slots[static_cast<std::size_t>(i)];
-    if (record == nullptr || record->outputs[0] == nullptr) continue;
+  for (const ObjectRecord* record : records_of(*table)) {
+    if (record->outputs[0] == nullptr) continue;
     const char* from_word = kind == HKW_PLANT && !plant_has_generators(*record) ? "PUMP" : word;
     write_connection(out, from_word, *record, output_word(*record->outputs[0]), *record->outputs[0]);
   }

@@ -14,6 +14,7 @@
 #include "formats/ascii/writing/ascii_block_writers.h"
 #include "formats/ascii/writing/ascii_model_writer.h"
 #include "objects/reservoir/reservoir_levels.h"
+#include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 
 namespace {
@@ -201,9 +202,9 @@ void TARQ_write_startres_section(tarq_sys* sys, std::FILE* file, const char* sep
   if (n == 0) return;
   ObjectRecord** reservoirs = TARQ_get_reservoirs(sys);
   std::vector<const ObjectRecord*> written;
-  for (int i = 0; i < n; ++i) {
-    if (selection != nullptr && !TARQ_object_selected(reservoirs[i], selection)) continue;
-    if (reservoir_of(reservoirs[i]) != nullptr) written.push_back(reservoirs[i]);
+  for (const ObjectRecord* record : reservoir_records(sys)) {
+    if (selection != nullptr && !TARQ_object_selected(record, selection)) continue;
+    if (reservoir_of(record) != nullptr) written.push_back(record);
   }
   const tarq_reservoir* first = reservoir_of(reservoirs[0]);
   const bool as_level = first != nullptr && is_level_unit(first->startres_unit);

@@ -15,6 +15,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "lp/lp_matrix.h"
+#include "records/object_ranges.h"
 #include "records/objective.h"
 #include "records/generator/generator.h"
 #include "records/groups/production_group.h"
@@ -37,9 +38,7 @@ Plan plan_of(const tarq_sys& sys) {
   for (int t = 0; t < kSteps; ++t) {
     const auto i = static_cast<std::size_t>(t);
     for (const auto& unit : sys.generators) plan.production[i] += unit->solver_production->get_value(t, 0);
-    for (int r = 0; r < sys.object_tables.reservoirs.count; ++r) {
-      const auto& reservoir =
-          *static_cast<const tarq_reservoir*>(sys.object_tables.reservoirs.slots[static_cast<std::size_t>(r)]->object);
+    for (const tarq_reservoir& reservoir : reservoirs_of(&sys)) {
       plan.storage[i] += reservoir.storage->get_value(t + 1, 0);
     }
   }

@@ -17,6 +17,7 @@
 #include "lp/lp_build.h"
 #include "lp/lp_matrix.h"
 #include "objects/tunnel/tunnel_network_lp.h"
+#include "records/object_ranges.h"
 #include "tests/objects/tunnel_model.h"
 #include "tests/support/fresh_program.h"
 
@@ -58,9 +59,7 @@ class TunnelProgram : public TunnelModel {
   // generator's discharge column.
   void plant_columns(int t) {
     LpBuilder lp(sys);
-    const ObjectRecordTable& plants = sys.object_tables.plants;
-    for (int p = 0; p < plants.count; ++p) {
-      const auto& plant = *static_cast<tarq_plant*>(plants.slots[static_cast<std::size_t>(p)]->object);
+    for (const auto& [p, record, plant] : entries_of<const tarq_plant>(sys.object_tables.plants)) {
       for (std::size_t g = 0; g < plant.generators.size(); ++g) {
         lp.set_bounds(lp.find_or_add(lp_col::kGeneratorSumDischarge, t, 0, p, g), 0.0, kLargestTurbineFlow);
       }
