@@ -95,7 +95,8 @@ struct SimComponents {
   SimRecordList<SimPlant> plants;
 
   // The records above, found from their model objects (a junction and a
-  // junction gate from their object record, which both kinds have).
+  // junction gate from their object record, which both kinds have); a
+  // penstock or a delay line is reached through its plant's record.
   SimRecordIndex<tarq_gate, SimGate> gate_records;
   SimRecordIndex<tarq_river, SimRiver> river_records;
   SimRecordIndex<tarq_generator, SimGenerator> generator_records;
