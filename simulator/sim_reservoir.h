@@ -50,8 +50,8 @@ std::pair<double, double> TARQ_sim_reservoir_volume_pair(const tarq_reservoir& r
                                                          std::int32_t s);
 
 // Builds and files the reservoir's record and registers its seven
-// quantities. Without "vol_head": message 3511, status 4, nothing filed and
-// the reservoir keeps no record.
+// quantities. Without "vol_head": message 3511, status 4, and nothing filed:
+// the state finds no record for the reservoir.
 int TARQ_sim_build_reservoir(SimulatorState* state, ObjectRecord* record, std::int32_t s);
 
 // Finds the spill gates below the reservoir, for the time loop.
