@@ -88,7 +88,7 @@ SimDelay& TARQ_sim_build_plant_delay(SimulatorState* state, const tarq_plant& pl
   delay.target_link = state->ocean_volume_index;
   const ObjectRecord* below = plant.record->outputs[0];
   if (below != nullptr && below->kind == HKW_RESERVOIR) {
-    const SimReservoir* reservoir = static_cast<const tarq_reservoir*>(below->object)->sim_record;
+    const SimReservoir* reservoir = state->reservoir_records.find(static_cast<const tarq_reservoir*>(below->object));
     if (reservoir != nullptr) delay.target_link = reservoir->flow_in;
   }
   return delay;

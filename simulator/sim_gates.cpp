@@ -13,7 +13,7 @@
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/gate/gate.h"
 #include "records/reservoir/reservoir.h"
-#include "simulator/sim_attached_record.h"
+#include "simulator/sim_built_record.h"
 #include "simulator/sim_messages.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_reservoir.h"
@@ -37,21 +37,18 @@ tarq_reservoir* reservoir_at(const ObjectRecord* record) {
   return record != nullptr && record->kind == HKW_RESERVOIR ? static_cast<tarq_reservoir*>(record->object) : nullptr;
 }
 
-const SimReservoir* sim_reservoir_at(const ObjectRecord* record) {
-  const tarq_reservoir* reservoir = reservoir_at(record);
-  return reservoir != nullptr ? reservoir->sim_record : nullptr;
+const SimReservoir* sim_reservoir_at(const SimulatorState& state, const ObjectRecord* record) {
+  return state.reservoir_records.find(reservoir_at(record));
 }
 
-// A gate's record while its builder runs (see SimAttachedRecord), filed
+// A gate's record while its builder runs (see SimBuiltRecord), filed
 // with its discharge quantity "<kind text> <name> discharge".
 template <typename T>
-class GateRecord : public SimAttachedRecord<T, SimGate> {
+class GateRecord : public SimBuiltRecord<T> {
  public:
-  explicit GateRecord(ObjectRecord* record) : SimAttachedRecord<T, SimGate>(TARQ_gate_of(record)->sim_record) {
-    (*this)->gate = record;
-  }
+  explicit GateRecord(ObjectRecord* record) { (*this)->gate = record; }
   void file(SimulatorState* state, SimRecordList<T>& list, const char* kind_text) {
-    T& gate = SimAttachedRecord<T, SimGate>::file(list);
+    T& gate = SimBuiltRecord<T>::file(list, state->gate_records, *TARQ_gate_of((*this)->gate));
     gate.discharge = TARQ_sim_add_quantity(state, fmt::format("{:s} {:s} discharge", kind_text, gate.gate->name));
   }
 };
@@ -87,7 +84,7 @@ XY spill_curve(const tarq_reservoir& reservoir) {
 // above (the ocean when there is none) and goes to the ocean until the
 // gate is linked to what lies below.
 void link_below_reservoir_above(const SimulatorState* state, SimGate& gate, const ObjectRecord* record) {
-  const SimReservoir* above = sim_reservoir_at(record->inputs[0]);
+  const SimReservoir* above = sim_reservoir_at(*state, record->inputs[0]);
   gate.flow_out_link = above != nullptr ? above->flow_out : state->ocean_volume_index;
   gate.flow_in_link = state->ocean_volume_index;
 }
@@ -138,7 +135,7 @@ int TARQ_sim_build_function_gate(SimulatorState* state, ObjectRecord* record) {
 int TARQ_sim_build_spill_gate(SimulatorState* state, ObjectRecord* record) {
   GateRecord<SimSpillGate> gate(record);
   const tarq_reservoir* up = reservoir_at(record->inputs[0]);
-  const SimReservoir* above = sim_reservoir_at(record->inputs[0]);
+  const SimReservoir* above = sim_reservoir_at(*state, record->inputs[0]);
   gate->flow_out_link = state->ocean_volume_index;
   if (up != nullptr) {
     gate->has_reservoir = true;
@@ -213,9 +210,9 @@ int TARQ_sim_build_gate(SimulatorState* state, ObjectRecord* record, std::int32_
   return TARQ_sim_build_schedule_gate(state, record, s);
 }
 
-void TARQ_sim_link_gate(SimGate& gate) {
-  const SimReservoir* above = sim_reservoir_at(gate.gate->inputs[0]);
-  const SimReservoir* below = sim_reservoir_at(gate.gate->outputs[0]);
+void TARQ_sim_link_gate(const SimulatorState& state, SimGate& gate) {
+  const SimReservoir* above = sim_reservoir_at(state, gate.gate->inputs[0]);
+  const SimReservoir* below = sim_reservoir_at(state, gate.gate->outputs[0]);
   if (above != nullptr) {
     gate.flow_out_link = above->flow_out;
     if (gate.kind == SimGateKind::kSpill) static_cast<SimSpillGate&>(gate).head_link = above->height;

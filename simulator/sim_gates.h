@@ -63,8 +63,7 @@ struct SimFunctionGate : SimGate {
 std::unique_ptr<XYN> TARQ_sim_shift_curve_references(const XYN* curves, const tarq_reservoir& reservoir);
 
 // The builders. Each files its record and registers "... discharge", or
-// prints its message and returns 4 leaving nothing filed and the gate
-// without a record.
+// prints its message and returns 4 leaving nothing filed.
 int TARQ_sim_build_function_gate(SimulatorState* state, ObjectRecord* record);
 int TARQ_sim_build_spill_gate(SimulatorState* state, ObjectRecord* record);
 int TARQ_sim_build_percent_gate(SimulatorState* state, ObjectRecord* record, std::int32_t s);
@@ -77,7 +76,7 @@ int TARQ_sim_build_gate(SimulatorState* state, ObjectRecord* record, std::int32_
 // Link rules: a reservoir above gives the flow-out link (and the head link
 // where the kind reads one), a reservoir below the flow-in link (and the
 // flow-function gate's lower head).
-void TARQ_sim_link_gate(SimGate& gate);
+void TARQ_sim_link_gate(const SimulatorState& state, SimGate& gate);
 
 // Spill of a spill gate at the level above: its discharge is written and
 // added to both links. Called by the reservoir above.

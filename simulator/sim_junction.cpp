@@ -18,7 +18,7 @@
 #include "records/junction/junction_gate.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
-#include "simulator/sim_attached_record.h"
+#include "simulator/sim_built_record.h"
 #include "simulator/sim_gates.h"
 #include "simulator/sim_plant_build.h"
 #include "simulator/sim_plant_records.h"
@@ -47,17 +47,11 @@ bool is_junction(const ObjectRecord* record) {
 const tarq_reservoir* reservoir_at(const ObjectRecord* record) {
   return is_kind(record, HKW_RESERVOIR) ? static_cast<const tarq_reservoir*>(record->object) : nullptr;
 }
-const SimReservoir* sim_reservoir_at(const ObjectRecord* record) {
-  const tarq_reservoir* reservoir = reservoir_at(record);
-  return reservoir != nullptr ? reservoir->sim_record : nullptr;
+const SimReservoir* sim_reservoir_at(const SimulatorState& state, const ObjectRecord* record) {
+  return state.reservoir_records.find(reservoir_at(record));
 }
 const tarq_creek_intake* creek_at(const ObjectRecord* record) {
   return is_kind(record, HKW_CREEK_INTAKE) ? static_cast<const tarq_creek_intake*>(record->object) : nullptr;
-}
-
-SimJunction*& junction_pointer(const ObjectRecord* record) {
-  if (record->kind == HKW_JUNCTION) return static_cast<tarq_junction*>(record->object)->sim_record;
-  return static_cast<tarq_junction_gate*>(record->object)->sim_record;
 }
 
 std::size_t junction_room(const SimulatorState& state) {
@@ -111,8 +105,8 @@ double creek_net_head(const ObjectRecord* record) {
 
 }  // namespace
 
-SimJunction* TARQ_sim_junction_of(const ObjectRecord* record) {
-  return is_junction(record) ? junction_pointer(record) : nullptr;
+SimJunction* TARQ_sim_junction_of(const SimulatorState& state, const ObjectRecord* record) {
+  return is_junction(record) ? state.junction_records.find(record) : nullptr;
 }
 
 double TARQ_sim_junction_position(const SimJunction& junction, std::int32_t b) {
@@ -124,8 +118,8 @@ double TARQ_sim_junction_position(const SimJunction& junction, std::int32_t b) {
 double TARQ_sim_open_position(const SimJunction& junction, std::int32_t b) {
   const double position = TARQ_sim_junction_position(junction, b);
   if (position == kClosed) return kClosed;
-  const bool first_shut = TARQ_sim_branch_closed(junction.junction->inputs[0], b);
-  const bool second_shut = TARQ_sim_branch_closed(junction.junction->inputs[1], b);
+  const bool first_shut = TARQ_sim_branch_closed(junction.input_junctions[0], b);
+  const bool second_shut = TARQ_sim_branch_closed(junction.input_junctions[1], b);
   if (position == kOnlyFirst) return first_shut ? kClosed : kOnlyFirst;
   if (position == kOnlySecond) return second_shut ? kClosed : kOnlySecond;
   if (first_shut && second_shut) return kClosed;
@@ -134,24 +128,22 @@ double TARQ_sim_open_position(const SimJunction& junction, std::int32_t b) {
   return kBothOpen;
 }
 
-bool TARQ_sim_branch_closed(const ObjectRecord* record, std::int32_t b) {
-  const SimJunction* junction = TARQ_sim_junction_of(record);
+bool TARQ_sim_branch_closed(const SimJunction* junction, std::int32_t b) {
   return junction != nullptr && TARQ_sim_open_position(*junction, b) == kClosed;
 }
 
-SimCreekIntake* TARQ_sim_creek_intake_of(const ObjectRecord* record) {
-  const tarq_creek_intake* creek = creek_at(record);
-  return creek != nullptr ? creek->sim_record : nullptr;
+SimCreekIntake* TARQ_sim_creek_intake_of(const SimulatorState& state, const ObjectRecord* record) {
+  return state.creek_intake_records.find(creek_at(record));
 }
 
-double TARQ_sim_branch_min_flow(const ObjectRecord* record) {
+double TARQ_sim_branch_min_flow(const SimulatorState& state, const ObjectRecord* record) {
   const ObjectRecord* below = record != nullptr ? record->outputs[0] : nullptr;
-  const SimJunction* junction = TARQ_sim_junction_of(below);
+  const SimJunction* junction = TARQ_sim_junction_of(state, below);
   if (junction == nullptr) return 0.0;
   return below->inputs[0] == record ? junction->min_flow_1 : junction->min_flow_2;
 }
 
-double TARQ_sim_branch_max_flow(const ObjectRecord* record) {
+double TARQ_sim_branch_max_flow(const SimulatorState& state, const ObjectRecord* record) {
   const ObjectRecord* below = record != nullptr ? record->outputs[0] : nullptr;
   if (is_kind(below, HKW_PLANT)) {
     double sum = 0.0;
@@ -160,7 +152,7 @@ double TARQ_sim_branch_max_flow(const ObjectRecord* record) {
     }
     return sum;
   }
-  const SimJunction* junction = TARQ_sim_junction_of(below);
+  const SimJunction* junction = TARQ_sim_junction_of(state, below);
   if (junction == nullptr) return 0.0;
   return below->inputs[0] == record ? junction->max_flow_1 : junction->max_flow_2;
 }
@@ -192,8 +184,8 @@ void TARQ_sim_upstream_level_range(const SimulatorState& state, const ObjectReco
 }
 
 void TARQ_sim_build_split_table(const SimulatorState& state, SimJunction& j) {
-  const double q_min = TARQ_sim_branch_min_flow(j.junction);
-  double q_max = TARQ_sim_branch_max_flow(j.junction);
+  const double q_min = TARQ_sim_branch_min_flow(state, j.junction);
+  double q_max = TARQ_sim_branch_max_flow(state, j.junction);
   if (q_max == q_min) q_max = q_min + 1.0;
   double h0_min = 0.0;
   double h0_max = 0.0;
@@ -232,28 +224,28 @@ void TARQ_sim_build_split_table(const SimulatorState& state, SimJunction& j) {
 
 int TARQ_sim_build_creek_intake(SimulatorState* state, const ObjectRecord* record, std::int32_t s) {
   auto& creek = *static_cast<tarq_creek_intake*>(record->object);
-  SimAttachedRecord<SimCreekIntake> built(creek.sim_record);
+  SimBuiltRecord<SimCreekIntake> built;
   built->creek_intake = record;
   built->creek_inflow = TARQ_sim_series_per_substep(state, creek.inflow.get(), s);
   built->net_head = creek.net_head;
   const std::string name = record->name;
-  SimCreekIntake& record_built = built.file(state->creek_intakes);
+  SimCreekIntake& record_built = built.file(state->creek_intakes, state->creek_intake_records, creek);
   record_built.pressure = TARQ_sim_add_quantity(state, "Creek " + name + " pressure height");
   record_built.flow_out = TARQ_sim_add_quantity(state, "Creek " + name + " flow out");
   record_built.creek_inflow_quantity = TARQ_sim_add_quantity(state, "Creek " + name + " inflow");
   record_built.spill_link = state->ocean_volume_index;
   for (int k = 0; k < record->n_outputs && k < kObjectRecordOutputSlots; ++k) {
-    const tarq_gate* gate = TARQ_gate_of(record->outputs[k]);
-    if (gate != nullptr && gate->sim_record != nullptr && gate->sim_record->kind == SimGateKind::kSpill) {
-      record_built.spill_link = gate->sim_record->discharge;
-      record_built.spill_gate = static_cast<const SimSpillGate*>(gate->sim_record);
+    const SimGate* gate = state->gate_records.find(TARQ_gate_of(record->outputs[k]));
+    if (gate != nullptr && gate->kind == SimGateKind::kSpill) {
+      record_built.spill_link = gate->discharge;
+      record_built.spill_gate = static_cast<const SimSpillGate*>(gate);
     }
   }
   return 0;
 }
 
 SimJunction& TARQ_sim_build_junction(SimulatorState* state, const ObjectRecord* record, std::int32_t s) {
-  SimAttachedRecord<SimJunction> built(junction_pointer(record));
+  SimBuiltRecord<SimJunction> built;
   SimJunction& j = *built;
   j.junction = record;
   loss_factors(record, j.loss_factor_1, j.loss_factor_2);
@@ -277,7 +269,7 @@ SimJunction& TARQ_sim_build_junction(SimulatorState* state, const ObjectRecord* 
     j.plant_at_1 = 1;
   }
   TARQ_sim_build_split_table(*state, j);
-  built.file(state->junctions);
+  built.file(state->junctions, state->junction_records, *record);
   const std::string name = record->name;
   j.pressure_height = TARQ_sim_add_quantity(state, name + " pressure height");
   j.flow_1 = TARQ_sim_add_quantity(state, name + " flow 1");
@@ -293,19 +285,19 @@ SimJunction& TARQ_sim_build_junction(SimulatorState* state, const ObjectRecord* 
 
 void TARQ_sim_build_junction_tree(SimulatorState* state, const ObjectRecord* plant, std::int32_t s) {
   const ObjectRecord* start = plant->inputs[0];
-  if (!is_junction(start) || TARQ_sim_junction_of(start) != nullptr) return;
+  if (!is_junction(start) || TARQ_sim_junction_of(*state, start) != nullptr) return;
   std::deque<const ObjectRecord*> queue{start};
   const std::size_t room = junction_room(*state);
   std::size_t taken = 0;
   while (!queue.empty() && taken++ < room) {
     const ObjectRecord* junction = queue.front();
     queue.pop_front();
-    if (TARQ_sim_junction_of(junction) != nullptr) continue;
+    if (TARQ_sim_junction_of(*state, junction) != nullptr) continue;
     for (int n = 0; n < 2; ++n) {
       const ObjectRecord* above = junction->inputs[n];
       if (is_junction(above)) {
         queue.push_back(above);
-      } else if (creek_at(above) != nullptr && TARQ_sim_creek_intake_of(above) == nullptr) {
+      } else if (creek_at(above) != nullptr && TARQ_sim_creek_intake_of(*state, above) == nullptr) {
         TARQ_sim_build_creek_intake(state, above, s);
       }
     }
@@ -313,25 +305,26 @@ void TARQ_sim_build_junction_tree(SimulatorState* state, const ObjectRecord* pla
   }
 }
 
-void TARQ_sim_link_junction(SimulatorState& /*state*/, SimJunction& j) {
+void TARQ_sim_link_junction(SimulatorState& state, SimJunction& j) {
   std::int32_t* head[2] = {&j.head_0_link, &j.head_1_link};
   std::int32_t* flow[2] = {&j.flow_out_0_link, &j.flow_out_1_link};
   std::int32_t* creek_inflow[2] = {&j.creek_inflow_0_link, &j.creek_inflow_1_link};
   for (int n = 0; n < 2; ++n) {
     const ObjectRecord* above = j.junction->inputs[n];
     const ObjectRecord* other = j.junction->inputs[1 - n];
-    if (const SimJunction* upper = TARQ_sim_junction_of(above)) {
+    j.input_junctions[n] = TARQ_sim_junction_of(state, above);
+    if (const SimJunction* upper = j.input_junctions[n]) {
       *head[n] = upper->pressure_height;
       *flow[n] = upper->flow_out;
-    } else if (SimCreekIntake* creek = TARQ_sim_creek_intake_of(above)) {
+    } else if (SimCreekIntake* creek = TARQ_sim_creek_intake_of(state, above)) {
       *head[n] = creek->pressure;
       *flow[n] = creek->flow_out;
       *creek_inflow[n] = creek->creek_inflow_quantity;
-      if (const SimReservoir* reservoir = sim_reservoir_at(other)) {
+      if (const SimReservoir* reservoir = sim_reservoir_at(state, other)) {
         creek->reservoir_height_link = reservoir->height;
         j.other_derived_inflow_link = reservoir->derived_inflow;
       }
-    } else if (const SimReservoir* reservoir = sim_reservoir_at(above)) {
+    } else if (const SimReservoir* reservoir = sim_reservoir_at(state, above)) {
       *head[n] = reservoir->height;
       *flow[n] = reservoir->flow_out;
     }

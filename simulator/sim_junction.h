@@ -52,6 +52,9 @@ struct SimJunction {
   const tarq_creek_intake* creek_intake = nullptr;
   std::int32_t other_derived_inflow_link = 0;
   std::int32_t plant_flow = 0;
+  // The records of the junctions at the inputs, null at any other input;
+  // resolved by the linking for the time loop.
+  const SimJunction* input_junctions[2] = {nullptr, nullptr};
 };
 
 struct SimCreekIntake {
@@ -74,8 +77,8 @@ struct SimCreekIntake {
 // else min_flow_2 / max_flow_2; 0 when the first output is no junction
 // with a record. The largest flow of a record draining into a plant is the
 // sum of the plant's generators' largest discharges.
-double TARQ_sim_branch_min_flow(const ObjectRecord* record);
-double TARQ_sim_branch_max_flow(const ObjectRecord* record);
+double TARQ_sim_branch_min_flow(const SimulatorState& state, const ObjectRecord* record);
+double TARQ_sim_branch_max_flow(const SimulatorState& state, const ObjectRecord* record);
 // The lowest and highest upper-end level reachable through input n of the
 // junction (reservoir lrl/hrl with adjustment, creek-intake net heads).
 void TARQ_sim_upstream_level_range(const SimulatorState& state, const ObjectRecord* junction, int input,
@@ -92,8 +95,8 @@ int TARQ_sim_build_creek_intake(SimulatorState* state, const ObjectRecord* recor
 
 // The junction record of a junction or junction gate, the creek-intake
 // record of a creek intake; null otherwise or while they have none.
-SimJunction* TARQ_sim_junction_of(const ObjectRecord* record);
-SimCreekIntake* TARQ_sim_creek_intake_of(const ObjectRecord* record);
+SimJunction* TARQ_sim_junction_of(const SimulatorState& state, const ObjectRecord* record);
+SimCreekIntake* TARQ_sim_creek_intake_of(const SimulatorState& state, const ObjectRecord* record);
 
 // A junction gate's position at sub-step b: -2 both tunnels open, 1 only
 // the first (input 0), 2 only the second, 0 closed; a junction is always
@@ -101,9 +104,10 @@ SimCreekIntake* TARQ_sim_creek_intake_of(const ObjectRecord* record);
 // closed, so the flow takes the branch left open.
 double TARQ_sim_junction_position(const SimJunction& junction, std::int32_t b);
 double TARQ_sim_open_position(const SimJunction& junction, std::int32_t b);
-// Whether no water can come through the object at sub-step b: a junction
-// or junction gate whose every branch is closed.
-bool TARQ_sim_branch_closed(const ObjectRecord* record, std::int32_t b);
+// Whether no water can come through a junction's (or junction gate's)
+// record at sub-step b: every branch is closed. Never for null, which
+// stands for any object that is no junction.
+bool TARQ_sim_branch_closed(const SimJunction* junction, std::int32_t b);
 
 void TARQ_sim_link_junction(SimulatorState& state, SimJunction& junction);
 void TARQ_sim_reset_junction(SimulatorState& state, const SimJunction& junction);

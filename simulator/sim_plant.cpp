@@ -45,32 +45,42 @@ constexpr int kUnitM3s = 108;
 std::string utf8_name(const std::string& name) { return ISO8859_1toUTF8(name); }
 
 // The pressure quantity of the plant's node in a tunnel network.
-std::int32_t network_node_pressure(const PlantTunnelLink& link, std::int32_t fallback) {
-  if (link.network == nullptr || link.network->sim_record == nullptr || link.node < 0) return fallback;
-  const auto& pressures = link.network->sim_record->node_pressure;
+std::int32_t network_node_pressure(const SimulatorState& state, const PlantTunnelLink& link, std::int32_t fallback) {
+  const SimTunnelNetwork* network = state.tunnel_network_records.find(link.network);
+  if (network == nullptr || link.node < 0) return fallback;
+  const auto& pressures = network->node_pressure;
   return at(link.node) < pressures.size() ? pressures[at(link.node)] : fallback;
 }
 
-const SimReservoir* reservoir_record(const ObjectRecord* record) {
+const SimReservoir* reservoir_record(const SimulatorState& state, const ObjectRecord* record) {
   if (record == nullptr || record->kind != HKW_RESERVOIR) return nullptr;
-  return static_cast<const tarq_reservoir*>(record->object)->sim_record;
+  return state.reservoir_records.find(static_cast<const tarq_reservoir*>(record->object));
+}
+
+// The records of the gates and rivers of a bypass list, in its order; null
+// for one without a record.
+SimPlantBypass bypass_records(const SimulatorState& state, const std::vector<tarq_gate*>& gates,
+                              const std::vector<tarq_river*>& rivers) {
+  SimPlantBypass bypass;
+  for (const tarq_gate* gate : gates) bypass.gates.push_back(state.gate_records.find(gate));
+  for (const tarq_river* river : rivers) bypass.rivers.push_back(state.river_records.find(river));
+  return bypass;
 }
 
 // The previous discharge of a gate in a bypass list, whichever kind it is.
-double gate_flow(const SimulatorState& state, const tarq_gate* gate) {
-  return gate != nullptr && gate->sim_record != nullptr ? sim_previous(state, gate->sim_record->discharge) : 0.0;
+double gate_flow(const SimulatorState& state, const SimGate* gate) {
+  return gate != nullptr ? sim_previous(state, gate->discharge) : 0.0;
 }
 
-double river_flow(const tarq_river* river, std::int32_t b) {
-  if (river == nullptr || river->sim_record == nullptr || river->sim_record->delayed_flow.empty()) return 0.0;
-  return river->sim_record->delayed_flow[at(std::max(b - 1, 0))];
+double river_flow(const SimRiver* river, std::int32_t b) {
+  if (river == nullptr || river->delayed_flow.empty()) return 0.0;
+  return river->delayed_flow[at(std::max(b - 1, 0))];
 }
 
-double bypass_sum(const SimulatorState& state, const std::vector<tarq_gate*>& gates,
-                  const std::vector<tarq_river*>& rivers, std::int32_t b) {
+double bypass_sum(const SimulatorState& state, const SimPlantBypass& bypass, std::int32_t b) {
   double sum = 0.0;
-  for (const tarq_gate* gate : gates) sum += gate_flow(state, gate);
-  for (const tarq_river* river : rivers) sum += river_flow(river, b);
+  for (const SimGate* gate : bypass.gates) sum += gate_flow(state, gate);
+  for (const SimRiver* river : bypass.rivers) sum += river_flow(river, b);
   return sum;
 }
 
@@ -222,14 +232,14 @@ void TARQ_sim_plant_bypass_flows(const SimulatorState& state, const SimPlant& pl
   tailrace = 0.0;
   intake = 0.0;
   if (flag_set(p.tailrace_loss_from_bypass_flag, t)) {
-    tailrace = bypass_sum(state, p.tailrace_bypass_gates, p.tailrace_bypass_rivers, b);
+    tailrace = bypass_sum(state, plant.tailrace_bypass, b);
     // The river below already carries the plant's own water.
     if (p.river_tailrace != 0) {
       for (const SimGenerator* unit : plant.generators) tailrace -= sim_previous(state, unit->discharge);
     }
   }
   if (flag_set(p.intake_loss_from_bypass_flag, t)) {
-    intake = bypass_sum(state, p.intake_bypass_gates, p.intake_bypass_rivers, b);
+    intake = bypass_sum(state, plant.intake_bypass, b);
   }
 }
 
@@ -367,7 +377,7 @@ void TARQ_sim_plant_units(SimulatorState& state, std::int32_t t, std::int32_t j,
 
 bool TARQ_sim_plant_closed(const SimPlant& plant, std::int32_t b) {
   if (!plant.cut_off.empty() && plant.cut_off[at(b)] != 0) return true;
-  return TARQ_sim_branch_closed(plant.plant->record->inputs[0], b);
+  return TARQ_sim_branch_closed(plant.inlet_junction, b);
 }
 
 void TARQ_sim_plant_stopped(SimulatorState& state, SimPlant& plant, std::int32_t t, std::int32_t b) {
@@ -425,25 +435,28 @@ void TARQ_sim_link_plant(SimulatorState& state, SimPlant& plant) {
   const ObjectRecord* above = p.record->inputs[0];
   const ObjectRecord* below = p.record->outputs[0];
   std::int32_t flow_out = state.ocean_volume_index;
-  if (const SimReservoir* r = reservoir_record(above)) {
+  plant.inlet_junction = TARQ_sim_junction_of(state, above);
+  if (const SimReservoir* r = reservoir_record(state, above)) {
     plant.up_head_link = r->height;
     flow_out = r->flow_out;
-  } else if (const SimJunction* j = TARQ_sim_junction_of(above)) {
+  } else if (const SimJunction* j = plant.inlet_junction) {
     plant.up_head_link = j->pressure_height;
     flow_out = j->flow_out;
   } else if (above != nullptr && above->kind == HKW_TUNNEL) {
-    plant.up_head_link = network_node_pressure(p.inlet_network, plant.up_head_link);
+    plant.up_head_link = network_node_pressure(state, p.inlet_network, plant.up_head_link);
   }
   std::int32_t flow_in = state.ocean_volume_index;
-  if (const SimReservoir* r = reservoir_record(below)) {
+  if (const SimReservoir* r = reservoir_record(state, below)) {
     plant.down_head_link = r->height;
     flow_in = r->flow_in;
-  } else if (const SimJunction* j = TARQ_sim_junction_of(below)) {
+  } else if (const SimJunction* j = TARQ_sim_junction_of(state, below)) {
     plant.down_head_link = j->pressure_height;
     flow_in = below->inputs[0] == p.record ? j->flow_out_0_link : j->flow_out_1_link;
   } else if (below != nullptr && below->kind == HKW_TUNNEL) {
-    plant.down_head_link = network_node_pressure(p.outlet_network, plant.down_head_link);
+    plant.down_head_link = network_node_pressure(state, p.outlet_network, plant.down_head_link);
   }
+  plant.tailrace_bypass = bypass_records(state, p.tailrace_bypass_gates, p.tailrace_bypass_rivers);
+  plant.intake_bypass = bypass_records(state, p.intake_bypass_gates, p.intake_bypass_rivers);
   // The outlet delay holds back what the generators let out; a pump draws
   // from below at once.
   for (SimGenerator* unit : plant.generators) {
@@ -468,10 +481,10 @@ void TARQ_sim_link_penstock(SimulatorState& state, SimPenstock& penstock) {
     return;
   }
   const ObjectRecord* above = penstock.plant->inputs[0];
-  if (const SimReservoir* r = reservoir_record(above)) {
+  if (const SimReservoir* r = reservoir_record(state, above)) {
     penstock.up_pressure_link = r->height;
     penstock.up_flow_link = r->flow_out;
-  } else if (const SimJunction* j = TARQ_sim_junction_of(above)) {
+  } else if (const SimJunction* j = TARQ_sim_junction_of(state, above)) {
     penstock.up_pressure_link = j->pressure_height;
     penstock.up_flow_link = j->flow_out;
   }
@@ -493,7 +506,7 @@ void TARQ_sim_reset_penstock(SimulatorState& state, const SimPenstock& penstock)
 void TARQ_sim_collect_plant(SimulatorState& state, const SimPlant& plant, std::int32_t s) {
   tarq_plant& p = *plant.plant;
   for (tarq_generator* generator : p.generators) {
-    const SimGenerator* unit = generator->sim_record;
+    const SimGenerator* unit = state.generator_records.find(generator);
     if (unit == nullptr) {
       // A unit the build refused ran at zero.
       TARQ_sim_prepare_series(state, generator->sim_discharge, s, kUnitM3s);
@@ -508,7 +521,7 @@ void TARQ_sim_collect_plant(SimulatorState& state, const SimPlant& plant, std::i
     TARQ_sim_write_series(state, unit->head_loss, generator->sim_head_loss, s, kUnitMetre, false, 0.0);
   }
   for (tarq_pump* pump : p.pumps) {
-    const SimPump* unit = pump->sim_record;
+    const SimPump* unit = state.pump_records.find(pump);
     if (unit == nullptr) {
       TARQ_sim_prepare_series(state, pump->sim_upflow, s, kUnitM3s);
       TARQ_sim_prepare_series(state, pump->sim_consumption, s, kUnitMW);

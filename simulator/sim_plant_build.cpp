@@ -26,7 +26,7 @@
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
 #include "records/tunnel/tunnel_network.h"
-#include "simulator/sim_attached_record.h"
+#include "simulator/sim_built_record.h"
 #include "simulator/sim_delay.h"
 #include "simulator/sim_messages.h"
 #include "simulator/sim_plant_records.h"
@@ -210,9 +210,10 @@ SimTable2D efficiency_table(XYN& family, double lowest, double highest, double h
                                  flow_step);
 }
 
-std::pair<double, double> node_pressure_range(const PlantTunnelLink& link) {
-  if (link.network == nullptr || link.network->sim_record == nullptr || link.node < 0) return {0.0, 0.0};
-  const SimTunnelNetwork& record = *link.network->sim_record;
+std::pair<double, double> node_pressure_range(const SimulatorState& state, const PlantTunnelLink& link) {
+  const SimTunnelNetwork* network = state.tunnel_network_records.find(link.network);
+  if (network == nullptr || link.node < 0) return {0.0, 0.0};
+  const SimTunnelNetwork& record = *network;
   if (at(link.node) >= record.min_node_pressure.size()) return {0.0, 0.0};
   return {record.min_node_pressure[at(link.node)], record.max_node_pressure[at(link.node)]};
 }
@@ -230,22 +231,22 @@ std::pair<double, double> upstream_range(SimulatorState* state, const ObjectReco
     case HKW_JUNCTION:
     case HKW_JUNCTION_GATE: {
       TARQ_sim_build_junction_tree(state, record, s);
-      const SimJunction* junction = TARQ_sim_junction_of(above);
+      const SimJunction* junction = TARQ_sim_junction_of(*state, above);
       return junction != nullptr ? std::pair{junction->min_pressure, junction->max_pressure} : std::pair{0.0, 0.0};
     }
     case HKW_RESERVOIR: return {reservoir_lrl(*reservoir_at(above)), reservoir_hrl(*reservoir_at(above))};
-    case HKW_TUNNEL: return node_pressure_range(plant.inlet_network);
+    case HKW_TUNNEL: return node_pressure_range(*state, plant.inlet_network);
     default: return {0.0, 0.0};
   }
 }
 
-std::pair<double, double> downstream_range(const tarq_plant& plant) {
+std::pair<double, double> downstream_range(const SimulatorState& state, const tarq_plant& plant) {
   const double o = plant.outlet_line;
   const auto [found, kind] = TARQ_plant_outlet_kind(plant);
   if (!found) return {o, o};
   if (kind == HKW_RESERVOIR) return {o, std::max(reservoir_hrl(*reservoir_at(plant.record->outputs[0])), o)};
   if (kind == HKW_TUNNEL) {
-    const auto [low, high] = node_pressure_range(plant.outlet_network);
+    const auto [low, high] = node_pressure_range(state, plant.outlet_network);
     const double lo = std::max(low, o);
     return {lo, lo < high ? high : o};
   }
@@ -285,7 +286,7 @@ std::pair<double, double> TARQ_sim_plant_head_range(SimulatorState* state, const
                                                     std::int32_t s) {
   const auto& plant = *static_cast<const tarq_plant*>(record->object);
   const auto [up_lo, up_hi] = upstream_range(state, record, s);
-  const auto [dn_lo, dn_hi] = downstream_range(plant);
+  const auto [dn_lo, dn_hi] = downstream_range(*state, plant);
   const double lowest = up_lo - dn_hi;
   const double highest = up_hi - dn_lo;
   if (lowest >= highest || highest <= 0.0) {
@@ -299,7 +300,7 @@ std::pair<double, double> TARQ_sim_plant_head_range(SimulatorState* state, const
 
 SimPlant& TARQ_sim_build_plant(SimulatorState* state, const ObjectRecord* record, double lowest, double highest) {
   auto& p = *static_cast<tarq_plant*>(record->object);
-  SimAttachedRecord<SimPlant> built(p.sim_record);
+  SimBuiltRecord<SimPlant> built;
   built->plant = &p;
   built->down_head_link = state->ocean_height_index;
   built->min_head = lowest;
@@ -309,14 +310,14 @@ SimPlant& TARQ_sim_build_plant(SimulatorState* state, const ObjectRecord* record
   built->outlet_line = p.outlet_line;
   const auto [found, kind] = TARQ_plant_outlet_kind(p);
   built->outlet_is_tunnel = found && kind == HKW_TUNNEL;
-  SimPlant& plant = built.file(state->plants);
+  SimPlant& plant = built.file(state->plants, state->plant_records, p);
   plant.junction_loss = TARQ_sim_add_quantity(state, p.name + " juncloss");
   return plant;
 }
 
 int TARQ_sim_build_generator(SimulatorState* state, tarq_generator& generator, std::int32_t s, double lowest,
                              double highest, double head_step) {
-  SimAttachedRecord<SimGenerator> built(generator.sim_record);
+  SimBuiltRecord<SimGenerator> built;
   built->generator = &generator;
   const tarq_plant* plant = generator.plant;
   built->outlet_line = plant != nullptr ? plant->outlet_line : 0.0;
@@ -345,7 +346,7 @@ int TARQ_sim_build_generator(SimulatorState* state, tarq_generator& generator, s
     for (double& value : row) value = std::max(value, 0.0);
   }
   built->production_efficiency_table = electric_efficiency_table(*state, generator.gen_eff_curve, generator.p_max);
-  SimGenerator& unit = built.file(state->generators);
+  SimGenerator& unit = built.file(state->generators, state->generator_records, generator);
   unit.discharge = TARQ_sim_add_quantity(state, generator.name + " discharge");
   unit.production = TARQ_sim_add_quantity(state, generator.name + " production");
   unit.turbine_efficiency = TARQ_sim_add_quantity(state, generator.name + " turb eff");
@@ -356,7 +357,7 @@ int TARQ_sim_build_generator(SimulatorState* state, tarq_generator& generator, s
 
 int TARQ_sim_build_pump(SimulatorState* state, tarq_pump& pump, std::int32_t s, double lowest, double highest,
                         double head_step) {
-  SimAttachedRecord<SimPump> built(pump.sim_record);
+  SimBuiltRecord<SimPump> built;
   built->pump = &pump;
   built->penstock = pump.penstock;
   built->consumption_limit = pump.p_max;
@@ -380,7 +381,7 @@ int TARQ_sim_build_pump(SimulatorState* state, tarq_pump& pump, std::int32_t s, 
   const XY max_upflow(heads, upflows, 0, kUnitM3s);
   built->max_upflow_table =
       SimTable1D::from_curve_over(max_upflow, state->table_points, std::max(0.0, lowest), kHeadReach * highest);
-  SimPump& unit = built.file(state->pumps);
+  SimPump& unit = built.file(state->pumps, state->pump_records, pump);
   unit.upflow = TARQ_sim_add_quantity(state, pump.name + " upflow");
   unit.consumption = TARQ_sim_add_quantity(state, pump.name + " consumption");
   unit.eff_head = TARQ_sim_add_quantity(state, pump.name + " eff head");
@@ -440,11 +441,11 @@ void TARQ_sim_build_plants(SimulatorState* state, std::int32_t s) {
     const double head_step = (highest - lowest) / kHeadDivisions;
     for (tarq_generator* generator : p.generators) {
       TARQ_sim_build_generator(state, *generator, s, lowest, highest, head_step);
-      if (generator->sim_record != nullptr) plant.generators.push_back(generator->sim_record);
+      if (SimGenerator* unit = state->generator_records.find(generator)) plant.generators.push_back(unit);
     }
     for (tarq_pump* pump : p.pumps) {
       TARQ_sim_build_pump(state, *pump, s, lowest, highest, head_step);
-      if (pump->sim_record != nullptr) plant.pumps.push_back(pump->sim_record);
+      if (SimPump* unit = state->pump_records.find(pump)) plant.pumps.push_back(unit);
     }
     TARQ_sim_build_penstock(state, record, -1);
     for (std::int32_t k = 0; k < static_cast<std::int32_t>(p.penstock_loss.size()); ++k) {
@@ -455,6 +456,8 @@ void TARQ_sim_build_plants(SimulatorState* state, std::int32_t s) {
     }
     size_working_arrays(plant);
     const TunnelNetwork* network = p.inlet_network.network != nullptr ? p.inlet_network.network : p.outlet_network.network;
-    if (network != nullptr && network->sim_record != nullptr) plant.cut_off = TARQ_sim_plant_cut_off(*network->sim_record, p);
+    if (const SimTunnelNetwork* record = state->tunnel_network_records.find(network)) {
+      plant.cut_off = TARQ_sim_plant_cut_off(*record, p);
+    }
   }
 }

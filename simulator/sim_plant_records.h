@@ -107,6 +107,13 @@ struct SimDelay {
   std::int32_t delay_out = 0;
 };
 
+// The records of a bypass list's gates and rivers, in the list's order:
+// null for one without a record, which passes nothing.
+struct SimPlantBypass {
+  std::vector<const SimGate*> gates;
+  std::vector<const SimRiver*> rivers;
+};
+
 struct SimPlant {
   tarq_plant* plant = nullptr;
   std::int32_t up_head_link = 0;
@@ -129,6 +136,12 @@ struct SimPlant {
   // Per sub-step: no water can pass the plant, its tunnels being closed
   // (empty when they never are).
   std::vector<char> cut_off;
+  // Resolved by the linking for the time loop: the record of the junction
+  // (or junction gate) at the inlet, null for any other inlet; the records
+  // of the bypass lists.
+  const SimJunction* inlet_junction = nullptr;
+  SimPlantBypass tailrace_bypass;
+  SimPlantBypass intake_bypass;
   // Working arrays of the evaluations, sized by the build.
   std::vector<double> generator_loss;
   std::vector<double> pump_loss;

@@ -172,12 +172,13 @@ void TARQ_sim_accumulate_output(SimulatorState* state, std::int32_t substep, dou
 }
 
 void TARQ_sim_link_components(SimulatorState* state) {
-  for (const auto& gate : state->function_gates) TARQ_sim_link_gate(*gate);
-  for (const auto& gate : state->schedule_gates) TARQ_sim_link_gate(*gate);
-  for (const auto& gate : state->percent_gates) TARQ_sim_link_gate(*gate);
-  for (const auto& gate : state->spill_gates) TARQ_sim_link_gate(*gate);
+  for (const auto& gate : state->function_gates) TARQ_sim_link_gate(*state, *gate);
+  for (const auto& gate : state->schedule_gates) TARQ_sim_link_gate(*state, *gate);
+  for (const auto& gate : state->percent_gates) TARQ_sim_link_gate(*state, *gate);
+  for (const auto& gate : state->spill_gates) TARQ_sim_link_gate(*state, *gate);
+  for (const auto& reservoir : state->reservoirs) TARQ_sim_link_reservoir(*state, *reservoir);
   TARQ_sim_order_reservoirs(*state);
-  for (const auto& river : state->rivers) TARQ_sim_link_river(*river);
+  for (const auto& river : state->rivers) TARQ_sim_link_river(*state, *river);
   for (const auto& plant : state->plants) TARQ_sim_link_plant(*state, *plant);
   for (const auto& penstock : state->penstocks) TARQ_sim_link_penstock(*state, *penstock);
   for (const auto& junction : state->junctions) TARQ_sim_link_junction(*state, *junction);

@@ -11,7 +11,7 @@
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/gate/gate.h"
 #include "records/reservoir/reservoir.h"
-#include "simulator/sim_attached_record.h"
+#include "simulator/sim_built_record.h"
 #include "simulator/sim_gates.h"
 #include "simulator/sim_messages.h"
 #include "simulator/sim_quantities.h"
@@ -44,11 +44,12 @@ bool in_inflow_mode(const SimulatorState& state, const tarq_reservoir& r, std::i
 
 // The spill record of the gate in a record slot: a gate of "special_type" 1
 // built as a spill gate.
-const SimSpillGate* spill_gate_at(const ObjectRecord* slot) {
+const SimSpillGate* spill_gate_at(const SimulatorState& state, const ObjectRecord* slot) {
   const tarq_gate* gate = TARQ_gate_of(slot);
-  if (gate == nullptr || gate->special_type != 1 || gate->sim_record == nullptr) return nullptr;
-  if (gate->sim_record->kind != SimGateKind::kSpill) return nullptr;
-  return static_cast<const SimSpillGate*>(gate->sim_record);
+  if (gate == nullptr || gate->special_type != 1) return nullptr;
+  const SimGate* record = state.gate_records.find(gate);
+  if (record == nullptr || record->kind != SimGateKind::kSpill) return nullptr;
+  return static_cast<const SimSpillGate*>(record);
 }
 
 void count_limit(std::int32_t& count, std::int32_t& first_step, std::int32_t t) {
@@ -64,7 +65,7 @@ void normal_step(SimulatorState& state, SimReservoir& res, std::int32_t b, std::
   const double previous = sim_previous(state, res.volume);
   double v = (sim_current(state, res.flow_in) + inflow) * per_flow + previous - sim_current(state, res.flow_out) * per_flow;
   double h = reservoir_level_from_volume(r, v);
-  const SimSpillGate* spill = v > r.max_vol ? spill_gate_at(res.record->outputs[1]) : nullptr;
+  const SimSpillGate* spill = v > r.max_vol ? res.spill_gates[1] : nullptr;
   if (spill != nullptr) {
     // The spill at the level the volume would reach without it drains more
     // than the sub-step allows: it is taken at the level the volume reaches
@@ -103,8 +104,7 @@ void inflow_step(SimulatorState& state, const SimReservoir& res, std::int32_t b)
   const double v = res.volume_schedule[static_cast<std::size_t>(b) + 1];
   const double h = reservoir_level_from_volume(r, v);
   if (r.flow_descr && !r.flow_descr->empty() && h > r.flow_descr->xmin()) {
-    for (const ObjectRecord* slot : res.record->outputs) {
-      const SimSpillGate* spill = spill_gate_at(slot);
+    for (const SimSpillGate* spill : res.spill_gates) {
       if (spill != nullptr) TARQ_sim_spill(state, *spill, spill->level_table.value(h));
     }
   }
@@ -155,7 +155,7 @@ std::pair<double, double> TARQ_sim_reservoir_volume_pair(const tarq_reservoir& r
 
 int TARQ_sim_build_reservoir(SimulatorState* state, ObjectRecord* record, std::int32_t s) {
   auto& r = *static_cast<tarq_reservoir*>(record->object);
-  SimAttachedRecord<SimReservoir> built(r.sim_record);
+  SimBuiltRecord<SimReservoir> built;
   if (!r.vol_head) {
     return TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "vol_head", "reservoir", record->name);
   }
@@ -165,7 +165,7 @@ int TARQ_sim_build_reservoir(SimulatorState* state, ObjectRecord* record, std::i
   built->start_level = reservoir_start_level(r);
   built->inflow = TARQ_sim_series_per_substep(state, r.inflow.get(), s);
   if (state->print_inflow != 0) built->volume_schedule = volume_schedule(*state, r, s);
-  SimReservoir& res = built.file(state->reservoirs);
+  SimReservoir& res = built.file(state->reservoirs, state->reservoir_records, r);
   const std::string name = record->name;
   res.flow_in = TARQ_sim_add_quantity(state, "Rsv " + name + " flow in");
   res.flow_out = TARQ_sim_add_quantity(state, "Rsv " + name + " flow out");
@@ -175,6 +175,12 @@ int TARQ_sim_build_reservoir(SimulatorState* state, ObjectRecord* record, std::i
   res.deficit = TARQ_sim_add_quantity(state, "Rsv " + name + " water deficit");
   res.derived_inflow = TARQ_sim_add_quantity(state, "Rsv " + name + " flow inflow");
   return 0;
+}
+
+void TARQ_sim_link_reservoir(const SimulatorState& state, SimReservoir& reservoir) {
+  for (std::size_t k = 0; k < reservoir.spill_gates.size(); ++k) {
+    reservoir.spill_gates[k] = spill_gate_at(state, reservoir.record->outputs[k]);
+  }
 }
 
 void TARQ_sim_order_reservoirs(SimulatorState& state) {
@@ -189,9 +195,10 @@ void TARQ_sim_order_reservoirs(SimulatorState& state) {
   };
   std::vector<std::pair<std::size_t, std::size_t>> spills;  // (from, into)
   for (std::size_t a = 0; a < n; ++a) {
-    for (const ObjectRecord* slot : state.reservoirs[a]->record->outputs) {
-      if (spill_gate_at(slot) == nullptr) continue;
-      const std::size_t b = index_of(slot->outputs[0]);
+    const SimReservoir& reservoir = *state.reservoirs[a];
+    for (std::size_t k = 0; k < reservoir.spill_gates.size(); ++k) {
+      if (reservoir.spill_gates[k] == nullptr) continue;
+      const std::size_t b = index_of(reservoir.record->outputs[k]->outputs[0]);
       if (b < n) spills.emplace_back(a, b);
     }
   }

@@ -6,13 +6,14 @@
 // reports the inflow that schedule needs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "core/object_record.h"
 #include "core/settings/simulator_state.h"
 
-struct ObjectRecord;
 class tarq_reservoir;
 
 struct SimReservoir {
@@ -37,6 +38,9 @@ struct SimReservoir {
   std::int32_t first_dry_step = 0;
   std::int32_t overflow_count = 0;
   std::int32_t first_overflow_step = 0;
+  // Per output slot of the record: the spill gate's record there, if any
+  // (resolved by the linking; the overflow spills through slot 1).
+  std::array<const SimSpillGate*, kObjectRecordOutputSlots> spill_gates{};
 };
 
 // The volumes at the start and end of horizon step t of scenario s: from
@@ -46,11 +50,13 @@ std::pair<double, double> TARQ_sim_reservoir_volume_pair(const tarq_reservoir& r
                                                          std::int32_t s);
 
 // Builds and files the reservoir's record and registers its seven
-// quantities. Without "vol_head": message 3511, status 4, nothing filed and
-// the reservoir keeps no record.
+// quantities. Without "vol_head": message 3511, status 4, and nothing filed:
+// the state finds no record for the reservoir.
 int TARQ_sim_build_reservoir(SimulatorState* state, ObjectRecord* record, std::int32_t s);
 
-// After the gates are linked: fills reservoir_order, each reservoir after
+// Finds the spill gates below the reservoir, for the time loop.
+void TARQ_sim_link_reservoir(const SimulatorState& state, SimReservoir& reservoir);
+// After the reservoirs are linked: fills reservoir_order, each reservoir after
 // every reservoir whose spill gate leads into it (reservoirs on no such
 // path keep the order of the table).
 void TARQ_sim_order_reservoirs(SimulatorState& state);

@@ -21,7 +21,7 @@
 #include "records/river/river.h"
 #include "records/tunnel/tunnel.h"
 #include "records/tunnel/tunnel_network.h"
-#include "simulator/sim_attached_record.h"
+#include "simulator/sim_built_record.h"
 #include "simulator/sim_delay.h"
 #include "simulator/sim_messages.h"
 #include "simulator/sim_plant_records.h"
@@ -248,7 +248,7 @@ void add_if_linked(SimulatorState& state, std::int32_t link, double value) {
 }  // namespace
 
 int TARQ_sim_build_river(SimulatorState* state, tarq_river& river, std::int32_t s) {
-  SimAttachedRecord<SimRiver> sim(river.sim_record);
+  SimBuiltRecord<SimRiver> sim;
   sim->river = &river;
   sim->local_inflow = per_substep(state, river.inflow, s);
   const int status = describe_flow(state, *sim, s);
@@ -258,7 +258,7 @@ int TARQ_sim_build_river(SimulatorState* state, tarq_river& river, std::int32_t 
     sim->substep_start = substep_starts(*state);
     lay_past_flow(*sim);
   }
-  SimRiver& filed = sim.file(state->rivers);
+  SimRiver& filed = sim.file(state->rivers, state->river_records, river);
   filed.sum_flow = TARQ_sim_add_quantity(state, fmt::format("Sum flow into river {:s}", river.name));
   filed.up_head_link = state->ocean_volume_index;
   filed.down_head_link = state->ocean_volume_index;
@@ -266,50 +266,55 @@ int TARQ_sim_build_river(SimulatorState* state, tarq_river& river, std::int32_t 
   return status;
 }
 
-void TARQ_sim_link_river(SimRiver& river) {
-  const tarq_river& r = *river.river;
-  if (r.upstream_reservoir != nullptr && r.upstream_reservoir->sim_record != nullptr) {
-    river.up_head_link = r.upstream_reservoir->sim_record->height;
-    river.up_flow_out_link = r.upstream_reservoir->sim_record->flow_out;
-  }
-  if (r.downstream_reservoir != nullptr && r.downstream_reservoir->sim_record != nullptr) {
-    river.down_head_link = r.downstream_reservoir->sim_record->height;
-    river.down_flow_in_link = r.downstream_reservoir->sim_record->flow_in;
-  } else if (r.downstream_river != nullptr) {
-    river.down_flow_in_link = -1;  // the river below gathers the flow
-  }
-}
-
 namespace {
 
-// What plants and tunnels above deliver into the river in this sub-step:
-// the discharge of every generator of a plant whose outlet is the river and
-// the flow of every tunnel ending in it, both evaluated earlier.
-double flow_from_plants_and_tunnels(const SimulatorState& state, const tarq_river& river) {
-  double total = 0.0;
+// The quantities through which the plants and tunnels above deliver into
+// the river: the delay line's outflow of a plant with an outlet delay, else
+// the discharge of each of its generators with a record; the flow of every
+// tunnel ending in the river.
+std::vector<std::int32_t> plant_and_tunnel_inflows(const SimulatorState& state, const tarq_river& river) {
+  std::vector<std::int32_t> inflows;
   for (const tarq_plant* plant : river.upstream_plants) {
-    // A plant with an outlet delay delivers what leaves its delay line.
-    const SimPlant* sim_plant = plant->sim_record;
+    const SimPlant* sim_plant = state.plant_records.find(plant);
     if (sim_plant != nullptr && sim_plant->delay != nullptr) {
-      total += sim_current(state, sim_plant->delay->delay_out);
+      inflows.push_back(sim_plant->delay->delay_out);
       continue;
     }
     for (const tarq_generator* generator : plant->generators) {
-      if (generator->sim_record != nullptr) total += sim_current(state, generator->sim_record->discharge);
+      if (const SimGenerator* unit = state.generator_records.find(generator)) inflows.push_back(unit->discharge);
     }
   }
   for (const tarq_tunnel* tunnel : river.feeding_tunnels) {
-    const TunnelNetwork* network = tunnel->network;
-    if (network == nullptr || network->sim_record == nullptr || tunnel->network_position < 0) continue;
-    const auto& flows = network->sim_record->tunnel_flow;
+    const SimTunnelNetwork* network = state.tunnel_network_records.find(tunnel->network);
+    if (network == nullptr || tunnel->network_position < 0) continue;
+    const auto& flows = network->tunnel_flow;
     if (static_cast<std::size_t>(tunnel->network_position) < flows.size()) {
-      total += sim_current(state, flows[static_cast<std::size_t>(tunnel->network_position)]);
+      inflows.push_back(flows[static_cast<std::size_t>(tunnel->network_position)]);
     }
   }
-  return total;
+  return inflows;
 }
 
 }  // namespace
+
+void TARQ_sim_link_river(const SimulatorState& state, SimRiver& river) {
+  const tarq_river& r = *river.river;
+  if (const SimReservoir* above = state.reservoir_records.find(r.upstream_reservoir)) {
+    river.up_head_link = above->height;
+    river.up_flow_out_link = above->flow_out;
+  }
+  if (const SimReservoir* below = state.reservoir_records.find(r.downstream_reservoir)) {
+    river.down_head_link = below->height;
+    river.down_flow_in_link = below->flow_in;
+  } else if (r.downstream_river != nullptr) {
+    river.down_flow_in_link = -1;  // the river below gathers the flow
+  }
+  river.upstream_rivers.clear();
+  for (const tarq_river* above : r.upstream_rivers) {
+    if (const SimRiver* record = state.river_records.find(above)) river.upstream_rivers.push_back(record);
+  }
+  river.plant_and_tunnel_inflows = plant_and_tunnel_inflows(state, r);
+}
 
 void TARQ_sim_river_step(SimulatorState& state, SimRiver& river, std::int32_t b, double x) {
   const auto i = static_cast<std::size_t>(b);
@@ -324,10 +329,12 @@ void TARQ_sim_river_step(SimulatorState& state, SimRiver& river, std::int32_t b,
     const double q = release(state, river, b);
     add_if_linked(state, river.up_flow_out_link, q);
     double total = q + local;
-    for (const tarq_river* above : river.river->upstream_rivers) {
-      if (above->sim_record != nullptr) total += above->sim_record->delayed_flow[i];
-    }
-    total += flow_from_plants_and_tunnels(state, *river.river);
+    for (const SimRiver* above : river.upstream_rivers) total += above->delayed_flow[i];
+    // What plants and tunnels above deliver, all evaluated earlier in the
+    // sub-step, is summed on its own before it joins the total.
+    double delivered = 0.0;
+    for (std::int32_t inflow : river.plant_and_tunnel_inflows) delivered += sim_current(state, inflow);
+    total += delivered;
     distribute(river, b, x, length, total);
     sim_set(state, river.sum_flow, total);
   }
@@ -360,8 +367,9 @@ void TARQ_sim_collect_river(SimulatorState& state, const SimRiver& river, std::i
   // this river too: in transit with what the river itself still carries.
   double in_plant_delays = 0.0;
   for (const tarq_plant* plant : r.upstream_plants) {
-    if (plant->sim_record != nullptr && plant->sim_record->delay != nullptr) {
-      in_plant_delays += TARQ_sim_delay_water_left(*plant->sim_record->delay);
+    const SimPlant* sim_plant = state.plant_records.find(plant);
+    if (sim_plant != nullptr && sim_plant->delay != nullptr) {
+      in_plant_delays += TARQ_sim_delay_water_left(*sim_plant->delay);
     }
   }
   r.sim_delayed_water_vol = river.delayed_volume + in_plant_delays;

@@ -49,6 +49,11 @@ struct SimRiver {
   // Start of every sub-step in seconds from the horizon's start, then the
   // horizon's end: where a delayed flow lands. Only for a delayed river.
   std::vector<double> substep_start;
+  // Resolved by the linking for the time loop: the records of the rivers
+  // above, and the quantities through which plants and tunnels above
+  // deliver into the river.
+  std::vector<const SimRiver*> upstream_rivers;
+  std::vector<std::int32_t> plant_and_tunnel_inflows;
 };
 
 // Builds and files the river's record. Refuses (message 3512 or 3513,
@@ -58,7 +63,9 @@ struct SimRiver {
 // gate and of a river that follows its optimised "flow".
 int TARQ_sim_build_river(SimulatorState* state, tarq_river& river, std::int32_t s);
 
-void TARQ_sim_link_river(SimRiver& river);
+// The links to the reservoirs at the river's ends, and what flows in from
+// above.
+void TARQ_sim_link_river(const SimulatorState& state, SimRiver& river);
 // One sub-step: b the sub-step, x its start in seconds from the horizon's start.
 void TARQ_sim_river_step(SimulatorState& state, SimRiver& river, std::int32_t b, double x);
 void TARQ_sim_collect_river(SimulatorState& state, const SimRiver& river, std::int32_t s);

@@ -121,10 +121,6 @@ std::vector<double> bounding_pressures(tarq_sys& system, TunnelNetwork& network,
   return network.result_pressures;
 }
 
-const SimReservoir* sim_reservoir(const tarq_reservoir* reservoir) {
-  return reservoir != nullptr ? reservoir->sim_record : nullptr;
-}
-
 bool in_inflow_mode(const SimulatorState& state, const tarq_reservoir& reservoir, std::int32_t t, std::int32_t s) {
   if (state.print_inflow == 0) return false;
   return !reservoir.sim_inflow_flag || get_series_value(reservoir.sim_inflow_flag, t, s) == 1.0;
@@ -233,7 +229,6 @@ int TARQ_sim_build_tunnel_network(SimulatorState* state, TunnelNetwork& network,
   tarq_sys& system = *state->owner;
   auto built = std::make_unique<SimTunnelNetwork>();
   built->network = &network;
-  network.sim_record = built.get();
   built->min_node_pressure.assign(at(network.n_nodes), 0.0);
   built->max_node_pressure.assign(at(network.n_nodes), 0.0);
   // The bounding solves overwrite the network's inputs: they are put back
@@ -252,6 +247,7 @@ int TARQ_sim_build_tunnel_network(SimulatorState* state, TunnelNetwork& network,
   TARQ_solve_tunnel_network(system, network);
   SimTunnelNetwork& record = *built;
   state->tunnel_networks.push_back(std::move(built));
+  state->tunnel_network_records.add(network, record);
   int status = 0;
   for (const tarq_tunnel* tunnel : network.tunnels) {
     record.tunnel_flow.push_back(TARQ_sim_add_quantity(state, tunnel->name + " flow"));
@@ -278,6 +274,9 @@ int TARQ_sim_build_tunnel_network(SimulatorState* state, TunnelNetwork& network,
                       &record.reservoir_volume_links}) {
     links->assign(network.reservoirs.size(), 0);
   }
+  record.reservoirs.assign(network.reservoirs.size(), nullptr);
+  record.start_reservoirs.assign(record.tunnel_flow.size(), nullptr);
+  record.end_reservoirs.assign(record.tunnel_flow.size(), nullptr);
   return status;
 }
 
@@ -287,21 +286,31 @@ void TARQ_sim_link_tunnel_network(SimulatorState& state, SimTunnelNetwork& recor
     const tarq_plant& plant = *network.plants[k];
     // A unit without a record runs at zero: its link reads "ocean height", which nothing writes.
     for (std::size_t g = 0; g < plant.generators.size(); ++g) {
-      const SimGenerator* unit = plant.generators[g]->sim_record;
+      const SimGenerator* unit = state.generator_records.find(plant.generators[g]);
       record.plant_generator_links[k][g] = unit != nullptr ? unit->discharge : state.ocean_height_index;
     }
     for (std::size_t p = 0; p < plant.pumps.size(); ++p) {
-      const SimPump* unit = plant.pumps[p]->sim_record;
+      const SimPump* unit = state.pump_records.find(plant.pumps[p]);
       record.plant_pump_links[k][p] = unit != nullptr ? unit->upflow : state.ocean_height_index;
     }
   }
   for (std::size_t i = 0; i < network.reservoirs.size(); ++i) {
-    const SimReservoir* reservoir = sim_reservoir(network.reservoirs[i]);
+    const SimReservoir* reservoir = state.reservoir_records.find(network.reservoirs[i]);
+    record.reservoirs[i] = reservoir;
     if (reservoir == nullptr) continue;
     record.reservoir_flow_in_links[i] = reservoir->flow_in;
     record.reservoir_flow_out_links[i] = reservoir->flow_out;
     record.reservoir_height_links[i] = reservoir->height;
     record.reservoir_volume_links[i] = reservoir->volume;
+  }
+  // The reservoirs at the tunnels' ends, which their flows reach.
+  const auto reservoir_at_end = [&](int kind, int node) -> const SimReservoir* {
+    if (kind != kTunnelEndReservoir) return nullptr;
+    return state.reservoir_records.find(&tunnel_network_reservoir_at_node(network, node));
+  };
+  for (std::size_t j = 0; j < record.tunnel_flow.size(); ++j) {
+    record.start_reservoirs[j] = reservoir_at_end(network.start_kind[j], network.start_node[j]);
+    record.end_reservoirs[j] = reservoir_at_end(network.end_kind[j], network.end_node[j]);
   }
 }
 
@@ -320,7 +329,7 @@ void TARQ_sim_tunnel_network_step(SimulatorState& state, const SimTunnelNetwork&
   TunnelNetwork& network = *record.network;
   network.step_seconds = state.substep_length[at(b)];
   for (std::size_t i = 0; i < network.reservoirs.size(); ++i) {
-    const SimReservoir* reservoir = sim_reservoir(network.reservoirs[i]);
+    const SimReservoir* reservoir = record.reservoirs[i];
     if (reservoir == nullptr) continue;
     network.reservoir_level[i] = sim_previous(state, record.reservoir_height_links[i]);
     network.reservoir_volume[i] = sim_previous(state, record.reservoir_volume_links[i]);
@@ -358,13 +367,8 @@ void TARQ_sim_tunnel_network_step(SimulatorState& state, const SimTunnelNetwork&
   for (std::size_t j = 0; j < record.tunnel_flow.size(); ++j) {
     const double flow = network.result_flows[j];
     sim_set(state, record.tunnel_flow[j], flow);
-    const auto add_to = [&](int kind, int node, bool start) {
-      if (kind != kTunnelEndReservoir) return;
-      const SimReservoir* reservoir = sim_reservoir(&tunnel_network_reservoir_at_node(network, node));
-      if (reservoir != nullptr) sim_add(state, start ? reservoir->flow_out : reservoir->flow_in, flow);
-    };
-    add_to(network.start_kind[j], network.start_node[j], true);
-    add_to(network.end_kind[j], network.end_node[j], false);
+    if (const SimReservoir* start = record.start_reservoirs[j]) sim_add(state, start->flow_out, flow);
+    if (const SimReservoir* end = record.end_reservoirs[j]) sim_add(state, end->flow_in, flow);
   }
   for (std::size_t n = 0; n < record.node_pressure.size(); ++n) {
     sim_set(state, record.node_pressure[n], network.result_pressures[n]);

@@ -33,6 +33,12 @@ struct SimTunnelNetwork {
   std::vector<double> max_node_pressure;
   // Per tunnel: its gate opening per sub-step (1 without a schedule).
   std::vector<std::vector<double>> opening;
+  // Resolved by the linking for the time loop: the record of each of the
+  // network's reservoirs, and per tunnel the records of the reservoirs at
+  // its start and its end (null where an end is no reservoir).
+  std::vector<const SimReservoir*> reservoirs;
+  std::vector<const SimReservoir*> start_reservoirs;
+  std::vector<const SimReservoir*> end_reservoirs;
 };
 
 // Loading a tunnel network for an optimisation opens the gate of a plant

@@ -5,10 +5,10 @@
 
 #include "core/settings/simulator_state.h"
 
-// Deletes every component record with all it owns, clearing the pointer its
-// model object keeps to it, and empties the component lists, the quantity
-// names and the output rows; their capacity stays for the next run.
+// Deletes every component record with all it owns and the index that finds
+// them, and empties the quantity names and the output rows (whose capacity
+// stays for the next run).
 void TARQ_sim_clear_components(SimulatorState* state);
-// The same, then frees the storage of every list and vector of the state;
+// The same, then frees the storage of every vector of the state;
 // the state itself is then freed by the caller.
 void TARQ_sim_free_state(SimulatorState* state);

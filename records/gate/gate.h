@@ -26,7 +26,6 @@ struct GateFunctionSet {
 };
 
 class tarq_discharge_group;
-struct SimGate;
 class tarq_sys;
 
 class tarq_gate : public CoreObject, public ObjectRecordOwner {
@@ -44,9 +43,6 @@ class tarq_gate : public CoreObject, public ObjectRecordOwner {
   int32_t special_type = 0;
   std::vector<tarq_discharge_group*> discharge_groups;  // groups it belongs to; not owned
   std::unique_ptr<GateFunctionSet> function_set = std::make_unique<GateFunctionSet>();
-  // The simulator's record of the gate (of whichever gate kind) during a
-  // simulation; owned by the simulator state, cleared when it drops its records.
-  SimGate* sim_record = nullptr;
 
   // Attributes, in catalogue order.
   int id = 0;

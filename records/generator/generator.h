@@ -18,7 +18,6 @@
 
 class tarq_gen_reserve_capability;
 class tarq_needle_comb;
-struct SimGenerator;
 
 inline constexpr int kGeneratorType = 7;
 inline constexpr int kPeltonGeneratorType = 8;
@@ -40,7 +39,6 @@ class tarq_generator : public tarq_reserve_unit {
   int selected_needle_comb = 0;                 // the needle combination whose data are lent
   int needle_comb_lent = 0;                     // set by the first lending, never cleared
   int loading_rank = -1;                        // place in the uploading order; -1 until given
-  SimGenerator* sim_record = nullptr;  // the simulator's record; not owned
   int in_plant = 0;                             // 1 once connected to a plant
   PqPointGrid pq_points;
   std::vector<tarq_gen_reserve_capability*> reserve_capabilities;  // not owned

@@ -10,7 +10,6 @@
 #include <string_view>
 
 class tarq_sys;
-struct SimCreekIntake;
 
 #include "core/core_object.h"
 #include "core/object_record.h"
@@ -22,7 +21,6 @@ class tarq_creek_intake : public CoreObject, public ObjectRecordOwner {
   std::string_view type_name() const override { return "creek_intake"; }
 
   // Attributes, in catalogue order.
-  SimCreekIntake* sim_record = nullptr;  // the simulator's record; not owned
   int id = 0;
   int index = 0;
   double net_head = 0.0;

@@ -18,7 +18,6 @@
 #include "core/values/time_series.h"
 
 class tarq_sys;
-struct SimJunction;
 
 inline constexpr int kJunctionMaxInputs = 15;
 
@@ -49,7 +48,6 @@ class tarq_junction : public CoreObject, public ObjectRecordOwner {
 
   // 1 when the junction is linked to another junction or to a creek intake
   // (junction_set_active): it then uses the pressure rows and has a path.
-  SimJunction* sim_record = nullptr;  // the simulator's record; not owned
   int32_t active = 0;
 
   int num_inputs = 0;

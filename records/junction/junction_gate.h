@@ -22,7 +22,6 @@
 #include "core/values/time_series.h"
 
 class tarq_sys;
-struct SimJunction;
 
 // Entries of a junction gate's loss-factor block.
 inline constexpr size_t kJunctionGateLossFactorCount = 5;
@@ -50,7 +49,6 @@ class tarq_junction_gate : public CoreObject, public ObjectRecordOwner {
 
   // The junction that stands in for the gate while both tunnels are open in
   // the step being routed; null otherwise.
-  SimJunction* sim_record = nullptr;  // the simulator's record; not owned
   ObjectRecord* temporary_junction = nullptr;
   // The record of that junction, kept (and owned) from its first use until
   // the gate is destroyed, so that the routing's undo steps can always reach

@@ -32,7 +32,6 @@ class tarq_production_group;
 class tarq_pump;
 class tarq_river;
 struct TunnelNetwork;
-struct SimPlant;
 namespace BP {
 class TARQ_UNIT_COMBINATION;
 }  // namespace BP
@@ -79,7 +78,6 @@ class tarq_plant : public CoreObject, public ObjectRecordOwner {
   // The production values are scaled by the ownership: a later preparation
   // of the changed model leaves the plant alone.
   bool ownership_scaled = false;
-  SimPlant* sim_record = nullptr;  // the simulator's record while a simulation's records live; not owned
   PlantTunnelLink inlet_network;
   PlantTunnelLink outlet_network;
   double inlet_tunnel_loss_factor = 0.0;

@@ -13,7 +13,6 @@
 #include "records/generator/reserve_unit.h"
 
 class tarq_pump_reserve_capability;
-struct SimPump;
 
 inline constexpr int kPumpType = 10;
 
@@ -28,7 +27,6 @@ class tarq_pump : public tarq_reserve_unit {
   bool connect(ObjectRelation& relation) override;
 
   // Not attributes.
-  SimPump* sim_record = nullptr;  // the simulator's record; not owned
   int loading_rank = 0;  // place in the plant's loading order; perturbs column costs only
   std::vector<tarq_pump_reserve_capability*> reserve_capabilities;  // not owned
 

@@ -21,7 +21,6 @@
 #include "records/reservoir/cut_correction.h"
 
 class cut_group;
-struct SimReservoir;
 class cut_inflow_series;
 class tarq_river;
 class tarq_sys;
@@ -47,9 +46,6 @@ class tarq_reservoir : public CoreObject, public ObjectRecordOwner {
   // "prefer_start_vol" is 0.
   bool prefer_start_volume = true;
   std::string unit_text = "MM3";
-  // The simulator's record of the reservoir during a simulation; owned by
-  // the simulator state, cleared when the state drops its records.
-  SimReservoir* sim_record = nullptr;
 
   // Attributes, in catalogue order.
   int id = 0;

@@ -18,7 +18,6 @@ class tarq_discharge_group;
 class tarq_plant;
 class tarq_sys;
 class tarq_tunnel;
-struct SimRiver;
 
 class tarq_river : public CoreObject {
  public:
@@ -39,9 +38,6 @@ class tarq_river : public CoreObject {
   tarq_reservoir* upstream_reservoir = nullptr;         // the reservoir the river leaves
   tarq_river* downstream_river = nullptr;               // the river this one flows into
   tarq_reservoir* downstream_reservoir = nullptr;       // the reservoir this one ends in
-  // The simulator's record of the river during a simulation; owned by the
-  // simulator state, cleared when it drops its records.
-  SimRiver* sim_record = nullptr;
 
   // Attributes, in catalogue order.
   double length = 0.0;

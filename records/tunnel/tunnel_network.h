@@ -14,7 +14,6 @@ class tarq_reservoir;
 class tarq_sys;
 class tarq_tunnel;
 struct TunnelSolveWorkspace;
-struct SimTunnelNetwork;
 
 // Kinds of a tunnel end.
 inline constexpr int kTunnelEndReservoir = 4;  // a reservoir sits at that end
@@ -27,7 +26,6 @@ struct TunnelNetwork {
   TunnelNetwork(const TunnelNetwork&) = delete;
   TunnelNetwork& operator=(const TunnelNetwork&) = delete;
 
-  SimTunnelNetwork* sim_record = nullptr;  // the simulator's record; not owned
   int number = 0;
   int n_tunnels = 0;
   int n_nodes = 0;

@@ -205,7 +205,8 @@ TEST_F(PlantSimulation, PeltonCurvesOfTheNeedleCombinationsAreMerged) {
 
 // A unit without curves is reported and gets no record (model testing
 // refuses such a model before a run; the builder is called here on the
-// state a run left), and the record the builder made is not left attached.
+// state a run left), and the record the builder made is not filed: the
+// index still finds the run's own records.
 TEST_F(PlantSimulation, AUnitWithoutCurvesGetsNoRecord) {
   load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + R"(  plant:
     P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
@@ -223,16 +224,15 @@ connections:
   g.turb_eff_curves.reset();
   u.turb_eff_curves.reset();
   const std::size_t quantities = state().quantity_names.size();
-  g.sim_record = nullptr;
   EXPECT_EQ(TARQ_sim_build_generator(&state(), g, 0, 50.0, 70.0, 0.8), 4);
   EXPECT_EQ(TARQ_sim_build_pump(&state(), u, 0, 50.0, 70.0, 0.8), 4);
   ASSERT_EQ(printed(3511).size(), 2u);
   EXPECT_EQ(printed(3511)[0], "Datatype turbine efficiency curves not found for generator G. It is required for simulation.\n");
   EXPECT_EQ(printed(3511)[1], "Datatype turbine efficiency curves not found for pump U. It is required for simulation.\n");
-  EXPECT_EQ(g.sim_record, nullptr);
-  EXPECT_EQ(u.sim_record, nullptr);
   EXPECT_EQ(state().generators.size(), 1u);
   EXPECT_EQ(state().pumps.size(), 1u);
+  EXPECT_EQ(state().generator_records.find(&g), state().generators[0].get());
+  EXPECT_EQ(state().pump_records.find(&u), state().pumps[0].get());
   EXPECT_EQ(state().quantity_names.size(), quantities);
 }
 

@@ -169,8 +169,8 @@ TEST_F(Driver, DayStepsAreSplitIntoSubStepsOfTheWholeDay) {
   EXPECT_EQ(state().step_seconds[0], 86400);
 }
 
-// A builder that refuses its object leaves no record attached to it, and
-// files nothing.
+// A builder that refuses its object files no record, and the state finds
+// none for it.
 TEST_F(Driver, ARefusedObjectKeepsNoRecord) {
   load(hourly_time(3) + R"(model:
   reservoir:
@@ -185,28 +185,28 @@ connections:
   EXPECT_EQ(TARQ_sim_build_reservoir(&state(), TARQ_find_object(&sys(), "A", HKW_RESERVOIR), 0), 4);
   ASSERT_EQ(printed(3511).size(), 1u);
   EXPECT_EQ(printed(3511)[0], "Datatype vol_head not found for reservoir A. It is required for simulation.\n");
-  EXPECT_EQ(reservoir("A").sim_record, nullptr);
+  EXPECT_EQ(state().reservoir_records.find(&reservoir("A")), nullptr);
   EXPECT_TRUE(state().reservoirs.empty());
 
   EXPECT_EQ(TARQ_sim_build_reservoir(&state(), TARQ_find_object(&sys(), "R", HKW_RESERVOIR), 0), 0);
   EXPECT_EQ(TARQ_sim_build_gate(&state(), TARQ_find_object(&sys(), "G", HKW_GATE), 0), 4);
   ASSERT_EQ(printed(3511).size(), 2u);
   EXPECT_EQ(printed(3511)[1], "Datatype flow function not found for gate G. It is required for simulation.\n");
-  EXPECT_EQ(gate("G").sim_record, nullptr);
+  EXPECT_EQ(state().gate_records.find(&gate("G")), nullptr);
   EXPECT_TRUE(state().percent_gates.empty());
-  EXPECT_EQ(reservoir("R").sim_record, state().reservoirs.at(0).get());
+  EXPECT_EQ(state().reservoir_records.find(&reservoir("R")), state().reservoirs.at(0).get());
 }
 
-// The records go with the next run's clearing, and so do the objects'
-// pointers to them.
-TEST_F(Driver, ARunClearsThePointersOfTheRecordsItDrops) {
+// The records go with the next run's clearing, and so does the index that
+// finds them.
+TEST_F(Driver, ARunClearsTheIndexOfTheRecordsItDrops) {
   load(hourly_time(3) + kReservoirAndGate);
   ASSERT_TRUE(run("start tarqsim"));
-  ASSERT_NE(reservoir("R").sim_record, nullptr);
-  ASSERT_NE(gate("G").sim_record, nullptr);
+  ASSERT_NE(state().reservoir_records.find(&reservoir("R")), nullptr);
+  ASSERT_NE(state().gate_records.find(&gate("G")), nullptr);
   TARQ_sim_clear_components(&state());
-  EXPECT_EQ(reservoir("R").sim_record, nullptr);
-  EXPECT_EQ(gate("G").sim_record, nullptr);
+  EXPECT_EQ(state().reservoir_records.find(&reservoir("R")), nullptr);
+  EXPECT_EQ(state().gate_records.find(&gate("G")), nullptr);
   EXPECT_TRUE(state().reservoirs.empty());
   EXPECT_TRUE(state().schedule_gates.empty());
 }

@@ -238,7 +238,7 @@ connections:
   - {from: R, to: B}
 )");
   ASSERT_TRUE(run("start tarqsim"));
-  const SimRiver& sim = *river("R").sim_record;
+  const SimRiver& sim = *state().river_records.find(&river("R"));
   EXPECT_EQ(sim.delayed_flow[89], 0.0);
   EXPECT_NEAR(sim.delayed_flow[90], 10.0, 1e-9);
   expect_near_all(points(river("R").sim_downstream_flow, 2), {5.0, 10.0}, 1e-9);
@@ -296,7 +296,7 @@ TEST_F(Waterways, RiversWithoutAUsableDescriptionWarnOrAreRefused) {
   state().owner = &sys();
   EXPECT_EQ(TARQ_sim_build_river(&state(), river("R"), 0), 4);
   EXPECT_EQ(printed(3511).back(), "Datatype gate_opening_curve not found for river R. It is required for simulation.\n");
-  EXPECT_EQ(river("R").sim_record, nullptr);
+  EXPECT_EQ(state().river_records.find(&river("R")), nullptr);
   EXPECT_TRUE(state().rivers.empty());
 }
 
