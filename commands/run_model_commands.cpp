@@ -16,6 +16,7 @@
 #include "commands/command_file_runner.h"
 #include "commands/command_record.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/ignore_data_entry.h"
@@ -51,9 +52,6 @@ constexpr int32_t kOptionHead = 84;
 constexpr int32_t kOptionOff = 86;
 constexpr int32_t kOptionJunction = 230;
 
-constexpr int kDiagnosisWarning = 3336;
-constexpr int kNoCuts = 1211;
-
 // "set code": /full restarts the count in the full description (with curve
 // fitting when option 83 comes too); /incremental switches to the
 // incremental description only after full iterations or with online
@@ -70,7 +68,7 @@ int set_code(CommandCall& call) {
       system->iterations_done = 0;
       settings.plant_code = 2;
     } else {
-      TARQ_mess_print_mess(system, kDiagnosisWarning,
+      TARQ_mess_print_mess(system, kMessageDiagnosisWarningText,
                            "It is not permitted to run incremental iterations before full iterations without "
                            "activating the ONLINE_FUNCTIONALITY with the 'activate online_optimization' command");
     }
@@ -99,7 +97,7 @@ int quit(CommandCall& call) {
 // "expand window" needs water-value cuts; the reservoirs' schedule bands are
 // opened by the action the run layer registers.
 int expand_window(CommandCall& call) {
-  if (call.system->cut_groups.empty()) return TARQ_mess_set_mess(call.system, kNoCuts);
+  if (call.system->cut_groups.empty()) return TARQ_mess_set_mess(call.system, kMessageExpandWindowNeedsCuts);
   return TARQ_cmd_run_registered(call);
 }
 
