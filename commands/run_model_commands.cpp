@@ -15,6 +15,7 @@
 #include "commands/command_families.h"
 #include "commands/command_file_runner.h"
 #include "commands/command_record.h"
+#include "commands/command_table.h"
 #include "core/connections/object_tables.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int32_t kQuit = 1005;
 constexpr int32_t kSetCode = 1008;
-constexpr int32_t kExpandWindow = 1026;
 constexpr int32_t kIgnoreData = 1127;
 
 // "ignore data <type> [<attribute> [<object> [<connected object>]]]": the
@@ -108,7 +108,7 @@ int TARQ_cmd_run_and_model(CommandCall& call) {
     case kIgnoreData: return ignore_data(call);
     case kQuit: return quit(call);
     case kSetCode: return set_code(call);
-    case kExpandWindow: return expand_window(call);
+    case kCommandExpandWindow: return expand_window(call);
     default: return TARQ_cmd_run_registered(call);
   }
 }

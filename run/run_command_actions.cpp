@@ -9,6 +9,7 @@
 #include "commands/command_actions.h"
 #include "commands/command_number_word.h"
 #include "commands/command_record.h"
+#include "commands/command_table.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int32_t kStartSim = 1003;
-constexpr int32_t kExpandWindow = 1026;
 constexpr int32_t kOptionAll = 105;
 constexpr int32_t kResetLpModel = 1140;
 constexpr int32_t kSetLpRow = 1144;
@@ -80,7 +80,7 @@ int set_lp_var(CommandCall& call) {
 
 [[maybe_unused]] const bool registered = [] {
   TARQ_cmd_register_action(kStartSim, start_sim);
-  TARQ_cmd_register_action(kExpandWindow, expand_window);
+  TARQ_cmd_register_action(kCommandExpandWindow, expand_window);
   TARQ_cmd_register_action(kResetLpModel, reset_lp_model);
   TARQ_cmd_register_action(kSetLpRow, set_lp_row);
   TARQ_cmd_register_action(kSetLpVar, set_lp_var);
