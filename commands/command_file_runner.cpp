@@ -198,7 +198,7 @@ class CommandFileRunner {
       PrintRefusal(refusal);
       return Next::kGoOn;
     }
-    if (!refusal.reason.empty()) TARQ_mess_print_mess(sys_, kMessageCommandFileErrorText, refusal.reason.c_str());
+    if (!refusal.reason.empty()) TARQ_mess_print_mess(sys_, kMessageInputErrorText, refusal.reason.c_str());
     const int kind = TARQ_mess_set_mess(sys_, refusal.message, refusal.text.c_str());
     TARQ_mess_prepend_mess(sys_, kMessageProgramAborted);
     TARQ_mess_flush(sys_);
@@ -216,11 +216,11 @@ class CommandFileRunner {
     failed.problem = CommandFileProblem::kReadError;
     failed.error = error != 0 ? std::strerror(error) : "read error";
     const std::string name = record != nullptr && record->name.has_value() ? quoted(*record->name) : std::string();
-    return FileRefusal{kMessageCommandFileErrorText, TARQ_command_file_problem_text(failed, name), {}};
+    return FileRefusal{kMessageInputErrorText, TARQ_command_file_problem_text(failed, name), {}};
   }
 
   void PrintRefusal(const FileRefusal& refusal) {
-    if (!refusal.reason.empty()) TARQ_mess_print_mess(sys_, kMessageCommandFileErrorText, refusal.reason.c_str());
+    if (!refusal.reason.empty()) TARQ_mess_print_mess(sys_, kMessageInputErrorText, refusal.reason.c_str());
     status_ = TARQ_worst_status(status_, TARQ_mess_print_mess(sys_, refusal.message, refusal.text.c_str()));
   }
 
@@ -251,7 +251,7 @@ class CommandFileRunner {
     CommandFileText text = TARQ_read_command_file_text(file);
     std::fclose(file);
     if (text.problem != CommandFileProblem::kNone) {
-      return FileRefusal{kMessageCommandFileErrorText, TARQ_command_file_problem_text(text, shown), {}};
+      return FileRefusal{kMessageInputErrorText, TARQ_command_file_problem_text(text, shown), {}};
     }
     chain_.insert(identity);
     return UseText(std::move(text.text), path.c_str());
@@ -275,7 +275,7 @@ class CommandFileRunner {
     TARQ_close_input_file(sys_, file);
     std::optional<FileRefusal> refusal;
     if (text.problem != CommandFileProblem::kNone) {
-      refusal = FileRefusal{kMessageCommandFileErrorText, TARQ_command_file_problem_text(text, quoted(name)), {}};
+      refusal = FileRefusal{kMessageInputErrorText, TARQ_command_file_problem_text(text, quoted(name)), {}};
     } else {
       refusal = UseText(std::move(text.text), name.empty() ? nullptr : name.c_str());
     }
@@ -293,8 +293,7 @@ class CommandFileRunner {
     file_ = ::fmemopen(text_.data(), text_.size(), "r");
     if (file_ == nullptr) {
       const std::string shown = quoted(name == nullptr ? "" : name);
-      return FileRefusal{
-          kMessageCommandFileErrorText, "Command file " + shown + " could not be read: out of memory", {}};
+      return FileRefusal{kMessageInputErrorText, "Command file " + shown + " could not be read: out of memory", {}};
     }
     TARQ_register_input_file(sys_, file_, name);
     return std::nullopt;

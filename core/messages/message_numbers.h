@@ -1,8 +1,11 @@
 // The numbers of the catalogue messages the library prints, each named once
 // here after what the message says, and the kinds of message. The catalogue
 // (message_catalogue_data.cpp) holds each number's kind and text; the comment
-// beside a name gives the text or its gist. Header only: the solver plug-in
-// includes it too.
+// beside a name gives the text or its gist. The "%s" messages (the names
+// ending in Text) carry a text formatted beforehand: where a kind has two, the
+// Ruled one draws the separator line after it; the three of the error kind,
+// alike in all but number, are named for the refusals they carry. Header
+// only: the solver plug-in includes it too.
 #pragma once
 
 // The kind of a message, which the message routines return and callers fold
@@ -14,6 +17,7 @@ inline constexpr int kMessageKindWarning = 3;
 inline constexpr int kMessageKindDiagnosisError = 4;
 inline constexpr int kMessageKindError = 5;
 
+// clang-format off
 // Information (kind 0).
 inline constexpr int kMessageReadingDataFile = 1000;  // "Reading data file %s"
 inline constexpr int kMessageCommandEcho = 1001;  // "Command: %s"
@@ -413,6 +417,7 @@ inline constexpr int kMessageLogOpenFailed = 3267;  // "Opening of log file %s f
 inline constexpr int kMessageOutOfData = 3400;  // "Reading %s. Out of data."
 inline constexpr int kMessageInformalPendingMessage = 3401;  // "Informal message in TARQ_mes_set_mess text: %ssever..."
 inline constexpr int kMessageValueErrorText = 3539;  // "%s"
-inline constexpr int kMessageCommandFileErrorText = 3540;  // "%s"
+inline constexpr int kMessageInputErrorText = 3540;  // "%s"
 inline constexpr int kMessageErrorText = 3541;  // "%s"
 inline constexpr int kMessageBestProfitCurvesMissing = 3542;  // "It is necessary to call the command 'create bp_cur..."
+// clang-format on

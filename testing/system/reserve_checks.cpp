@@ -224,7 +224,7 @@ int TARQ_check_reserve_activation(tarq_sys* system, int s, int& errors) {
   for (const ActivationType& type : kActivationTypes) {
     const double time = settings.*type.time;
     if (time >= kActivationLowerLimit) continue;
-    findings.report(kMessageCommandFileErrorText,
+    findings.report(kMessageInputErrorText,
                     "The global reserve activation time for %s is %.4f, but must be non-negative", type.name, time);
   }
   for_each_plant(system, [&](const tarq_plant& plant) { check_plant_activation_factors(findings, plant, s); });

@@ -246,6 +246,8 @@ def number_positions(text, routines):
     pending message's number."""
     for routine, argument, offset in calls_of(text, routines):
         yield routine, argument, offset
+    if "TARQ_mess_pending_number" not in text:
+        return
     for match in PENDING_COMPARED.finditer(text):
         yield "a comparison with the pending number", match.group(1) or match.group(2), match.start()
 
