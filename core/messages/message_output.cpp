@@ -1,10 +1,12 @@
 // The message writer and the channel, log-file and XML-log operations.
 #include "core/messages/message_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string>
 
 #include <fmt/core.h>
