@@ -11,9 +11,11 @@ tree until no new one turns up; a wrapper of a source file counts in that
 file only). The places that take a message number are the number argument
 of a message function and a value compared with the pending message's
 number. In any file but the shared header the check refuses:
-- a catalogue number written as a literal at such a place, or in the
-  initialiser of a local variable given there (tests and benchmarks may
-  pass literals: they choose numbers, an unknown one say);
+- a catalogue number written as a literal at such a place, in the
+  initialiser of a local variable given there, or in the rows of a table
+  (an initialiser of a struct of the file) in the field that a field
+  access (row.field) given there reads (tests and benchmarks may pass
+  literals: they choose numbers, an unknown one say);
 - a named integer constant (constexpr/const or enumerator) whose value is a
   catalogue number and whose name reaches such a place: directly, through a
   local variable set from it, or as a name listed in a table whose field is
@@ -77,6 +79,8 @@ PENDING_COMPARED = re.compile(r"TARQ_mess_pending_number\s*\([^()]*\)\s*[!=]=\s*
 DEFINITION = re.compile(r"(?<!\w)([A-Za-z_]\w*)\s*(?:=\s*\[[^\]]*\]\s*)?\(([^()]*)\)\s*"
                         r"(?:(?:const|noexcept|override|final|mutable)\s*|->\s*[\w:<>&*\s]+?)*\{")
 BRACE = re.compile(r"[{}]")
+# A struct or class definition: its name and the '{' of its body.
+STRUCT = re.compile(r"\b(?:struct|class)\s+([A-Za-z_]\w*)\s*(?::[^{;]*)?\{")
 # What strip() blanks: comments, raw strings, strings and character literals
 # (a quote after a letter or digit is a digit separator, not a literal).
 LITERAL_OR_COMMENT = re.compile(
@@ -240,6 +244,50 @@ def literals_reaching(text, argument, numbers):
     return sorted({value for expression in expressions for value in literals_in(expression, numbers)})
 
 
+def top_level_items(body):
+    """The items of a brace-enclosed list's body, split at its top-level commas."""
+    items, depth, start = [], 0, 0
+    for i, c in enumerate(body):
+        if c in "([{<" and not (c == "<" and body[i - 1:i] == " "):
+            depth += 1
+        elif c in ")]}>" and not (c == ">" and (body[i - 1:i] in (" ", "-"))):
+            depth -= 1
+        elif c == "," and depth == 0:
+            items.append(body[start:i].strip())
+            start = i + 1
+    items.append(body[start:].strip())
+    return [item for item in items if item]
+
+
+def field_literals(text, argument, numbers):
+    """(number, offset) of the literal catalogue numbers that the rows of a
+    table hold in the field a field access (row.field) reads: the field's
+    place among the data members of a struct of the file, and the rows of
+    every initialiser of that struct."""
+    field = re.search(r"(?:\.|->)\s*([A-Za-z_]\w*)\s*$", argument)
+    if field is None:
+        return
+    for struct in STRUCT.finditer(text):
+        body = text[struct.end():struct.end() + len(body_at(text, struct.end() - 1)) - 2]
+        members = [m.strip() for m in body.split(";") if m.strip() and "(" not in m]
+        names = [IDENT.findall(m.split("=")[0].split("{")[0])[-1:] for m in members]
+        place = next((i for i, n in enumerate(names) if n == [field.group(1)]), None)
+        if place is None:
+            continue
+        for use in re.finditer(r"(?<!\w)" + struct.group(1) + r"\b(?:\s*<[^<>;]*>)?\s+[A-Za-z_]\w*\s*"
+                               r"(\[\w*\])?\s*=?\s*\{", text):
+            start = use.end() - 1
+            rows_text = body_at(text, start)[1:-1]
+            rows = [rows_text] if use.group(1) is None else [r[1:-1] for r in top_level_items(rows_text)
+                                                              if r.startswith("{")]
+            for row in rows:
+                items = top_level_items(row)
+                if place < len(items) and re.fullmatch(r"\d+", items[place]):
+                    value = int(items[place])
+                    if value in numbers and value >= 1000:
+                        yield value, start + text[start:].find(row) + row.find(items[place])
+
+
 def number_positions(text, routines):
     """(what, argument, offset) of each place that takes a message number: the
     number argument of a message function, and a value compared with the
@@ -311,6 +359,10 @@ def faults_of(raw_texts, numbers):
                     place = f"{path}:{line_of(text, offset)}"
                     faults.setdefault((place, literal),
                                       f"{place}: {what} is given the literal message number {literal}")
+                for literal, where in field_literals(text, argument, numbers):
+                    place = f"{path}:{line_of(text, where)}"
+                    faults.setdefault((place, literal), f"{place}: a table row holds the literal message number "
+                                                        f"{literal} (given to {what})")
             for name in names_reaching(text, argument) & visible.keys():
                 where_path, value, where = visible[name]
                 faults.setdefault((where_path, name), f"{where_path}:{line_of(texts[where_path], where)}: {name} = "
