@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/values/series_resampling.h"
@@ -36,7 +37,9 @@ bool is_energy_market(const TARQ_MULTI_MARKET& market) {
                             [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-void print_diagnosis(tarq_sys* sys, const std::string& text) { TARQ_mess_print_mess(sys, 3336, text.c_str()); }
+void print_diagnosis(tarq_sys* sys, const std::string& text) {
+  TARQ_mess_print_mess(sys, kMessageDiagnosisWarningText, text.c_str());
+}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/messages/progress_ring.h"
 #include "core/tarq_sys.h"
@@ -37,7 +38,7 @@ double not_given_for_nan(double value) { return std::isnan(value) ? kValueNotGiv
 // message 3336 with the same text.
 void report_refusal(tarq_lib_system* lib, const std::string& text) {
   progress_push(lib->core.get(), 0, text.size(), text.c_str(), 0, 3);
-  TARQ_mess_print_mess(lib->core.get(), 3336, text.c_str());
+  TARQ_mess_print_mess(lib->core.get(), kMessageDiagnosisWarningText, text.c_str());
 }
 
 std::string attribute_name(const tarq_lib_system* lib, int attribute) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/messages/progress_ring.h"
 #include "core/tarq_sys.h"
@@ -26,8 +27,6 @@ void push_storage_warning(tarq_sys* sys, const std::string& text) {
   progress_push(sys, 0, text.size(), text.c_str(), 0, 3);
 }
 
-constexpr int kValueRefused = 3535;
-
 // A value holding NaN or an infinity is refused whole, before anything is
 // stored (the value held before stays), with a numbered error naming the
 // object, the attribute and the point. True when refused. Every road into
@@ -44,7 +43,7 @@ bool refuses_unfit(tarq_lib_system& lib, size_t object_index, size_t attribute_i
       "{:s} {:s}: the attribute {:s} can not take the value {}{:s}; the value is not set.",
       lib.GetObjectTypeName(entry.object_type).value_or(""), entry.name, lib.GetAttributeName(attribute_index),
       unfit->value, unfit->point.empty() ? "" : " at " + unfit->point);
-  TARQ_mess_print_mess(lib.core.get(), kValueRefused, text.c_str());
+  TARQ_mess_print_mess(lib.core.get(), kMessageDiagnosisErrorText, text.c_str());
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "commands/command_record.h"
 #include "commands/command_refusal.h"
 #include "commands/command_table.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/string_utils.h"
 #include "core/tarq_core_exception.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-// Statuses from this kind on are failures of the command.
-constexpr int kFailedStatus = 4;
 // The replay program reads the executed commands into this many buffers of
 // this size, whatever the host asked for.
 constexpr int kReplayCommandLines = 1024;
@@ -76,7 +75,8 @@ bool run_record(tarq_lib_system* lib, CommandRecord& record) {
   int quit_requested = 0;
   const int status = TARQ_execute_command(lib->core.get(), nullptr, &quit_requested, 0, 0, 0, &record);
   TARQ_mess_flush(lib->core.get());
-  return status < kFailedStatus;
+  // A diagnosis error or an error fails the command.
+  return status < kMessageKindDiagnosisError;
 }
 
 int option_or_throw(const CommandDescriptor& command, std::string_view option, std::string_view shown_option,
@@ -229,7 +229,7 @@ void TarqLogCommand(TarqSystem* libSys, std::string command, std::vector<std::st
   std::string text = command + " ";
   for (const std::string& option : options) text += "/" + without_quotes(option) + " ";
   for (const std::string& value : values) text += without_quotes(value) + " ";
-  TARQ_mess_print_mess(libSys->core.get(), 1001, text.c_str());
+  TARQ_mess_print_mess(libSys->core.get(), kMessageCommandEcho, text.c_str());
 }
 
 bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int max) {

@@ -10,6 +10,7 @@
 #include "api/tarq_lib_system.h"
 #include "core/connections/relations.h"
 #include "core/core_object.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
@@ -18,11 +19,6 @@
 #include "records/junction/junction.h"
 
 namespace {
-
-constexpr int kMessageInvalidConnection = 3536;
-constexpr int kMessageDuplicateConnection = 3336;
-constexpr int kMessageCannotConnect = 1237;
-constexpr int kRefused = 5;
 
 // Legacy kinds whose relations are applied through the objects rather than
 // the kind rules: none, generator, pump.
@@ -120,7 +116,7 @@ ObjectRelation* connect_objects(tarq_sys* sys, CoreObject* from, CoreObject* to,
       const std::string text = fmt::format(
           "The same connection between {:s} {:s} and {:s} {:s} has been added more than once.",
           from_type, from->name, to_type, to->name);
-      TARQ_mess_print_mess(sys, kMessageDuplicateConnection, text.c_str());
+      TARQ_mess_print_mess(sys, kMessageDiagnosisWarningText, text.c_str());
     }
     return nullptr;
   }
@@ -166,7 +162,7 @@ int TARQ_connect_by_keywords(tarq_sys* sys, std::string_view text, std::string_v
   const std::size_t slash = text.find('/');
   if (slash == std::string_view::npos) {
     not_found = 1;
-    return kRefused;
+    return kMessageKindError;
   }
   const std::string from_word(text.substr(0, slash));
   std::string to_word(text.substr(slash + 1));
@@ -186,21 +182,20 @@ int TARQ_connect_by_keywords(tarq_sys* sys, std::string_view text, std::string_v
   CoreObject* to = sys->lib_system->FindObject(lower_case(to_word), to_name);
   if (from == nullptr || to == nullptr) {
     ++not_found;
-    return kRefused;
+    return kMessageKindError;
   }
   ObjectRelation* relation =
       connect_objects(sys, from, to, relation_kind_of_link(link_kind), false);
   if (relation == nullptr) {
     ++not_found;
-    return kRefused;
+    return kMessageKindError;
   }
   if (applied_through_objects(from_kind) || applied_through_objects(to_kind)) {
     if (relation->apply_record_links()) return 0;
     ++not_found;
-    TARQ_mess_print_mess(sys, kMessageCannotConnect, relation->from_type.c_str(),
-                         relation->from_name.c_str(), relation->to_type.c_str(),
-                         relation->to_name.c_str());
-    return kRefused;
+    TARQ_mess_print_mess(sys, kMessageUnableToConnect, relation->from_type.c_str(), relation->from_name.c_str(),
+                         relation->to_type.c_str(), relation->to_name.c_str());
+    return kMessageKindError;
   }
   relation->applied = true;
   const std::string keyword_text(text);

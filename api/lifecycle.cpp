@@ -4,6 +4,7 @@
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -19,7 +20,7 @@ TarqSystem* make_handle(const char* record_path, bool silent_console, bool silen
   lib->executed_commands.clear();
   const std::string path = record_path == nullptr ? std::string() : std::string(record_path);
   if (!path.empty() && !TARQ_replay_start(lib.get(), path)) {
-    TARQ_mess_print_mess(lib->core.get(), 1431, path.c_str());
+    TARQ_mess_print_mess(lib->core.get(), kMessageUnableToOpenFile, path.c_str());
   }
   return lib.release();
 }

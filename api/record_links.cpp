@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/core_object.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
@@ -24,14 +25,6 @@ constexpr int kSpillSlots = 2;
 // A reservoir's further outlets take slot 0 and the slots from 3 on.
 constexpr int kFirstFurtherSlot = 3;
 constexpr int kReservoirOutlets = kObjectRecordOutputSlots - kSpillSlots;
-
-constexpr int kMessageRecordNotFound = 3408;
-constexpr int kMessageUnknownData = 1218;
-constexpr int kMessageCannotConnect = 1237;
-constexpr int kMessageTooManyInputs = 3444;
-constexpr int kMessageTooManyOutputs = 3445;
-constexpr int kMessageDisconnectNotFound = 3529;
-constexpr int kMessageLinkNotFound = 3530;
 
 // The first empty slot in [begin, end), or -1.
 template <std::size_t N>
@@ -111,19 +104,19 @@ bool refuse(LinkContext& c, int number, Args... args) {
 
 bool refuse_output(LinkContext& c, const ObjectRecord* owner, const ObjectRecord* incoming,
                    int max_outputs) {
-  return refuse(c, kMessageTooManyOutputs, TARQ_kind_word(owner->kind), owner->name,
-                TARQ_kind_word(incoming->kind), incoming->name, max_outputs);
+  return refuse(c, kMessageNoRoomForOutput, TARQ_kind_word(owner->kind), owner->name, TARQ_kind_word(incoming->kind),
+                incoming->name, max_outputs);
 }
 
 bool refuse_input(LinkContext& c, const ObjectRecord* owner, const ObjectRecord* incoming) {
-  return refuse(c, kMessageTooManyInputs, TARQ_kind_word(owner->kind), owner->name,
-                TARQ_kind_word(incoming->kind), incoming->name, kObjectRecordInputSlots);
+  return refuse(c, kMessageNoRoomForInput, TARQ_kind_word(owner->kind), owner->name, TARQ_kind_word(incoming->kind),
+                incoming->name, kObjectRecordInputSlots);
 }
 
 // A creek intake without the junction that its links go through.
 bool cannot_connect(LinkContext& c) {
-  return refuse(c, kMessageCannotConnect, TARQ_kind_word(c.from->kind), c.from->name,
-                TARQ_kind_word(c.to->kind), c.to->name);
+  return refuse(c, kMessageUnableToConnect, TARQ_kind_word(c.from->kind), c.from->name, TARQ_kind_word(c.to->kind),
+                c.to->name);
 }
 
 // Puts `downstream` into `upstream`'s output slot `out_slot` (-1: no room,
@@ -390,14 +383,12 @@ int TARQ_connect_by_kind(tarq_sys* sys, const char* text, int from_kind, int to_
   int status = 0;
   if (from == nullptr) {
     ++not_found;
-    status = TARQ_worst_status(status, TARQ_mess_print_mess(sys, kMessageRecordNotFound,
-                                                            TARQ_kind_word(from_kind),
-                                                            std::string(from_name).c_str()));
+    status = TARQ_worst_status(status, TARQ_mess_print_mess(sys, kMessageConnectTargetNotFound,
+                                                            TARQ_kind_word(from_kind), std::string(from_name).c_str()));
   }
   if (to == nullptr) {
     ++not_found;
-    status = TARQ_worst_status(status, TARQ_mess_print_mess(sys, kMessageRecordNotFound,
-                                                            TARQ_kind_word(to_kind),
+    status = TARQ_worst_status(status, TARQ_mess_print_mess(sys, kMessageConnectTargetNotFound, TARQ_kind_word(to_kind),
                                                             std::string(to_name).c_str()));
   }
   if (from == nullptr || to == nullptr) return status;
@@ -431,14 +422,12 @@ int TARQ_disconnect_by_kind(tarq_sys* sys, int from_kind, int to_kind, std::stri
   ObjectRecord* from = TARQ_find_object(sys, from_text.c_str(), from_kind);
   if (from == nullptr) {
     ++errors;
-    return TARQ_mess_print_mess(sys, kMessageDisconnectNotFound, TARQ_kind_word(from_kind),
-                                from_text.c_str());
+    return TARQ_mess_print_mess(sys, kMessageDisconnectTargetNotFound, TARQ_kind_word(from_kind), from_text.c_str());
   }
   ObjectRecord* to = TARQ_find_object(sys, to_text.c_str(), to_kind);
   if (to == nullptr) {
     ++errors;
-    return TARQ_mess_print_mess(sys, kMessageDisconnectNotFound, TARQ_kind_word(to_kind),
-                                to_text.c_str());
+    return TARQ_mess_print_mess(sys, kMessageDisconnectTargetNotFound, TARQ_kind_word(to_kind), to_text.c_str());
   }
   const bool output_removed = remove_from(from->outputs, from->n_outputs, to);
   const bool input_removed = remove_from(to->inputs, to->n_inputs, from);
@@ -446,8 +435,8 @@ int TARQ_disconnect_by_kind(tarq_sys* sys, int from_kind, int to_kind, std::stri
   TARQ_mark_unlinked(to);
   if (output_removed && input_removed) return 0;
   ++errors;
-  return TARQ_mess_print_mess(sys, kMessageLinkNotFound, TARQ_kind_word(from_kind),
-                              from_text.c_str(), TARQ_kind_word(to_kind), to_text.c_str());
+  return TARQ_mess_print_mess(sys, kMessageConnectionNotFound, TARQ_kind_word(from_kind), from_text.c_str(),
+                              TARQ_kind_word(to_kind), to_text.c_str());
 }
 
 int TARQ_disconnect_by_keywords(tarq_sys* sys, std::string_view text, std::string_view from_name,

@@ -17,14 +17,13 @@
 #include "api/tarq_lib_system.h"
 #include "core/connections/legal_connections.h"
 #include "core/connections/relations.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
 
 namespace {
-
-constexpr int kMessageUnableToConnect = 1237;
 
 // Legacy kinds whose standard relations are carried by the objects
 // themselves: the newer types (0), generators (7) and pumps (10).

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/values/time_series.h"
 
 namespace {
 
-constexpr int kMessageMissingAttributes = 1239;
 constexpr int kPeltonType = 8;
 constexpr std::array<std::string_view, 4> kPeltonExempt = {"p_min", "p_max", "p_nom", "turb_eff_curves"};
 

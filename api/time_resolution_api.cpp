@@ -15,6 +15,7 @@
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
 #include "api/text_handout.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -331,5 +332,5 @@ int TarqLogReadingFile(TarqSystem* libSys, std::string file_name) {
   // A Windows path loses its first folder, as the message has always shown.
   const size_t backslash = file_name.find('\\');
   if (backslash != std::string::npos) file_name.erase(0, backslash + 1);
-  return TARQ_mess_print_mess(libSys->core.get(), 1000, file_name.c_str());
+  return TARQ_mess_print_mess(libSys->core.get(), kMessageReadingDataFile, file_name.c_str());
 }

@@ -11,6 +11,7 @@
 #include "commands/command_refusal.h"
 #include "commands/command_row_lookup.h"
 #include "commands/command_table.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -20,10 +21,7 @@ bool CommandCall::option_given(int32_t option) const { return TARQ_cmd_has_optio
 
 namespace {
 
-constexpr int kDecodeFailed = 1406;
 constexpr int kUnknownParameter = 900;
-constexpr int kUnknownOption = 3541;  // error "%s"
-constexpr int kTokenTooLong = 3338;
 
 enum class CommandFamily {
   kDeprecation,
@@ -199,12 +197,12 @@ constexpr CommandDispatchRow kDispatch[] = {
 };
 
 constexpr DeprecationRow kDeprecations[] = {
-    { 290, 1240, "The command 'data' is deprecated and will cause an error in a future version"},
-    {1004, 1250, "The 'send time' command is deprecated"},
-    {1028, 1250, "The command 'set presim' is deprecated and will cause an error in a future version"},
-    {1048, 1250, "The command 'lose spill' is deprecated and will cause an error in a future version"},
-    {1091, 1240, "The command 'set mix_cut_vv' is deprecated and will cause an error in a future version"},
-    {1099, 1240, "The command 'set iteration_gap' is deprecated and will cause an error in a future version"},
+    { 290, kMessageFutureDeprecation, "The command 'data' is deprecated and will cause an error in a future version"},
+    {1004, kMessageDeprecation, "The 'send time' command is deprecated"},
+    {1028, kMessageDeprecation, "The command 'set presim' is deprecated and will cause an error in a future version"},
+    {1048, kMessageDeprecation, "The command 'lose spill' is deprecated and will cause an error in a future version"},
+    {1091, kMessageFutureDeprecation, "The command 'set mix_cut_vv' is deprecated and will cause an error in a future version"},
+    {1099, kMessageFutureDeprecation, "The command 'set iteration_gap' is deprecated and will cause an error in a future version"},
 };
 // clang-format on
 
@@ -224,7 +222,7 @@ int decode_line(const char* line) {
 int refuse_unknown_option(tarq_sys* system) {
   const std::string text =
       TARQ_unknown_option_text(TARQ_cmd_quoted_line(TARQ_cd_unknown_option().c_str()), TARQ_command_name(cd_q_cmnd()));
-  return TARQ_mess_set_mess(system, kUnknownOption, text.c_str());
+  return TARQ_mess_set_mess(system, kMessageErrorText, text.c_str());
 }
 
 // A command that reads no words would pass over a word given to it: an
@@ -280,7 +278,8 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
   } else {
     const int result = decode_line(line);
     if (result == kUnknownParameter) return refuse_unknown_option(system);
-    if (result != 0) return TARQ_mess_set_mess(system, kDecodeFailed, TARQ_cmd_quoted_line(line).c_str(), result);
+    if (result != 0)
+      return TARQ_mess_set_mess(system, kMessageCommandDecodeFailed, TARQ_cmd_quoted_line(line).c_str(), result);
     if (line != nullptr && system->lib_system != nullptr) system->lib_system->executed_commands.emplace_back(line);
     call.id = cd_q_cmnd();
   }
@@ -341,7 +340,7 @@ bool TARQ_cmd_convert_token(tarq_sys* system, int32_t command_id, const char* wo
   if (text.size() > kCommandTokenMaxLength) {
     const std::string refusal = fmt::format("A word of command '{:s}' is longer than {:d} characters and is ignored.",
                                             TARQ_command_name(command_id), kCommandTokenMaxLength);
-    TARQ_mess_set_mess(system, kTokenTooLong, refusal.c_str());
+    TARQ_mess_set_mess(system, kMessageWarningText, refusal.c_str());
     return false;
   }
   target = std::string(text);

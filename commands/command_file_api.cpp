@@ -2,6 +2,7 @@
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
 #include "commands/command_file_runner.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "include/tarq_command_file.h"
@@ -16,16 +17,11 @@ int TarqRunCommandFile(TarqSystem* libSys, const char* path) {
                          : TARQ_read_command_file(sys, nullptr, nullptr, 1, 0, 1);
 }
 
-namespace {
-constexpr int kProgramAborted = 1210;
-constexpr int kAbortReason = 3541;  // error "%s"
-}  // namespace
-
 void TarqReportAbort(TarqSystem* libSys, const char* reason) {
   TARQ_check_handle(libSys);
   tarq_sys* sys = libSys->core.get();
   TARQ_mess_flush(sys);
-  TARQ_mess_set_mess(sys, kAbortReason, reason == nullptr ? "" : reason);
-  TARQ_mess_prepend_mess(sys, kProgramAborted);
+  TARQ_mess_set_mess(sys, kMessageErrorText, reason == nullptr ? "" : reason);
+  TARQ_mess_prepend_mess(sys, kMessageProgramAborted);
   TARQ_mess_flush(sys);
 }

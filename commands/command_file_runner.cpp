@@ -15,19 +15,13 @@
 #include "commands/command_executor.h"
 #include "commands/command_file_text.h"
 #include "commands/decoder_definitions.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/input_files.h"
 #include "core/tarq_core_exception.h"
 
 namespace {
 
-constexpr int kCommandEcho = 1001;
-constexpr int kCommandDecodeFailed = 1406;
-constexpr int kReadCommandFile = 1049;
-constexpr int kCommandFileNotFound = 1403;
-constexpr int kOutOfMemory = 1409;
-constexpr int kProgramAborted = 1210;
-constexpr int kCommandFileRefused = 3540;  // error "%s"
 constexpr int kRunnerExtraDataPoint = 3;
 // Longest part of a text the runner's messages quote: a message holds at
 // most 999 characters, and an echo must never fail because a line is long.
@@ -48,7 +42,7 @@ bool is_blank_line(const char* line) {
 // Why a command file does not become the current one: the message and its
 // text, and for 1403 the reason when the file exists but is refused.
 struct FileRefusal {
-  int message = kCommandFileNotFound;
+  int message = kMessageCommandFileNotFound;
   std::string text;
   std::string reason;
 };
@@ -97,7 +91,7 @@ class CommandFileRunner {
         PrintRefusal(*refusal);
         return status_;
       }
-      TARQ_mess_print_mess(sys_, kReadCommandFile, path);
+      TARQ_mess_print_mess(sys_, kMessageReadCommandFile, path);
     } else {
       console_allowed_ = true;
       if (!Adopt(file)) return status_;
@@ -154,7 +148,7 @@ class CommandFileRunner {
     // A line that held only a line end the reader did not know ("\r\n" typed
     // at the console) is blank like the lines the reader skips.
     if (whole && is_blank_line(line)) return Next::kGoOn;
-    TARQ_mess_print_mess(sys_, kCommandEcho, quoted(line).c_str());
+    TARQ_mess_print_mess(sys_, kMessageCommandEcho, quoted(line).c_str());
     if (!whole) return Refuse(line);
     if (line[0] == '<') return SwitchFile(first_word(line + 1));
     return Judge(TARQ_execute_command(sys_, line, &quit_, interactive_, batch_, extra_data_, nullptr));
@@ -169,7 +163,7 @@ class CommandFileRunner {
   }
 
   Next Refuse(const char* line) {
-    return Judge(TARQ_mess_set_mess(sys_, kCommandDecodeFailed, quoted(line).c_str(), 0));
+    return Judge(TARQ_mess_set_mess(sys_, kMessageCommandDecodeFailed, quoted(line).c_str(), 0));
   }
 
   // Combines the status of one line and decides how the run goes on.
@@ -178,8 +172,8 @@ class CommandFileRunner {
     if (status == 2 || status == 3) {
       TARQ_mess_flush(sys_);
     } else if (status != 0) {
-      if (batch_ != 0 || interactive_ == 0 || TARQ_mess_pending_number(sys_) == kOutOfMemory) {
-        TARQ_mess_prepend_mess(sys_, kProgramAborted);
+      if (batch_ != 0 || interactive_ == 0 || TARQ_mess_pending_number(sys_) == kMessageOutOfMemory) {
+        TARQ_mess_prepend_mess(sys_, kMessageProgramAborted);
         TARQ_mess_flush(sys_);
         return Next::kStop;
       }
@@ -204,9 +198,9 @@ class CommandFileRunner {
       PrintRefusal(refusal);
       return Next::kGoOn;
     }
-    if (!refusal.reason.empty()) TARQ_mess_print_mess(sys_, kCommandFileRefused, refusal.reason.c_str());
+    if (!refusal.reason.empty()) TARQ_mess_print_mess(sys_, kMessageInputErrorText, refusal.reason.c_str());
     const int kind = TARQ_mess_set_mess(sys_, refusal.message, refusal.text.c_str());
-    TARQ_mess_prepend_mess(sys_, kProgramAborted);
+    TARQ_mess_prepend_mess(sys_, kMessageProgramAborted);
     TARQ_mess_flush(sys_);
     status_ = TARQ_worst_status(status_, kind);
     return Next::kStop;
@@ -222,11 +216,11 @@ class CommandFileRunner {
     failed.problem = CommandFileProblem::kReadError;
     failed.error = error != 0 ? std::strerror(error) : "read error";
     const std::string name = record != nullptr && record->name.has_value() ? quoted(*record->name) : std::string();
-    return FileRefusal{kCommandFileRefused, TARQ_command_file_problem_text(failed, name), {}};
+    return FileRefusal{kMessageInputErrorText, TARQ_command_file_problem_text(failed, name), {}};
   }
 
   void PrintRefusal(const FileRefusal& refusal) {
-    if (!refusal.reason.empty()) TARQ_mess_print_mess(sys_, kCommandFileRefused, refusal.reason.c_str());
+    if (!refusal.reason.empty()) TARQ_mess_print_mess(sys_, kMessageInputErrorText, refusal.reason.c_str());
     status_ = TARQ_worst_status(status_, TARQ_mess_print_mess(sys_, refusal.message, refusal.text.c_str()));
   }
 
@@ -238,26 +232,26 @@ class CommandFileRunner {
   // be read to its end is refused before any of its lines runs.
   std::optional<FileRefusal> Open(std::string_view name) {
     const std::string shown = quoted(name);
-    if (name.empty() || name.size() > kCommandFileNameMax) return FileRefusal{kCommandFileNotFound, shown, {}};
+    if (name.empty() || name.size() > kCommandFileNameMax) return FileRefusal{kMessageCommandFileNotFound, shown, {}};
     const std::string path(name);
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return FileRefusal{kCommandFileNotFound, shown, {}};
+    if (::stat(path.c_str(), &info) != 0) return FileRefusal{kMessageCommandFileNotFound, shown, {}};
     if (!S_ISREG(info.st_mode)) {
-      return FileRefusal{kCommandFileNotFound, shown, "Command file " + shown + " is not a regular file"};
+      return FileRefusal{kMessageCommandFileNotFound, shown, "Command file " + shown + " is not a regular file"};
     }
     const FileIdentity identity{info.st_dev, info.st_ino};
     if (chain_.contains(identity)) {
-      return FileRefusal{kCommandFileNotFound, shown,
+      return FileRefusal{kMessageCommandFileNotFound, shown,
                          "Command file " + shown + " is already being read: a '<' line may not return to a file " +
                              "of its own chain"};
     }
     int error = 0;
     std::FILE* file = TARQ_fopen(path.c_str(), "rb", error);
-    if (file == nullptr) return FileRefusal{kCommandFileNotFound, shown, {}};
+    if (file == nullptr) return FileRefusal{kMessageCommandFileNotFound, shown, {}};
     CommandFileText text = TARQ_read_command_file_text(file);
     std::fclose(file);
     if (text.problem != CommandFileProblem::kNone) {
-      return FileRefusal{kCommandFileRefused, TARQ_command_file_problem_text(text, shown), {}};
+      return FileRefusal{kMessageInputErrorText, TARQ_command_file_problem_text(text, shown), {}};
     }
     chain_.insert(identity);
     return UseText(std::move(text.text), path.c_str());
@@ -281,7 +275,7 @@ class CommandFileRunner {
     TARQ_close_input_file(sys_, file);
     std::optional<FileRefusal> refusal;
     if (text.problem != CommandFileProblem::kNone) {
-      refusal = FileRefusal{kCommandFileRefused, TARQ_command_file_problem_text(text, quoted(name)), {}};
+      refusal = FileRefusal{kMessageInputErrorText, TARQ_command_file_problem_text(text, quoted(name)), {}};
     } else {
       refusal = UseText(std::move(text.text), name.empty() ? nullptr : name.c_str());
     }
@@ -299,7 +293,7 @@ class CommandFileRunner {
     file_ = ::fmemopen(text_.data(), text_.size(), "r");
     if (file_ == nullptr) {
       const std::string shown = quoted(name == nullptr ? "" : name);
-      return FileRefusal{kCommandFileRefused, "Command file " + shown + " could not be read: out of memory", {}};
+      return FileRefusal{kMessageInputErrorText, "Command file " + shown + " could not be read: out of memory", {}};
     }
     TARQ_register_input_file(sys_, file_, name);
     return std::nullopt;

@@ -7,16 +7,11 @@
 
 #include "commands/command_executor.h"
 #include "commands/command_table.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/values/number_text.h"
 
 namespace {
-
-// A warning ("%s", kind 3) for a word the command goes on without.
-constexpr int kWordRefused = 3338;
-// A diagnosis error ("%s", kind 4) for a word the command cannot do without:
-// its status fails the command.
-constexpr int kWordRefusedFailing = 3535;
 
 template <typename T>
 WordNumber word_number(NumberText<T> number) {
@@ -71,7 +66,7 @@ void TARQ_cmd_refuse_word(CommandCall& call, std::string_view word, std::string_
                           std::string_view outcome, bool fails_command) {
   const std::string text = fmt::format("Command '{:s}': the word '{:s}' {:s}; {:s}.", TARQ_command_name(call.id),
                                        quoted_word(word), reason, outcome);
-  const int message = fails_command ? kWordRefusedFailing : kWordRefused;
+  const int message = fails_command ? kMessageDiagnosisErrorText : kMessageWarningText;
   call.word_status = TARQ_worst_status(call.word_status, TARQ_mess_print_mess(call.system, message, text.c_str()));
 }
 

@@ -6,17 +6,12 @@
 #include <fmt/core.h>
 
 #include "commands/command_executor.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
-
-namespace {
-
-constexpr int kDecodeFailed = 1406;
-
-}  // namespace
 
 int TARQ_cmd_refuse_options(const CommandCall& call) {
   const std::string line = TARQ_cmd_quoted_line(call.decoder_mode() ? call.line : nullptr);
-  return TARQ_mess_set_mess(call.system, kDecodeFailed, line.c_str(), 0);
+  return TARQ_mess_set_mess(call.system, kMessageCommandDecodeFailed, line.c_str(), 0);
 }
 
 std::string TARQ_unknown_option_text(std::string_view option, std::string_view command) {

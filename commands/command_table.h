@@ -11,6 +11,10 @@
 
 class tarq_lib_system;
 
+// The code of "expand window", which its command family decodes and the run
+// layer registers the action of.
+inline constexpr int32_t kCommandExpandWindow = 1026;
+
 struct CommandTableRow {
   int32_t id;
   std::string_view name;

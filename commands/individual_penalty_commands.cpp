@@ -6,6 +6,7 @@
 #include "commands/command_number_word.h"
 #include "commands/command_record.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kTooFewParameters = 1213;
-constexpr int kUnknownReservoir = 1216;
 constexpr int kReservoirKind = 4;
 constexpr int kOptionUp = 134;
 constexpr int kOptionDown = 135;
@@ -37,7 +36,7 @@ PenaltyArguments read_penalty_arguments(tarq_sys* sys, CommandRecord* record) {
   PenaltyArguments arguments;
   const char* name_word = TARQ_cmd_next_word(record);
   if (name_word == nullptr) {
-    arguments.refusal = TARQ_mess_set_mess(sys, kTooFewParameters, "Individual penalty", "");
+    arguments.refusal = TARQ_mess_set_mess(sys, kMessageTooFewParameters, "Individual penalty", "");
     return arguments;
   }
   arguments.name = reservoir_name_token(name_word);
@@ -48,7 +47,8 @@ PenaltyArguments read_penalty_arguments(tarq_sys* sys, CommandRecord* record) {
                                                  : WordNumber{};
   arguments.value = value.value;
   if (!value.read()) {
-    arguments.refusal = TARQ_mess_set_mess(sys, kTooFewParameters, "Individual penalty ", arguments.name.c_str());
+    arguments.refusal =
+        TARQ_mess_set_mess(sys, kMessageTooFewParameters, "Individual penalty ", arguments.name.c_str());
   }
   return arguments;
 }
@@ -56,7 +56,7 @@ PenaltyArguments read_penalty_arguments(tarq_sys* sys, CommandRecord* record) {
 // The reservoir's index, or -1 with pending message 1216.
 int find_reservoir(tarq_sys* sys, const std::string& name) {
   const int index = TARQ_reservoir_index(TARQ_find_object(sys, name.c_str(), kReservoirKind));
-  if (index < 0) TARQ_mess_set_mess(sys, kUnknownReservoir, name.c_str());
+  if (index < 0) TARQ_mess_set_mess(sys, kMessagePenaltyReservoirUnknown, name.c_str());
   return index;
 }
 

@@ -15,7 +15,9 @@
 #include "commands/command_families.h"
 #include "commands/command_file_runner.h"
 #include "commands/command_record.h"
+#include "commands/command_table.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/ignore_data_entry.h"
@@ -25,7 +27,6 @@ namespace {
 
 constexpr int32_t kQuit = 1005;
 constexpr int32_t kSetCode = 1008;
-constexpr int32_t kExpandWindow = 1026;
 constexpr int32_t kIgnoreData = 1127;
 
 // "ignore data <type> [<attribute> [<object> [<connected object>]]]": the
@@ -51,9 +52,6 @@ constexpr int32_t kOptionHead = 84;
 constexpr int32_t kOptionOff = 86;
 constexpr int32_t kOptionJunction = 230;
 
-constexpr int kDiagnosisWarning = 3336;
-constexpr int kNoCuts = 1211;
-
 // "set code": /full restarts the count in the full description (with curve
 // fitting when option 83 comes too); /incremental switches to the
 // incremental description only after full iterations or with online
@@ -70,7 +68,7 @@ int set_code(CommandCall& call) {
       system->iterations_done = 0;
       settings.plant_code = 2;
     } else {
-      TARQ_mess_print_mess(system, kDiagnosisWarning,
+      TARQ_mess_print_mess(system, kMessageDiagnosisWarningText,
                            "It is not permitted to run incremental iterations before full iterations without "
                            "activating the ONLINE_FUNCTIONALITY with the 'activate online_optimization' command");
     }
@@ -99,7 +97,7 @@ int quit(CommandCall& call) {
 // "expand window" needs water-value cuts; the reservoirs' schedule bands are
 // opened by the action the run layer registers.
 int expand_window(CommandCall& call) {
-  if (call.system->cut_groups.empty()) return TARQ_mess_set_mess(call.system, kNoCuts);
+  if (call.system->cut_groups.empty()) return TARQ_mess_set_mess(call.system, kMessageExpandWindowNeedsCuts);
   return TARQ_cmd_run_registered(call);
 }
 
@@ -110,7 +108,7 @@ int TARQ_cmd_run_and_model(CommandCall& call) {
     case kIgnoreData: return ignore_data(call);
     case kQuit: return quit(call);
     case kSetCode: return set_code(call);
-    case kExpandWindow: return expand_window(call);
+    case kCommandExpandWindow: return expand_window(call);
     default: return TARQ_cmd_run_registered(call);
   }
 }

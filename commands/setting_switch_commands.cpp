@@ -8,12 +8,10 @@
 #include "commands/command_row_lookup.h"
 #include "commands/option_codes.h"
 #include "commands/setting_switch_table.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 
 namespace {
-
-constexpr int kInvalidOption = 3346;
-
 
 void write_choice(const CommandCall& call, const SwitchChoiceRow& row) {
   if (!TARQ_write_setting_number(call.system, row.target, row.number)) {
@@ -39,7 +37,9 @@ int three_way(const CommandCall& call, const ThreeWaySwitchRow& row) {
 int refuse(const CommandCall& call, SwitchRefusal refusal) {
   switch (refusal) {
     case SwitchRefusal::kDecodeFailed: return TARQ_cmd_refuse_options(call);
-    case SwitchRefusal::kInvalidMethod: TARQ_mess_print_mess(call.system, kInvalidOption, "set_method"); return 0;
+    case SwitchRefusal::kInvalidMethod:
+      TARQ_mess_print_mess(call.system, kMessageInvalidCommandOption, "set_method");
+      return 0;
   }
   return 0;
 }

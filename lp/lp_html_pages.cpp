@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/lp_catalogue.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "lp/lp_entry_texts.h"
 
 namespace {
 
-constexpr int kUnableToOpen = 1431;
 // A longer line is read, and converted, in pieces of this many characters.
 constexpr int kLinePiece = 9999;
 
@@ -81,13 +81,13 @@ void lp_write_html_all(tarq_sys* system) {
 void lp_write_html(tarq_sys* system, const char* model_file) {
   const File model(std::fopen(model_file, "r"));
   if (model == nullptr) {
-    TARQ_mess_print_mess(system, kUnableToOpen, model_file);
+    TARQ_mess_print_mess(system, kMessageUnableToOpenFile, model_file);
     return;
   }
   const std::string page_name = std::string(model_file) + ".html";
   const File page(std::fopen(page_name.c_str(), "w"));
   if (page == nullptr) {
-    TARQ_mess_print_mess(system, kUnableToOpen, page_name.c_str());
+    TARQ_mess_print_mess(system, kMessageUnableToOpenFile, page_name.c_str());
     return;
   }
   write_text(page.get(), "<HTML><HEAD><TITLE>Interactive HTML LP-model: ");

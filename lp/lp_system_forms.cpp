@@ -5,6 +5,7 @@
 
 #include "core/connections/object_tables.h"
 #include "core/lp_catalogue.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -107,7 +108,7 @@ int TARQ_size_lp_matrix(LpMatrix& matrix, tarq_sys& system) {
     system.set_time_resolution(system.settings->start_time, system.settings->end_time);
   }
   if (system.time_resolution == nullptr) {
-    return TARQ_mess_set_mess(&system, 1407, "TARQ_init_vectors");
+    return TARQ_mess_set_mess(&system, kMessageNoTimeInterval, "TARQ_init_vectors");
   }
   lp_matrix_size_capacities(matrix, lp_sizing_input(system));
   lp_matrix_clear(matrix);

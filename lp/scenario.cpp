@@ -7,6 +7,7 @@
 #include <string>
 
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 
@@ -30,8 +31,6 @@ tarq_scenario* TARQ_get_scenario(tarq_sys* sys, std::int32_t n) {
 }
 
 namespace {
-
-constexpr int kWarningText = 3336;
 
 // The 0-based scenario that scenario s shares its decisions with at point i.
 int common_scenario_at(const tarq_scenario& scenario, int i, int s) {
@@ -57,7 +56,7 @@ void TARQ_check_common_scenario_series(tarq_sys* sys, TimeSeries* series, int s,
     if (!differ(series->get_value(i, s), shared)) continue;
     const std::string text =
         fmt::format("TXY-values not equal to common scenario for time step {:d}, scenario {:d}.\n", i + 1, s + 1);
-    TARQ_mess_print_mess(sys, kWarningText, text.c_str());
+    TARQ_mess_print_mess(sys, kMessageDiagnosisWarningText, text.c_str());
     series->set_value(i, s, shared);
     ++counter;
   }

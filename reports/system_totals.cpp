@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -17,8 +18,6 @@
 #include "records/power_system/network_area_table.h"
 
 namespace {
-
-constexpr int kMaxUnbalance = 1031;
 
 int steps_of(const tarq_sys* system) { return system->time_resolution ? system->time_resolution->step_count : 0; }
 
@@ -83,7 +82,7 @@ int TARQ_report_max_unbalance(tarq_sys* system, int s) {
     const int n = std::min(steps_of(system), unbalance->point_count());
     for (int t = 0; t < n; ++t) largest = std::max(largest, std::fabs(unbalance->get_value(t, s)));
   }
-  TARQ_mess_print_mess(system, kMaxUnbalance, largest);
+  TARQ_mess_print_mess(system, kMessageMaximumUnbalance, largest);
   TARQ_mess_flush(system);
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/values/xyn.h"
@@ -16,16 +17,6 @@
 #include "results/result_phases.h"
 
 namespace {
-
-enum : int {
-  kOverviewStart = 3000,
-  kAreaNumber = 3001,
-  kAlpha = 3002,
-  kRestrictionUsed = 3003,
-  kOverviewEnd = 3004,
-  kRestrictionAtPriceLevel = 3055,
-  kReportText = 3336,
-};
 
 // Optimised and post-calculated values further apart than this are reported.
 constexpr double kCutDeviationLimit = 1.0;
@@ -73,12 +64,12 @@ double reference_price(const cut_group& group, int set) {
 void report_restrictions(ResultPass& pass, const cut_group& group, const CutSide& up, const CutSide& down) {
   tarq_sys* system = &pass.system;
   if (up.set == -1) {
-    pass.note(TARQ_mess_print_mess(system, kRestrictionUsed, down.binding + 1));
+    pass.note(TARQ_mess_print_mess(system, kMessageCutRestrictionUsed, down.binding + 1));
   } else if (down.set == -1) {
-    pass.note(TARQ_mess_print_mess(system, kRestrictionUsed, up.binding + 1));
+    pass.note(TARQ_mess_print_mess(system, kMessageCutRestrictionUsed, up.binding + 1));
   } else {
     for (const CutSide* side : {&up, &down}) {
-      pass.note(TARQ_mess_print_mess(system, kRestrictionAtPriceLevel, side->binding + 1, side->set + 1,
+      pass.note(TARQ_mess_print_mess(system, kMessageCutRestrictionAtPriceLevel, side->binding + 1, side->set + 1,
                                      reference_price(group, side->set)));
     }
   }
@@ -86,7 +77,7 @@ void report_restrictions(ResultPass& pass, const cut_group& group, const CutSide
 
 void group_result(ResultPass& pass, cut_group& group) {
   tarq_sys* system = &pass.system;
-  pass.note(TARQ_mess_print_mess(system, kAreaNumber, group.index + 1));
+  pass.note(TARQ_mess_print_mess(system, kMessageCutAreaNumber, group.index + 1));
   const CutSide up = side_of(group, pass.s, pass.n, kLpUp);
   const CutSide down = side_of(group, pass.s, pass.n, kLpDown);
   const double calculated = up.weight * up.binding_value + down.weight * down.binding_value;
@@ -95,9 +86,9 @@ void group_result(ResultPass& pass, cut_group& group) {
     const std::string text = fmt::format(
         "The optimized and post-calculated cut values for cut group {:s} in scenario {:d} deviates by {:f}.",
         group.name, pass.s, optimised - calculated);
-    pass.note(TARQ_mess_print_mess(system, kReportText, text.c_str()));
+    pass.note(TARQ_mess_print_mess(system, kMessageDiagnosisWarningText, text.c_str()));
   }
-  pass.note(TARQ_mess_print_mess(system, kAlpha, optimised));
+  pass.note(TARQ_mess_print_mess(system, kMessageCutAlpha, optimised));
   report_restrictions(pass, group, up, down);
   const int last = pass.n - 1;
   TARQ_result_set(group.end_value.get(), last, pass.s, optimised);
@@ -109,10 +100,10 @@ void group_result(ResultPass& pass, cut_group& group) {
 
 int TARQ_results_cut_groups(ResultPass& pass) {
   if (pass.system.cut_groups.empty()) return 0;
-  pass.note(TARQ_mess_print_mess(&pass.system, kOverviewStart));
+  pass.note(TARQ_mess_print_mess(&pass.system, kMessageCutOverviewStart));
   for (const auto& group : pass.system.cut_groups) {
     if (!group->reservoirs.empty()) group_result(pass, *group);
   }
-  pass.note(TARQ_mess_print_mess(&pass.system, kOverviewEnd));
+  pass.note(TARQ_mess_print_mess(&pass.system, kMessageCutOverviewEnd));
   return 0;
 }

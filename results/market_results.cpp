@@ -3,6 +3,7 @@
 // load penalties of areas and their report, and the area prices.
 #include <cstddef>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int kLoadPenaltySummary = 1027;
-constexpr int kLoadPenaltyDetail = 3235;
 constexpr int kPriceUnit = 128;  // NOK/MWH
 
 // The load-penalty series of area k, cleared at every step, then set from
@@ -100,7 +99,7 @@ void TARQ_market_results(ResultPass& pass) {
 void TARQ_load_penalty_report(ResultPass& pass) {
   if (pass.load_count <= 0) return;
   tarq_sys* system = &pass.system;
-  pass.note(TARQ_mess_print_mess(system, kLoadPenaltySummary, pass.load_count,
+  pass.note(TARQ_mess_print_mess(system, kMessageLoadPenaltySummary, pass.load_count,
                                  system->settings->tarq_log_name.c_str()));
   const NetworkAreaTable* table = system->network_areas.get();
   if (table == nullptr) return;
@@ -108,7 +107,7 @@ void TARQ_load_penalty_report(ResultPass& pass) {
   for (int t = 0; t < pass.n; ++t) {
     const double v = first != nullptr && t < first->point_count() ? first->get_value(t, pass.s) : 0.0;
     if (v == 0.0) continue;
-    pass.note(TARQ_mess_print_mess(system, kLoadPenaltyDetail, pass.step_text(t).c_str(), v,
+    pass.note(TARQ_mess_print_mess(system, kMessageLoadPenaltyUsed, pass.step_text(t).c_str(), v,
                                    TARQ_keyword_text(first->y_unit, 0)));
   }
 }

@@ -6,6 +6,7 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kWarningText = 3338;
 // Powers up to this are solver noise (a MIP solution that keeps the battery
 // idle may hold 1e-12 MW in both columns), not charging and discharging.
 constexpr double kPowerNoise = 1e-6;
@@ -69,7 +69,7 @@ void battery_step(ResultPass& pass, tarq_battery& battery, int b, int t) {
           "Simultaneous charging and discharging for battery {:s} at timestep {:d}. Charging {:.3f} MW and "
           "discharging {:.3f} MW.",
           battery.name, t, *charge, *discharge);
-      pass.note(TARQ_mess_print_mess(&pass.system, kWarningText, text.c_str()));
+      pass.note(TARQ_mess_print_mess(&pass.system, kMessageWarningText, text.c_str()));
     }
   }
   if (t == 0) TARQ_result_set(battery.energy.get(), 0, s, battery.initial_energy);

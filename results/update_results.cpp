@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "results/result_pass.h"
@@ -10,8 +11,6 @@
 #include "run/solve_call.h"
 
 namespace {
-
-constexpr int kStartUpdatingResults = 1017;
 
 // The scenarios in whose pass a phase runs.
 enum class PhaseScenarios { kEvery, kLast };
@@ -74,7 +73,7 @@ void TARQ_write_back_solution(tarq_sys* system, const double* x, const double* p
   // among them) get their output series before the first write.
   TARQ_create_output_series(system);
   for (int s = 0; s < system->n_scenarios; ++s) {
-    TARQ_mess_print_mess(system, kStartUpdatingResults);
+    TARQ_mess_print_mess(system, kMessageStartUpdatingResults);
     TARQ_mess_flush(system);
     TARQ_update_results(system, x, pi, s);
   }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -200,7 +201,8 @@ void TARQ_market_build_lp(tarq_sys* system, int t, int s) {
 
 int TARQ_init_vectors(tarq_sys* system, int iteration, int s) {
   (void)iteration;
-  if (system->time_resolution == nullptr) return TARQ_mess_set_mess(system, 1407, "TARQ_init_vectors");
+  if (system->time_resolution == nullptr)
+    return TARQ_mess_set_mess(system, kMessageNoTimeInterval, "TARQ_init_vectors");
   int status = before_steps(system, s);
   for (int t = 0; t < step_count(system); ++t) {
     status = TARQ_worst_status(status, TARQ_run_stage(system, RunStage::kStep, t, s));

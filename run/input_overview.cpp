@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/message_output.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kPlainTextSlot = 1;
 constexpr int kYesNoGroup = 7;
 constexpr int kObjectKindGroup = 2;
 constexpr double kNotGiven = 1e40;
@@ -27,7 +27,7 @@ constexpr double kValueMinimumStart = 1e6;
 
 const char* yes_no(bool yes) { return TARQ_keyword_text(yes ? 2 : 1, kYesNoGroup); }
 const char* kind_word(int kind) { return TARQ_keyword_text(kind, kObjectKindGroup); }
-void separator(tarq_sys* system) { TARQ_mess_separator_line(system, kPlainTextSlot); }
+void separator(tarq_sys* system) { TARQ_mess_separator_line(system, kMessageKindPlainText); }
 
 // A flagged setting: its "Yes" message with the cost, else its "No" message.
 void flagged(tarq_sys* system, int flag, int yes_message, int no_message, double cost) {
@@ -46,29 +46,39 @@ struct SettingLine {
 };
 using S = tarq_global_settings;
 constexpr SettingLine kSettingLines[] = {
-    {3019, &S::bypass_segments, nullptr},   {3020, nullptr, &S::bypass_cost},
-    {3021, nullptr, &S::bypass_maxcap},     {3022, &S::gate_segments, nullptr},
-    {3023, nullptr, &S::gate_cost},         {3024, nullptr, &S::gate_maxcap},
-    {3025, &S::overflow_segments, nullptr}, {3026, nullptr, &S::overflow_cost},
-    {3052, nullptr, &S::overflow_cost_time_factor}, {3027, nullptr, &S::overflow_maxcap},
-    {3044, nullptr, &S::reserve_penalty},   {3054, nullptr, &S::gate_ramp_cost},
+    {kMessageOverviewBypassSegments, &S::bypass_segments, nullptr},
+    {kMessageOverviewBypassCost, nullptr, &S::bypass_cost},
+    {kMessageOverviewBypassCapacity, nullptr, &S::bypass_maxcap},
+    {kMessageOverviewGateSegments, &S::gate_segments, nullptr},
+    {kMessageOverviewGateCost, nullptr, &S::gate_cost},
+    {kMessageOverviewGateCapacity, nullptr, &S::gate_maxcap},
+    {kMessageOverviewOverflowSegments, &S::overflow_segments, nullptr},
+    {kMessageOverviewOverflowCost, nullptr, &S::overflow_cost},
+    {kMessageOverviewOverflowCostTimeFactor, nullptr, &S::overflow_cost_time_factor},
+    {kMessageOverviewOverflowCapacity, nullptr, &S::overflow_maxcap},
+    {kMessageOverviewReservePenaltyCost, nullptr, &S::reserve_penalty},
+    {kMessageOverviewGateRampingCost, nullptr, &S::gate_ramp_cost},
 };
 
 void print_settings(tarq_sys* system) {
   const tarq_global_settings& s = *system->settings;
-  TARQ_mess_print_mess(system, 3007, s.max_iter);
-  TARQ_mess_print_mess(system, 3008, s.full_iter);
-  TARQ_mess_print_mess(system, 3009, s.accuracy);
-  TARQ_mess_print_mess(system, 3010, yes_no(s.head_optimize != 0));
-  flagged(system, s.load_penalty_flag, 3011, 3012, s.load_penalty_cost);
+  TARQ_mess_print_mess(system, kMessageOverviewMainIterations, s.max_iter);
+  TARQ_mess_print_mess(system, kMessageOverviewIncrementalSwitch, s.full_iter);
+  TARQ_mess_print_mess(system, kMessageOverviewConvergence, s.accuracy);
+  TARQ_mess_print_mess(system, kMessageOverviewHeadOptimization, yes_no(s.head_optimize != 0));
+  flagged(system, s.load_penalty_flag, kMessageOverviewLoadPenaltyYes, kMessageOverviewLoadPenaltyNo,
+          s.load_penalty_cost);
   if (s.power_limit_penalty_flag != 0) {
-    TARQ_mess_print_mess(system, 3042);
+    TARQ_mess_print_mess(system, kMessageOverviewPowerLimitPenaltyYes);
   } else {
-    TARQ_mess_print_mess(system, 3043);
+    TARQ_mess_print_mess(system, kMessageOverviewPowerLimitPenaltyNo);
   }
-  flagged(system, s.rsv_penalty_flag, 3013, 3014, s.rsv_penalty_cost);
-  flagged(system, s.volume_ramp_penalty_flag, 3015, 3016, s.volume_ramp_penalty_cost);
-  flagged(system, s.production_ramp_penalty_flag, 3017, 3018, s.production_ramp_penalty_cost);
+  flagged(system, s.rsv_penalty_flag, kMessageOverviewReservoirPenaltyYes, kMessageOverviewReservoirPenaltyNo,
+          s.rsv_penalty_cost);
+  flagged(system, s.volume_ramp_penalty_flag, kMessageOverviewReservoirRampingYes, kMessageOverviewReservoirRampingNo,
+          s.volume_ramp_penalty_cost);
+  flagged(system, s.production_ramp_penalty_flag, kMessageOverviewDischargeRampingYes,
+          kMessageOverviewDischargeRampingNo, s.production_ramp_penalty_cost);
   for (const SettingLine& line : kSettingLines) {
     if (line.count != nullptr) {
       TARQ_mess_print_mess(system, line.message, s.*line.count);
@@ -91,33 +101,34 @@ void print_reservoir_penalties(tarq_sys* system, int r) {
                {"Read end penalty down", s.rsv_end_penalty_down}};
   for (const auto& list : lists) {
     if (static_cast<std::size_t>(r) < list.values.size() && list.values[static_cast<std::size_t>(r)] != kNotGiven) {
-      TARQ_mess_print_mess(system, 3040, list.label, list.values[static_cast<std::size_t>(r)]);
+      TARQ_mess_print_mess(system, kMessageOverviewIndividualPenalty, list.label,
+                           list.values[static_cast<std::size_t>(r)]);
     }
   }
 }
 
 void print_slots(tarq_sys* system, ObjectRecord* const* slots, int count) {
   for (int k = 0; k < count; ++k) {
-    if (slots[k] != nullptr) TARQ_mess_print_mess(system, 3034, slots[k]->name, k);
+    if (slots[k] != nullptr) TARQ_mess_print_mess(system, kMessageOverviewInPosition, slots[k]->name, k);
   }
 }
 
 void print_connections(tarq_sys* system, const ObjectRecord& record) {
-  TARQ_mess_print_mess(system, 3032);
+  TARQ_mess_print_mess(system, kMessageOverviewConnectedUpstream);
   print_slots(system, record.inputs, kObjectRecordInputSlots);
-  TARQ_mess_print_mess(system, 3033);
+  TARQ_mess_print_mess(system, kMessageOverviewConnectedDownstream);
   print_slots(system, record.outputs, kObjectRecordOutputSlots);
 }
 
 void print_topology(tarq_sys* system) {
-  TARQ_mess_print_mess(system, 3028);
+  TARQ_mess_print_mess(system, kMessageOverviewSystemTopology);
   for (const auto& [r, record, reservoir] : entries_of<const tarq_reservoir>(system->object_tables.reservoirs)) {
-    TARQ_mess_print_mess(system, 3031, kind_word(HKW_RESERVOIR), record->name);
+    TARQ_mess_print_mess(system, kMessageOverviewObjectName, kind_word(HKW_RESERVOIR), record->name);
     print_reservoir_penalties(system, r);
     print_connections(system, *record);
   }
   for (const ObjectRecord* record : junction_records(system)) {
-    TARQ_mess_print_mess(system, 3031, kind_word(HKW_JUNCTION), record->name);
+    TARQ_mess_print_mess(system, kMessageOverviewObjectName, kind_word(HKW_JUNCTION), record->name);
     print_connections(system, *record);
   }
   separator(system);
@@ -144,8 +155,8 @@ void print_market_prices(tarq_sys* system) {
         if (get_series_value(market.max_sale, t, s) > 0.0) sale.add(get_series_value(market.sale_price, t, s));
       }
     }
-    TARQ_mess_print_mess(system, 3035, static_cast<int>(m + 1), buy.maximum, buy.minimum, sale.maximum, sale.minimum,
-                         system->settings->load_penalty_cost);
+    TARQ_mess_print_mess(system, kMessageOverviewMarketPrices, static_cast<int>(m + 1), buy.maximum, buy.minimum,
+                         sale.maximum, sale.minimum, system->settings->load_penalty_cost);
   }
   separator(system);
 }
@@ -159,16 +170,17 @@ void print_plant_outlet(tarq_sys* system, const tarq_plant& plant, const ObjectR
   const bool pure_pump = plant.generators.empty() && !plant.pumps.empty();
   const tarq_reservoir* neighbour = reservoir_of(pure_pump ? record.inputs[0] : record.outputs[0]);
   if (neighbour == nullptr) {
-    TARQ_mess_print_mess(system, 3036, plant.outlet_line);
+    TARQ_mess_print_mess(system, kMessageOverviewNoDownstreamReservoir, plant.outlet_line);
   } else {
-    TARQ_mess_print_mess(system, pure_pump ? 3038 : 3037, plant.outlet_line, neighbour->lrl, neighbour->hrl);
+    TARQ_mess_print_mess(system, pure_pump ? kMessageOverviewPurePumpOutletLine : kMessageOverviewOutletLine,
+                         plant.outlet_line, neighbour->lrl, neighbour->hrl);
   }
 }
 
 void print_plants(tarq_sys* system) {
-  TARQ_mess_print_mess(system, 3029);
+  TARQ_mess_print_mess(system, kMessageOverviewPlantTopology);
   for (const ObjectRecord* record : plant_records(system)) {
-    TARQ_mess_print_mess(system, 3031, kind_word(HKW_PLANT), record->name);
+    TARQ_mess_print_mess(system, kMessageOverviewObjectName, kind_word(HKW_PLANT), record->name);
     if (record->object != nullptr) print_plant_outlet(system, *static_cast<const tarq_plant*>(record->object), *record);
   }
   separator(system);
@@ -182,7 +194,7 @@ double mean(const std::vector<double>& values) {
 }
 
 void print_end_values(tarq_sys* system) {
-  TARQ_mess_print_mess(system, 3030);
+  TARQ_mess_print_mess(system, kMessageOverviewEndpointRange);
   double minimum = kValueMinimumStart;
   double maximum = 0.0;
   double sum = 0.0;
@@ -203,17 +215,17 @@ void print_end_values(tarq_sys* system) {
   }
   // Without reservoirs the average is shown as 0.
   const double average = reservoirs.count > 0 ? sum / reservoirs.count : 0.0;
-  TARQ_mess_print_mess(system, 3039, average, minimum, maximum);
+  TARQ_mess_print_mess(system, kMessageOverviewWaterValueRange, average, minimum, maximum);
 }
 
 }  // namespace
 
 void TARQ_print_input_overview(tarq_sys* system) {
-  TARQ_mess_print_mess(system, 3005);
+  TARQ_mess_print_mess(system, kMessageInputOverviewStart);
   print_settings(system);
   print_topology(system);
   print_market_prices(system);
   print_plants(system);
   if (system->cut_groups.empty()) print_end_values(system);
-  TARQ_mess_print_mess(system, 3006);
+  TARQ_mess_print_mess(system, kMessageInputOverviewEnd);
 }

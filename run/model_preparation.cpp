@@ -12,6 +12,7 @@
 #include "api/tarq_lib_system.h"
 #include "attributes/object_type_descriptor.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_core_exception.h"
@@ -145,7 +146,7 @@ void TARQ_prepare_model(tarq_sys* system) {
   }
   TARQ_reservoir_prepare_model(*system);
   if (TARQ_first_energy_market(system) == nullptr && system->busbars.empty()) {
-    TARQ_mess_print_mess(system, 1095);
+    TARQ_mess_print_mess(system, kMessageDefaultBusbarCreated);
     TARQ_busbar_create(system, "default_bus");
   }
   TARQ_reserve_capabilities_resolve_types(system);

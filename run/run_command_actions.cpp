@@ -9,6 +9,8 @@
 #include "commands/command_actions.h"
 #include "commands/command_number_word.h"
 #include "commands/command_record.h"
+#include "commands/command_table.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
@@ -21,14 +23,10 @@
 namespace {
 
 constexpr int32_t kStartSim = 1003;
-constexpr int32_t kExpandWindow = 1026;
 constexpr int32_t kOptionAll = 105;
 constexpr int32_t kResetLpModel = 1140;
 constexpr int32_t kSetLpRow = 1144;
 constexpr int32_t kSetLpVar = 1145;
-
-constexpr int kPrintedText = 3535;
-constexpr int kFailedRun = 5;
 
 // "start sim [n]": n further iterations (1 without a number); a word that is
 // no count fails the command with an error and nothing runs. A run that
@@ -39,7 +37,8 @@ int start_sim(CommandCall& call) {
   tarq_sys* system = call.system;
   TARQ_set_gravity(system->settings->gravity);
   if (!system->last_run_ok) {
-    return TARQ_mess_print_mess(system, kPrintedText, "Aborting start_sim command due to previous errors");
+    return TARQ_mess_print_mess(system, kMessageDiagnosisErrorText,
+                                "Aborting start_sim command due to previous errors");
   }
   int count = 1;
   if (const char* word = TARQ_cmd_next_word(call.record)) {
@@ -50,7 +49,7 @@ int start_sim(CommandCall& call) {
     count = static_cast<int>(*given);
   }
   system->last_run_ok = TARQ_optimize(system, call.extra_data, call.interactive, call.batch, count);
-  return system->last_run_ok ? 0 : kFailedRun;
+  return system->last_run_ok ? 0 : kMessageKindError;
 }
 
 // "expand window /all" opens the band of every reservoir, "expand window
@@ -81,7 +80,7 @@ int set_lp_var(CommandCall& call) {
 
 [[maybe_unused]] const bool registered = [] {
   TARQ_cmd_register_action(kStartSim, start_sim);
-  TARQ_cmd_register_action(kExpandWindow, expand_window);
+  TARQ_cmd_register_action(kCommandExpandWindow, expand_window);
   TARQ_cmd_register_action(kResetLpModel, reset_lp_model);
   TARQ_cmd_register_action(kSetLpRow, set_lp_row);
   TARQ_cmd_register_action(kSetLpVar, set_lp_var);

@@ -10,6 +10,7 @@
 #include "commands/command_file_runner.h"
 #include "core/connections/object_tables.h"
 #include "core/lp_catalogue.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/run_control.h"
@@ -42,15 +43,9 @@
 
 namespace {
 
-constexpr int kWarningPending = 3;  // a warning waits in the pending message
-constexpr int kFatal = 5;
-constexpr int kModelWarnings = 1206;
-constexpr int kModelErrors = 1418;
-constexpr int kPrintedText = 3535;  // "%s", kind 4
-
 // A build above status 3 is not solved; a solve step succeeds with 0, 2 or 3.
-bool build_failed(int status) { return status > kWarningPending; }
-bool solve_succeeded(int status) { return status == 0 || status == 2 || status == kWarningPending; }
+bool build_failed(int status) { return status > kMessageKindWarning; }
+bool solve_succeeded(int status) { return status == 0 || status == 2 || status == kMessageKindWarning; }
 
 // The extra-data hook at points 1 and 2, once per system; false when a point
 // failed.
@@ -82,16 +77,25 @@ void prepare_changed_model(tarq_sys* system) {
 
 void print_parameter_settings(tarq_sys* system, int iteration) {
   const tarq_global_settings& settings = *system->settings;
-  TARQ_mess_print_mess(system, 1002, iteration);
-  TARQ_mess_print_mess(system, settings.plant_code == 0 ? 1003 : settings.plant_code == 1 ? 1004 : 1005);
+  TARQ_mess_print_mess(system, kMessageParameterSettings, iteration);
+  TARQ_mess_print_mess(system, settings.plant_code == 0   ? kMessageFullDescriptionNoFitting
+                               : settings.plant_code == 1 ? kMessageFullDescriptionFitting
+                                                          : kMessageIncrementalDescription);
   switch (settings.ramp_code) {
-    case -1: TARQ_mess_print_mess(system, 1006); break;
-    case 0: TARQ_mess_print_mess(system, 1007); break;
-    case 1: TARQ_mess_print_mess(system, 1008); break;
+    case -1:
+      TARQ_mess_print_mess(system, kMessageRampingOff);
+      break;
+    case 0:
+      TARQ_mess_print_mess(system, kMessageRampingOnRequest);
+      break;
+    case 1:
+      TARQ_mess_print_mess(system, kMessageRampingOn);
+      break;
     default: break;
   }
-  TARQ_mess_print_mess(system, TARQ_head_optimization_built(system) ? 1009 : 1010);
-  TARQ_mess_print_mess(system, 1011, iteration);
+  TARQ_mess_print_mess(system,
+                       TARQ_head_optimization_built(system) ? kMessageHeadOptimizationOn : kMessageHeadOptimizationOff);
+  TARQ_mess_print_mess(system, kMessageIterationNumber, iteration);
 }
 
 // The construction pass of every scenario into one store, each scenario's
@@ -107,7 +111,7 @@ int build_scenarios(tarq_sys* system, int iteration) {
     TARQ_update_plant_time_resolutions(system, iteration, static_cast<int>(s));
     status = TARQ_worst_status(status, TARQ_init_vectors(system, iteration, static_cast<int>(s)));
     if (build_failed(status)) return status;
-    if (status == 2 || status == kWarningPending) TARQ_mess_flush(system);
+    if (status == 2 || status == kMessageKindWarning) TARQ_mess_flush(system);
     system->scenario_end_column[s] = system->lp_matrix->columns;
   }
   return status;
@@ -122,9 +126,14 @@ int test_model(tarq_sys* system) {
   const int status = TARQ_hook_test_model(system, 0, errors, warnings);
   switch (status) {
     case 0: return 0;
-    case 2: TARQ_mess_print_mess(system, kModelWarnings, warnings); return 0;
-    case kWarningPending: TARQ_mess_flush(system); return 0;
-    case 4: return TARQ_worst_status(status, TARQ_mess_set_mess(system, kModelErrors, errors, warnings));
+    case 2:
+      TARQ_mess_print_mess(system, kMessageModelTestingWarnings, warnings);
+      return 0;
+    case kMessageKindWarning:
+      TARQ_mess_flush(system);
+      return 0;
+    case 4:
+      return TARQ_worst_status(status, TARQ_mess_set_mess(system, kMessageModelTestingErrors, errors, warnings));
     default: return status;
   }
 }
@@ -149,7 +158,8 @@ bool nothing_to_solve(const tarq_sys* system) {
 void report_failed_run(tarq_sys* system, int errors_before) {
   TARQ_mess_flush(system);
   if (TARQ_mess_errors_printed(system) == errors_before) {
-    TARQ_mess_print_mess(system, kPrintedText, "The run failed: no solution was found and none is reported");
+    TARQ_mess_print_mess(system, kMessageDiagnosisErrorText,
+                         "The run failed: no solution was found and none is reported");
   }
 }
 
@@ -168,7 +178,8 @@ int timed_solver_call(tarq_sys* system, int iteration) {
   const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
   const std::string_view solver = TARQ_solver_display_name(system->solver_kind);
   if (!solver.empty()) {
-    TARQ_mess_print_mess(system, 1046, std::string(solver).c_str(), static_cast<double>(elapsed.count()) * 1e-9);
+    TARQ_mess_print_mess(system, kMessageTimeUsedIn, std::string(solver).c_str(),
+                         static_cast<double>(elapsed.count()) * 1e-9);
   }
   return result;
 }
@@ -202,7 +213,7 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
   }
   if (system->lp_matrix == nullptr) system->lp_matrix = std::make_unique<LpMatrix>();
   int status = TARQ_size_lp_matrix(*system->lp_matrix, *system);
-  if (status == kFatal) return status;
+  if (status == kMessageKindError) return status;
   print_parameter_settings(system, iteration);
   // The water in transit is known before the first build and kept.
   river_init_delayed_water(system);
@@ -224,7 +235,7 @@ bool TARQ_solve_timed(tarq_sys* system, int& iteration, int& status) {
     for (;;) {
       const int result = timed_solver_call(system, iteration);
       if (result != 0) {
-        if (result == 2 || result == kWarningPending) {
+        if (result == 2 || result == kMessageKindWarning) {
           TARQ_mess_flush(system);
           iteration = system->current_iteration;
           system->test_model = 0;
@@ -250,14 +261,14 @@ bool run_optimization(tarq_sys* system, int extra_data, int interactive, int bat
   tarq_global_settings& settings = *system->settings;
   const LPSimMode mode = system->lp_model->sim_mode;
   if (mode != kLpSimSolveOnly) {
-    if (TARQ_load_solver_interface(system) == kFatal) return false;
+    if (TARQ_load_solver_interface(system) == kMessageKindError) return false;
     if (extra_data != 0 && system->extra_data_done == 0 && std::getenv("TARQ_EXTRA_DATA") != nullptr &&
         !run_extra_data_hook(system, interactive, batch)) {
       return false;
     }
   }
   if (system->model_changed != 0) prepare_changed_model(system);
-  if (TARQ_run_save_case_next(system, TARQ_hook_write_save_case) == kFatal) return false;
+  if (TARQ_run_save_case_next(system, TARQ_hook_write_save_case) == kMessageKindError) return false;
   int status = 0;
   bool build = mode != kLpSimSolveOnly;
   settings.finished = 0;
@@ -266,7 +277,7 @@ bool run_optimization(tarq_sys* system, int extra_data, int interactive, int bat
   } else {
     reset_tunnel_statistics(system);
     if (nothing_to_solve(system)) {
-      TARQ_mess_print_mess(system, kPrintedText,
+      TARQ_mess_print_mess(system, kMessageDiagnosisErrorText,
                            "Nothing to solve: no program has been built (lp_model sim_mode 1 builds one)");
       TARQ_run_control_fail(system);
       return false;
@@ -291,7 +302,7 @@ bool run_optimization(tarq_sys* system, int extra_data, int interactive, int bat
     const bool solved = TARQ_solve_timed(system, system->iterations_done, status);
     ++system->solve_count;
     lp_index_clear(system);
-    if (status == kWarningPending) TARQ_mess_flush(system);
+    if (status == kMessageKindWarning) TARQ_mess_flush(system);
     if (!solved) {
       // The solve step only combines a failing plug-in's status; the message
       // it left pending (1420 for a solver status without a text) is the

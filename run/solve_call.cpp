@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/lp_catalogue.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/solver_records.h"
@@ -42,7 +43,7 @@ void write_back(tarq_sys* system, const LpProblemData& problem) {
   }
   const double universal = system->average_objective->component_values[TARQ_objective_component_index(
       "safe_mode_universal_penalty")];
-  if (universal > kReportedPenaltyFloor) TARQ_mess_print_mess(system, 1074, universal);
+  if (universal > kReportedPenaltyFloor) TARQ_mess_print_mess(system, kMessageSumSafeModePenalties, universal);
 }
 
 }  // namespace
@@ -65,14 +66,14 @@ int TARQ_call_solver(tarq_sys* system, int iteration) {
   LpProblemData& problem = *system->lp_problem;
   TARQ_build_lp_problem(problem, "Hydro system", *system->lp_matrix, *system->lp_index);
   if (problem.has_mip) {
-    TARQ_mess_print_mess(system, 1015);
+    TARQ_mess_print_mess(system, kMessageActiveProblemHasMip);
     TARQ_mess_flush(system);
   }
   std::vector<char> status_text(kStatusTextSize, '\0');
   char stamp[32];
-  TARQ_mess_print_mess(system, 1078, TARQ_solver_time_stamp(stamp));
+  TARQ_mess_print_mess(system, kMessageSolverLicenseOpened, TARQ_solver_time_stamp(stamp));
   const int status = system->call_solver(system, iteration, status_text.data(), problem.has_mip);
-  TARQ_mess_print_mess(system, 1079, TARQ_solver_time_stamp(stamp));
+  TARQ_mess_print_mess(system, kMessageSolverLicenseClosed, TARQ_solver_time_stamp(stamp));
   system->average_objective->solver_status =
       std::string(status_text.data(), strnlen(status_text.data(), kStatusTextSize));
   // A call that asked for a retry ended without a solution: what its vectors

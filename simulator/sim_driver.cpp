@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_core_exception.h"
@@ -17,7 +18,6 @@
 #include "core/time/time_units.h"
 #include "simulator/sim_build.h"
 #include "simulator/sim_input_checks.h"
-#include "simulator/sim_messages.h"
 #include "simulator/sim_objective.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_results.h"
@@ -27,8 +27,6 @@
 #include "testing/model_test.h"
 
 namespace {
-
-constexpr int kStopped = 4;
 
 // An internal step that is not positive, or sub-steps beyond a 32-bit
 // count, would lay out no horizon or exhaust memory: refused before any
@@ -70,14 +68,14 @@ double longest_step_seconds(const TimeResolution& axis) {
   return longest * seconds_per_time_unit(axis.time_unit);
 }
 
-int abort_run(tarq_sys* system, const char* why) { return TARQ_mess_print_mess(system, kSimAborted, why); }
+int abort_run(tarq_sys* system, const char* why) { return TARQ_mess_print_mess(system, kMessageInformationText, why); }
 
 }  // namespace
 
 int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   SimulatorState* state = system->simulator_state.get();
   if (!system->time_resolution) {
-    return TARQ_mess_print_mess(system, kSimRequiredForSimulation, "time_int", "system", "time definition");
+    return TARQ_mess_print_mess(system, kMessageRequiredForSimulation, "time_int", "system", "time definition");
   }
   TARQ_sim_clear_components(state);
   check_internal_step(*state);
@@ -90,7 +88,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
         "It is not possible to have an output resolution in the simulator ({:d} sec) that is shorter than the "
         "internal simulator time steps ({:f} sec). Output resolution is set to internal time step length",
         state->output_resolution, state->internal_step);
-    status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kSimDiagnosis, text.c_str()));
+    status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageDiagnosisWarningText, text.c_str()));
     state->output_resolution = static_cast<std::int32_t>(std::ceil(state->internal_step));
   }
   const tarq_global_settings& settings = *system->settings;
@@ -99,7 +97,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
     const std::string text = fmt::format(
         "The simulator cannot simulate a horizon of {:.0f} sec: it must be longer than 0 and at most {:d} sec",
         horizon, std::numeric_limits<std::int32_t>::max());
-    return TARQ_worst_status(status, TARQ_mess_print_mess(system, kSimRefused, text.c_str()));
+    return TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str()));
   }
   state->horizon_seconds = static_cast<std::int32_t>(horizon);
   // A resolution of 0 or below divides nothing: refused like any other.
@@ -108,7 +106,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
         "The output time steps of the simulator are {:d} sec, but this is not a whole number of time steps in the "
         "TARQ horizon ({:d} sec)",
         state->output_resolution, state->horizon_seconds);
-    return TARQ_worst_status(status, TARQ_mess_print_mess(system, kSimRefused, text.c_str()));
+    return TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str()));
   }
   state->output_count = state->horizon_seconds / state->output_resolution;
   state->owner = system;
@@ -123,18 +121,18 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   const int tested = TARQ_test_model(system, s, errors, warnings);
   if (errors > 0) {
     status = TARQ_worst_status(status, abort_run(system, "Simulation is aborted due to errors in model testing"));
-    return TARQ_worst_status(status, kStopped);
+    return TARQ_worst_status(status, kMessageKindDiagnosisError);
   }
   // The test's warnings count; a test that stops without errors found no
   // reservoir to check, which the simulation itself does not need.
-  if (tested < kStopped) status = TARQ_worst_status(status, tested);
+  if (tested < kMessageKindDiagnosisError) status = TARQ_worst_status(status, tested);
 
   status = TARQ_worst_status(status, TARQ_sim_check_inputs(*state, s));
-  if (status >= kStopped) return status;
+  if (status >= kMessageKindDiagnosisError) return status;
   TARQ_sim_prepare_vectors(state);
   state->quantity_count = 0;
   status = TARQ_worst_status(status, TARQ_sim_build_components(state, s));
-  if (status >= kStopped) {
+  if (status >= kMessageKindDiagnosisError) {
     return TARQ_worst_status(
         status, abort_run(system, "Simulation is aborted due to errors when creating simulator objects"));
   }
@@ -146,7 +144,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   status = TARQ_worst_status(status, TARQ_simulate_time_loop(state, s));
   const std::clock_t after = std::clock();
   const auto milliseconds = static_cast<int>((after - before) * 1000 / CLOCKS_PER_SEC);
-  status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kSimLoopTime, milliseconds));
+  status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageSimulationTimeUsed, milliseconds));
 
   TARQ_sim_collect_results(state, s);
   TARQ_sim_objective_results(state, s);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/values/time_series.h"
@@ -14,7 +15,6 @@
 #include "records/gate/gate.h"
 #include "records/reservoir/reservoir.h"
 #include "simulator/sim_built_record.h"
-#include "simulator/sim_messages.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_reservoir.h"
 #include "simulator/sim_results.h"
@@ -59,7 +59,7 @@ const XYN* discharge_functions(const ObjectRecord* record) {
 }
 
 int missing_functions(SimulatorState* state, const ObjectRecord* record) {
-  return TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "flow function", "gate", record->name);
+  return TARQ_mess_print_mess(state->owner, kMessageRequiredForSimulation, "flow function", "gate", record->name);
 }
 
 // The discharge functions as the reservoir above sees them: shifted by its
@@ -113,10 +113,11 @@ int TARQ_sim_build_function_gate(SimulatorState* state, ObjectRecord* record) {
   const XYN* functions = discharge_functions(record);
   if (functions == nullptr) return missing_functions(state, record);
   const tarq_reservoir* up = reservoir_at(record->inputs[0]);
-  if (up == nullptr) return TARQ_mess_print_mess(state->owner, kSimNoInput, "Gate", record->name, "reservoir");
+  if (up == nullptr)
+    return TARQ_mess_print_mess(state->owner, kMessageNoInputForSimulation, "Gate", record->name, "reservoir");
   const tarq_reservoir* down = reservoir_at(record->outputs[0]);
   if (down == nullptr) {
-    return TARQ_mess_print_mess(state->owner, kSimNoOutput, "Gate", record->name, "reservoir");
+    return TARQ_mess_print_mess(state->owner, kMessageNoOutputForSimulation, "Gate", record->name, "reservoir");
   }
   const double up_low = reservoir_lrl(*up);
   const double up_high = reservoir_hrl(*up);
@@ -159,13 +160,15 @@ int TARQ_sim_build_percent_gate(SimulatorState* state, ObjectRecord* record, std
   if (schedule != nullptr && schedule->y_unit == kUnitPercent) {
     gate->percent_schedule = TARQ_sim_series_per_substep(state, schedule, s);
   } else {
-    status = TARQ_mess_print_mess(state->owner, kSimSetToZero, "schedule_percent", "gate", record->name);
+    status =
+        TARQ_mess_print_mess(state->owner, kMessageSetToZeroInSimulation, "schedule_percent", "gate", record->name);
     gate->percent_schedule.assign(static_cast<std::size_t>(state->substep_count), 0.0);
   }
   const XYN* functions = discharge_functions(record);
   if (functions == nullptr) return missing_functions(state, record);
   const tarq_reservoir* up = reservoir_at(record->inputs[0]);
-  if (up == nullptr) return TARQ_mess_print_mess(state->owner, kSimNoInput, "Gate", record->name, "reservoir");
+  if (up == nullptr)
+    return TARQ_mess_print_mess(state->owner, kMessageNoInputForSimulation, "Gate", record->name, "reservoir");
   const double low = reservoir_lrl(*up);
   const double high = reservoir_max_level(*up);
   std::unique_ptr<XYN> shifted;
@@ -193,7 +196,7 @@ int TARQ_sim_build_schedule_gate(SimulatorState* state, ObjectRecord* record, st
   if (schedule != nullptr) {
     gate->scheduled_discharge = TARQ_sim_series_per_substep(state, schedule, s);
   } else {
-    status = TARQ_mess_print_mess(state->owner, kSimSetToZero, "schedule_m3s", "gate", record->name);
+    status = TARQ_mess_print_mess(state->owner, kMessageSetToZeroInSimulation, "schedule_m3s", "gate", record->name);
     gate->scheduled_discharge.assign(static_cast<std::size_t>(state->substep_count), 0.0);
   }
   link_below_reservoir_above(state, *gate, record);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_core_exception.h"
@@ -32,13 +33,6 @@ constexpr int kUnitMw = 104;
 constexpr double kSecondsPerOutputHour = 3600.0;
 constexpr double kRunning = 0.001;       // MW at which a unit counts as running
 constexpr double kNoProbability = 1e-12;  // a probability at or below this weighs 1
-
-constexpr int kTitle = 1086;
-constexpr int kTotal = 1034;
-constexpr int kMarket = 1035;
-constexpr int kStartCosts = 1036;
-constexpr int kEndValue = 1037;
-constexpr int kPenalties = 1038;
 
 // The objective's attributes of the simulated figures, in record order.
 const std::size_t kFirstSimComponent = TARQ_objective_component_index("sim_grand_total");
@@ -239,12 +233,12 @@ void TARQ_sim_objective_results(SimulatorState* state, const SimObjectiveUnits& 
 }
 
 int TARQ_print_sim_objective(tarq_sys* system, const SimObjectiveRecord& record, const std::string& title) {
-  TARQ_mess_print_mess(system, kTitle, title.c_str());
-  TARQ_mess_print_mess(system, kTotal, record.total);
-  TARQ_mess_print_mess(system, kMarket, record.market_value);
-  TARQ_mess_print_mess(system, kEndValue, record.end_value);
-  TARQ_mess_print_mess(system, kStartCosts, record.start_costs);
-  return TARQ_mess_print_mess(system, kPenalties, record.penalty_costs);
+  TARQ_mess_print_mess(system, kMessageInformationText, title.c_str());
+  TARQ_mess_print_mess(system, kMessageObjectiveWithPenalties, record.total);
+  TARQ_mess_print_mess(system, kMessageSumBuySaleCost, record.market_value);
+  TARQ_mess_print_mess(system, kMessageEndReservoirValue, record.end_value);
+  TARQ_mess_print_mess(system, kMessageSumStartupCosts, record.start_costs);
+  return TARQ_mess_print_mess(system, kMessageSumPenalties, record.penalty_costs);
 }
 
 void TARQ_print_sim_objective_summary(tarq_sys* system) {

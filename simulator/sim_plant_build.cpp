@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/size_index.h"
 #include "core/tarq_core_exception.h"
@@ -28,14 +29,11 @@
 #include "records/tunnel/tunnel_network.h"
 #include "simulator/sim_built_record.h"
 #include "simulator/sim_delay.h"
-#include "simulator/sim_messages.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
 
 namespace {
 
-constexpr int kStopped = 4;
-constexpr int kNoSuchPenstock = 5;
 constexpr double kHeadDivisions = 25.0;
 constexpr double kHeadReach = 1.1;
 constexpr double kProductionReach = 1.25;
@@ -112,7 +110,7 @@ bool take_source(const SimulatorState& state, const DriveSource<Unit, Record>& s
 
 void set_to_zero(SimulatorState* state, const char* missing, const char* kind, const std::string& name,
                  std::vector<double>& target) {
-  TARQ_mess_print_mess(state->owner, kSimSetToZero, missing, kind, name.c_str());
+  TARQ_mess_print_mess(state->owner, kMessageSetToZeroInSimulation, missing, kind, name.c_str());
   target.assign(at(state->substep_count), 0.0);
 }
 
@@ -327,7 +325,7 @@ int TARQ_sim_build_generator(SimulatorState* state, tarq_generator& generator, s
   SampledCurves curves;
   if (generator.type == kPeltonGeneratorType) {
     if (!pelton_has_curves(generator)) {
-      return TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "pelton turbine efficiency curves",
+      return TARQ_mess_print_mess(state->owner, kMessageRequiredForSimulation, "pelton turbine efficiency curves",
                                   "generator", generator.name.c_str());
     }
     const std::int32_t n = generator.needle_combs.front()->turb_eff_curves->size();
@@ -336,9 +334,9 @@ int TARQ_sim_build_generator(SimulatorState* state, tarq_generator& generator, s
     for (std::int32_t i = 0; i < generator.turb_eff_curves->size(); ++i) curves.add(generator.turb_eff_curves->curve(i));
   }
   if (curves.family.empty()) {
-    TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "turbine efficiency curves", "generator",
+    TARQ_mess_print_mess(state->owner, kMessageRequiredForSimulation, "turbine efficiency curves", "generator",
                          generator.name.c_str());
-    return kStopped;
+    return kMessageKindDiagnosisError;
   }
   built->efficiency_table =
       efficiency_table(curves.family, lowest, highest, head_step, curves.largest, curves.gap / kFlowDivisions);
@@ -363,7 +361,7 @@ int TARQ_sim_build_pump(SimulatorState* state, tarq_pump& pump, std::int32_t s, 
   built->consumption_limit = pump.p_max;
   drive_pump(state, pump, *built, s);
   if (!pump.turb_eff_curves || pump.turb_eff_curves->empty()) {
-    return TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "turbine efficiency curves", "pump",
+    return TARQ_mess_print_mess(state->owner, kMessageRequiredForSimulation, "turbine efficiency curves", "pump",
                                 pump.name.c_str());
   }
   SampledCurves curves;
@@ -392,7 +390,7 @@ int TARQ_sim_build_pump(SimulatorState* state, tarq_pump& pump, std::int32_t s, 
 
 int TARQ_sim_build_penstock(SimulatorState* state, const ObjectRecord* record, std::int32_t index) {
   const auto& plant = *static_cast<const tarq_plant*>(record->object);
-  if (index < -1 || index >= static_cast<std::int32_t>(plant.penstock_loss.size())) return kNoSuchPenstock;
+  if (index < -1 || index >= static_cast<std::int32_t>(plant.penstock_loss.size())) return kMessageKindError;
   auto built = std::make_unique<SimPenstock>();
   built->plant = record;
   built->number = index;

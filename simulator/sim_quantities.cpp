@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/time/date_format.h"
 #include "core/time/time_steps.h"
@@ -14,7 +15,6 @@
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "simulator/sim_gates.h"
-#include "simulator/sim_messages.h"
 #include "simulator/sim_plant.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_reservoir.h"
@@ -211,7 +211,7 @@ int TARQ_sim_refuse_void_series(const SimulatorState* state, const TimeSeries* s
         "The simulator cannot use the {:s} of {:s} {:s}: it is {:s} at {:s}. Nothing is simulated for scenario {:d}",
         attribute, object_type, name, std::isnan(value) ? std::string("NaN") : fmt::format("{:g}", value),
         TARQ_sim_step_time_text(*state, i), scenario + 1);
-    return TARQ_mess_print_mess(state->owner, kSimRefused, text.c_str());
+    return TARQ_mess_print_mess(state->owner, kMessageDiagnosisErrorText, text.c_str());
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/values/time_series.h"
@@ -13,7 +14,6 @@
 #include "records/reservoir/reservoir.h"
 #include "simulator/sim_built_record.h"
 #include "simulator/sim_gates.h"
-#include "simulator/sim_messages.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_results.h"
 
@@ -157,7 +157,7 @@ int TARQ_sim_build_reservoir(SimulatorState* state, ObjectRecord* record, std::i
   auto& r = *static_cast<tarq_reservoir*>(record->object);
   SimBuiltRecord<SimReservoir> built;
   if (!r.vol_head) {
-    return TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "vol_head", "reservoir", record->name);
+    return TARQ_mess_print_mess(state->owner, kMessageRequiredForSimulation, "vol_head", "reservoir", record->name);
   }
   built->reservoir = &r;
   built->record = record;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
@@ -23,7 +24,6 @@
 #include "records/tunnel/tunnel_network.h"
 #include "simulator/sim_built_record.h"
 #include "simulator/sim_delay.h"
-#include "simulator/sim_messages.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_reservoir.h"
@@ -138,7 +138,7 @@ int missing_reservoir(SimulatorState* state, const tarq_river& river, int messag
 }
 
 void warn(SimulatorState* state, const std::string& text) {
-  TARQ_mess_print_mess(state->owner, kSimDiagnosis, text.c_str());
+  TARQ_mess_print_mess(state->owner, kMessageDiagnosisWarningText, text.c_str());
 }
 
 // Chooses how the river's release is found and samples its tables; returns
@@ -155,7 +155,7 @@ int describe_flow(SimulatorState* state, SimRiver& sim, std::int32_t s) {
     return 0;
   }
   if (river.gate_opening_schedule && (up_head || bed)) {
-    if (up == nullptr) return missing_reservoir(state, river, kSimNoInput);
+    if (up == nullptr) return missing_reservoir(state, river, kMessageNoInputForSimulation);
     sim.gate_opening = per_substep(state, river.gate_opening_schedule, s);
     if (!up_head) {
       sim.flow_kind = SimRiverFlow::kGateWeir;
@@ -163,7 +163,7 @@ int describe_flow(SimulatorState* state, SimRiver& sim, std::int32_t s) {
     }
     // Without an opening curve the gate has no range of openings to sample.
     if (!river.gate_opening_curve || river.gate_opening_curve->empty()) {
-      return TARQ_mess_print_mess(state->owner, kSimRequiredForSimulation, "gate_opening_curve", "river",
+      return TARQ_mess_print_mess(state->owner, kMessageRequiredForSimulation, "gate_opening_curve", "river",
                                   river.name.c_str());
     }
     const double first = river.gate_opening_curve->x().front();
@@ -177,8 +177,8 @@ int describe_flow(SimulatorState* state, SimRiver& sim, std::int32_t s) {
   }
   const bool delta_up = has_curves(river.delta_head_ref_up_flow_curve);
   if (delta_up || has_curves(river.delta_head_ref_down_flow_curve)) {
-    if (up == nullptr) return missing_reservoir(state, river, kSimNoInput);
-    if (down == nullptr) return missing_reservoir(state, river, kSimNoOutput);
+    if (up == nullptr) return missing_reservoir(state, river, kMessageNoInputForSimulation);
+    if (down == nullptr) return missing_reservoir(state, river, kMessageNoOutputForSimulation);
     const tarq_reservoir& reference = delta_up ? *up : *down;
     const double row_low = reservoir_lrl(reference);
     const double row_high = reservoir_max_level(reference);
@@ -192,7 +192,7 @@ int describe_flow(SimulatorState* state, SimRiver& sim, std::int32_t s) {
     return 0;
   }
   if (up_head) {
-    if (up == nullptr) return missing_reservoir(state, river, kSimNoInput);
+    if (up == nullptr) return missing_reservoir(state, river, kMessageNoInputForSimulation);
     int status = 0;
     if (river.up_head_flow_curve->size() >= 2) {
       warn(state, fmt::format("River {:s} has an up_head_flow_curve with more than one curve, but no "
@@ -206,7 +206,7 @@ int describe_flow(SimulatorState* state, SimRiver& sim, std::int32_t s) {
     return status;
   }
   if (bed) {
-    if (up == nullptr) return missing_reservoir(state, river, kSimNoInput);
+    if (up == nullptr) return missing_reservoir(state, river, kMessageNoInputForSimulation);
     sim.flow_kind = SimRiverFlow::kWeir;
     return 0;
   }

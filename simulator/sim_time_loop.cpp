@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "simulator/sim_delay.h"
 #include "simulator/sim_gates.h"
-#include "simulator/sim_messages.h"
 #include "simulator/sim_plant.h"
 #include "simulator/sim_plant_build.h"
 #include "simulator/sim_plant_records.h"
@@ -26,7 +26,7 @@ int warn(const SimulatorState& state, const std::string& what, std::int32_t coun
          const char* consequence) {
   const std::string text = fmt::format("{:s} {:d} times from time {:s}. {:s}", what, count,
                                        TARQ_sim_step_time_text(state, first_step), consequence);
-  return TARQ_mess_print_mess(state.owner, kSimWarning, text.c_str());
+  return TARQ_mess_print_mess(state.owner, kMessageWarningText, text.c_str());
 }
 
 // After the loop: every plant whose production iteration did not settle,

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/size_index.h"
 #include "core/tarq_sys.h"
@@ -27,7 +28,6 @@
 #include "records/reservoir/reservoir.h"
 #include "records/tunnel/tunnel.h"
 #include "records/tunnel/tunnel_network.h"
-#include "simulator/sim_messages.h"
 #include "simulator/sim_plant_build.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
@@ -257,7 +257,7 @@ int TARQ_sim_build_tunnel_network(SimulatorState* state, TunnelNetwork& network,
           "Tunnel {:s} has a gate_opening_curve, but no gate_opening_schedule has been set. Tunnel is assumed to be "
           "open in simulation.",
           tunnel->name);
-      status = TARQ_worst_status(status, TARQ_mess_print_mess(&system, kSimDiagnosis, text.c_str()));
+      status = TARQ_worst_status(status, TARQ_mess_print_mess(&system, kMessageDiagnosisWarningText, text.c_str()));
     }
   }
   for (const std::string& node : network.node_names) {

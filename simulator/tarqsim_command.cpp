@@ -9,6 +9,7 @@
 #include "commands/command_actions.h"
 #include "commands/command_number_word.h"
 #include "commands/command_record.h"
+#include "core/messages/message_numbers.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/simulator_state.h"
 #include "core/messages/messages.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int32_t kStartTarqsim = 1085;
 constexpr int32_t kOptionInflow = 267;
-constexpr int kRefused = 4;  // the status of a command that ran nothing
 
 // The options that choose the series driving the units, in the order they
 // are tested, with the simulation mode each selects.
@@ -52,7 +52,7 @@ int start_tarqsim(CommandCall& call) {
         call, word,
         {.conversion = ValueConversion::kInteger, .floor = ValueFloor::kAboveZero,
          .outcome = "the simulation does not start", .fails_command = true});
-    if (!resolution) return kRefused;
+    if (!resolution) return kMessageKindDiagnosisError;  // the command ran nothing
     state.output_resolution = static_cast<int>(*resolution);
   }
   if (system->lib_system != nullptr) TARQ_check_required_attributes(system->lib_system);

@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
@@ -29,13 +30,6 @@
 #include "testing/waterways/tunnel_checks.h"
 
 namespace {
-
-constexpr int kNoModel = 1413;
-constexpr int kMissingEntry = 3402;
-constexpr int kWrongKind = 3403;
-constexpr int kObjectSummary = 3205;
-constexpr int kInvalidRestrictionPeriod = 3288;
-constexpr int kErrorText = 3535;
 
 using ObjectChecks = int (*)(tarq_sys* system, ObjectRecord* record, int s, int& errors, int& warnings);
 
@@ -106,12 +100,12 @@ bool check_position(TestState& test, const CheckedTable& table, int j, int n) {
   const char* name = kind_name(table.kind);
   if (entry == nullptr) {
     ++test.errors;
-    test.fold(TARQ_mess_print_mess(test.system, kMissingEntry, name, j, n));
+    test.fold(TARQ_mess_print_mess(test.system, kMessageObjectNotRead, name, j, n));
     return true;
   }
   if (entry->kind != table.kind) {
     ++test.errors;
-    test.fold(TARQ_mess_print_mess(test.system, kWrongKind, name, j, entry->name, kind_name(entry->kind)));
+    test.fold(TARQ_mess_print_mess(test.system, kMessageWrongTypeCode, name, j, entry->name, kind_name(entry->kind)));
     return true;
   }
   int e = 0;
@@ -125,7 +119,7 @@ bool check_position(TestState& test, const CheckedTable& table, int j, int n) {
     return false;
   }
   if (!table.counts_always) test.add(e, w);
-  TARQ_mess_print_mess(test.system, kObjectSummary, name, entry->name, e, w);
+  TARQ_mess_print_mess(test.system, kMessageObjectCheckSummary, name, entry->name, e, w);
   test.fold(r);
   return true;
 }
@@ -157,12 +151,12 @@ bool drop_invalid_period(TestState& test, MultiObjectRestriction* item) {
     const int fault = TARQ_multi_object_interval_check(test.system, item, n);
     if (fault == 0) continue;
     const auto [start, end] = interval_texts(test.system, *item, n);
-    test.fold(TARQ_mess_print_mess(test.system, kInvalidRestrictionPeriod, item->name.c_str(), item->index + 1,
+    test.fold(TARQ_mess_print_mess(test.system, kMessageMultiObjectInvalidPeriod, item->name.c_str(), item->index + 1,
                                    start.c_str(), end.c_str()));
     const std::string text = fmt::format(
         "Multi object restriction {:s}: the interval {:s} to {:s} {:s}; the restriction is refused.", item->name,
         start, end, fault < 0 ? "is shorter than one time unit or reversed" : "does not start and end on steps of the run");
-    test.fold(TARQ_mess_print_mess(test.system, kErrorText, text.c_str()));
+    test.fold(TARQ_mess_print_mess(test.system, kMessageDiagnosisErrorText, text.c_str()));
     ++test.errors;
     TARQ_multi_object_list_remove(test.system, item);
     return true;
@@ -240,7 +234,7 @@ int finish_first_scenario(TestState& test) {
 }  // namespace
 
 int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings) {
-  if (system->object_tables.reservoirs.slots.empty()) return TARQ_mess_set_mess(system, kNoModel);
+  if (system->object_tables.reservoirs.slots.empty()) return TARQ_mess_set_mess(system, kMessageCheckWithoutModel);
   prepare(system, s);
   errors = warnings = 0;
   TestState test{system, s, errors, warnings};

@@ -3,6 +3,7 @@
 // command layer cannot include model testing, so the action is registered
 // with it while the library loads.
 #include "commands/command_actions.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "testing/model_test.h"
@@ -10,9 +11,6 @@
 namespace {
 
 constexpr int32_t kTestCase = 1033;
-constexpr int kWarningsFound = 1206;
-constexpr int kErrorsFound = 1418;
-constexpr int kWarningPrintKind = 2;
 
 int test_case(CommandCall& call) {
   tarq_sys* system = call.system;
@@ -27,10 +25,11 @@ int test_case(CommandCall& call) {
     warnings += w;
   }
   if (combined == 2) {
-    TARQ_mess_set_mess(system, kWarningsFound, warnings);
-    return TARQ_worst_status(combined, TARQ_set_sever_code(system, kWarningPrintKind));
+    TARQ_mess_set_mess(system, kMessageModelTestingWarnings, warnings);
+    return TARQ_worst_status(combined, TARQ_set_sever_code(system, kMessageKindDiagnosisWarning));
   }
-  if (combined == 4) return TARQ_worst_status(combined, TARQ_mess_set_mess(system, kErrorsFound, errors, warnings));
+  if (combined == 4)
+    return TARQ_worst_status(combined, TARQ_mess_set_mess(system, kMessageModelTestingErrors, errors, warnings));
   return combined;
 }
 

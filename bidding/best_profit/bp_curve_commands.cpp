@@ -29,7 +29,6 @@ namespace {
 constexpr int32_t kPrintMcCurves = 1060;
 constexpr int32_t kPrintBpCurves = 1109;
 constexpr int32_t kCreateBpCurves = 1155;
-constexpr int kFutureDeprecation = 1240;
 
 // Option codes of the command table.
 constexpr int32_t kDischargeOption = 109;
@@ -179,7 +178,7 @@ int print_bp_curves(CommandCall& call) {
   const int created_mode = system->settings->bp_mode;
   const bool created_before = system->bp_curves_created;
   if (!system->bp_curves_created) {
-    TARQ_mess_print_mess(system, kFutureDeprecation,
+    TARQ_mess_print_mess(system, kMessageFutureDeprecation,
                          "The command create bp_curves must be called to create the BP curves before they are "
                          "printed in the future");
   }

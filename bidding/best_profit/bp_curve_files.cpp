@@ -16,6 +16,7 @@
 #include "bidding/best_profit/bp_curve_storing.h"
 #include "bidding/best_profit/bp_plant_records.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr int kSkipping = 3331;
 constexpr const char* kCommand = "print bp_curves";
 // Marginal costs at or above this mark points that are not written.
 constexpr double kNoPointFrom = 1e20;
@@ -93,7 +93,7 @@ std::string file_name(tarq_sys* system, const char* prefix, const ObjectRecord* 
   if (bid_file_name_is_safe(record->name)) {
     return TARQ_scenario_file_name(system, fmt::format("{:s}{:s}.xml", prefix, record->name), s);
   }
-  TARQ_mess_print_mess(system, kSkipping, kCommand,
+  TARQ_mess_print_mess(system, kMessageSkippingCommand, kCommand,
                        fmt::format("the plant name {:s} cannot be part of a file name", record->name).c_str());
   return {};
 }

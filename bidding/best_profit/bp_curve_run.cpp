@@ -12,6 +12,7 @@
 #include "bidding/best_profit/bp_plant_model.h"
 #include "bidding/best_profit/bp_plant_records.h"
 #include "bidding/best_profit/bp_work_records.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kMessageNoRunningPoint = 3535;
 constexpr int kUnitMinute = 3;
 constexpr int kUnitSecond = 2;
 
@@ -76,7 +76,7 @@ void handle_step(tarq_sys* system, ObjectRecord* record, int t, int s, int min_p
 }
 
 void report(tarq_sys* system, const std::string& text) {
-  TARQ_mess_print_mess(system, kMessageNoRunningPoint, text.c_str());
+  TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str());
 }
 
 }  // namespace

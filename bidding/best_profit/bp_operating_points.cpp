@@ -19,6 +19,7 @@
 #include "bidding/best_profit/bp_plant_model.h"
 #include "bidding/best_profit/bp_work_records.h"
 #include "bidding/best_profit/ref_prod_schedules.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -37,7 +38,6 @@ namespace {
 
 using Vector = std::vector<double>;
 
-constexpr int kMessageNoDischarge = 1256;
 constexpr double kMatchLimit = 0.001;
 constexpr double kHoursToMm3 = 0.0036;  // m3/s over one hour, in Mm3
 constexpr double kIntervalSlack = 1e-6;
@@ -133,7 +133,7 @@ void warn_no_discharge(const BpPlantAt& at, double head) {
       "Unable to calculate generator discharge for plant {:s} at time {:d} and gross head {:f} m. Check if any "
       "generator production is out of bounds. Further warnings are suppressed.",
       ISO8859_1toUTF8(at.plant_record->name), at.t, head);
-  TARQ_mess_print_mess(system, kMessageNoDischarge, text.c_str());
+  TARQ_mess_print_mess(system, kMessageRuledWarningText, text.c_str());
 }
 
 // The water value per Mm3 the points are costed at.

@@ -14,6 +14,7 @@
 #include <fmt/printf.h>
 
 #include "bidding/best_profit/bp_combination_steps.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kMessageInvalidCurvePoint = 1235;
 constexpr double kInfinitePrice = 1e20;
 constexpr double kSumTolerance = 0.1;
 constexpr double kLossTolerance = -1.0;

@@ -18,6 +18,7 @@
 #include "bidding/bid_matrix/sparse_bid_matrix.h"
 #include "bidding/bp_tolerances.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int kBidMatrixDiagnosisWarning = 3336;
 // A market takes no fewer price columns than the lowest, the highest and one
 // between them.
 constexpr int kLeastColumns = 3;
@@ -199,7 +199,7 @@ void bp_reduce_price_columns(tarq_sys* system, int start, int end, bool interpol
   if (columns < kLeastColumns) {
     const std::string text = fmt::format(
         "Unable to reduce the number of bid matrix price columns below 3, {:d} was specified.", columns);
-    TARQ_mess_print_mess(system, kBidMatrixDiagnosisWarning, text.c_str());
+    TARQ_mess_print_mess(system, kMessageDiagnosisWarningText, text.c_str());
     columns = kLeastColumns;
   }
   if (system->time_resolution == nullptr) return;

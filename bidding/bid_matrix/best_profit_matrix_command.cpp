@@ -10,6 +10,7 @@
 #include "commands/command_record.h"
 #include "commands/command_refusal.h"
 #include "commands/option_codes.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -19,7 +20,6 @@ namespace {
 namespace O = option_code;
 
 constexpr int32_t kPrintBpBidMatrix = 1146;
-constexpr int kCurvesMissing = 3542;
 
 constexpr BpRangeTexts kBidMatrixTexts{"Start time for BP bid matrix creation is negative: {:d}",
                                        "End time {:d} for BP bid matrix creation is lower than start time {:d}"};
@@ -27,7 +27,7 @@ constexpr BpRangeTexts kBidMatrixTexts{"Start time for BP bid matrix creation is
 int print_bp_bid_matrix(CommandCall& call) {
   tarq_sys* system = call.system;
   if (!system->bp_curves_created) {
-    TARQ_mess_print_mess(system, kCurvesMissing);
+    TARQ_mess_print_mess(system, kMessageBestProfitCurvesMissing);
     return TARQ_cmd_refuse_options(call);
   }
   const std::optional<BpHourRange> hours = bp_read_hour_range(call, kBidMatrixTexts);

@@ -13,6 +13,7 @@
 
 #include "bidding/bid_matrix/bid_column_chain.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_core_exception.h"
@@ -30,8 +31,6 @@ namespace {
 constexpr double kPriceTolerance = 1e-6;
 constexpr int kPriceUnit = 128;   // NOK/MWh
 constexpr int kVolumeUnit = 106;  // MWh
-constexpr int kFileLocked = 3460;
-constexpr int kPrintedText = 1086;  // "%s", information
 
 BidPoint& at(std::vector<BidPoint>& row, int k) { return row[static_cast<std::size_t>(k)]; }
 const BidPoint& at(const std::vector<BidPoint>& row, int k) { return row[static_cast<std::size_t>(k)]; }
@@ -156,13 +155,13 @@ std::unique_ptr<tarq_bid_group> first_group_copy(tarq_sys* system) {
 // to know which files to send.
 int write_text(tarq_sys* system, const std::string& path, const std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) return TARQ_mess_print_mess(system, kFileLocked, path.c_str());
+  if (file == nullptr) return TARQ_mess_print_mess(system, kMessageFileLocked, path.c_str());
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) return TARQ_mess_print_mess(system, kFileLocked, path.c_str());
+  if (std::fclose(file) != 0 || !written) return TARQ_mess_print_mess(system, kMessageFileLocked, path.c_str());
   std::error_code unknown;
   const std::filesystem::path where = std::filesystem::absolute(path, unknown);
   const std::string line = fmt::format("Bid matrix written to {:s}", unknown ? path : where.string());
-  TARQ_mess_print_mess(system, kPrintedText, line.c_str());
+  TARQ_mess_print_mess(system, kMessageInformationText, line.c_str());
   return 0;
 }
 
@@ -236,7 +235,7 @@ std::optional<BidRows> bid_plant_matrix(tarq_sys* system, const tarq_plant& plan
         ++k;
       }
       if (k == static_cast<int>(prices.size())) {
-        TARQ_mess_print_mess(system, 3330, p, s, t);
+        TARQ_mess_print_mess(system, kMessageBidPriceNotFound, p, s, t);
         return std::nullopt;
       }
       if (at(row, k).active != 0) continue;
@@ -321,7 +320,7 @@ int write_plant_bid_matrices(tarq_sys* system, int requested) {
   int status = 0;
   for (const tarq_plant& plant : plants_of(system)) {
     if (!bid_file_name_is_safe(plant.name)) {
-      TARQ_mess_print_mess(system, 3331, "print bid_matrix",
+      TARQ_mess_print_mess(system, kMessageSkippingCommand, "print bid_matrix",
                            fmt::format("the plant name {:s} cannot be part of a file name", plant.name).c_str());
       continue;
     }

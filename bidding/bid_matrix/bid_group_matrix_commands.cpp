@@ -16,6 +16,7 @@
 #include "commands/command_record.h"
 #include "commands/option_codes.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "records/market/bid_group.h"
@@ -26,12 +27,11 @@ namespace O = option_code;
 
 constexpr int32_t kPrintBidMatrix = 1106;
 constexpr int32_t kInterpolateBidMatrix = 1107;
-constexpr int kSkipping = 3331;
 constexpr int kDefaultColumns = 64;
 constexpr std::size_t kMaxPrices = 1024;
 
 int skip(tarq_sys* system, const char* command, const std::string& reason) {
-  TARQ_mess_print_mess(system, kSkipping, command, reason.c_str());
+  TARQ_mess_print_mess(system, kMessageSkippingCommand, command, reason.c_str());
   return 0;
 }
 

@@ -1,15 +1,18 @@
 // The message writer and the channel, log-file and XML-log operations.
 #include "core/messages/message_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string>
 
 #include <fmt/core.h>
 
 #include "core/messages/message_callbacks.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/message_system_access.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
@@ -19,11 +22,6 @@
 using namespace tarq_messages;
 
 namespace {
-
-constexpr int kLogOpenFailedMessage = 3267;
-constexpr int kVersionMessage = 1032;
-constexpr int kTimeMessage = 1047;
-constexpr int kFirstErrorKind = 4;  // 4 diagnosis error, 5 error
 
 std::FILE*& slot_file(tarq_sys* sys, int slot) { return output_channels(sys).slots[static_cast<std::size_t>(slot)]; }
 
@@ -74,11 +72,11 @@ void open_log_on_first_use(tarq_sys* sys) {
 // standard error once instead of reporting itself again; returns whether the
 // report was handed to message 1427.
 bool report_empty_channel(tarq_sys* sys, const std::string& text, int number) {
-  if (number == kInvalidCodeMessage) {
+  if (number == kMessageInvalidMessageCode) {
     if (!sys->silent_console) write_channel(stderr, TARQ_mess_kind_prefix(sys, number) + text);
     return false;
   }
-  TARQ_mess_print_mess(sys, kInvalidCodeMessage, "TARQ_mess_print_mess", number);
+  TARQ_mess_print_mess(sys, kMessageInvalidMessageCode, "TARQ_mess_print_mess", number);
   return true;
 }
 
@@ -202,8 +200,8 @@ int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const Mess
   }
   // Errors reach the screen whatever channel or log took them: a run that
   // fails must say why where its user looks.
-  if (kind >= kFirstErrorKind) ++message_state(sys).errors_printed;
-  if (kind >= kFirstErrorKind && !on_console && !sys->silent_console) {
+  if (kind >= kMessageKindDiagnosisError) ++message_state(sys).errors_printed;
+  if (kind >= kMessageKindDiagnosisError && !on_console && !sys->silent_console) {
     write_channel(stderr, kind_prefix(sys, type, number, kind) + line);
   }
   run_callbacks(sys, text, number, slot);
@@ -219,7 +217,7 @@ void TARQ_mess_open_log(tarq_sys* sys, std::string_view name) {
   if (opened == nullptr) {
     const std::string reason = std::strerror(errno);
     if (log_file(sys) != nullptr) {
-      TARQ_mess_print_mess(sys, kLogOpenFailedMessage, path.c_str(), reason.c_str());
+      TARQ_mess_print_mess(sys, kMessageLogOpenFailed, path.c_str(), reason.c_str());
       return;
     }
     throw TarqCoreException("Unable to open log file '{:s}' with error: {:s}", ISO8859_1toUTF8(path), reason);
@@ -245,12 +243,12 @@ void TARQ_mess_log_header(tarq_sys* sys) {
   // messages pass through the writer and must not print a header again.
   channels.version_header_written = 1;
   channels.time_header_written = 1;
-  if (print_version) TARQ_mess_print_mess(sys, kVersionMessage, tarq_version::summary().c_str());
+  if (print_version) TARQ_mess_print_mess(sys, kMessageVersionSummary, tarq_version::summary().c_str());
   if (print_time) {
     const std::time_t now = std::time(nullptr);
     char buffer[64] = {};
     const char* formatted = ctime_r(&now, buffer);
-    TARQ_mess_print_mess(sys, kTimeMessage, formatted != nullptr ? formatted : "");
+    TARQ_mess_print_mess(sys, kMessageCurrentTime, formatted != nullptr ? formatted : "");
   }
 }
 
@@ -313,8 +311,20 @@ int TARQ_xml_log_flag(const tarq_sys* sys) {
 }
 
 bool TARQ_mess_is_value_message(int number) {
-  return (number >= 1033 && number <= 1040) || number == 1052 || number == 1066 || number == 1067 ||
-         number == 1069 || number == 1077;
+  static constexpr int kValueMessages[] = {kMessageObjectiveWithoutPenalties,
+                                           kMessageObjectiveWithPenalties,
+                                           kMessageSumBuySaleCost,
+                                           kMessageSumStartupCosts,
+                                           kMessageEndReservoirValue,
+                                           kMessageSumPenalties,
+                                           kMessageSumMinorPenalties,
+                                           kMessageSumMajorPenalties,
+                                           kMessageSumContractCosts,
+                                           kMessageSumFeedingFee,
+                                           kMessageSumReserveBuySaleCost,
+                                           kMessageSumUnaccountedStartupCosts,
+                                           kMessageChangeInEndReservoirValue};
+  return std::ranges::find(kValueMessages, number) != std::end(kValueMessages);
 }
 
 int TARQ_mess_value_text(std::string_view format, std::string_view text, std::string& result) {

@@ -16,9 +16,6 @@
 
 namespace tarq_messages {
 
-// The message that reports a message number the catalogue lacks.
-inline constexpr int kInvalidCodeMessage = 1427;
-
 inline const MessageTypeList* message_list(const tarq_sys* sys) {
   return sys == nullptr ? nullptr : sys->message_types;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/message_output.h"
 #include "core/messages/message_system_access.h"
 #include "core/tarq_core_exception.h"
@@ -16,10 +17,6 @@
 using namespace tarq_messages;
 
 namespace {
-
-constexpr int kInvalidSeverityMessage = 1400;
-constexpr int kInformalPendingMessage = 3401;
-constexpr int kErrorKind = 5;
 
 // Formats `format` with the arguments. The length is measured first, so a
 // text over the limit throws before anything is written anywhere.
@@ -46,13 +43,13 @@ const char* format_of(const MessageTypeDescriptor& type) { return type.format.da
 // routine. Should 1427 itself be missing, the report goes straight to
 // standard error so that it can never call itself again.
 int report_unknown_number(tarq_sys* sys, const char* routine, int number) {
-  if (number == kInvalidCodeMessage || TARQ_mess_find_type(sys, kInvalidCodeMessage) == nullptr) {
+  if (number == kMessageInvalidMessageCode || TARQ_mess_find_type(sys, kMessageInvalidMessageCode) == nullptr) {
     std::fflush(stdout);  // in order with the messages before it in a capture of both streams
     std::fprintf(stderr, "Internal error.Invalid message code.\nMessage routine %s got message code %d.\n",
                  routine, number);
-    return kErrorKind;
+    return kMessageKindError;
   }
-  return TARQ_mess_print_mess(sys, kInvalidCodeMessage, routine, number);
+  return TARQ_mess_print_mess(sys, kMessageInvalidMessageCode, routine, number);
 }
 
 void store_pending_text(MessageState& state, std::string_view text) {
@@ -81,8 +78,8 @@ bool print_pending_if_waiting(tarq_sys* sys) {
 }  // namespace
 
 int TARQ_report_invalid_index(tarq_sys* sys, const char* routine, int value) {
-  TARQ_mess_print_mess(sys, kInvalidSeverityMessage, routine, value, kMessageKindCount);
-  return TARQ_mess_set_mess(sys, kInvalidSeverityMessage, routine, value, kMessageKindCount);
+  TARQ_mess_print_mess(sys, kMessageInvalidSeverity, routine, value, kMessageKindCount);
+  return TARQ_mess_set_mess(sys, kMessageInvalidSeverity, routine, value, kMessageKindCount);
 }
 
 MessageTypeDescriptor* TARQ_mess_find_type(const tarq_sys* sys, int number) {
@@ -143,13 +140,13 @@ int TARQ_mess_vset_mess(tarq_sys* sys, int number, std::va_list args) {
   const MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
   if (type == nullptr) {
     const int printed = report_unknown_number(sys, "TARQ_mess_set_mess", number);
-    if (TARQ_mess_find_type(sys, kInvalidCodeMessage) == nullptr) return printed;
-    return TARQ_mess_set_mess(sys, kInvalidCodeMessage, "TARQ_mess_set_mess", number);
+    if (TARQ_mess_find_type(sys, kMessageInvalidMessageCode) == nullptr) return printed;
+    return TARQ_mess_set_mess(sys, kMessageInvalidMessageCode, "TARQ_mess_set_mess", number);
   }
   if (type->kind == 0) {
     const std::string format(type->format);
-    TARQ_mess_print_mess(sys, kInformalPendingMessage, format.c_str(), 0, number);
-    return kErrorKind;
+    TARQ_mess_print_mess(sys, kMessageInformalPendingMessage, format.c_str(), 0, number);
+    return kMessageKindError;
   }
   MessageState& state = message_state(sys);
   if (state.pending_number != 0) return type->kind;

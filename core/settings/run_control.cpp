@@ -1,17 +1,14 @@
 #include "core/settings/run_control.h"
 
+#include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
-
-namespace {
-constexpr int kStatusError = 5;
-}  // namespace
 
 int TARQ_run_save_case_next(tarq_sys* sys,
                             const std::function<int(tarq_sys* sys, const std::string& file_name)>& write_model) {
   tarq_global_settings& settings = *sys->settings;
   if (settings.save_case_next_flag != 1) return 0;
   const int status = write_model(sys, settings.save_case_next_name);
-  if (status == kStatusError) return status;
+  if (status == kMessageKindError) return status;
   settings.save_case_next_flag = 0;
   settings.save_case_next_name.clear();
   return status;

@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
@@ -180,7 +181,7 @@ bool fixed_unit_for_axis(tarq_sys* system, int unit, const char* what) {
   if (is_fixed_time_unit(unit)) return true;
   const std::string text = fmt::format(
       "{:s}: the time unit {:d} is not one of second, minute, hour, day or week; no time axis is built", what, unit);
-  TARQ_mess_print_mess(system, 3539, text.c_str());
+  TARQ_mess_print_mess(system, kMessageValueErrorText, text.c_str());
   return false;
 }
 
@@ -188,7 +189,7 @@ bool usable_for_axis(tarq_sys* system, const std::vector<ChangePoint>& points, c
   if (points.empty()) {
     const std::string text =
         fmt::format("{:s}: no step length is given at or before the start of the period; no time axis is built", what);
-    TARQ_mess_print_mess(system, 3539, text.c_str());
+    TARQ_mess_print_mess(system, kMessageValueErrorText, text.c_str());
     return false;
   }
   const int bad = time_axis_detail::first_unusable_length(points);
@@ -196,7 +197,7 @@ bool usable_for_axis(tarq_sys* system, const std::vector<ChangePoint>& points, c
     const std::string text = fmt::format(
         "{:s}: the step length {:g} from offset {:d} is not between 1 and 2147483647 time units; no time axis is built",
         what, points[static_cast<std::size_t>(bad)].length, points[static_cast<std::size_t>(bad)].position);
-    TARQ_mess_print_mess(system, 3539, text.c_str());
+    TARQ_mess_print_mess(system, kMessageValueErrorText, text.c_str());
     return false;
   }
   return true;
@@ -214,7 +215,7 @@ bool within_step_limit(tarq_sys* system, const std::vector<ChangePoint>& points,
       "{:s}: from {:.40s} to {:.40s} the time axis would have {:d} steps, more than the {:d} allowed; no time axis "
       "is built",
       what, start, end, count, limit);
-  TARQ_mess_print_mess(system, 3539, text.c_str());
+  TARQ_mess_print_mess(system, kMessageValueErrorText, text.c_str());
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
@@ -388,8 +389,8 @@ void TARQ_series_from_periods(std::unique_ptr<TimeSeries>& slot, tarq_sys* model
       const int32_t end = table.end_offsets[i];
       const int32_t next_start = table.start_offsets[i + 1];
       if (next_start < end) {
-        TARQ_mess_print_mess(model, 3437, "TT", TARQ_keyword_text(0, 3), i + 1, static_cast<double>(end),
-                             static_cast<double>(next_start));
+        TARQ_mess_print_mess(model, kMessageTimeNotIncreasing, "TT", TARQ_keyword_text(0, 3), i + 1,
+                             static_cast<double>(end), static_cast<double>(next_start));
         if (error_count != nullptr) ++*error_count;
       }
       if (end < next_start && table.values[i] != kValueNotGiven) add(end, kValueNotGiven);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/keywords.h"
 #include "core/values/time_series.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kWrongXyUnits = 3435;
-constexpr int kWrongXuUnit = 3459;
 // The least change of slope that breaks a curve's shape.
 constexpr double kShapeTolerance = 1e-4;
 
@@ -55,7 +54,7 @@ std::string TARQ_xu_unit_list_text(int value_type) {
 int TARQ_report_wrong_xy_units(tarq_sys* sys, const char* object_type, const char* object_name, int curve_kind,
                                int x_unit, int y_unit) {
   const auto [valid_x, valid_y] = TARQ_xy_unit_list_texts(curve_kind);
-  return TARQ_mess_print_mess(sys, kWrongXyUnits, object_type, object_name,
+  return TARQ_mess_print_mess(sys, kMessageWrongXyUnits, object_type, object_name,
                               TARQ_keyword_text(curve_kind, KEYWORD_FUNCTION_TYPES),
                               TARQ_keyword_text(x_unit, KEYWORD_UNITS), TARQ_keyword_text(y_unit, KEYWORD_UNITS),
                               valid_x.c_str(), valid_y.c_str());
@@ -64,7 +63,7 @@ int TARQ_report_wrong_xy_units(tarq_sys* sys, const char* object_type, const cha
 int TARQ_report_wrong_xu_unit(tarq_sys* sys, const char* object_type, const char* object_name, int value_type,
                               int unit) {
   const std::string valid = TARQ_xu_unit_list_text(value_type);
-  return TARQ_mess_print_mess(sys, kWrongXuUnit, object_type, object_name,
+  return TARQ_mess_print_mess(sys, kMessageWrongXuUnit, object_type, object_name,
                               TARQ_keyword_text(value_type, KEYWORD_CORRECTION_KINDS),
                               TARQ_keyword_text(unit, KEYWORD_UNITS), valid.c_str());
 }

@@ -1,4 +1,5 @@
 // The exported entry points of the YAML model writer and the document frame.
+#include "core/messages/message_numbers.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_emitter.h"
 
@@ -20,7 +21,6 @@ namespace TarqYaml {
 
 namespace {
 
-constexpr int kFileLockedMessage = 3460;  // "File %s is locked for read and write file access.\n"
 // A message holds at most 999 characters: a longer file name is cited by its
 // beginning, so that the report itself cannot fail.
 constexpr size_t kCitedNameMax = 900;
@@ -117,7 +117,7 @@ int WriteYamlFile(tarq_lib_system* handle, const char* file_name, const EmitFlag
     written = file.is_open() && file.close();
   }
   if (*written) return 0;
-  return TARQ_mess_print_mess(handle->core.get(), kFileLockedMessage, cited_name(file_name).c_str());
+  return TARQ_mess_print_mess(handle->core.get(), kMessageFileLocked, cited_name(file_name).c_str());
 }
 
 void EmitToFile(tarq_lib_system* handle, const char* file_name, bool input_only, bool output_only, bool compress_txy,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/lp_catalogue.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/solver_records.h"
 #include "core/tarq_sys.h"
@@ -162,7 +163,8 @@ bool list_conflict_entries(tarq_sys* system, bool is_var, const std::vector<int>
     const std::string name = system->lp_catalogue.name(is_var, number);
     std::string short_name;
     const std::string description = lp_describe_entry(system, nullptr, short_name, number + 1, name);
-    TARQ_mess_print_mess(system, is_var ? 1072 : 1071, name.c_str(), description.c_str());
+    TARQ_mess_print_mess(system, is_var ? kMessageConflictVariable : kMessageConflictRow, name.c_str(),
+                         description.c_str());
   }
   return true;
 }
@@ -208,9 +210,10 @@ void TARQ_report_infeasibility(tarq_sys* system) {
   const int rows = std::max(holder.conflict_row_count, 0);
   const int columns = std::max(holder.conflict_column_count, 0);
   if (rows + columns == 0) return;
-  TARQ_mess_print_mess(system, 1070, rows, columns);
-  if (rows > kConflictListLimit) TARQ_mess_print_mess(system, 1073, kConflictListLimit, "rows");
-  if (columns > kConflictListLimit) TARQ_mess_print_mess(system, 1073, kConflictListLimit, "variables");
+  TARQ_mess_print_mess(system, kMessageInfeasibilityAnalyzed, rows, columns);
+  if (rows > kConflictListLimit) TARQ_mess_print_mess(system, kMessageOnlyFirstPrinted, kConflictListLimit, "rows");
+  if (columns > kConflictListLimit)
+    TARQ_mess_print_mess(system, kMessageOnlyFirstPrinted, kConflictListLimit, "variables");
   if (!list_conflict_entries(system, false, holder.conflict_rows, rows)) return;
   list_conflict_entries(system, true, holder.conflict_columns, columns);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 
@@ -127,7 +128,7 @@ bool TARQ_try_load_solver_interface(tarq_sys* sys) {
 }
 
 int TARQ_load_solver_interface(tarq_sys* sys) {
-  if (!TARQ_try_load_solver_interface(sys)) return TARQ_mess_print_mess(sys, 3510);
+  if (!TARQ_try_load_solver_interface(sys)) return TARQ_mess_print_mess(sys, kMessageSolverInterfaceNotFound);
   sys->call_solver = reinterpret_cast<TarqCallSolverFn>(dlsym(sys->solver_library, "TARQ_call_cplex"));
   sys->close_solver = reinterpret_cast<TarqCloseSolverFn>(dlsym(sys->solver_library, "TARQ_close_cplex"));
   return 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -35,8 +36,6 @@ constexpr int kWorkHeaderNumber = 10000;
 constexpr double kRunningProduction = 0.001;
 constexpr double kScheduleTolerance = 0.01;
 constexpr double kAutomaticBand = -1.0;
-constexpr int kScheduleMessage = 3543;
-constexpr int kMinimumMessage = 3534;
 
 double result_at(const std::unique_ptr<TimeSeries>& series, int t, int s) {
   return series != nullptr ? series->get_value(t, s) : 0.0;
@@ -190,7 +189,8 @@ bool minimum_rule(tarq_sys* system, const ObjectRecord* record, tarq_plant& plan
   }
   const bool below = *minimum - kScheduleTolerance > result_at(plant.*rule.result, t, s);
   if (!below && !worth_more_than_sale(system, record, t, s, rule.market(system))) return false;
-  if (!commit_for(system, plant, t, s, head, rule.target, *minimum)) report(system, plant, kMinimumMessage, t);
+  if (!commit_for(system, plant, t, s, head, rule.target, *minimum))
+    report(system, plant, kMessageNoUnitsForPlantMinimum, t);
   return true;
 }
 
@@ -215,7 +215,7 @@ void plant_rules(tarq_sys* system, const ObjectRecord* record, tarq_plant& plant
                              *schedule > result_at(plant.production, t, s) + kScheduleTolerance;
   if (schedule_rule && !needle_running) {
     if (!commit_for(system, plant, t, s, head, Target::kProduction, *schedule)) {
-      report(system, plant, kScheduleMessage, t);
+      report(system, plant, kMessageNoUnitsForPlantSchedule, t);
     }
     return;
   }

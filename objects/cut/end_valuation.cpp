@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 
 #include "core/connections/linked_slots.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -196,7 +197,7 @@ double TARQ_end_valuation_penalty(tarq_sys* system, int s) {
         "in the system ({:.2f} currency/Mm3). The penalty cost is set to 10 times the value of this coefficient for "
         "safety.",
         cost, highest);
-    TARQ_mess_print_mess(system, 3336, text.c_str());
+    TARQ_mess_print_mess(system, kMessageDiagnosisWarningText, text.c_str());
   }
   return 10.0 * highest;
 }

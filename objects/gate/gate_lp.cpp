@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -72,11 +73,13 @@ std::string step_text(const tarq_sys& system, int t) {
 void report_fixed_flow_limits(tarq_sys& system, const tarq_gate& gate, double flow, int t, int s) {
   const std::optional<double> max_flow = gate_value(gate.max_flow, gate.max_flow_flag, t, s);
   if (max_flow && !gate_penalty_active(system, gate, kMaximum, t, s) && flow > *max_flow) {
-    TARQ_mess_print_mess(&system, 3257, gate.name.c_str(), step_text(system, t).c_str(), flow, *max_flow);
+    TARQ_mess_print_mess(&system, kMessageGateSettingAboveMaxFlow, gate.name.c_str(), step_text(system, t).c_str(),
+                         flow, *max_flow);
   }
   const std::optional<double> min_flow = gate_value(gate.min_flow, gate.min_flow_flag, t, s);
   if (min_flow && !gate_penalty_active(system, gate, kMinimum, t, s) && flow < *min_flow) {
-    TARQ_mess_print_mess(&system, 3258, gate.name.c_str(), step_text(system, t).c_str(), flow, *min_flow);
+    TARQ_mess_print_mess(&system, kMessageGateSettingBelowMinFlow, gate.name.c_str(), step_text(system, t).c_str(),
+                         flow, *min_flow);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -203,11 +204,11 @@ std::optional<UnitLimits> unit_limits(GeneratorContext& c, const XY& convex, boo
   const double pmax_head = TARQ_generator_max_production_at_head(unit, &c.system, t, s, false, c.head);
   ReportCounters& counters = c.system.report_counters;
   if (pmin_head > yn && yn > y0) {
-    report_conflict_once(c, counters.pq_min_production_3544, 3544, pmin_head, yn);
+    report_conflict_once(c, counters.pq_min_production_3544, kMessageMinProductionAboveCurveMax, pmin_head, yn);
     return std::nullopt;
   }
   if (y0 > pmax_head && yn > y0) {
-    report_conflict_once(c, counters.pq_max_production_3545, 3545, pmax_head, y0);
+    report_conflict_once(c, counters.pq_max_production_3545, kMessageMaxProductionBelowCurveMin, pmax_head, y0);
     return std::nullopt;
   }
   limits = {lower_production_limit(y0, pmin_head), std::min(yn, pmax_head), x0, xn,

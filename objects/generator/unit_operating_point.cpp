@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -83,8 +84,9 @@ double reachable_schedule_discharge(const Evaluation& e, tarq_generator& g, doub
   if (g.schedule_warned == 0) {
     g.schedule_warned = 1;
     const std::string when = format_date(step_time_string(e.system, e.t).c_str(), "%D/%M %2.2h:%2.2m");
-    e.system->run_status = TARQ_worst_status(
-        e.system->run_status, TARQ_mess_print_mess(e.system, 1238, production, g.name.c_str(), when.c_str(), q_max));
+    e.system->run_status =
+        TARQ_worst_status(e.system->run_status, TARQ_mess_print_mess(e.system, kMessageScheduleCannotBeFulfilled,
+                                                                     production, g.name.c_str(), when.c_str(), q_max));
   }
   return q_max;
 }
@@ -281,7 +283,9 @@ UnitPoint TARQ_unit_point(tarq_sys* system, tarq_plant& plant, int32_t t, int32_
     h = pump ? flows.pump_heads[static_cast<size_t>(unit)] : flows.generator_heads[static_cast<size_t>(unit)];
     q = pump ? flows.pump_flows[static_cast<size_t>(unit)] : flows.generator_flows[static_cast<size_t>(unit)];
     if (h < kLowestHead) {
-      if (h < 0.0) TARQ_print_once(system, system->report_counters.negative_head_1249, 1249, plant.name.c_str(), t);
+      if (h < 0.0)
+        TARQ_print_once(system, system->report_counters.negative_head_1249, kMessageNegativeHead, plant.name.c_str(),
+                        t);
       UnitPoint off;
       off.head = h;
       return off;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_core_exception.h"
@@ -46,8 +47,8 @@ void report_conversion_failure(tarq_sys* system, int number, int& counter, const
   int status = TARQ_mess_print_mess(system, number, generator->name.c_str(), head, production, discharge, change,
                                     kChangeTolerance);
   if (stationary) {
-    status = TARQ_worst_status(
-        status, TARQ_mess_print_mess(system, 3336, "P->Q calculation ended up in a stationary point"));
+    status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageDiagnosisWarningText,
+                                                            "P->Q calculation ended up in a stationary point"));
   }
   system->run_status = TARQ_worst_status(system->run_status, status);
 }
@@ -132,8 +133,8 @@ double GeneratorProduction::at(double head, double discharge) {
     p = next;
   }
   const double result = 0.5 * (p + next);
-  report_conversion_failure(system, 3204, system->report_counters.conversion_failures_3204, generator, head, result,
-                            discharge, change, false);
+  report_conversion_failure(system, kMessageDischargeToPowerFailed, system->report_counters.conversion_failures_3204,
+                            generator, head, result, discharge, change, false);
   return result;
 }
 
@@ -188,8 +189,8 @@ double TARQ_generator_discharge_from_production(const tarq_generator* generator,
   const double capped = std::min(std::max(0.0, q), q_max);
   if (!converged && system->report_counters.p_to_q_failed_3203.insert(generator).second) {
     int reports = 0;
-    report_conversion_failure(system, 3203, reports, generator, head, production, capped, last_step,
-                              stationary_points >= 2);
+    report_conversion_failure(system, kMessagePowerToDischargeFailed, reports, generator, head, production, capped,
+                              last_step, stationary_points >= 2);
   }
   return capped;
 }

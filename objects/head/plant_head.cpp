@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_core_exception.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kMessageHeadBelowZero = 1232;
 constexpr double kHeadWhenNegative = 10.0;
 
 // Positions of a junction gate (junction_gate_position).

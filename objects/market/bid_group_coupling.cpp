@@ -6,14 +6,13 @@
 
 #include <fmt/format.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "objects/scenario/scenario_coupling.h"
 #include "records/market/bid_group.h"
 
 namespace {
-
-constexpr int kDiagnosisText = 3336;
 
 bool shared_step(const tarq_sys& system, int t) {
   for (int j = 0; j < static_cast<int>(system.scenarios.size()); ++j) {
@@ -50,5 +49,5 @@ int bid_group_report_shared_steps(tarq_sys* system, const tarq_bid_group& group)
       "steps where its common_scenario is its own number.",
       group.name, steps_text(steps));
   if (!system->report_counters.shared_bid_steps_3336.insert(text).second) return 0;
-  return TARQ_mess_print_mess(system, kDiagnosisText, text.c_str());
+  return TARQ_mess_print_mess(system, kMessageDiagnosisWarningText, text.c_str());
 }

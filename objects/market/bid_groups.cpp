@@ -12,6 +12,7 @@
 
 #include "core/connections/object_tables.h"
 #include "core/connections/relations.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -99,14 +100,14 @@ bool place_results(tarq_sys& system, tarq_bid_group& group, const TARQ_MULTI_MAR
     const double p = sale_price(market, t, s);
     const int k = column_of(group.sorted_prices, p);
     if (k < 0) {
-      TARQ_mess_print_mess(&system, 3330, p, s, t);
+      TARQ_mess_print_mess(&system, kMessageBidPriceNotFound, p, s, t);
       return false;
     }
     const double v = group_bid_volume(group, t, s);
     BidPoint& point = row[static_cast<std::size_t>(k)];
     if (point.active != 0) {
       if (std::fabs(v - point.volume) > kVolumeTolerance) {
-        TARQ_mess_print_mess(&system, 3329, p, t, std::fabs(v - point.volume));
+        TARQ_mess_print_mess(&system, kMessageEqualPriceBidsDiffer, p, t, std::fabs(v - point.volume));
       }
       continue;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -26,8 +27,6 @@
 using namespace multi_object;
 
 namespace {
-
-constexpr int kNotBuiltWarning = 3336;
 
 // The penalty at the place, or nothing: not given, or a value that
 // truncates to -1 or -2 (no penalty).
@@ -70,7 +69,7 @@ void warn_equal_ramping(tarq_sys* sys, const MultiObjectRestriction& item, int& 
   const std::string text = "Multi object restriction of name " + item.name + " (restriction number " +
                            std::to_string(item.index + 1) +
                            "): a ramping restriction of sense E is not built; only L and G ramping restrictions are.";
-  status = TARQ_worst_status(status, TARQ_mess_print_mess(sys, kNotBuiltWarning, text.c_str()));
+  status = TARQ_worst_status(status, TARQ_mess_print_mess(sys, kMessageDiagnosisWarningText, text.c_str()));
   TARQ_mess_flush(sys);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -17,7 +18,6 @@ namespace multi_object {
 
 namespace {
 
-constexpr int kInvalidPeriod = 3288;
 constexpr int kContractMember = 13;
 
 struct MemberColumns {
@@ -128,8 +128,8 @@ bool interval_steps(tarq_sys* sys, const MultiObjectRestriction* item, int i, In
   const std::size_t k = static_cast<std::size_t>(i);
   const std::string start = item->intervals ? item->intervals->starts[k] : std::string();
   const std::string end = item->intervals ? item->intervals->ends[k] : std::string();
-  message = TARQ_mess_print_mess(sys, kInvalidPeriod, item->name.c_str(), item->index + 1, start.c_str(),
-                                 end.c_str());
+  message = TARQ_mess_print_mess(sys, kMessageMultiObjectInvalidPeriod, item->name.c_str(), item->index + 1,
+                                 start.c_str(), end.c_str());
   TARQ_mess_flush(sys);
   return false;
 }

@@ -3,6 +3,7 @@
 // and the report of the first breach.
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -26,8 +27,6 @@ using namespace multi_object;
 namespace {
 
 constexpr int kPowerRampingKind = 262;
-constexpr int kReservoirExcess = 1028;
-constexpr int kPlantExcess = 1029;
 
 // The result series the check compares; null for members without one.
 const TimeSeries* compared_result(const ObjectRecord* member, int kind) {
@@ -105,9 +104,10 @@ int TARQ_report_ramping_excess(tarq_sys* sys, const ObjectRecord* member, int st
   const std::string when = format_date(step_time_string(sys, step).c_str(), "%D/%M %2.2h:%2.2m");
   int kind = 0;
   if (member->kind == HKW_RESERVOIR) {
-    kind = TARQ_mess_print_mess(sys, kReservoirExcess, mode, member->name, when.c_str(), change, limit, "up_down");
+    kind = TARQ_mess_print_mess(sys, kMessageReservoirRampingExceeded, mode, member->name, when.c_str(), change, limit,
+                                "up_down");
   } else if (member->kind == HKW_PLANT) {
-    kind = TARQ_mess_print_mess(sys, kPlantExcess, member->name, when.c_str(), change, limit);
+    kind = TARQ_mess_print_mess(sys, kMessagePlantRampingExceeded, member->name, when.c_str(), change, limit);
   } else {
     return 0;
   }

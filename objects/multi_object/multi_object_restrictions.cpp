@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kDuplicateRestriction = 3317;
-constexpr int kMainRestrictionMissing = 1221;
 constexpr double kUnset = 1e40;
 
 // Units of the default penalties and capacities.
@@ -292,8 +291,8 @@ int TARQ_multi_object_replace_duplicate(tarq_sys* sys, int id, char sense, int o
   for (MultiObjectRestriction* item : TARQ_multi_object_list_filter(sys, {}, sense, object_list, kind)) {
     if (series_id(*item) != id) continue;
     const char* kind_name = multi_object_kind_name(item->kind);
-    status = TARQ_worst_status(status, TARQ_mess_print_mess(sys, kDuplicateRestriction, kind_name ? kind_name : "",
-                                                            item->name.c_str(), id));
+    status = TARQ_worst_status(status, TARQ_mess_print_mess(sys, kMessageRestrictionAlreadyRead,
+                                                            kind_name ? kind_name : "", item->name.c_str(), id));
     TARQ_multi_object_list_remove(sys, item);
   }
   return status;
@@ -330,7 +329,7 @@ MultiObjectRestriction* TARQ_multi_object_check_main_restriction(tarq_sys* sys, 
     taken = item;
   }
   if (taken == nullptr) {
-    TARQ_mess_print_mess(sys, kMainRestrictionMissing, TARQ_keyword_text(object->kind, KEYWORD_OBJECT_KINDS),
+    TARQ_mess_print_mess(sys, kMessageMainRestrictionNotFound, TARQ_keyword_text(object->kind, KEYWORD_OBJECT_KINDS),
                          object->name, text);
   }
   return taken;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/time/date_format.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kMessageForbiddenZone = 1233;
 constexpr double kCoverTolerance = 0.001;
 constexpr double kNoneYet = 1e20;
 constexpr double kZoneFarAway = 1e9;
@@ -32,7 +32,7 @@ void warn_forbidden_zone(tarq_sys* sys, const tarq_generator& generator, int t, 
   if (sys->report_counters.forbidden_zone_1233 != 0) return;
   sys->report_counters.forbidden_zone_1233 = 1;
   const std::string when = format_date(step_time_string(sys, t).c_str(), "%D/%M %2.2h:%2.2m");
-  TARQ_mess_print_mess(sys, kMessageForbiddenZone, generator.name.c_str(), when.c_str(), p);
+  TARQ_mess_print_mess(sys, kMessageScheduleInForbiddenZone, generator.name.c_str(), when.c_str(), p);
 }
 
 // How far x lies outside [low, high]; 0 inside.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -162,7 +163,7 @@ double reachable_limit(tarq_sys& system, const tarq_plant& plant, const PlantLim
   const double bound = plant_reach(reach, plant, kind.quantity, kind.minimum);
   const bool moved = kind.minimum ? limit > bound : limit < bound;
   if (!moved) return limit;
-  const int number = kind.minimum ? 3341 : 3342;
+  const int number = kind.minimum ? kMessageMinimumLimitAboveLargest : kMessageMaximumLimitAboveSmallest;
   system.run_status = TARQ_worst_status(
       system.run_status, TARQ_mess_print_mess(&system, number, plant.name.c_str(), kind.word, kind.word, t, kind.word));
   return bound;

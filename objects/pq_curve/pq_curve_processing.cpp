@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -128,8 +129,8 @@ std::unique_ptr<XY> pq_clip_to_discharge_limits(tarq_sys* system, const ObjectRe
   // The lower end.
   const double d = std::max(x.front(), q_min);
   if (d > x.back()) {
-    TARQ_print_once(system, system->report_counters.pq_clip_minimum_3531, 3531, plant.name.c_str(),
-                    generator->gen_number, d, x.back());
+    TARQ_print_once(system, system->report_counters.pq_clip_minimum_3531, kMessageMinDischargeAboveCurveMax,
+                    plant.name.c_str(), generator->gen_number, d, x.back());
     return nullptr;
   }
   const double f = curve.y_at(true, d);
@@ -151,8 +152,8 @@ std::unique_ptr<XY> pq_clip_to_discharge_limits(tarq_sys* system, const ObjectRe
   // The upper end, judged on the input curve, cut on the lower-clipped one.
   const double h = std::min(x.back(), q_max);
   if (h < x.front()) {
-    TARQ_print_once(system, system->report_counters.pq_clip_maximum_3532, 3532, plant.name.c_str(),
-                    generator->gen_number, h, x.front());
+    TARQ_print_once(system, system->report_counters.pq_clip_maximum_3532, kMessageMaxDischargeBelowCurveMin,
+                    plant.name.c_str(), generator->gen_number, h, x.front());
     return nullptr;
   }
   const double l = curve.y_at(true, h);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "objects/commitment/unit_combination_table.h"
@@ -119,8 +120,8 @@ std::unique_ptr<UnitPqPoints> TARQ_unit_base_pq_points(tarq_sys* system, tarq_pl
   const UnitPoint maximum = at.point(kPointMaximum);
   if (std::fabs(maximum.discharge - minimum.discharge) < kSameDischarge) return single_point(minimum);
   if (maximum.discharge < minimum.discharge) {
-    TARQ_print_once(system, system->report_counters.pq_limits_crossed_3533, 3533, plant.name.c_str(), unit + 1,
-                    maximum.discharge, minimum.discharge);
+    TARQ_print_once(system, system->report_counters.pq_limits_crossed_3533, kMessageMaxDischargeBelowMinimum,
+                    plant.name.c_str(), unit + 1, maximum.discharge, minimum.discharge);
     return nullptr;
   }
   auto result = std::make_unique<UnitPqPoints>();

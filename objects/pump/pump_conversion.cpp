@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/messages/message_callbacks.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kMessagePToQFailed = 3203;
-constexpr int kMessageQToPFailed = 3204;
-constexpr int kMessageInvalidEfficiency = 1230;
 constexpr int kFailureReports = 10;
 constexpr int kMaxPasses = 100;
 constexpr double kConverged = 1e-5;
@@ -78,7 +76,8 @@ Converted power_from_upflow(tarq_sys* sys, const tarq_pump& pump, double head, d
     }
     if (d_new > d) return {(p_new + p_cur) / 2.0, (eta_prev + eta) / 2.0};
     const Converted result{std::min(p_new, kConversionCap), (eta_prev + eta) / 2.0};
-    report_failure(sys, kMessageQToPFailed, sys->report_counters.conversion_failures_3204, pump, head, result.value, q, d_new);
+    report_failure(sys, kMessageDischargeToPowerFailed, sys->report_counters.conversion_failures_3204, pump, head,
+                   result.value, q, d_new);
     return result;
   }
 }
@@ -133,7 +132,7 @@ Converted upflow_from_power(tarq_sys* sys, const tarq_pump& pump, const CurvePai
       const Converted result{std::min(q2, kConversionCap), (e + e1) / 2.0 * eta_m};
       if (sys->report_counters.p_to_q_failed_3203.insert(&pump).second) {
         int reports = 0;
-        report_failure(sys, kMessagePToQFailed, reports, pump, head, p, result.value, d2);
+        report_failure(sys, kMessagePowerToDischargeFailed, reports, pump, head, p, result.value, d2);
       }
       return result;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr double kLimitTolerance = 1e-6;
-constexpr int kMessageInvalidName = 3236;
-constexpr int kWarning = 3;
 // Schedule modes of `schedule_flag`.
 constexpr int kScheduleLastStep = 1;
 constexpr int kScheduleAllButLast = 2;
@@ -168,8 +167,8 @@ int TARQ_reset_reservoir_slack_end(tarq_sys& system, std::string_view name) {
   if (record == nullptr) {
     TARQ_mess_set_mess(&system, kMessageInvalidName, TARQ_keyword_text(HKW_RESERVOIR, KEYWORD_OBJECT_KINDS),
                        wanted.c_str());
-    TARQ_set_sever_code(&system, kWarning);
-    return kWarning;
+    TARQ_set_sever_code(&system, kMessageKindWarning);
+    return kMessageKindWarning;
   }
   open_schedule_band(reservoir_of_record(record));
   return 0;

@@ -10,6 +10,7 @@
 #include <fmt/core.h>
 
 #include "attributes/catalogue/units.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/values/xy.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kDiagnosisText = 3336;
 constexpr int kFewestLevelSteps = 10;
 constexpr double kInfinite = 1e20;
 constexpr int kConcave = 1;
@@ -85,7 +85,7 @@ void report(tarq_sys* system, int& status, const tarq_river& river, int removed,
       "RIVER {:s}: {:d} points have been removed from the flow description to make the {:s} flow curve {:s}, this "
       "can make the optimized flow deviate from the original input data",
       river.name, removed, curve, shape);
-  status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kDiagnosisText, text.c_str()));
+  status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageDiagnosisWarningText, text.c_str()));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/message_type_descriptor.h"
 #include "core/messages/messages.h"
 #include "core/size_index.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr double kSmallestStartFlow = 0.01;
-constexpr int kMaintenanceMessage = 1255;
 constexpr double kBestEfficiencyDischarge = 1e41;
 constexpr double kMaximumDischarge = 1e42;
 constexpr double kMinimumDischarge = 1e43;
@@ -121,9 +121,9 @@ void open_connecting_gate(tarq_sys& system, TunnelNetwork& net, tarq_plant& plan
     tunnel.gate_opening_schedule->set_value(t, s, position);
   }
   tunnel_network_select_state(system, net, t, s);
-  const MessageTypeDescriptor* message = TARQ_mess_find_type(&system, kMaintenanceMessage);
+  const MessageTypeDescriptor* message = TARQ_mess_find_type(&system, kMessageMaintenanceTunnelsClosed);
   if (message == nullptr || message->use_count == 0) {
-    TARQ_mess_print_mess(&system, kMaintenanceMessage, plant.name.c_str(), t);
+    TARQ_mess_print_mess(&system, kMessageMaintenanceTunnelsClosed, plant.name.c_str(), t);
   }
   if (!plant.maintenance_flag) TARQ_make_constant_series(plant.maintenance_flag, &system, 0, 0.0);
   if (t < plant.maintenance_flag->point_count()) plant.maintenance_flag->set_value(t, s, 1.0);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
 #include "core/values/xy.h"
 #include "lp/lp_matrix.h"
@@ -48,7 +49,7 @@ struct Call {
   void log(const char* format, const char* text) {
     CPXmsg(static_cast<CPXCHANNELptr>(holder.log_channel), format, text);
   }
-  void warn(const std::string& text) { msg.print_mess(sys, 3336, text.c_str()); }
+  void warn(const std::string& text) { msg.print_mess(sys, kMessageDiagnosisWarningText, text.c_str()); }
   // The answer of an optimisation that the solver layer could not prove is
   // reported with the condition it failed (its status says the rest).
   int optimised(int code) {
@@ -89,10 +90,10 @@ std::optional<int> open_solver(Call& c) {
   }
   if (c.data.solver_status != 0) {
     const int code = c.data.solver_status;
-    c.msg.print_mess(c.sys, 1421);
+    c.msg.print_mess(c.sys, kMessageSolverOpenFailed);
     c.msg.flush(c.sys);
     const char* text = CPXgeterrorstring(env, code, c.text_buffer());
-    c.msg.print_mess(c.sys, 1420, code, text != nullptr ? text : "");
+    c.msg.print_mess(c.sys, kMessageSolverError, code, text != nullptr ? text : "");
     return c.msg.worst_status(0, code);
   }
   c.env = env;
@@ -232,7 +233,7 @@ void set_user_params(Call& c) {
       if (c.status(CPXsetintparam(c.env, id, value)) != 0) {
         std::snprintf(text, sizeof(text), "Unable to set integer parameter with id %d and value %d in CPLEX", id,
                       value);
-        c.msg.print_mess(c.sys, 3336, text);
+        c.msg.print_mess(c.sys, kMessageDiagnosisWarningText, text);
       }
     }
   }
@@ -243,7 +244,7 @@ void set_user_params(Call& c) {
       if (c.status(CPXsetdblparam(c.env, id, value)) != 0) {
         std::snprintf(text, sizeof(text), "Unable to set double parameter with id %d and value %f in CPLEX", id,
                       value);
-        c.msg.print_mess(c.sys, 3336, text);
+        c.msg.print_mess(c.sys, kMessageDiagnosisWarningText, text);
       }
     }
   }
@@ -253,7 +254,7 @@ void set_user_params(Call& c) {
 bool set_up(Call& c) {
   set_up_log(c);
   if (c.status(CPXsetdblparam(c.env, CPX_PARAM_TILIM, c.settings.timelimit)) != 0) {
-    c.msg.print_mess(c.sys, 1214, c.settings.timelimit);
+    c.msg.print_mess(c.sys, kMessageTimeLimitNotSet, c.settings.timelimit);
     c.msg.flush(c.sys);
   }
   if (!copy_program(c)) return false;
@@ -272,9 +273,9 @@ bool set_up(Call& c) {
   }
   c.status(CPXsetintparam(c.env, CPX_PARAM_CLONELOG, -1));
   const LpMatrix* matrix = c.sys->lp_matrix.get();
-  c.msg.print_mess(c.sys, 1013, matrix ? matrix->columns : 0, matrix ? matrix->rows : 0,
+  c.msg.print_mess(c.sys, kMessageModelSize, matrix ? matrix->columns : 0, matrix ? matrix->rows : 0,
                    matrix ? matrix->elements : 0, c.is_mip ? CPXgetnumbin(c.env, c.lp) : 0);
-  c.msg.print_mess(c.sys, 1016);
+  c.msg.print_mess(c.sys, kMessageStartOptimizing);
   c.msg.flush(c.sys);
   c.status(CPXsetintparam(c.env, CPX_PARAM_SCAIND, c.settings.scalecount));
   set_user_params(c);
@@ -316,7 +317,7 @@ bool set_mip_params(Call& c) {
   const double abs_gap = c.settings.mipgap_abs;
   auto set_gap = [&](int id, double value) {
     if (c.status(CPXsetdblparam(c.env, id, value)) != 0) {
-      c.msg.print_mess(c.sys, 1215, value);
+      c.msg.print_mess(c.sys, kMessageMipGapNotSet, value);
       c.msg.flush(c.sys);
     }
   };
@@ -326,7 +327,7 @@ bool set_mip_params(Call& c) {
     if (rel == -1) set_gap(CPX_PARAM_EPGAP, 0.0);
   }
   if (c.status(CPXsetdblparam(c.env, CPX_PARAM_EPINT, c.settings.inteps)) != 0) {
-    c.msg.print_mess(c.sys, 1220, c.settings.inteps);
+    c.msg.print_mess(c.sys, kMessageIntegerToleranceNotSet, c.settings.inteps);
     c.msg.flush(c.sys);
   }
   // As with the log display: a refusal is the call's status, not success.
@@ -348,12 +349,12 @@ void report_mip_result(Call& c) {
   const bool has_bound = CPXgetbestobjval(c.env, c.lp, &bound) == 0;
   const bool has_objective = CPXgetobjval(c.env, c.lp, &objective) == 0;
   if (has_bound && has_objective) {
-    c.msg.print_mess(c.sys, 1048, std::abs(bound - objective) * 100.0 / (std::abs(bound) + 1e-10));
+    c.msg.print_mess(c.sys, kMessageMipGap, std::abs(bound - objective) * 100.0 / (std::abs(bound) + 1e-10));
   }
-  if (has_bound) c.msg.print_mess(c.sys, 3048, bound);
+  if (has_bound) c.msg.print_mess(c.sys, kMessageBestObjectiveValue, bound);
   if (has_objective) {
-    c.msg.print_mess(c.sys, 3049, objective);
-    if (has_bound) c.msg.print_mess(c.sys, 3050, objective - bound);
+    c.msg.print_mess(c.sys, kMessageMipObjectiveValue, objective);
+    if (has_bound) c.msg.print_mess(c.sys, kMessageDifferenceFromBestObjective, objective - bound);
   }
   c.msg.flush(c.sys);
 }
@@ -387,7 +388,7 @@ void solve_fixed_mip(Call& c) {
     c.recorded = stat;
     return;
   }
-  c.msg.print_mess(c.sys, 3501);
+  c.msg.print_mess(c.sys, kMessageFixedMipDualSolveFailed);
   request_retry(c);
 }
 
@@ -431,7 +432,7 @@ int run_lp_algorithm(Call& c) {
     c.status(CPXsetintparam(c.env, CPX_PARAM_LPMETHOD, CPX_ALG_CONCURRENT));
     return CPXlpopt(c.env, c.lp);
   }
-  c.msg.print_mess(c.sys, 1236, algorithm.c_str());
+  c.msg.print_mess(c.sys, kMessageUnknownSolverAlgorithm, algorithm.c_str());
   return CPXdualopt(c.env, c.lp);
 }
 
@@ -476,8 +477,9 @@ void after_solution(Call& c, int iteration) {
   }
   const int report = *c.recorded;
   const char* text = cplex_error_text(c.env, c.text_buffer(), report);
-  c.last_kind = c.msg.print_mess(c.sys, 1018, report, text);
-  if (report == CPXMIP_TIME_LIM_FEAS && c.settings.cont_if_feas == 1) c.msg.print_mess(c.sys, 1219);
+  c.last_kind = c.msg.print_mess(c.sys, kMessageSolverMessageCode, report, text);
+  if (report == CPXMIP_TIME_LIM_FEAS && c.settings.cont_if_feas == 1)
+    c.msg.print_mess(c.sys, kMessageContinuesWithFeasibleSolution);
   c.msg.flush(c.sys);
 
   auto* log = static_cast<CPXCHANNELptr>(c.holder.log_channel);
@@ -528,16 +530,16 @@ int finish(Call& c, char* status_text) {
     case CPXMIP_TIME_LIM_FEAS:
       break;
     case CPX_STAT_OPTIMAL_INFEAS:
-      c.msg.set_mess(c.sys, 1420, final_status, text);
+      c.msg.set_mess(c.sys, kMessageSolverError, final_status, text);
       c.last_kind = c.msg.set_sever_code(c.sys, 3);
       c.msg.flush(c.sys);
       break;
     default:
       if (text[0] != '\0') {
-        c.last_kind = c.msg.print_mess(c.sys, 1420, final_status, text);
+        c.last_kind = c.msg.print_mess(c.sys, kMessageSolverError, final_status, text);
         c.msg.flush(c.sys);
       } else {
-        c.last_kind = c.msg.set_mess(c.sys, 1420, final_status, "");
+        c.last_kind = c.msg.set_mess(c.sys, kMessageSolverError, final_status, "");
       }
       break;
   }

@@ -2,6 +2,7 @@
 // MIP progress callback of the plug-in.
 #include <ctime>
 
+#include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
 #include "plugins/cplex/cplex_interface.h"
 
@@ -74,7 +75,7 @@ int TARQ_close_cplex(tarq_sys* system) {
   CPXsetlogfilename(environment, nullptr, nullptr);
   const int code = CPXcloseCPLEX(&environment);
   holder.environment = environment;
-  if (code != 0) return system->message_services->print_mess(system, 1422, code);
+  if (code != 0) return system->message_services->print_mess(system, kMessageSolverCloseFailed, code);
   holder.results_channel = nullptr;
   holder.warning_channel = nullptr;
   holder.error_channel = nullptr;
@@ -108,6 +109,6 @@ int TARQ_cplex_progress_callback(CPXCALLBACKCONTEXTptr context, CPXLONG context_
   double bound = 0.0;
   if (int code = CPXcallbackgetinfodbl(context, CPXCALLBACKINFO_BEST_SOL, &solution)) return code;
   if (int code = CPXcallbackgetinfodbl(context, CPXCALLBACKINFO_BEST_BND, &bound)) return code;
-  system->message_services->print_mess(system, 3056, solution, bound, time_text);
+  system->message_services->print_mess(system, kMessageGlobalProgress, solution, bound, time_text);
   return 0;
 }

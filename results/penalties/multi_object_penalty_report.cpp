@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
@@ -58,15 +59,15 @@ int step_report(tarq_sys* system, const double* x, int s, MultiObjectRestriction
     TARQ_result_set(direction == kLpUp ? item.penalty_up_result.get() : item.penalty_down_result.get(), t, s, v);
     const std::string when = result_step_text(*system, t);
     status = print(system, status,
-                   TARQ_mess_print_mess(system, 3278, texts.name, texts.kind.c_str(), r0 + 1, when.c_str(),
-                                        direction_word(direction), v, texts.unit.c_str()));
+                   TARQ_mess_print_mess(system, kMessageMultiObjectPenaltyUsed, texts.name, texts.kind.c_str(), r0 + 1,
+                                        when.c_str(), direction_word(direction), v, texts.unit.c_str()));
   }
   return status;
 }
 
 int period_report(tarq_sys* system, const double* x, int s, const MultiObjectRestriction& item, int r0) {
-  const int message = item.kind == kPeriodProductionKind   ? 3280
-                      : item.kind == kAverageDischargeKind ? 3277
+  const int message = item.kind == kPeriodProductionKind   ? kMessageMultiObjectPeriodProductionPenaltyUsed
+                      : item.kind == kAverageDischargeKind ? kMessageMultiObjectAveragePenaltyUsed
                                                            : 0;
   LpBuilder lp(*system);
   const RestrictionTexts texts = texts_of(system, item);
@@ -105,15 +106,16 @@ int object_ramping_use(tarq_sys* system, const MultiObjectRestriction& item, con
   switch (object->kind) {
     case HKW_RESERVOIR:
       ++*counts.reservoir;
-      return TARQ_mess_print_mess(system, 3244, TARQ_ramping_mode_name(item.ramping_mode), when.c_str(),
-                                  object->name, v, unit.c_str());
+      return TARQ_mess_print_mess(system, kMessageReservoirRampingPenaltyUsed,
+                                  TARQ_ramping_mode_name(item.ramping_mode), when.c_str(), object->name, v,
+                                  unit.c_str());
     case HKW_PLANT:
       ++*counts.plant;
-      return TARQ_mess_print_mess(system, 3245, when.c_str(), object->name, item.sense == 'L' ? "up" : "down", v,
-                                  unit.c_str());
+      return TARQ_mess_print_mess(system, kMessagePlantRampingPenaltyUsed, when.c_str(), object->name,
+                                  item.sense == 'L' ? "up" : "down", v, unit.c_str());
     case HKW_GATE:
       ++*counts.gate;
-      return TARQ_mess_print_mess(system, 3276, when.c_str(), object->name, v, unit.c_str());
+      return TARQ_mess_print_mess(system, kMessageGateRampingPenaltyUsed, when.c_str(), object->name, v, unit.c_str());
     default: return 0;
   }
 }
@@ -135,10 +137,10 @@ int ramping_report(tarq_sys* system, const double* x, int s, MultiObjectRestrict
       TARQ_result_add(series, t, s, v);
       if (!reported) continue;
       const std::string when = result_step_text(*system, t);
-      const int kind = item.object_flag != 0
-                           ? object_ramping_use(system, item, when, v, texts.unit, counts)
-                           : TARQ_mess_print_mess(system, 3291, texts.name, texts.kind.c_str(), r + 1, when.c_str(),
-                                                  direction_word(direction), v, texts.unit.c_str());
+      const int kind = item.object_flag != 0 ? object_ramping_use(system, item, when, v, texts.unit, counts)
+                                             : TARQ_mess_print_mess(system, kMessageMultiObjectRampingPenaltyUsed,
+                                                                    texts.name, texts.kind.c_str(), r + 1, when.c_str(),
+                                                                    direction_word(direction), v, texts.unit.c_str());
       status = print(system, status, kind);
     }
   }

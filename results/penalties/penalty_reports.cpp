@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -69,13 +70,13 @@ constexpr IncrementalRule kUpflowRule{&tarq_plant::upflow, &tarq_plant::min_upfl
 
 // clang-format off
 const PenaltyFamily<tarq_plant> kPlantFamilies[] = {
-    {lp_col::kPlantProductionPenalty,  &tarq_plant::min_p_penalty,           &tarq_plant::max_p_penalty,           0.005,  &kProductionRule,  3268, 3270, nullptr,       Detail::kValueAndUnit},
-    {lp_col::kPlantDischargePenalty,   &tarq_plant::min_q_penalty,           &tarq_plant::max_q_penalty,           0.0005, &kDischargeRule,   3269, 3271, "Plant",       Detail::kFlow},
-    {lp_col::kPlantConsumptionPenalty, &tarq_plant::min_consumption_penalty, &tarq_plant::max_consumption_penalty, 0.005,  &kConsumptionRule, 3343, 3344, "consumption", Detail::kValueAndUnit},
-    {lp_col::kPlantUpflowPenalty,      &tarq_plant::min_upflow_penalty,      &tarq_plant::max_upflow_penalty,      0.0005, &kUpflowRule,      3343, 3344, "upflow",      Detail::kFlowAndFlowUnit},
+    {lp_col::kPlantProductionPenalty,  &tarq_plant::min_p_penalty,           &tarq_plant::max_p_penalty,           0.005,  &kProductionRule,  kMessagePlantProductionPenaltySummary, kMessagePlantProductionPenaltyUsed, nullptr,       Detail::kValueAndUnit},
+    {lp_col::kPlantDischargePenalty,   &tarq_plant::min_q_penalty,           &tarq_plant::max_q_penalty,           0.0005, &kDischargeRule,   kMessageDischargePenaltySummary,       kMessageDischargePenaltyUsed,       "Plant",       Detail::kFlow},
+    {lp_col::kPlantConsumptionPenalty, &tarq_plant::min_consumption_penalty, &tarq_plant::max_consumption_penalty, 0.005,  &kConsumptionRule, kMessagePlantConstraintPenaltySummary, kMessagePlantConstraintPenaltyUsed, "consumption", Detail::kValueAndUnit},
+    {lp_col::kPlantUpflowPenalty,      &tarq_plant::min_upflow_penalty,      &tarq_plant::max_upflow_penalty,      0.0005, &kUpflowRule,      kMessagePlantConstraintPenaltySummary, kMessagePlantConstraintPenaltyUsed, "upflow",      Detail::kFlowAndFlowUnit},
 };
 const PenaltyFamily<tarq_gate> kGateFamily =
-    {lp_col::kGateDischargePenalty,    &tarq_gate::min_q_penalty,            &tarq_gate::max_q_penalty,            0.0005, nullptr,           3269, 3271, "Gate",        Detail::kFlow};
+    {lp_col::kGateDischargePenalty,    &tarq_gate::min_q_penalty,            &tarq_gate::max_q_penalty,            0.0005, nullptr,           kMessageDischargePenaltySummary,       kMessageDischargePenaltyUsed,       "Gate",        Detail::kFlow};
 // clang-format on
 
 
@@ -229,7 +230,7 @@ int TARQ_plant_schedule_penalty_report(tarq_sys* system, const double* x, int s)
     }
   }
   if (count <= 0) return 0;
-  int status = print_summary(system, 3295, "Plant", count);
+  int status = print_summary(system, kMessageScheduleConstraintPenaltySummary, "Plant", count);
   for (const auto& [p, record, plant] : entries_of<const tarq_plant>(plants)) {
     const char* name = record->name;
     for (int t = 0; t < steps; ++t) {
@@ -238,8 +239,8 @@ int TARQ_plant_schedule_penalty_report(tarq_sys* system, const double* x, int s)
                                               std::pair{plant.schedule_up_penalty.get(), "UP"}}) {
         const double v = series->get_value(t, s);
         if (v > kScheduleThreshold) {
-          status = TARQ_worst_status(status,
-                                     TARQ_mess_print_mess(system, 3294, "Plant", name, when.c_str(), direction, v));
+          status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageScheduleConstraintPenaltyUsed,
+                                                                  "Plant", name, when.c_str(), direction, v));
           TARQ_mess_flush(system);
         }
       }
@@ -251,7 +252,9 @@ int TARQ_plant_schedule_penalty_report(tarq_sys* system, const double* x, int s)
 int TARQ_ramping_penalty_counts_report(tarq_sys* system, int plants, int reservoirs, int gates) {
   const char* log = system->settings->tarq_log_name.c_str();
   int status = 0;
-  for (const auto& [count, number] : {std::pair{reservoirs, 1025}, std::pair{gates, 1050}, std::pair{plants, 1026}}) {
+  for (const auto& [count, number] :
+       {std::pair{reservoirs, kMessageReservoirRampingPenaltySummary},
+        std::pair{gates, kMessageGateRampingPenaltySummary}, std::pair{plants, kMessagePlantRampingPenaltySummary}}) {
     if (count <= 0) continue;
     status = TARQ_worst_status(status, TARQ_mess_print_mess(system, number, count, log));
     TARQ_mess_flush(system);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/values/printed_figure.h"
@@ -12,13 +13,8 @@
 
 namespace {
 
-constexpr int kMajorLine = 1054;
-constexpr int kMinorLine = 1055;
-constexpr int kAverageHeading = 1065;
-constexpr int kLoadValue = 1064;
 constexpr int kLoadValueDecimals = 6;  // its "%f"
 constexpr int kValueLineDecimals = 2;  // the "%.2f" of every value line
-constexpr int kReserveObligationValue = 1068;
 constexpr double kPrintedPenalty = 1e-5;
 constexpr double kPrintedCouplingPenalty = 1e-4;
 
@@ -51,28 +47,28 @@ struct PenaltyLine {
 
 // clang-format off
 constexpr ValueLine kValueLines[] = {
-    {1033, member(&TARQ_OBJECTIVE::total),                          When::kAlways},
-    {1034, member(&TARQ_OBJECTIVE::grand_total),                    When::kAlways},
-    {1035, component("market_sale_buy"),                            When::kAlways},
-    {1067, component("reserve_sale_buy"),                           When::kNotZero},
-    {1052, component("contract_value"),                             When::kAlways},
-    {1036, component("startup_costs"),                              When::kAlways},
-    {1037, component("rsv_end_value"),                              When::kAlways},
-    {1077, member(&TARQ_OBJECTIVE::rsv_end_value_relative),         When::kNotZero},
-    {1066, component("sum_feeding_fee"),                            When::kNotZero},
-    {1091, component("sum_discharge_fee"),                          When::kNotZero},
-    {1088, component("thermal_cost"),                               When::kNotZero},
-    {1089, component("production_cost"),                            When::kNotZero},
-    {1090, component("reserve_allocation_cost"),                    When::kNotZero},
-    {1096, component("reserve_ramping_cost"),                       When::kNotZero},
-    {1092, component("incurred_droop_cost"),                        When::kNotZero},
-    {1093, component("tunnel_gate_adjustment_cost"),                When::kNotZero},
-    {1094, component("tunnel_gate_iteration_deviation_cost"),       When::kNotZero},
-    {1038, member(&TARQ_OBJECTIVE::sum_penalties),                  When::kAlways},
-    {1039, member(&TARQ_OBJECTIVE::minor_penalties),                When::kAlways},
-    {1040, member(&TARQ_OBJECTIVE::major_penalties),                When::kAlways},
-    {1043, component("vow_in_transit"),                             When::kNotZero},
-    {1087, component("rsv_spill_vol_end_value"),                    When::kNotZero},
+    {kMessageObjectiveWithoutPenalties,   member(&TARQ_OBJECTIVE::total),                    When::kAlways},
+    {kMessageObjectiveWithPenalties,      member(&TARQ_OBJECTIVE::grand_total),              When::kAlways},
+    {kMessageSumBuySaleCost,              component("market_sale_buy"),                      When::kAlways},
+    {kMessageSumReserveBuySaleCost,       component("reserve_sale_buy"),                     When::kNotZero},
+    {kMessageSumContractCosts,            component("contract_value"),                       When::kAlways},
+    {kMessageSumStartupCosts,             component("startup_costs"),                        When::kAlways},
+    {kMessageEndReservoirValue,           component("rsv_end_value"),                        When::kAlways},
+    {kMessageChangeInEndReservoirValue,   member(&TARQ_OBJECTIVE::rsv_end_value_relative),   When::kNotZero},
+    {kMessageSumFeedingFee,               component("sum_feeding_fee"),                      When::kNotZero},
+    {kMessageSumDischargeFee,             component("sum_discharge_fee"),                    When::kNotZero},
+    {kMessageSumThermalCost,              component("thermal_cost"),                         When::kNotZero},
+    {kMessageSumProductionCost,           component("production_cost"),                      When::kNotZero},
+    {kMessageSumReserveAllocationCost,    component("reserve_allocation_cost"),              When::kNotZero},
+    {kMessageSumReserveRampingCost,       component("reserve_ramping_cost"),                 When::kNotZero},
+    {kMessageSumUnitDroopCost,            component("incurred_droop_cost"),                  When::kNotZero},
+    {kMessageSumTunnelGateAdjustmentCost, component("tunnel_gate_adjustment_cost"),          When::kNotZero},
+    {kMessageSumTunnelGateDeviationCost,  component("tunnel_gate_iteration_deviation_cost"), When::kNotZero},
+    {kMessageSumPenalties,                member(&TARQ_OBJECTIVE::sum_penalties),            When::kAlways},
+    {kMessageSumMinorPenalties,           member(&TARQ_OBJECTIVE::minor_penalties),          When::kAlways},
+    {kMessageSumMajorPenalties,           member(&TARQ_OBJECTIVE::major_penalties),          When::kAlways},
+    {kMessageSumWaterInTransition,        component("vow_in_transit"),                       When::kNotZero},
+    {kMessageEndValueLostOverHrl,         component("rsv_spill_vol_end_value"),              When::kNotZero},
 };
 
 constexpr PenaltyLine kMajorLines[] = {
@@ -177,18 +173,18 @@ int TARQ_print_penalty_summary(tarq_sys* system, const TARQ_OBJECTIVE& objective
   }
   for (const PenaltyLine& line : kMajorLines) {
     const double value = line.figure.of(objective);
-    if (value > kPrintedPenalty) kind = TARQ_mess_print_mess(system, kMajorLine, line.text, value);
+    if (value > kPrintedPenalty) kind = TARQ_mess_print_mess(system, kMessageMajorPenaltyLine, line.text, value);
   }
   for (std::size_t i = 0; i < std::size(kMinorLines); ++i) {
     const double value = kMinorLines[i].figure.of(objective);
     if (split_shown(objective, i) && value > kPrintedPenalty) {
-      kind = TARQ_mess_print_mess(system, kMinorLine, kMinorLines[i].text, value);
+      kind = TARQ_mess_print_mess(system, kMessageMinorPenaltyLine, kMinorLines[i].text, value);
     }
   }
   const double load_value = TARQ_printed_figure(component("load_value").of(objective), kLoadValueDecimals);
-  kind = TARQ_mess_print_mess(system, kLoadValue, load_value);
+  kind = TARQ_mess_print_mess(system, kMessageNetworkLoadValue, load_value);
   const double obligation = component("reserve_oblig_value").of(objective);
-  if (obligation != 0.0) kind = TARQ_mess_print_mess(system, kReserveObligationValue, obligation);
+  if (obligation != 0.0) kind = TARQ_mess_print_mess(system, kMessageReserveObligationValue, obligation);
   return kind;
 }
 
@@ -201,13 +197,14 @@ int TARQ_print_objective_summaries(tarq_sys* system) {
   }
   if (system->n_scenarios <= 1) return status;
   const TARQ_OBJECTIVE& average = *system->average_objective;
-  status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kAverageHeading));
+  status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageAverageObjectiveResults));
   status = TARQ_worst_status(status, TARQ_print_penalty_summary(system, average));
   const PenaltyLine coupling[] = {{"Common scenario decision penalty cost =", component("common_decision_penalty")},
                                   {"Bid penalty cost =", component("bidding_penalty")}};
   for (const PenaltyLine& line : coupling) {
     const double value = line.figure.of(average);
-    if (value > kPrintedCouplingPenalty) status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMajorLine, line.text, value));
+    if (value > kPrintedCouplingPenalty)
+      status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageMajorPenaltyLine, line.text, value));
   }
   return status;
 }

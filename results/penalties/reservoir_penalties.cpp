@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
@@ -18,7 +19,6 @@ namespace {
 // Penalties at or below this are solver noise: neither stored nor counted.
 constexpr double kPenaltyFloor = 1e-6;
 constexpr int kVolumeUnit = 101;  // Mm3
-constexpr int kWarningText = 3338;
 
 // Clears the scenario's row and stores every column of the query above the
 // floor at point `point`; when both directions exceed it at one point the
@@ -81,7 +81,7 @@ void limit_report(ResultPass& pass, const tarq_reservoir& reservoir, const LpQue
   const std::string text =
       fmt::format("{:s} reservoir limits are broken {:d} time(s) for reservoir {:s}. Maximal violation is {:.2f} Mm3",
                   side, count, reservoir.name, largest);
-  pass.note(TARQ_mess_print_mess(&pass.system, kWarningText, text.c_str()));
+  pass.note(TARQ_mess_print_mess(&pass.system, kMessageWarningText, text.c_str()));
 }
 
 bool has_limits(const tarq_reservoir& reservoir) {

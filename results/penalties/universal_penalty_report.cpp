@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "lp/lp_entry_texts.h"
@@ -53,6 +54,6 @@ std::string TARQ_safe_mode_index_text(tarq_sys* system, int number, const std::s
 
 int TARQ_universal_penalty_report(tarq_sys* system, const double* x) {
   const SolutionReader read(*system, x);
-  const int up = report_direction(read, kLpUp, 1075);
-  return TARQ_worst_status(up, report_direction(read, kLpDown, 1076));
+  const int up = report_direction(read, kLpUp, kMessageSafeModeViolatedUp);
+  return TARQ_worst_status(up, report_direction(read, kLpDown, kMessageSafeModeViolatedDown));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -277,10 +278,10 @@ void TARQ_plant_recompute_steps(tarq_sys* system, ObjectRecord* plant_record, co
   }
   plant.times_of_wrong_pq_uploading = faulty_steps;
   if (faulty_steps <= 0) return;
-  TARQ_mess_print_mess(system, 1231, faulty_steps, plant_record->name, first_fault.c_str());
+  TARQ_mess_print_mess(system, kMessageIncorrectPqCurveUpload, faulty_steps, plant_record->name, first_fault.c_str());
   TARQ_mess_flush(system);
   if (system->settings->simple_pq_recovery != 0) {
-    TARQ_mess_print_mess(system, 1080, plant_record->name);
+    TARQ_mess_print_mess(system, kMessageSimplifiedPqCurve, plant_record->name);
     TARQ_mess_flush(system);
   }
 }

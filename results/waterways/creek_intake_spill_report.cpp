@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -23,9 +24,6 @@
 #include "results/waterways/overflow_report.h"
 
 namespace {
-
-constexpr int kSpillStepMessage = 3332;
-constexpr int kSpillTotalMessage = 3333;
 
 bool is_built_kind(const ObjectRecord* record, HKW_HYDCO kind) {
   return is_kind(record, kind) && record->object != nullptr;
@@ -95,13 +93,14 @@ int TARQ_creek_intake_spill_report(tarq_sys* system, int s) {
       const double missed = std::min(result_value(creek.inflow, t, s), tunnel_2) - input_flow(j, 1, t, s);
       const int spill = lp.find(lp_col::kCreekIntakeSpill, t, s, c, 0);
       unit_cost = spill >= 0 ? lp.get_cost(spill) : 0.0;
-      status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kSpillStepMessage, record->name,
+      status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageCreekIntakeSpillStep, record->name,
                                                               result_step_text(*system, t).c_str(), missed,
                                                               unit_cost * lp.flow_to_volume(t, missed)));
       ++count;
     }
     if (count > 0) {
-      status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kSpillTotalMessage, record->name, count, unit_cost));
+      status = TARQ_worst_status(
+          status, TARQ_mess_print_mess(system, kMessageCreekIntakeSpillTotal, record->name, count, unit_cost));
     }
   }
   return status;

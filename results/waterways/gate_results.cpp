@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -66,8 +67,8 @@ int TARQ_gate_slack_report(tarq_sys* system, const ObjectRecord* gate_record, in
     if (!(storage > kReservoirEmpty)) continue;
     // The storage printed is the one tested: the reservoir at the end of
     // the step.
-    kind = TARQ_mess_print_mess(system, 1217, "Gate", gate_record->name, result_step_text(*system, t).c_str(),
-                                read.at(column), storage, unit.c_str());
+    kind = TARQ_mess_print_mess(system, kMessageTunnelFlowDiverging, "Gate", gate_record->name,
+                                result_step_text(*system, t).c_str(), read.at(column), storage, unit.c_str());
     TARQ_mess_flush(system);
   }
   return kind;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr double kSlackUsed = 0.0001;    // a slack above this is in use
 constexpr double kEmptyStorage = 0.0001;  // Mm3; a reservoir holding more is not empty
 constexpr int kSpillGate = 1;
-constexpr int kSlackMessage = 1217;
 
 const tarq_reservoir& reservoir_object(const ObjectRecord* record) {
   return static_cast<const tarq_reservoir&>(*record->object);
@@ -179,8 +179,9 @@ int junction_check_slack(tarq_sys& system, const ObjectRecord* record, int s, co
     const double slack = slack_value(lp, record, x, t, s).value_or(0.0);
     const double storage = result_value(reservoir.storage, t + 1, s);
     if (slack <= kSlackUsed || storage <= kEmptyStorage) continue;
-    kind = TARQ_mess_print_mess(&system, kSlackMessage, "Junction", record->name, result_step_text(system, t).c_str(),
-                                slack, storage, result_unit_text(reservoir.storage.get()).c_str());
+    kind = TARQ_mess_print_mess(&system, kMessageTunnelFlowDiverging, "Junction", record->name,
+                                result_step_text(system, t).c_str(), slack, storage,
+                                result_unit_text(reservoir.storage.get()).c_str());
   }
   return kind;
 }

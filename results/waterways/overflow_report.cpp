@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -96,18 +97,20 @@ int TARQ_overflow_report(tarq_sys* system, int s) {
           cost = 0.0;
         }
         if (count == 0) {
-          print(TARQ_mess_print_mess(system, 3296, spill.reservoir.name,
+          print(TARQ_mess_print_mess(system, kMessageReservoirGateSpillStep, spill.reservoir.name,
                                      result_step_text(*system, spill.t).c_str(), spill.flow, spill.cost));
         }
         ++count;
         cost += spill.cost;
       },
       [&](const ObjectRecord& reservoir) {
-        if (counted == &reservoir && count > 0) print(TARQ_mess_print_mess(system, 3297, reservoir.name, count, cost));
+        if (counted == &reservoir && count > 0)
+          print(TARQ_mess_print_mess(system, kMessageReservoirGateSpillTotal, reservoir.name, count, cost));
       });
   if (total >= kReportedVolume) {
     const std::string text = overflow_total_text(total, physical, nonphysical);
-    print(TARQ_mess_print_mess(system, nonphysical < kReportedVolume ? 1086 : 3336, text.c_str()));
+    print(TARQ_mess_print_mess(
+        system, nonphysical < kReportedVolume ? kMessageInformationText : kMessageDiagnosisWarningText, text.c_str()));
   }
   return status;
 }

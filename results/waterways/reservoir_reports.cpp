@@ -4,6 +4,7 @@
 // reservoir (and step) from the stored series.
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
@@ -21,16 +22,6 @@ constexpr double kPenaltyFloor = 1e-6;
 constexpr int kTacticalReportLimit = 10;
 constexpr const char* kTacticalReportsCut =
     "Remaining time steps with tactical penalty violations are not written to the log for this reservoir.";
-
-enum : int {
-  kEndpointSummary = 1023,
-  kPenaltySummary = 1024,
-  kTacticalSummary = 1042,
-  kLogText = 1086,
-  kEndpointDetail = 3233,
-  kPenaltyDetail = 3234,
-  kTacticalDetail = 3248,
-};
 
 const char* unit_text(const TimeSeries& series) { return TARQ_keyword_text(series.y_unit, 0); }
 
@@ -50,23 +41,23 @@ int summary(ResultPass& pass, int number, int count) {
 }
 
 void endpoint_reports(ResultPass& pass) {
-  summary(pass, kEndpointSummary, pass.reservoir_counts.endpoint);
+  summary(pass, kMessageEndpointPenaltySummary, pass.reservoir_counts.endpoint);
   for_each_reservoir(pass.system, [&](const tarq_reservoir& reservoir) {
     const auto v = stored(reservoir.endpoint_penalty.get(), pass.n - 1, pass.s);
     if (!v || *v <= kPenaltyFloor) return;
-    pass.note(TARQ_mess_print_mess(&pass.system, kEndpointDetail, reservoir.name.c_str(), *v,
+    pass.note(TARQ_mess_print_mess(&pass.system, kMessageEndpointPenaltyUsed, reservoir.name.c_str(), *v,
                                    unit_text(*reservoir.endpoint_penalty)));
   });
 }
 
 void penalty_reports(ResultPass& pass) {
-  summary(pass, kPenaltySummary, pass.reservoir_counts.penalty);
+  summary(pass, kMessageReservoirPenaltySummary, pass.reservoir_counts.penalty);
   for_each_reservoir(pass.system, [&](const tarq_reservoir& reservoir) {
     for (int t = 0; t < pass.n; ++t) {
       const auto v = stored(reservoir.penalty.get(), t, pass.s);
       if (!v || *v <= kPenaltyFloor) continue;
-      pass.note(TARQ_mess_print_mess(&pass.system, kPenaltyDetail, pass.step_text(t).c_str(), reservoir.name.c_str(),
-                                     *v, unit_text(*reservoir.penalty)));
+      pass.note(TARQ_mess_print_mess(&pass.system, kMessageReservoirPenaltyUsed, pass.step_text(t).c_str(),
+                                     reservoir.name.c_str(), *v, unit_text(*reservoir.penalty)));
     }
   });
 }
@@ -75,13 +66,13 @@ void penalty_reports(ResultPass& pass) {
 bool tactical_report(ResultPass& pass, const tarq_reservoir& reservoir, const TimeSeries* series, int t) {
   const auto v = stored(series, t, pass.s);
   if (!v || *v <= 0.0) return false;
-  pass.note(TARQ_mess_print_mess(&pass.system, kTacticalDetail, reservoir.name.c_str(), pass.step_text(t).c_str(), *v,
-                                 unit_text(*series)));
+  pass.note(TARQ_mess_print_mess(&pass.system, kMessageTacticalPenaltyUsed, reservoir.name.c_str(),
+                                 pass.step_text(t).c_str(), *v, unit_text(*series)));
   return true;
 }
 
 void tactical_reports(ResultPass& pass) {
-  summary(pass, kTacticalSummary, pass.reservoir_counts.tactical);
+  summary(pass, kMessageTacticalPenaltySummary, pass.reservoir_counts.tactical);
   for_each_reservoir(pass.system, [&](const tarq_reservoir& reservoir) {
     if (reservoir.tactical_cost_min == nullptr && reservoir.tactical_cost_max == nullptr) return;
     int reports = 0;
@@ -89,7 +80,7 @@ void tactical_reports(ResultPass& pass) {
       reports += tactical_report(pass, reservoir, reservoir.tactical_penalty_up.get(), t) ? 1 : 0;
       reports += tactical_report(pass, reservoir, reservoir.tactical_penalty_down.get(), t) ? 1 : 0;
       if (reports >= kTacticalReportLimit) {
-        pass.note(TARQ_mess_print_mess(&pass.system, kLogText, kTacticalReportsCut));
+        pass.note(TARQ_mess_print_mess(&pass.system, kMessageInformationText, kTacticalReportsCut));
         return;
       }
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
@@ -47,8 +48,10 @@ struct TimeMessages {
   int not_divisible;
   int too_long;
 };
-constexpr TimeMessages kPlantMessages{1252, 1251, 1253};
-constexpr TimeMessages kUnitMessages{1244, 1243, 1245};
+constexpr TimeMessages kPlantMessages{kMessagePlantNegativeTimeInput, kMessagePlantTimeRoundedUp,
+                                      kMessagePlantMinimumTimeTooLong};
+constexpr TimeMessages kUnitMessages{kMessageUnitNegativeTimeInput, kMessageUnitTimeRoundedUp,
+                                     kMessageUnitMinimumTimeTooLong};
 
 // Whose times are checked: the plant (no unit word) or one of its units.
 struct Subject {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
@@ -16,10 +17,6 @@
 #include "testing/production/plant_limit_checks.h"
 
 namespace {
-
-constexpr int kWarningText = 3336;
-constexpr int kErrorText = 3535;
-constexpr int kSoftLimitHint = 3345;
 
 // A global penalty flag: 0 every limit is hard, 1 every limit is soft, any
 // other value lets the plant's own penalty flag series decide per step.
@@ -77,20 +74,21 @@ void check_pair(CheckFindings& findings, const tarq_plant& plant, const LimitPai
     return first_step(steps, [&](int t) { return counts(limit, t, s) && value(limit, t, s) < 0.0; }) >= 0;
   };
   if (negative(pair.max)) {
-    findings.report_text(kWarningText, fmt::format("PLANT {:s}: Negative value for max {:s}.", plant.name,
-                                                   pair.quantity));
+    findings.report_text(kMessageDiagnosisWarningText,
+                         fmt::format("PLANT {:s}: Negative value for max {:s}.", plant.name, pair.quantity));
   }
   if (negative(pair.min)) {
-    findings.report_text(kWarningText, fmt::format("PLANT {:s}: Negative value for min {:s}.", plant.name,
-                                                   pair.quantity));
+    findings.report_text(kMessageDiagnosisWarningText,
+                         fmt::format("PLANT {:s}: Negative value for min {:s}.", plant.name, pair.quantity));
   }
   const int crossed = first_step(steps, [&](int t) {
     return counts(pair.min, t, s) && counts(pair.max, t, s) && value(pair.min, t, s) > value(pair.max, t, s);
   });
   if (crossed >= 0) {
-    findings.report_text(kErrorText, fmt::format("PLANT {:s}: Maximum {:s} limit is smaller than the minimum {:s} "
-                                                 "limit.",
-                                                 plant.name, pair.quantity, pair.quantity));
+    findings.report_text(kMessageDiagnosisErrorText,
+                         fmt::format("PLANT {:s}: Maximum {:s} limit is smaller than the minimum {:s} "
+                                     "limit.",
+                                     plant.name, pair.quantity, pair.quantity));
   }
   if (plant.pumps.empty()) return;
   const int clash = first_step(steps, [&](int t) {
@@ -99,7 +97,7 @@ void check_pair(CheckFindings& findings, const tarq_plant& plant, const LimitPai
     return hard_limit && a_pump_has_schedule(plant, pair.other_schedule_kind, t, s);
   });
   if (clash >= 0) {
-    findings.note(kSoftLimitHint, plant.name.c_str(), pair.other_quantity, pair.quantity, pair.quantity);
+    findings.note(kMessageSoftLimitHint, plant.name.c_str(), pair.other_quantity, pair.quantity, pair.quantity);
   }
 }
 

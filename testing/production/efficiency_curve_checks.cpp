@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/connections/linked_slots.h"
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
 #include "core/values/not_given.h"
@@ -29,25 +30,6 @@
 #include "testing/waterways/head_loss_estimate.h"
 
 namespace {
-
-constexpr int kMaximumHeadNegative = 3424;
-constexpr int kMinimumHeadNegative = 3210;
-constexpr int kGeneratorTurbinePoints = 3430;
-constexpr int kPumpTurbinePoints = 3431;
-constexpr int kGeneratorCurvePoints = 3432;
-constexpr int kPumpCurvePoints = 3433;
-constexpr int kNotMonotone = 3436;
-constexpr int kNotPercent = 1257;
-constexpr int kLargeHeadLoss = 3216;
-constexpr int kNoTurbineData = 3494;
-constexpr int kNoNeedleTurbineData = 3495;
-constexpr int kGeneratorCurveOff = 3221;
-constexpr int kNoGeneratorData = 3215;
-constexpr int kCostCurvePoints = 3428;
-constexpr int kCostNotConvex = 3231;
-constexpr int kPumpNoTurbineData = 3214;
-constexpr int kPumpNoGeneratorData = 3217;
-constexpr int kUnfitValue = 3535;
 
 constexpr int kTurbineCurve = 4;
 constexpr int kGeneratorCurve = 5;
@@ -123,10 +105,10 @@ void report_head_range(CheckFindings& findings, const tarq_plant& plant, const O
   const double maximum_head = up.high - down.low;
   const double minimum_head = up.low - down.high;
   if (maximum_head < 0.0) {
-    findings.report(kMaximumHeadNegative, plant.name.c_str(), intake->name, outlet_part.c_str(), maximum_head);
+    findings.report(kMessageNegativeMaximumHead, plant.name.c_str(), intake->name, outlet_part.c_str(), maximum_head);
   }
   if (minimum_head < 0.0) {
-    findings.report(kMinimumHeadNegative, plant.name.c_str(), intake->name, outlet_part.c_str(), minimum_head);
+    findings.report(kMessageMayHaveNegativeHead, plant.name.c_str(), intake->name, outlet_part.c_str(), minimum_head);
   }
 }
 
@@ -176,7 +158,7 @@ class UnitCurves {
   // efficiencies: it is reported for its points alone.
   void check_efficiencies(const XY& curve, const char* attribute) {
     if (!check_given(curve, attribute)) return;
-    if (!curve.empty() && curve.ymax() <= 1.0) findings_.note(kNotPercent, name_.c_str(), attribute);
+    if (!curve.empty() && curve.ymax() <= 1.0) findings_.note(kMessageNotPercentage, name_.c_str(), attribute);
   }
 
  private:
@@ -186,14 +168,15 @@ class UnitCurves {
   bool check_given(const XY& curve, const char* attribute) {
     const std::optional<CurvePoint> missing = first_curve_point_where(curve, [](double v) { return !is_given(v); });
     if (!missing) return true;
-    findings_.report_text(kUnfitValue, fmt::format("{:s} {:s}: the attribute {:s} is not given at point {:d} ({:s}); "
-                                                   "every point of an efficiency curve needs a value.",
-                                                   owner_word_, name_, attribute, missing->index + 1, missing->axis));
+    findings_.report_text(kMessageDiagnosisErrorText,
+                          fmt::format("{:s} {:s}: the attribute {:s} is not given at point {:d} ({:s}); "
+                                      "every point of an efficiency curve needs a value.",
+                                      owner_word_, name_, attribute, missing->index + 1, missing->axis));
     return false;
   }
 
   void report_direction(int curve_kind, const std::string& curve_name, int direction, int32_t second) {
-    findings_.report(kNotMonotone, kind_word_, curve_name.c_str(), curve_kind_name(curve_kind), "X",
+    findings_.report(kMessageCurveNotMonotone, kind_word_, curve_name.c_str(), curve_kind_name(curve_kind), "X",
                      TARQ_keyword_text(direction, KEYWORD_MONOTONICITY), second + 1);
   }
 
@@ -234,7 +217,7 @@ double largest_production(const tarq_generator& generator, int t0, int s) {
 
 void check_turbine_curve(GeneratorCheck& c, const XY& curve, int j) {
   const std::string name = c.curves.curve_name(j);
-  if (curve.point_count() < 1) c.findings.report(kGeneratorTurbinePoints, c.plant.name.c_str(), c.g);
+  if (curve.point_count() < 1) c.findings.report(kMessageGeneratorTurbineTooFewPoints, c.plant.name.c_str(), c.g);
   c.curves.check_units(curve, kTurbineCurve, name);
   c.curves.check_increasing(curve, kTurbineCurve, name);
   c.curves.check_efficiencies(curve, "turb_eff_curves");
@@ -242,15 +225,15 @@ void check_turbine_curve(GeneratorCheck& c, const XY& curve, int j) {
   if (head <= 0.0) return;
   const double loss = TARQ_plant_head_loss_estimate(c.system, c.plant, c.g - 1, c.t0, head, c.s).at_max_discharge;
   if (loss / head > kLargeLossShare) {
-    c.findings.report(kLargeHeadLoss, c.plant.name.c_str(), c.g, j, loss, head, 100.0 * loss / head);
+    c.findings.report(kMessageLargeHeadLoss, c.plant.name.c_str(), c.g, j, loss, head, 100.0 * loss / head);
   }
 }
 
 void check_generator_curve(GeneratorCheck& c) {
   const XY* curve = c.generator.gen_eff_curve.get();
-  if (curve == nullptr) return c.findings.report(kNoGeneratorData, c.plant.name.c_str(), c.g);
+  if (curve == nullptr) return c.findings.report(kMessageGeneratorNoGeneratorData, c.plant.name.c_str(), c.g);
   const std::string name = c.curves.unit_curve_name();
-  if (curve->point_count() < 2) c.findings.report(kGeneratorCurvePoints, c.plant.name.c_str(), c.g);
+  if (curve->point_count() < 2) c.findings.report(kMessageGeneratorCurveTooFewPoints, c.plant.name.c_str(), c.g);
   c.curves.check_units(*curve, kGeneratorCurve, name);
   c.curves.check_increasing(*curve, kGeneratorCurve, name);
   const double pg = c.top_production;
@@ -258,7 +241,7 @@ void check_generator_curve(GeneratorCheck& c) {
   if (pg != 0.0 && !curve->empty() && c.generator.type != kPeltonGeneratorType) {
     const double top = curve->x().back();
     if (std::fabs(top - pg) / pg > kGeneratorCurveTolerance) {
-      c.findings.report(kGeneratorCurveOff, c.plant.name.c_str(), c.g, top, pg);
+      c.findings.report(kMessageGeneratorCurveMaxDiffers, c.plant.name.c_str(), c.g, top, pg);
     }
   }
   c.curves.check_efficiencies(*curve, "gen_eff_curve");
@@ -272,9 +255,9 @@ void check_generator_pass(GeneratorCheck& c, int needle) {
     c.top_production = largest_production(c.generator, c.t0, c.s);
     for (int j = 1; j <= turbine->size(); ++j) check_turbine_curve(c, turbine->curve(j - 1), j);
   } else if (c.generator.type == kPeltonGeneratorType) {
-    c.findings.report(kNoNeedleTurbineData, c.plant.name.c_str(), c.g, needle + 1);
+    c.findings.report(kMessageNeedleCombinationNoTurbineData, c.plant.name.c_str(), c.g, needle + 1);
   } else {
-    c.findings.report(kNoTurbineData, c.plant.name.c_str(), c.g);
+    c.findings.report(kMessageGeneratorNoTurbineData, c.plant.name.c_str(), c.g);
   }
   check_generator_curve(c);
 }
@@ -283,14 +266,14 @@ void check_cost_curve(GeneratorCheck& c) {
   const XY* curve = c.generator.discharge_cost_curve.get();
   if (curve == nullptr) return;
   if (curve->point_count() < 2) {
-    c.findings.report(kCostCurvePoints, c.plant.name.c_str(), c.g);
+    c.findings.report(kMessageCostCurveTooFewPoints, c.plant.name.c_str(), c.g);
   } else {
     const std::vector<double>& y = curve->y();
     const auto drop = std::adjacent_find(y.begin(), y.end(), [](double a, double b) { return b < a; });
     if (drop != y.end() && *drop - *(drop + 1) >= kCostDropTolerance) {
       const int i = static_cast<int>(drop - y.begin()) + 1;
-      c.findings.report(kCostNotConvex, "Plant", c.plant.name.c_str(), curve_kind_name(kCostCurve), i + 1, "Y",
-                        *(drop + 1) - *drop);
+      c.findings.report(kMessageConvexityDestroyed, "Plant", c.plant.name.c_str(), curve_kind_name(kCostCurve), i + 1,
+                        "Y", *(drop + 1) - *drop);
     }
   }
   const std::string name = c.curves.curve_name(1);
@@ -300,11 +283,11 @@ void check_cost_curve(GeneratorCheck& c) {
 
 void check_pump_turbine_curves(CheckFindings& findings, UnitCurves& curves, const tarq_plant& plant, int p,
                                const XYN* turbine) {
-  if (turbine == nullptr || turbine->empty()) return findings.report(kPumpNoTurbineData, plant.name.c_str(), p);
+  if (turbine == nullptr || turbine->empty()) return findings.report(kMessagePumpNoTurbineData, plant.name.c_str(), p);
   for (int j = 1; j <= turbine->size(); ++j) {
     const XY& curve = turbine->curve(j - 1);
     const std::string name = curves.curve_name(j);
-    if (curve.point_count() < 1) findings.report(kPumpTurbinePoints, plant.name.c_str(), p);
+    if (curve.point_count() < 1) findings.report(kMessagePumpTurbineTooFewPoints, plant.name.c_str(), p);
     curves.check_units(curve, kTurbineCurve, name);
     curves.check_direction(curve, kTurbineCurve, name);
     curves.check_efficiencies(curve, "turb_eff_curves");
@@ -324,8 +307,8 @@ void double_single_pump_curve(tarq_pump& pump) {
 
 void check_pump_generator_curve(CheckFindings& findings, UnitCurves& curves, const tarq_plant& plant, int p,
                                 const XY* curve) {
-  if (curve == nullptr) return findings.report(kPumpNoGeneratorData, plant.name.c_str(), p);
-  if (curve->point_count() < 2) findings.report(kPumpCurvePoints, plant.name.c_str(), p);
+  if (curve == nullptr) return findings.report(kMessagePumpNoGeneratorData, plant.name.c_str(), p);
+  if (curve->point_count() < 2) findings.report(kMessagePumpCurveTooFewPoints, plant.name.c_str(), p);
   const std::string name = curves.unit_curve_name();
   curves.check_units(*curve, kGeneratorCurve, name);
   curves.check_direction(*curve, kGeneratorCurve, name);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
@@ -17,14 +18,6 @@
 #include "testing/production/needle_comb_passes.h"
 
 namespace {
-
-constexpr int kPrintedWarning = 3336;
-constexpr int kPrintedError = 3535;
-constexpr int kMinAboveMax = 1246;
-constexpr int kMinEqualsMax = 1247;
-constexpr int kNoValidRange = 1248;
-constexpr int kNegativeInput = 1254;
-constexpr int kNoTurbineData = 3494;
 
 // The gross-head limit series of one generator or pump at one step.
 struct GrossHeadLimits {
@@ -56,16 +49,16 @@ struct GrossHeadTest {
 
 constexpr GrossHeadTest kGrossHeadTests[] = {
     {[](const GrossHeadLimits& l, int t, int s) { return negative_at(l.max, l.max_flag, t, s); },
-     "Negative value for max gross head limit.", kPrintedWarning},
+     "Negative value for max gross head limit.", kMessageDiagnosisWarningText},
     {[](const GrossHeadLimits& l, int t, int s) { return negative_at(l.min, l.min_flag, t, s); },
-     "Negative value for min gross head limit.", kPrintedWarning},
+     "Negative value for min gross head limit.", kMessageDiagnosisWarningText},
     {[](const GrossHeadLimits& l, int t, int s) {
        return TARQ_check_series_on(l.min, l.min_flag, t, s) && TARQ_check_series_on(l.max, l.max_flag, t, s) &&
               l.min->get_value(t, s) > l.max->get_value(t, s);
      },
-     "Maximum gross head limit is smaller than minimum gross head limit.", kPrintedError},
+     "Maximum gross head limit is smaller than minimum gross head limit.", kMessageDiagnosisErrorText},
     {[](const GrossHeadLimits& l, int t, int s) { return negative_at(l.startup_min, l.startup_min_flag, t, s); },
-     "Negative value for startup min gross head limit.", kPrintedWarning},
+     "Negative value for startup min gross head limit.", kMessageDiagnosisWarningText},
 };
 
 void check_unit_gross_heads(CheckFindings& findings, const char* prefix, const std::string& name,
@@ -92,10 +85,11 @@ void check_discharge_curves(CheckFindings& findings, const tarq_plant& plant, co
   for (int k = 0; k < low->point_count(); ++k) {
     const double q_min = low->y()[static_cast<std::size_t>(k)];
     const double q_max = high->y_at(false, low->x()[static_cast<std::size_t>(k)]);
-    if (q_min > q_max) return findings.note(kMinAboveMax, generator.gen_number, plant.name.c_str());
-    if (q_min == q_max) return findings.note(kMinEqualsMax, generator.gen_number, plant.name.c_str());
+    if (q_min > q_max) return findings.note(kMessageMinDischargeAboveMax, generator.gen_number, plant.name.c_str());
+    if (q_min == q_max) return findings.note(kMessageMinDischargeEqualsMax, generator.gen_number, plant.name.c_str());
     if (q_min < 0.0 || q_max < 0.0) {
-      return findings.note(kNegativeInput, "discharge limits", "generator", generator.gen_number, plant.name.c_str());
+      return findings.note(kMessageNegativeHeadLimitInput, "discharge limits", "generator", generator.gen_number,
+                           plant.name.c_str());
     }
   }
 }
@@ -113,7 +107,7 @@ void check_limits_at_heads(CheckFindings& findings, tarq_sys* system, const tarq
                            tarq_generator& generator, int n) {
   const XYN* curves = generator.turb_eff_curves.get();
   if (curves == nullptr || curves->empty()) {
-    if (generator.type != kPeltonGeneratorType) findings.note(kNoTurbineData, plant.name.c_str(), n);
+    if (generator.type != kPeltonGeneratorType) findings.note(kMessageGeneratorNoTurbineData, plant.name.c_str(), n);
     return;
   }
   // A curve without points gives no limits; the efficiency-curve check
@@ -126,7 +120,8 @@ void check_limits_at_heads(CheckFindings& findings, tarq_sys* system, const tarq
     const double q_max = TARQ_generator_max_discharge_at_head(&generator, system, kNoStep, 0, true, head);
     const double p_min = TARQ_generator_min_production_at_head(&generator, system, kNoStep, 0, true, head);
     const double p_max = TARQ_generator_max_production_at_head(&generator, system, kNoStep, 0, true, head);
-    if (q_min > q_max || p_min > p_max) return findings.note(kNoValidRange, generator.gen_number, plant.name.c_str());
+    if (q_min > q_max || p_min > p_max)
+      return findings.note(kMessageNoValidOperatingRange, generator.gen_number, plant.name.c_str());
   }
 }
 

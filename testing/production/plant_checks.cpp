@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "records/plant/plant.h"
@@ -17,12 +18,10 @@
 
 namespace {
 
-constexpr int kPrintedText = 3535;
-
 int report_no_units(tarq_sys* system, const tarq_plant& plant, int& errors) {
   ++errors;
   const std::string text = fmt::format("Plant {:s}: No generators or pumps are connected to the plant.", plant.name);
-  return TARQ_mess_print_mess(system, kPrintedText, text.c_str());
+  return TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -24,16 +25,6 @@
 #include "testing/truncated_value.h"
 
 namespace {
-
-constexpr int kScheduleMixed = 3446;
-constexpr int kMaintenanceChanges = 3497;
-constexpr int kMaxDischargeMixed = 3503;
-constexpr int kMaxProductionMixed = 3504;
-constexpr int kMipFlagOffAtStart = 1429;
-constexpr int kMipFlagChanges = 3246;
-constexpr int kCommittedChanges = 3447;
-constexpr int kLengthsDiffer = 3458;
-constexpr int kStartNotOnStep = 3457;
 
 constexpr int kMinutes = 3;
 constexpr int kHours = 4;
@@ -123,9 +114,9 @@ void mip_flag_test(PeriodCheck& c, const Subject& who, const TimeSeries& mip_fla
   }
   for (int t = 0; t < steps; ++t) {
     const bool starts_period = t == 0 || !c.same_period(t, t - 1);
-    if (starts_period && v[t] == 0 && later[t] != 0) report_at(c, kMipFlagOffAtStart, who, t);
+    if (starts_period && v[t] == 0 && later[t] != 0) report_at(c, kMessageMipFlagOffAtStart, who, t);
     if (!starts_period && v[t] != v[t - 1]) {
-      TARQ_mess_print_mess(c.system, kMipFlagChanges, who.kind_word, who.name,
+      TARQ_mess_print_mess(c.system, kMessageMipFlagChanges, who.kind_word, who.name,
                            TARQ_check_step_text(c.system, t).c_str());
       ++c.warnings;
     }
@@ -143,15 +134,17 @@ void check_plant_inputs(PeriodCheck& c, const tarq_plant& plant) {
   const Subject who{TARQ_check_kind_word(HKW_PLANT), plant.name.c_str()};
   if (plant.production_schedule_flag != nullptr) {
     when_given(plant.production_schedule.get(), [&](const TimeSeries* x) {
-      mixed_value_test(c, kScheduleMixed, who, x, plant.production_schedule_flag.get());
+      mixed_value_test(c, kMessageScheduleChangesInMipPeriod, who, x, plant.production_schedule_flag.get());
     });
   }
   when_given(plant.maintenance_flag.get(),
-             [&](const TimeSeries* x) { change_test(c, kMaintenanceChanges, who, x, nullptr); });
-  when_given(plant.max_q_constr.get(),
-             [&](const TimeSeries* x) { mixed_value_test(c, kMaxDischargeMixed, who, x, nullptr); });
-  when_given(plant.max_p_constr.get(),
-             [&](const TimeSeries* x) { mixed_value_test(c, kMaxProductionMixed, who, x, nullptr); });
+             [&](const TimeSeries* x) { change_test(c, kMessageMaintenanceChangesInMipPeriod, who, x, nullptr); });
+  when_given(plant.max_q_constr.get(), [&](const TimeSeries* x) {
+    mixed_value_test(c, kMessageMaxDischargeChangesInMipPeriod, who, x, nullptr);
+  });
+  when_given(plant.max_p_constr.get(), [&](const TimeSeries* x) {
+    mixed_value_test(c, kMessageMaxProductionChangesInMipPeriod, who, x, nullptr);
+  });
   when_given(plant.mip_flag.get(), [&](const TimeSeries* x) { mip_flag_test(c, who, *x); });
 }
 
@@ -162,12 +155,12 @@ void check_unit_inputs(PeriodCheck& c, const Unit& unit, HKW_HYDCO kind, const T
                        const TimeSeries* schedule_flag) {
   const Subject who{TARQ_check_kind_word(kind), unit.name.c_str()};
   if (schedule != nullptr && schedule_flag != nullptr)
-    mixed_value_test(c, kScheduleMixed, who, schedule, schedule_flag);
+    mixed_value_test(c, kMessageScheduleChangesInMipPeriod, who, schedule, schedule_flag);
   if (unit.committed_work != nullptr && unit.committed_flag_work != nullptr) {
-    change_test(c, kCommittedChanges, who, unit.committed_work.get(), unit.committed_flag_work.get());
+    change_test(c, kMessageCommittedChangesInMipPeriod, who, unit.committed_work.get(), unit.committed_flag_work.get());
   }
   when_given(unit.maintenance_flag.get(),
-             [&](const TimeSeries* x) { change_test(c, kMaintenanceChanges, who, x, nullptr); });
+             [&](const TimeSeries* x) { change_test(c, kMessageMaintenanceChangesInMipPeriod, who, x, nullptr); });
 }
 
 // Run time units in the units of the plant's axis.
@@ -182,7 +175,7 @@ void check_alignment(PeriodCheck& c, const tarq_plant& plant, const TimeResoluti
   const TimeResolution& run_axis = *c.system->time_resolution;
   const double f = plant_units_per_run_unit(plant_axis, run_axis);
   if (static_cast<double>(plant_axis.total_length) != static_cast<double>(run_axis.total_length) * f) {
-    c.findings.report(kLengthsDiffer, plant.name.c_str());
+    c.findings.report(kMessageMipPeriodInputError, plant.name.c_str());
   }
   std::vector<double> step_starts(static_cast<std::size_t>(run_axis.step_count));
   for (int j = 0; j < run_axis.step_count; ++j) step_starts[j] = static_cast<double>(step_offset(c.system, j)) * f;
@@ -193,7 +186,8 @@ void check_alignment(PeriodCheck& c, const tarq_plant& plant, const TimeResoluti
       const std::string when =
           format_date(TARQ_offset_time_text(c.system, TARQ_check_truncated(static_cast<double>(start) / f)).c_str(),
                       "%D/%M %2.2h:%2.2m");
-      c.findings.report(kStartNotOnStep, TARQ_check_kind_word(HKW_PLANT), plant.name.c_str(), when.c_str());
+      c.findings.report(kMessageMipPeriodStartNotOnStep, TARQ_check_kind_word(HKW_PLANT), plant.name.c_str(),
+                        when.c_str());
     }
     start += plant_axis.step_lengths[static_cast<std::size_t>(k)];
   }

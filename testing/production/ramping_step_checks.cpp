@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -19,16 +20,6 @@
 #include "testing/system/system_checks.h"
 
 namespace {
-
-constexpr int kPrintedError = 3535;
-constexpr int kPrintedWarning = 3336;
-constexpr int kCurveShape = 3436;
-constexpr int kNoTimeAxis = 1407;
-constexpr int kTooFewSteps = 3302;
-constexpr int kWithoutMip = 3298;
-constexpr int kCloseDownFromPq = 3299;
-constexpr int kMethodInvalid = 3300;
-constexpr int kCloseDownInvalid = 3301;
 
 constexpr std::string_view kDirections[] = {"BOTH", "UP", "DOWN"};
 
@@ -47,8 +38,8 @@ bool mip_at(const tarq_sys* system, const tarq_plant& plant, int t, int s) {
 
 // The close-down method c of a step whose ramp step method is not 1.
 void check_close_down(CheckFindings& findings, int c, const char* plant, const std::string& when) {
-  if (c > 2) findings.note(kCloseDownInvalid, plant, when.c_str());
-  if (c == 2) findings.note(kCloseDownFromPq, plant, when.c_str());
+  if (c > 2) findings.note(kMessageRampingCloseDownMethodInvalid, plant, when.c_str());
+  if (c == 2) findings.note(kMessageRampingCloseDownFromPq, plant, when.c_str());
 }
 
 void check_step(CheckFindings& findings, const ObjectRecord& record, int t, int s) {
@@ -59,12 +50,12 @@ void check_step(CheckFindings& findings, const ObjectRecord& record, int t, int 
   const std::string when = TARQ_check_step_text(system, t);
   if (m == 1) {
     if (!mip_at(system, *static_cast<const tarq_plant*>(record.object), t, s)) {
-      findings.note(kWithoutMip, record.name, when.c_str());
+      findings.note(kMessageRampingStepsWithoutMip, record.name, when.c_str());
     }
-    if (c > 2) findings.note(kCloseDownInvalid, record.name, when.c_str());
+    if (c > 2) findings.note(kMessageRampingCloseDownMethodInvalid, record.name, when.c_str());
     return;
   }
-  if (m != 2) findings.note(kMethodInvalid, record.name, when.c_str());
+  if (m != 2) findings.note(kMessageRampingStepMethodInvalid, record.name, when.c_str());
   check_close_down(findings, c, record.name, when);
 }
 
@@ -77,21 +68,23 @@ int TARQ_check_plant_ramping_curves(tarq_sys* system, tarq_plant& plant, int& wa
   CheckFindings findings(system, e, w);
   const XYN& steps = *plant.ramping_steps;
   if (steps.empty()) {
-    findings.report_text(kPrintedError, fmt::format("Plant {:s}: The XYN attribute ramping_steps is empty.", plant.name));
+    findings.report_text(kMessageDiagnosisErrorText,
+                         fmt::format("Plant {:s}: The XYN attribute ramping_steps is empty.", plant.name));
   }
   if (steps.size() > 1 && plant.ramping_step_reference_discharge == nullptr) {
-    findings.report_text(kPrintedWarning,
+    findings.report_text(kMessageDiagnosisWarningText,
                          fmt::format("Plant {:s}: The XYN attribute ramping_steps has {:d} curves, but the TXY "
                                      "ramping_step_reference_discharge used to choose between the curves is not set.",
                                      plant.name, steps.size()));
   }
   for (int k = 0; k < steps.size(); ++k) {
     if (const auto point = steps.curve(k).find_not_strictly_increasing(0)) {
-      findings.report(kCurveShape, "Plant", plant.name.c_str(), "ramping_steps", "X", "increasing", *point + 1);
+      findings.report(kMessageCurveNotMonotone, "Plant", plant.name.c_str(), "ramping_steps", "X", "increasing",
+                      *point + 1);
     }
   }
   if (!known_direction(plant.ramping_steps_direction)) {
-    findings.report_text(kPrintedError,
+    findings.report_text(kMessageDiagnosisErrorText,
                          fmt::format("Plant {:s}: The string ramping_steps_direction has the value '{:s}', but can "
                                      "only be 'UP', 'DOWN', or 'BOTH'",
                                      plant.name, plant.ramping_steps_direction));
@@ -107,13 +100,13 @@ int TARQ_check_ramping_steps(tarq_sys* system, ObjectRecord* plant, const XY* st
   // Only a plant has ramp step methods to compare with.
   if (steps == nullptr || plant == nullptr || plant->kind != HKW_PLANT) return 0;
   if (!system->time_resolution) {
-    return TARQ_mess_set_mess(system, kNoTimeAxis, "TARQ_check_ramping_steps");
+    return TARQ_mess_set_mess(system, kMessageNoTimeInterval, "TARQ_check_ramping_steps");
   }
   // Nothing here is counted: the restriction is dropped instead.
   int e = 0;
   int w = 0;
   CheckFindings findings(system, e, w);
-  if (steps->point_count() < 2) findings.note(kTooFewSteps, plant->name, steps->point_count());
+  if (steps->point_count() < 2) findings.note(kMessageRampingTooFewSteps, plant->name, steps->point_count());
   const int n = TARQ_check_step_count(system);
   for (int t = 0; t < n; ++t) check_step(findings, *plant, t, s);
   return findings.status() != 0 ? 2 : 0;

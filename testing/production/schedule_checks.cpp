@@ -4,6 +4,7 @@
 #include <string>
 
 #include "attributes/catalogue/units.h"
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
@@ -16,11 +17,6 @@
 #include "testing/system/constraint_checks.h"
 
 namespace {
-
-constexpr int kBothScheduled = 3223;
-constexpr int kProductionDischargeOverlap = 3519;
-constexpr int kConsumptionUpflowOverlap = 3520;
-constexpr int kScheduleOutsideConstraint = 3263;
 
 // Counts the steps at which both series are on; the first is printed.
 int overlap(tarq_sys* system, int message, const char* name, const FlaggedInput& a, const FlaggedInput& b, int s,
@@ -128,7 +124,7 @@ void compare_side(CheckFindings& findings, const ScheduleConstraints& c, const C
   const double schedule = side.schedule.at(t, s);
   if (maximum ? !(schedule > limit) : !(limit > schedule)) return;
   const std::string when = TARQ_check_step_text(findings.system(), t);
-  findings.report(kScheduleOutsideConstraint, c.kind_word, c.name, when.c_str(), maximum ? "Max" : "Min", limit,
+  findings.report(kMessageScheduleOutsideConstraint, c.kind_word, c.name, when.c_str(), maximum ? "Max" : "Min", limit,
                   schedule);
 }
 
@@ -148,15 +144,15 @@ int compare_with_schedules(tarq_sys* system, const ScheduleConstraints& c, int s
 int TARQ_check_production_discharge_overlap(tarq_sys* system, const char* name, const TimeSeries* production,
                                             const TimeSeries* production_flag, const TimeSeries* discharge,
                                             const TimeSeries* discharge_flag, int s, int& overlapping) {
-  return overlap(system, kProductionDischargeOverlap, name, {production, production_flag},
+  return overlap(system, kMessageProductionDischargeSchedules, name, {production, production_flag},
                  {discharge, discharge_flag}, s, overlapping);
 }
 
 int TARQ_check_consumption_upflow_overlap(tarq_sys* system, const char* name, const TimeSeries* consumption,
                                           const TimeSeries* consumption_flag, const TimeSeries* upflow,
                                           const TimeSeries* upflow_flag, int s, int& overlapping) {
-  return overlap(system, kConsumptionUpflowOverlap, name, {consumption, consumption_flag}, {upflow, upflow_flag}, s,
-                 overlapping);
+  return overlap(system, kMessageConsumptionUpflowSchedules, name, {consumption, consumption_flag},
+                 {upflow, upflow_flag}, s, overlapping);
 }
 
 int TARQ_check_plant_schedule_conflicts(tarq_sys* system, ObjectRecord* record, int s, int& errors, int& warnings) {
@@ -166,7 +162,7 @@ int TARQ_check_plant_schedule_conflicts(tarq_sys* system, ObjectRecord* record, 
                                plant.upflow_schedule;
   const tarq_reservoir* reservoir = intake_reservoir(record);
   if (plant_scheduled && reservoir != nullptr && reservoir->schedule) {
-    findings.report(kBothScheduled, "Plant", plant.name.c_str(), "Reservoir", reservoir->name.c_str());
+    findings.report(kMessageBothHaveSchedules, "Plant", plant.name.c_str(), "Reservoir", reservoir->name.c_str());
   }
   int overlapping = 0;
   const char* name = plant.name.c_str();

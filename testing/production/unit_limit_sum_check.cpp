@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/values/time_series.h"
 #include "objects/generator/generator_schedule.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int kProductionBeyondUnits = 3264;
-constexpr int kDischargeBeyondUnits = 3527;
 constexpr double kLeastJunctionGateHead = 0.001;
 constexpr double kLeastConstraintGap = 0.01;
 constexpr int kCommitted = 2;
@@ -112,8 +111,8 @@ void check_plant_constraints(CheckFindings& findings, const tarq_plant& plant, c
     const double high = c.discharge ? sums.q_max : sums.p_max;
     if (c.minimum ? !(v > high) : !(v < low)) continue;
     const std::string when = TARQ_check_step_text(findings.system(), t);
-    findings.report(c.discharge ? kDischargeBeyondUnits : kProductionBeyondUnits, "Plant", plant.name.c_str(),
-                    when.c_str(), low, high, c.label, v);
+    findings.report(c.discharge ? kMessageDischargeBeyondUnits : kMessageProductionBeyondUnits, "Plant",
+                    plant.name.c_str(), when.c_str(), low, high, c.label, v);
   }
 }
 

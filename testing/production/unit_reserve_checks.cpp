@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
@@ -30,9 +31,6 @@
 
 namespace {
 
-constexpr int kReserveHint = 3334;
-constexpr int kDroopBounds = 3335;
-constexpr int kPlainWarning = 3340;
 constexpr double kTolerance = 0.01;
 constexpr double kDefaultDroop = 1.0;
 
@@ -214,7 +212,8 @@ struct UnitStep {
 
   template <typename... Args>
   void tell(const char* format, Args... args) {
-    status = TARQ_worst_status(status, hint(system, kReserveHint, format, word, name, args..., t, s));
+    status = TARQ_worst_status(status,
+                               hint(system, kMessageProblematicReserveRequirement, format, word, name, args..., t, s));
   }
 };
 
@@ -292,7 +291,7 @@ int check_unit_requirement(tarq_sys* system, const tarq_reserve_unit& unit, cons
   if (all_reserves(u.totals) == 0.0) return 0;
   double value = 0.0;
   if (value_at(maintenance, t, s, value) && value > 0.0) {
-    return hint(system, kReserveHint,
+    return hint(system, kMessageProblematicReserveRequirement,
                 "%s %s has active maintenance, but is required to deliver a total of %.2fMW rotating and rr reserves "
                 "at t=%i s=%i.",
                 u.word, u.name, all_reserves(u.totals), t, s);
@@ -325,7 +324,7 @@ int check_fcr_capability(tarq_sys* system, const tarq_reserve_unit& unit, int t,
     const double capacity = fcr.disturbance ? disturbance : normal;
     if (!active[fcr.type] || scheduled[fcr.type] - capacity <= kTolerance) continue;
     status = TARQ_worst_status(
-        status, hint(system, kReserveHint,
+        status, hint(system, kMessageProblematicReserveRequirement,
                      "%s %s is set to deliver %.2fMW %s, but can maximally deliver %.2fMW given the unit droop at "
                      "t=%i s=%i.",
                      unit_word(unit), unit.name, scheduled[fcr.type], fcr.words, capacity, t, s));
@@ -352,7 +351,7 @@ int check_droop_bounds(tarq_sys* system, const Unit& unit, Bound max_droop, Boun
     if (lower <= upper) return;
     const std::string type_name(reserve_type_name(k));
     status = TARQ_worst_status(
-        status, hint(system, kDroopBounds,
+        status, hint(system, kMessageInvalidDroopBounds,
                      "%s %s has a unit droop upper bound of %.3f and a lower bound of %.3f at t=%i s=%i for %s.",
                      unit_word(unit), unit.name, upper, lower, t, s, type_name));
   };
@@ -384,7 +383,7 @@ void check_binary_pump(tarq_sys* system, const tarq_pump& pump, int& status) {
       "Pump {:s} is a binary pump but is set to only deliver spinning RR-down reserves. This will make it impossible "
       "to deliver RR-down reserves since the pump only has a single operating point.",
       pump.name);
-  status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kPlainWarning, text.c_str()));
+  status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageRuledDiagnosisWarningText, text.c_str()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
 #include "core/values/xyn.h"
 #include "records/cut/cut_group.h"
@@ -17,9 +18,6 @@
 #include "testing/system/system_checks.h"
 
 namespace {
-
-constexpr int kPrintedError = 3535;
-constexpr int kPrintedWarning = 3336;
 
 // The texts of one kind of cut member.
 struct MemberTexts {
@@ -49,19 +47,20 @@ int level_count(const XYN* curves) { return curves != nullptr ? curves->size() :
 void check_member(CheckFindings& findings, const cut_group& group, const std::string& member,
                   const XYN* coefficients, const MemberTexts& texts) {
   if (coefficients == nullptr || coefficients->empty()) {
-    findings.report_text(kPrintedError, fmt::format(fmt::runtime(texts.no_coefficients), member, group.name));
+    findings.report_text(kMessageDiagnosisErrorText,
+                         fmt::format(fmt::runtime(texts.no_coefficients), member, group.name));
     return;
   }
   const int group_levels = level_count(group.rhs.get());
   if (coefficients->size() != group_levels) {
-    findings.report_text(kPrintedError, fmt::format(fmt::runtime(texts.level_count), coefficients->size(), member,
-                                                    group_levels, group.name));
+    findings.report_text(kMessageDiagnosisErrorText, fmt::format(fmt::runtime(texts.level_count), coefficients->size(),
+                                                                 member, group_levels, group.name));
   }
   for (int i = 0; i < std::min(coefficients->size(), group_levels); ++i) {
     const int cuts = group.rhs->curve(i).point_count();
     const int member_cuts = coefficients->curve(i).point_count();
     if (member_cuts == cuts) continue;
-    findings.report_text(kPrintedError,
+    findings.report_text(kMessageDiagnosisErrorText,
                          fmt::format(fmt::runtime(texts.cut_count), member_cuts, i + 1, member, cuts, group.name));
   }
 }
@@ -70,16 +69,17 @@ void check_member(CheckFindings& findings, const cut_group& group, const std::st
 // every member would only repeat the fault.
 void check_group(CheckFindings& findings, const cut_group& group) {
   if (group.rhs == nullptr || group.rhs->empty()) {
-    findings.report_text(kPrintedError, fmt::format("Cut group {:s} does not have a specified rhs.", group.name));
+    findings.report_text(kMessageDiagnosisErrorText,
+                         fmt::format("Cut group {:s} does not have a specified rhs.", group.name));
     return;
   }
   for (int i = 0; i < group.rhs->size(); ++i) {
     if (!group.rhs->curve(i).empty()) continue;
-    findings.report_text(kPrintedError,
+    findings.report_text(kMessageDiagnosisErrorText,
                          fmt::format("The rhs for cut group {:s} is empty for price level {:d}.", group.name, i + 1));
   }
   if (group.reservoirs.empty()) {
-    findings.report_text(kPrintedWarning,
+    findings.report_text(kMessageDiagnosisWarningText,
                          fmt::format("Cut group {:s} does not have any connected reservoirs.", group.name));
   }
   for (const tarq_reservoir* reservoir : group.reservoirs) {
@@ -99,12 +99,13 @@ bool holds(const std::vector<Member*>& members, const Member* member) {
 void check_shared_members(CheckFindings& findings, const cut_group& a, const cut_group& b) {
   for (const tarq_reservoir* reservoir : a.reservoirs) {
     if (!holds(b.reservoirs, reservoir)) continue;
-    findings.report_text(kPrintedError, fmt::format("Reservoir {:s} is connected to multiple cut groups: {:s} and {:s}.",
-                                                    reservoir->name, a.name, b.name));
+    findings.report_text(kMessageDiagnosisErrorText,
+                         fmt::format("Reservoir {:s} is connected to multiple cut groups: {:s} and {:s}.",
+                                     reservoir->name, a.name, b.name));
   }
   for (const cut_inflow_series* series : a.inflow_series) {
     if (!holds(b.inflow_series, series)) continue;
-    findings.report_text(kPrintedError,
+    findings.report_text(kMessageDiagnosisErrorText,
                          fmt::format("Inflow series {:s} is connected to multiple cut groups: {:s} and {:s}.",
                                      series->name, a.name, b.name));
   }
@@ -118,11 +119,11 @@ int TARQ_check_cut_inflow_series(tarq_sys* system, int& errors, int& warnings) {
   CheckFindings findings(system, e, w);
   for (const auto& series : system->inflow_series) {
     if (series->groups.empty()) {
-      findings.report_text(kPrintedWarning,
+      findings.report_text(kMessageDiagnosisWarningText,
                            fmt::format("Cut inflow series {:s} is not connected to any cut groups.", series->name));
     }
     if (series->reservoirs.empty()) {
-      findings.report_text(kPrintedWarning,
+      findings.report_text(kMessageDiagnosisWarningText,
                            fmt::format("Cut inflow series {:s} is not connected to any reservoirs.", series->name));
     }
   }

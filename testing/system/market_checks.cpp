@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
@@ -19,16 +20,11 @@
 
 namespace {
 
-constexpr int kReserveWithoutGroup = 3538;
-constexpr int kEnergyWithoutBusbar = 3546;
-constexpr int kNegativeLimit = 3339;
-constexpr int kUnfitValue = 3535;
-
 // Message 3339 when the limit is negative at some step.
 void check_limit(CheckFindings& findings, const TARQ_MULTI_MARKET& market, const TimeSeries* limit,
                  const char* name, int s) {
   if (TARQ_check_first_step_where(findings.system(), limit, s, [](double v) { return v < 0.0; })) {
-    findings.note(kNegativeLimit, name, market.name.c_str());
+    findings.note(kMessageNegativeMarketValue, name, market.name.c_str());
   }
 }
 
@@ -38,15 +34,17 @@ void check_price(CheckFindings& findings, const TARQ_MULTI_MARKET& market, const
   const std::optional<int> t =
       TARQ_check_first_step_where(findings.system(), price, s, [](double v) { return !is_given(v); });
   if (!t) return;
-  findings.report_text(kUnfitValue, "market " + market.name + ": the attribute " + name + " is not given at " +
-                                        TARQ_check_step_text(findings.system(), *t) +
-                                        "; a price is needed at every step of the run.");
+  findings.report_text(kMessageDiagnosisErrorText, "market " + market.name + ": the attribute " + name +
+                                                       " is not given at " +
+                                                       TARQ_check_step_text(findings.system(), *t) +
+                                                       "; a price is needed at every step of the run.");
 }
 
 void check_market(CheckFindings& findings, const TARQ_MULTI_MARKET& market, bool has_busbars, int s) {
   const bool reserve = TARQ_market_kind(market).kind != kEnergyMarket;
-  if (reserve && market.reserve_group == nullptr) findings.note(kReserveWithoutGroup, market.name.c_str());
-  if (!reserve && has_busbars && market.busbar == nullptr) findings.note(kEnergyWithoutBusbar, market.name.c_str());
+  if (reserve && market.reserve_group == nullptr) findings.note(kMessageReserveMarketWithoutGroup, market.name.c_str());
+  if (!reserve && has_busbars && market.busbar == nullptr)
+    findings.note(kMessageEnergyMarketWithoutBusbar, market.name.c_str());
   check_limit(findings, market, market.max_sale.get(), "max_sale", s);
   check_limit(findings, market, market.max_buy.get(), "max_buy", s);
   check_price(findings, market, market.sale_price.get(), "sale_price", s);

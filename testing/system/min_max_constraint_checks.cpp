@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/values/time_series.h"
 #include "records/gate/gate.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kWarningText = 3336;
 // Flag values from 2 on once added reserves to the plant's limits.
 constexpr double kRemovedFlagUse = 1.99;
 
@@ -39,7 +39,7 @@ int TARQ_check_plant_min_max_constraints(tarq_sys* system, ObjectRecord* record,
           TARQ_check_flag_value(min_p.flag, t, s) > kRemovedFlagUse) {
         told = true;
         findings.report_text(
-            kWarningText,
+            kMessageDiagnosisWarningText,
             fmt::format("Plant {:s}: Using max/min_p_constr_flag > 1 to model the addition of reserves to plant max "
                         "and min constraints has been removed in TARQ 16.2.0. See the new commands and attributes "
                         "related to 'plant min/max reserve strategy' in the TARQ documentation for details",

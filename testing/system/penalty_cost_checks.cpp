@@ -2,6 +2,7 @@
 // the limit it guards, so each negative point is set to 0 in the model.
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/values/time_series.h"
 #include "records/gate/gate.h"
@@ -10,8 +11,6 @@
 #include "testing/production/plant_limit_checks.h"
 
 namespace {
-
-constexpr int kNegativePenaltyCost = 3272;
 
 // The penalty-cost series of the record, in the order they are checked.
 std::vector<TimeSeries*> penalty_costs(ObjectRecord* record) {
@@ -38,7 +37,7 @@ int TARQ_check_negative_penalty_cost(tarq_sys* system, ObjectRecord* record, Tim
   for (int i = 0; i < cost->point_count(); ++i) {
     const double value = cost->get_value(i, s);
     if (!(value < 0.0)) continue;
-    findings.report(kNegativePenaltyCost, kind, record->name, value);
+    findings.report(kMessageNegativePenaltyCost, kind, record->name, value);
     cost->set_value(i, s, 0.0);
   }
   return findings.status();

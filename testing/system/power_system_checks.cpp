@@ -13,6 +13,7 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "objects/market/markets.h"
@@ -36,32 +37,32 @@
 
 namespace {
 
-constexpr int kUnfitValue = 3535;
-constexpr int kWarningText = 3338;
-
 // The series' first step of the run without a number: an error naming the
 // object and the attribute.
 void check_given(CheckFindings& findings, std::string_view object, const TimeSeries* series, std::string_view attribute,
                  int s) {
   const std::optional<int> t = TARQ_check_first_step_where(findings.system(), series, s, TARQ_check_not_a_number);
   if (!t) return;
-  findings.report_text(kUnfitValue, fmt::format("{:s}: the attribute {:s} is not given at {:s}; a value is needed at "
-                                                "every step of the run.",
-                                                object, attribute, TARQ_check_step_text(findings.system(), *t)));
+  findings.report_text(kMessageDiagnosisErrorText,
+                       fmt::format("{:s}: the attribute {:s} is not given at {:s}; a value is needed at "
+                                   "every step of the run.",
+                                   object, attribute, TARQ_check_step_text(findings.system(), *t)));
 }
 
 // A segment count outside 0 (taken as 1) to the largest.
 void check_segments(CheckFindings& findings, std::string_view object, int count, std::string_view attribute) {
   if (count >= 0 && count <= kMaxLinearSegments) return;
-  findings.report_text(kUnfitValue, fmt::format("{:s}: the attribute {:s} is {:d}; it must lie between 0 and {:d}.",
-                                                object, attribute, count, kMaxLinearSegments));
+  findings.report_text(kMessageDiagnosisErrorText,
+                       fmt::format("{:s}: the attribute {:s} is {:d}; it must lie between 0 and {:d}.", object,
+                                   attribute, count, kMaxLinearSegments));
 }
 
 void check_busbar(CheckFindings& findings, std::string_view object, const tarq_busbar* busbar) {
   if (busbar != nullptr) return;
-  findings.report_text(kWarningText, fmt::format("{:s} is connected to no busbar: it feeds the balance of the first "
-                                                 "busbar.",
-                                                 object));
+  findings.report_text(kMessageWarningText,
+                       fmt::format("{:s} is connected to no busbar: it feeds the balance of the first "
+                                   "busbar.",
+                                   object));
 }
 
 struct ThermalSeries {
@@ -92,9 +93,10 @@ void check_thermal(CheckFindings& findings, const tarq_thermal_unit& unit, int s
   for (const RampLimit& limit : kRampLimits) {
     const double value = unit.*limit.member;
     if (value >= 0.0) continue;  // NaN fails this test too; 1e40 (not given) is no limit
-    findings.report_text(kUnfitValue, fmt::format("{:s}: the attribute {:s} is {:g}; a ramping limit must be 0 or "
-                                                  "more (leave it out for no limit).",
-                                                  object, limit.attribute, value));
+    findings.report_text(kMessageDiagnosisErrorText,
+                         fmt::format("{:s}: the attribute {:s} is {:g}; a ramping limit must be 0 or "
+                                     "more (leave it out for no limit).",
+                                     object, limit.attribute, value));
   }
   check_busbar(findings, object, unit.busbar);
 }
@@ -121,9 +123,10 @@ void check_battery(CheckFindings& findings, const tarq_battery& battery) {
   for (const Efficiency& efficiency : kEfficiencies) {
     const double value = battery.*efficiency.member;
     if (value > 0.0 && value <= 1.0) continue;
-    findings.report_text(kUnfitValue, fmt::format("{:s}: the attribute {:s} is {:g}; an efficiency must lie above 0 "
-                                                  "and at most 1 (above 1 the battery would create energy).",
-                                                  object, efficiency.attribute, value));
+    findings.report_text(kMessageDiagnosisErrorText,
+                         fmt::format("{:s}: the attribute {:s} is {:g}; an efficiency must lie above 0 "
+                                     "and at most 1 (above 1 the battery would create energy).",
+                                     object, efficiency.attribute, value));
   }
   check_busbar(findings, object, battery.busbar);
 }
@@ -175,9 +178,10 @@ std::string reserve_type_list() {
 void check_type_name(CheckFindings& findings, std::string_view object, std::string_view attribute,
                      const std::string& text, bool energy_allowed) {
   if (text.empty() || reserve_type_from_name(text).type >= 0 || (energy_allowed && energy_type(text))) return;
-  findings.report_text(kUnfitValue, fmt::format("{:s}: the attribute {:s} is '{:s}', which names no {:s}type ({:s}{:s}).",
-                                                object, attribute, text, energy_allowed ? "market " : "reserve ",
-                                                energy_allowed ? "ENERGY, " : "", reserve_type_list()));
+  findings.report_text(
+      kMessageDiagnosisErrorText,
+      fmt::format("{:s}: the attribute {:s} is '{:s}', which names no {:s}type ({:s}{:s}).", object, attribute, text,
+                  energy_allowed ? "market " : "reserve ", energy_allowed ? "ENERGY, " : "", reserve_type_list()));
 }
 
 template <typename List>

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
@@ -29,13 +30,6 @@
 #include "testing/check_findings.h"
 
 namespace {
-
-constexpr int kErrorText = 3535;
-constexpr int kUncoveredObligation = 3319;
-constexpr int kNegativeDiscreteDroop = 1437;
-constexpr int kBadActivationFactor = 3539;
-constexpr int kBadActivationTime = 3540;
-constexpr int kBadCostScaling = 3541;
 
 // Activation settings outside their range by more than these are faults.
 constexpr double kActivationUpperLimit = 1.000000000001;
@@ -58,13 +52,14 @@ void check_group_markets(CheckFindings& findings, const tarq_reserve_group& grou
   for (const TARQ_MULTI_MARKET* market : group.markets) {
     const MarketKind judged = TARQ_market_kind(*market);
     if (judged.reserve_type < 0 || judged.kind == kEnergyMarket) {
-      findings.report_text(kErrorText, fmt::format("Reserve_group {:s} is connected to market {:s}, but the market "
-                                                   "type is invalid or unknown for reserve markets: {:s}.",
-                                                   group.name, market->name, market->market_type));
+      findings.report_text(kMessageDiagnosisErrorText,
+                           fmt::format("Reserve_group {:s} is connected to market {:s}, but the market "
+                                       "type is invalid or unknown for reserve markets: {:s}.",
+                                       group.name, market->name, market->market_type));
     }
     if (group.obligation_series(judged.reserve_type) == nullptr) {
       findings.report_text(
-          kErrorText,
+          kMessageDiagnosisErrorText,
           fmt::format("Reserve_group {:s} connected to market {:s} does not have any defined obligation of type "
                       "{:s}, even though the market is of type {:s}. An obligation must be present (even if all "
                       "values are zero).",
@@ -96,7 +91,7 @@ void check_uncovered_obligations(CheckFindings& findings, const tarq_reserve_gro
     for (int t = 0; t < steps && t < obligation->point_count(); ++t) {
       const double value = obligation->get_value(t, s);
       if (!is_given(value) || value <= 0.0) continue;
-      findings.report(kUncoveredObligation, type_name.c_str(), value, group.group_id + 1,
+      findings.report(kMessageReserveObligationUncovered, type_name.c_str(), value, group.group_id + 1,
                       TARQ_check_step_text(findings.system(), t).c_str());
     }
   }
@@ -166,7 +161,7 @@ void check_plant_activation_factors(ActivationFindings& findings, const tarq_pla
     for (int t = 0; t < steps && t < factors->point_count(); ++t) {
       const double factor = factors->get_value(t, s);
       if (!is_given(factor) || !factor_out_of_range(factor)) continue;
-      findings.report(kBadActivationFactor,
+      findings.report(kMessageValueErrorText,
                       "The reserve activation factor for %s on plant %s at time %d is %.4f, but must be in the "
                       "interval [0.0, 1.0]",
                       type.name, plant.name, t, factor);
@@ -182,9 +177,9 @@ void check_discrete_droops(tarq_sys* system, const char* word, const tarq_plant&
     const std::string unit_name = fmt::sprintf("%s %d", plant.name, static_cast<int>(u) + 1);
     for (std::size_t i = 0; i < values.size(); ++i) {
       if (values[i] >= 0.0) continue;
-      status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kNegativeDiscreteDroop, word, unit_name.c_str(),
-                                                              "discrete_droop_values", static_cast<int>(i) + 1,
-                                                              values[i]));
+      status =
+          TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageNegativeDiscreteDroop, word, unit_name.c_str(),
+                                                         "discrete_droop_values", static_cast<int>(i) + 1, values[i]));
     }
   }
 }
@@ -212,22 +207,23 @@ int TARQ_check_reserve_activation(tarq_sys* system, int s, int& errors) {
   ActivationFindings findings{system, errors};
   const tarq_global_settings& settings = *system->settings;
   if (settings.reserve_tactical_activation_cost_scaling < 0.0) {
-    findings.report(kBadCostScaling, "The global reserve_tactical_activation_cost_scaling factor is %.4f, but must be "
+    findings.report(kMessageErrorText,
+                    "The global reserve_tactical_activation_cost_scaling factor is %.4f, but must be "
                     "non-negative",
                     settings.reserve_tactical_activation_cost_scaling);
   }
   for (const ActivationType& type : kActivationTypes) {
     const double factor = settings.*type.factor;
     if (!factor_out_of_range(factor)) continue;
-    findings.report(kBadActivationFactor,
+    findings.report(kMessageValueErrorText,
                     "The global reserve activation factor for %s is %.4f, but must be in the interval [0.0, 1.0]",
                     type.name, factor);
   }
   for (const ActivationType& type : kActivationTypes) {
     const double time = settings.*type.time;
     if (time >= kActivationLowerLimit) continue;
-    findings.report(kBadActivationTime, "The global reserve activation time for %s is %.4f, but must be non-negative",
-                    type.name, time);
+    findings.report(kMessageInputErrorText,
+                    "The global reserve activation time for %s is %.4f, but must be non-negative", type.name, time);
   }
   for_each_plant(system, [&](const tarq_plant& plant) { check_plant_activation_factors(findings, plant, s); });
   return findings.found ? 5 : 0;
@@ -246,21 +242,25 @@ void TARQ_check_reserve_strategies(tarq_sys* system, int& errors, int& warnings)
   CheckFindings findings(system, errors, warnings);
   const tarq_global_settings& settings = *system->settings;
   if (!allowed(settings.plant_max_prod_reserve_strategy, kMaxStrategies, false)) {
-    findings.report_text(kErrorText, fmt::format("Unkonwn global plant_max_prod_reserve_strategy '{:s}'",
-                                                 settings.plant_max_prod_reserve_strategy));
+    findings.report_text(
+        kMessageDiagnosisErrorText,
+        fmt::format("Unkonwn global plant_max_prod_reserve_strategy '{:s}'", settings.plant_max_prod_reserve_strategy));
   }
   if (!allowed(settings.plant_min_prod_reserve_strategy, kMinStrategies, false)) {
-    findings.report_text(kErrorText, fmt::format("Unkonwn global plant_min_prod_reserve_strategy '{:s}'",
-                                                 settings.plant_min_prod_reserve_strategy));
+    findings.report_text(
+        kMessageDiagnosisErrorText,
+        fmt::format("Unkonwn global plant_min_prod_reserve_strategy '{:s}'", settings.plant_min_prod_reserve_strategy));
   }
   for_each_plant(system, [&](const tarq_plant& plant) {
     if (!allowed(plant.max_prod_reserve_strategy, kMaxStrategies, true)) {
-      findings.report_text(kErrorText, fmt::format("Plant {:s}: Unkonwn max_prod_reserve_strategy '{:s}'", plant.name,
-                                                   plant.max_prod_reserve_strategy));
+      findings.report_text(kMessageDiagnosisErrorText,
+                           fmt::format("Plant {:s}: Unkonwn max_prod_reserve_strategy '{:s}'", plant.name,
+                                       plant.max_prod_reserve_strategy));
     }
     if (!allowed(plant.min_prod_reserve_strategy, kMinStrategies, true)) {
-      findings.report_text(kErrorText, fmt::format("Plant {:s}: Unkonwn min_prod_reserve_strategy '{:s}'", plant.name,
-                                                   plant.min_prod_reserve_strategy));
+      findings.report_text(kMessageDiagnosisErrorText,
+                           fmt::format("Plant {:s}: Unkonwn min_prod_reserve_strategy '{:s}'", plant.name,
+                                       plant.min_prod_reserve_strategy));
     }
   });
 }

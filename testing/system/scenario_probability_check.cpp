@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "records/scenario.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kPrintedError = 3535;
 constexpr double kProbabilityTolerance = 1e-4;
 
 bool has_probability(const tarq_scenario& scenario) {
@@ -40,14 +40,15 @@ int TARQ_check_scenario_probabilities(tarq_sys* system, int& errors) {
   CheckFindings findings(system, e, w);
   for (const auto& scenario : system->scenarios) {
     if (has_probability(*scenario)) continue;
-    findings.report_text(kPrintedError, fmt::format("Scenario {:s} has no probability series.", scenario->name));
+    findings.report_text(kMessageDiagnosisErrorText,
+                         fmt::format("Scenario {:s} has no probability series.", scenario->name));
   }
   for (int t = 0; t < steps; ++t) {
     double sum = 0.0;
     for (int s = 0; s < n; ++s) sum += probability_at(*system->scenarios[static_cast<std::size_t>(s)], t, s);
     if (std::fabs(1.0 - sum) <= kProbabilityTolerance) continue;
     findings.report_text(
-        kPrintedError,
+        kMessageDiagnosisErrorText,
         fmt::format("The sum of the scenario probabilities sum up to {:f} at time step {:d}, they should sum up to 1",
                     sum, t + 1));
   }

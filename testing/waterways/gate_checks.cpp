@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/values/xyn.h"
 #include "objects/reservoir/reservoir_levels.h"
@@ -16,13 +17,6 @@
 
 namespace {
 
-constexpr int kDirectToUnitOrGate = 3405;
-constexpr int kInvalidNeighbour = 3406;
-constexpr int kOneWayConnection = 3407;
-constexpr int kExtraInput = 3413;
-constexpr int kExtraOutput = 3414;
-constexpr int kBelowDownstream = 3207;
-constexpr int kReferencesDecrease = 3265;
 // The level above a gate that has nothing above it to compare with.
 constexpr double kNoLevel = 1e20;
 
@@ -42,13 +36,14 @@ void check_main_neighbour(CheckFindings& findings, const ObjectRecord* gate, con
   if (other == nullptr) return;
   const char* word = TARQ_check_kind_word(gate->kind);
   if (kind_in(other, {HKW_GATE, HKW_PLANT})) {
-    findings.report(kDirectToUnitOrGate, word, gate->name, TARQ_check_kind_word(other->kind), other->name,
+    findings.report(kMessageConnectedDirectly, word, gate->name, TARQ_check_kind_word(other->kind), other->name,
                     "Reservoir");
   } else if (!kind_in(other, accepted)) {
-    findings.report(kInvalidNeighbour, word, gate->name, other->name, static_cast<int>(other->kind));
+    findings.report(kMessageConnectedToInvalidType, word, gate->name, other->name, static_cast<int>(other->kind));
   }
   const bool linked_back = upstream ? holds(other->outputs, gate) : holds(other->inputs, gate);
-  if (!linked_back) findings.report(kOneWayConnection, word, gate->name, other->name, TARQ_check_kind_word(other->kind));
+  if (!linked_back)
+    findings.report(kMessageNoConnectionBack, word, gate->name, other->name, TARQ_check_kind_word(other->kind));
 }
 
 double hrl_of(const ObjectRecord* record) {
@@ -84,12 +79,14 @@ int TARQ_check_gate_connections(tarq_sys* system, ObjectRecord* gate, int& error
   for (int i = 1; i < kObjectRecordInputSlots; ++i) {
     const ObjectRecord* other = gate->inputs[i];
     if (other == nullptr || other->kind == HKW_CREEK_INTAKE) continue;
-    findings.report(kExtraInput, word, gate->name, TARQ_check_kind_word(other->kind), other->name, i);
+    findings.report(kMessageInputBeyondFirstPosition, word, gate->name, TARQ_check_kind_word(other->kind), other->name,
+                    i);
   }
   for (int i = 1; i < kObjectRecordOutputSlots; ++i) {
     const ObjectRecord* other = gate->outputs[i];
     if (other == nullptr) continue;
-    findings.report(kExtraOutput, word, gate->name, TARQ_check_kind_word(other->kind), other->name, i);
+    findings.report(kMessageOutputBeyondFirstPosition, word, gate->name, TARQ_check_kind_word(other->kind), other->name,
+                    i);
   }
   const ObjectRecord* above = gate->inputs[0];
   const ObjectRecord* below = gate->outputs[0];
@@ -99,7 +96,8 @@ int TARQ_check_gate_connections(tarq_sys* system, ObjectRecord* gate, int& error
   if (above != nullptr && below != nullptr) {
     const double upstream = level_above(above);
     const double downstream = level_below(below);
-    if (downstream > upstream) findings.report(kBelowDownstream, above->name, below->name, upstream, downstream);
+    if (downstream > upstream)
+      findings.report(kMessageHrlBelowDownstream, above->name, below->name, upstream, downstream);
   }
   return findings.status();
 }
@@ -111,7 +109,7 @@ int TARQ_check_gate_function_order(tarq_sys* system, ObjectRecord* gate, int& er
   double previous = 0.0;
   for (int i = 0; i < functions->size(); ++i) {
     const double reference = functions->curve(i).reference_value();
-    if (reference < previous) findings.report(kReferencesDecrease, "Gate", gate->name);
+    if (reference < previous) findings.report(kMessageReferencesNotIncreasing, "Gate", gate->name);
     previous = reference;
   }
   return findings.status();

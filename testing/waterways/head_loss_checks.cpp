@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/values/xyn.h"
@@ -14,10 +15,6 @@
 #include "records/reservoir/reservoir.h"
 
 namespace {
-
-constexpr int kNotPureGenerating = 3521;
-constexpr int kNotFromOrigin = 3528;
-constexpr int kPrintedText = 3535;
 
 // What differs between the two kinds of head loss: the curves, the reservoir
 // whose levels bound their references, the messages and the texts.
@@ -61,14 +58,14 @@ int check_curve_shapes(tarq_sys* system, const tarq_plant& plant, const HeadLoss
     // A first point that is not a number is not (0, 0) either.
     if (curve.empty() || !(curve.x()[0] == 0.0 && curve.y()[0] == 0.0)) {
       ++errors;
-      return TARQ_mess_print_mess(system, kNotFromOrigin, side.name, k, plant.name.c_str());
+      return TARQ_mess_print_mess(system, kMessageCurveNotFromOrigin, side.name, k, plant.name.c_str());
     }
     if (const std::optional<int32_t> second = curve.find_not_strictly_increasing(0)) {
       ++errors;
       const std::string text = fmt::format("XY numer {:d} in the {:s} of plant {:s} has a non-increasing x-vector "
                                            "from point {:d}",
                                            k, side.attribute, plant.name, *second + 1);
-      return TARQ_mess_print_mess(system, kPrintedText, text.c_str());
+      return TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str());
     }
   }
   return 0;
@@ -78,7 +75,7 @@ int check_side(tarq_sys* system, const tarq_plant& plant, const HeadLossSide& si
   if (side.curves == nullptr || side.curves->empty()) return 0;
   if (plant.num_pump > 0) {
     ++errors;
-    return TARQ_mess_print_mess(system, kNotPureGenerating, plant.name.c_str());
+    return TARQ_mess_print_mess(system, kMessageHeadLossNotPureGenerating, plant.name.c_str());
   }
   const tarq_reservoir* reservoir = reservoir_of(side.neighbour);
   const bool several = side.curves->size() > 1;
@@ -96,8 +93,19 @@ int TARQ_check_plant_head_losses(tarq_sys* system, ObjectRecord* record, int& er
   const auto& plant = *static_cast<const tarq_plant*>(record->object);
   const ObjectRecord* upstream = record->n_inputs > 0 ? record->inputs[0] : nullptr;
   const ObjectRecord* downstream = record->n_outputs > 0 ? record->outputs[0] : nullptr;
-  const HeadLossSide intake{plant.intake_loss.get(), upstream, 3522, 3523, "intake loss", "intake_loss", true};
-  const HeadLossSide tailrace{plant.tailrace_loss.get(), downstream, 3524, 3525, "tailrace loss", "tailrace_loss",
+  const HeadLossSide intake{plant.intake_loss.get(),
+                            upstream,
+                            kMessageIntakeLossRefBelowUpstream,
+                            kMessageIntakeLossRefAboveUpstream,
+                            "intake loss",
+                            "intake_loss",
+                            true};
+  const HeadLossSide tailrace{plant.tailrace_loss.get(),
+                              downstream,
+                              kMessageTailraceLossRefBelowDownstream,
+                              kMessageTailraceLossRefAboveDownstream,
+                              "tailrace loss",
+                              "tailrace_loss",
                               false};
   if (const int status = check_side(system, plant, intake, errors); status != 0) return status;
   return check_side(system, plant, tailrace, errors);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "records/junction/junction_gate.h"
@@ -14,20 +15,6 @@
 
 namespace {
 
-constexpr int kInvalidType = 3406;
-constexpr int kDirectlyConnected = 3405;
-constexpr int kInvalidInPosition = 3410;
-constexpr int kNoOutput = 3412;
-constexpr int kOutputBeyondFirst = 3414;
-constexpr int kTooFewInputs = 3415;
-constexpr int kTooManyInputs = 3416;
-constexpr int kTunnelsAndInputs = 3417;
-constexpr int kWithoutSchedule = 3273;
-constexpr int kPlantsBelowJunction = 3453;
-constexpr int kReservoirsAboveJunction = 3454;
-constexpr int kPlantsAboveJunction = 3455;
-constexpr int kReservoirsAboveAndBelow = 3456;
-
 const char* word(const ObjectRecord* record) { return TARQ_check_kind_word(record->kind); }
 
 // The check of one record: its findings and its kind word.
@@ -36,16 +23,18 @@ struct RecordCheck {
   const ObjectRecord& record;
 
   void invalid_type(const ObjectRecord* other) {
-    findings.report(kInvalidType, word(&record), record.name, other->name, static_cast<int>(other->kind));
+    findings.report(kMessageConnectedToInvalidType, word(&record), record.name, other->name,
+                    static_cast<int>(other->kind));
   }
   void invalid_in_position(int slot, const ObjectRecord* other, const char* expected) {
-    findings.report(kInvalidInPosition, word(&record), record.name, slot, word(other), other->name, expected);
+    findings.report(kMessageInvalidObjectInPosition, word(&record), record.name, slot, word(other), other->name,
+                    expected);
   }
   void directly_connected(const ObjectRecord* other, const char* expected) {
-    findings.report(kDirectlyConnected, word(&record), record.name, word(other), other->name, expected);
+    findings.report(kMessageConnectedDirectly, word(&record), record.name, word(other), other->name, expected);
   }
   void no_output() {
-    if (!record.unlinked) findings.report(kNoOutput, word(&record), record.name);
+    if (!record.unlinked) findings.report(kMessageNoOutput, word(&record), record.name);
   }
 };
 
@@ -120,8 +109,8 @@ void check_junction_gate_inputs(RecordCheck& check) {
       default: check.invalid_type(input);
     }
   }
-  if (valid < 2 && !gate.unlinked) check.findings.report(kTooFewInputs, word(&gate), gate.name, valid);
-  if (valid > 2) check.findings.report(kTooManyInputs, word(&gate), gate.name, valid);
+  if (valid < 2 && !gate.unlinked) check.findings.report(kMessageTooFewInputs, word(&gate), gate.name, valid);
+  if (valid > 2) check.findings.report(kMessageTooManyInputs, word(&gate), gate.name, valid);
 }
 
 void check_junction_gate_outputs(RecordCheck& check) {
@@ -137,7 +126,7 @@ void check_junction_gate_outputs(RecordCheck& check) {
   for (int slot = 1; slot < kObjectRecordOutputSlots; ++slot) {
     const ObjectRecord* output = gate.outputs[slot];
     if (output == nullptr) continue;
-    check.findings.report(kOutputBeyondFirst, word(&gate), gate.name, word(output), output->name, slot);
+    check.findings.report(kMessageOutputBeyondFirstPosition, word(&gate), gate.name, word(output), output->name, slot);
   }
 }
 
@@ -147,14 +136,14 @@ int TARQ_check_junction(tarq_sys* system, ObjectRecord* junction, int& errors, i
   CheckFindings findings(system, errors, warnings);
   RecordCheck check{findings, *junction};
   const Counts above = check_junction_inputs(check);
-  if (above.plants > 1) findings.report(kPlantsAboveJunction, junction->name, above.plants);
-  if (above.reservoirs > 2) findings.report(kReservoirsAboveJunction, junction->name, above.reservoirs);
+  if (above.plants > 1) findings.report(kMessageJunctionPlantsAbove, junction->name, above.plants);
+  if (above.reservoirs > 2) findings.report(kMessageJunctionReservoirsAbove, junction->name, above.reservoirs);
   if (junction->outputs[0] == nullptr) return findings.status();
   const Counts below = check_junction_outputs(check, junction);
   if (below.plants > 1 || below.reservoirs > 0) {
-    findings.report(kPlantsBelowJunction, junction->name, below.plants, below.reservoirs);
+    findings.report(kMessageJunctionPlantsBelow, junction->name, below.plants, below.reservoirs);
     if (above.reservoirs > 0 && below.reservoirs > 0 && !junction->unlinked) {
-      findings.report(kReservoirsAboveAndBelow, junction->name, above.reservoirs, below.reservoirs);
+      findings.report(kMessageJunctionReservoirsAboveAndBelow, junction->name, above.reservoirs, below.reservoirs);
     }
   }
   return findings.status();
@@ -173,7 +162,7 @@ int TARQ_check_junction_gate(tarq_sys* system, ObjectRecord* junction_gate, int&
   CheckFindings findings(system, errors, warnings);
   const auto& gate = *static_cast<const tarq_junction_gate*>(junction_gate->object);
   if (junction_gate->n_inputs != gate.branch_count && !junction_gate->unlinked) {
-    findings.report(kTunnelsAndInputs, junction_gate->name, gate.branch_count, junction_gate->n_inputs);
+    findings.report(kMessageTunnelsUnlikeInputs, junction_gate->name, gate.branch_count, junction_gate->n_inputs);
   }
   int e = 0;
   int w = 0;
@@ -182,7 +171,7 @@ int TARQ_check_junction_gate(tarq_sys* system, ObjectRecord* junction_gate, int&
   errors += e;
   warnings += w;
   if (TARQ_check_status_goes_on(connections) && gate.schedule == nullptr) {
-    findings.report(kWithoutSchedule, junction_gate->name);
+    findings.report(kMessageJunctionGateWithoutSchedule, junction_gate->name);
   }
   return findings.status();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
@@ -12,11 +13,6 @@
 #include "testing/production/plant_limit_checks.h"
 
 namespace {
-
-constexpr int kInvalidPenstockCount = 3419;
-constexpr int kGeneratorPenstock = 3422;
-constexpr int kPumpPenstock = 3423;
-constexpr int kUnusedPenstock = 3209;
 
 // Checks the penstock numbers of one kind of unit and marks the penstocks
 // they use.
@@ -42,14 +38,14 @@ int TARQ_check_penstocks(tarq_sys* system, ObjectRecord* record, int& errors, in
   const int n = static_cast<int>(plant.penstock_loss.size());
   const int units = plant.num_gen + plant.num_pump;
   if (n == 0 || n > units) {
-    findings.report(kInvalidPenstockCount, plant.name.c_str(), n, units);
+    findings.report(kMessageInvalidPenstockCount, plant.name.c_str(), n, units);
     return findings.status();
   }
   std::vector<bool> used(static_cast<std::size_t>(n), false);
-  check_units(findings, plant, plant.generators, kGeneratorPenstock, used);
-  check_units(findings, plant, plant.pumps, kPumpPenstock, used);
+  check_units(findings, plant, plant.generators, kMessageGeneratorPenstockInvalid, used);
+  check_units(findings, plant, plant.pumps, kMessagePumpPenstockInvalid, used);
   for (int j = 1; j <= n; ++j) {
-    if (!used[static_cast<std::size_t>(j) - 1]) findings.report(kUnusedPenstock, plant.name.c_str(), n, j);
+    if (!used[static_cast<std::size_t>(j) - 1]) findings.report(kMessagePenstockNeverUsed, plant.name.c_str(), n, j);
   }
   return findings.status();
 }

@@ -2,6 +2,7 @@
 // checks in their fixed order.
 #include "testing/waterways/reservoir_checks.h"
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "objects/reservoir/reservoir_levels.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int kLrlAboveHrl = 3418;
-
 // The regulated levels, both with the elevation adjustment; counts an error
 // unless the message is silenced.
 int check_regulated_levels(tarq_sys* system, const ObjectRecord* record, int& errors) {
@@ -20,7 +19,7 @@ int check_regulated_levels(tarq_sys* system, const ObjectRecord* record, int& er
   const double lrl = reservoir_lrl(reservoir);
   const double hrl = reservoir_hrl(reservoir);
   if (lrl <= hrl) return 0;
-  const int kind = TARQ_mess_print_mess(system, kLrlAboveHrl, reservoir.name.c_str(), lrl, hrl);
+  const int kind = TARQ_mess_print_mess(system, kMessageLrlAboveHrl, reservoir.name.c_str(), lrl, hrl);
   if (kind != 0) ++errors;
   return kind;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
 #include "core/values/unit_checks.h"
@@ -19,18 +20,6 @@
 #include "testing/waterways/reservoir_checks.h"
 
 namespace {
-
-constexpr int kNoVolHead = 3425;
-constexpr int kStartNotBelow = 3228;
-constexpr int kStartNotAbove = 3227;
-constexpr int kStartNotAt = 3226;
-constexpr int kTopBelowFlowTop = 3451;
-constexpr int kConvexityBroken = 3231;
-constexpr int kConvexityOverVolumeBroken = 3469;
-constexpr int kTooManyFlowPoints = 3230;
-constexpr int kNotMonotone = 3436;
-constexpr int kWarningText = 3336;
-constexpr int kErrorText = 3535;
 
 // Curve kinds of the allowed-unit tables and their names in messages.
 constexpr int kVolumeHead = 1;
@@ -103,7 +92,7 @@ class ReservoirCurves {
 
  private:
   void report_direction(const char* curve_name, int axis, int word, int32_t second) {
-    findings_.report(kNotMonotone, kReservoir, name_, curve_name, axis == 0 ? "X" : "Y", monotonicity(word),
+    findings_.report(kMessageCurveNotMonotone, kReservoir, name_, curve_name, axis == 0 ? "X" : "Y", monotonicity(word),
                      second + 1);
   }
   CheckFindings& findings_;
@@ -126,11 +115,13 @@ void check_volume_cost_curve(ReservoirCurves& c, const XY& curve, const char* at
   if (!curve.empty()) {
     const double first_volume = curve.x().front();
     if (std::fabs(first_volume) > kCostCurveStartTolerance) {
-      findings.report(kStartNotAt, kReservoir, c.name(), (curve_name + " X-vector").c_str(), first_volume, 0.0);
+      findings.report(kMessageDescriptionStartNotAt, kReservoir, c.name(), (curve_name + " X-vector").c_str(),
+                      first_volume, 0.0);
     }
     const double first_cost = curve.y().front();
     if (first_cost < 0.0) {
-      findings.report(kStartNotAbove, kReservoir, c.name(), (curve_name + " Y-vector").c_str(), first_cost, 0.0);
+      findings.report(kMessageDescriptionStartNotAbove, kReservoir, c.name(), (curve_name + " Y-vector").c_str(),
+                      first_cost, 0.0);
     }
   }
   c.check_increasing(curve, attribute, 0);
@@ -144,7 +135,7 @@ int TARQ_check_reservoir_vol_head(tarq_sys* system, ObjectRecord* record, int& e
   const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
   const XY* curve = with_points(reservoir.vol_head);
   if (curve == nullptr) {
-    findings.report(kNoVolHead, reservoir.name.c_str());
+    findings.report(kMessageNoVolumeHeadDescription, reservoir.name.c_str());
     return findings.status();
   }
   ReservoirCurves c(findings, reservoir);
@@ -154,19 +145,20 @@ int TARQ_check_reservoir_vol_head(tarq_sys* system, ObjectRecord* record, int& e
   c.check_increasing(*curve, kind_name, 1);
   const double first_level = curve->y().front();
   if (first_level > reservoir.lrl) {
-    findings.report(kStartNotBelow, kReservoir, c.name(), kind_name, first_level, reservoir.lrl);
+    findings.report(kMessageDescriptionStartNotBelow, kReservoir, c.name(), kind_name, first_level, reservoir.lrl);
   }
   const double volume_at_hrl = reservoir_volume_from_level(reservoir, reservoir.hrl, true);
   if (std::fabs(volume_at_hrl - reservoir.max_vol) > kVolumeTolerance) {
-    findings.report_text(kWarningText, fmt::format("RESERVOIR {:s}: The volume at HRL is {:f} Mm3, which is different "
-                                                   "from the reservoir's max_vol of {:f} Mm3",
-                                                   reservoir.name, volume_at_hrl, reservoir.max_vol));
+    findings.report_text(kMessageDiagnosisWarningText,
+                         fmt::format("RESERVOIR {:s}: The volume at HRL is {:f} Mm3, which is different "
+                                     "from the reservoir's max_vol of {:f} Mm3",
+                                     reservoir.name, volume_at_hrl, reservoir.max_vol));
   }
   if (const XY* flows = with_points(reservoir.flow_descr); flows != nullptr && flows->x().back() > curve->y().back()) {
-    findings.report(kTopBelowFlowTop, kReservoir, c.name(), kind_name, curve->y().back(), curve_kind_name(kHeadFlow),
-                    flows->x().back());
+    findings.report(kMessageDescriptionTopTooLow, kReservoir, c.name(), kind_name, curve->y().back(),
+                    curve_kind_name(kHeadFlow), flows->x().back());
   }
-  c.check_convex(*curve, kXConvexOverY, kConvexityBroken, kind_name, "X");
+  c.check_convex(*curve, kXConvexOverY, kMessageConvexityDestroyed, kind_name, "X");
   return findings.status();
 }
 
@@ -179,19 +171,20 @@ int TARQ_check_reservoir_flow_descr(tarq_sys* system, ObjectRecord* record, int&
   const char* kind_name = curve_kind_name(kHeadFlow);
   c.check_units(flows, kHeadFlow);
   if (!flows.empty() && flows.x().front() != reservoir.hrl) {
-    findings.report(kStartNotAt, kReservoir, c.name(), kind_name, flows.x().front(), reservoir.hrl);
+    findings.report(kMessageDescriptionStartNotAt, kReservoir, c.name(), kind_name, flows.x().front(), reservoir.hrl);
   }
   if (flows.point_count() > kRecommendedFlowPoints) {
-    findings.report(kTooManyFlowPoints, c.name(), flows.point_count(), kRecommendedFlowPoints);
+    findings.report(kMessageTooManyFlowPoints, c.name(), flows.point_count(), kRecommendedFlowPoints);
   }
   c.check_increasing(flows, kind_name, 0);
   c.check_increasing(flows, kind_name, 1);
-  c.check_convex(flows, kYConvexOverX, kConvexityBroken, kind_name, "Y");
+  c.check_convex(flows, kYConvexOverX, kMessageConvexityDestroyed, kind_name, "Y");
   // Levels become volumes through the level-volume relation, or the straight
   // line between the regulated levels without one; a relation without
   // points (an error of its own) turns nothing.
   if (reservoir.vol_head == nullptr || !reservoir.vol_head->empty()) {
-    c.check_convex(flow_over_volume(reservoir, flows), kYConvexOverX, kConvexityOverVolumeBroken, kind_name, "Y");
+    c.check_convex(flow_over_volume(reservoir, flows), kYConvexOverX, kMessageConvexityOverVolumeDestroyed, kind_name,
+                   "Y");
   }
   return findings.status();
 }
@@ -202,16 +195,18 @@ int TARQ_check_water_value_input(tarq_sys* system, ObjectRecord* record, int& er
   if (reservoir.cuts != nullptr) return 0;
   if (reservoir.water_value_input == nullptr) {
     if (reservoir.energy_value_input <= 0.0) {
-      findings.report_text(kWarningText, fmt::sprintf("Reservoir %s has a non-positive energy input value of %f.",
-                                                      reservoir.name, reservoir.energy_value_input));
+      findings.report_text(kMessageDiagnosisWarningText,
+                           fmt::sprintf("Reservoir %s has a non-positive energy input value of %f.", reservoir.name,
+                                        reservoir.energy_value_input));
     }
     return findings.status();
   }
   const XYN& values = *reservoir.water_value_input;
   if (values.size() == 0 || values.curve(0).empty()) {
-    findings.report_text(kErrorText, fmt::sprintf("Reservoir %s does not have any points on the water_value_input "
-                                                  "curve.",
-                                                  reservoir.name));
+    findings.report_text(kMessageDiagnosisErrorText,
+                         fmt::sprintf("Reservoir %s does not have any points on the water_value_input "
+                                      "curve.",
+                                      reservoir.name));
     return findings.status();
   }
   const XY& curve = values.curve(0);
@@ -220,16 +215,19 @@ int TARQ_check_water_value_input(tarq_sys* system, ObjectRecord* record, int& er
   c.check_increasing(curve, kind_name, 0);
   c.check_not_increasing(curve, kind_name, 1);
   if (curve.point_count() <= 1) return findings.status();
-  if (curve.x().front() < 0.0) findings.report(kStartNotAbove, kReservoir, c.name(), kind_name, curve.x().front(), 0.0);
+  if (curve.x().front() < 0.0)
+    findings.report(kMessageDescriptionStartNotAbove, kReservoir, c.name(), kind_name, curve.x().front(), 0.0);
   if (curve.x().back() > reservoir.max_vol) {
-    findings.report(kStartNotBelow, kReservoir, c.name(), kind_name, curve.x().back(), reservoir.max_vol);
+    findings.report(kMessageDescriptionStartNotBelow, kReservoir, c.name(), kind_name, curve.x().back(),
+                    reservoir.max_vol);
   }
   for (int i = 0; i < curve.point_count(); ++i) {
     const double value = curve.y()[static_cast<std::size_t>(i)];
     if (value >= 0.0) continue;
-    findings.report_text(kWarningText, fmt::sprintf("Reservoir %s has a non-positive input water value of %f for "
-                                                    "point %i.",
-                                                    reservoir.name, value, i + 1));
+    findings.report_text(kMessageDiagnosisWarningText,
+                         fmt::sprintf("Reservoir %s has a non-positive input water value of %f for "
+                                      "point %i.",
+                                      reservoir.name, value, i + 1));
   }
   return findings.status();
 }

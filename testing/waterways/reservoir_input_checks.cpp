@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
@@ -16,12 +17,6 @@
 
 namespace {
 
-constexpr int kNegativeOverflowCost = 3293;
-constexpr int kMaxTacticalHalf = 3250;
-constexpr int kMinTacticalHalf = 3249;
-constexpr int kWarningText = 3336;
-constexpr int kDiagnosisWarning = 2;
-
 // One side of the tactical limits: its cost, its volume limit and its level
 // limit.
 struct TacticalSide {
@@ -32,9 +27,9 @@ struct TacticalSide {
 };
 constexpr TacticalSide kTacticalSides[] = {
     {&tarq_reservoir::tactical_cost_max, &tarq_reservoir::tactical_limit_max, &tarq_reservoir::tactical_level_limit_max,
-     kMaxTacticalHalf},
+     kMessageOnlyMaxTactical},
     {&tarq_reservoir::tactical_cost_min, &tarq_reservoir::tactical_limit_min, &tarq_reservoir::tactical_level_limit_min,
-     kMinTacticalHalf},
+     kMessageOnlyMinTactical},
 };
 
 // A cost needs one of the side's limits, and a limit needs the cost.
@@ -58,7 +53,8 @@ int TARQ_check_overflow_cost(tarq_sys* system, ObjectRecord* record, int s, int&
   for (int t = 0; t < steps; ++t) {
     const double cost = gate_spill_cost(*system, reservoir, t, s);
     if (cost >= 0.0) continue;
-    findings.report(kNegativeOverflowCost, reservoir.name.c_str(), TARQ_check_step_text(system, t).c_str(), cost);
+    findings.report(kMessageNegativeOverflowCost, reservoir.name.c_str(), TARQ_check_step_text(system, t).c_str(),
+                    cost);
     break;
   }
   return findings.status();
@@ -72,7 +68,7 @@ int TARQ_check_tactical_limits(tarq_sys* system, ObjectRecord* record, int& erro
     // A silenced message leaves the input as it is.
     const int kind = TARQ_mess_print_mess(system, side.message, reservoir.name.c_str());
     findings.fold(kind);
-    if (kind != kDiagnosisWarning) continue;
+    if (kind != kMessageKindDiagnosisWarning) continue;
     (reservoir.*side.cost).reset();
     (reservoir.*side.volume_limit).reset();
     ++warnings;
@@ -87,7 +83,7 @@ int TARQ_check_negative_inflow(tarq_sys* system, tarq_reservoir& reservoir, int 
   for (int t = 0; t < steps; ++t) {
     const double inflow = inflow_at(reservoir, t, s);
     if (inflow >= 0.0) continue;
-    TARQ_mess_print_mess(system, kWarningText,
+    TARQ_mess_print_mess(system, kMessageDiagnosisWarningText,
                          fmt::format("RESERVOIR {:s}: inflow is negative for time step {:d}: {:f}. Further warnings "
                                      "for negative inflow in this reservoir are skipped.",
                                      reservoir.name, t, inflow)
@@ -95,5 +91,5 @@ int TARQ_check_negative_inflow(tarq_sys* system, tarq_reservoir& reservoir, int 
     ++warnings;
     break;
   }
-  return warnings > 0 ? kDiagnosisWarning : 0;
+  return warnings > 0 ? kMessageKindDiagnosisWarning : 0;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
@@ -15,12 +16,9 @@
 
 namespace {
 
-constexpr int kWarningText = 3336;
-constexpr int kInformationText = 1086;
-
 int warn(tarq_sys* system, int& warnings, const std::string& text) {
   ++warnings;
-  return TARQ_mess_print_mess(system, kWarningText, text.c_str());
+  return TARQ_mess_print_mess(system, kMessageDiagnosisWarningText, text.c_str());
 }
 
 // The setting "prefer_start_vol" (1 by default).
@@ -48,7 +46,7 @@ int TARQ_check_initial_state(tarq_sys* system, const tarq_reservoir& reservoir, 
     return TARQ_check_start_level(system, reservoir, warnings);
   }
   const std::string text = fmt::format("RESERVOIR {:s} is initially empty", reservoir.name);
-  return TARQ_mess_print_mess(system, kInformationText, text.c_str());
+  return TARQ_mess_print_mess(system, kMessageInformationText, text.c_str());
 }
 
 int TARQ_check_start_level(tarq_sys* system, const tarq_reservoir& reservoir, int& warnings) {

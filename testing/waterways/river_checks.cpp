@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
@@ -23,10 +24,6 @@
 
 namespace {
 
-constexpr int kPrintedError = 3535;
-constexpr int kPrintedWarning = 3336;
-constexpr int kCurveShape = 3436;
-constexpr int kConvexity = 3231;
 constexpr double kTolerance = 1e-6;
 constexpr int kConvexOverX = 1;
 
@@ -37,26 +34,27 @@ class RiverCheck {
 
   template <typename... Args>
   void error(fmt::format_string<const std::string&, Args...> text, Args&&... args) {
-    findings_.report_text(kPrintedError, fmt::format(text, name(), std::forward<Args>(args)...));
+    findings_.report_text(kMessageDiagnosisErrorText, fmt::format(text, name(), std::forward<Args>(args)...));
   }
   template <typename... Args>
   void warning(fmt::format_string<const std::string&, Args...> text, Args&&... args) {
-    findings_.report_text(kPrintedWarning, fmt::format(text, name(), std::forward<Args>(args)...));
+    findings_.report_text(kMessageDiagnosisWarningText, fmt::format(text, name(), std::forward<Args>(args)...));
   }
   // A note that counts nothing (its kind stays out of the status too).
   template <typename... Args>
   void note(fmt::format_string<const std::string&, Args...> text, Args&&... args) {
     const std::string line = fmt::format(text, name(), std::forward<Args>(args)...);
-    TARQ_mess_print_mess(findings_.system(), kPrintedWarning, line.c_str());
+    TARQ_mess_print_mess(findings_.system(), kMessageDiagnosisWarningText, line.c_str());
   }
   // Message 3436 at the 1-based position of the first point that breaks the
   // shape, when one does.
   void shape(const std::string& curve, const char* axis, const char* property, std::optional<int32_t> breaking) {
     if (!breaking) return;
-    findings_.report(kCurveShape, "RIVER", river_.name.c_str(), curve.c_str(), axis, property, *breaking + 1);
+    findings_.report(kMessageCurveNotMonotone, "RIVER", river_.name.c_str(), curve.c_str(), axis, property,
+                     *breaking + 1);
   }
   void convexity(const char* curve, int point, double offset) {
-    findings_.report(kConvexity, "RIVER", river_.name.c_str(), curve, point, "Y", offset);
+    findings_.report(kMessageConvexityDestroyed, "RIVER", river_.name.c_str(), curve, point, "Y", offset);
   }
 
   tarq_sys* system() const { return findings_.system(); }

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-constexpr int kFirstTimeNotZero = 3471;
-constexpr int kStepsNotEqual = 3472;
-constexpr int kStepNotWhole = 3473;
-constexpr int kStepNotDividingInterval = 3474;
-constexpr int kOtherTimeUnit = 3475;
-constexpr int kNegativeWeight = 3274;
-constexpr int kWeightsRescaled = 3275;
-constexpr int kWeightsSumToZero = 3470;
 constexpr double kSumTolerance = 1e-5;
 
 XY* shape_of(ObjectRecord* record) {
@@ -50,17 +43,17 @@ AxisUnits axis_units(const tarq_sys* system) {
 // one that is not a number never reaches an integer conversion.
 void check_times(CheckFindings& findings, const char* kind, const char* name, const XY& shape, int basic_interval) {
   const std::vector<double>& x = shape.x();
-  if (x[0] != 0.0) findings.report(kFirstTimeNotZero, kind, name, x[0]);
+  if (x[0] != 0.0) findings.report(kMessageShapeFirstTimeNotZero, kind, name, x[0]);
   if (x.size() < 2) return;
   const double d = x[1] - x[0];
   const double k = std::trunc(d);
-  if (d != k) findings.report(kStepNotWhole, kind, name);
+  if (d != k) findings.report(kMessageShapeStepNotInteger, kind, name);
   // A step below 1 (k = 0) divides nothing.
   if (k == 0.0 || std::fmod(static_cast<double>(basic_interval), k) != 0.0) {
-    findings.report(kStepNotDividingInterval, kind, name, d, basic_interval);
+    findings.report(kMessageShapeStepNotDividingInterval, kind, name, d, basic_interval);
   }
   for (std::size_t i = 1; i < x.size(); ++i) {
-    if (x[i] != x[i - 1] + d) findings.report(kStepsNotEqual, kind, name, x[i - 1], x[i]);
+    if (x[i] != x[i - 1] + d) findings.report(kMessageShapeStepsDiffer, kind, name, x[i - 1], x[i]);
   }
 }
 
@@ -68,16 +61,16 @@ void repair_weights(CheckFindings& findings, const char* kind, const char* name,
   std::span<double> weights = shape.y_values();
   for (double& w : weights) {
     if (w < 0.0) {
-      findings.report(kNegativeWeight, kind, name, w);
+      findings.report(kMessageNegativeShapeWeights, kind, name, w);
       w = 0.0;
     }
   }
   const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);
   if (std::fabs(sum - 1.0) > kSumTolerance && std::fabs(sum) > kSumTolerance) {
     for (double& w : weights) w /= sum;
-    findings.report(kWeightsRescaled, kind, name, sum);
+    findings.report(kMessageShapeWeightsRescaled, kind, name, sum);
   }
-  if (sum == 0.0) findings.report(kWeightsSumToZero, kind, name);
+  if (sum == 0.0) findings.report(kMessageShapeSumsToZero, kind, name);
 }
 
 }  // namespace
@@ -87,7 +80,7 @@ int TARQ_check_shape_discharge_curve(tarq_sys* system, ObjectRecord* record, XY&
   CheckFindings findings(system, errors, warnings);
   const char* kind = TARQ_check_kind_word(record->kind);
   const AxisUnits units = axis_units(system);
-  if (shape.x_unit() != units.time_unit) findings.report(kOtherTimeUnit, kind, record->name);
+  if (shape.x_unit() != units.time_unit) findings.report(kMessageShapeOtherTimeUnit, kind, record->name);
   if (!shape.empty()) check_times(findings, kind, record->name, shape, units.basic_interval);
   repair_weights(findings, kind, record->name, shape);
   return findings.status();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-constexpr int kDiagnosisError = 3535;
-constexpr int kOutletHeightWarning = 3337;
-constexpr int kPumpOpenTunnelError = 3537;
-
 struct Counts {
   tarq_sys* system;
   int& errors;
@@ -28,7 +25,7 @@ struct Counts {
   template <typename... Args>
   void error(fmt::format_string<Args...> format, Args&&... args) {
     const std::string text = fmt::format(format, std::forward<Args>(args)...);
-    TARQ_mess_print_mess(system, kDiagnosisError, text.c_str());
+    TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str());
     ++errors;
   }
 };
@@ -85,15 +82,15 @@ void check_network(Counts& c, const TunnelNetwork& network) {
     const tarq_tunnel* below = first_output_tunnel(plant);
     if (network.plant_direction[k] > 0.0 && below != nullptr && below->end_height != plant.outlet_line) {
       c.warnings += 1;
-      TARQ_mess_print_mess(c.system, kOutletHeightWarning, below->name.c_str(), below->end_height, plant.name.c_str(),
-                           plant.outlet_line);
+      TARQ_mess_print_mess(c.system, kMessageTunnelOutletHeight, below->name.c_str(), below->end_height,
+                           plant.name.c_str(), plant.outlet_line);
     }
   }
   for (const tarq_plant* plant : network.plants) {
     if (plant->pumps.empty()) continue;
     for (const tarq_tunnel* tunnel : network.tunnels) {
       if (!open_ended(*tunnel)) continue;
-      TARQ_mess_print_mess(c.system, kPumpOpenTunnelError, plant->name.c_str(), tunnel->name.c_str());
+      TARQ_mess_print_mess(c.system, kMessagePumpWithOpenTunnel, plant->name.c_str(), tunnel->name.c_str());
       ++c.errors;
     }
   }

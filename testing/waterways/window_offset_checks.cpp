@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
@@ -18,21 +19,19 @@
 
 namespace {
 
-constexpr int kPrintedWarning = 3336;
-constexpr int kPrintedError = 3535;
 constexpr int kMinutes = 3;
 constexpr std::size_t kLongestTimeText = 17;
 
 }  // namespace
 
 void CarrierFindings::error(const std::string& text) {
-  last = TARQ_mess_print_mess(system, kPrintedError, text.c_str());
+  last = TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str());
   worst = TARQ_worst_status(worst, last);
   ++errors;
 }
 
 void CarrierFindings::warning(const std::string& text) {
-  last = TARQ_mess_print_mess(system, kPrintedWarning, text.c_str());
+  last = TARQ_mess_print_mess(system, kMessageDiagnosisWarningText, text.c_str());
   worst = TARQ_worst_status(worst, last);
   ++warnings;
 }

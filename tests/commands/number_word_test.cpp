@@ -16,15 +16,13 @@
 #include "commands/command_decoder.h"
 #include "commands/command_table.h"
 #include "commands/option_codes.h"
+#include "core/messages/message_numbers.h"
 #include "core/settings/simulator_state.h"
 #include "tests/commands/setting_command_fixture.h"
 
 namespace number_word_test {
 
 using NumberWords = SettingCommandTest;
-
-constexpr int kWordRefused = 3338;
-constexpr int kWarningKind = 3;
 
 // Value kinds of the table whose words are numbers.
 const std::set<std::string_view> kNumberKinds = {"double", "int", "(int)", "two ints", "two doubles", "list of doubles"};
@@ -101,10 +99,10 @@ TEST_F(NumberWords, EveryNumberCommandRefusesBadWordsWithAWarningAndChangesNothi
     for (const char* word : kBadWords) {
       const std::string label = fmt::format("{} '{}'", row.name, word);
       const StateSnapshot before = snapshot(*sys());
-      const size_t warnings = printed(kWordRefused).size();
-      EXPECT_EQ(run(row.id, {}, {word}), kWarningKind) << label;
-      ASSERT_EQ(printed(kWordRefused).size(), warnings + 1) << label;
-      const std::string text = printed(kWordRefused).back();
+      const size_t warnings = printed(kMessageWarningText).size();
+      EXPECT_EQ(run(row.id, {}, {word}), kMessageKindWarning) << label;
+      ASSERT_EQ(printed(kMessageWarningText).size(), warnings + 1) << label;
+      const std::string text = printed(kMessageWarningText).back();
       EXPECT_TRUE(text.starts_with(fmt::format("Command '{}': the word '{}' ", row.name, word))) << text;
       const StateSnapshot after = snapshot(*sys());
       EXPECT_EQ(after.texts, before.texts) << label;
@@ -131,16 +129,14 @@ TEST_F(NumberWords, RunCommandsFailOnAWordThatIsNoNumber) {
       {1003, "start sim", "the run does not start"},
       {1085, "start tarqsim", "the simulation does not start"},
   };
-  constexpr int kWordRefusedFailing = 3535;
-  constexpr int kDiagnosisErrorKind = 4;
   for (const RunCommand& command : kRunCommands) {
     for (const char* word : kBadWords) {
       const std::string label = fmt::format("{} '{}'", command.name, word);
       const StateSnapshot before = snapshot(*sys());
-      const size_t errors = printed(kWordRefusedFailing).size();
-      EXPECT_EQ(run(command.id, {}, {word}), kDiagnosisErrorKind) << label;
-      ASSERT_EQ(printed(kWordRefusedFailing).size(), errors + 1) << label;
-      const std::string text = printed(kWordRefusedFailing).back();
+      const size_t errors = printed(kMessageDiagnosisErrorText).size();
+      EXPECT_EQ(run(command.id, {}, {word}), kMessageKindDiagnosisError) << label;
+      ASSERT_EQ(printed(kMessageDiagnosisErrorText).size(), errors + 1) << label;
+      const std::string text = printed(kMessageDiagnosisErrorText).back();
       EXPECT_TRUE(text.starts_with(fmt::format("Command '{}': the word '{}' ", command.name, word))) << text;
       EXPECT_TRUE(text.ends_with(fmt::format("; {}.\n", command.outcome))) << text;
       EXPECT_EQ(changed_numbers(before, snapshot(*sys())), 0) << label;
@@ -158,9 +154,9 @@ TEST_F(NumberWords, CommandsWithoutWordsRefuseAWord) {
     if (TARQ_command_takes_words(row.id) || row.id == kWithoutAction) continue;
     ++covered;
     const StateSnapshot before = snapshot(*sys());
-    EXPECT_EQ(run(row.id, {}, {"on"}), kWarningKind) << row.name;
-    ASSERT_FALSE(printed(kWordRefused).empty());
-    EXPECT_EQ(printed(kWordRefused).back(),
+    EXPECT_EQ(run(row.id, {}, {"on"}), kMessageKindWarning) << row.name;
+    ASSERT_FALSE(printed(kMessageWarningText).empty());
+    EXPECT_EQ(printed(kMessageWarningText).back(),
               fmt::format("Command '{}': the word 'on' is not read by this command (options begin with '/'); "
                           "nothing changes.\n",
                           row.name));
@@ -179,8 +175,8 @@ TEST_F(NumberWords, CommandsWithoutWordsRefuseAWord) {
 // message (one over the length limit would throw).
 TEST_F(NumberWords, LongWordsAreQuotedCut) {
   const std::string word = "x" + std::string(5000, '7');
-  EXPECT_EQ(run(1154, {}, {word}), kWarningKind);
-  EXPECT_EQ(printed(kWordRefused).back(),
+  EXPECT_EQ(run(1154, {}, {word}), kMessageKindWarning);
+  EXPECT_EQ(printed(kMessageWarningText).back(),
             fmt::format("Command 'set reserve_tactical_activation_cost_scaling': the word '{}...' is not a number; "
                         "the setting keeps its value.\n",
                         word.substr(0, 200)));
@@ -198,7 +194,7 @@ TEST_F(NumberWords, CommandsAnsweredOtherwiseAreTheListedOnes) {
   EXPECT_EQ(numeric_kinds_not_covered, (std::set<int32_t>{1030, 1031, 1060}));
   for (const int32_t id : {1030, 1031}) {
     for (const char* word : kBadWords) {
-      EXPECT_EQ(run(id, {}, {"R1", word}), kWarningKind) << id << " " << word;
+      EXPECT_EQ(run(id, {}, {"R1", word}), kMessageKindWarning) << id << " " << word;
       EXPECT_EQ(pending_text(), "Command Individual penalty R1 has too few parameters. Will have no effect.\n");
       TARQ_mess_flush(sys());
     }
@@ -217,13 +213,13 @@ TEST_F(NumberWords, TypedLinesWarnOnTheConsole) {
   EXPECT_TRUE(execute("set reserve_activation_factor half /fcr_n /up"));
   EXPECT_EQ(settings().timelimit, 60);
   EXPECT_EQ(settings().fcr_n_up_activation_factor, 0.25);
-  EXPECT_EQ(printed(kWordRefused),
+  EXPECT_EQ(printed(kMessageWarningText),
             (std::vector<std::string>{
                 "Command 'set timelimit': the word 'half' is not a number; the setting keeps its value.\n",
                 "Command 'set reserve_activation_factor': the word 'half' is not a number; the settings keep "
                 "their values.\n"}));
-  const MessageTypeDescriptor& warning = *TARQ_mess_find_type(sys(), kWordRefused);
-  EXPECT_EQ(warning.kind, kWarningKind);
+  const MessageTypeDescriptor& warning = *TARQ_mess_find_type(sys(), kMessageWarningText);
+  EXPECT_EQ(warning.kind, kMessageKindWarning);
   std::FILE* channel = sys()->output_channels.slots[static_cast<size_t>(warning.kind)];
   EXPECT_TRUE(channel == stdout || channel == stderr);
 }
@@ -236,16 +232,16 @@ TEST_F(NumberWords, GoodWordsStillWorkAndRaiseNoStatus) {
   EXPECT_EQ(run(1098, {}, {"4"}), 0);
   EXPECT_TRUE(sys()->common_decision_active);
   EXPECT_EQ(sys()->common_decision_period, 4);
-  EXPECT_TRUE(printed(kWordRefused).empty());
+  EXPECT_TRUE(printed(kMessageWarningText).empty());
 }
 
 // A text setting with a few known words takes them in any case and refuses
 // the others with the same warning.
 TEST_F(NumberWords, KnownWordsOfATextSetting) {
   settings().time_delay_unit = "HOUR";
-  EXPECT_EQ(run(1042, {}, {"half"}), kWarningKind);
+  EXPECT_EQ(run(1042, {}, {"half"}), kMessageKindWarning);
   EXPECT_EQ(settings().time_delay_unit, "HOUR");
-  EXPECT_EQ(printed(kWordRefused).back(),
+  EXPECT_EQ(printed(kMessageWarningText).back(),
             "Command 'set time_delay_unit': the word 'half' is not one of MINUTE, HOUR, TIME_STEP_LENGTH; the "
             "setting keeps its value.\n");
   EXPECT_EQ(run(1042, {}, {"minute"}), 0);
@@ -273,7 +269,7 @@ TEST_F(NumberWords, UnknownOptionsInCommandFilesAreRefused) {
     TARQ_mess_flush(sys());
   }
   EXPECT_EQ(settings().timelimit, 60);
-  EXPECT_EQ(run_line("set timelimit half"), kWarningKind);
+  EXPECT_EQ(run_line("set timelimit half"), kMessageKindWarning);
   EXPECT_EQ(settings().timelimit, 60);
   EXPECT_EQ(run_line("set timelimit 5"), 0);
   EXPECT_EQ(settings().timelimit, 5);

@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/values/sy.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kCreatedBeforeDeclared = 1241;
-constexpr int kCarrierError = 3535;
 // Texts of a string array keep at most this many characters each.
 constexpr std::size_t kLongestArrayText = 1023;
 
@@ -45,8 +44,8 @@ enum class ValueState { kStored, kNotStored };
 
 void refuse_line(ValueContext& context, const std::string& text) {
   context.counts.errors += 1;
-  context.counts.status =
-      TARQ_worst_status(context.counts.status, TARQ_mess_print_mess(context.input.sys(), kCarrierError, text.c_str()));
+  context.counts.status = TARQ_worst_status(
+      context.counts.status, TARQ_mess_print_mess(context.input.sys(), kMessageDiagnosisErrorText, text.c_str()));
 }
 
 std::string attribute_name(const ValueContext& context) { return context.lib.GetAttributeName(context.attribute); }
@@ -333,7 +332,7 @@ AttributeLineResult refuse_scenario_word(AsciiInput& input, const AttributeTarge
   result.counts.errors += 1;
   result.counts.status = TARQ_worst_status(
       result.counts.status,
-      TARQ_mess_print_mess(input.sys(), kCarrierError,
+      TARQ_mess_print_mess(input.sys(), kMessageDiagnosisErrorText,
                            fmt::format("{:s} {:s} {:s}: the scenario word {:s} is not a number.", line.keyword,
                                        line.code, line.name, scenario_word(target, line))
                                .c_str()));
@@ -348,7 +347,7 @@ void ascii_declare_object(tarq_sys* sys, std::string_view keyword, std::string_v
   const std::optional<std::size_t> type = lib.FindObjectTypeIndex(type_name);
   if (!type) return;
   if (lib.FindObjectIndex(*type, name)) {
-    TARQ_mess_print_mess(sys, kCreatedBeforeDeclared, type_name.c_str(), std::string(name).c_str());
+    TARQ_mess_print_mess(sys, kMessageCreatedBeforeDeclared, type_name.c_str(), std::string(name).c_str());
     return;
   }
   lib.CreateObject(type_name, name);
@@ -363,13 +362,14 @@ std::optional<std::size_t> ascii_find_object(tarq_sys* sys, std::string_view key
   if (!type) return std::nullopt;
   const std::string object_name = ascii_sub_object_name(name, type_name, word4, word5);
   if (const std::optional<std::size_t> found = lib.FindObjectIndex(*type, object_name)) {
-    if (report_existing) TARQ_mess_print_mess(sys, kCreatedBeforeDeclared, type_name.c_str(), object_name.c_str());
+    if (report_existing)
+      TARQ_mess_print_mess(sys, kMessageCreatedBeforeDeclared, type_name.c_str(), object_name.c_str());
     return found;
   }
   if (!create) return std::nullopt;
   const std::optional<std::size_t> created = lib.CreateObject(type_name, object_name);
   if (created && !report_existing) {
-    TARQ_mess_print_mess(sys, kCreatedBeforeDeclared, type_name.c_str(), object_name.c_str());
+    TARQ_mess_print_mess(sys, kMessageCreatedBeforeDeclared, type_name.c_str(), object_name.c_str());
   }
   return created;
 }

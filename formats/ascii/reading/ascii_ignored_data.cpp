@@ -2,16 +2,12 @@
 
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/ignore_data_entry.h"
 #include "core/tarq_sys.h"
 
 namespace {
-
-constexpr int kIgnoredType = 1081;
-constexpr int kIgnoredCode = 1082;
-constexpr int kIgnoredName = 1083;
-constexpr int kIgnoredConnection = 1084;
 
 // An entry's word matches the line's word when they are equal or the entry
 // says "*" for a word the line has.
@@ -25,24 +21,24 @@ bool entry_matches(tarq_sys* sys, const IgnoreDataEntry& entry, std::string_view
   if (entry.object_type != keyword) return false;
   const std::string k(keyword);
   if (entry.attribute_name.empty()) {
-    TARQ_mess_print_mess(sys, kIgnoredType, k.c_str());
+    TARQ_mess_print_mess(sys, kMessageIgnoredDataCode, k.c_str());
     return true;
   }
   if (!matches(entry.attribute_name, code)) return false;
   const std::string c(code);
   if (entry.object_name.empty() && entry.connected_object_name.empty()) {
-    TARQ_mess_print_mess(sys, kIgnoredCode, k.c_str(), c.c_str());
+    TARQ_mess_print_mess(sys, kMessageIgnoredObjectTypeAndCode, k.c_str(), c.c_str());
     return true;
   }
   // An entry without an object name matches only a line without one.
   if (entry.object_name.empty() ? !name.empty() : !matches(entry.object_name, name)) return false;
   const std::string n(name);
   if (entry.connected_object_name.empty()) {
-    TARQ_mess_print_mess(sys, kIgnoredName, k.c_str(), c.c_str(), n.c_str());
+    TARQ_mess_print_mess(sys, kMessageIgnoredObjectName, k.c_str(), c.c_str(), n.c_str());
     return true;
   }
   if (entry.connected_object_name != name2) return false;
-  TARQ_mess_print_mess(sys, kIgnoredConnection, k.c_str(), c.c_str(), n.c_str(), std::string(name2).c_str());
+  TARQ_mess_print_mess(sys, kMessageIgnoredToObject, k.c_str(), c.c_str(), n.c_str(), std::string(name2).c_str());
   return true;
 }
 

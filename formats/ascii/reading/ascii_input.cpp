@@ -5,12 +5,12 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 
 namespace {
 
-constexpr int kCarrierError = 3535;
 constexpr std::size_t kLongestLine = kInputLineSize - 1;
 
 }  // namespace
@@ -53,9 +53,9 @@ const char* AsciiInput::next() {
   skip_rest_of_long_line();
   ++refused_lines_;
   refused_ = true;
-  TARQ_mess_print_mess(sys_, kCarrierError,
-                       fmt::format("A line longer than {:d} characters is not read: {:s}...", kLongestLine, start)
-                           .c_str());
+  TARQ_mess_print_mess(
+      sys_, kMessageDiagnosisErrorText,
+      fmt::format("A line longer than {:d} characters is not read: {:s}...", kLongestLine, start).c_str());
   return kRefusedLine;
 }
 

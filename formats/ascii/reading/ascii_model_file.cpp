@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/input_files.h"
@@ -11,17 +12,11 @@
 
 namespace {
 
-constexpr int kReadingFile = 1000;
-constexpr int kFileWarnings = 1207;
-constexpr int kFileNotFound = 1404;
-constexpr int kFileErrors = 1434;
-constexpr int kFileLocked = 3460;
-
 // One try to open; a file refused with permission denied is reported.
 std::FILE* try_open(tarq_sys* sys, const std::string& name) {
   int error = 0;
   std::FILE* file = TARQ_open_input_file(sys, name.c_str(), "r", error);
-  if (file == nullptr && error == EACCES) TARQ_mess_print_mess(sys, kFileLocked, name.c_str());
+  if (file == nullptr && error == EACCES) TARQ_mess_print_mess(sys, kMessageFileLocked, name.c_str());
   return file;
 }
 
@@ -77,10 +72,10 @@ int TARQ_read_model_file(tarq_sys* sys, const std::string& name, int& errors, in
   std::FILE* file = TARQ_open_model_file(sys, name, resolved);
   if (file == nullptr) {
     ++errors;
-    return TARQ_mess_set_mess(sys, kFileNotFound, name.c_str());
+    return TARQ_mess_set_mess(sys, kMessageDataFileNotFound, name.c_str());
   }
   TARQ_close_input_file(sys, file);
-  TARQ_mess_print_mess(sys, kReadingFile, resolved.c_str());
+  TARQ_mess_print_mess(sys, kMessageReadingDataFile, resolved.c_str());
   std::string text = ModelFileToString(resolved.c_str());
   if (text.empty()) return 0;
   int status = 0;
@@ -89,7 +84,7 @@ int TARQ_read_model_file(tarq_sys* sys, const std::string& name, int& errors, in
     status = TARQ_worst_status(0, TARQ_read_ascii_model(sys, nullptr, errors, warnings));
   }
   // The summary names the file that was read, as message 1000 did.
-  if (status == 2) return TARQ_mess_set_mess(sys, kFileWarnings, resolved.c_str(), warnings);
-  if (status == 4) return TARQ_mess_set_mess(sys, kFileErrors, resolved.c_str(), errors, warnings);
+  if (status == 2) return TARQ_mess_set_mess(sys, kMessageFileReadWarnings, resolved.c_str(), warnings);
+  if (status == 4) return TARQ_mess_set_mess(sys, kMessageFileReadErrors, resolved.c_str(), errors, warnings);
   return status;
 }

@@ -14,6 +14,7 @@
 #include "api/record_links.h"
 #include "api/tarq_lib_system.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -51,11 +52,6 @@
 
 namespace {
 
-constexpr int kUnknownData = 1218;
-constexpr int kFutureDeprecation = 1240;
-constexpr int kDeprecation = 1250;
-constexpr int kCarrierError = 3535;
-
 enum class Flow { kGoOn, kEnd };
 
 // The state of one read: the input and the gathered status and counts.
@@ -82,7 +78,7 @@ Flow gather(ModelRead& read, const BlockResult& result) {
 }
 
 Flow report_error(ModelRead& read, const std::string& text) {
-  return gather(read, BlockResult{1, 0, TARQ_mess_print_mess(read.sys(), kCarrierError, text.c_str())});
+  return gather(read, BlockResult{1, 0, TARQ_mess_print_mess(read.sys(), kMessageDiagnosisErrorText, text.c_str())});
 }
 
 // Over-long lines the input refused since the last look count as errors.
@@ -100,7 +96,7 @@ Flow object_not_defined(ModelRead& read, const KeywordLine& line) {
   const std::string text = fmt::format("{:s} {:s} has not been properly defined before attribute {:s} was read.",
                                        line.keyword, line.name, line.code);
   read.errors += 1;
-  read.status = TARQ_mess_print_mess(read.sys(), kCarrierError, text.c_str());
+  read.status = TARQ_mess_print_mess(read.sys(), kMessageDiagnosisErrorText, text.c_str());
   return Flow::kEnd;
 }
 
@@ -235,13 +231,13 @@ Flow drop_next_line(ModelRead& read, const KeywordLine& /*line*/) {
 Flow end_of_data(ModelRead& /*read*/, const KeywordLine& /*line*/) { return Flow::kEnd; }
 
 Flow pressure_point(ModelRead& read, const KeywordLine& /*line*/) {
-  TARQ_mess_print_mess(read.sys(), kFutureDeprecation,
+  TARQ_mess_print_mess(read.sys(), kMessageFutureDeprecation,
                        "The object type PRESSURE_POINT is deprecated and will cause an error in a future version");
   return Flow::kGoOn;
 }
 
 Flow lose_spill(ModelRead& read, const KeywordLine& /*line*/) {
-  TARQ_mess_print_mess(read.sys(), kDeprecation,
+  TARQ_mess_print_mess(read.sys(), kMessageDeprecation,
                        "The LOSE_SPILL functionality is deprecated and will cause an error in future versions");
   return Flow::kGoOn;
 }
@@ -457,7 +453,7 @@ const KeywordRowEntry* keyword_row(std::string_view keyword) {
 
 Flow unknown_keyword(ModelRead& read, const KeywordLine& line) {
   const std::string text = fmt::format("{:s} {:s} {:s}", line.keyword, line.code, line.name);
-  return gather(read, BlockResult{0, 1, TARQ_mess_print_mess(read.sys(), kUnknownData, text.c_str())});
+  return gather(read, BlockResult{0, 1, TARQ_mess_print_mess(read.sys(), kMessageUnknownData, text.c_str())});
 }
 
 // ---- Lines that are not read: their data is passed over ----
@@ -506,7 +502,8 @@ Flow connect(ModelRead& read, const KeywordLine& line) {
         fmt::format("CONNECT {:s} {:s} {:s} in line {:d}: {:s}. The lines after it are not read.", line.code,
                     line.name, line.name2, read.input.line_number(),
                     TARQ_connect_refusal_reason(read.sys(), code, from, to));
-    result.status = TARQ_worst_status(result.status, TARQ_mess_print_mess(read.sys(), kCarrierError, text.c_str()));
+    result.status =
+        TARQ_worst_status(result.status, TARQ_mess_print_mess(read.sys(), kMessageDiagnosisErrorText, text.c_str()));
   }
   return gather(read, result);
 }

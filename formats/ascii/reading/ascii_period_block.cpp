@@ -7,6 +7,7 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/keywords.h"
 #include "core/time/date_format.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr int kNotIncreasing = 3437;
-constexpr int kFirstTimeNotStart = 3438;
-constexpr int kBadStartText = 3491;
 constexpr std::size_t kLongestStartText = sizeof(TtxyBlock::start_text) - 1;
 constexpr int kIncreasing = 0;  // the "increasing" word of the monotonicity keywords
 
@@ -58,7 +56,7 @@ bool read_header(AsciiInput& input, TtxyBlock& block, BlockResult& result) {
   } else {
     const std::string owned(start);
     if (TIME_string_digit(owned.c_str()) == 0) {
-      count_message(result, TARQ_mess_print_mess(input.sys(), kBadStartText, owned.c_str()), true);
+      count_message(result, TARQ_mess_print_mess(input.sys(), kMessageInvalidStartTimeText, owned.c_str()), true);
     }
     set_start_text(block, start);
   }
@@ -83,14 +81,15 @@ void check_row_order(tarq_sys* sys, const TtxyBlock& block, int row, BlockResult
   const std::size_t i = static_cast<std::size_t>(row);
   if (row == 0) {
     if (block.start_offsets[0] != 0) {
-      count_message(result, TARQ_mess_print_mess(sys, kFirstTimeNotStart, block.start_text), true);
+      count_message(result, TARQ_mess_print_mess(sys, kMessageFirstTimeValue, block.start_text), true);
     }
   } else if (block.start_offsets[i] <= block.start_offsets[i - 1]) {
-    count_message(result,
-                  TARQ_mess_print_mess(sys, kNotIncreasing, "T", TARQ_keyword_text(kIncreasing, KEYWORD_MONOTONICITY),
-                                       row + 1, static_cast<double>(block.start_offsets[i - 1]),
-                                       static_cast<double>(block.start_offsets[i])),
-                  true);
+    count_message(
+        result,
+        TARQ_mess_print_mess(sys, kMessageTimeNotIncreasing, "T", TARQ_keyword_text(kIncreasing, KEYWORD_MONOTONICITY),
+                             row + 1, static_cast<double>(block.start_offsets[i - 1]),
+                             static_cast<double>(block.start_offsets[i])),
+        true);
   }
 }
 
@@ -109,8 +108,9 @@ int TARQ_ttxy_store_row(tarq_sys* sys, TtxyBlock& block, std::string_view start,
   block.end_offsets[i] = row_time(block, end);
   block.values[i] = value;
   if (block.start_offsets[i] >= block.end_offsets[i]) {
-    TARQ_mess_print_mess(sys, kNotIncreasing, "TT", TARQ_keyword_text(kIncreasing, KEYWORD_MONOTONICITY), row + 1,
-                         static_cast<double>(block.start_offsets[i]), static_cast<double>(block.end_offsets[i]));
+    TARQ_mess_print_mess(sys, kMessageTimeNotIncreasing, "TT", TARQ_keyword_text(kIncreasing, KEYWORD_MONOTONICITY),
+                         row + 1, static_cast<double>(block.start_offsets[i]),
+                         static_cast<double>(block.end_offsets[i]));
     ++counter;
   }
   return block.start_offsets[i];

@@ -11,6 +11,7 @@
 #include "api/connect.h"
 #include "api/tarq_lib_system.h"
 #include "core/connections/relations.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
@@ -18,14 +19,6 @@
 #include "core/values/time_series.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
-
-namespace {
-
-constexpr int kTimeFirst = 3493;
-constexpr int kCarrierError = 3535;
-constexpr int kUnknownData = 1218;
-
-}  // namespace
 
 void count_message(BlockResult& result, int kind, bool error) {
   if (error) ++result.errors;
@@ -46,19 +39,19 @@ bool section_has_time_axis(tarq_sys* sys, BlockResult& result) {
     sys->set_time_resolution(sys->settings->start_time, sys->settings->end_time);
   }
   if (sys->time_resolution) return true;
-  count_message(result, TARQ_mess_print_mess(sys, kTimeFirst), true);
+  count_message(result, TARQ_mess_print_mess(sys, kMessageTimeInformationFirst), true);
   return false;
 }
 
 void section_error(tarq_sys* sys, std::string_view text, BlockResult& result) {
   const std::string owned(text);
-  count_message(result, TARQ_mess_print_mess(sys, kCarrierError, owned.c_str()), true);
+  count_message(result, TARQ_mess_print_mess(sys, kMessageDiagnosisErrorText, owned.c_str()), true);
 }
 
 void section_unknown_data(tarq_sys* sys, std::string_view object_text, std::string_view name, std::string_view code,
                           BlockResult& result) {
   const std::string text = fmt::format("{:s} {:s} {:s}", object_text, name, code);
-  count_message(result, TARQ_mess_print_mess(sys, kUnknownData, text.c_str()), false);
+  count_message(result, TARQ_mess_print_mess(sys, kMessageUnknownData, text.c_str()), false);
 }
 
 void count_unit_check(BlockResult& result, int kind) {
@@ -163,8 +156,7 @@ void read_flag_line(AsciiInput& input, int& flag) {
 }
 
 int report_unset_values(tarq_sys* sys, const TimeSeries& series, const char* what) {
-  constexpr int kNotGivenValues = 3467;
-  return series.has_unset_value() ? TARQ_mess_print_mess(sys, kNotGivenValues, what) : 0;
+  return series.has_unset_value() ? TARQ_mess_print_mess(sys, kMessageNanValuesNotUsed, what) : 0;
 }
 
 int read_series_counting(AsciiInput& input, std::unique_ptr<TimeSeries>& slot, BlockResult& result) {

@@ -10,6 +10,7 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
@@ -24,11 +25,6 @@ namespace {
 
 // Points a series block is sized for before its lines are read.
 constexpr int kPresizedPointsAtMost = 1 << 16;
-constexpr int kNotIncreasing = 3437;
-constexpr int kFirstTimeNotStart = 3438;
-constexpr int kBadStartText = 3491;
-constexpr int kTimeFirst = 3493;
-constexpr int kCarrierError = 3535;
 // The longest time text a series keeps (its start text).
 constexpr std::size_t kLongestTimeText = TimeSeries::kStartTextSize - 1;
 
@@ -102,10 +98,10 @@ bool is_midnight(std::string_view start) {
 // A time text the series cannot keep whole is refused, never cut.
 bool time_text_fits(tarq_sys* sys, std::string_view text, BlockResult& result) {
   if (text.size() <= kLongestTimeText) return true;
-  count_error(result, TARQ_mess_print_mess(sys, kCarrierError,
-                                           fmt::format("TXY time text {:s} is longer than {:d} characters.", text,
-                                                       kLongestTimeText)
-                                               .c_str()));
+  count_error(result,
+              TARQ_mess_print_mess(
+                  sys, kMessageDiagnosisErrorText,
+                  fmt::format("TXY time text {:s} is longer than {:d} characters.", text, kLongestTimeText).c_str()));
   return false;
 }
 
@@ -116,7 +112,7 @@ void check_start_text(tarq_sys* sys, TimeSeries& series, const std::string& star
     series.plain_offsets = 0;
   } else {
     std::printf("Start time at error: %s", start.c_str());
-    count_error(result, TARQ_mess_print_mess(sys, kBadStartText, start.c_str()));
+    count_error(result, TARQ_mess_print_mess(sys, kMessageInvalidStartTimeText, start.c_str()));
   }
 }
 
@@ -124,10 +120,11 @@ void check_start_text(tarq_sys* sys, TimeSeries& series, const std::string& star
 void check_point_order(tarq_sys* sys, const TimeSeries& series, int i, int& previous, BlockResult& result) {
   const int offset = series.offset(i);
   if (i == 0) {
-    if (offset != 0) count_error(result, TARQ_mess_print_mess(sys, kFirstTimeNotStart, series.start_text()));
+    if (offset != 0) count_error(result, TARQ_mess_print_mess(sys, kMessageFirstTimeValue, series.start_text()));
   } else if (offset <= previous) {
-    count_error(result, TARQ_mess_print_mess(sys, kNotIncreasing, "T", TARQ_keyword_text(0, KEYWORD_MONOTONICITY),
-                                             i + 1, static_cast<double>(previous), static_cast<double>(offset)));
+    count_error(result,
+                TARQ_mess_print_mess(sys, kMessageTimeNotIncreasing, "T", TARQ_keyword_text(0, KEYWORD_MONOTONICITY),
+                                     i + 1, static_cast<double>(previous), static_cast<double>(offset)));
   }
   previous = offset;
 }
@@ -190,7 +187,7 @@ void align_with_time_axis(tarq_sys* sys, std::unique_ptr<TimeSeries>& slot, bool
     if (sys->time_resolution && &slot != &settings->time_resolution) fit_onto_axis(sys, *slot, rescale);
     return;
   }
-  count_error(result, TARQ_mess_print_mess(sys, kTimeFirst));
+  count_error(result, TARQ_mess_print_mess(sys, kMessageTimeInformationFirst));
 }
 
 void add_counts(BlockResult& total, const BlockResult& part) {
@@ -223,7 +220,7 @@ BlockResult read_scenario_row(AsciiInput& input, std::unique_ptr<TimeSeries>& sl
   // the model does not have, or a series not given before, has no such row.
   if (!slot || scenario >= model_scenarios(sys)) {
     count_error(result, TARQ_mess_print_mess(
-                            sys, kCarrierError,
+                            sys, kMessageDiagnosisErrorText,
                             fmt::format("The values of scenario {:d} have no series to go to: the model has {:d} "
                                         "scenario(s){:s}.",
                                         scenario, model_scenarios(sys), slot ? "" : " and the series is not given")

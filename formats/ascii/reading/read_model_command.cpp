@@ -5,6 +5,7 @@
 
 #include "commands/command_actions.h"
 #include "commands/command_record.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/input_files.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int32_t kReadModel = 1007;
 constexpr int32_t kAddModel = 1017;
-constexpr int kNoModelToAddTo = 1405;
 
 bool model_read_succeeded(int status) { return status == 0 || status == 3; }
 
@@ -45,7 +45,7 @@ int add_model(CommandCall& call) {
   const char* name = TARQ_cmd_next_word(call.record);
   if (name == nullptr || sys->model_read_ok == 0) {
     if (name != nullptr) std::printf("%s\n", name);
-    TARQ_mess_print_mess(sys, kNoModelToAddTo);
+    TARQ_mess_print_mess(sys, kMessageNoModelToAddTo);
     return 0;
   }
   int errors = 0;

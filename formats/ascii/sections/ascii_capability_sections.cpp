@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "formats/ascii/reading/ascii_input.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr int kUnknownData = 1218;  // "Unknown data: %s.\n"
-// A value line that is missing is a diagnosis error without a message.
-constexpr int kMissingValueStatus = 4;
 constexpr std::string_view kReserveTypeCode = "reserve_type_name";
 
 struct CapabilityKind {
@@ -53,7 +51,7 @@ std::optional<size_t> find_or_create(tarq_lib_system& lib, std::string_view type
 
 BlockResult unknown_data(tarq_sys* sys, const KeywordLine& line) {
   const std::string text = fmt::format("{:s} {:s} {:s}", line.keyword, line.name, line.code);
-  return BlockResult{0, 1, TARQ_worst_status(0, TARQ_mess_print_mess(sys, kUnknownData, text.c_str()))};
+  return BlockResult{0, 1, TARQ_worst_status(0, TARQ_mess_print_mess(sys, kMessageUnknownData, text.c_str()))};
 }
 
 std::string upper(std::string_view word) {
@@ -72,7 +70,8 @@ BlockResult read_reserve_capability_section(AsciiInput& input, const KeywordLine
   const std::optional<size_t> capability = kind ? find_or_create(lib, kind->type_name, line.name) : std::nullopt;
   if (!capability || !kind->reads_reserve_type || line.code != kReserveTypeCode) return unknown_data(input.sys(), line);
   const char* value_line = input.next();
-  if (value_line == nullptr) return BlockResult{0, 0, kMissingValueStatus};
+  // A value line that is missing is a diagnosis error without a message.
+  if (value_line == nullptr) return BlockResult{0, 0, kMessageKindDiagnosisError};
   const std::vector<std::string_view> words = split_words(value_line, kBlankSeparators);
   const std::optional<size_t> attribute = lib.FindAttributeTypeIndex(*lib.GetObjectTypeIndexOfObject(*capability),
                                                                      kReserveTypeCode);

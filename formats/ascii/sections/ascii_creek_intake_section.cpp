@@ -15,6 +15,7 @@
 #include "api/record_links.h"
 #include "api/tarq_lib_system.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -29,8 +30,6 @@
 namespace {
 
 constexpr const char* kKindWord = "Creek_Intake";
-constexpr int kLossFactorError = 3506;
-constexpr int kReservoirInflowMissing = 3328;
 // The creek intake sits in its junction's second input slot; the first is
 // kept for the reservoir above.
 constexpr int kCreekInputSlot = 1;
@@ -78,7 +77,7 @@ void read_attributes(CreekBlock& block) {
   TARQ_junction_make_input_flows(*block.sys(), junction);
   if (junction.loss_factors[0] > 0.0 && junction.loss_factors[1] > 0.0) return;
   const std::string name(block.name);
-  count_message(block.result, TARQ_mess_print_mess(block.sys(), kLossFactorError, name.c_str()), true);
+  count_message(block.result, TARQ_mess_print_mess(block.sys(), kMessageCreekLossCoefficient, name.c_str()), true);
 }
 
 // Every value of the copy becomes the share of the reservoir's, never below 0.
@@ -107,9 +106,10 @@ void read_inflow_percent(CreekBlock& block) {
     return;
   }
   const std::string name(block.name);
-  count_message(block.result,
-                TARQ_mess_print_mess(block.sys(), kReservoirInflowMissing, name.c_str(), reservoir_name.c_str()),
-                false);
+  count_message(
+      block.result,
+      TARQ_mess_print_mess(block.sys(), kMessageCreekReservoirInflowMissing, name.c_str(), reservoir_name.c_str()),
+      false);
 }
 
 // A flag series with unset values is not used.

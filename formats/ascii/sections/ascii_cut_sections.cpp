@@ -12,6 +12,7 @@
 #include "api/object_entry.h"
 #include "api/tarq_lib_system.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -28,9 +29,6 @@
 
 namespace {
 
-constexpr int kMustBeReadBefore = 1411;
-constexpr int kEndOfFile = 1412;
-constexpr int kCutsNotRead = 3238;
 constexpr int kMostModules = 500;
 constexpr int kUnitNone = 0;
 constexpr int kUnitMm3 = 101;
@@ -191,7 +189,7 @@ void report_reservoirs_without_cuts(tarq_sys* sys, const std::vector<bool>& has_
   for (std::size_t i = 0; i < has_cuts.size(); ++i) {
     if (has_cuts[i]) continue;
     const ObjectRecord* record = TARQ_get_reservoirs(sys)[i];
-    count_message(result, TARQ_mess_print_mess(sys, kCutsNotRead, record->name), false);
+    count_message(result, TARQ_mess_print_mess(sys, kMessageCutsNotRead, record->name), false);
   }
 }
 
@@ -413,7 +411,8 @@ BlockResult TARQ_read_cuts_old_format(AsciiInput& input) {
   BlockResult result;
   if (!sys->reservoir_names) {
     result.errors = 1;
-    result.status = TARQ_mess_set_mess(sys, kMustBeReadBefore, "Code word NAMELIST", "code word TARQ_WATER_VALUES");
+    result.status =
+        TARQ_mess_set_mess(sys, kMessageMustBeReadBefore, "Code word NAMELIST", "code word TARQ_WATER_VALUES");
     return result;
   }
   std::vector<bool> has_cuts(static_cast<std::size_t>(TARQ_get_n_reservoirs(sys)), false);
@@ -426,7 +425,7 @@ BlockResult TARQ_read_cuts_old_format(AsciiInput& input) {
     if (read == SetRead::kEnd) break;
     if (read == SetRead::kCutShort) {
       result.errors += 1;
-      result.status = TARQ_worst_status(result.status, TARQ_mess_set_mess(sys, kEndOfFile, ""));
+      result.status = TARQ_worst_status(result.status, TARQ_mess_set_mess(sys, kMessageEndOfFile, ""));
       return result;
     }
     if (read == SetRead::kRefused) {

@@ -11,6 +11,7 @@
 #include <fmt/core.h>
 
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -27,10 +28,6 @@
 
 namespace {
 
-constexpr int kInvalidGenerator = 3426;
-constexpr int kInvalidPump = 3427;
-constexpr int kInvalidGeneratorType = 1435;
-constexpr int kPumpDefault = 3336;
 // A type word of these characters is a type number.
 constexpr std::string_view kTypeNumberCharacters = "01234567890+-";
 // Pump limits taken when the line gives none.
@@ -185,9 +182,9 @@ void read_generator_attributes(GeneratorBlock& block) {
   } else {
     scan_word_fields(words, {&block.generator.id});
     const std::string word(type_word);
-    count_message(block.result,
-                  TARQ_mess_print_mess(block.sys(), kInvalidGeneratorType, word.c_str(), block.plant.name.c_str()),
-                  true);
+    count_message(
+        block.result,
+        TARQ_mess_print_mess(block.sys(), kMessageInvalidGeneratorType, word.c_str(), block.plant.name.c_str()), true);
   }
 }
 
@@ -240,7 +237,7 @@ void pump_default(tarq_sys* sys, double& value, double replacement, const char* 
   const std::string text = fmt::format("Pump's {:s} is not given in the ASCII file. It is set to be {:g} MW. The "
                                        "working point will be determined by turb_eff_curves.",
                                        field, replacement);
-  TARQ_mess_print_mess(sys, kPumpDefault, text.c_str());
+  TARQ_mess_print_mess(sys, kMessageDiagnosisWarningText, text.c_str());
 }
 
 // "Id Type Penstock Nom_prod Start_cost [Min_prod Max_prod]": limits that
@@ -267,7 +264,8 @@ BlockResult TARQ_read_generator_section(AsciiInput& input, ObjectRecord& record,
   BlockResult result;
   tarq_plant* plant = plant_of(record);
   if (plant == nullptr || !section_has_time_axis(input.sys(), result)) return result;
-  tarq_generator* generator = numbered_unit(input.sys(), plant->generators, kInvalidGenerator, record, number, result);
+  tarq_generator* generator =
+      numbered_unit(input.sys(), plant->generators, kMessageInvalidGeneratorNumber, record, number, result);
   if (generator == nullptr) return result;
   GeneratorBlock block{input, *plant, *generator, number, {}};
   dispatch_generator_code(block, code);
@@ -279,7 +277,8 @@ BlockResult TARQ_read_needle_comb_section(AsciiInput& input, ObjectRecord& recor
   BlockResult result;
   tarq_plant* plant = plant_of(record);
   if (plant == nullptr) return result;
-  tarq_generator* generator = numbered_unit(input.sys(), plant->generators, kInvalidGenerator, record, number, result);
+  tarq_generator* generator =
+      numbered_unit(input.sys(), plant->generators, kMessageInvalidGeneratorNumber, record, number, result);
   if (generator == nullptr) return result;
   tarq_needle_comb* needle_comb = unit_of(generator->needle_combs, needle);
   if (code != "attributes") {
@@ -304,7 +303,7 @@ BlockResult TARQ_read_pump_section(AsciiInput& input, ObjectRecord& record, std:
   BlockResult result;
   tarq_plant* plant = plant_of(record);
   if (plant == nullptr) return result;
-  tarq_pump* pump = numbered_unit(input.sys(), plant->pumps, kInvalidPump, record, number, result);
+  tarq_pump* pump = numbered_unit(input.sys(), plant->pumps, kMessageInvalidPumpNumber, record, number, result);
   if (pump == nullptr) return result;
   if (code == "attributes") {
     read_pump_attributes(input, *plant, *pump);

@@ -12,6 +12,7 @@
 #include "api/tarq_lib_system.h"
 #include "core/connections/object_tables.h"
 #include "core/connections/relations.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -29,13 +30,6 @@
 #include "records/pump/pump.h"
 
 namespace {
-
-constexpr int kUnknownData = 1218;
-constexpr int kInvalidName = 3236;
-constexpr int kEndOfFile = 1412;
-constexpr int kInvalidUnitWord = 3463;
-constexpr int kInvalidGenerator = 3426;
-constexpr int kInvalidPump = 3427;
 
 // A whole series whose first value names a group; "0" when no series was
 // read.
@@ -70,12 +64,12 @@ std::unique_ptr<TimeSeries> copy_of(const std::unique_ptr<TimeSeries>& series) {
 
 void invalid_plant_name(tarq_sys* sys, std::string_view name, BlockResult& result) {
   const std::string owned(name);
-  count_message(result, TARQ_mess_print_mess(sys, kInvalidName, "Plant", owned.c_str()), false);
+  count_message(result, TARQ_mess_print_mess(sys, kMessageInvalidName, "Plant", owned.c_str()), false);
 }
 
 // The end of the input inside the plant list ends the model read.
 void plant_list_cut_short(tarq_sys* sys, BlockResult& result) {
-  TARQ_mess_set_mess(sys, kEndOfFile, "");
+  TARQ_mess_set_mess(sys, kMessageEndOfFile, "");
   ++result.errors;
   result.status = 5;
 }
@@ -157,7 +151,7 @@ bool set_initial_state(tarq_sys* sys, const StateLine& line, BlockResult& result
   if (plant == nullptr) return true;
   const bool generator = line.unit_word == "GENERATOR";
   if (!generator && line.unit_word != "PUMP") {
-    count_message(result, TARQ_mess_print_mess(sys, kInvalidUnitWord, line.unit_word.c_str()), true);
+    count_message(result, TARQ_mess_print_mess(sys, kMessageInvalidInitialStateUnit, line.unit_word.c_str()), true);
     return false;
   }
   // The plant's unit lists hold its generators and pumps in connection order.
@@ -165,7 +159,8 @@ bool set_initial_state(tarq_sys* sys, const StateLine& line, BlockResult& result
                                : set_unit_initial_state(plant->pumps, line.unit, line.state);
   if (!found) {
     count_message(result,
-                  TARQ_mess_print_mess(sys, generator ? kInvalidGenerator : kInvalidPump, record->name, line.unit),
+                  TARQ_mess_print_mess(sys, generator ? kMessageInvalidGeneratorNumber : kMessageInvalidPumpNumber,
+                                       record->name, line.unit),
                   true);
     return false;
   }
@@ -235,7 +230,7 @@ BlockResult TARQ_read_production_group_section(AsciiInput& input, std::string_vi
     read_power_limit_flag<&tarq_production_group::min_p_limit_flag>(input, *group, result);
   } else {
     const std::string text = fmt::format("PRODUCTION_GROUP {:s} {:s}", name, code);
-    count_message(result, TARQ_mess_print_mess(sys, kUnknownData, text.c_str()), false);
+    count_message(result, TARQ_mess_print_mess(sys, kMessageUnknownData, text.c_str()), false);
   }
   return result;
 }

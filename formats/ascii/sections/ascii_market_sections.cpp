@@ -9,6 +9,7 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
@@ -30,10 +31,6 @@
 
 namespace {
 
-constexpr int kUnknownData = 1218;
-constexpr int kOutOfData = 3400;
-constexpr int kAreaBelowOne = 3440;
-constexpr int kInvalidAreaCount = 3441;
 constexpr int kMarketCurveKind = 11;
 constexpr int kAreaLoadKind = 83;
 constexpr int kContractCurveKind = 133;
@@ -54,7 +51,7 @@ void warn(BlockResult& result, int kind) {
 }
 
 void out_of_data(tarq_sys* sys, const char* what, BlockResult& result) {
-  count_message(result, TARQ_mess_print_mess(sys, kOutOfData, what), true);
+  count_message(result, TARQ_mess_print_mess(sys, kMessageOutOfData, what), true);
 }
 
 // A count line: its number, or empty (message 3400) when the input ended.
@@ -249,7 +246,7 @@ BlockResult TARQ_read_market_section(AsciiInput& input, std::string_view area_wo
   BlockResult result;
   const int area = read_leading_int(area_word).value_or(0);
   if (area < 1) {
-    warn(result, TARQ_mess_print_mess(sys, kInvalidAreaCount, area));
+    warn(result, TARQ_mess_print_mess(sys, kMessageInvalidAreaCount, area));
     return result;
   }
   const char* market_text = system_element_text(kMarketCode);
@@ -287,7 +284,7 @@ BlockResult TARQ_read_contract_section(AsciiInput& input, tarq_contract& contrac
   }
   BlockResult result;
   const std::string text = fmt::format("{:s} {:s} {:s}", contract_text(), code, contract.name);
-  warn(result, TARQ_mess_print_mess(input.sys(), kUnknownData, text.c_str()));
+  warn(result, TARQ_mess_print_mess(input.sys(), kMessageUnknownData, text.c_str()));
   return result;
 }
 
@@ -298,13 +295,13 @@ BlockResult TARQ_read_network_section(AsciiInput& input, std::string_view number
   BlockResult result;
   const int number = read_leading_int(number_word).value_or(0);
   if (number < 1) {
-    warn(result, TARQ_mess_print_mess(sys, kAreaBelowOne, number, std::string(number_word).c_str()));
+    warn(result, TARQ_mess_print_mess(sys, kMessageDataCountFor, number, std::string(number_word).c_str()));
     return result;
   }
   if (code == "network_area") return skip_area_blocks(input, number);
   if (code == "load") return read_area_load(input, table, number);
   if (code == "load_flag") return read_area_load_flag(input, table, number);
   if (code == "load_valuation_price") return read_txy_attribute(input, table.load_valuation_price, false, false, 0);
-  warn(result, TARQ_mess_print_mess(sys, kUnknownData, std::string(code).c_str()));
+  warn(result, TARQ_mess_print_mess(sys, kMessageUnknownData, std::string(code).c_str()));
   return result;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/input_files.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int kMustBeReadBefore = 1411;
-constexpr int kEndOfFile = 1412;
 constexpr int kModuleRecord = 2;
 constexpr int kReservoirRecord = 3;
 constexpr int kEndRecord = 99;
@@ -43,7 +42,7 @@ BlockResult read_plain_list(AsciiInput& input, ReservoirNameList& list) {
   const int size = static_cast<int>(list.entries.size());
   while (list.filled < size) {
     const char* line = input.next();
-    if (line == nullptr) return pending_error(sys, kEndOfFile);
+    if (line == nullptr) return pending_error(sys, kMessageEndOfFile);
     const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
     if (words.empty()) continue;
     const std::string name(words[0]);
@@ -55,7 +54,7 @@ BlockResult read_plain_list(AsciiInput& input, ReservoirNameList& list) {
     const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
     if (!words.empty() && words[0] == "-1") return {};
   }
-  return pending_error(sys, kEndOfFile);
+  return pending_error(sys, kMessageEndOfFile);
 }
 
 // The name of a reservoir record: the text between the first two double
@@ -98,7 +97,7 @@ BlockResult TARQ_read_reservoir_name_list(AsciiInput& input, std::string_view ke
   tarq_sys* sys = input.sys();
   const int reservoirs = TARQ_get_n_reservoirs(sys);
   const std::string keyword_text(keyword);
-  if (reservoirs < 1) return pending_error(sys, kMustBeReadBefore, "Model", keyword_text.c_str());
+  if (reservoirs < 1) return pending_error(sys, kMessageMustBeReadBefore, "Model", keyword_text.c_str());
   auto list = std::make_unique<ReservoirNameList>();
   list->entries.resize(static_cast<std::size_t>(reservoirs));
   BlockResult result;

@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
@@ -18,9 +19,6 @@
 #include "records/plant/plant.h"
 
 namespace {
-
-constexpr int kUnknownPlant = 3429;
-constexpr int kUnequalOutletLines = 3212;
 
 struct OutletBlock {
   AsciiInput& input;
@@ -49,7 +47,8 @@ tarq_plant* section_plant(OutletBlock& block, std::string_view word, int positio
   ObjectRecord* record = TARQ_find_object(block.sys(), name.c_str(), HKW_PLANT);
   auto* plant = record != nullptr ? dynamic_cast<tarq_plant*>(record->object) : nullptr;
   if (plant == nullptr) {
-    count_message(block.result, TARQ_mess_print_mess(block.sys(), kUnknownPlant, block.name.c_str(), position), true);
+    count_message(block.result,
+                  TARQ_mess_print_mess(block.sys(), kMessageOutletUnknownPlant, block.name.c_str(), position), true);
   }
   return plant;
 }
@@ -69,7 +68,8 @@ PlantOutletSection read_section(OutletBlock& block, std::string_view line, int s
     if (plant == nullptr) continue;
     if (!section.plants.empty() && plant->outlet_line != section.plants.front()->outlet_line) {
       count_message(block.result,
-                    TARQ_mess_print_mess(block.sys(), kUnequalOutletLines, block.name.c_str(), section_number), false);
+                    TARQ_mess_print_mess(block.sys(), kMessageOutletLinesNotEqual, block.name.c_str(), section_number),
+                    false);
     }
     section.plants.push_back(plant);
     block.plants.push_back(plant);

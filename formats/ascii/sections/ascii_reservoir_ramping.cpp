@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr int kMainRestrictionMissing = 1221;
-constexpr int kNanValues = 3467;
-constexpr int kWrongValueUnit = 3490;
 constexpr const char* kObjectText = "Reservoir";
 
 struct RampingBlockRow {
@@ -56,7 +54,7 @@ struct RampingRead {
 };
 
 void main_restriction_missing(RampingRead& read) {
-  TARQ_mess_print_mess(read.sys(), kMainRestrictionMissing, kObjectText, read.record.name, read.code.c_str());
+  TARQ_mess_print_mess(read.sys(), kMessageMainRestrictionNotFound, kObjectText, read.record.name, read.code.c_str());
 }
 
 // The series of the block: a TXY block for the flag variants, a period
@@ -103,7 +101,8 @@ MultiObjectRestriction* read_flags(RampingRead& read, std::unique_ptr<TimeSeries
     return nullptr;
   }
   if (flags->has_unset_value()) {
-    read.result.status = TARQ_worst_status(read.result.status, TARQ_mess_print_mess(sys, kNanValues, read.code.c_str()));
+    read.result.status =
+        TARQ_worst_status(read.result.status, TARQ_mess_print_mess(sys, kMessageNanValuesNotUsed, read.code.c_str()));
     return nullptr;
   }
   MultiObjectRestriction* taken =
@@ -127,7 +126,7 @@ void check_value_unit(RampingRead& read, const TimeSeries& series) {
   std::string names(valid.size() * 19, '\0');
   TARQ_unit_names(valid.data(), names.data());
   count_message(read.result,
-                TARQ_mess_print_mess(read.sys(), kWrongValueUnit, kObjectText, read.record.name, read.code.c_str(),
+                TARQ_mess_print_mess(read.sys(), kMessageWrongYUnit, kObjectText, read.record.name, read.code.c_str(),
                                      TARQ_keyword_text(series.y_unit, KEYWORD_UNITS), names.c_str()),
                 true);
 }

@@ -7,6 +7,7 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kInvalidData = 3201;
 constexpr const char* kObjectText = "Reservoir";
 // The least maximum volume, and the least gap between the regulation levels.
 constexpr double kLeastMaxVolume = 1e-5;
@@ -69,8 +69,9 @@ void scan_attributes(std::string_view line, tarq_reservoir& reservoir) {
 }
 
 void replace_invalid(ReservoirBlock& block, const char* word, double& value, double replacement) {
-  count_message(block.result, TARQ_mess_print_mess(block.sys(), kInvalidData, kObjectText, block.name(), word, value,
-                                                   replacement),
+  count_message(block.result,
+                TARQ_mess_print_mess(block.sys(), kMessageInvalidDataReplaced, kObjectText, block.name(), word, value,
+                                     replacement),
                 false);
   value = replacement;
 }

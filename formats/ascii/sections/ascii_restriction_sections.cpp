@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
@@ -27,29 +28,6 @@
 #include "records/market/contract.h"
 
 namespace {
-
-constexpr int kUnknownSubBlock = 3281;
-constexpr int kObjectTwice = 3282;
-constexpr int kUnknownKind = 3283;
-constexpr int kUnknownObjectType = 3285;
-constexpr int kUnknownObject = 3286;
-constexpr int kUnknownPenalty = 3287;
-constexpr int kNegativePenalty = 3289;
-constexpr int kObjectTypeNotAllowed = 3290;
-constexpr int kNoObjects = 3477;
-constexpr int kNoDataField = 3478;
-constexpr int kNoValue = 3479;
-constexpr int kTwoValueLines = 3480;
-constexpr int kIllegalValueUnit = 3481;
-constexpr int kIllegalPenaltyUnit = 3482;
-constexpr int kIllegalSense = 3483;
-constexpr int kEndInSection = 3484;
-constexpr int kEndInBlock = 3485;
-constexpr int kTwoSeries = 3486;
-constexpr int kTwoFlagSeries = 3487;
-constexpr int kOnlyFlags = 3488;
-constexpr int kIllegalPair = 3489;
-constexpr int kCarrierError = 3535;
 
 constexpr int kMultiObjectFunctionType = 134;
 constexpr int kInstantValueType = 2;
@@ -103,7 +81,7 @@ bool skip_to_marker(AsciiInput& input, std::string_view restriction, std::string
     const std::vector<std::string_view> words = words_of(line);
     if (!words.empty() && words.front() == marker) return true;
   }
-  report(input.sys(), result, Counted::kError, kEndInBlock, std::string(restriction).c_str(),
+  report(input.sys(), result, Counted::kError, kMessageMultiObjectEndInBlock, std::string(restriction).c_str(),
          std::string(marker).c_str());
   return false;
 }
@@ -121,20 +99,23 @@ void take_object_line(tarq_sys* sys, const std::vector<std::string_view>& words,
   const std::string name = word_at(words, 1);
   const int kind = TARQ_keyword_code(kind_word.c_str(), KEYWORD_OBJECT_KINDS);
   if (kind == 0) {
-    report(sys, result, Counted::kWarning, kUnknownObjectType, restriction.c_str(), kind_word.c_str());
+    report(sys, result, Counted::kWarning, kMessageMultiObjectUnknownObjectType, restriction.c_str(),
+           kind_word.c_str());
     return;
   }
   if (allowed != nullptr && !TARQ_kind_list_contains(allowed, kind)) {
-    report(sys, result, Counted::kWarning, kObjectTypeNotAllowed, restriction.c_str(), " ", kind_word.c_str());
+    report(sys, result, Counted::kWarning, kMessageMultiObjectTypeNotAllowed, restriction.c_str(), " ",
+           kind_word.c_str());
     return;
   }
   ObjectRecord* object = find_object_of_kind(sys, kind, name);
   if (object == nullptr) {
-    report(sys, result, Counted::kWarning, kUnknownObject, restriction.c_str(), name.c_str(), kind_word.c_str());
+    report(sys, result, Counted::kWarning, kMessageMultiObjectUnknownObject, restriction.c_str(), name.c_str(),
+           kind_word.c_str());
     return;
   }
   if (std::find(draft.members.begin(), draft.members.end(), object) != draft.members.end()) {
-    report(sys, result, Counted::kWarning, kObjectTwice, restriction.c_str(), name.c_str());
+    report(sys, result, Counted::kWarning, kMessageMultiObjectObjectTwice, restriction.c_str(), name.c_str());
     return;
   }
   if (draft.members.size() == kMostListObjects) {
@@ -186,7 +167,7 @@ struct SectionRead {
   // The end of the input inside a block: message 3485 and the restriction
   // is not built.
   bool cut_off(std::string_view marker) {
-    report(sys(), result, Counted::kError, kEndInBlock, name(), std::string(marker).c_str());
+    report(sys(), result, Counted::kError, kMessageMultiObjectEndInBlock, name(), std::string(marker).c_str());
     draft.build = false;
     return false;
   }
@@ -212,24 +193,25 @@ bool read_constant_block(SectionRead& read, MultiObjectValue& value, int unit_li
   if (line == nullptr) return read.cut_off(marker);
   std::vector<std::string_view> words = words_of(line);
   if (!words.empty() && words.front() == marker) {
-    report(read.sys(), read.result, Counted::kError, kNoValue, read.name());
+    report(read.sys(), read.result, Counted::kError, kMessageMultiObjectNoValue, read.name());
     value = MultiObjectValue{};
     return true;
   }
   if (!words.empty() && words.front() == "ACCUM_VALUE") words.erase(words.begin());
   const std::optional<double> number = words.empty() ? std::nullopt : read_leading_double(words.front());
   if (!number) {
-    report(read.sys(), read.result, Counted::kError, kNoValue, read.name());
+    report(read.sys(), read.result, Counted::kError, kMessageMultiObjectNoValue, read.name());
     value = MultiObjectValue{};
   } else {
     const std::string unit_word = word_at(words, 1);
     value.constant = *number;
     value.unit = unit_code_of(unit_word);
     if (!TARQ_multi_object_unit_allowed(unit_list, read.draft.kind, value.unit)) {
-      report(read.sys(), read.result, Counted::kError, kIllegalValueUnit, read.name(), unit_word.c_str());
+      report(read.sys(), read.result, Counted::kError, kMessageMultiObjectIllegalValueUnit, read.name(),
+             unit_word.c_str());
     }
   }
-  return read.expect_marker(marker, kTwoValueLines);
+  return read.expect_marker(marker, kMessageMultiObjectTwoValueLines);
 }
 
 bool is_ramping_kind(const MultiObjectKind* kind) { return kind->constraint_class == kClassRamping; }
@@ -244,11 +226,11 @@ bool read_series_block(SectionRead& read, MultiObjectValue& value, int unit_list
   if (series) {
     if (series->has_unset_value()) value.series->flags = series->make_flag_series();
     if (!TARQ_multi_object_unit_allowed(unit_list, read.draft.kind, series->y_unit)) {
-      report(read.sys(), read.result, Counted::kError, kIllegalValueUnit, read.name(),
+      report(read.sys(), read.result, Counted::kError, kMessageMultiObjectIllegalValueUnit, read.name(),
              unit_name_of(series->y_unit).c_str());
     }
   }
-  return read.expect_marker(marker, kTwoSeries);
+  return read.expect_marker(marker, kMessageMultiObjectTwoSeries);
 }
 
 // A TXY block as the flag series of `value`, then the marker.
@@ -259,7 +241,7 @@ bool read_flag_block(SectionRead& read, MultiObjectValue& value, std::string_vie
   if (flags && TARQ_verify_xy_units(read.sys(), "Multi_Object", read.name(), kMultiObjectFunctionType, *flags) != 0) {
     ++read.result.errors;
   }
-  return read.expect_marker(marker, kTwoFlagSeries);
+  return read.expect_marker(marker, kMessageMultiObjectTwoFlagSeries);
 }
 
 bool read_time_intervals(SectionRead& read) {
@@ -311,7 +293,7 @@ void set_penalty_constant(SectionRead& read, MultiObjectValue& slot, int unit_li
                           const std::vector<std::string_view>& words) {
   const double value = words.size() > 1 ? read_leading_double(words[1]).value_or(0.0) : 0.0;
   if (value < 0.0) {
-    report(read.sys(), read.result, Counted::kWarning, kNegativePenalty, read.name());
+    report(read.sys(), read.result, Counted::kWarning, kMessageMultiObjectNegativePenalty, read.name());
     return;
   }
   const std::string unit_word = word_at(words, 2);
@@ -319,7 +301,8 @@ void set_penalty_constant(SectionRead& read, MultiObjectValue& slot, int unit_li
   slot.constant = value;
   slot.unit = unit_code_of(unit_word);
   if (!TARQ_multi_object_unit_allowed(unit_list, read.draft.kind, slot.unit)) {
-    report(read.sys(), read.result, Counted::kError, kIllegalPenaltyUnit, read.name(), unit_word.c_str());
+    report(read.sys(), read.result, Counted::kError, kMessageMultiObjectIllegalPenaltyUnit, read.name(),
+           unit_word.c_str());
   }
 }
 
@@ -327,7 +310,8 @@ void set_penalty_type(SectionRead& read, int& type, const std::vector<std::strin
   const std::string word = word_at(words, 1);
   if (word == "HARD") type = 1;
   else if (word == "SOFT") type = 0;
-  else report(read.sys(), read.result, Counted::kWarning, kUnknownPenalty, read.name(), word.c_str());
+  else
+    report(read.sys(), read.result, Counted::kWarning, kMessageMultiObjectUnknownPenalty, read.name(), word.c_str());
 }
 
 // One penalty line; false when the section cannot go on.
@@ -339,7 +323,7 @@ bool read_penalty_line(SectionRead& read, MultiObjectPenalty& penalty, const std
   }
   const PenaltyRow* row = penalty_row(keyword);
   if (row == nullptr) {
-    report(read.sys(), read.result, Counted::kWarning, kUnknownPenalty, read.name(), keyword.c_str());
+    report(read.sys(), read.result, Counted::kWarning, kMessageMultiObjectUnknownPenalty, read.name(), keyword.c_str());
     return true;
   }
   MultiObjectValue& slot = penalty.slots[static_cast<std::size_t>(row->slot)];
@@ -395,7 +379,7 @@ bool read_sub_block(SectionRead& read, const std::string& word, const std::strin
   if (word == "TXY_SERIES_FLAG") return read_flag_block(read, draft.value, "/TXY_SERIES_FLAG");
   if (word == "PENALTY_COST") return read_penalty_block(read);
   if (word == "INITIAL_ACCUM_VALUE") return read_accumulated_block(read);
-  report(read.sys(), read.result, Counted::kWarning, kUnknownSubBlock, read.name(), word.c_str());
+  report(read.sys(), read.result, Counted::kWarning, kMessageMultiObjectUnknownData, read.name(), word.c_str());
   if (skip_to_marker(read.input, draft.name, "/" + word, read.result)) return true;
   draft.build = false;
   return false;
@@ -410,7 +394,7 @@ bool read_sub_blocks(SectionRead& read) {
     if (word == "/MULTI_OBJECT_DATA") return true;
     if (!read_sub_block(read, word, word_at(words, 1))) return false;
   }
-  report(read.sys(), read.result, Counted::kError, kEndInSection, read.name());
+  report(read.sys(), read.result, Counted::kError, kMessageMultiObjectEndInSection, read.name());
   return false;
 }
 
@@ -418,12 +402,12 @@ const char* value_type_name(int type) { return TARQ_keyword_text(type, KEYWORD_D
 
 // The message that keeps a complete section from being built, or 0.
 int missing_part(const RestrictionDraft& draft) {
-  if (draft.object_list < 0) return kNoObjects;
-  if (draft.value.type == kMultiObjectNoValue) return kNoDataField;
+  if (draft.object_list < 0) return kMessageMultiObjectNoObjects;
+  if (draft.value.type == kMultiObjectNoValue) return kMessageMultiObjectNoDataField;
   if (draft.value.type == kMultiObjectSeriesValue && (!draft.value.series || !draft.value.series->values)) {
-    return kOnlyFlags;
+    return kMessageMultiObjectOnlyFlagSeries;
   }
-  if (!TARQ_multi_object_kind_allows_type(draft.kind, draft.value.type)) return kIllegalPair;
+  if (!TARQ_multi_object_kind_allows_type(draft.kind, draft.value.type)) return kMessageMultiObjectIllegalPair;
   return 0;
 }
 
@@ -466,7 +450,7 @@ int TARQ_read_ascii_object_list(AsciiInput& input, std::string_view list_name, c
     }
     take_object_line(sys, words, allowed, restriction, draft, result);
   }
-  report(sys, result, Counted::kError, kEndInBlock, restriction.c_str(), "/OBJECT_LIST");
+  report(sys, result, Counted::kError, kMessageMultiObjectEndInBlock, restriction.c_str(), "/OBJECT_LIST");
   return -1;
 }
 
@@ -482,7 +466,7 @@ BlockResult TARQ_read_ascii_initial_instant_values(AsciiInput& input) {
     const double value = words.size() > 2 ? read_leading_double(words[2]).value_or(0.0) : 0.0;
     const int kind = TARQ_keyword_code(kind_word.c_str(), KEYWORD_OBJECT_KINDS);
     if (kind == 0) {
-      report(sys, result, Counted::kWarning, kUnknownObjectType, section.c_str(), kind_word.c_str());
+      report(sys, result, Counted::kWarning, kMessageMultiObjectUnknownObjectType, section.c_str(), kind_word.c_str());
       continue;
     }
     ObjectRecord* object = find_object_of_kind(sys, kind, name);
@@ -492,7 +476,8 @@ BlockResult TARQ_read_ascii_initial_instant_values(AsciiInput& input) {
       if (contract != sys->contracts.end()) {
         (*contract)->initial_trade = value;
       } else {
-        report(sys, result, Counted::kWarning, kUnknownObject, section.c_str(), name.c_str(), kind_word.c_str());
+        report(sys, result, Counted::kWarning, kMessageMultiObjectUnknownObject, section.c_str(), name.c_str(),
+               kind_word.c_str());
       }
       continue;
     }
@@ -508,7 +493,7 @@ BlockResult TARQ_read_ascii_initial_instant_values(AsciiInput& input) {
       result.status = TARQ_worst_status(result.status, 4);
     }
   }
-  report(sys, result, Counted::kError, kEndInBlock, section.c_str(), "/INITIAL_INSTANT_VALUE");
+  report(sys, result, Counted::kError, kMessageMultiObjectEndInBlock, section.c_str(), "/INITIAL_INSTANT_VALUE");
   return result;
 }
 
@@ -519,7 +504,7 @@ BlockResult TARQ_read_ascii_multi_object_data(AsciiInput& input, const KeywordLi
   draft.name = line.name2;
   draft.kind = multi_object_kind_by_name(line.code);
   if (draft.kind == nullptr) {
-    report(sys, result, Counted::kError, kUnknownKind, draft.name.c_str(), line.code.c_str());
+    report(sys, result, Counted::kError, kMessageMultiObjectUnknownKey, draft.name.c_str(), line.code.c_str());
     return refuse_section(input, draft.name, result);
   }
   if (draft.name.size() > kLongestRestrictionName) {
@@ -533,7 +518,7 @@ BlockResult TARQ_read_ascii_multi_object_data(AsciiInput& input, const KeywordLi
   std::string sense = line.name;
   TARQ_str_upper(sense.data());
   if (sense != "G" && sense != "E" && sense != "L") {
-    report(sys, result, Counted::kError, kIllegalSense, draft.name.c_str(), sense.c_str());
+    report(sys, result, Counted::kError, kMessageMultiObjectIllegalSense, draft.name.c_str(), sense.c_str());
   }
   draft.sense = sense.empty() ? '\0' : sense.front();
   draft.lists_before = TARQ_object_lists_count(sys);
@@ -541,7 +526,7 @@ BlockResult TARQ_read_ascii_multi_object_data(AsciiInput& input, const KeywordLi
   const bool complete = read_sub_blocks(read);
   const int missing = complete && draft.build ? missing_part(draft) : 0;
   if (!complete || !draft.build || missing != 0) {
-    if (missing == kIllegalPair) {
+    if (missing == kMessageMultiObjectIllegalPair) {
       report(sys, result, Counted::kError, missing, draft.name.c_str(), draft.kind->name.data(),
              value_type_name(draft.value.type));
     } else if (missing != 0) {

@@ -9,6 +9,7 @@
 
 #include "api/tarq_lib_system.h"
 #include "core/connections/object_tables.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
@@ -25,12 +26,6 @@ namespace {
 
 using C = tarq_global_settings;
 
-constexpr int kUnknownData = 1218;
-constexpr int kFutureDeprecation = 1240;
-constexpr int kOutOfData = 3400;
-constexpr int kUnknownReservoir = 3452;
-constexpr int kNanValues = 3467;
-constexpr int kCarrierError = 3535;
 constexpr int kSystemObjectKind = 5;
 // The period of the one-point time-resolution series a horizon line makes.
 constexpr int32_t kConstantSeriesPeriod = 876000000;
@@ -44,12 +39,12 @@ void add_message(BlockResult& result, int kind, bool error) {
 }
 
 void out_of_data(tarq_sys* sys, BlockResult& result) {
-  add_message(result, TARQ_mess_print_mess(sys, kOutOfData, system_object_text()), true);
+  add_message(result, TARQ_mess_print_mess(sys, kMessageOutOfData, system_object_text()), true);
 }
 
 void unknown_data(tarq_sys* sys, const KeywordLine& line, BlockResult& result) {
   const std::string text = fmt::format("{:s} {:s}", system_object_text(), line.code);
-  add_message(result, TARQ_mess_print_mess(sys, kUnknownData, text.c_str()), false);
+  add_message(result, TARQ_mess_print_mess(sys, kMessageUnknownData, text.c_str()), false);
 }
 
 // ---- Settings of one value line ----
@@ -165,7 +160,7 @@ void read_penalty_list(AsciiInput& input, C& settings, const PenaltyListRow& row
   if (!count) return;
   if (*count < 0) {
     add_message(result,
-                TARQ_mess_print_mess(input.sys(), kCarrierError,
+                TARQ_mess_print_mess(input.sys(), kMessageDiagnosisErrorText,
                                      fmt::format("{:s} {:s}: the count {:d} is negative; the list is left as it was.",
                                                  system_object_text(), row.code, *count)
                                          .c_str()),
@@ -254,7 +249,7 @@ void read_time_resolution(AsciiInput& input, C& settings, const KeywordLine& lin
   if (const char* text = handle_unit_text(series.y_unit); text != nullptr && sys->lib_system != nullptr) {
     sys->lib_system->time_unit = text;
   }
-  if (series.has_unset_value()) TARQ_mess_print_mess(sys, kNanValues, "time_resolution");
+  if (series.has_unset_value()) TARQ_mess_print_mess(sys, kMessageNanValuesNotUsed, "time_resolution");
 }
 
 // ---- STARTRES ----
@@ -319,7 +314,7 @@ BlockResult TARQ_read_optimization_section(AsciiInput& input, const KeywordLine&
   } else if (const PenaltyListRow* list_row = find_row<PenaltyListRow>(kPenaltyLists, code)) {
     read_penalty_list(input, settings, *list_row, result);
   } else if (const DeprecatedCodeRow* deprecated = find_row<DeprecatedCodeRow>(kDeprecatedCodes, code)) {
-    TARQ_mess_print_mess(sys, kFutureDeprecation, deprecated->text);
+    TARQ_mess_print_mess(sys, kMessageFutureDeprecation, deprecated->text);
   } else if (is_time_resolution_code(code)) {
     read_time_resolution(input, settings, line, result);
   } else {
@@ -337,7 +332,7 @@ BlockResult TARQ_read_simulation_section(AsciiInput& input, const KeywordLine& l
   }
   add_block(result, read_txy_attribute(input, sys->sim_output_time_resolution, false, false, 0));
   if (sys->sim_output_time_resolution && sys->sim_output_time_resolution->has_unset_value()) {
-    TARQ_mess_print_mess(sys, kNanValues, "output_time_resolution");
+    TARQ_mess_print_mess(sys, kMessageNanValuesNotUsed, "output_time_resolution");
     sys->sim_output_time_resolution.reset();
   }
   return result;
@@ -354,7 +349,7 @@ BlockResult TARQ_read_startres_section(AsciiInput& input, const KeywordLine& lin
     ObjectRecord* record = TARQ_find_object(sys, start.name.c_str(), HKW_RESERVOIR);
     auto* reservoir = record != nullptr ? dynamic_cast<tarq_reservoir*>(record->object) : nullptr;
     if (reservoir == nullptr) {
-      add_message(result, TARQ_mess_print_mess(sys, kUnknownReservoir, start.name.c_str()), true);
+      add_message(result, TARQ_mess_print_mess(sys, kMessageUnknownStartresReservoir, start.name.c_str()), true);
       continue;
     }
     if (start.value) set_start_value(*reservoir, line.name, *start.value);

@@ -8,6 +8,7 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/values/time_series.h"
 #include "formats/ascii/reading/ascii_input.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kUnknownData = 1218;
-constexpr int kCarrierError = 3535;
 constexpr int kEndsRead = 5;
 
 using SeriesMember = std::unique_ptr<TimeSeries> tarq_thermal_unit::*;
@@ -65,7 +64,7 @@ const Row* row_of(const Row (&rows)[N], std::string_view key) {
 
 BlockResult ends_read(AsciiInput& input, const std::string& text) {
   BlockResult result;
-  count_message(result, TARQ_mess_print_mess(input.sys(), kCarrierError, text.c_str()), true);
+  count_message(result, TARQ_mess_print_mess(input.sys(), kMessageDiagnosisErrorText, text.c_str()), true);
   result.status = kEndsRead;
   return result;
 }
@@ -119,7 +118,7 @@ BlockResult TARQ_thermal_read_ascii(AsciiInput& input, std::string_view key, std
   if (const ValueKey* row = row_of(kValueKeys, key)) return read_value(input, *unit, key, row->member, value);
   BlockResult result;
   const std::string owned(key);
-  count_message(result, TARQ_mess_print_mess(sys, kUnknownData, owned.c_str()), false);
+  count_message(result, TARQ_mess_print_mess(sys, kMessageUnknownData, owned.c_str()), false);
   return result;
 }
 

@@ -13,6 +13,7 @@
 
 #include "api/tarq_lib_system.h"
 #include "core/connections/relations.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kUnableToOpenFile = 1431;  // "Unable to open file %s.\n"
 constexpr int kNoUnitGiven = -1;
 // A message holds at most 999 characters: a longer file name is cited by its
 // beginning.
@@ -168,7 +168,7 @@ TimeSeries TARQ_time_resolution_as_read(const TimeSeries& resolution) {
 
 int report_file_not_written(tarq_sys* sys, const std::string& file_name) {
   const std::string cited = file_name.size() > kCitedNameMax ? file_name.substr(0, kCitedNameMax) + "..." : file_name;
-  return TARQ_mess_print_mess(sys, kUnableToOpenFile, cited.c_str());
+  return TARQ_mess_print_mess(sys, kMessageUnableToOpenFile, cited.c_str());
 }
 
 // Without a time-resolution series no time definition has been given yet,

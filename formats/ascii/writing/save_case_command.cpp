@@ -6,6 +6,7 @@
 #include "commands/command_actions.h"
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "formats/ascii/writing/ascii_section_writer.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int32_t kSaveCase = 1021;
 constexpr int32_t kSaveList = 1045;
-constexpr int kNoSuchList = 1433;  // "No such list exists: %s \n"
 
 // "save case [name]": the whole model in the section form, to the named file
 // (".dat" appended to a name without '.'; "system.dat" without a name). The
@@ -35,7 +35,7 @@ int save_list(CommandCall& call) {
   std::string name;
   if (word == nullptr || !TARQ_cmd_convert_token(call.system, call.id, word, name)) return 0;
   NamedObjectList* list = TARQ_object_list_at(call.system, TARQ_object_list_number(call.system, name) - 1);
-  if (list == nullptr) return TARQ_mess_set_mess(call.system, kNoSuchList, name.c_str());
+  if (list == nullptr) return TARQ_mess_set_mess(call.system, kMessageNoSuchList, name.c_str());
   return TARQ_write_ascii_list_sections(call.system, *list, 0);
 }
 
