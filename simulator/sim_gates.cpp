@@ -8,6 +8,7 @@
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "objects/reservoir/reservoir_levels.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kUnitPercent = 103;
-constexpr int kUnitM3s = 108;
 constexpr int kSimulationModeOptimisedProduction = 2;
 // Points of the tables: level rows of the flow-function gate over tenths
 // of the regulated range, level-difference columns over 20,000ths of their
@@ -156,7 +155,7 @@ int TARQ_sim_build_percent_gate(SimulatorState* state, ObjectRecord* record, std
   GateRecord<SimPercentGate> gate(record);
   int status = 0;  // the warning of a schedule taken as zero
   const TimeSeries* schedule = TARQ_gate_of(record)->function_set->schedule.get();
-  if (schedule != nullptr && schedule->y_unit == kUnitPercent) {
+  if (schedule != nullptr && schedule->y_unit == unit::PERCENT) {
     gate->percent_schedule = TARQ_sim_series_per_substep(state, schedule, s);
   } else {
     status = TARQ_mess_print_mess(state->owner, kSimSetToZero, "schedule_percent", "gate", record->name);
@@ -185,7 +184,7 @@ int TARQ_sim_build_schedule_gate(SimulatorState* state, ObjectRecord* record, st
   int status = 0;  // the warning of a schedule taken as zero
   const tarq_gate& object = *TARQ_gate_of(record);
   const TimeSeries* schedule = object.function_set->schedule.get();
-  if (schedule != nullptr && schedule->y_unit == kUnitPercent) schedule = nullptr;
+  if (schedule != nullptr && schedule->y_unit == unit::PERCENT) schedule = nullptr;
   if (schedule == nullptr && state->simulation_mode >= kSimulationModeOptimisedProduction &&
       TARQ_sim_results_exist(*state)) {
     schedule = object.discharge.get();
@@ -206,7 +205,7 @@ int TARQ_sim_build_gate(SimulatorState* state, ObjectRecord* record, std::int32_
   if (TARQ_gate_is_deltameter(record)) return TARQ_sim_build_function_gate(state, record);
   if (gate.special_type == 1) return TARQ_sim_build_spill_gate(state, record);
   const TimeSeries* schedule = gate.function_set->schedule.get();
-  if (schedule != nullptr && schedule->y_unit == kUnitPercent) return TARQ_sim_build_percent_gate(state, record, s);
+  if (schedule != nullptr && schedule->y_unit == unit::PERCENT) return TARQ_sim_build_percent_gate(state, record, s);
   return TARQ_sim_build_schedule_gate(state, record, s);
 }
 
@@ -247,5 +246,5 @@ void TARQ_sim_function_gate_step(SimulatorState& state, const SimFunctionGate& g
 }
 
 void TARQ_sim_collect_gate(SimulatorState& state, const SimGate& gate, std::int32_t s) {
-  TARQ_sim_write_series(state, gate.discharge, TARQ_gate_of(gate.gate)->sim_discharge, s, kUnitM3s, false, 0.0);
+  TARQ_sim_write_series(state, gate.discharge, TARQ_gate_of(gate.gate)->sim_discharge, s, unit::M3S, false, 0.0);
 }

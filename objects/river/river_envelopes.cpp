@@ -9,7 +9,7 @@
 
 #include <fmt/core.h>
 
-#include "attributes/catalogue/units.h"
+#include "core/values/unit_codes.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/values/xy.h"

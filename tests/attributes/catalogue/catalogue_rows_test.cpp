@@ -10,7 +10,7 @@
 #include "api/tarq_lib_system.h"
 #include "attributes/catalogue/attribute_accessor_registration.h"
 #include "attributes/catalogue/catalogue_rows.h"
-#include "attributes/catalogue/units.h"
+#include "core/values/unit_codes.h"
 #include "core/settings/keywords.h"
 #include "core/tarq_core_exception.h"
 #include "core/values/time_series.h"
