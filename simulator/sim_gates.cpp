@@ -72,7 +72,7 @@ const XYN& functions_for(const XYN& functions, const tarq_reservoir& up, std::un
 // A copy of the reservoir's "flow_descr" on the adjusted level scale, or a
 // curve of one point (0, 0) that never spills.
 XY spill_curve(const tarq_reservoir& reservoir) {
-  if (!reservoir.flow_descr || reservoir.flow_descr->empty()) return XY(std::vector<double>{0.0}, {0.0}, 102, 108);
+  if (!reservoir.flow_descr || reservoir.flow_descr->empty()) return XY(std::vector<double>{0.0}, {0.0}, unit::METER, unit::M3S);
   XY curve = *reservoir.flow_descr;
   const double adjustment = reservoir_adjustment(reservoir);
   curve.transform_x([adjustment](std::size_t, double x) { return x + adjustment; });
@@ -144,7 +144,7 @@ int TARQ_sim_build_spill_gate(SimulatorState* state, ObjectRecord* record) {
       gate->flow_out_link = above->flow_out;
     }
   } else {
-    gate->level_table = SimTable1D::from_curve(XY(std::vector<double>{0.0, 1000.0}, {0.0, 0.0}, 102, 108), 2);
+    gate->level_table = SimTable1D::from_curve(XY(std::vector<double>{0.0, 1000.0}, {0.0, 0.0}, unit::METER, unit::M3S), 2);
   }
   gate->flow_in_link = state->ocean_volume_index;
   gate.file(state, state->spill_gates, "Spill gate");

@@ -63,7 +63,7 @@ class TimeSeries {
   int32_t time_unit_before_fit = 0;  // set by the fitting operations only
   int32_t period = 0;                // in the time unit; 0: not cyclic
   int32_t interpolation = kInterpolateLinear;
-  int32_t y_unit = -1;
+  int32_t y_unit = unit::NONE;
   // Non-zero when time texts given to set_point_at_time_text() are plain
   // integer offsets rather than dates.
   int32_t plain_offsets = 0;
