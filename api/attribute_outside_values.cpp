@@ -14,6 +14,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "records/gate/gate.h"
@@ -23,11 +24,6 @@
 namespace {
 
 constexpr int32_t kGateKindCode = 5;
-constexpr int32_t kUnitMeter = 102;
-constexpr int32_t kUnitDeltaMeter = 135;
-constexpr int32_t kUnitPercent = 103;
-constexpr int32_t kUnitM3s = 108;
-constexpr int32_t kUnitMw = 104;
 
 // Market types are compared without regard to case: the type resolution
 // upper-cases them later, and a host may give either form.
@@ -87,7 +83,7 @@ XYN* tarq_lib_system::GetGateCurveList(size_t object_index, size_t attribute_ind
   if (!is_gate_curve_attribute(name)) return nullptr;
   XYN* list = gate->function_set->discharge_functions.get();
   if (list == nullptr || list->empty()) return nullptr;
-  const int32_t wanted_unit = name == "functions_meter_m3s" ? kUnitMeter : kUnitDeltaMeter;
+  const int32_t wanted_unit = name == "functions_meter_m3s" ? unit::METER : unit::DELTA_METER;
   if (list->curve(0).x_unit() != wanted_unit) return nullptr;
   found = true;
   return list;
@@ -125,9 +121,9 @@ TimeSeries* tarq_lib_system::GetSpecialTxyValue(size_t object_index, size_t attr
       found = true;
       return gate->function_set->schedule_flag.get();
     }
-    const bool m3s = attribute->name == "schedule_m3s" && schedule != nullptr && schedule->y_unit == kUnitM3s;
+    const bool m3s = attribute->name == "schedule_m3s" && schedule != nullptr && schedule->y_unit == unit::M3S;
     const bool percent =
-        attribute->name == "schedule_percent" && schedule != nullptr && schedule->y_unit == kUnitPercent;
+        attribute->name == "schedule_percent" && schedule != nullptr && schedule->y_unit == unit::PERCENT;
     if (!m3s && !percent) return nullptr;
     found = true;
     return schedule;
@@ -179,7 +175,7 @@ bool set_market_load(tarq_lib_system& lib, TARQ_MULTI_MARKET& market, std::uniqu
   table.loads[slot] = std::move(value);
   table.area_numbers[slot] = market.prod_area;
   TARQ_make_constant_series(table.load_penalties[slot], lib.core.get(), 0, 0.0);
-  table.load_penalties[slot]->y_unit = kUnitMw;
+  table.load_penalties[slot]->y_unit = unit::MW;
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include "core/time/time_text_fields.h"
 #include "core/values/sy.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "core/values/xyt.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kUnitHour = 4;
 constexpr int32_t kTxyPeriod = 876000000;
 constexpr size_t kStartTextLength = 17;
 
@@ -301,7 +301,7 @@ bool TarqSetXyAttribute(TarqSystem* libSys, int object, int attribute, double re
   }
   return run_setter(libSys, object, attribute, "xy", n > 0 && x != nullptr && y != nullptr, [&](size_t o, size_t a) {
     auto [x_unit, y_unit] = units_of(libSys, a);
-    if (x_unit == kUnitHour) {
+    if (x_unit == unit::HOUR) {
       // Hours on the x axis count in the model's own time unit.
       if (refuse_without_time_axis(libSys, attribute)) return false;
       x_unit = libSys->core->time_resolution->time_unit;

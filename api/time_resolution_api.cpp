@@ -25,6 +25,7 @@
 #include "core/time/time_units.h"
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "include/tarq_lib_interface.h"
 
 namespace {
@@ -32,9 +33,9 @@ namespace {
 constexpr int32_t kResolutionPeriod = 876000000;
 
 int32_t unit_code(const std::string& unit) {
-  if (unit == "hour") return kTimeUnitHour;
-  if (unit == "minute") return kTimeUnitMinute;
-  if (unit == "second") return kTimeUnitSecond;
+  if (unit == "hour") return unit::HOUR;
+  if (unit == "minute") return unit::MINUTE;
+  if (unit == "second") return unit::SECOND;
   throw std::invalid_argument(
       fmt::format("Unknown time unit: \"{:s}\" Should be one of : [\"second\", \"minute\", \"hour\"]", unit));
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/values/unit_codes.h"
+
 namespace {
 
 const LpBuiltTuple* built_tuple(const LpKindDescriptor& kind) {
@@ -73,12 +75,12 @@ const char* lp_index_row_kind_description(const tarq_sys* /*system*/, int row_ki
 
 int lp_index_row_kind_unit(const tarq_sys* /*system*/, int row_kind) {
   const LpKindDescriptor* descriptor = lp_kind(false, row_kind);
-  return descriptor != nullptr ? descriptor->unit : kNoUnit;
+  return descriptor != nullptr ? descriptor->unit : unit::NONE;
 }
 
 int lp_index_var_kind_unit(const tarq_sys* /*system*/, int column_kind) {
   const LpKindDescriptor* descriptor = lp_kind(true, column_kind);
-  return descriptor != nullptr ? descriptor->unit : kNoUnit;
+  return descriptor != nullptr ? descriptor->unit : unit::NONE;
 }
 
 const char* lp_index_var_kind_short_name(const LpIndexRegistry* /*registry*/, int column_kind) {

@@ -16,18 +16,6 @@ class LpIndexRegistry;
 // How the index registry stores the tuples of a kind; the same at every level.
 enum class LpStoreKind : std::int32_t { kDense, kSparse };
 
-// Unit codes of the kinds' quantities (the unit keyword codes of the model).
-enum LpUnitCode : std::int32_t {
-  kNoUnit = -1,
-  kUnitZero = 0,
-  kMm3 = 101,
-  kMeter = 102,
-  kMw = 104,
-  kMwh = 106,
-  kM3s = 108,
-  kNok = 126,
-};
-
 inline constexpr int kLpColumnKindCount = 230;
 inline constexpr int kLpRowKindCount = 337;
 // Longest index tuple any caller may pass (the table itself uses at most 7).
@@ -41,7 +29,7 @@ struct LpKindDescriptor {
   std::int32_t tuple_length;  // number of index values
   std::int32_t dimension_types[kLpMaxTupleLength];  // 0 from tuple_length on
   LpStoreKind store;
-  std::int32_t unit;  // LpUnitCode
+  std::int32_t unit;  // unit code of the quantity
 };
 
 // The tables, indexed by kind number.

@@ -10,6 +10,7 @@
 #include "core/time/time_routines.h"
 #include "core/time/time_steps.h"
 #include "core/values/sy.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "core/values/xyt.h"
@@ -132,7 +133,7 @@ void add_start_offsets(const char* model_start, const PeriodOffsets& offsets, st
   for (const SY* keyed : offsets) {
     if (keyed == nullptr) continue;
     for (const std::string& key : keyed->keys()) {
-      minutes.insert(static_cast<int>(TIME_timediff(model_start, key.c_str(), 3)));
+      minutes.insert(static_cast<int>(TIME_timediff(model_start, key.c_str(), unit::MINUTE)));
     }
   }
 }

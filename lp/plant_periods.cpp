@@ -7,21 +7,19 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_index_registry.h"
 #include "records/plant/plant.h"
 
 namespace {
 
-constexpr int kMinutes = 3;
-constexpr int kHours = 4;
-
 int model_time_unit(const tarq_sys* system) {
-  return system->time_resolution != nullptr ? system->time_resolution->time_unit : kHours;
+  return system->time_resolution != nullptr ? system->time_resolution->time_unit : unit::HOUR;
 }
 
 // One unit of the resolution in model time units.
 double resolution_unit_in_model_units(const tarq_sys* system, const TimeResolution& resolution) {
-  return model_time_unit(system) == kHours ? TARQ_time_units_to_hours(1, resolution.time_unit)
+  return model_time_unit(system) == unit::HOUR ? TARQ_time_units_to_hours(1, resolution.time_unit)
                                             : TARQ_time_units_to_minutes(1, resolution.time_unit);
 }
 
@@ -60,8 +58,8 @@ bool TARQ_plant_period_boundary(const tarq_sys* system, const TimeResolution* re
 int TARQ_plant_period_start_step(const tarq_sys* system, const TimeResolution* resolution, int offset) {
   if (resolution == nullptr || offset < 0) return -1;
   const int model_unit = model_time_unit(system);
-  const bool minutes_in_hours = resolution->time_unit == kMinutes && model_unit == kHours;
-  const bool hours_in_minutes = resolution->time_unit == kHours && model_unit == kMinutes;
+  const bool minutes_in_hours = resolution->time_unit == unit::MINUTE && model_unit == unit::HOUR;
+  const bool hours_in_minutes = resolution->time_unit == unit::HOUR && model_unit == unit::MINUTE;
   const double in_resolution_units =
       minutes_in_hours ? offset * 60.0 : hours_in_minutes ? offset / 60.0 : static_cast<double>(offset);
   const int n = step_count(*resolution);

@@ -9,6 +9,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_delay.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "records/gate/gate.h"
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr std::size_t kStreamPage = 6;
 constexpr std::size_t kFilePage = 100;
-constexpr int kNoUnit = -1;
 
 constexpr ColumnLayout kGateColumns{16, 16, 12, "          m3/sec%s", "%16.2f%s"};
 constexpr ColumnLayout kPlantColumns{12, 12, 12, "      m3/sec%s", "%12.2f%s"};
@@ -47,7 +47,7 @@ std::unique_ptr<TimeSeries> delayed_series(const tarq_sys* system, const TimeSer
                                            const XY* shape, int s) {
   const TimeResolution& axis = *system->time_resolution;
   const int steps = axis.step_count;
-  auto source = std::make_unique<TimeSeries>(1, 0, 0, axis.start_time.c_str(), axis.time_unit, 0, 0, kNoUnit, steps,
+  auto source = std::make_unique<TimeSeries>(1, 0, 0, axis.start_time.c_str(), axis.time_unit, 0, 0, unit::NONE, steps,
                                              false);
   auto delayed = std::make_unique<TimeSeries>(*source);
   int offset = 0;

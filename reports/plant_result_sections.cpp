@@ -4,6 +4,7 @@
 // every unit's production or consumption, flow and reserve results. Stored
 // results are never changed: point times and ownership scaling are applied
 // to copies.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -15,12 +16,14 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/time/time_units.h"
 #include "core/values/time_series.h"
 #include "objects/needle/needle_comb_lending.h"
 #include "records/generator/generator.h"
 #include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
+#include "records/reserve/reserve_type_names.h"
 #include "results/production/plant_quantities.h"
 #include "reports/result_sections.h"
 #include "reports/result_series_file.h"
@@ -80,16 +83,12 @@ constexpr std::array<WorkSeriesUnit, kWorkSeriesCount> kWorkSeriesUnits{{
 
 using WorkSet = std::array<std::unique_ptr<TimeSeries>, kWorkSeriesCount>;
 
-// Time-unit codes: 2 seconds to 6 weeks.
-constexpr int kFirstTimeUnit = 2;
-constexpr int kLastTimeUnit = 6;
-
 WorkSet make_work_series(const tarq_sys* system, int points) {
   WorkSet work;
   // The result-step series gives its step in its y unit; one that is no
   // time unit leaves the model's.
   const int result_unit = TARQ_sim_result_times(system) ? system->sim_output_time_resolution->y_unit : 0;
-  const bool result_step_unit = result_unit >= kFirstTimeUnit && result_unit <= kLastTimeUnit;
+  const bool result_step_unit = is_fixed_time_unit(result_unit);
   for (std::size_t i = 0; i < kWorkSeriesCount; ++i) {
     work[i] = TARQ_result_work_series(system, points, kWorkSeriesUnits[i].y_unit, false);
     if (result_step_unit && kWorkSeriesUnits[i].result_step_time) work[i]->time_unit = result_unit;
@@ -286,7 +285,6 @@ const DeliveryRow kPhysicalDeliveries[] = {
     {"fcr_d_down_delivery_physical", &tarq_reserve_unit::fcr_d_down_delivery_physical},
 };
 // clang-format on
-constexpr int kFcrTypeCount = 4;
 
 bool serves_type(const tarq_reserve_unit& unit, int type) {
   const auto found = unit.reserve_groups.find(type);
@@ -301,7 +299,7 @@ void write_reserve_sections(const SectionOutput& out, const Unit& unit, const ch
   bool fcr = false;
   for (int type = 0; type < static_cast<int>(std::size(kDeliveries)); ++type) {
     if (!serves_type(unit, type)) continue;
-    fcr = fcr || type < kFcrTypeCount;
+    fcr = fcr || std::ranges::find(kFcrReserveTypes, type) != kFcrReserveTypes.end();
     TARQ_write_series_section(out, (unit.*kDeliveries[type].series).get(), section, name, k, kDeliveries[type].label);
   }
   if (!fcr) return;

@@ -13,6 +13,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"
@@ -26,8 +27,6 @@
 #include "reports/system_totals.h"
 
 namespace {
-
-constexpr int kMinutes = 3;
 
 // The value of a result at (t, s); 0 where the object has no such series
 // or the series no such point.
@@ -104,7 +103,7 @@ class TableWriter {
     long sum = 0;
     for (int t = 0; t < steps; ++t) {
       sum += axis->step_lengths[static_cast<std::size_t>(t)];
-      labels_.push_back(static_cast<int>(axis->time_unit == kMinutes ? (sum + 59) / 60 : sum));
+      labels_.push_back(static_cast<int>(axis->time_unit == unit::MINUTE ? (sum + 59) / 60 : sum));
     }
     scenarios_ = static_cast<int>(system.scenarios.size());
   }

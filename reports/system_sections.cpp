@@ -11,6 +11,7 @@
 #include "core/time/time_steps.h"
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "records/groups/discharge_group.h"
 #include "records/market/contract.h"
 #include "records/object_ranges.h"
@@ -148,7 +149,7 @@ int TARQ_write_objective_sections(const SectionOutput& out) {
   for (const auto& [label, value] : rows) {
     std::unique_ptr<TimeSeries> constant;
     TARQ_make_constant_series(constant, out.system, 0, value);
-    constant->y_unit = 126;
+    constant->y_unit = unit::NOK;
     status = TARQ_write_series_section(out, constant.get(), "OBJECTIVE", "sum", kNoSectionIndex, label);
   }
   return status;

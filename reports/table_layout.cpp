@@ -5,10 +5,9 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 
 namespace {
-
-constexpr int kMinutes = 3;
 
 // The model time units before step t, and up to and including it.
 int start_offset(const TimeResolution& axis, int t) {
@@ -55,7 +54,7 @@ double TARQ_table_value(const TimeSeries* series, int t, int s) {
 int TARQ_write_time_label(std::FILE* out, const tarq_sys* system, int t, const char* sep) {
   const TimeResolution& axis = *system->time_resolution;
   const int a = start_offset(axis, t);
-  const int label = axis.time_unit == kMinutes ? (a + 59 + 1) / 60 : a + 1;
+  const int label = axis.time_unit == unit::MINUTE ? (a + 59 + 1) / 60 : a + 1;
   std::fprintf(out, "\n%4d%s", label, sep);
   return 0;
 }
@@ -63,7 +62,7 @@ int TARQ_write_time_label(std::FILE* out, const tarq_sys* system, int t, const c
 void TARQ_write_end_label(std::FILE* out, const tarq_sys* system, int t, const char* sep) {
   const TimeResolution& axis = *system->time_resolution;
   const int g = start_offset(axis, t + 1);
-  std::fprintf(out, "\n%4d%s", axis.time_unit == kMinutes ? (g + 59) / 60 : g, sep);
+  std::fprintf(out, "\n%4d%s", axis.time_unit == unit::MINUTE ? (g + 59) / 60 : g, sep);
 }
 
 void TARQ_write_named_columns(std::FILE* out, const tarq_sys* system, const std::vector<TableColumn>& columns,

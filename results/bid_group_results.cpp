@@ -3,6 +3,7 @@
 
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "objects/market/bid_groups.h"
 #include "records/market/bid_group.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kMwUnit = 104;
 constexpr int kUp = 1;  // the penalty column's direction
 
 double penalty_at(const LpBuilder& lp, const double* x, int scenarios, int t, int g) {
@@ -32,7 +32,7 @@ void TARQ_bid_group_penalty_results(tarq_sys* system, const double* x) {
   const int steps = result_step_count(*system);
   for (const auto& group : system->bid_groups) {
     if (group == nullptr) break;
-    TimeSeries& series = result_series(*system, group->bid_penalty, kMwUnit);
+    TimeSeries& series = result_series(*system, group->bid_penalty, unit::MW);
     for (int t = 0; t < steps; ++t) {
       series.set_value(t, 0, scenarios < 2 ? 0.0 : penalty_at(lp, x, scenarios, t, group->index));
     }

@@ -8,18 +8,17 @@
 #include "records/groups/discharge_group.h"
 #include "records/groups/production_group.h"
 #include "records/reserve/reserve_group.h"
+#include "records/reserve/reserve_type_names.h"
 #include "results/reserve_group_series.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
 
 namespace {
 
-constexpr int kReserveTypes = 8;
-
 void reserve_group_results(ResultPass& pass, tarq_reserve_group& group) {
   const int g = group.group_id;
   for (int t = 0; t < pass.n; ++t) {
-    for (int k = 0; k < kReserveTypes; ++k) {
+    for (int k = 0; k < kReserveTypeCount; ++k) {
       const auto type = static_cast<std::size_t>(k);
       TARQ_result_set(group.*kReserveSlackSeries[type], t, pass.s, pass.value(lp_col::kReserveSlack, t, pass.s, g, k));
       TARQ_result_set(group.*kReserveViolationSeries[type], t, pass.s,

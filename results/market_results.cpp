@@ -9,6 +9,7 @@
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_index_registry.h"
 #include "objects/market/markets.h"
 #include "records/market/market.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kPriceUnit = 128;  // NOK/MWH
 
 // The load-penalty series of area k, cleared at every step, then set from
 // the area's busbar penalty columns that the solution uses.
@@ -73,15 +73,14 @@ void reserve_market(ResultPass& pass, TARQ_MULTI_MARKET& market, int m) {
 // The price series of an area, made on the run's grid when it has none.
 TimeSeries* area_price_series(ResultPass& pass, NetworkAreaTable& table, int slot) {
   std::unique_ptr<TimeSeries>& series = table.area_prices[static_cast<std::size_t>(slot)];
-  if (series == nullptr) series = TARQ_zero_output_series(&pass.system, kPriceUnit, false);
+  if (series == nullptr) series = TARQ_zero_output_series(&pass.system, unit::NOK_MWH, false);
   return series.get();
 }
 
 }  // namespace
 
 double TARQ_price_from_dual(const ResultPass& pass, int t, double dual) {
-  constexpr int kMinutes = 3;
-  const double factor = pass.time_unit() == kMinutes ? 60.0 : 1.0;
+  const double factor = pass.time_unit() == unit::MINUTE ? 60.0 : 1.0;
   return factor * dual * pass.w / pass.step_length(t);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/connections/object_tables.h"
 #include "core/tarq_sys.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "lp/lp_build.h"
@@ -16,11 +17,6 @@
 #include "results/accounting/cost_series.h"
 
 namespace {
-
-constexpr int kUnitless = -1;
-constexpr int kMoneyUnit = 126;
-constexpr int kVolumeUnit = 101;
-constexpr int kWaterValueUnit = 132;
 
 // A curve list of one curve of one point (0, 0).
 std::unique_ptr<XYN> one_point_cut(int x_unit, int y_unit) {
@@ -36,9 +32,9 @@ bool is_one_point_cut(const XYN* cut) { return cut != nullptr && cut->size() == 
 void TARQ_update_system_cut(tarq_sys* system, double objective_value) {
   if (system->settings->create_cuts == 0) return;
   if (!is_one_point_cut(system->cut_output_rhs.get())) {
-    system->cut_output_rhs = one_point_cut(kUnitless, kMoneyUnit);
+    system->cut_output_rhs = one_point_cut(unit::NONE, unit::NOK);
     for (tarq_reservoir& reservoir : reservoirs_of(system)) {
-      reservoir.water_value_cut_result = one_point_cut(kVolumeUnit, kWaterValueUnit);
+      reservoir.water_value_cut_result = one_point_cut(unit::MM3, unit::NOK_MM3);
     }
   }
   double expected = 0.0;
@@ -49,7 +45,7 @@ void TARQ_update_system_cut(tarq_sys* system, double objective_value) {
     // A reservoir added after the cut was made, or a cut the host replaced,
     // gets its own one-point cut rather than a write outside it.
     if (!is_one_point_cut(reservoir.water_value_cut_result.get())) {
-      reservoir.water_value_cut_result = one_point_cut(kVolumeUnit, kWaterValueUnit);
+      reservoir.water_value_cut_result = one_point_cut(unit::MM3, unit::NOK_MM3);
     }
     reservoir.water_value_cut_result->curve(0).set_point(0, lp_value_or(reservoir.storage.get(), 0, 0, 0.0),
                                                           -lp_value_or(reservoir.water_value_global_result.get(), 0, 0, 0.0));

@@ -11,6 +11,7 @@
 #include "core/size_index.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_units.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
@@ -27,7 +28,7 @@ constexpr double kMm3PerM3 = 1e-6;
 double delay_unit_seconds(const tarq_sys& system) {
   if (!system.settings) return kSecondsPerHour;
   std::string unit = system.settings->time_delay_unit;
-  return TARQ_unit_code(unit.data()) == kTimeUnitMinute ? kSecondsPerMinute : kSecondsPerHour;
+  return TARQ_unit_code(unit.data()) == unit::MINUTE ? kSecondsPerMinute : kSecondsPerHour;
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ std::int32_t TARQ_sim_substeps_covering(const SimulatorState& state, double seco
 std::vector<double> TARQ_sim_shape_weights(const SimulatorState& state, const XY& shape) {
   const std::int32_t n = shape.point_count();
   if (n == 0) return {};
-  const double unit = shape.x_unit() == kTimeUnitMinute ? kSecondsPerMinute : kSecondsPerHour;
+  const double unit = shape.x_unit() == unit::MINUTE ? kSecondsPerMinute : kSecondsPerHour;
   const auto d = static_cast<std::int64_t>((shape.xmax() - shape.xmin()) * unit);
   // Seconds per shape point; a shape shorter than its point count still
   // takes one point per second.

@@ -16,6 +16,7 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_routines.h"
 #include "core/time/time_units.h"
+#include "core/values/unit_codes.h"
 #include "simulator/sim_build.h"
 #include "simulator/sim_input_checks.h"
 #include "simulator/sim_objective.h"
@@ -92,7 +93,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
     state->output_resolution = static_cast<std::int32_t>(std::ceil(state->internal_step));
   }
   const tarq_global_settings& settings = *system->settings;
-  const double horizon = TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), kTimeUnitSecond);
+  const double horizon = TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), unit::SECOND);
   if (!(horizon > 0.0 && horizon <= std::numeric_limits<std::int32_t>::max())) {
     const std::string text = fmt::format(
         "The simulator cannot simulate a horizon of {:.0f} sec: it must be longer than 0 and at most {:d} sec",

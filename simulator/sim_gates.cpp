@@ -9,6 +9,7 @@
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "objects/reservoir/reservoir_levels.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kUnitPercent = 103;
-constexpr int kUnitM3s = 108;
 constexpr int kSimulationModeOptimisedProduction = 2;
 // Points of the tables: level rows of the flow-function gate over tenths
 // of the regulated range, level-difference columns over 20,000ths of their
@@ -73,7 +72,7 @@ const XYN& functions_for(const XYN& functions, const tarq_reservoir& up, std::un
 // A copy of the reservoir's "flow_descr" on the adjusted level scale, or a
 // curve of one point (0, 0) that never spills.
 XY spill_curve(const tarq_reservoir& reservoir) {
-  if (!reservoir.flow_descr || reservoir.flow_descr->empty()) return XY(std::vector<double>{0.0}, {0.0}, 102, 108);
+  if (!reservoir.flow_descr || reservoir.flow_descr->empty()) return XY(std::vector<double>{0.0}, {0.0}, unit::METER, unit::M3S);
   XY curve = *reservoir.flow_descr;
   const double adjustment = reservoir_adjustment(reservoir);
   curve.transform_x([adjustment](std::size_t, double x) { return x + adjustment; });
@@ -146,7 +145,7 @@ int TARQ_sim_build_spill_gate(SimulatorState* state, ObjectRecord* record) {
       gate->flow_out_link = above->flow_out;
     }
   } else {
-    gate->level_table = SimTable1D::from_curve(XY(std::vector<double>{0.0, 1000.0}, {0.0, 0.0}, 102, 108), 2);
+    gate->level_table = SimTable1D::from_curve(XY(std::vector<double>{0.0, 1000.0}, {0.0, 0.0}, unit::METER, unit::M3S), 2);
   }
   gate->flow_in_link = state->ocean_volume_index;
   gate.file(state, state->spill_gates, "Spill gate");
@@ -157,7 +156,7 @@ int TARQ_sim_build_percent_gate(SimulatorState* state, ObjectRecord* record, std
   GateRecord<SimPercentGate> gate(record);
   int status = 0;  // the warning of a schedule taken as zero
   const TimeSeries* schedule = TARQ_gate_of(record)->function_set->schedule.get();
-  if (schedule != nullptr && schedule->y_unit == kUnitPercent) {
+  if (schedule != nullptr && schedule->y_unit == unit::PERCENT) {
     gate->percent_schedule = TARQ_sim_series_per_substep(state, schedule, s);
   } else {
     status =
@@ -188,7 +187,7 @@ int TARQ_sim_build_schedule_gate(SimulatorState* state, ObjectRecord* record, st
   int status = 0;  // the warning of a schedule taken as zero
   const tarq_gate& object = *TARQ_gate_of(record);
   const TimeSeries* schedule = object.function_set->schedule.get();
-  if (schedule != nullptr && schedule->y_unit == kUnitPercent) schedule = nullptr;
+  if (schedule != nullptr && schedule->y_unit == unit::PERCENT) schedule = nullptr;
   if (schedule == nullptr && state->simulation_mode >= kSimulationModeOptimisedProduction &&
       TARQ_sim_results_exist(*state)) {
     schedule = object.discharge.get();
@@ -209,7 +208,7 @@ int TARQ_sim_build_gate(SimulatorState* state, ObjectRecord* record, std::int32_
   if (TARQ_gate_is_deltameter(record)) return TARQ_sim_build_function_gate(state, record);
   if (gate.special_type == 1) return TARQ_sim_build_spill_gate(state, record);
   const TimeSeries* schedule = gate.function_set->schedule.get();
-  if (schedule != nullptr && schedule->y_unit == kUnitPercent) return TARQ_sim_build_percent_gate(state, record, s);
+  if (schedule != nullptr && schedule->y_unit == unit::PERCENT) return TARQ_sim_build_percent_gate(state, record, s);
   return TARQ_sim_build_schedule_gate(state, record, s);
 }
 
@@ -250,5 +249,5 @@ void TARQ_sim_function_gate_step(SimulatorState& state, const SimFunctionGate& g
 }
 
 void TARQ_sim_collect_gate(SimulatorState& state, const SimGate& gate, std::int32_t s) {
-  TARQ_sim_write_series(state, gate.discharge, TARQ_gate_of(gate.gate)->sim_discharge, s, kUnitM3s, false, 0.0);
+  TARQ_sim_write_series(state, gate.discharge, TARQ_gate_of(gate.gate)->sim_discharge, s, unit::M3S, false, 0.0);
 }

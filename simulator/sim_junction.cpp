@@ -10,6 +10,7 @@
 #include "core/size_index.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "objects/junction/junction_split.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/gate/gate.h"
@@ -37,8 +38,6 @@ constexpr double kOnlyFirst = 1.0;
 constexpr double kOnlySecond = 2.0;
 constexpr double kClosed = 0.0;
 constexpr double kPercent = 0.01;
-constexpr int kUnitMetre = 102;
-constexpr int kUnitM3s = 108;
 
 bool is_junction(const ObjectRecord* record) {
   return record != nullptr && (record->kind == HKW_JUNCTION || record->kind == HKW_JUNCTION_GATE);
@@ -456,13 +455,13 @@ void TARQ_sim_creek_intake_step(SimulatorState& state, const SimCreekIntake& cre
 void TARQ_sim_collect_junction(SimulatorState& state, const SimJunction& j, std::int32_t s) {
   if (j.junction->kind != HKW_JUNCTION) return;
   auto& junction = *static_cast<tarq_junction*>(j.junction->object);
-  TARQ_sim_write_series(state, j.flow_1, junction.sim_tunnel_flow_1, s, kUnitM3s, false, 0.0);
-  TARQ_sim_write_series(state, j.flow_2, junction.sim_tunnel_flow_2, s, kUnitM3s, false, 0.0);
-  TARQ_sim_write_series(state, j.pressure_height, junction.sim_pressure_height, s, kUnitMetre, false, 0.0);
+  TARQ_sim_write_series(state, j.flow_1, junction.sim_tunnel_flow_1, s, unit::M3S, false, 0.0);
+  TARQ_sim_write_series(state, j.flow_2, junction.sim_tunnel_flow_2, s, unit::M3S, false, 0.0);
+  TARQ_sim_write_series(state, j.pressure_height, junction.sim_pressure_height, s, unit::METER, false, 0.0);
 }
 
 void TARQ_sim_collect_creek_intake(SimulatorState& state, const SimCreekIntake& creek, std::int32_t s) {
   auto& object = *static_cast<tarq_creek_intake*>(creek.creek_intake->object);
-  TARQ_sim_write_series(state, creek.creek_inflow_quantity, object.sim_inflow, s, kUnitM3s, false, 0.0);
-  TARQ_sim_write_series(state, creek.pressure, object.sim_pressure_height, s, kUnitMetre, false, 0.0);
+  TARQ_sim_write_series(state, creek.creek_inflow_quantity, object.sim_inflow, s, unit::M3S, false, 0.0);
+  TARQ_sim_write_series(state, creek.pressure, object.sim_pressure_height, s, unit::METER, false, 0.0);
 }

@@ -12,6 +12,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xyn.h"
 #include "objects/cut/cut_groups.h"
 #include "objects/cut/energy_conversion.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int kUnitMw = 104;
 constexpr double kSecondsPerOutputHour = 3600.0;
 constexpr double kRunning = 0.001;       // MW at which a unit counts as running
 constexpr double kNoProbability = 1e-12;  // a probability at or below this weighs 1
@@ -152,8 +152,8 @@ double TARQ_sim_step_average(const SimulatorState& state, const TimeSeries* seri
 double TARQ_sim_market_value(SimulatorState& state, const SimObjectiveUnits& units, std::int32_t s) {
   TARQ_MULTI_MARKET* market = TARQ_first_energy_market(state.owner);
   if (market == nullptr) return 0.0;
-  TARQ_make_sim_series(market->sim_sale, state.owner, kUnitMw);
-  TARQ_make_sim_series(market->sim_buy, state.owner, kUnitMw);
+  TARQ_make_sim_series(market->sim_sale, state.owner, unit::MW);
+  TARQ_make_sim_series(market->sim_buy, state.owner, unit::MW);
   const bool own_buy_price = market->buy_price != nullptr && !units.pumps.empty();
   const double hours = state.output_resolution / kSecondsPerOutputHour;
   double value = 0.0;

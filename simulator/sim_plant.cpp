@@ -11,6 +11,7 @@
 #include "core/text_encoding.h"
 #include "core/values/gravity.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xyn.h"
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"
@@ -38,9 +39,6 @@ constexpr double kDampedShare = 0.5;  // of the old flow in the damped passes
 constexpr double kReachTolerance = 1e-9;  // relative: a table's end holds the curve's to rounding
 constexpr double kFlagOn = 0.5;
 constexpr double kMegawattsPerKilowatt = 0.001;
-constexpr int kUnitMetre = 102;
-constexpr int kUnitMW = 104;
-constexpr int kUnitM3s = 108;
 
 std::string utf8_name(const std::string& name) { return ISO8859_1toUTF8(name); }
 
@@ -509,35 +507,35 @@ void TARQ_sim_collect_plant(SimulatorState& state, const SimPlant& plant, std::i
     const SimGenerator* unit = state.generator_records.find(generator);
     if (unit == nullptr) {
       // A unit the build refused ran at zero.
-      TARQ_sim_prepare_series(state, generator->sim_discharge, s, kUnitM3s);
-      TARQ_sim_prepare_series(state, generator->sim_production, s, kUnitMW);
-      TARQ_sim_prepare_series(state, generator->sim_eff_head, s, kUnitMetre);
-      TARQ_sim_prepare_series(state, generator->sim_head_loss, s, kUnitMetre);
+      TARQ_sim_prepare_series(state, generator->sim_discharge, s, unit::M3S);
+      TARQ_sim_prepare_series(state, generator->sim_production, s, unit::MW);
+      TARQ_sim_prepare_series(state, generator->sim_eff_head, s, unit::METER);
+      TARQ_sim_prepare_series(state, generator->sim_head_loss, s, unit::METER);
       continue;
     }
-    TARQ_sim_write_series(state, unit->discharge, generator->sim_discharge, s, kUnitM3s, false, 0.0);
-    TARQ_sim_write_series(state, unit->production, generator->sim_production, s, kUnitMW, false, 0.0);
-    TARQ_sim_write_series(state, unit->eff_head, generator->sim_eff_head, s, kUnitMetre, false, 0.0);
-    TARQ_sim_write_series(state, unit->head_loss, generator->sim_head_loss, s, kUnitMetre, false, 0.0);
+    TARQ_sim_write_series(state, unit->discharge, generator->sim_discharge, s, unit::M3S, false, 0.0);
+    TARQ_sim_write_series(state, unit->production, generator->sim_production, s, unit::MW, false, 0.0);
+    TARQ_sim_write_series(state, unit->eff_head, generator->sim_eff_head, s, unit::METER, false, 0.0);
+    TARQ_sim_write_series(state, unit->head_loss, generator->sim_head_loss, s, unit::METER, false, 0.0);
   }
   for (tarq_pump* pump : p.pumps) {
     const SimPump* unit = state.pump_records.find(pump);
     if (unit == nullptr) {
-      TARQ_sim_prepare_series(state, pump->sim_upflow, s, kUnitM3s);
-      TARQ_sim_prepare_series(state, pump->sim_consumption, s, kUnitMW);
-      TARQ_sim_prepare_series(state, pump->sim_eff_head, s, kUnitMetre);
-      TARQ_sim_prepare_series(state, pump->sim_head_loss, s, kUnitMetre);
+      TARQ_sim_prepare_series(state, pump->sim_upflow, s, unit::M3S);
+      TARQ_sim_prepare_series(state, pump->sim_consumption, s, unit::MW);
+      TARQ_sim_prepare_series(state, pump->sim_eff_head, s, unit::METER);
+      TARQ_sim_prepare_series(state, pump->sim_head_loss, s, unit::METER);
       continue;
     }
-    TARQ_sim_write_series(state, unit->upflow, pump->sim_upflow, s, kUnitM3s, false, 0.0);
-    TARQ_sim_write_series(state, unit->consumption, pump->sim_consumption, s, kUnitMW, false, 0.0);
-    TARQ_sim_write_series(state, unit->eff_head, pump->sim_eff_head, s, kUnitMetre, false, 0.0);
-    TARQ_sim_write_series(state, unit->head_loss, pump->sim_head_loss, s, kUnitMetre, false, 0.0);
+    TARQ_sim_write_series(state, unit->upflow, pump->sim_upflow, s, unit::M3S, false, 0.0);
+    TARQ_sim_write_series(state, unit->consumption, pump->sim_consumption, s, unit::MW, false, 0.0);
+    TARQ_sim_write_series(state, unit->eff_head, pump->sim_eff_head, s, unit::METER, false, 0.0);
+    TARQ_sim_write_series(state, unit->head_loss, pump->sim_head_loss, s, unit::METER, false, 0.0);
   }
-  TARQ_sim_prepare_series(state, p.sim_production, s, kUnitMW);
-  TARQ_sim_prepare_series(state, p.sim_discharge, s, kUnitM3s);
-  TARQ_sim_prepare_series(state, p.sim_consumption, s, kUnitMW);
-  TARQ_sim_prepare_series(state, p.sim_upflow, s, kUnitM3s);
+  TARQ_sim_prepare_series(state, p.sim_production, s, unit::MW);
+  TARQ_sim_prepare_series(state, p.sim_discharge, s, unit::M3S);
+  TARQ_sim_prepare_series(state, p.sim_consumption, s, unit::MW);
+  TARQ_sim_prepare_series(state, p.sim_upflow, s, unit::M3S);
   for (std::int32_t o = 0; o < state.output_count; ++o) {
     const std::vector<double>& row = state.output_rows[at(o)];
     double production = 0.0;

@@ -15,6 +15,7 @@
 #include "core/tarq_sys.h"
 #include "core/text_encoding.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "objects/generator/unit_production.h"
@@ -42,9 +43,6 @@ constexpr double kSinglePointWidth = 0.01;
 constexpr double kStartGap = 100.0;
 constexpr double kNoCurveFlowStep = 10.0;
 constexpr double kPercent = 0.01;
-constexpr int kUnitMW = 104;
-constexpr int kUnitPercent = 103;
-constexpr int kUnitM3s = 108;
 
 // Which series drive a unit in a simulation mode: the first that exists,
 // and the name message 1223 gives when none does.
@@ -158,7 +156,7 @@ struct SampledCurves {
 XY merged_pelton_curve(const tarq_generator& generator, std::int32_t i) {
   const XYN& first = *generator.needle_combs.front()->turb_eff_curves;
   XY merged(first.curve(i).reference_value());
-  merged.set_units(kUnitM3s, kUnitPercent);
+  merged.set_units(unit::M3S, unit::PERCENT);
   double largest = -std::numeric_limits<double>::infinity();
   for (const tarq_needle_comb* comb : generator.needle_combs) {
     if (!comb->turb_eff_curves || comb->turb_eff_curves->size() <= i) continue;
@@ -191,8 +189,8 @@ double production_limit(const tarq_generator& generator) {
 // times its last production.
 SimTable1D electric_efficiency_table(const SimulatorState& state, std::unique_ptr<XY>& curve, double p_max) {
   if (!curve || curve->empty()) {
-    curve = std::make_unique<XY>(std::vector<double>{0.0, p_max}, std::vector<double>{100.0, 100.0}, kUnitMW,
-                                 kUnitPercent);
+    curve = std::make_unique<XY>(std::vector<double>{0.0, p_max}, std::vector<double>{100.0, 100.0}, unit::MW,
+                                 unit::PERCENT);
   }
   XY fractions = *curve;
   for (double& y : fractions.y_values()) y *= kPercent;
@@ -376,7 +374,7 @@ int TARQ_sim_build_pump(SimulatorState* state, tarq_pump& pump, std::int32_t s, 
     heads.push_back(curves.family.curve(i).reference_value());
     upflows.push_back(curves.family.curve(i).x().back());
   }
-  const XY max_upflow(heads, upflows, 0, kUnitM3s);
+  const XY max_upflow(heads, upflows, 0, unit::M3S);
   built->max_upflow_table =
       SimTable1D::from_curve_over(max_upflow, state->table_points, std::max(0.0, lowest), kHeadReach * highest);
   SimPump& unit = built.file(state->pumps, state->pump_records, pump);

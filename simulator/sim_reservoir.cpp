@@ -8,6 +8,7 @@
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/gate/gate.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr int kUnitMm3 = 101;
-constexpr int kUnitMetre = 102;
-constexpr int kUnitM3s = 108;
 constexpr double kMm3PerM3 = 1e-6;
 // The volume step and the level step of the spill correction's difference
 // quotients.
@@ -238,9 +236,9 @@ void TARQ_sim_reservoir_step(SimulatorState& state, SimReservoir& reservoir, std
 
 void TARQ_sim_collect_reservoir(SimulatorState& state, const SimReservoir& reservoir, std::int32_t s) {
   tarq_reservoir& r = *reservoir.reservoir;
-  TARQ_sim_write_series(state, reservoir.volume, r.sim_storage, s, kUnitMm3, true, reservoir.start_volume);
-  TARQ_sim_write_series(state, reservoir.height, r.sim_head, s, kUnitMetre, true, reservoir.start_level);
-  TARQ_sim_write_series(state, reservoir.derived_inflow, r.sim_inflow, s, kUnitM3s, false, 0.0);
-  TARQ_sim_write_series(state, reservoir.surplus, r.sim_water_surplus, s, kUnitMm3, false, 0.0);
-  TARQ_sim_write_series(state, reservoir.deficit, r.sim_water_deficit, s, kUnitMm3, false, 0.0);
+  TARQ_sim_write_series(state, reservoir.volume, r.sim_storage, s, unit::MM3, true, reservoir.start_volume);
+  TARQ_sim_write_series(state, reservoir.height, r.sim_head, s, unit::METER, true, reservoir.start_level);
+  TARQ_sim_write_series(state, reservoir.derived_inflow, r.sim_inflow, s, unit::M3S, false, 0.0);
+  TARQ_sim_write_series(state, reservoir.surplus, r.sim_water_surplus, s, unit::MM3, false, 0.0);
+  TARQ_sim_write_series(state, reservoir.deficit, r.sim_water_deficit, s, unit::MM3, false, 0.0);
 }

@@ -10,6 +10,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "objects/reservoir/reservoir_levels.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int kUnitM3s = 108;
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kNoDelay = 1e-6;       // hours: a shorter constant delay is none
 constexpr double kNoFlow = 1e-12;       // m3/s: a smaller flow is not laid out
@@ -343,11 +343,11 @@ void TARQ_sim_river_step(SimulatorState& state, SimRiver& river, std::int32_t b,
 
 void TARQ_sim_collect_river(SimulatorState& state, const SimRiver& river, std::int32_t s) {
   tarq_river& r = *river.river;
-  TARQ_sim_write_series(state, river.sum_flow, r.sim_flow, s, kUnitM3s, false, 0.0);
+  TARQ_sim_write_series(state, river.sum_flow, r.sim_flow, s, unit::M3S, false, 0.0);
   // The arriving flow is averaged over the output steps from the sub-steps
   // themselves: its column in the output rows would be the flow entering.
   std::unique_ptr<TimeSeries>& downstream = r.sim_downstream_flow;
-  TARQ_sim_prepare_series(state, downstream, s, kUnitM3s);
+  TARQ_sim_prepare_series(state, downstream, s, unit::M3S);
   const double resolution = state.output_resolution;
   double m = 0.0;
   for (std::size_t b = 0; b < river.delayed_flow.size(); ++b) {

@@ -15,6 +15,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/gravity.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "objects/reservoir/reservoir_levels.h"
@@ -40,8 +41,6 @@ constexpr double kBoundsStepSeconds = 0.01;
 constexpr int kPelton = 8;
 constexpr double kPercent = 0.01;
 constexpr double kMegawattsPerKilowatt = 0.001;
-constexpr int kUnitMetre = 102;
-constexpr int kUnitM3s = 108;
 
 // The turbine curves a generator's first network solve reads: a Pelton
 // generator's first needle combination's.
@@ -379,8 +378,8 @@ void TARQ_sim_collect_tunnel_network(SimulatorState& state, const SimTunnelNetwo
   const TunnelNetwork& network = *record.network;
   for (std::size_t j = 0; j < network.tunnels.size(); ++j) {
     tarq_tunnel& tunnel = *network.tunnels[j];
-    TARQ_sim_write_series(state, record.tunnel_flow[j], tunnel.sim_flow, s, kUnitM3s, false, 0.0);
+    TARQ_sim_write_series(state, record.tunnel_flow[j], tunnel.sim_flow, s, unit::M3S, false, 0.0);
     TARQ_sim_write_series(state, record.node_pressure[at(network.end_node[j])], tunnel.sim_end_pressure, s,
-                          kUnitMetre, false, 0.0);
+                          unit::METER, false, 0.0);
   }
 }

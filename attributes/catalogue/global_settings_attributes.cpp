@@ -5,7 +5,7 @@
 #include <string>
 
 #include "attributes/catalogue/catalogue_rows.h"
-#include "attributes/catalogue/units.h"
+#include "core/values/unit_codes.h"
 #include "core/settings/global_settings.h"
 #include "core/version_info.h"
 

@@ -1,7 +1,7 @@
 // Attributes of the object type "junction", in registration order.
 #include "attributes/catalogue/attribute_catalogue.h"
 #include "attributes/catalogue/catalogue_rows.h"
-#include "attributes/catalogue/units.h"
+#include "core/values/unit_codes.h"
 #include "records/junction/junction.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "attributes/catalogue/catalogue_rows.h"
-#include "attributes/catalogue/units.h"
+#include "core/values/unit_codes.h"
 #include "records/objective.h"
 
 namespace {

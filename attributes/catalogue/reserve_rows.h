@@ -9,7 +9,7 @@
 #include <cstddef>
 
 #include "attributes/catalogue/catalogue_rows.h"
-#include "attributes/catalogue/units.h"
+#include "core/values/unit_codes.h"
 #include "records/generator/reserve_unit.h"
 
 namespace catalogue {

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "attributes/catalogue/catalogue_rows.h"
-#include "attributes/catalogue/units.h"
+#include "core/values/unit_codes.h"
 #include "records/power_system/wind.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "core/time/time_resolution.h"
 #include "core/values/series_values.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::unique_ptr<tarq_sys> week_model() {
   auto sys = std::make_unique<tarq_sys>(nullptr);
   auto axis = std::make_unique<TimeResolution>();
   axis->start_time = "20240101000000000";
-  axis->time_unit = 3;
+  axis->time_unit = unit::MINUTE;
   axis->step_count = 672;
   axis->step_lengths.assign(672, 15);
   axis->total_length = 672 * 15;

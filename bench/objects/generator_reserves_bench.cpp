@@ -24,13 +24,13 @@
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/reserve/reserve_group.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
 constexpr int kSteps = 168;
 constexpr int kPlants = 10;
 constexpr int kGenerators = 4;
-constexpr int kFcrAndFrrTypes = 6;
 
 struct ReserveModel {
   ReserveModel() : group("Reserves") {
@@ -38,7 +38,7 @@ struct ReserveModel {
     sys.time_resolution->basic_interval = 1;
     sys.settings->plant_code = 0;
     sys.settings->droop_cost_exponent = 2.0;
-    for (int k = 0; k < kFcrAndFrrTypes; ++k) {
+    for (const int k : kNonRrReserveTypesUpFirst) {
       group.*kReserveGroupObligations[static_cast<std::size_t>(k)] = tarq_bench::hourly_series(kSteps, 10.0, 0.0);
     }
     for (int i = 0; i < kPlants; ++i) {
@@ -49,7 +49,7 @@ struct ReserveModel {
   }
 
   void add_unit(tarq_generator& unit) {
-    for (int k = 0; k < kFcrAndFrrTypes; ++k) unit.reserve_groups[k].push_back(&group);
+    for (const int k : kNonRrReserveTypesUpFirst) unit.reserve_groups[k].push_back(&group);
     unit.p_fcr_max = tarq_bench::hourly_series(kSteps, 22.0, 0.0);
     unit.p_fcr_min = tarq_bench::hourly_series(kSteps, 3.0, 0.0);
     unit.p_frr_max = tarq_bench::hourly_series(kSteps, 21.0, 0.0);

@@ -20,13 +20,13 @@
 #include "objects/reserve/reserve_capability_lp.h"
 #include "records/plant/plant.h"
 #include "records/reserve/gen_reserve_capability.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
 constexpr int kSteps = 168;
 constexpr int kPlants = 10;
 constexpr int kGenerators = 4;
-constexpr int kFcrNUp = 0;
 
 struct CapabilityModel {
   CapabilityModel() {

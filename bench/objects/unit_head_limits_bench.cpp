@@ -13,6 +13,7 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "lp/lp_index_registry.h"
 #include "lp/lp_matrix.h"
@@ -29,8 +30,6 @@ namespace {
 
 constexpr int kSteps = 168;
 constexpr int kGenerators = 4;
-constexpr int kMeter = 102;
-constexpr int kPercent = 103;
 
 // The value at every step.
 std::unique_ptr<TimeSeries> constant(double value, int y_unit = 0) {
@@ -67,8 +66,8 @@ struct HeadLimitedPlant {
     for (int g = 0; g < kGenerators; ++g) {
       sys.generators.push_back(std::make_unique<tarq_generator>("G" + std::to_string(g)));
       tarq_generator& unit = *sys.generators.back();
-      unit.upstream_min = constant(305.0, kMeter);
-      unit.downstream_max = constant(80.0, kPercent);
+      unit.upstream_min = constant(305.0, unit::METER);
+      unit.downstream_max = constant(80.0, unit::PERCENT);
       unit.gross_head_min = constant(195.0);
       unit.gross_head_max = constant(215.0);
       unit.startup_gross_head_min = constant(200.0);

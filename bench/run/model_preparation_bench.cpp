@@ -11,6 +11,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_routines.h"
+#include "core/values/unit_codes.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 #include "run/model_preparation.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kHour = 4;
 constexpr const char* kStart = "20240101000000000";  // the example's start
 
 // The example over `hours` hourly steps from its own start.
@@ -26,7 +26,7 @@ TarqSystem* stretched_example(int hours) {
   TarqSystem* lib = TarqInit(true, true);
   TarqYaml::LoadFromFile(lib, TARQ_EXAMPLES_DIR "/small_watercourse.yaml", false);
   char end[TIME_TEXT_BUFFER_SIZE] = "";
-  TIME_timeadd(kStart, end, kHour, hours);
+  TIME_timeadd(kStart, end, unit::HOUR, hours);
   TarqSetTimeResolution(lib, kStart, end, "hour");
   return lib;
 }

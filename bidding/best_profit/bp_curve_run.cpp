@@ -19,6 +19,8 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/time/time_units.h"
+#include "core/values/unit_codes.h"
 #include "objects/generator/unit_limits.h"
 #include "objects/needle/needle_comb_lending.h"
 #include "objects/tunnel/tunnel_losses.h"
@@ -27,8 +29,6 @@
 
 namespace {
 
-constexpr int kUnitMinute = 3;
-constexpr int kUnitSecond = 2;
 
 tarq_plant& plant_of(ObjectRecord* record) { return *static_cast<tarq_plant*>(record->object); }
 
@@ -84,15 +84,17 @@ void report(tarq_sys* system, const std::string& text) {
 int bp_step_of_hour(const TimeResolution& resolution, int hours) {
   const int n = resolution.step_count;
   if (n < 0) return n;
-  std::int64_t offset = hours;
-  if (resolution.time_unit == kUnitMinute) offset *= 60;
-  if (resolution.time_unit == kUnitSecond) offset *= 3600;
-  if (offset < 0) return -1;
+  if (hours < 0) return -1;
+  // The offset in the axis' units: a whole number for seconds, minutes and
+  // hours, a fraction of a day or week.
+  const double offset = is_fixed_time_unit(resolution.time_unit)
+                            ? hours * seconds_per_time_unit(unit::HOUR) / seconds_per_time_unit(resolution.time_unit)
+                            : hours;
   std::int64_t end = 0;
   const int lengths = static_cast<int>(resolution.step_lengths.size());
   for (int k = 0; k < std::min(n, lengths); ++k) {
     end += resolution.step_lengths[static_cast<std::size_t>(k)];
-    if (end > offset) return k;
+    if (static_cast<double>(end) > offset) return k;
   }
   return n;
 }

@@ -21,8 +21,9 @@ void bp_store_reference_productions(tarq_sys* system, int start, int end, int s)
 
 // The step of the axis that holds the given hour offset: -1 for a negative
 // offset, the step count for one at or past the end; a negative step count
-// comes back unchanged. Hours are converted to minutes or seconds for axes
-// in those units; other units compare the hours unconverted.
+// comes back unchanged. Hours are converted to the axis' time unit (days and
+// weeks in fractions); a code of no fixed length compares the hours
+// unconverted.
 int bp_step_of_hour(const TimeResolution& resolution, int hours);
 
 // The steps a run from hour `start` to hour `end` handles: from the step

@@ -12,6 +12,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 #include "records/commitment/unit_combination.h"
@@ -20,11 +21,6 @@
 
 namespace {
 
-constexpr int kMegawatt = 104;
-constexpr int kCubicMetresPerSecond = 108;
-constexpr int kMoney = 126;
-constexpr int kMoneyPerMegawatt = 137;
-constexpr int kNoUnit = -1;
 // Productions above this count as not given.
 constexpr double kNotGivenAbove = 1e10;
 
@@ -37,7 +33,7 @@ void ensure_ref_prod(tarq_sys* system, tarq_plant& plant) {
   }
   const TimeResolution& axis = *system->time_resolution;
   plant.ref_prod = std::make_unique<TimeSeries>(std::max(system->n_scenarios, 1), 0, 0, axis.start_time.c_str(),
-                                                axis.time_unit, 0, kInterpolateHoldPrevious, kMegawatt, 0, true);
+                                                axis.time_unit, 0, kInterpolateHoldPrevious, unit::MW, 0, true);
   plant.ref_prod->zero_on_time_grid(system);
 }
 
@@ -48,7 +44,7 @@ void ensure_curves(tarq_sys* system, std::unique_ptr<XYT>& slot) {
 // A curve over the points with x the plant production and y taken from each.
 template <typename Y>
 std::unique_ptr<XY> curve_of(const std::vector<BpPoint>& points, int y_unit, Y y_of) {
-  auto curve = std::make_unique<XY>(static_cast<int>(points.size()), kMegawatt, y_unit);
+  auto curve = std::make_unique<XY>(static_cast<int>(points.size()), unit::MW, y_unit);
   for (int i = 0; i < static_cast<int>(points.size()); ++i) {
     const BpPoint& point = points[static_cast<std::size_t>(i)];
     curve->set_point(i, point.production, y_of(point));
@@ -89,28 +85,28 @@ void store_combination_curves(tarq_sys* system, const ObjectRecord* record, tarq
     if (found == plant.unit_combinations.end()) continue;
     BP::TARQ_UNIT_COMBINATION& object = **found;
     const std::vector<BpPoint>& points = combination.all_points;
-    store(system, object.discharge, t, points, kCubicMetresPerSecond, [](const BpPoint& p) { return p.discharge; });
-    store(system, object.marginal_cost, t, points, kMoneyPerMegawatt, [](const BpPoint& p) { return p.marginal_cost; });
-    store(system, object.average_cost, t, points, kMoneyPerMegawatt, [](const BpPoint& p) { return p.average_cost; });
+    store(system, object.discharge, t, points, unit::M3S, [](const BpPoint& p) { return p.discharge; });
+    store(system, object.marginal_cost, t, points, unit::NOK_MW, [](const BpPoint& p) { return p.marginal_cost; });
+    store(system, object.average_cost, t, points, unit::NOK_MW, [](const BpPoint& p) { return p.average_cost; });
   }
 }
 
 void store_plant_curves(tarq_sys* system, tarq_plant& plant, const BpPlantStep& step, int t) {
   const std::vector<BpPoint>& points = step.plant_points;
-  store(system, plant.best_profit_q, t, points, kCubicMetresPerSecond, [](const BpPoint& p) { return p.discharge; });
-  store(system, plant.best_profit_mc, t, points, kMoneyPerMegawatt, [](const BpPoint& p) { return p.marginal_cost; });
-  store(system, plant.best_profit_ac, t, points, kMoneyPerMegawatt, [](const BpPoint& p) { return p.average_cost; });
-  store(system, plant.best_profit_commitment_cost, t, points, kMoney,
+  store(system, plant.best_profit_q, t, points, unit::M3S, [](const BpPoint& p) { return p.discharge; });
+  store(system, plant.best_profit_mc, t, points, unit::NOK_MW, [](const BpPoint& p) { return p.marginal_cost; });
+  store(system, plant.best_profit_ac, t, points, unit::NOK_MW, [](const BpPoint& p) { return p.average_cost; });
+  store(system, plant.best_profit_commitment_cost, t, points, unit::NOK,
         [](const BpPoint& p) { return p.commitment_cost; });
   for (std::size_t g = 0; g < plant.generators.size(); ++g) {
     tarq_generator& generator = *plant.generators[g];
-    store(system, generator.best_profit_p, t, points, kMegawatt,
+    store(system, generator.best_profit_p, t, points, unit::MW,
           [g](const BpPoint& p) { return entry(p.generator_productions, g); });
-    store(system, generator.best_profit_q, t, points, kCubicMetresPerSecond,
+    store(system, generator.best_profit_q, t, points, unit::M3S,
           [g](const BpPoint& p) { return entry(p.generator_discharges, g); });
-    store(system, generator.best_profit_q_p, t, points, kCubicMetresPerSecond,
+    store(system, generator.best_profit_q_p, t, points, unit::M3S,
           [g](const BpPoint& p) { return entry(p.generator_dqdp, g); });
-    store(system, generator.best_profit_needle_comb, t, points, kNoUnit, [g](const BpPoint& p) {
+    store(system, generator.best_profit_needle_comb, t, points, unit::NONE, [g](const BpPoint& p) {
       return g < p.needle_combinations.size() ? static_cast<double>(p.needle_combinations[g]) : 0.0;
     });
   }

@@ -13,6 +13,7 @@
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ constexpr double kInfinite = 1e20;
 constexpr double kTolerance = 0.001;
 // Reserve schedule values above this count as not given.
 constexpr double kNotGivenAbove = 1e10;
-constexpr int kFcrNormalUp = 0;
-constexpr int kFcrNormalDown = 1;
-constexpr int kFcrDisturbanceUp = 2;
-constexpr int kFcrDisturbanceDown = 3;
 
 const tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<const tarq_plant*>(record->object); }
 
@@ -99,8 +96,8 @@ double bp_unit_max_production(const ObjectRecord* plant_record, const tarq_gener
 
 double bp_unit_down_reserve_shortfall(const tarq_generator& generator, int t, int s, double x) {
   double fcr = schedule(generator.fcr_n_down_schedule, t, s) + schedule(generator.fcr_d_down_schedule, t, s);
-  const double floor = smaller(value_of(TARQ_generator_p_fcr_min(generator, kFcrNormalDown, 0), t, s),
-                               value_of(TARQ_generator_p_fcr_min(generator, kFcrDisturbanceDown, 0), t, s))
+  const double floor = smaller(value_of(TARQ_generator_p_fcr_min(generator, kFcrNDown, 0), t, s),
+                               value_of(TARQ_generator_p_fcr_min(generator, kFcrDDown, 0), t, s))
                            .value_or(kInfinite);
   if (x > floor) fcr = std::max(fcr - (x - floor), 0.0);
   double frr = schedule(generator.frr_down_schedule, t, s);
@@ -114,8 +111,8 @@ double bp_unit_down_reserve_shortfall(const tarq_generator& generator, int t, in
 double bp_unit_up_reserve_shortfall(const tarq_generator& generator, int t, int s, double x) {
   const int needle = last_needle_index(generator);
   double fcr = schedule(generator.fcr_n_up_schedule, t, s) + schedule(generator.fcr_d_up_schedule, t, s);
-  const double ceiling = larger(value_of(TARQ_generator_p_fcr_max(generator, kFcrNormalUp, needle), t, s),
-                                value_of(TARQ_generator_p_fcr_max(generator, kFcrDisturbanceUp, needle), t, s))
+  const double ceiling = larger(value_of(TARQ_generator_p_fcr_max(generator, kFcrNUp, needle), t, s),
+                                value_of(TARQ_generator_p_fcr_max(generator, kFcrDUp, needle), t, s))
                              .value_or(0.0);
   if (x < ceiling) fcr = std::max(fcr - (ceiling - x), 0.0);
   double frr = schedule(generator.frr_up_schedule, t, s);

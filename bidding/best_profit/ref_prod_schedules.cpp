@@ -9,6 +9,7 @@
 #include "core/values/not_given.h"
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "records/generator/generator.h"
 #include "records/object_ranges.h"
 #include "records/plant/plant.h"
@@ -18,7 +19,6 @@ namespace {
 // A period long enough for one value to cover every step.
 constexpr int kWholeHorizonPeriod = 876000000;
 constexpr int kNoPeriod = 0;
-constexpr int kMegawatt = 104;
 
 int step_count(const tarq_sys* system) { return system->time_resolution ? system->time_resolution->step_count : 0; }
 
@@ -136,7 +136,7 @@ void bp_schedule_from_result_production(tarq_sys* system, int s) {
     if (!g.schedule_deviation_flag) make_constant(g.schedule_deviation_flag, system, kWholeHorizonPeriod, 1.0);
     if (!g.production_schedule) {
       make_constant(g.production_schedule, system, kNoPeriod, 0.0);
-      g.production_schedule->y_unit = kMegawatt;
+      g.production_schedule->y_unit = unit::MW;
     }
     if (g.discharge_schedule_flag) make_constant(g.discharge_schedule_flag, system, kWholeHorizonPeriod, 0.0);
     if (!readable(g.production.get())) return;

@@ -11,7 +11,6 @@
 
 #include <fmt/format.h>
 
-#include "attributes/catalogue/units.h"
 #include "bidding/bid_matrix/price_columns.h"
 #include "bidding/bid_matrix/best_profit_matrix_fill.h"
 #include "bidding/best_profit/bp_curve_run.h"
@@ -25,6 +24,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 #include "records/market/bid_group.h"

@@ -18,6 +18,7 @@
 #include "core/object_record.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 #include "objects/market/bid_groups.h"
@@ -29,8 +30,6 @@
 namespace {
 
 constexpr double kPriceTolerance = 1e-6;
-constexpr int kPriceUnit = 128;   // NOK/MWh
-constexpr int kVolumeUnit = 106;  // MWh
 
 BidPoint& at(std::vector<BidPoint>& row, int k) { return row[static_cast<std::size_t>(k)]; }
 const BidPoint& at(const std::vector<BidPoint>& row, int k) { return row[static_cast<std::size_t>(k)]; }
@@ -51,7 +50,7 @@ std::vector<double> volumes_of(const std::vector<BidPoint>& row) {
 void store_curve(tarq_sys* system, tarq_bid_group& group, int i) {
   if (group.bid_curves == nullptr) group.bid_curves = std::make_unique<XYT>(group.time_dimension);
   const std::vector<BidPoint>& row = group.point_rows[static_cast<std::size_t>(i)];
-  group.bid_curves->add_at_step(system, std::make_unique<XY>(prices_of(row), volumes_of(row), kPriceUnit, kVolumeUnit),
+  group.bid_curves->add_at_step(system, std::make_unique<XY>(prices_of(row), volumes_of(row), unit::NOK_MWH, unit::MWH),
                                 group.bid_start_interval + i);
 }
 

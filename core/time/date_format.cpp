@@ -14,6 +14,7 @@
 
 #include "core/time/time_routines.h"
 #include "core/time/time_text_fields.h"
+#include "core/values/unit_codes.h"
 
 using tarq_time::read_time_text;
 using tarq_time::TimeFields;
@@ -175,11 +176,11 @@ KeptOffset offset_of(const std::string& value) {
     std::string named = value;
     TIME_find_offset(now.data(), named.data(), kept.fields.data());
   } else if (value.size() <= 8) {
-    kept.unit = 4;
-    kept.amount = static_cast<long>(std::trunc(TIME_timediff(now_text().c_str(), value.c_str(), 4)));
+    kept.unit = unit::HOUR;
+    kept.amount = static_cast<long>(std::trunc(TIME_timediff(now_text().c_str(), value.c_str(), unit::HOUR)));
   } else {
-    kept.unit = 2;
-    kept.amount = static_cast<long>(std::trunc(TIME_timediff(now_text().c_str(), value.c_str(), 2)));
+    kept.unit = unit::SECOND;
+    kept.amount = static_cast<long>(std::trunc(TIME_timediff(now_text().c_str(), value.c_str(), unit::SECOND)));
   }
   return kept;
 }

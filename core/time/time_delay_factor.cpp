@@ -3,6 +3,7 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/unit_codes.h"
 
 double TARQ_time_delay_factor(const tarq_sys* system, int32_t k) {
   if (system == nullptr || !system->settings) return 1.0;
@@ -13,7 +14,7 @@ double TARQ_time_delay_factor(const tarq_sys* system, int32_t k) {
     return axis->step_lengths[k];
   }
   const int32_t axis_unit = axis != nullptr ? axis->time_unit : 0;
-  if (unit == "HOUR" && axis_unit == 3) return 60.0;
-  if (unit == "MINUTE" && axis_unit == 4) return 1.0 / 60.0;
+  if (unit == "HOUR" && axis_unit == unit::MINUTE) return 60.0;
+  if (unit == "MINUTE" && axis_unit == unit::HOUR) return 1.0 / 60.0;
   return 1.0;
 }

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "core/values/unit_codes.h"
+
 class tarq_sys;
 class TimeSeries;
 
 struct TimeResolution {
   std::string start_time;             // 17-digit time text of the first step's start
-  int32_t time_unit = 4;              // time-unit code of every length below (2 s .. 6 week)
+  int32_t time_unit = unit::HOUR;     // time-unit code of every length below (2 s .. 6 week)
   int32_t step_count = 0;             // number of steps; equals step_lengths.size()
   std::vector<int32_t> step_lengths;  // length of each step in time units
   int32_t total_length = 0;           // sum of the step lengths

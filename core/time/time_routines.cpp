@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/time/time_text_fields.h"
+#include "core/values/unit_codes.h"
 
 using tarq_time::read_time_text;
 using tarq_time::TimeFields;
@@ -195,11 +196,11 @@ double TIME_timediff(const char* text1, const char* text2, int unit) {
                        (b.second - a.second) / 3600.0 + (b.millisecond - a.millisecond) / 3600000.0;
   switch (unit) {
     case 1: return hours * 3600000.0;
-    case 2: return hours * 3600.0;
-    case 3: return hours * 60.0;
-    case 4: return hours;
-    case 5: return hours / 24.0;
-    case 6: return hours / 168.0;
+    case unit::SECOND: return hours * 3600.0;
+    case unit::MINUTE: return hours * 60.0;
+    case unit::HOUR: return hours;
+    case unit::DAY: return hours / 24.0;
+    case unit::WEEK: return hours / 168.0;
     default: return 0.0;
   }
 }
@@ -248,18 +249,18 @@ void TIME_weekno(int year, int month, int day, int* weekday, int* week, int* yea
 }
 
 void TIME_timeadd(const char* text, char* output, int unit, long amount) {
-  if (output == nullptr || unit < 1 || unit > 8) return;
+  if (output == nullptr || unit < 1 || unit > unit::YEAR) return;
   TimeFields f = read_time_text(text);
   long hours = 0;
   switch (unit) {
     case 1: hours = add_milliseconds(f, amount); break;
-    case 2: hours = add_seconds(f, amount); break;
-    case 3: hours = add_minutes(f, amount); break;
-    case 4: hours = amount; break;
-    case 5: hours = amount * 24; break;
-    case 6: hours = amount * 168; break;
-    case 7: add_months(f, amount); break;
-    case 8: add_years(f, amount); break;
+    case unit::SECOND: hours = add_seconds(f, amount); break;
+    case unit::MINUTE: hours = add_minutes(f, amount); break;
+    case unit::HOUR: hours = amount; break;
+    case unit::DAY: hours = amount * 24; break;
+    case unit::WEEK: hours = amount * 168; break;
+    case unit::MONTH: add_months(f, amount); break;
+    case unit::YEAR: add_years(f, amount); break;
   }
   if (hours != 0) {
     TIME_houradd(f.year, f.month, f.day, f.hour, &f.year, &f.month, &f.day, &f.hour, hours);

@@ -10,26 +10,12 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_routines.h"
 #include "core/time/time_units.h"
+#include "core/values/unit_codes.h"
 
 namespace {
 
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kMm3PerM3 = 1e-6;
-
-// Quantity unit codes of the unit keyword table.
-enum UnitCode : int {
-  kMm3 = 101,
-  kMw = 104,
-  kMwh = 106,
-  kM3s = 108,
-  kNok = 126,
-  kNokPerMwh = 128,
-  kNokPerMm3 = 132,
-  kNokPerHourM3s = 134,
-  kNokPerMw = 137,
-  kUnnamedPerHour = 138,  // a per-hour cost without a name in the unit table
-  kNokPerM3s = 141,
-};
 
 // How a unit pair converts, h being the hours of the step.
 enum class Conversion {
@@ -49,15 +35,15 @@ struct UnitPair {
 
 // clang-format off
 constexpr UnitPair kUnitPairs[] = {
-    {kMm3,            kM3s,                 Conversion::kVolumeToFlow},
-    {kM3s,            kMm3,                 Conversion::kFlowToVolume},
-    {kMw,             kMwh,                 Conversion::kTimesHours},
-    {kMwh,            kMw,                  Conversion::kPerHour},
-    {kNokPerMwh,      kNokPerMw,            Conversion::kTimesHours},
-    {kNokPerMm3,      kNokPerM3s,           Conversion::kPer277},
-    {kNokPerHourM3s,  kNokPerMm3,           Conversion::kHourlyToPerMm3},
-    {kNokPerHourM3s,  kNokPerM3s,           Conversion::kTimesHours},
-    {kUnnamedPerHour, kNok,                 Conversion::kTimesHours},
+    {unit::MM3,              unit::M3S,     Conversion::kVolumeToFlow},
+    {unit::M3S,              unit::MM3,     Conversion::kFlowToVolume},
+    {unit::MW,               unit::MWH,     Conversion::kTimesHours},
+    {unit::MWH,              unit::MW,      Conversion::kPerHour},
+    {unit::NOK_MWH,          unit::NOK_MW,  Conversion::kTimesHours},
+    {unit::NOK_MM3,          unit::NOK_M3S, Conversion::kPer277},
+    {unit::NOK_H_M3S,        unit::NOK_MM3, Conversion::kHourlyToPerMm3},
+    {unit::NOK_H_M3S,        unit::NOK_M3S, Conversion::kTimesHours},
+    {unit::UNNAMED_PER_HOUR, unit::NOK,     Conversion::kTimesHours},
 };
 
 struct PriceUnit {
@@ -66,10 +52,10 @@ struct PriceUnit {
 };
 
 constexpr PriceUnit kPriceUnits[] = {
-    {kMm3,  kNokPerMm3},
-    {kMw,   kNokPerMw},
-    {kMwh,  kNokPerMwh},
-    {kM3s,  kNokPerM3s},
+    {unit::MM3, unit::NOK_MM3},
+    {unit::MW,  unit::NOK_MW},
+    {unit::MWH, unit::NOK_MWH},
+    {unit::M3S, unit::NOK_M3S},
 };
 // clang-format on
 
@@ -144,32 +130,32 @@ double TARQ_energy_to_power(int u, double n, double x) {
 }
 
 double TARQ_time_units_to_hours(double n, int u) {
-  if (u == kTimeUnitMinute) return n / 60.0;
-  if (u == kTimeUnitHour) return n;
+  if (u == unit::MINUTE) return n / 60.0;
+  if (u == unit::HOUR) return n;
   return 0.0;
 }
 
 double TARQ_time_units_to_minutes(double n, int u) {
-  if (u == kTimeUnitMinute) return n;
-  if (u == kTimeUnitHour) return n * 60.0;
+  if (u == unit::MINUTE) return n;
+  if (u == unit::HOUR) return n * 60.0;
   return 0.0;
 }
 
 double TARQ_convert_time_units(int target, double n, int source) {
-  if (target == kTimeUnitMinute && source == kTimeUnitMinute) return n;
-  if (target == kTimeUnitMinute && source == kTimeUnitHour) return n * 60.0;
-  if (target == kTimeUnitHour && source == kTimeUnitMinute) return n / 60.0;
-  if (target == kTimeUnitHour && source == kTimeUnitHour) return n;
+  if (target == unit::MINUTE && source == unit::MINUTE) return n;
+  if (target == unit::MINUTE && source == unit::HOUR) return n * 60.0;
+  if (target == unit::HOUR && source == unit::MINUTE) return n / 60.0;
+  if (target == unit::HOUR && source == unit::HOUR) return n;
   return 0.0;
 }
 
 double TARQ_convert_time_amount(int source, int target, double& amount) {
-  if (source == kTimeUnitMinute && target == kTimeUnitSecond) amount *= 60.0;
-  else if (source == kTimeUnitMinute && target == kTimeUnitHour) amount /= 60.0;
-  else if (source == kTimeUnitHour && target == kTimeUnitSecond) amount *= 3600.0;
-  else if (source == kTimeUnitHour && target == kTimeUnitMinute) amount *= 60.0;
-  else if (source == kTimeUnitSecond && target == kTimeUnitMinute) amount /= 60.0;
-  else if (source == kTimeUnitSecond && target == kTimeUnitHour) amount /= 3600.0;
+  if (source == unit::MINUTE && target == unit::SECOND) amount *= 60.0;
+  else if (source == unit::MINUTE && target == unit::HOUR) amount /= 60.0;
+  else if (source == unit::HOUR && target == unit::SECOND) amount *= 3600.0;
+  else if (source == unit::HOUR && target == unit::MINUTE) amount *= 60.0;
+  else if (source == unit::SECOND && target == unit::MINUTE) amount /= 60.0;
+  else if (source == unit::SECOND && target == unit::HOUR) amount /= 3600.0;
   return amount;
 }
 

@@ -2,21 +2,22 @@
 #include "core/time/time_units.h"
 
 #include "core/tarq_core_exception.h"
+#include "core/values/unit_codes.h"
 
 namespace {
 
 struct TimeUnitLength {
-  TimeUnitCode code;
+  std::int32_t code;
   double seconds;
 };
 
 // clang-format off
 constexpr TimeUnitLength kTimeUnitLengths[] = {
-    {kTimeUnitSecond,      1.0},
-    {kTimeUnitMinute,     60.0},
-    {kTimeUnitHour,     3600.0},
-    {kTimeUnitDay,     86400.0},
-    {kTimeUnitWeek,   604800.0},
+    {unit::SECOND,      1.0},
+    {unit::MINUTE,     60.0},
+    {unit::HOUR,     3600.0},
+    {unit::DAY,     86400.0},
+    {unit::WEEK,   604800.0},
 };
 // clang-format on
 

@@ -1,5 +1,5 @@
-// Time-unit codes, as the unit keyword table numbers them, and the length of
-// one unit of each.
+// The length of one unit of each time-unit code (second, minute, hour, day,
+// week: the codes of core/values/unit_codes.h).
 //
 // A time axis counts its step lengths in one of these units. Codes of other
 // units (months, years: no fixed length) or of none never reach an axis:
@@ -9,18 +9,12 @@
 
 #include <cstdint>
 
-enum TimeUnitCode : std::int32_t {
-  kTimeUnitSecond = 2,
-  kTimeUnitMinute = 3,
-  kTimeUnitHour = 4,
-  kTimeUnitDay = 5,
-  kTimeUnitWeek = 6,
-};
+#include "core/values/unit_codes.h"
 
-// True for the codes above: units of a fixed length that a time axis can
-// count in.
+// True for second, minute, hour, day and week: units of a fixed length that
+// a time axis can count in.
 bool is_fixed_time_unit(std::int32_t code);
 
 // Seconds in one unit of the code; TarqCoreException for any code outside
-// the table above.
+// those five.
 double seconds_per_time_unit(std::int32_t code);

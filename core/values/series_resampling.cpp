@@ -23,6 +23,7 @@
 #include "core/time/time_text_fields.h"
 #include "core/values/series_values.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ std::vector<std::vector<double>> TimeSeries::fitted_rows(const TimeResolution& a
   const int32_t row_count = scenario_dependent_ ? scenario_count() : 1;
   // A yearly series in days is read by calendar dates, so that it keeps its
   // calendar days across leap years.
-  const bool yearly = period > 300 && time_unit == 5;
+  const bool yearly = period > 300 && time_unit == unit::DAY;
   std::vector<std::vector<double>> rows(row_count, std::vector<double>(grid.size(), 0.0));
   for (int32_t r = 0; r < row_count; ++r) {
     int32_t cursor = 0;

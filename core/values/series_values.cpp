@@ -12,6 +12,7 @@
 #include "core/time/time_routines.h"
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ double TARQ_series_value_at_time_text(const TimeSeries* series, const char* time
   } else {
     const double half_step = step_minutes / 2;
     const long minutes = std::fabs(half_step) < 1e15 ? static_cast<long>(half_step) : 0;  // NaN gives 0
-    TIME_timeadd(time_text == nullptr ? "" : time_text, query, 3, minutes);
+    TIME_timeadd(time_text == nullptr ? "" : time_text, query, unit::MINUTE, minutes);
   }
   double g = TIME_timediff(start, query, series->time_unit);
 
@@ -126,13 +127,13 @@ double TARQ_series_value_at_time_text(const TimeSeries* series, const char* time
   } else {
     // A yearly series in days moves its start by calendar years, so that
     // leap years keep the calendar day.
-    const bool yearly = series->period > 300 && series->time_unit == 5;
+    const bool yearly = series->period > 300 && series->time_unit == unit::DAY;
     std::function<double(int)> year_step;
     if (yearly) {
       year_step = [&](int direction) {
         year += direction;
         TARQ_put_digits(year, start, 0, 3);
-        return TIME_timediff(start, query, 5);
+        return TIME_timediff(start, query, unit::DAY);
       };
     }
     const Folded folded = fold_into_points(g, first, last, series->period, year_step);

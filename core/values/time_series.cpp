@@ -9,6 +9,7 @@
 
 #include "core/tarq_core_exception.h"
 #include "core/time/time_routines.h"
+#include "core/values/unit_codes.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ void TimeSeries::times_to_minutes() {
     const int64_t minutes = static_cast<int64_t>(offset) * multiplier / divisor;
     offset = static_cast<int32_t>(std::clamp<int64_t>(minutes, INT32_MIN, INT32_MAX));
   }
-  time_unit = 3;
+  time_unit = unit::MINUTE;
 }
 
 double get_series_value_raw(const TimeSeries* series, int32_t t, int32_t s) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/values/not_given.h"
+#include "core/values/unit_codes.h"
 
 class tarq_sys;
 struct TimeResolution;
@@ -58,11 +59,11 @@ class TimeSeries {
   // ---- Plain fields ----
   int32_t id = 0;      // identification number in the ASCII model format
   int32_t number = 0;  // second identification number of the ASCII format
-  int32_t time_unit = 3;
+  int32_t time_unit = unit::MINUTE;
   int32_t time_unit_before_fit = 0;  // set by the fitting operations only
   int32_t period = 0;                // in the time unit; 0: not cyclic
   int32_t interpolation = kInterpolateLinear;
-  int32_t y_unit = -1;
+  int32_t y_unit = unit::NONE;
   // Non-zero when time texts given to set_point_at_time_text() are plain
   // integer offsets rather than dates.
   int32_t plain_offsets = 0;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/values/unit_codes.h"
+
 struct TtxyBlock {
   int32_t id = 0;
   int32_t number = 0;
@@ -15,7 +17,7 @@ struct TtxyBlock {
   int32_t time_unit = 0;
   int32_t period = 0;
   int32_t interpolation = 0;
-  int32_t y_unit = -1;
+  int32_t y_unit = unit::NONE;
   int32_t period_count = 0;            // row capacity while reading, row count afterwards
   std::vector<int32_t> start_offsets;  // row start times
   std::vector<int32_t> end_offsets;    // row end times

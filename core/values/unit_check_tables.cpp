@@ -1,52 +1,34 @@
 #include "core/values/unit_check_tables.h"
 
+#include "core/values/unit_codes.h"
+
 namespace {
 
-// Unit codes of the unit keyword group.
-constexpr int kMinute = 3;
-constexpr int kHour = 4;
-constexpr int kDay = 5;
-constexpr int kMm3 = 101;
-constexpr int kMeter = 102;
-constexpr int kPercent = 103;
-constexpr int kMw = 104;
-constexpr int kM3s = 108;
-constexpr int kNok = 126;
-constexpr int kNokMwh = 128;
-constexpr int kNokMm3 = 132;
-constexpr int kNokHM3s = 134;
-constexpr int kDeltaMeter = 135;
-constexpr int kNokMm3h = 136;
-constexpr int kNokMw = 137;
-constexpr int kM3secHour = 139;
-constexpr int kMwHour = 140;
-constexpr int kNoUnit = -1;
-
-constexpr int kOnlyMm3[] = {kMm3};
-constexpr int kOnlyMeter[] = {kMeter};
-constexpr int kOnlyMw[] = {kMw};
-constexpr int kOnlyM3s[] = {kM3s};
-constexpr int kOnlyPercent[] = {kPercent};
-constexpr int kOnlyNoUnit[] = {kNoUnit};
-constexpr int kOnlyDeltaMeter[] = {kDeltaMeter};
-constexpr int kOnlyNok[] = {kNok};
-constexpr int kOnlyNokMwh[] = {kNokMwh};
-constexpr int kOnlyNokMm3[] = {kNokMm3};
-constexpr int kOnlyNokMm3h[] = {kNokMm3h};
-constexpr int kOnlyNokMw[] = {kNokMw};
-constexpr int kOnlyNokHM3s[] = {kNokHM3s};
-constexpr int kMm3Percent[] = {kMm3, kPercent};
-constexpr int kNokValues[] = {kNok, kNokMwh, kNokMm3};
-constexpr int kMwM3s[] = {kMw, kM3s};
-constexpr int kMeterDeltaMeter[] = {kMeter, kDeltaMeter};
-constexpr int kPercentDeltaMeter[] = {kPercent, kDeltaMeter};
-constexpr int kM3sMw[] = {kM3s, kMw};
-constexpr int kRampingSteps[] = {kM3secHour, kMwHour};
-constexpr int kNokNokMwh[] = {kNok, kNokMwh};
-constexpr int kMm3Meter[] = {kMm3, kMeter};
-constexpr int kMm3PercentMeter[] = {kMm3, kPercent, kMeter};
-constexpr int kMm3MeterPercent[] = {kMm3, kMeter, kPercent};
-constexpr int kTimeUnits[] = {kMinute, kHour, kDay};
+constexpr int kOnlyMm3[] = {unit::MM3};
+constexpr int kOnlyMeter[] = {unit::METER};
+constexpr int kOnlyMw[] = {unit::MW};
+constexpr int kOnlyM3s[] = {unit::M3S};
+constexpr int kOnlyPercent[] = {unit::PERCENT};
+constexpr int kOnlyNoUnit[] = {unit::NONE};
+constexpr int kOnlyDeltaMeter[] = {unit::DELTA_METER};
+constexpr int kOnlyNok[] = {unit::NOK};
+constexpr int kOnlyNokMwh[] = {unit::NOK_MWH};
+constexpr int kOnlyNokMm3[] = {unit::NOK_MM3};
+constexpr int kOnlyNokMm3h[] = {unit::NOK_MM3H};
+constexpr int kOnlyNokMw[] = {unit::NOK_MW};
+constexpr int kOnlyNokHM3s[] = {unit::NOK_H_M3S};
+constexpr int kMm3Percent[] = {unit::MM3, unit::PERCENT};
+constexpr int kNokValues[] = {unit::NOK, unit::NOK_MWH, unit::NOK_MM3};
+constexpr int kMwM3s[] = {unit::MW, unit::M3S};
+constexpr int kMeterDeltaMeter[] = {unit::METER, unit::DELTA_METER};
+constexpr int kPercentDeltaMeter[] = {unit::PERCENT, unit::DELTA_METER};
+constexpr int kM3sMw[] = {unit::M3S, unit::MW};
+constexpr int kRampingSteps[] = {unit::M3SEC_HOUR, unit::MW_HOUR};
+constexpr int kNokNokMwh[] = {unit::NOK, unit::NOK_MWH};
+constexpr int kMm3Meter[] = {unit::MM3, unit::METER};
+constexpr int kMm3PercentMeter[] = {unit::MM3, unit::PERCENT, unit::METER};
+constexpr int kMm3MeterPercent[] = {unit::MM3, unit::METER, unit::PERCENT};
+constexpr int kTimeUnits[] = {unit::MINUTE, unit::HOUR, unit::DAY};
 
 // Curve kinds that are not time series.
 struct CurveKindUnits {
@@ -126,7 +108,7 @@ constexpr SeriesKindUnits kSeriesKinds[] = {
 };
 
 // One-unit value types 0-5; an empty list allows every unit.
-constexpr int kCutCorrectionUnits[] = {kNokMwh, kNokMm3};
+constexpr int kCutCorrectionUnits[] = {unit::NOK_MWH, unit::NOK_MM3};
 constexpr std::span<const int> kValueTypes[] = {{}, kCutCorrectionUnits, kOnlyMw, {}, {}, {}};
 
 bool lists_kind(std::span<const KindRange> ranges, int kind) {

@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/values/unit_codes.h"
+
 class XY {
  public:
   using SplineCoefficients = std::array<double, 4>;
@@ -131,8 +133,8 @@ class XY {
   void find_x_range() const;
 
   double reference_value_ = 0.0;
-  int32_t x_unit_ = -1;
-  int32_t y_unit_ = -1;
+  int32_t x_unit_ = unit::NONE;
+  int32_t y_unit_ = unit::NONE;
   std::vector<double> x_;
   std::vector<double> y_;
   std::vector<SplineCoefficients> spline_;

@@ -10,6 +10,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_steps.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "lp/lp_build_call.h"
 #include "objects/cut/water_values.h"
@@ -28,7 +29,6 @@ constexpr double kWeekHours = 168.0;
 constexpr double kInflowHourToVolume = 0.0036;
 // A price level this close to the average price is the price of that set.
 constexpr double kPriceLevelTolerance = 1e-6;
-constexpr int kUnitM3s = 108;
 
 int scenario_count(const tarq_sys* system) { return std::max(1, system->n_scenarios); }
 int step_count(const tarq_sys* system) {
@@ -60,8 +60,8 @@ void weekly_inflow(tarq_sys* system, cut_inflow_series& series) {
   if (series.reservoirs.empty()) return;
   const int steps = step_count(system);
   series.connected_inflow = std::make_unique<TimeSeries>(scenarios, 0, 0, system->time_resolution->start_time.c_str(),
-                                                         system->time_resolution->time_unit, 0, kInterpolateHoldPrevious, kUnitM3s, steps,
-                                                         scenarios > 1);
+                                                         system->time_resolution->time_unit, 0, kInterpolateHoldPrevious,
+                                                         unit::M3S, steps, scenarios > 1);
   for (int t = 0; t < steps; ++t) series.connected_inflow->set_offset(t, step_offset(system, t));
   for (int s = 0; s < scenarios; ++s) {
     for (int t = 0; t < steps; ++t) {

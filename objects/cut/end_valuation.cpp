@@ -13,6 +13,7 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "lp/lp_build_call.h"
 #include "objects/cut/cut_groups.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int kUnitNokPerMwh = 128;
 constexpr int kCutUp = 1;
 constexpr int kCutDown = 0;
 
@@ -218,7 +218,7 @@ void TARQ_reservoir_end_value_cost(tarq_sys* system, int s) {
     const int column = lp.find(lp_col::kEndVolume, reservoir_index(reservoir), s);
     if (column < 0) continue;
     double value = reservoir.end_water_value;
-    if (reservoir.end_water_value_unit == kUnitNokPerMwh) value *= reservoir.energy_conversion_factor;
+    if (reservoir.end_water_value_unit == unit::NOK_MWH) value *= reservoir.energy_conversion_factor;
     lp.add_to_cost(column, -value);
   }
 }

@@ -9,6 +9,7 @@
 #include "core/time/time_steps.h"
 #include "core/values/curve_helpers.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "lp/lp_build.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int kUnitPercent = 103;
-constexpr int kUnitM3s = 108;
 constexpr int kScheduleGiven = 1;
 constexpr int kLevelFlow = 2;
 constexpr int kLevelFlowLimit = 3;
@@ -64,8 +63,8 @@ GateFixedFlow TARQ_gate_schedule_flow(const tarq_gate& gate, int t, int s, const
   const TimeSeries* schedule = gate.function_set != nullptr ? gate.function_set->schedule.get() : nullptr;
   const std::optional<double> value = lp_given_value(schedule, t, s);
   if (!value) return {};
-  if (schedule->y_unit == kUnitM3s) return {*value, true, 0.0};
-  if (schedule->y_unit == kUnitPercent) return flow_at_opening(gate, above, level, *value);
+  if (schedule->y_unit == unit::M3S) return {*value, true, 0.0};
+  if (schedule->y_unit == unit::PERCENT) return flow_at_opening(gate, above, level, *value);
   return {};
 }
 

@@ -7,16 +7,11 @@
 #include "core/connections/object_tables.h"
 #include "core/connections/relations.h"
 #include "core/tarq_sys.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "records/gate/gate.h"
 #include "records/groups/discharge_group.h"
-
-namespace {
-
-constexpr int kUnitDeltaMeter = 135;
-
-}  // namespace
 
 ObjectRecord* TARQ_gate_create(tarq_sys& system, std::string_view name) {
   return TARQ_create_filed_object<tarq_gate>(system, HKW_GATE, name, [](tarq_gate& gate, int slot) { gate.index = slot; });
@@ -33,7 +28,7 @@ bool TARQ_gate_is_deltameter(const ObjectRecord* record) {
   const tarq_gate* gate = TARQ_gate_of(record);
   if (gate == nullptr || gate->function_set == nullptr) return false;
   const XYN* curves = gate->function_set->discharge_functions.get();
-  return curves != nullptr && !curves->empty() && curves->curve(0).x_unit() == kUnitDeltaMeter;
+  return curves != nullptr && !curves->empty() && curves->curve(0).x_unit() == unit::DELTA_METER;
 }
 
 bool tarq_gate::connect(ObjectRelation& relation) {

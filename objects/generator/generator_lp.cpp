@@ -34,10 +34,10 @@
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/power_system/busbar.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
-constexpr int kRrUp = 6;
 constexpr double kLimitTolerance = 1e-6;
 
 // What the builder reads of the plant and the unit at the step.

@@ -25,10 +25,9 @@
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/power_system/busbar.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
-
-constexpr int kRrUp = 6;
 
 struct Unit {
   tarq_sys& system;

@@ -8,6 +8,7 @@
 #include "core/time/time_steps.h"
 #include "core/values/curve_helpers.h"
 #include "core/values/series_values.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "lp/description_mode.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr double kSegmentCostStep = 0.001;  // per segment, so that equal slopes fill from below
 constexpr double kUnitOrderCost = 0.001;     // per place in the unit order
-constexpr int kPricePerFlowUnit = 141;       // NOK/M3/S
 
 double plant_value(const std::unique_ptr<TimeSeries>& series, int t, int s) {
   return series != nullptr ? series->get_value(t, s) : 0.0;
@@ -70,7 +70,7 @@ double TARQ_plant_discharge_fee_per_flow(const tarq_sys* system, const tarq_plan
   const double fee = TARQ_flagged_series_value(plant.discharge_fee.get(), plant.discharge_fee_flag.get(), t, s);
   if (fee == kValueNotGiven) return 0.0;
   const TimeResolution& axis = *system->time_resolution;
-  return TARQ_convert_unit_value(plant.discharge_fee->y_unit, kPricePerFlowUnit,
+  return TARQ_convert_unit_value(plant.discharge_fee->y_unit, unit::NOK_M3S,
                                  axis.step_lengths[static_cast<std::size_t>(t)], axis.time_unit, fee);
 }
 

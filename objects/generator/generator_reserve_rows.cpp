@@ -24,11 +24,10 @@
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
-constexpr int kRrUp = 6;
-constexpr int kRrDown = 7;
 constexpr double kNoCapacity = 0.01;  // a unit with less room offers no reserve
 
 bool in_reserve(const GeneratorReserveStep& step, int k) {
@@ -295,7 +294,7 @@ int TARQ_generator_reserve_contribution(GeneratorReserveStep& step, int k) {
 }
 
 void TARQ_fix_generator_reserve_contribution(GeneratorReserveStep& step, int column, int k) {
-  const bool known = k >= 0 && k < kUnitReserveTypes;
+  const bool known = k >= 0 && k < kReserveTypeCount;
   const double previous =
       known ? get_series_value_raw(unit_reserve::type_series(step.generator, k).delivery, step.t, step.s) : 0.0;
   // A type outside 0..7 has no delivery: its contribution is switched off.
@@ -327,7 +326,7 @@ void TARQ_generator_reserve_min_rows(GeneratorReserveStep& step, int k, double m
 
 void TARQ_generator_reserve_ramping_rows(GeneratorReserveStep& step) {
   LpBuilder& lp = step.lp;
-  for (int k = 0; k < kUnitReserveTypes; ++k) {
+  for (int k = 0; k < kReserveTypeCount; ++k) {
     if (!in_reserve(step, k)) continue;
     const double cost = unit_reserve::ramping_cost(step.system, step.generator, k, step.t, step.s,
                                                    step.system.settings->gen_reserve_ramping_cost);

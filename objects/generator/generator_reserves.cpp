@@ -9,6 +9,7 @@
 #include "records/needle/needle_combination.h"
 #include "records/reserve/gen_reserve_capability.h"
 #include "records/reserve/needle_comb_reserve_capability.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ bool TARQ_generator_reserve_schedule(const tarq_generator& generator, int k, int
 }
 
 bool TARQ_generator_in_any_reserve(const tarq_generator& generator, int t, int s) {
-  for (int k = 0; k < kUnitReserveTypes; ++k) {
+  for (int k = 0; k < kReserveTypeCount; ++k) {
     if (TARQ_generator_in_reserve(generator, k, t, s)) return true;
   }
   return false;

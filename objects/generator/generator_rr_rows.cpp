@@ -25,11 +25,10 @@
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
-constexpr int kRrUp = 6;
-constexpr int kRrDown = 7;
 constexpr double kStopped = 0.1;  // production left after the RR_DOWN delivery that counts as a stop
 
 bool rr_up_scheduled(const tarq_generator& generator, int t, int s) {

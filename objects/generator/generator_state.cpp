@@ -9,12 +9,11 @@
 #include "objects/generator/generator_reserves.h"
 #include "objects/pump/pump_state.h"
 #include "records/generator/generator.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
 constexpr double kStateTolerance = 1e-6;
-constexpr int kRrUp = 6;
-constexpr int kReserveTypes = 8;
 
 }  // namespace
 
@@ -49,7 +48,7 @@ int TARQ_generator_schedule_state(const tarq_generator& generator, int t, int s,
   }
   // A reserve schedule commits the unit, except RR_UP, which a stopped unit
   // may deliver.
-  for (int k = 0; k < kReserveTypes; ++k) {
+  for (int k = 0; k < kReserveTypeCount; ++k) {
     if (k == kRrUp) continue;
     double reserve = 0.0;
     if (TARQ_generator_reserve_schedule(generator, k, t, s, &reserve) && reserve > kStateTolerance) {

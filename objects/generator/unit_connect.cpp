@@ -15,6 +15,7 @@
 #include "records/reserve/needle_comb_reserve_capability.h"
 #include "records/reserve/pump_reserve_capability.h"
 #include "records/reserve/reserve_group.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void add_needle_comb(tarq_generator& generator, tarq_needle_comb& needle_comb) {
 // ---- What both unit kinds share ----
 
 tarq_reserve_unit::tarq_reserve_unit(std::string object_name) : CoreObject(std::move(object_name)) {
-  for (int k = 0; k < kUnitReserveTypes; ++k) {
+  for (int k = 0; k < kReserveTypeCount; ++k) {
     group_participation[k];
     reserve_groups[k];
   }
@@ -40,7 +41,7 @@ tarq_reserve_unit::~tarq_reserve_unit() = default;
 
 // Only the types whose obligation is given at this moment are linked.
 void tarq_reserve_unit::join_reserve_group(tarq_reserve_group& group) {
-  for (int k = 0; k < kUnitReserveTypes; ++k) {
+  for (int k = 0; k < kReserveTypeCount; ++k) {
     if (group.obligation_series(k) == nullptr) continue;
     if (is_pump()) {
       group.pump_members[k].push_back(static_cast<tarq_pump*>(this));

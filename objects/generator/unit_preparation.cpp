@@ -10,6 +10,7 @@
 #include "core/values/gravity.h"
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "objects/generator/unit_links.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kMegawattUnit = 104;
-constexpr int32_t kDischargeUnit = 108;
 constexpr double kWhollyOwned = 100.0;
 constexpr double kOwnershipTolerance = 1e-6;
 
@@ -55,7 +54,7 @@ template <typename Discharge>
 void convert_set(XYN& curves, const std::string& unit_name, Discharge discharge) {
   for (int32_t c = 0; c < curves.size(); ++c) {
     XY& curve = curves.curve(c);
-    if (curve.x_unit() != kMegawattUnit) continue;
+    if (curve.x_unit() != unit::MW) continue;
     const double head = curve.reference_value();
     curve.transform_x([&](std::size_t i, double x) {
       const double eta = curve.y()[i];
@@ -65,7 +64,7 @@ void convert_set(XYN& curves, const std::string& unit_name, Discharge discharge)
       }
       return discharge(x, eta, head);
     });
-    curve.set_units(kDischargeUnit, curve.y_unit());
+    curve.set_units(unit::M3S, curve.y_unit());
   }
 }
 

@@ -28,7 +28,7 @@ struct TypeMembers {
 };
 
 // clang-format off
-constexpr std::array<TypeMembers, kUnitReserveTypes> kTypeMembers{{
+constexpr std::array<TypeMembers, kReserveTypeCount> kTypeMembers{{
     {&tarq_reserve_unit::fcr_n_up_cost,   &tarq_reserve_unit::fcr_n_up_min,   &tarq_reserve_unit::fcr_n_up_max,   &tarq_reserve_unit::fcr_n_up_delivery},
     {&tarq_reserve_unit::fcr_n_down_cost, &tarq_reserve_unit::fcr_n_down_min, &tarq_reserve_unit::fcr_n_down_max, &tarq_reserve_unit::fcr_n_down_delivery},
     {&tarq_reserve_unit::fcr_d_up_cost,   &tarq_reserve_unit::fcr_d_up_min,   &tarq_reserve_unit::fcr_d_up_max,   &tarq_reserve_unit::fcr_d_up_delivery},
@@ -43,7 +43,7 @@ constexpr std::array<TypeMembers, kUnitReserveTypes> kTypeMembers{{
 }  // namespace
 
 TypeSeries type_series(const tarq_reserve_unit& unit, int k) {
-  if (k < 0 || k >= kUnitReserveTypes) return {};
+  if (k < 0 || k >= kReserveTypeCount) return {};
   const TypeMembers& m = kTypeMembers[static_cast<std::size_t>(k)];
   return {(unit.*m.cost).get(), (unit.*m.minimum).get(), (unit.*m.maximum).get(), (unit.*m.delivery).get()};
 }

@@ -15,6 +15,7 @@
 #include "core/values/time_series.h"
 #include "records/generator/reserve_unit.h"
 #include "records/reserve/reserve_group.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace unit_reserves {
 
@@ -25,7 +26,7 @@ struct ScheduleMembers {
   std::unique_ptr<TimeSeries> tarq_reserve_unit::*flag;
 };
 
-inline constexpr std::array<ScheduleMembers, kUnitReserveTypes> kSchedules{{
+inline constexpr std::array<ScheduleMembers, kReserveTypeCount> kSchedules{{
     {&tarq_reserve_unit::fcr_n_up_schedule, &tarq_reserve_unit::fcr_n_up_schedule_flag},
     {&tarq_reserve_unit::fcr_n_down_schedule, &tarq_reserve_unit::fcr_n_down_schedule_flag},
     {&tarq_reserve_unit::fcr_d_up_schedule, &tarq_reserve_unit::fcr_d_up_schedule_flag},
@@ -49,7 +50,7 @@ auto capability(const Unit& unit, int k) -> typename decltype(Unit::reserve_capa
 // `value` may be null.
 template <typename Unit>
 bool schedule(const Unit& unit, int k, int t, int s, double* value) {
-  if (k >= 0 && k < kUnitReserveTypes) {
+  if (k >= 0 && k < kReserveTypeCount) {
     const ScheduleMembers& m = kSchedules[static_cast<std::size_t>(k)];
     const TimeSeries* own = (unit.*m.schedule).get();
     if (TARQ_series_given_and_flag_on(own, (unit.*m.flag).get(), t, s)) {

@@ -6,6 +6,7 @@
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "objects/generator/unit_switched_limits.h"
 #include "objects/reservoir/reservoir_levels.h"
@@ -18,9 +19,6 @@
 #include "records/tunnel/tunnel_network.h"
 
 namespace {
-
-constexpr int kUnitMeter = 102;
-constexpr int kUnitPercent = 103;
 
 // One of the four limits: where its input is, which side of the plant it
 // measures, and its row. A pump row makes the storage column when it is
@@ -52,8 +50,8 @@ std::optional<double> limit_at(const Unit& unit, const LevelLimit<Unit>& kind, i
 
 // The limit as a volume of the reservoir it is measured in.
 double limit_volume(const tarq_reservoir& reservoir, const TimeSeries& series, double value) {
-  if (series.y_unit == kUnitMeter) return reservoir_volume_from_level(reservoir, value, false);
-  if (series.y_unit == kUnitPercent) return value / 100.0 * reservoir.max_vol;
+  if (series.y_unit == unit::METER) return reservoir_volume_from_level(reservoir, value, false);
+  if (series.y_unit == unit::PERCENT) return value / 100.0 * reservoir.max_vol;
   return value;
 }
 

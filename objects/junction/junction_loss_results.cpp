@@ -9,13 +9,13 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
 
 namespace {
 
-constexpr int kUnitMeter = 102;
 constexpr int kJunctionGateTunnels = 2;
 
 // Writes lf q |q| of each tunnel into its loss series at (t, s).
@@ -37,7 +37,7 @@ TunnelLossSeries tunnel_loss_series_set(const tarq_sys& system, int count, const
   TunnelLossSeries block;
   for (int i = 0; i < count; ++i) {
     auto series = std::make_unique<TimeSeries>(std::max(system.n_scenarios, 1), 0, 0, axis.start_time.c_str(),
-                                               axis.time_unit, 0, kInterpolateHoldPrevious, kUnitMeter,
+                                               axis.time_unit, 0, kInterpolateHoldPrevious, unit::METER,
                                                axis.step_count, true);
     int offset = 0;
     for (int t = 0; t < axis.step_count; ++t) {

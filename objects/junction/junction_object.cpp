@@ -9,17 +9,16 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "records/junction/junction.h"
 
 namespace {
-
-constexpr int kM3s = 108;
 
 // A zero series per time step of the model's time axis, one row per scenario.
 std::unique_ptr<TimeSeries> zero_flow_series(const tarq_sys& sys) {
   const TimeResolution& axis = *sys.time_resolution;
   auto series = std::make_unique<TimeSeries>(std::max(sys.n_scenarios, 1), 0, 0, axis.start_time.c_str(),
-                                             axis.time_unit, 0, kInterpolateHoldPrevious, kM3s, axis.step_count,
+                                             axis.time_unit, 0, kInterpolateHoldPrevious, unit::M3S, axis.step_count,
                                              true);
   int offset = 0;
   for (int step = 0; step < axis.step_count; ++step) {

@@ -18,6 +18,7 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "objects/market/bid_removal_costs.h"
 #include "objects/market/markets.h"
@@ -33,8 +34,6 @@ namespace {
 constexpr double kPriceTolerance = 1e-6;
 // Volumes of one price differing by more than this are reported.
 constexpr double kVolumeTolerance = 0.001;
-constexpr int kPriceUnit = 128;   // NOK/MWh
-constexpr int kVolumeUnit = 106;  // MWh
 
 int step_count(const tarq_sys& system) {
   return system.time_resolution != nullptr ? system.time_resolution->step_count : 0;
@@ -263,7 +262,7 @@ void bid_group_build_bid_curves(tarq_sys* system, tarq_bid_group& group) {
     for (int k = 0; k < n; ++k) row[static_cast<std::size_t>(k)].price = prices[static_cast<std::size_t>(k)];
     group.point_rows[static_cast<std::size_t>(j)] = std::move(row);
     group.bid_curves->add_at_step(system, std::make_unique<XY>(prices, std::vector<double>(prices.size(), 0.0),
-                                                                kPriceUnit, kVolumeUnit),
+                                                                unit::NOK_MWH, unit::MWH),
                                   start + j);
   }
   for (int j = 0; j < group.time_dimension; ++j) {

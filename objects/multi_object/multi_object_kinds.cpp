@@ -1,5 +1,7 @@
 #include "objects/multi_object/multi_object_kinds.h"
 
+#include "core/values/unit_codes.h"
+
 #include <algorithm>
 
 namespace {
@@ -12,15 +14,6 @@ constexpr int kGate = 5;
 // Value types.
 constexpr int kSeries = 1;
 constexpr int kConstant = 2;
-// Units.
-constexpr int kMm3 = 101;
-constexpr int kMeter = 102;
-constexpr int kMw = 104;
-constexpr int kMwh = 106;
-constexpr int kM3s = 108;
-constexpr int kNokMwh = 128;
-constexpr int kNokMm3 = 132;
-constexpr int kNokHM3s = 134;
 
 constexpr int kProductionMembers[] = {kContract, kPlant};
 constexpr int kDischargeMembers[] = {kPlant, kGate};
@@ -28,18 +21,18 @@ constexpr int kRampingMembers[] = {kContract, kPlant, kReservoir, kGate};
 constexpr int kConstantOrSeries[] = {kConstant, kSeries};
 constexpr int kOnlyConstant[] = {kConstant};
 constexpr int kOnlySeries[] = {kSeries};
-constexpr int kOnlyMw[] = {kMw};
-constexpr int kMwhMw[] = {kMwh, kMw};
-constexpr int kMwMwh[] = {kMw, kMwh};
-constexpr int kMm3M3s[] = {kMm3, kM3s};
-constexpr int kOnlyM3s[] = {kM3s};
-constexpr int kM3sMm3[] = {kM3s, kMm3};
-constexpr int kMm3Meter[] = {kMm3, kMeter};
-constexpr int kMeterMm3[] = {kMeter, kMm3};
-constexpr int kOnlyNokMwh[] = {kNokMwh};
-constexpr int kOnlyNokHM3s[] = {kNokHM3s};
-constexpr int kOnlyNokMm3[] = {kNokMm3};
-constexpr int kAccumulated[] = {kMwh, kMm3};
+constexpr int kOnlyMw[] = {unit::MW};
+constexpr int kMwhMw[] = {unit::MWH, unit::MW};
+constexpr int kMwMwh[] = {unit::MW, unit::MWH};
+constexpr int kMm3M3s[] = {unit::MM3, unit::M3S};
+constexpr int kOnlyM3s[] = {unit::M3S};
+constexpr int kM3sMm3[] = {unit::M3S, unit::MM3};
+constexpr int kMm3Meter[] = {unit::MM3, unit::METER};
+constexpr int kMeterMm3[] = {unit::METER, unit::MM3};
+constexpr int kOnlyNokMwh[] = {unit::NOK_MWH};
+constexpr int kOnlyNokHM3s[] = {unit::NOK_H_M3S};
+constexpr int kOnlyNokMm3[] = {unit::NOK_MM3};
+constexpr int kAccumulated[] = {unit::MWH, unit::MM3};
 
 // clang-format off
 constexpr MultiObjectKind kKinds[] = {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 
 struct MultiObjectRestriction;
@@ -24,12 +25,6 @@ inline constexpr int kGeneratorDischargeSegment = 92;
 inline constexpr int kGeneratorProduction = 94;
 inline constexpr int kPumpDischargeSegment = 106;
 inline constexpr int kContract = 153;
-
-// Unit codes.
-inline constexpr int kUnitMm3 = 101;
-inline constexpr int kUnitMeter = 102;
-inline constexpr int kUnitMw = 104;
-inline constexpr int kUnitM3s = 108;
 
 // The column kinds summed for a member of this kind in rows of this kind;
 // empty for any other pair.

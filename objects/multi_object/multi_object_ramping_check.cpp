@@ -10,6 +10,7 @@
 #include "core/time/date_format.h"
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "objects/multi_object/multi_object_kinds.h"
 #include "objects/multi_object/multi_object_restrictions.h"
 #include "objects/multi_object/multi_object_lp.h"
@@ -81,7 +82,7 @@ bool TARQ_multi_object_ramping_violated(tarq_sys* sys, MultiObjectRestriction* i
       if (limit >= kNotGiven) continue;
       double before = previous;
       double after = series_value(result, j + 1, s);
-      if (unit == kUnitMeter && member->kind == HKW_RESERVOIR) {
+      if (unit == unit::METER && member->kind == HKW_RESERVOIR) {
         const auto& reservoir = *static_cast<const tarq_reservoir*>(member->object);
         before = reservoir_level_from_volume(reservoir, before);
         after = reservoir_level_from_volume(reservoir, after);

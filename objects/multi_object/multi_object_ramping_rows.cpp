@@ -6,6 +6,7 @@
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "lp/lp_kinds.h"
 #include "lp/multi_object_restriction_rows.h"
@@ -70,7 +71,8 @@ double row_limit(tarq_sys* sys, const RampingPass& pass, int j, int reference, i
     if (v >= kNotGiven) return kNotGiven;
   }
   if (item.sense == 'G') v = -v;
-  if (pass.k == kStorageRampingKind && pass.u == kUnitMm3 && value_unit == kUnitMeter && pass.member->kind == HKW_RESERVOIR) {
+  if (pass.k == kStorageRampingKind && pass.u == unit::MM3 && value_unit == unit::METER &&
+      pass.member->kind == HKW_RESERVOIR) {
     const auto& reservoir = *static_cast<const tarq_reservoir*>(pass.member->object);
     const double slope =
         reservoir_level_slope(reservoir, series_value(reservoir.storage.get(), j, pass.s));
@@ -130,7 +132,7 @@ void build_pass(tarq_sys* sys, const RampingPass& pass, bool& up_made, bool& dow
     if (reference == -1 && initial >= kNotGiven && pass.k != kStorageRampingKind) continue;
     if (initial >= kNotGiven && member->kind == HKW_RESERVOIR) {
       initial = reservoir_start_volume(*static_cast<const tarq_reservoir*>(member->object));
-      initial_unit = kUnitMm3;
+      initial_unit = unit::MM3;
       set_initial_instant_value(member, initial, initial_unit);
     }
     if (curve && (j == 0 || (plant != nullptr && !stepwise_step_applies(sys, *plant, j, pass.s, item->sense)))) {

@@ -14,20 +14,13 @@
 #include "core/time/time_steps.h"
 #include "core/values/not_given.h"
 #include "core/values/series_values.h"
+#include "core/values/unit_codes.h"
 #include "objects/multi_object/multi_object_kinds.h"
 #include "objects/groups/named_object_lists.h"
 
 namespace {
 
 constexpr double kUnset = 1e40;
-
-// Units of the default penalties and capacities.
-constexpr int kMm3 = 101;
-constexpr int kMw = 104;
-constexpr int kM3s = 108;
-constexpr int kNokMwh = 128;
-constexpr int kNokMm3 = 132;
-constexpr int kNokHM3s = 134;
 
 // Row kinds with default penalties for restrictions of one object.
 constexpr int kSumProductionTimeStep = 254;
@@ -57,19 +50,19 @@ double default_penalty(const tarq_sys* sys, int row_kind, double v, int& unit) {
         unit = 0;
         return kNoPenalty;
       }
-      unit = kNokMwh;
+      unit = unit::NOK_MWH;
       return penalty_not_given(v) ? settings->power_limit_penalty_cost : v;
     case kPowerRamping:
-      unit = kNokMwh;
+      unit = unit::NOK_MWH;
       return penalty_not_given(v) && settings && settings->production_ramp_penalty_flag
                  ? settings->production_ramp_penalty_cost
                  : v;
     case kDischargeRamping:
-      unit = kNokHM3s;
+      unit = unit::NOK_H_M3S;
       return penalty_not_given(v) && settings && settings->gate_ramp_penalty_flag ? settings->gate_ramp_penalty_cost
                                                                                    : v;
     case kStorageRamping:
-      unit = kNokMm3;
+      unit = unit::NOK_MM3;
       return penalty_not_given(v) && settings && settings->volume_ramp_penalty_flag
                  ? kStoragePenaltyFactor * settings->volume_ramp_penalty_cost
                  : v;
@@ -81,15 +74,15 @@ double default_capacity(const tarq_sys* sys, int row_kind, int& unit) {
   const tarq_global_settings* settings = sys->settings.get();
   if (settings != nullptr) {
     if (row_kind == kPowerRamping && settings->production_ramp_penalty_flag) {
-      unit = kMw;
+      unit = unit::MW;
       return kDefaultRampingCapacity;
     }
     if (row_kind == kDischargeRamping && settings->gate_ramp_penalty_flag) {
-      unit = kM3s;
+      unit = unit::M3S;
       return kDefaultRampingCapacity;
     }
     if (row_kind == kStorageRamping && settings->volume_ramp_penalty_flag) {
-      unit = kMm3;
+      unit = unit::MM3;
       return kDefaultStorageCapacity;
     }
   }

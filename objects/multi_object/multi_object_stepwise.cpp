@@ -7,6 +7,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "lp/description_mode.h"
 #include "lp/lp_build.h"
@@ -45,7 +46,7 @@ struct PlantStep {
   double big;
 };
 
-bool by_production(const XY& curve) { return curve.x_unit() == kUnitMw; }
+bool by_production(const XY& curve) { return curve.x_unit() == unit::MW; }
 
 // B: 1.5 x the summed largest production (MW curve) or discharge over the
 // longest step of the plant's generators at its gross head of step 0.
@@ -67,7 +68,7 @@ double level_result(const PlantStep& step, int t) {
 
 // A level as the rows of step t hold it: MW, or m3/s as a volume over t.
 double row_level(const PlantStep& step, int t, double level) {
-  return step.by_production ? level : convert_over_step(step.sys, kUnitM3s, kUnitMm3, t, level);
+  return step.by_production ? level : convert_over_step(step.sys, unit::M3S, unit::MM3, t, level);
 }
 
 std::vector<int> production_columns(const PlantStep& step, int t) {
@@ -219,7 +220,7 @@ void line_terms(const PlantStep& step, const StepwiseRow& row) {
     step.lp.add_to_rhs(row.row, -sign * (level_result(step, row.j - 1) * a + b) * h);
     return;
   }
-  const double factor = step.by_production ? 1.0 : convert_over_step(step.sys, kUnitMm3, kUnitM3s, row.j - 1, 1.0);
+  const double factor = step.by_production ? 1.0 : convert_over_step(step.sys, unit::MM3, unit::M3S, row.j - 1, 1.0);
   for (const int x : previous) {
     const int element = step.lp.find_element_id(row.row, x);
     if (element >= 0) {

@@ -37,10 +37,10 @@
 #include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
 #include "records/power_system/busbar.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
-constexpr int kRrUp = 6;
 constexpr int kUnitOff = 1;
 constexpr int kUnitCommitted = 2;
 constexpr int kUnitScheduled = 3;

@@ -8,6 +8,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "lp/plant_periods.h"
 #include "objects/plant/plant_schedule_tests.h"
@@ -15,8 +16,6 @@
 #include "records/plant/plant.h"
 
 namespace {
-
-constexpr int kHours = 4;
 constexpr int kLastStepOfPeriod = 0;
 
 // One block of the axis: the series that defines it, the axis the plant
@@ -36,8 +35,8 @@ constexpr const BlockKind* kBlockKinds[] = {&kProductionBlocks, &kDischargeBlock
 
 // One unit of the axis in model time units (hours or minutes).
 double axis_unit_in_model_units(const tarq_sys* system, const TimeResolution& axis) {
-  const int model_unit = system->time_resolution != nullptr ? system->time_resolution->time_unit : kHours;
-  return model_unit == kHours ? TARQ_time_units_to_hours(1, axis.time_unit)
+  const int model_unit = system->time_resolution != nullptr ? system->time_resolution->time_unit : unit::HOUR;
+  return model_unit == unit::HOUR ? TARQ_time_units_to_hours(1, axis.time_unit)
                               : TARQ_time_units_to_minutes(1, axis.time_unit);
 }
 

@@ -21,13 +21,13 @@
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
 using PlantSeries = std::unique_ptr<TimeSeries> tarq_plant::*;
 using PenaltyCost = double (*)(const tarq_plant&, const tarq_sys*, int, int);
 
-constexpr int kRrDown = 7;
 constexpr int kPumpConsumptionSchedule = 3;
 constexpr int kPumpUpflowSchedule = 4;
 constexpr std::initializer_list<int> kDownReserveTypes = {1, 3, 5, 7};

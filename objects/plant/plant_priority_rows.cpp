@@ -13,10 +13,10 @@
 #include "objects/plant/plant_units.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
-constexpr int kRrUp = 6;
 constexpr int kFreeState = 0;
 
 // A ranked generator with the on-off columns of its LP units at t.

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int kFcrNUp = 0;
-constexpr int kFcrNDown = 1;
-
 // One battery at one step: where it is in the program and its power limits.
 struct BatteryStep {
   const tarq_battery& battery;

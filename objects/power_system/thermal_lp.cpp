@@ -9,6 +9,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "records/power_system/busbar.h"
 #include "records/power_system/segment_count.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int kMinuteUnit = 3;
-constexpr int kHourUnit = 4;
 // The big number of the timer reset where the model time unit is neither
 // minutes nor hours.
 constexpr double kTimerBigNumber = 1e6;
@@ -197,7 +196,7 @@ constexpr TimerSide kTimerSides[] = {
 // big number for other time units) plus the minutes before it.
 double timer_big_number(const UnitStep& at, double minutes_before) {
   const TimeResolution* axis = at.lp.system().time_resolution.get();
-  const bool in_minutes = axis != nullptr && (axis->time_unit == kMinuteUnit || axis->time_unit == kHourUnit);
+  const bool in_minutes = axis != nullptr && (axis->time_unit == unit::MINUTE || axis->time_unit == unit::HOUR);
   const double horizon = in_minutes ? 1.0 + TARQ_time_units_to_minutes(axis->total_length, axis->time_unit)
                                     : kTimerBigNumber;
   return horizon + std::max(minutes_before, 0.0) + 1.0;

@@ -11,6 +11,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/curve_helpers.h"
 #include "core/values/series_values.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "lp/description_mode.h"
 #include "objects/commitment/plant_mip.h"
@@ -27,8 +28,6 @@ namespace {
 
 constexpr double kCloseDischarge = 0.001;  // m3/s: points closer than this are one
 constexpr double kProductionMargin = 0.001;  // MW a clip must change to count
-constexpr int32_t kDischargeUnit = 108;
-constexpr int32_t kProductionUnit = 104;
 
 tarq_plant& plant_of(const ObjectRecord* record) {
   auto* plant = record != nullptr ? dynamic_cast<tarq_plant*>(record->object) : nullptr;
@@ -64,7 +63,7 @@ int32_t first_point_past(const XY& curve, Past past) {
 }
 
 std::unique_ptr<XY> curve_of(const std::vector<double>& x, const std::vector<double>& y) {
-  return std::make_unique<XY>(x, y, kDischargeUnit, kProductionUnit);
+  return std::make_unique<XY>(x, y, unit::M3S, unit::MW);
 }
 
 }  // namespace
@@ -147,7 +146,7 @@ std::unique_ptr<XY> pq_clip_to_discharge_limits(tarq_sys* system, const ObjectRe
     lx = x;
     ly = y;
   }
-  const XY lower(lx, ly, kDischargeUnit, kProductionUnit);
+  const XY lower(lx, ly, unit::M3S, unit::MW);
 
   // The upper end, judged on the input curve, cut on the lower-clipped one.
   const double h = std::min(x.back(), q_max);

@@ -14,6 +14,7 @@
 #include "core/values/curve_helpers.h"
 #include "core/values/series_values.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "lp/lp_build.h"
 #include "lp/plant_periods.h"
@@ -33,14 +34,12 @@
 #include "records/plant/plant.h"
 #include "records/power_system/busbar.h"
 #include "records/pump/pump.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
-constexpr int kRrDown = 7;
 constexpr double kLimitMargin = 0.001;
 constexpr double kLimitFloor = 1e-6;
-constexpr int32_t kVolumePerStep = 101;  // Mm3 over the step
-constexpr int32_t kMegawatt = 104;
 
 // What the builders read of the plant and the pump at the step.
 struct PumpContext {
@@ -198,7 +197,7 @@ PumpLimits incremental_limits(PumpContext& c, const XY& convex) {
 std::unique_ptr<XY> final_curve_in_volume(PumpContext& c, std::FILE* file, const XY& convex) {
   std::unique_ptr<XY> final_curve = TARQ_pump_final_pq_curve(c.system, c.plant, c.step.t, c.step.s, convex);
   keep_curve(c, *final_curve, file, kPqCurveFinal, c.system.settings->print_final_pq_curves);
-  return TARQ_convert_xy_units(final_curve.get(), c.step.t, *c.system.time_resolution, kVolumePerStep, kMegawatt);
+  return TARQ_convert_xy_units(final_curve.get(), c.step.t, *c.system.time_resolution, unit::MM3, unit::MW);
 }
 
 // The columns every built pump gets, in order, up to its busbar term.

@@ -9,6 +9,7 @@
 #include "core/values/curve_helpers.h"
 #include "core/values/not_given.h"
 #include "core/values/series_values.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "lp/description_mode.h"
 #include "lp/lp_build.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr double kSegmentCostStep = 0.001;  // per segment, so that equal slopes fill from below
 constexpr double kRankCost = 0.0001;        // per place in the pump priority order
-constexpr int kPricePerVolumeUnit = 132;    // NOK/MM3
 
 constexpr UnitLimitRow kMinConsumption{lp_row::kPumpConsumptionMinimum, lp_col::kPumpProduction, 'G'};
 constexpr UnitLimitRow kMaxConsumption{lp_row::kPumpConsumptionMaximum, lp_col::kPumpProduction, 'L'};
@@ -37,7 +37,7 @@ double discharge_fee_per_volume(const tarq_sys& system, const tarq_plant& plant,
   const double fee = TARQ_flagged_series_value(plant.discharge_fee.get(), plant.discharge_fee_flag.get(), t, s);
   if (fee == kValueNotGiven) return 0.0;
   const TimeResolution& axis = *system.time_resolution;
-  return TARQ_convert_unit_value(plant.discharge_fee->y_unit, kPricePerVolumeUnit,
+  return TARQ_convert_unit_value(plant.discharge_fee->y_unit, unit::NOK_MM3,
                                  axis.step_lengths[static_cast<std::size_t>(t)], axis.time_unit, fee);
 }
 

@@ -23,11 +23,10 @@
 #include "objects/reserve/reserve_rules.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
-constexpr int kRrUp = 6;
-constexpr int kRrDown = 7;
 constexpr double kNoCapacity = 0.01;  // a pump with less room offers no reserve
 
 template <std::size_t N>
@@ -266,7 +265,7 @@ void TARQ_pump_spinning_max_rows(PumpReserveStep& step) {
 
 void TARQ_pump_reserve_ramping_rows(PumpReserveStep& step) {
   LpBuilder& lp = step.lp;
-  for (int k = 0; k < kUnitReserveTypes; ++k) {
+  for (int k = 0; k < kReserveTypeCount; ++k) {
     if (!step.in_reserve(k)) continue;
     const double cost = unit_reserve::ramping_cost(step.system, step.pump, k, step.t, step.s,
                                                    step.system.settings->pump_reserve_ramping_cost);

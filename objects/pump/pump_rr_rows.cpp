@@ -15,11 +15,10 @@
 #include "objects/pump/pump_reserves.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
-constexpr int kRrUp = 6;
-constexpr int kRrDown = 7;
 constexpr std::array<int, 3> kOtherDownTypes{1, 3, 5};
 // A previous consumption this far above the previous RR_UP delivery means
 // the pump did not stop for RR_UP.

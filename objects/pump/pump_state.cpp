@@ -11,11 +11,11 @@
 #include "objects/pump/pump_reserves.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
 constexpr double kStateTolerance = 1e-6;
-constexpr int kRrDown = 7;
 
 bool in_maintenance(const tarq_pump& pump, int t, int s) {
   return pump.maintenance_flag != nullptr && std::fabs(pump.maintenance_flag->get_value(t, s) - 1.0) < kStateTolerance;

@@ -10,6 +10,7 @@
 #include "core/time/time_routines.h"
 #include "core/values/not_given.h"
 #include "core/values/sy.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 #include "lp/lp_build.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr double kMinutesPerHour = 60.0;
-constexpr int kMinuteUnit = 3;
 // A period end this close past the horizon's end still lies within it.
 constexpr double kEndTolerance = 1e-6;
 
@@ -61,7 +61,7 @@ int offset_of(const tarq_sys& system, const SY* offsets, int j, int L) {
   if (offsets == nullptr) return 0;
   const std::string start = system.time_resolution != nullptr ? system.time_resolution->start_time : std::string();
   const std::string text = offsets->key_at(j);
-  return window_ramping_grid_offset(static_cast<int>(TIME_timediff(start.c_str(), text.c_str(), kMinuteUnit)), L);
+  return window_ramping_grid_offset(static_cast<int>(TIME_timediff(start.c_str(), text.c_str(), unit::MINUTE)), L);
 }
 
 }  // namespace

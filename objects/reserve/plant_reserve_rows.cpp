@@ -20,11 +20,10 @@
 #include "objects/plant/plant_costs.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
-constexpr int kFrrUp = 4;
-constexpr int kFrrDown = 5;
 constexpr std::array<int, 3> kSpinningUp{0, 2, 4};
 constexpr std::array<int, 3> kSpinningDown{1, 3, 5};
 constexpr std::array<int, 4> kAllUp{0, 2, 4, 6};

@@ -17,6 +17,7 @@
 #include "objects/tunnel/tunnel_network_steps.h"
 #include "records/object_ranges.h"
 #include "records/plant/plant.h"
+#include "records/reserve/reserve_type_names.h"
 #include "records/reservoir/reservoir.h"
 #include "records/tunnel/tunnel.h"
 #include "records/tunnel/tunnel_network.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr double kTiny = 1e-6;
-constexpr int kReserveTypes = 8;
 
 const ObjectRecord* first_input(const tarq_plant& plant) {
   const ObjectRecord* record = plant.record;
@@ -143,7 +143,7 @@ bool timed(const tarq_sys& system, const tarq_plant& plant, int k) {
 }
 
 bool any_type_qualifies(tarq_sys& system, const tarq_plant& plant, int s) {
-  for (int k = 0; k < kReserveTypes; ++k) {
+  for (int k = 0; k < kReserveTypeCount; ++k) {
     if (timed(system, plant, k) && has_delivery(system, plant, s, k)) return true;
   }
   return false;
@@ -175,7 +175,7 @@ void TARQ_build_reserve_activation_lp(tarq_sys& system, const tarq_plant& plant,
   const ActivationTable upstream = TARQ_plant_activation_object_map(system, plant, s);
   const ActivationTable downstream = TARQ_plant_activation_factor_map(system, plant, s);
   const int steps = step_count(system);
-  for (int k = 0; k < kReserveTypes; ++k) {
+  for (int k = 0; k < kReserveTypeCount; ++k) {
     const double T = TARQ_plant_activation_time(system, plant, k);
     if (T < kTiny) continue;
     for (int t = 0; t < steps; ++t) {

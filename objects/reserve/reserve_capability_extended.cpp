@@ -43,8 +43,8 @@ double pump_sign(bool up) { return up ? -1.0 : 1.0; }
 // One generator (needle combination j of a Pelton generator) as its
 // extended limits see it.
 struct GeneratorUnit {
-  static constexpr int kRrType = 6;    // RR_UP is bounded by its own maximum row
-  static constexpr bool kRrUp = true;  // which the up types' extras enter
+  static constexpr int kRrType = kRrUp;  // bounded by its own maximum row
+  static constexpr bool kRrIsUp = true;  // which the up types' extras enter
 
   tarq_sys& system;
   const tarq_plant& plant;
@@ -92,8 +92,8 @@ struct GeneratorUnit {
 };
 
 struct PumpUnit {
-  static constexpr int kRrType = 7;     // RR_DOWN is bounded by its own maximum row
-  static constexpr bool kRrUp = false;  // which the down types' extras enter
+  static constexpr int kRrType = kRrDown;  // bounded by its own maximum row
+  static constexpr bool kRrIsUp = false;   // which the down types' extras enter
 
   tarq_sys& system;
   const tarq_plant& plant;
@@ -151,7 +151,7 @@ void extended_limit(LpBuilder& lp, const Unit& unit, int t, int s, int k, bool u
   if (unit.extra(lp, t, s, k) >= 0) return;
   const int extra = unit.add_extra(lp, t, s, k);
   lp.set_column(extra, 0.0, kLpInfinity, 0.0);
-  if (rr_row >= 0 && up == Unit::kRrUp) lp.add_element(rr_row, extra, -1.0);
+  if (rr_row >= 0 && up == Unit::kRrIsUp) lp.add_element(rr_row, extra, -1.0);
   if (side_row >= 0 && k != Unit::kRrType) lp.add_element(side_row, extra, -1.0);
   const int limit_row = unit.add_limit_row(lp, t, s, k);
   lp.set_sense(limit_row, 'L');

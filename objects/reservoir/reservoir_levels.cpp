@@ -8,15 +8,13 @@
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "lp/lp_build.h"
 #include "records/reservoir/reservoir.h"
 
 namespace {
 
-constexpr int kUnitMm3 = 101;
-constexpr int kUnitMeter = 102;
-constexpr int kUnitPercent = 103;
 constexpr double kUnbounded = 1e20;
 
 const XY* curve_with_points(const std::unique_ptr<XY>& curve) {
@@ -171,8 +169,8 @@ bool reservoir_tactical_limit(const tarq_reservoir& reservoir, int t, int s, boo
 }
 
 void TARQ_reservoir_series_to_volume(tarq_sys& system, const tarq_reservoir& reservoir, TimeSeries* series) {
-  if (series == nullptr || (series->y_unit != kUnitPercent && series->y_unit != kUnitMeter)) return;
-  const bool percent = series->y_unit == kUnitPercent;
+  if (series == nullptr || (series->y_unit != unit::PERCENT && series->y_unit != unit::METER)) return;
+  const bool percent = series->y_unit == unit::PERCENT;
   const int rows =
       series->scenario_dependent() ? std::min(std::max(system.n_scenarios, 1), series->scenario_count()) : 1;
   for (int row = 0; row < rows; ++row) {
@@ -181,5 +179,5 @@ void TARQ_reservoir_series_to_volume(tarq_sys& system, const tarq_reservoir& res
       value = percent ? value * reservoir.max_vol / 100.0 : volume_at_limit(reservoir, value);
     }
   }
-  series->y_unit = kUnitMm3;
+  series->y_unit = unit::MM3;
 }

@@ -10,13 +10,12 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
 
 namespace {
-
-constexpr int kUnitMm3 = 101;
 
 template <typename Action>
 void for_each_reservoir(tarq_sys& system, Action action) {
@@ -28,7 +27,7 @@ std::unique_ptr<TimeSeries> storage_path(const tarq_sys& system) {
   const TimeResolution& axis = *system.time_resolution;
   const int points = axis.step_count + 1;
   auto path = std::make_unique<TimeSeries>(std::max(system.n_scenarios, 1), 0, 0, axis.start_time.c_str(),
-                                           axis.time_unit, 0, kInterpolateHoldPrevious, kUnitMm3, points, true);
+                                           axis.time_unit, 0, kInterpolateHoldPrevious, unit::MM3, points, true);
   for (int i = 0; i < points; ++i) path->set_offset(i, step_offset(&system, i));
   return path;
 }

@@ -15,6 +15,7 @@
 #include "core/time/time_steps.h"
 #include "core/values/sy.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 #include "objects/reservoir/reservoir_history.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr double kMinutesPerHour = 60.0;
-constexpr int kMinuteUnit = 3;
 // Times closer than this (in hours or as a share of a step) count as equal.
 constexpr double kTimeTolerance = 1e-9;
 
@@ -312,7 +312,7 @@ void reservoir_dynamic_level_limit_lp(tarq_sys& system, const tarq_reservoir& re
   for (int i = 0; i < curve->point_count(); ++i) {
     const int m = static_cast<int>(curve->x()[i]);
     const int o = offsets != nullptr
-                      ? static_cast<int>(TIME_timediff(start.c_str(), offsets->key_at(i).c_str(), kMinuteUnit))
+                      ? static_cast<int>(TIME_timediff(start.c_str(), offsets->key_at(i).c_str(), unit::MINUTE))
                       : 0;
     check_length(reservoir, m, "dynamic level limit period");
     if (!seen.insert({m, o}).second) {

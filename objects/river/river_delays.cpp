@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "attributes/catalogue/units.h"
+#include "core/values/unit_codes.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"

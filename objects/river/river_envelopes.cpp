@@ -9,8 +9,8 @@
 
 #include <fmt/core.h>
 
-#include "attributes/catalogue/units.h"
 #include "core/messages/message_numbers.h"
+#include "core/values/unit_codes.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/values/xy.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "attributes/catalogue/units.h"
+#include "core/values/unit_codes.h"
 #include "core/tarq_core_exception.h"
 #include "core/values/xy.h"
 

@@ -22,10 +22,6 @@ class tarq_commit_group;
 class tarq_plant;
 class tarq_reserve_group;
 
-// Reserve types 0 to 7: FCR_N_UP, FCR_N_DOWN, FCR_D_UP, FCR_D_DOWN, FRR_UP,
-// FRR_DOWN, RR_UP, RR_DOWN (even up, odd down).
-inline constexpr int kUnitReserveTypes = 8;
-
 class tarq_reserve_unit : public CoreObject {
  public:
   explicit tarq_reserve_unit(std::string object_name);

@@ -12,6 +12,15 @@
 
 enum ReserveFamily : int { kFamilyFcrN = 0, kFamilyFcrD = 1, kFamilyFrr = 2, kFamilyRr = 3 };
 
+// The types by name, in the order of the table below.
+inline constexpr int kFcrNUp = 0;
+inline constexpr int kFcrNDown = 1;
+inline constexpr int kFcrDUp = 2;
+inline constexpr int kFcrDDown = 3;
+inline constexpr int kFrrUp = 4;
+inline constexpr int kFrrDown = 5;
+inline constexpr int kRrUp = 6;
+inline constexpr int kRrDown = 7;
 inline constexpr int kReserveTypeCount = 8;
 inline constexpr std::string_view kUnknownReserveName = "UNKNOWN_RESERVE";
 
@@ -33,16 +42,20 @@ inline constexpr std::array<ReserveTypeEntry, kReserveTypeCount> kReserveTypes{{
     {"RR_DOWN",    false, kFamilyRr},
 }};
 // clang-format on
+static_assert(kReserveTypes[kFcrNUp].name == "FCR_N_UP" && kReserveTypes[kFcrNDown].name == "FCR_N_DOWN");
+static_assert(kReserveTypes[kFcrDUp].name == "FCR_D_UP" && kReserveTypes[kFcrDDown].name == "FCR_D_DOWN");
+static_assert(kReserveTypes[kFrrUp].name == "FRR_UP" && kReserveTypes[kFrrDown].name == "FRR_DOWN");
+static_assert(kReserveTypes[kRrUp].name == "RR_UP" && kReserveTypes[kRrDown].name == "RR_DOWN");
 
 // The fixed type sets the LP builders iterate over, in their order.
-inline constexpr std::array<int, 4> kFcrReserveTypes{0, 1, 2, 3};
-inline constexpr std::array<int, 4> kDownReserveTypes{1, 3, 5, 7};
-inline constexpr std::array<int, 4> kUpReserveTypes{0, 2, 4, 6};
-inline constexpr std::array<int, 3> kSpinningUpReserveTypes{0, 2, 4};
-inline constexpr std::array<int, 3> kSpinningDownReserveTypes{1, 3, 5};
-inline constexpr std::array<int, 6> kNonRrReserveTypesUpFirst{0, 2, 4, 1, 3, 5};
-inline constexpr std::array<int, 4> kPlantTotalUpReserveTypes{0, 2, 4, 6};
-inline constexpr std::array<int, 4> kPlantTotalDownReserveTypes{1, 3, 5, 7};
+inline constexpr std::array<int, 4> kFcrReserveTypes{kFcrNUp, kFcrNDown, kFcrDUp, kFcrDDown};
+inline constexpr std::array<int, 4> kDownReserveTypes{kFcrNDown, kFcrDDown, kFrrDown, kRrDown};
+inline constexpr std::array<int, 4> kUpReserveTypes{kFcrNUp, kFcrDUp, kFrrUp, kRrUp};
+inline constexpr std::array<int, 3> kSpinningUpReserveTypes{kFcrNUp, kFcrDUp, kFrrUp};
+inline constexpr std::array<int, 3> kSpinningDownReserveTypes{kFcrNDown, kFcrDDown, kFrrDown};
+inline constexpr std::array<int, 6> kNonRrReserveTypesUpFirst{kFcrNUp, kFcrDUp, kFrrUp, kFcrNDown, kFcrDDown, kFrrDown};
+inline constexpr std::array<int, 4> kPlantTotalUpReserveTypes{kFcrNUp, kFcrDUp, kFrrUp, kRrUp};
+inline constexpr std::array<int, 4> kPlantTotalDownReserveTypes{kFcrNDown, kFcrDDown, kFrrDown, kRrDown};
 
 constexpr bool reserve_type_valid(int k) { return k >= 0 && k < kReserveTypeCount; }
 

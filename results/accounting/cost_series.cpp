@@ -10,6 +10,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "lp/lp_dimension_types.h"
 #include "lp/lp_kinds.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr double kSmallestCost = 1e-6;
-constexpr int kMoneyUnit = 126;
 constexpr int kGeneratorProductionKind = 94;
 
 template <typename Object>
@@ -124,7 +124,7 @@ ColumnTuple column_tuple(const tarq_sys* system, int column) {
 
 // The cost series in the slot, made on the run's steps when the slot is empty.
 TimeSeries* money_series(const tarq_sys* system, std::unique_ptr<TimeSeries>& slot) {
-  if (slot == nullptr) slot = TARQ_zero_output_series(system, kMoneyUnit, false);
+  if (slot == nullptr) slot = TARQ_zero_output_series(system, unit::NOK, false);
   return slot.get();
 }
 

@@ -13,6 +13,7 @@
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "lp/description_mode.h"
 #include "objects/plant/plant_state.h"
 #include "records/gate/gate.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kFlowUnit = 108;  // m3/s
 constexpr double kScheduleThreshold = 0.0005;
 
 // What the detail message prints after the direction word.
@@ -156,7 +156,7 @@ int print_detail(const SolutionReader& read, const PenaltyFamily<Object>& family
                                   read.lp().volume_to_flow(t, value));
       break;
     case Detail::kFlowAndFlowUnit: {
-      const char* unit = TARQ_keyword_text(kFlowUnit, 0);
+      const char* unit = TARQ_keyword_text(unit::M3S, 0);
       kind = TARQ_mess_print_mess(system, family.detail, family.word, name, when.c_str(), direction,
                                   read.lp().volume_to_flow(t, value), unit);
       break;

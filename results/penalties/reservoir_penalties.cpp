@@ -10,6 +10,7 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "records/reservoir/reservoir.h"
 #include "results/result_pass.h"
 #include "run/model_preparation.h"
@@ -18,7 +19,6 @@ namespace {
 
 // Penalties at or below this are solver noise: neither stored nor counted.
 constexpr double kPenaltyFloor = 1e-6;
-constexpr int kVolumeUnit = 101;  // Mm3
 
 // Clears the scenario's row and stores every column of the query above the
 // floor at point `point`; when both directions exceed it at one point the
@@ -58,7 +58,7 @@ void endpoint_and_volume_penalties(ResultPass& pass, tarq_reservoir& reservoir) 
 void tactical_penalties(ResultPass& pass, tarq_reservoir& reservoir, std::unique_ptr<TimeSeries>& series,
                         int direction) {
   // A reservoir without the series gets one, in Mm3.
-  if (series == nullptr) series = TARQ_zero_output_series(&pass.system, kVolumeUnit, false);
+  if (series == nullptr) series = TARQ_zero_output_series(&pass.system, unit::MM3, false);
   const int r = reservoir.reservoir_index;
   for (int t = 0; t < pass.n; ++t) {
     const std::optional<double> v = pass.value(lp_col::kReservoirTacticalPenalty, t, pass.s, r, direction);

@@ -18,6 +18,7 @@
 #include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
+#include "records/reserve/reserve_type_names.h"
 #include "results/result_series.h"
 #include "results/solution_reader.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kProductionSchedule = 1;
 constexpr int kDischargeSchedule = 2;
-constexpr int kRrUp = 6;
 constexpr double kChosen = 0.5;
 constexpr double kPerturbationShare = 0.1;
 

@@ -7,6 +7,7 @@
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "records/gate/gate.h"
@@ -23,14 +24,12 @@
 
 namespace {
 
-constexpr int kHeadDifferenceUnit = 135;
-
 // Whether the gate's discharge functions are given against the head
 // difference: the x unit of its first curve says so.
 bool discharge_against_head_difference(const ObjectRecord* record) {
   const auto& gate = *static_cast<const tarq_gate*>(record->object);
   const XYN* functions = gate.function_set != nullptr ? gate.function_set->discharge_functions.get() : nullptr;
-  return functions != nullptr && !functions->empty() && functions->curve(0).x_unit() == kHeadDifferenceUnit;
+  return functions != nullptr && !functions->empty() && functions->curve(0).x_unit() == unit::DELTA_METER;
 }
 
 }  // namespace

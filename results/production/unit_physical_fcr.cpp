@@ -12,6 +12,7 @@
 #include "records/needle/needle_combination.h"
 #include "records/pump/pump.h"
 #include "records/reserve/pump_reserve_capability.h"
+#include "records/reserve/reserve_type_names.h"
 #include "results/production/unit_reserve_results.h"
 #include "results/result_series.h"
 
@@ -20,21 +21,19 @@ namespace {
 constexpr double kDroopFloor = 1e-6;  // a smaller droop allows no capacity
 constexpr double kNoDroop = 1e20;
 
-enum : int { kFcrNUp = 0, kFcrNDown = 1, kFcrDUp = 2, kFcrDDown = 3, kFrrUp = 4, kFrrDown = 5, kRrUp = 6, kRrDown = 7 };
-
 // The deliveries of the unit at (t, s), by reserve type.
 struct Deliveries {
-  double of[8];
+  double of[kReserveTypeCount];
 };
 
 Deliveries deliveries_of(const tarq_reserve_unit& unit, int t, int s) {
-  const std::unique_ptr<TimeSeries> tarq_reserve_unit::* members[8] = {
+  const std::unique_ptr<TimeSeries> tarq_reserve_unit::* members[kReserveTypeCount] = {
       &tarq_reserve_unit::fcr_n_up_delivery,  &tarq_reserve_unit::fcr_n_down_delivery,
       &tarq_reserve_unit::fcr_d_up_delivery,  &tarq_reserve_unit::fcr_d_down_delivery,
       &tarq_reserve_unit::frr_up_delivery,    &tarq_reserve_unit::frr_down_delivery,
       &tarq_reserve_unit::rr_up_delivery,     &tarq_reserve_unit::rr_down_delivery};
   Deliveries d{};
-  for (int r = 0; r < 8; ++r) d.of[r] = result_value(unit.*members[r], t, s);
+  for (int r = 0; r < kReserveTypeCount; ++r) d.of[r] = result_value(unit.*members[r], t, s);
   return d;
 }
 

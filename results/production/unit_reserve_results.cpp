@@ -10,12 +10,12 @@
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
+#include "records/reserve/reserve_type_names.h"
 #include "results/result_series.h"
 #include "results/solution_reader.h"
 
 namespace {
 
-constexpr int kRrUp = 6;
 constexpr int kGeneratorUnitKind = 7;
 constexpr int kPumpUnitKind = 10;
 constexpr double kNoDroop = 1e20;
@@ -23,12 +23,12 @@ constexpr double kNoDroop = 1e20;
 using UnitSeries = std::unique_ptr<TimeSeries> tarq_reserve_unit::*;
 
 // clang-format off
-constexpr UnitSeries kDeliveries[kUnitReserveTypes] = {
+constexpr UnitSeries kDeliveries[kReserveTypeCount] = {
     &tarq_reserve_unit::fcr_n_up_delivery, &tarq_reserve_unit::fcr_n_down_delivery,
     &tarq_reserve_unit::fcr_d_up_delivery, &tarq_reserve_unit::fcr_d_down_delivery,
     &tarq_reserve_unit::frr_up_delivery,   &tarq_reserve_unit::frr_down_delivery,
     &tarq_reserve_unit::rr_up_delivery,    &tarq_reserve_unit::rr_down_delivery};
-constexpr UnitSeries kSchedulePenalties[kUnitReserveTypes] = {
+constexpr UnitSeries kSchedulePenalties[kReserveTypeCount] = {
     &tarq_reserve_unit::fcr_n_up_schedule_penalty, &tarq_reserve_unit::fcr_n_down_schedule_penalty,
     &tarq_reserve_unit::fcr_d_up_schedule_penalty, &tarq_reserve_unit::fcr_d_down_schedule_penalty,
     &tarq_reserve_unit::frr_up_schedule_penalty,   &tarq_reserve_unit::frr_down_schedule_penalty,
@@ -98,14 +98,14 @@ void generator_results(const SolutionReader& read, const UnitAt& at, tarq_genera
   const bool pelton = generator.type == kPeltonGeneratorType;
   const int running = static_cast<int>(result_value(generator.committed_out, t, s));
   const int j = pelton ? running - 1 : 0;  // -1: a Pelton generator that does not run
-  for (int r = 0; r < kUnitReserveTypes; ++r) {
+  for (int r = 0; r < kReserveTypeCount; ++r) {
     if (r == kRrUp && pelton && running == 0) {
       at.set(generator.rr_up_delivery, read.sum_values(lp_col::kReserveGeneratorDelivery, t, s, p, g, kLpAny, kRrUp));
       continue;
     }
     if (j >= 0) at.set_if(generator.*kDeliveries[r], read.value_if(lp_col::kReserveGeneratorDelivery, t, s, p, g, j, r));
   }
-  for (int r = 0; r < kUnitReserveTypes; ++r) {
+  for (int r = 0; r < kReserveTypeCount; ++r) {
     at.set_if(generator.*kSchedulePenalties[r],
               read.value_if(lp_col::kReserveSchedulePenalty, t, s, p, kGeneratorUnitKind, g, r));
   }
@@ -123,7 +123,7 @@ void pump_results(const SolutionReader& read, const UnitAt& at, tarq_pump& pump,
   const int t = at.t;
   const int s = at.s;
   zero_results(at, pump);
-  for (int r = 0; r < kUnitReserveTypes; ++r) {
+  for (int r = 0; r < kReserveTypeCount; ++r) {
     at.set_if(pump.*kDeliveries[r], read.value_if(lp_col::kPumpReserveDelivery, t, s, p, k, r));
     at.set_if(pump.*kSchedulePenalties[r],
               read.value_if(lp_col::kReserveSchedulePenalty, t, s, p, kPumpUnitKind, k, r));

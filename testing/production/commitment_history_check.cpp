@@ -3,6 +3,7 @@
 // multiples of the time step and not longer than the horizon, and history
 // values must not be negative. The check only reports (kind 3): the row
 // builders read negative values as 0 and round the times up.
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/time/time_units.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
@@ -19,27 +22,16 @@
 
 namespace {
 
-// Minutes in one time unit, by time-unit code (2 second .. 6 week).
-struct UnitMinutes {
-  int code;
-  int per_unit;  // minutes per unit; 0 for seconds, which divide instead
-};
-constexpr UnitMinutes kUnitMinutes[] = {{2, 0}, {3, 1}, {4, 60}, {5, 1440}, {6, 10080}};
-constexpr int kSecondsPerMinute = 60;
-
 // The length of the first time step in whole minutes; none without an axis
 // or for a step shorter than a minute, which no time in minutes can be
 // compared with.
 std::optional<int> first_step_minutes(const tarq_sys* system) {
   const TimeResolution* axis = system->time_resolution.get();
-  if (axis == nullptr || axis->step_lengths.empty()) return std::nullopt;
-  const int length = axis->step_lengths.front();
-  for (const UnitMinutes& unit : kUnitMinutes) {
-    if (unit.code != axis->time_unit) continue;
-    const int minutes = unit.per_unit == 0 ? length / kSecondsPerMinute : length * unit.per_unit;
-    if (minutes > 0) return minutes;
-  }
-  return std::nullopt;
+  if (axis == nullptr || axis->step_lengths.empty() || !is_fixed_time_unit(axis->time_unit)) return std::nullopt;
+  const double minutes =
+      axis->step_lengths.front() * seconds_per_time_unit(axis->time_unit) / seconds_per_time_unit(unit::MINUTE);
+  if (minutes < 1.0 || minutes > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(minutes);
 }
 
 // The messages of one level: the plant's own, or one unit's.

@@ -16,6 +16,7 @@
 #include "core/time/time_steps.h"
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "lp/plant_periods.h"
 #include "objects/plant/plant_preparation.h"
 #include "records/generator/generator.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int kMinutes = 3;
-constexpr int kHours = 4;
 
 // The steps of the run at which every given series holds a point.
 int readable_steps(int steps, const TimeSeries* series, const TimeSeries* flag) {
@@ -165,8 +164,8 @@ void check_unit_inputs(PeriodCheck& c, const Unit& unit, HKW_HYDCO kind, const T
 
 // Run time units in the units of the plant's axis.
 double plant_units_per_run_unit(const TimeResolution& plant_axis, const TimeResolution& run_axis) {
-  if (plant_axis.time_unit == kMinutes && run_axis.time_unit == kHours) return 60.0;
-  if (plant_axis.time_unit == kHours && run_axis.time_unit == kMinutes) return 1.0 / 60.0;
+  if (plant_axis.time_unit == unit::MINUTE && run_axis.time_unit == unit::HOUR) return 60.0;
+  if (plant_axis.time_unit == unit::HOUR && run_axis.time_unit == unit::MINUTE) return 1.0 / 60.0;
   return 1.0;
 }
 

@@ -3,8 +3,8 @@
 // same step, and a schedule outside the constraint of its own quantity.
 #include <string>
 
-#include "attributes/catalogue/units.h"
 #include "core/messages/message_numbers.h"
+#include "core/values/unit_codes.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"

@@ -44,17 +44,18 @@ struct FcrSchedule {
   const char* words;
   bool disturbance;  // FCR-D, held to the FCR-D capacity
 };
+// clang-format off
 constexpr FcrSchedule kFcrSchedules[] = {
-    {0, "fcr_n up", false},
-    {1, "fcr_n down", false},
-    {2, "fcr_d up", true},
-    {3, "fcr_d down", true},
+    {kFcrNUp,   "fcr_n up",   false},
+    {kFcrNDown, "fcr_n down", false},
+    {kFcrDUp,   "fcr_d up",   true},
+    {kFcrDDown, "fcr_d down", true},
 };
+// clang-format on
 
 // The reserve types whose droop bounds are checked: FCR-N up always, the
 // FCR-D types only with a separate droop.
-constexpr int kFcrNUp = 0;
-constexpr int kSeparateDroopTypes[] = {2, 3};
+constexpr int kSeparateDroopTypes[] = {kFcrDUp, kFcrDDown};
 
 // Prints a hint through its carrier; the hint is not counted.
 template <typename... Args>

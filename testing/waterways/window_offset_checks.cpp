@@ -13,13 +13,13 @@
 #include "core/time/time_routines.h"
 #include "core/values/sy.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 #include "testing/truncated_value.h"
 
 namespace {
 
-constexpr int kMinutes = 3;
 constexpr std::size_t kLongestTimeText = 17;
 
 }  // namespace
@@ -75,7 +75,7 @@ void TARQ_check_window_against_history(CarrierFindings& findings, const WindowCh
 }
 
 double TARQ_check_minutes_from_start(const tarq_sys* system, const std::string& key) {
-  return TIME_timediff(system->settings->start_time.c_str(), key.c_str(), kMinutes);
+  return TIME_timediff(system->settings->start_time.c_str(), key.c_str(), unit::MINUTE);
 }
 
 void TARQ_check_offset_keys(CarrierFindings& findings, const OffsetCheckTexts& texts, const std::string& name,

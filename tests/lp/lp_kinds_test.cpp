@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/values/unit_codes.h"
+
 namespace {
 
 void walk_table(std::span<const LpKindDescriptor> table, int is_column, int count) {
@@ -30,7 +32,8 @@ void walk_table(std::span<const LpKindDescriptor> table, int is_column, int coun
       EXPECT_NE(d.dimension_types[i], 0) << "position " << i;
     }
     for (int i = d.tuple_length; i < kLpMaxTupleLength; ++i) EXPECT_EQ(d.dimension_types[i], 0);
-    const std::set<int> units = {kNoUnit, kUnitZero, kMm3, kMeter, kMw, kMwh, kM3s, kNok};
+    const std::set<int> units = {unit::NONE, unit::INVALID, unit::MM3, unit::METER,
+                                 unit::MW,   unit::MWH,     unit::M3S, unit::NOK};
     EXPECT_TRUE(units.count(d.unit));
   }
 }
@@ -46,13 +49,13 @@ TEST(LpKinds, ColumnKindZeroIsReservoirStorage) {
   EXPECT_STREQ(c.description, "Reservoir storage");
   EXPECT_EQ(c.tuple_length, 3);
   EXPECT_EQ(std::vector<int>(c.dimension_types, c.dimension_types + 3), (std::vector<int>{1, 36, 2}));
-  EXPECT_EQ(c.unit, kMm3);
+  EXPECT_EQ(c.unit, unit::MM3);
   EXPECT_EQ(c.store, LpStoreKind::kDense);
   const LpKindDescriptor& r = *lp_kind(false, 0);
   EXPECT_STREQ(r.short_name, "C");
   EXPECT_STREQ(r.description, "Reservoir storage");
   EXPECT_EQ(r.store, LpStoreKind::kSparse);
-  EXPECT_EQ(r.unit, kMm3);
+  EXPECT_EQ(r.unit, unit::MM3);
 }
 
 TEST(LpKinds, StoreKindsFollowTheDenseLists) {
@@ -87,9 +90,9 @@ TEST(LpKinds, ShortNamesAndSpellingsAsRecorded) {
   EXPECT_STREQ(lp_kind(false, 323)->description, "River apprixmate gate height");
   EXPECT_STREQ(lp_kind(false, 253)->description, lp_kind(false, 255)->description);
   EXPECT_STREQ(lp_kind(true, 163)->short_name, "tps");
-  EXPECT_EQ(lp_kind(true, 163)->unit, kUnitZero);
-  EXPECT_EQ(lp_kind(true, 229)->unit, kMw);
-  EXPECT_EQ(lp_kind(true, 225)->unit, kNoUnit);
+  EXPECT_EQ(lp_kind(true, 163)->unit, unit::INVALID);
+  EXPECT_EQ(lp_kind(true, 229)->unit, unit::MW);
+  EXPECT_EQ(lp_kind(true, 225)->unit, unit::NONE);
   EXPECT_EQ(lp_kind(true, 230), nullptr);
   EXPECT_EQ(lp_kind(false, -1), nullptr);
 }
@@ -141,8 +144,8 @@ TEST(LpKinds, DimensionTypeNames) {
 
 TEST(LpKinds, UnitAndTextAccessors) {
   EXPECT_STREQ(lp_index_row_kind_description(nullptr, 51), "Junction balance");
-  EXPECT_EQ(lp_index_row_kind_unit(nullptr, 9), kMeter);
-  EXPECT_EQ(lp_index_var_kind_unit(nullptr, 40), kM3s);
+  EXPECT_EQ(lp_index_row_kind_unit(nullptr, 9), unit::METER);
+  EXPECT_EQ(lp_index_var_kind_unit(nullptr, 40), unit::M3S);
   EXPECT_STREQ(lp_index_var_kind_short_name(nullptr, 149), "sal");
   EXPECT_EQ(lp_index_var_kind_of_code(17), 17);
 }

@@ -17,6 +17,7 @@
 #include "core/settings/global_settings.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "lp/lp_build.h"
 #include "lp/lp_check.h"
@@ -32,8 +33,6 @@
 #include "tests/support/message_test_fixture.h"
 
 namespace tarq_test {
-
-inline constexpr int kM3s = 108;
 
 class GateProgram : public MessageTest {
  protected:
@@ -76,7 +75,7 @@ class GateProgram : public MessageTest {
     result->set_first_row_values(static_cast<int32_t>(values.size()), values.data());
     return result;
   }
-  static std::unique_ptr<XY> curve(std::vector<std::pair<double, double>> points, int x_unit = kM3s,
+  static std::unique_ptr<XY> curve(std::vector<std::pair<double, double>> points, int x_unit = unit::M3S,
                                    int y_unit = -1) {
     return std::make_unique<XY>(points, x_unit, y_unit);
   }

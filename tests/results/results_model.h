@@ -35,9 +35,6 @@
 
 namespace tarq_test {
 
-inline constexpr int kMw = 104;
-inline constexpr int kMm3 = 101;
-
 class ResultsModel : public ::testing::Test {
  protected:
   ResultsModel() {

@@ -14,6 +14,7 @@
 #include "core/time/time_routines.h"
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 #include "records/reservoir/reservoir.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-using tarq_test::kHour;
 constexpr int kSteps = 100'000;
 constexpr const char* kStart = "20240101000000000";  // the example's start
 
@@ -31,7 +31,7 @@ TEST(ModelPreparation, AHundredThousandHourlyStepsArePreparedOnTheWholeGrid) {
   TarqSystem* lib = TarqInit(true, true);
   TarqYaml::LoadFromFile(lib, TARQ_EXAMPLES_DIR "/small_watercourse.yaml", false);
   char end[TIME_TEXT_BUFFER_SIZE] = "";
-  TIME_timeadd(kStart, end, kHour, kSteps);
+  TIME_timeadd(kStart, end, unit::HOUR, kSteps);
   ASSERT_TRUE(TarqSetTimeResolution(lib, kStart, end, "hour"));
   tarq_sys* system = lib->core.get();
   ASSERT_EQ(system->time_resolution->step_count, kSteps);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "attributes/catalogue/units.h"
 #include "core/object_record.h"
+#include "core/values/unit_codes.h"
 #include "records/gate/gate.h"
 #include "records/tunnel/tunnel_network.h"
 #include "simulator/sim_driver.h"

@@ -15,6 +15,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "records/reservoir/reservoir.h"
 #include "tests/support/test_numbers.h"
@@ -45,7 +46,7 @@ inline std::unique_ptr<TimeSeries> scenario_series(const std::vector<std::vector
 }
 
 inline std::unique_ptr<XY> curve(std::vector<std::pair<double, double>> points) {
-  return std::make_unique<XY>(points, kUnitMm3, kUnitMeter);
+  return std::make_unique<XY>(points, unit::MM3, unit::METER);
 }
 
 class ReservoirModel : public ::testing::Test {

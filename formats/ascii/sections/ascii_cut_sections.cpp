@@ -16,6 +16,7 @@
 #include "core/messages/messages.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xyn.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
@@ -30,10 +31,6 @@
 namespace {
 
 constexpr int kMostModules = 500;
-constexpr int kUnitNone = 0;
-constexpr int kUnitMm3 = 101;
-constexpr int kUnitNok = 126;
-constexpr int kUnitNokPerMm3 = 132;
 // Scalings of the cut data: right-hand sides in thousands, coefficients in
 // ten-thousands, extended reference values in tenths.
 constexpr double kRhsScale = 1000.0;
@@ -165,7 +162,7 @@ bool apply_cut_set(tarq_sys* sys, const CutSet& set, cut_group& group, std::vect
         x.push_back(set.levels[static_cast<std::size_t>(k)][j] * reservoir->max_vol / 100.0);
         y.push_back(set.coefficients[static_cast<std::size_t>(k)][j]);
       }
-      reservoir->water_value_input = one_curve(std::move(x), std::move(y), kUnitMm3, kUnitNokPerMm3);
+      reservoir->water_value_input = one_curve(std::move(x), std::move(y), unit::MM3, unit::NOK_MM3);
       reservoir->cuts = &group;
       append_once(group.reservoirs, reservoir);
       has_cuts[static_cast<std::size_t>(reservoir->record->index)] = true;
@@ -318,13 +315,13 @@ std::unique_ptr<XY> empty_curve(int points, double reference, int x_unit, int y_
 void add_set_curves(cut_group& group, const std::vector<cut_inflow_series*>& series,
                     const std::vector<ExtendedSet>& sets) {
   for (const ExtendedSet& set : sets) {
-    group.rhs->add(empty_curve(set.cuts, set.reference, kUnitNone, kUnitNok));
+    group.rhs->add(empty_curve(set.cuts, set.reference, unit::INVALID, unit::NOK));
     for (tarq_reservoir* reservoir : group.reservoirs) {
       if (!reservoir->water_value_input) reservoir->water_value_input = std::make_unique<XYN>();
-      reservoir->water_value_input->add(empty_curve(set.cuts, set.reference, kUnitMm3, kUnitNokPerMm3));
+      reservoir->water_value_input->add(empty_curve(set.cuts, set.reference, unit::MM3, unit::NOK_MM3));
     }
     for (cut_inflow_series* inflow : series) {
-      inflow->cut_coeffs->add(empty_curve(set.cuts, set.reference, kUnitMm3, kUnitNokPerMm3));
+      inflow->cut_coeffs->add(empty_curve(set.cuts, set.reference, unit::MM3, unit::NOK_MM3));
     }
   }
 }
@@ -438,7 +435,8 @@ BlockResult TARQ_read_cuts_old_format(AsciiInput& input) {
       return result;
     }
     cut_group* group = TARQ_cut_group_create(sys, fmt::format("{:d}", groups_before + sets_given + 1));
-    group->rhs = one_curve(std::vector<double>(static_cast<std::size_t>(set.cuts), 0.0), set.rhs, kUnitNone, kUnitNok);
+    group->rhs =
+        one_curve(std::vector<double>(static_cast<std::size_t>(set.cuts), 0.0), set.rhs, unit::INVALID, unit::NOK);
     if (apply_cut_set(sys, set, *group, has_cuts)) ++sets_given;
   }
   sys->cut_input_flag = true;

@@ -8,6 +8,7 @@
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_checks.h"
+#include "core/values/unit_codes.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_section_support.h"
 #include "records/generator/generator.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr const char* kObjectText = "Generator";
-constexpr int kM3s = 108;
 constexpr int kProductionScheduleKind = 57;
 constexpr int kProductionScheduleFlagKind = 58;
 constexpr int kDischargeScheduleKind = 59;
@@ -36,7 +36,7 @@ bool schedule_point_given(const std::unique_ptr<TimeSeries>& schedule, int32_t i
 // not given where a marker was, the discharge schedule not given elsewhere.
 std::unique_ptr<TimeSeries> split_markers(TimeSeries& production) {
   auto discharge = std::make_unique<TimeSeries>(production);
-  discharge->y_unit = kM3s;
+  discharge->y_unit = unit::M3S;
   discharge->interpolation = kInterpolateHoldPrevious;
   for (int32_t i = 0; i < production.point_count(); ++i) {
     const double first = production.first_row_value(i);

@@ -16,6 +16,7 @@
 #include "core/time/time_routines.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_checks.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
 #include "formats/ascii/reading/ascii_input.h"
@@ -37,8 +38,6 @@ constexpr int kContractCurveKind = 133;
 constexpr int kMarketCode = 2;
 constexpr int kLoadCode = 3;
 constexpr int kContractCode = 13;
-constexpr int kUnitMw = 104;
-constexpr int kUnitNokPerMwh = 128;
 constexpr int32_t kMarketSeriesPeriod = 1000000;
 
 const char* system_element_text(int code) { return TARQ_keyword_text(code, KEYWORD_POWER_SYSTEM_OBJECTS); }
@@ -114,10 +113,10 @@ std::pair<double, double> curve_point(const XY& curve, std::size_t i) {
 void set_market_points(tarq_sys* sys, TARQ_MULTI_MARKET& market, const std::vector<MarketPoint>& points) {
   const TimeResolution& axis = *sys->time_resolution;
   const int n = static_cast<int>(points.size());
-  market.max_buy = market_series(axis, n, kUnitMw);
-  market.max_sale = market_series(axis, n, kUnitMw);
-  market.buy_price = market_series(axis, n, kUnitNokPerMwh);
-  market.sale_price = market_series(axis, n, kUnitNokPerMwh);
+  market.max_buy = market_series(axis, n, unit::MW);
+  market.max_sale = market_series(axis, n, unit::MW);
+  market.buy_price = market_series(axis, n, unit::NOK_MWH);
+  market.sale_price = market_series(axis, n, unit::NOK_MWH);
   for (int i = 0; i < n; ++i) {
     const MarketPoint& point = points[static_cast<std::size_t>(i)];
     if (point.curve->point_count() > 2) {

@@ -13,6 +13,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_checks.h"
+#include "core/values/unit_codes.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
 #include "formats/ascii/reading/ascii_section_support.h"
@@ -27,9 +28,7 @@ namespace {
 
 constexpr const char* kObjectText = "Plant";
 
-// Unit codes of flows, and the curve kinds of the plant's schedules.
-constexpr int kM3s = 108;
-constexpr int kM3sHour = 139;
+// The curve kinds of the plant's schedules.
 constexpr int kProductionScheduleKind = 41;
 constexpr int kProductionScheduleFlagKind = 42;
 constexpr int kDischargeScheduleKind = 43;
@@ -85,7 +84,7 @@ void read_less_distribution_eps(PlantBlock& block) {
 
 // ---- Ramping ----
 
-bool is_flow(const TimeSeries& series) { return series.y_unit == kM3s || series.y_unit == kM3sHour; }
+bool is_flow(const TimeSeries& series) { return series.y_unit == unit::M3S || series.y_unit == unit::M3SEC_HOUR; }
 
 // A flow limit goes to the discharge ramping, any other to the power
 // ramping; no unit check. A block status other than 0 counts one error in
@@ -126,7 +125,7 @@ void read_schedule(PlantBlock& block) {
   }
   add_block_result(block.result, read);
   if (!block_succeeded(read) || !plant.production_schedule) return;
-  if (plant.production_schedule->y_unit == kM3s) {
+  if (plant.production_schedule->y_unit == unit::M3S) {
     move_to_discharge_schedule(plant);
     check_series(block, kDischargeScheduleKind, *plant.discharge_schedule);
   } else {

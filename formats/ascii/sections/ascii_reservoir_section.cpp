@@ -14,6 +14,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_checks.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "formats/ascii/reading/ascii_input.h"
@@ -32,12 +33,7 @@ constexpr double kLeastLevelGap = 0.0099;
 constexpr double kLevelGapRepair = 0.01;
 constexpr int kCutCorrectionValueType = 1;
 
-// Unit codes and curve kinds used here.
-constexpr int kMm3 = 101;
-constexpr int kMeter = 102;
-constexpr int kNok = 126;
-constexpr int kNokMwh = 128;
-constexpr int kNokMm3 = 132;
+// Curve kinds used here.
 constexpr int kVolumeHeadKind = 1;
 constexpr int kHeadFlowKind = 2;
 constexpr int kEndpointKind = 3;
@@ -88,7 +84,7 @@ void read_attributes(ReservoirBlock& block) {
     replace_invalid(block, "hlr", reservoir.hrl, reservoir.lrl + kLevelGapRepair);
   }
   reservoir.vol_head = std::make_unique<XY>(std::vector<double>{0.0, reservoir.max_vol},
-                                            std::vector<double>{reservoir.lrl, reservoir.hrl}, kMm3, kMeter);
+                                            std::vector<double>{reservoir.lrl, reservoir.hrl}, unit::MM3, unit::METER);
 }
 
 // ---- Curves ----
@@ -103,7 +99,7 @@ void read_curve(ReservoirBlock& block) {
 }
 
 void use_as_water_value_curve(tarq_reservoir& reservoir, std::unique_ptr<XY> curve) {
-  curve->set_units(kMm3, kNokMm3);
+  curve->set_units(unit::MM3, unit::NOK_MM3);
   reservoir.water_value_input = std::make_unique<XYN>();
   reservoir.water_value_input->add(std::move(curve));
 }
@@ -116,7 +112,7 @@ void read_endpoint_description(ReservoirBlock& block) {
   check_curve(block, kEndpointKind, *curve);
   tarq_reservoir& reservoir = block.reservoir;
   reservoir.water_value_input.reset();
-  if (curve->y_unit() == kNok || curve->y_unit() == kNokMwh) {
+  if (curve->y_unit() == unit::NOK || curve->y_unit() == unit::NOK_MWH) {
     if (!curve->empty()) reservoir.energy_value_input = curve->y().front();
     return;
   }
@@ -157,8 +153,8 @@ void read_constraint(ReservoirBlock& block) {
   if (!block_succeeded(read) || !series) return;
   std::unique_ptr<TimeSeries> flags = series->has_unset_value() ? series->make_flag_series() : nullptr;
   tarq_reservoir& reservoir = block.reservoir;
-  const bool volume = series->y_unit == kMm3;
-  if (!volume && series->y_unit != kMeter) {
+  const bool volume = series->y_unit == unit::MM3;
+  if (!volume && series->y_unit != unit::METER) {
     section_error(block.sys(), fmt::format("Unexpected unit for {:s} on reservoir {:s}", members.code, block.name()),
                   block.result);
     return;
@@ -181,7 +177,7 @@ void read_constraint_flag(ReservoirBlock& block) {
 // ---- Ramping limits ----
 
 void store_ramping(tarq_reservoir& reservoir, RampSide side, std::unique_ptr<TimeSeries> series) {
-  const bool volume = series->y_unit == kMm3;
+  const bool volume = series->y_unit == unit::MM3;
   const RampingSlots slots = volume ? RampingSlots{reservoir.volume_ramping_up, reservoir.volume_ramping_up_flag,
                                                    reservoir.volume_ramping_down, reservoir.volume_ramping_down_flag}
                                     : RampingSlots{reservoir.level_ramping_up, reservoir.level_ramping_up_flag,

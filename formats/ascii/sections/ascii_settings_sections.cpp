@@ -17,6 +17,7 @@
 #include "core/time/date_format.h"
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_keyword_line.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
@@ -185,13 +186,13 @@ struct TimeUnitWordRow {
 };
 // clang-format off
 constexpr TimeUnitWordRow kHorizonUnits[] = {
-    {"minute", 3, "minute"},
-    {"MINUTE", 3, "minute"},
-    {"second", 2, "second"},
-    {"SECOND", 2, "second"},
+    {"minute", unit::MINUTE, "minute"},
+    {"MINUTE", unit::MINUTE, "minute"},
+    {"second", unit::SECOND, "second"},
+    {"SECOND", unit::SECOND, "second"},
 };
 // clang-format on
-constexpr TimeUnitWordRow kHourUnit = {"hour", 4, "hour"};
+constexpr TimeUnitWordRow kHourUnit = {"hour", unit::HOUR, "hour"};
 
 const TimeUnitWordRow& horizon_unit(const std::vector<std::string_view>& words) {
   if (words.size() < 3) return kHourUnit;
@@ -245,7 +246,7 @@ void read_time_resolution(AsciiInput& input, C& settings, const KeywordLine& lin
   add_block(result, read_txy_attribute(input, settings.time_resolution, false, false, 0));
   if (!settings.time_resolution) return;
   TimeSeries& series = *settings.time_resolution;
-  if (series.y_unit == -1) series.y_unit = series.time_unit;
+  if (series.y_unit == unit::NONE) series.y_unit = series.time_unit;
   if (const char* text = handle_unit_text(series.y_unit); text != nullptr && sys->lib_system != nullptr) {
     sys->lib_system->time_unit = text;
   }

@@ -20,11 +20,12 @@
 #include "records/generator/reserve_unit.h"
 #include "records/pump/pump.h"
 #include "records/reserve/reserve_group.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
 // The reserve-group data codes without their unit prefix, by reserve type.
-constexpr std::array<std::string_view, kUnitReserveTypes> kReserveGroupCodes = {
+constexpr std::array<std::string_view, kReserveTypeCount> kReserveGroupCodes = {
     "fcr_n_up_group", "fcr_n_down_group", "fcr_d_up_group", "fcr_d_down_group",
     "frr_up_group",   "frr_down_group",   "rr_up_group",    "rr_down_group",
 };

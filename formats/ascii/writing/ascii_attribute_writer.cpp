@@ -16,6 +16,7 @@
 #include "core/time/time_routines.h"
 #include "core/values/sy.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "core/values/xyt.h"
@@ -28,8 +29,6 @@ namespace {
 constexpr int kPrecision = 14;
 // The Period column of a written TXY block, whatever the series holds.
 constexpr int kWrittenPeriod = 876000000;
-// History times count minutes before the series start.
-constexpr int kMinuteUnit = 3;
 
 std::string number(double value) { return ascii_number_text(kPrecision, value, kAsciiNotGiven); }
 
@@ -70,8 +69,9 @@ std::vector<int> written_points(const TimeSeries& series, int rows, bool compres
 
 std::vector<TimeValuePair> written_pairs(const TimeSeries& series, int row, const std::vector<int>& points) {
   std::vector<TimeValuePair> pairs;
+  // History times count minutes before the series start.
   for (int i = 0; i < series.history_size(); ++i) {
-    pairs.push_back({time_after(series.start_text(), kMinuteUnit, series.history_time(i)),
+    pairs.push_back({time_after(series.start_text(), unit::MINUTE, series.history_time(i)),
                      number(series.history_value(i))});
   }
   for (const int i : points) {

@@ -19,13 +19,13 @@
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "formats/ascii/reading/ascii_object_names.h"
 #include "formats/ascii/sections/ascii_restriction_sections.h"
 #include "records/scenario.h"
 
 namespace {
 
-constexpr int kNoUnitGiven = -1;
 // A message holds at most 999 characters: a longer file name is cited by its
 // beginning.
 constexpr size_t kCitedNameMax = 900;
@@ -162,7 +162,7 @@ ObjectHeading object_heading(const tarq_lib_system& lib, std::size_t object) {
 
 TimeSeries TARQ_time_resolution_as_read(const TimeSeries& resolution) {
   TimeSeries written(resolution);
-  if (written.y_unit == kNoUnitGiven) written.y_unit = written.time_unit;
+  if (written.y_unit == unit::NONE) written.y_unit = written.time_unit;
   return written;
 }
 

@@ -10,6 +10,7 @@
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "formats/ascii/reading/ascii_section_items.h"
 #include "formats/ascii/writing/ascii_block_writers.h"
 #include "formats/ascii/writing/ascii_model_writer.h"
@@ -21,15 +22,12 @@ namespace {
 
 using C = tarq_global_settings;
 
-constexpr int kHourUnit = 4;
-constexpr int kMinuteUnit = 3;
-
 // "time_delay_unit" is written as one of the three words its reader knows.
 std::string time_delay_unit_word(const C& settings) {
   std::string text = settings.time_delay_unit;
   const int code = TARQ_unit_code(text.data());
-  if (code == kHourUnit) return "HOUR";
-  if (code == kMinuteUnit) return "MINUTE";
+  if (code == unit::HOUR) return "HOUR";
+  if (code == unit::MINUTE) return "MINUTE";
   return "TIME_STEP_LENGTH";
 }
 

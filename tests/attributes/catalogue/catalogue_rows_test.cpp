@@ -10,7 +10,7 @@
 #include "api/tarq_lib_system.h"
 #include "attributes/catalogue/attribute_accessor_registration.h"
 #include "attributes/catalogue/catalogue_rows.h"
-#include "attributes/catalogue/units.h"
+#include "core/values/unit_codes.h"
 #include "core/settings/keywords.h"
 #include "core/tarq_core_exception.h"
 #include "core/values/time_series.h"
@@ -190,6 +190,9 @@ TEST(CatalogueUnits, EachUnitCodePrintsAsItsName) {
       {unit::M3SEC_HOUR, "M3SEC_HOUR"},  {unit::MW_HOUR, "MW_HOUR"},         {unit::NOK_M3S, "NOK/M3/S"},
       {unit::KWH_MM3, "KWH/MM3"},        {unit::MWH_MM3, "MWH/MM3"},         {unit::S2_M5, "S2/M5"},
       {unit::METER_HOUR, "METER/HOUR"},  {unit::NOK_METER_HOUR, "NOK/METER_HOUR"}, {unit::MM3_HOUR, "MM3/HOUR"},
+      {unit::INVALID, "INVALID"},        {unit::DAY, "DAY"},                 {unit::WEEK, "WEEK"},
+      {unit::MONTH, "MONTH"},            {unit::YEAR, "YEAR"},               {unit::M3, "M3"},
+      {unit::GWH, "GWH"},                {unit::M2, "M2"},                   {unit::MWH_H, "MWH/H"},
   };
   // clang-format on
   char buffer[32];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bidding/best_profit/bp_curve_storing.h"
+#include "core/values/unit_codes.h"
 #include "records/commitment/unit_combination.h"
 #include "tests/support/best_profit_plant.h"
 #include "tests/support/thrown_text.h"
@@ -25,6 +26,7 @@ TEST(BpStepsOfHours, HoursMapOntoStepsOfTheAxis) {
   const auto hourly24 = uniform_axis(24, 4, 1);
   const auto quarters = uniform_axis(96, 3, 15);
   const auto seconds = uniform_axis(24, 2, 3600);
+  const auto days = uniform_axis(3, unit::DAY, 1);
   struct Case {
     const TimeResolution* axis;
     int start, end, first, last;
@@ -35,6 +37,8 @@ TEST(BpStepsOfHours, HoursMapOntoStepsOfTheAxis) {
       {quarters.get(), 0, 2, 0, 12},
       {seconds.get(), 2, 3, 2, 4},
       {hourly24.get(), 30, 40, 24, 23},  // a start past the horizon handles nothing
+      {days.get(), 24, 47, 1, 2},        // hours count as the days they make up
+      {days.get(), 12, 12, 0, 0},
   };
   for (const Case& c : cases) {
     const BpStepRange range = bp_steps_of_hours(*c.axis, c.start, c.end);
@@ -45,6 +49,8 @@ TEST(BpStepsOfHours, HoursMapOntoStepsOfTheAxis) {
   EXPECT_EQ(bp_step_of_hour(*hourly24, -1), -1);
   EXPECT_EQ(bp_step_of_hour(*hourly24, 24), 24);
   EXPECT_EQ(bp_step_of_hour(*hourly24, 23), 23);
+  EXPECT_EQ(bp_step_of_hour(*days, 71), 2);
+  EXPECT_EQ(bp_step_of_hour(*days, 72), 3);
 }
 
 class BpCurveRun : public tarq_test::BestProfitPlant {

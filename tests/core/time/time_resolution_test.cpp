@@ -13,6 +13,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "tests/support/message_test_fixture.h"
 #include "tests/support/test_numbers.h"
 
@@ -22,7 +23,7 @@ using Steps = std::vector<int32_t>;
 
 namespace {
 
-using tarq_test::kMinute; using tarq_test::kHour; using tarq_test::kMonth;
+using unit::MINUTE; using unit::HOUR; using unit::MONTH;
 
 // A step-length series: from each offset on, steps of the given length.
 std::unique_ptr<TimeSeries> step_series(const char* start, int unit, const std::vector<ChangePoint>& points) {
@@ -41,7 +42,7 @@ class SystemAxis : public ::testing::Test {
  protected:
   SystemAxis() : system(nullptr) {}
   void use_series(const std::vector<ChangePoint>& points) {
-    system.settings->time_resolution = step_series(kStart, kMinute, points);
+    system.settings->time_resolution = step_series(kStart, unit::MINUTE, points);
   }
   static constexpr const char* kStart = "20240101000000000";
   tarq_sys system;
@@ -126,7 +127,7 @@ TEST_F(SystemAxis, BuildsStepsTotalAndBasicInterval) {
   EXPECT_EQ(axis.step_count, 8);
   EXPECT_EQ(axis.total_length, 200);
   EXPECT_EQ(axis.basic_interval, 5);
-  EXPECT_EQ(axis.time_unit, kMinute);
+  EXPECT_EQ(axis.time_unit, unit::MINUTE);
   EXPECT_EQ(axis.start_time, kStart);
 }
 
@@ -179,7 +180,7 @@ TEST_F(SystemAxis, StepLengthsBelowOneUnitAreRefused) {
 
 TEST_F(SystemAxis, AxisOverTheStepLimitIsRefusedAndTheEarlierOneStays) {
   // A year mistyped as 224 gives 1,800 years of hourly steps: counted, not built.
-  system.settings->time_resolution = step_series("02240101000000000", kHour, {{0, 1}});
+  system.settings->time_resolution = step_series("02240101000000000", unit::HOUR, {{0, 1}});
   system.set_time_resolution("02240101000000000", "20240101000000000");
   EXPECT_EQ(system.time_resolution, nullptr);
 
@@ -222,20 +223,20 @@ TEST_F(SystemAxis, AxisFromAnObjectsOwnSeries) {
   system.settings->start_time = kStart;
   system.settings->end_time = "20240101100000000";  // 10 hours
   // Starts 2 hours before the model: its second point lies 2 hours after the model start.
-  const auto series = step_series("202312312200", kHour, {{0, 1}, {4, 3}});
+  const auto series = step_series("202312312200", unit::HOUR, {{0, 1}, {4, 3}});
   const std::unique_ptr<TimeResolution> axis = TARQ_time_axis_from_series(&system, series.get());
   ASSERT_NE(axis, nullptr);
   EXPECT_EQ(axis->step_lengths, (Steps{1, 1, 3, 3, 2}));
   EXPECT_EQ(axis->step_count, 5);
   EXPECT_EQ(axis->total_length, 10);
   EXPECT_EQ(axis->start_time, "20231231220000000");
-  EXPECT_EQ(axis->time_unit, kHour);
+  EXPECT_EQ(axis->time_unit, unit::HOUR);
   EXPECT_EQ(axis->basic_interval, 0);
 
   EXPECT_EQ(TARQ_time_axis_from_series(&system, nullptr), nullptr);
-  const auto late = step_series("20240101010000000", kHour, {{0, 1}});  // nothing in force at the model start
+  const auto late = step_series("20240101010000000", unit::HOUR, {{0, 1}});  // nothing in force at the model start
   EXPECT_EQ(TARQ_time_axis_from_series(&system, late.get()), nullptr);
-  const auto zero = step_series(kStart, kHour, {{0, 0}});
+  const auto zero = step_series(kStart, unit::HOUR, {{0, 0}});
   EXPECT_EQ(TARQ_time_axis_from_series(&system, zero.get()), nullptr);
   system.settings.reset();
   EXPECT_EQ(TARQ_time_axis_from_series(&system, series.get()), nullptr);
@@ -252,15 +253,15 @@ class SystemAxisMessages : public MessageTest {
 };
 
 TEST_F(SystemAxisMessages, RefusalsAreReportedAsErrors) {
-  sys_->settings->time_resolution = step_series("20240101000000000", kMinute, {{0, 60}, {60, 0.5}});
+  sys_->settings->time_resolution = step_series("20240101000000000", unit::MINUTE, {{0, 60}, {60, 0.5}});
   sys_->set_time_resolution("20240101000000000", "20240101030000000");
-  sys_->settings->time_resolution = step_series("20240101000000000", kMinute, {{30, 60}});
+  sys_->settings->time_resolution = step_series("20240101000000000", unit::MINUTE, {{30, 60}});
   sys_->set_time_resolution("20240101000000000", "20240101030000000");
   sys_->settings->start_time = "20240101000000000";
   sys_->settings->end_time = "20240101030000000";
-  const auto series = step_series("20240101000000000", kHour, {{0, 1e40}});
+  const auto series = step_series("20240101000000000", unit::HOUR, {{0, 1e40}});
   EXPECT_EQ(TARQ_time_axis_from_series(sys_.get(), series.get()), nullptr);
-  sys_->settings->time_resolution = step_series("02240101000000000", kHour, {{0, 1}});
+  sys_->settings->time_resolution = step_series("02240101000000000", unit::HOUR, {{0, 1}});
   sys_->set_time_resolution("02240101000000000", "20240101000000000");
   EXPECT_EQ(sys_->time_resolution, nullptr);
   EXPECT_EQ(printed(),
@@ -283,13 +284,13 @@ TEST_F(SystemAxisMessages, AUnitWithoutAFixedLengthBuildsNoAxis) {
   const char* start = "20240101000000000";
   sys_->settings->start_time = start;
   sys_->settings->end_time = "20240101030000000";
-  sys_->settings->time_resolution = step_series(start, kHour, {{0, 1}});
+  sys_->settings->time_resolution = step_series(start, unit::HOUR, {{0, 1}});
   sys_->set_time_resolution(start, "20240101030000000");
   ASSERT_NE(sys_->time_resolution, nullptr);
 
-  sys_->settings->time_resolution = step_series(start, kMonth, {{0, 1}});
+  sys_->settings->time_resolution = step_series(start, unit::MONTH, {{0, 1}});
   sys_->set_time_resolution(start, "20240101030000000");
-  EXPECT_EQ(sys_->time_resolution->time_unit, kHour) << "the earlier axis stays";
+  EXPECT_EQ(sys_->time_resolution->time_unit, unit::HOUR) << "the earlier axis stays";
   EXPECT_EQ(sys_->time_resolution->step_count, 3);
   EXPECT_EQ(TARQ_time_axis_from_series(sys_.get(), step_series(start, 0, {{0, 1}}).get()), nullptr);
   EXPECT_EQ(printed(),

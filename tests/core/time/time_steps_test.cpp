@@ -11,11 +11,10 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
 #include "core/time/time_units.h"
+#include "core/values/unit_codes.h"
 #include "tests/support/test_numbers.h"
 
 namespace {
-
-using tarq_test::kSecond; using tarq_test::kMinute; using tarq_test::kHour; using tarq_test::kDay; using tarq_test::kWeek; using tarq_test::kMonth;
 
 // A system whose time axis starts at midnight 1 January 2024 and has the
 // steps 60, 60 and 15 minutes: assigned one by one (the queries sum the
@@ -25,7 +24,7 @@ class AxisQueries : public ::testing::TestWithParam<bool> {
   AxisQueries() : system(nullptr) {
     auto axis = std::make_unique<TimeResolution>();
     axis->start_time = "20240101000000000";
-    axis->time_unit = kMinute;
+    axis->time_unit = unit::MINUTE;
     if (GetParam()) {
       TARQ_set_step_lengths(*axis, {60, 60, 15});
     } else {
@@ -43,11 +42,11 @@ INSTANTIATE_TEST_SUITE_P(SummedAndTabled, AxisQueries, ::testing::Bool());
 }  // namespace
 
 TEST(StepConversions, StepHours) {
-  EXPECT_DOUBLE_EQ(step_hours(kHour, 0), 1.0);
-  EXPECT_DOUBLE_EQ(step_hours(kMinute, 90), 1.5);
-  EXPECT_DOUBLE_EQ(step_hours(kSecond, 1800), 0.5);
-  EXPECT_DOUBLE_EQ(step_hours(kDay, 2), 48.0);
-  EXPECT_DOUBLE_EQ(step_hours(kWeek, 1), 168.0);
+  EXPECT_DOUBLE_EQ(step_hours(unit::HOUR, 0), 1.0);
+  EXPECT_DOUBLE_EQ(step_hours(unit::MINUTE, 90), 1.5);
+  EXPECT_DOUBLE_EQ(step_hours(unit::SECOND, 1800), 0.5);
+  EXPECT_DOUBLE_EQ(step_hours(unit::DAY, 2), 48.0);
+  EXPECT_DOUBLE_EQ(step_hours(unit::WEEK, 1), 168.0);
 }
 
 // One unit of each code, in seconds and as step hours: the simulator's
@@ -57,7 +56,8 @@ TEST(StepConversions, EveryFixedUnitHasOneLength) {
     int code;
     double seconds;
   };
-  const Case cases[] = {{kSecond, 1}, {kMinute, 60}, {kHour, 3600}, {kDay, 86400}, {kWeek, 604800}};
+  const Case cases[] = {
+      {unit::SECOND, 1}, {unit::MINUTE, 60}, {unit::HOUR, 3600}, {unit::DAY, 86400}, {unit::WEEK, 604800}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_TRUE(is_fixed_time_unit(c.code));
@@ -69,7 +69,7 @@ TEST(StepConversions, EveryFixedUnitHasOneLength) {
 // A code no time axis can have (a month, a year, none, garbage) is refused,
 // never read as a step of 0 hours or of 1 second.
 TEST(StepConversions, AUnitWithoutAFixedLengthIsRefused) {
-  for (const int code : {0, 1, kMonth, 8, -1, 108}) {
+  for (const int code : {0, 1, unit::MONTH, 8, -1, 108}) {
     SCOPED_TRACE(code);
     EXPECT_FALSE(is_fixed_time_unit(code));
     EXPECT_THROW(seconds_per_time_unit(code), TarqCoreException);
@@ -82,24 +82,24 @@ TEST(StepConversions, AUnitWithoutAFixedLengthIsRefused) {
 }
 
 TEST(StepConversions, FlowVolumePowerEnergy) {
-  EXPECT_DOUBLE_EQ(flow_to_volume(kHour, 1, 100), 0.36);
-  EXPECT_DOUBLE_EQ(volume_to_flow(kHour, 1, 0.36), 100.0);
-  EXPECT_DOUBLE_EQ(flow_to_volume(kMinute, 15, 100), 0.09);
-  EXPECT_DOUBLE_EQ(TARQ_power_to_energy(kMinute, 30, 10), 5.0);
-  EXPECT_DOUBLE_EQ(TARQ_energy_to_power(kMinute, 30, 5), 10.0);
+  EXPECT_DOUBLE_EQ(flow_to_volume(unit::HOUR, 1, 100), 0.36);
+  EXPECT_DOUBLE_EQ(volume_to_flow(unit::HOUR, 1, 0.36), 100.0);
+  EXPECT_DOUBLE_EQ(flow_to_volume(unit::MINUTE, 15, 100), 0.09);
+  EXPECT_DOUBLE_EQ(TARQ_power_to_energy(unit::MINUTE, 30, 10), 5.0);
+  EXPECT_DOUBLE_EQ(TARQ_energy_to_power(unit::MINUTE, 30, 5), 10.0);
 }
 
 TEST(StepConversions, TimeUnits) {
-  EXPECT_DOUBLE_EQ(TARQ_time_units_to_hours(90, kMinute), 1.5);
-  EXPECT_DOUBLE_EQ(TARQ_time_units_to_hours(3, kHour), 3.0);
-  EXPECT_EQ(TARQ_time_units_to_hours(3, kDay), 0.0);
-  EXPECT_DOUBLE_EQ(TARQ_time_units_to_minutes(2, kHour), 120.0);
-  EXPECT_DOUBLE_EQ(TARQ_time_units_to_minutes(7, kMinute), 7.0);
-  EXPECT_EQ(TARQ_time_units_to_minutes(7, kSecond), 0.0);
-  EXPECT_DOUBLE_EQ(TARQ_convert_time_units(kMinute, 2, kHour), 120.0);
-  EXPECT_DOUBLE_EQ(TARQ_convert_time_units(kHour, 90, kMinute), 1.5);
-  EXPECT_DOUBLE_EQ(TARQ_convert_time_units(kHour, 4, kHour), 4.0);
-  EXPECT_EQ(TARQ_convert_time_units(kSecond, 4, kHour), 0.0);
+  EXPECT_DOUBLE_EQ(TARQ_time_units_to_hours(90, unit::MINUTE), 1.5);
+  EXPECT_DOUBLE_EQ(TARQ_time_units_to_hours(3, unit::HOUR), 3.0);
+  EXPECT_EQ(TARQ_time_units_to_hours(3, unit::DAY), 0.0);
+  EXPECT_DOUBLE_EQ(TARQ_time_units_to_minutes(2, unit::HOUR), 120.0);
+  EXPECT_DOUBLE_EQ(TARQ_time_units_to_minutes(7, unit::MINUTE), 7.0);
+  EXPECT_EQ(TARQ_time_units_to_minutes(7, unit::SECOND), 0.0);
+  EXPECT_DOUBLE_EQ(TARQ_convert_time_units(unit::MINUTE, 2, unit::HOUR), 120.0);
+  EXPECT_DOUBLE_EQ(TARQ_convert_time_units(unit::HOUR, 90, unit::MINUTE), 1.5);
+  EXPECT_DOUBLE_EQ(TARQ_convert_time_units(unit::HOUR, 4, unit::HOUR), 4.0);
+  EXPECT_EQ(TARQ_convert_time_units(unit::SECOND, 4, unit::HOUR), 0.0);
 
   struct Case {
     int source, target;
@@ -107,10 +107,10 @@ TEST(StepConversions, TimeUnits) {
   };
   // clang-format off
   const Case amounts[] = {
-      {kMinute, kSecond, 2,    120},  {kMinute, kHour,   90,   1.5},
-      {kHour,   kSecond, 2,    7200}, {kHour,   kMinute, 2,    120},
-      {kSecond, kMinute, 90,   1.5},  {kSecond, kHour,   1800, 0.5},
-      {kHour,   kHour,   5,    5},    {kDay,    kHour,   2,    2},
+      {unit::MINUTE, unit::SECOND, 2,    120},  {unit::MINUTE, unit::HOUR,   90,   1.5},
+      {unit::HOUR,   unit::SECOND, 2,    7200}, {unit::HOUR,   unit::MINUTE, 2,    120},
+      {unit::SECOND, unit::MINUTE, 90,   1.5},  {unit::SECOND, unit::HOUR,   1800, 0.5},
+      {unit::HOUR,   unit::HOUR,   5,    5},    {unit::DAY,    unit::HOUR,   2,    2},
   };
   // clang-format on
   for (const Case& c : amounts) {
@@ -140,11 +140,11 @@ TEST(UnitPairs, ConversionsOverATwoHourStep) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(TARQ_convert_unit_pair(c.source, c.target, 2, kHour, c.x), c.expected)
+    EXPECT_DOUBLE_EQ(TARQ_convert_unit_pair(c.source, c.target, 2, unit::HOUR, c.x), c.expected)
         << c.source << "->" << c.target;
   }
-  EXPECT_DOUBLE_EQ(TARQ_convert_unit_value(999, 999, 2, kHour, 7.5), 7.5);
-  EXPECT_DOUBLE_EQ(TARQ_convert_unit_value(104, 106, 30, kMinute, 10), 5.0);
+  EXPECT_DOUBLE_EQ(TARQ_convert_unit_value(999, 999, 2, unit::HOUR, 7.5), 7.5);
+  EXPECT_DOUBLE_EQ(TARQ_convert_unit_value(104, 106, 30, unit::MINUTE, 10), 5.0);
   EXPECT_EQ(TARQ_price_unit_code(101), 132);
   EXPECT_EQ(TARQ_price_unit_code(104), 137);
   EXPECT_EQ(TARQ_price_unit_code(106), 128);

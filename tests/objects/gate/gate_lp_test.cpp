@@ -7,6 +7,7 @@
 
 #include "core/connections/object_tables.h"
 #include "core/connections/relations.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xyn.h"
 #include "objects/gate/gate_capacity.h"
 #include "objects/gate/gate_q_penalty.h"
@@ -22,9 +23,6 @@ namespace {
 using tarq_test::kHourlyMm3PerM3s;
 
 using tarq_test::GateProgram;
-
-constexpr int kDeltaMeter = 135;
-constexpr int kMeter = 102;
 
 // ---- The object ----
 
@@ -78,10 +76,10 @@ TEST_F(GateObject, DeltameterByTheUnitOfTheFirstCurve) {
   EXPECT_FALSE(TARQ_gate_is_deltameter(g.record));
   g.function_set->discharge_functions = std::make_unique<XYN>();
   EXPECT_FALSE(TARQ_gate_is_deltameter(g.record));
-  g.function_set->discharge_functions->add(curve({{0, 0}, {1, 10}}, kMeter, kM3s));
+  g.function_set->discharge_functions->add(curve({{0, 0}, {1, 10}}, unit::METER, unit::M3S));
   EXPECT_FALSE(TARQ_gate_is_deltameter(g.record));
   g.function_set->discharge_functions = std::make_unique<XYN>();
-  g.function_set->discharge_functions->add(curve({{0, 0}, {1, 10}}, kDeltaMeter, kM3s));
+  g.function_set->discharge_functions->add(curve({{0, 0}, {1, 10}}, unit::DELTA_METER, unit::M3S));
   EXPECT_TRUE(TARQ_gate_is_deltameter(g.record));
   EXPECT_FALSE(TARQ_gate_is_deltameter(a.record));
   EXPECT_FALSE(TARQ_gate_is_deltameter(nullptr));
@@ -202,7 +200,7 @@ TEST_F(GateLp, WithoutSegmentsOnlyThePointMoves) {
 }
 
 TEST_F(GateLp, AScheduledFlowMovesThePointWithoutAColumn) {
-  g.function_set->schedule = series({20, 20}, kM3s);
+  g.function_set->schedule = series({20, 20}, unit::M3S);
   build();
   EXPECT_EQ(column(0, 0), -1);
   EXPECT_NEAR(lp().get_rhs(storage_row(a, 1)), -0.072, 1e-12);
@@ -211,7 +209,7 @@ TEST_F(GateLp, AScheduledFlowMovesThePointWithoutAColumn) {
 }
 
 TEST_F(GateLp, AScheduleOverAHardMaximumIsReported) {
-  g.function_set->schedule = series({40, 20}, kM3s);
+  g.function_set->schedule = series({40, 20}, unit::M3S);
   g.max_flow = series({30, 30});
   g.max_flow_flag = series({1, 1});
   build();
@@ -361,10 +359,10 @@ TEST_F(SpillGate, PeakFlowCostBySegmentsOfTheCurve) {
 class DeltameterGate : public GateProgram {
  protected:
   DeltameterGate() : a(reservoir("A")), b(reservoir("B")), g(gate("G", a, &b)) {
-    for (tarq_reservoir* r : {&a, &b}) r->vol_head = curve({{0, 100}, {10, 110}}, 101, kMeter);
+    for (tarq_reservoir* r : {&a, &b}) r->vol_head = curve({{0, 100}, {10, 110}}, 101, unit::METER);
     g.function_set->discharge_functions = std::make_unique<XYN>();
     // Flow against the level difference (below minus above) at one upstream level.
-    g.function_set->discharge_functions->add(curve({{-10, 20}, {0, 0}, {10, -20}}, kDeltaMeter, kM3s));
+    g.function_set->discharge_functions->add(curve({{-10, 20}, {0, 0}, {10, -20}}, unit::DELTA_METER, unit::M3S));
   }
   tarq_reservoir& a;
   tarq_reservoir& b;

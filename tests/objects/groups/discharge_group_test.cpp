@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/connections/relations.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xyt.h"
 #include "objects/groups/discharge_group_lp.h"
 #include "records/groups/discharge_group.h"
@@ -100,7 +101,7 @@ TEST_F(DischargeGroup, ActualDischargeDeviationAndUpperBand) {
 }
 
 TEST_F(DischargeGroup, AFixedGateFlowIsThePointOnTheRightHandSide) {
-  g.function_set->schedule = series({20}, tarq_test::kM3s);
+  g.function_set->schedule = series({20}, unit::M3S);
   build_groups();
   const int sum = row(lp_row::kDischargeGroupDischargeSum);
   EXPECT_NEAR(lp().get_rhs(sum), 20 * kHourlyMm3PerM3s, 1e-12);

@@ -15,6 +15,7 @@
 #include "core/settings/solver_records.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "include/tarq_lib_interface.h"
 #include "lp/lp_build.h"
 #include "lp/lp_check.h"
@@ -26,9 +27,6 @@
 
 namespace tarq_test {
 
-inline constexpr int kMinutes = 3;
-inline constexpr int kHours = 4;
-
 class GroupProgram : public testing::Test {
  protected:
   void TearDown() override { TarqFree(lib_); }
@@ -36,9 +34,9 @@ class GroupProgram : public testing::Test {
   tarq_sys& sys() const { return *lib_->core; }
   LpBuilder lp() const { return LpBuilder(sys()); }
 
-  // `steps` steps of `length` units (kMinutes or kHours), with an empty
+  // `steps` steps of `length` units (unit::MINUTE or unit::HOUR), with an empty
   // program.
-  void axis(int steps, int length = 1, int unit = kHours) {
+  void axis(int steps, int length = 1, int unit = unit::HOUR) {
     sys().time_resolution = uniform_axis(steps, unit, length);
     fresh_program(sys());
   }

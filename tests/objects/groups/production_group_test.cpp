@@ -7,6 +7,7 @@
 
 #include "core/connections/relations.h"
 #include "core/object_record.h"
+#include "core/values/unit_codes.h"
 #include "objects/groups/production_group_lp.h"
 #include "records/groups/production_group.h"
 #include "records/plant/plant.h"
@@ -147,10 +148,10 @@ struct EnergyCase {
 };
 
 const EnergyCase kEnergyCases[] = {
-    {"hourly", 1, tarq_test::kHours, 1.0, 2400.0, 1.0},
-    {"quarter-hourly", 15, tarq_test::kMinutes, 1.0, 2400.0, 0.25},
-    {"half mark", 1, tarq_test::kHours, 0.5, 2400.0, 1.0},
-    {"no target", 1, tarq_test::kHours, 1.0, 0.0, 0.0},
+    {"hourly", 1, unit::HOUR, 1.0, 2400.0, 1.0},
+    {"quarter-hourly", 15, unit::MINUTE, 1.0, 2400.0, 0.25},
+    {"half mark", 1, unit::HOUR, 0.5, 2400.0, 1.0},
+    {"no target", 1, unit::HOUR, 1.0, 0.0, 0.0},
 };
 
 TEST_F(ProductionGroup, EnergyTargetOverTheMarkedSteps) {

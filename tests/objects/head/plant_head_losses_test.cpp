@@ -10,6 +10,7 @@
 #include "api/record_links.h"
 #include "core/connections/object_tables.h"
 #include "core/settings/global_settings.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xyn.h"
 #include "objects/plant/plant_preparation.h"
 #include "records/gate/gate.h"
@@ -26,7 +27,7 @@ using namespace tarq_test;
 std::unique_ptr<XYN> loss_curves(int count) {
   auto curves = std::make_unique<XYN>();
   for (int i = 0; i < count; ++i) {
-    auto curve = std::make_unique<XY>(std::vector<std::pair<double, double>>{{0, 0}, {100, 2}}, kUnitM3s, kUnitMeter);
+    auto curve = std::make_unique<XY>(std::vector<std::pair<double, double>>{{0, 0}, {100, 2}}, unit::M3S, unit::METER);
     curve->set_reference_value(10.0 * i);
     curves->add(std::move(curve));
   }
@@ -140,8 +141,8 @@ TEST_F(PlantHeadLosses, CurvesAtSeveralLevelsAreReadAtThePlantsLevels) {
   const auto two_levels = [] {
     auto curves = std::make_unique<XYN>();
     for (const double loss : {2.0, 4.0}) {
-      auto curve = std::make_unique<XY>(std::vector<std::pair<double, double>>{{0, 0}, {100, loss}}, kUnitM3s,
-                                        kUnitMeter);
+      auto curve = std::make_unique<XY>(std::vector<std::pair<double, double>>{{0, 0}, {100, loss}}, unit::M3S,
+                                        unit::METER);
       curve->set_reference_value(90.0 + 5.0 * loss);
       curves->add(std::move(curve));
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/values/not_given.h"
+#include "core/values/unit_codes.h"
 #include "objects/head/unit_level_limit_rows.h"
 #include "records/tunnel/tunnel.h"
 #include "records/tunnel/tunnel_network.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-using tarq_test::kUnitMeter;
-using tarq_test::kUnitMm3;
-using tarq_test::kUnitPercent;
 
 class UnitLevelLimits : public tarq_test::UnitLimitModel {
  protected:
@@ -24,7 +22,7 @@ class UnitLevelLimits : public tarq_test::UnitLimitModel {
 };
 
 TEST_F(UnitLevelLimits, UpstreamMinimumInMetresIsTheVolumeAtThatLevelWhileTheGeneratorRuns) {
-  generator_.upstream_min = limit({300.0}, kUnitMeter);
+  generator_.upstream_min = limit({300.0}, unit::METER);
   program({1});
   const int on = unit_column(lp_col::kGenOnOff, 1, 0);
   build(1);
@@ -39,7 +37,7 @@ TEST_F(UnitLevelLimits, UpstreamMinimumInMetresIsTheVolumeAtThatLevelWhileTheGen
 }
 
 TEST_F(UnitLevelLimits, DownstreamMaximumInPercentBindsOnlyWhileTheGeneratorRuns) {
-  generator_.downstream_max = limit({40.0}, kUnitPercent);
+  generator_.downstream_max = limit({40.0}, unit::PERCENT);
   program({0});
   const int on = unit_column(lp_col::kGenOnOff, 0, 0);
   build(0);
@@ -54,7 +52,7 @@ TEST_F(UnitLevelLimits, DownstreamMaximumInPercentBindsOnlyWhileTheGeneratorRuns
 
 TEST_F(UnitLevelLimits, ANeedleGeneratorPutsTheTermOnEveryCombination) {
   tarq_generator& pelton_unit = pelton(station_, "Pelton", 100.0);
-  pelton_unit.upstream_min = limit({12.0}, kUnitMm3);
+  pelton_unit.upstream_min = limit({12.0}, unit::MM3);
   program({2});
   const int first = unit_column(lp_col::kGenOnOff, 2, TARQ_needle_comb_unit_index(&sys, 0, 1, 0));
   const int second = unit_column(lp_col::kGenOnOff, 2, TARQ_needle_comb_unit_index(&sys, 0, 1, 1));
@@ -82,8 +80,8 @@ TEST_F(UnitLevelLimits, IncrementalDescriptionSwitchesByTheLatestProduction) {
   };
   for (const Case& c : cases) {
     incremental_description();
-    generator_.upstream_min = limit({300.0}, kUnitMeter);
-    generator_.downstream_max = limit({40.0}, kUnitPercent);
+    generator_.upstream_min = limit({300.0}, unit::METER);
+    generator_.downstream_max = limit({40.0}, unit::PERCENT);
     generator_.production = series({c.production});
     program({3});
     build(3);
@@ -113,7 +111,7 @@ TEST_F(UnitLevelLimits, ALimitCountsWhereItsFlagIsOnAndItsValueGiven) {
       {"not given", kValueNotGiven, false, 0.0, false},
   };
   for (const Case& c : cases) {
-    generator_.upstream_min = limit({c.value}, kUnitMeter);
+    generator_.upstream_min = limit({c.value}, unit::METER);
     generator_.upstream_min_flag = c.with_flag ? series({c.flag}) : nullptr;
     program({0});
     unit_column(lp_col::kGenOnOff, 0, 0);
@@ -124,8 +122,8 @@ TEST_F(UnitLevelLimits, ALimitCountsWhereItsFlagIsOnAndItsValueGiven) {
 
 TEST_F(UnitLevelLimits, PumpLimitsOnTheirOwnOnOffColumn) {
   tarq_pump& unit = add_pump("P1");
-  unit.upstream_max = limit({310.0}, kUnitMeter);  // 16 Mm3 of 20
-  unit.downstream_min = limit({10.0}, kUnitMm3);
+  unit.upstream_max = limit({310.0}, unit::METER);  // 16 Mm3 of 20
+  unit.downstream_min = limit({10.0}, unit::MM3);
   program({4});
   const int on = unit_column(lp_col::kPumpOnOff, 4, 0);
   build(4);
@@ -147,7 +145,7 @@ TEST_F(UnitLevelLimits, PumpLimitsOnTheirOwnOnOffColumn) {
 TEST_F(UnitLevelLimits, PumpIncrementalRowsFollowTheLatestConsumption) {
   incremental_description();
   tarq_pump& unit = add_pump("P1");
-  unit.downstream_min = limit({10.0}, kUnitMm3);
+  unit.downstream_min = limit({10.0}, unit::MM3);
   unit.consumption = series({0.0, 7.0});
   program({0, 1});
   build(0);
@@ -160,8 +158,8 @@ TEST_F(UnitLevelLimits, PumpIncrementalRowsFollowTheLatestConsumption) {
 // look it up.
 TEST_F(UnitLevelLimits, OnlyPumpRowsMakeAMissingStorageColumn) {
   tarq_pump& unit = add_pump("P1");
-  unit.upstream_max = limit({310.0}, kUnitMeter);
-  generator_.upstream_min = limit({300.0}, kUnitMeter);
+  unit.upstream_max = limit({310.0}, unit::METER);
+  generator_.upstream_min = limit({300.0}, unit::METER);
   program({});
   build(5);
   EXPECT_GE(storage(upper_, 5), 0);
@@ -208,7 +206,7 @@ TEST_F(UnitLevelLimits, ATunnelSideMeasuresTheLimitInTheNetworkReservoirThatHold
   second.max_vol = 20.0;
 
   for (const double metres : {115.0, 125.0, 140.0}) {
-    unit.upstream_min = limit({metres}, kUnitMeter);
+    unit.upstream_min = limit({metres}, unit::METER);
     program({0});
     reservoir_columns(first, 0);
     reservoir_columns(second, 0);
@@ -232,7 +230,7 @@ TEST_F(UnitLevelLimits, TheRunBuildsTheRowsThroughItsCapability) {
   unit_column(lp_col::kGenOnOff, 1, 0);
   EXPECT_EQ(TARQ_run_builder(&sys, "The unit level limits", 1, 0), 0);
   EXPECT_EQ(row(lp_row::kGenUpstreamMin, 1), -1);  // no limit: not called
-  generator_.upstream_min = limit({300.0}, kUnitMeter);
+  generator_.upstream_min = limit({300.0}, unit::METER);
   EXPECT_EQ(TARQ_run_builder(&sys, "The unit level limits", 1, 0), 0);
   EXPECT_GE(row(lp_row::kGenUpstreamMin, 1), 0);
 }

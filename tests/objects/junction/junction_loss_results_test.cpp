@@ -8,6 +8,7 @@
 
 #include "api/record_links.h"
 #include "core/connections/object_tables.h"
+#include "core/values/unit_codes.h"
 #include "objects/head/plant_head_losses.h"
 #include "objects/tunnel/tunnel_losses.h"
 #include "records/junction/junction.h"
@@ -63,7 +64,7 @@ TEST_F(PlantAndJunctionLosses, JunctionLossSeriesHoldFactorTimesSignedSquare) {
   tarq_junction& junction = filed<tarq_junction>(HKW_JUNCTION, "J");
   junction.num_inputs = 2;
   junction.loss_factors = {0.01, 0.02};
-  junction.input_flows[0] = scenario_series({{10.0, 20.0, 30.0}, {1.0, 2.0, 3.0}}, kUnitM3s);
+  junction.input_flows[0] = scenario_series({{10.0, 20.0, 30.0}, {1.0, 2.0, 3.0}}, unit::M3S);
   junction.input_flows[1] = series({-5.0, -5.0, -5.0});
   junction_tunnel_loss_results(sys, junction, 1, 0);  // no series: nothing written
   junction.tunnel_loss_series = tunnel_loss_series_set(sys, 2, *sys.time_resolution);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/settings/global_settings.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "lp/lp_check.h"
 #include "lp/multi_object_restriction_rows.h"
@@ -23,12 +24,6 @@
 
 namespace multi_object_fixture {
 
-inline constexpr int kUnitMw = 104;
-inline constexpr int kUnitMwh = 106;
-inline constexpr int kUnitM3s = 108;
-inline constexpr int kUnitMm3 = 101;
-inline constexpr int kUnitMeter = 102;
-inline constexpr int kNokMwh = 128;
 inline constexpr double kNotGivenValue = 1e40;
 
 class MultiObjectModel : public tarq_test::ResultsModel {

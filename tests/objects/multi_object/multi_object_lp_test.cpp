@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "records/gate/gate.h"
@@ -49,9 +50,10 @@ TEST_F(MultiObjectRows, PerStepRowsTakeThePenaltyColumnsOfTheirSense) {
     const std::vector<int> columns = {production(p1, 0, 0), production(p1, 0, 1), production(p2, 0)};
     lp().set_ref_value(columns[0], 20.0);
     production(p1, 1, 0, 0, 1e20, 1.0);
-    MultiObjectRestriction& item = restriction(254, list({&p1, &p2}), c.sense, series_of({100, kNotGivenValue}, kUnitMw));
-    penalty(item, kPenaltyUp, 50, kNokMwh);
-    penalty(item, kPenaltyDown, 50, kNokMwh);
+    MultiObjectRestriction& item =
+        restriction(254, list({&p1, &p2}), c.sense, series_of({100, kNotGivenValue}, unit::MW));
+    penalty(item, kPenaltyUp, 50, unit::NOK_MWH);
+    penalty(item, kPenaltyDown, 50, unit::NOK_MWH);
     EXPECT_EQ(build(), 0);
     const int r = group_row(254, 0);
     ASSERT_GE(r, 0);
@@ -82,8 +84,8 @@ TEST_F(MultiObjectRows, PerStepRowsTakeThePenaltyColumnsOfTheirSense) {
 // empty slot makes no column that would cost nothing.
 TEST_F(MultiObjectRows, AnEmptyPenaltySlotLeavesItsDirectionHard) {
   production(p1, 0);
-  MultiObjectRestriction& item = restriction(254, list({&p1}), 'E', constant(100, kUnitMw));
-  penalty(item, kPenaltyUp, 50, kNokMwh);
+  MultiObjectRestriction& item = restriction(254, list({&p1}), 'E', constant(100, unit::MW));
+  penalty(item, kPenaltyUp, 50, unit::NOK_MWH);
   build();
   EXPECT_GE(step_penalty(254, 0, kLpUp), 0);
   EXPECT_EQ(step_penalty(254, 0, kLpDown), -1);
@@ -94,9 +96,9 @@ TEST_F(MultiObjectRows, AnEmptyPenaltySlotLeavesItsDirectionHard) {
 // row (in Mm3) is lowered by 0.036 over an hour.
 TEST_F(MultiObjectRows, AScheduledGateLowersTheRowByItsFlow) {
   tarq_gate& spill = gate("Gate", 0);
-  spill.function_set->schedule = series({10, 10, 10, 10}, kUnitM3s);
+  spill.function_set->schedule = series({10, 10, 10, 10}, unit::M3S);
   spill.function_set->schedule_flag = series({1, 1, 1, 1});
-  restriction(255, list({&spill}), 'L', constant(50, kUnitM3s));
+  restriction(255, list({&spill}), 'L', constant(50, unit::M3S));
   build();
   EXPECT_NEAR(lp().get_rhs(group_row(255, 0)), 0.18 - 0.036, 1e-12);
   EXPECT_EQ(lp_check_program(sys), "");
@@ -107,14 +109,14 @@ TEST_F(MultiObjectRows, AScheduledGateLowersTheRowByItsFlow) {
 TEST_F(MultiObjectRows, PeriodRowAveragesThePeriodLessTheAccumulatedValue) {
   std::vector<int> columns;
   for (int t = 0; t < 4; ++t) columns.push_back(production(p1, t));
-  MultiObjectRestriction& item = restriction(252, list({&p1}), 'G', constant(200, kUnitMwh));
+  MultiObjectRestriction& item = restriction(252, list({&p1}), 'G', constant(200, unit::MWH));
   build();
   EXPECT_DOUBLE_EQ(lp().get_rhs(group_row(252, 0)), 50.0);
   for (const int column : columns) EXPECT_DOUBLE_EQ(element(group_row(252, 0), column), 0.25);
 
   hourly(4);
   for (int t = 0; t < 4; ++t) production(p1, t);
-  item.initial_accumulated = std::make_unique<MultiObjectValue>(constant(40, kUnitMwh));
+  item.initial_accumulated = std::make_unique<MultiObjectValue>(constant(40, unit::MWH));
   build();
   EXPECT_DOUBLE_EQ(lp().get_rhs(group_row(252, 0)), 40.0);
 }
@@ -123,12 +125,12 @@ TEST_F(MultiObjectRows, PeriodRowAveragesThePeriodLessTheAccumulatedValue) {
 // with its up then its down penalty column.
 TEST_F(MultiObjectRows, PeriodIntervalsShareOneRowNumber) {
   for (int t = 0; t < 4; ++t) production(p1, t);
-  MultiObjectRestriction& item = restriction(252, list({&p1}), 'L', constant(100, kUnitMwh));
+  MultiObjectRestriction& item = restriction(252, list({&p1}), 'L', constant(100, unit::MWH));
   interval(item, "20260101000000000", "20260101010000000");
   interval(item, "20260101010000000", "20260101030000000");
   interval(item, "20260101030000000", "20260101040000000");
-  penalty(item, kPenaltyUp, 5, kNokMwh);
-  penalty(item, kPenaltyDown, 7, kNokMwh);
+  penalty(item, kPenaltyUp, 5, unit::NOK_MWH);
+  penalty(item, kPenaltyDown, 7, unit::NOK_MWH);
   build();
   const std::vector<double> rhs = {100, 50, 100};
   for (int i = 0; i < 3; ++i) {
@@ -158,7 +160,7 @@ TEST_F(MultiObjectRows, AnIntervalOffTheStepsEndsTheRestriction) {
     sys.multi_object_restrictions.clear();
     hourly(4, 15);
     for (int t = 0; t < 4; ++t) production(p1, t);
-    MultiObjectRestriction& item = restriction(252, list({&p1}), 'L', constant(100, kUnitMwh));
+    MultiObjectRestriction& item = restriction(252, list({&p1}), 'L', constant(100, unit::MWH));
     interval(item, "20260101000000000", "20260101001500000");
     interval(item, c.start, c.end);
     interval(item, "20260101004500000", "20260101010000000");
@@ -179,12 +181,12 @@ TEST_F(MultiObjectRows, SequentialRampingRowsPerStep) {
   hourly(3, 15);
   std::vector<int> columns;
   for (int t = 0; t < 3; ++t) columns.push_back(production(p1, t));
-  MultiObjectRestriction& item = restriction(262, list({&p1}), 'L', constant(10, kUnitMw));
+  MultiObjectRestriction& item = restriction(262, list({&p1}), 'L', constant(10, unit::MW));
   item.ramping_mode = kRampingSequential;
-  penalty(item, kPenaltyUp, 40, kNokMwh);
+  penalty(item, kPenaltyUp, 40, unit::NOK_MWH);
   p1.record->initial_value = TARQ_alloc_initial_instant_value();
   (*p1.record->initial_value)->value = 30;
-  (*p1.record->initial_value)->unit = kUnitMw;
+  (*p1.record->initial_value)->unit = unit::MW;
   build();
   EXPECT_DOUBLE_EQ(lp().get_rhs(group_row(262, 0)), 32.5);
   for (int j = 1; j < 3; ++j) {
@@ -218,7 +220,8 @@ TEST_F(MultiObjectRows, NonSequentialStorageRamping) {
   lake.start_vol = 30;
   std::vector<int> storage;
   for (int t = 0; t < 10; ++t) storage.push_back(hand(lp_col::kReservoirStorage, 0.0, 100.0, 1.0, t, 0, lake.record->index));
-  MultiObjectRestriction& item = restriction(268, list({&lake}), 'L', series_of({2, 2, 2, 2, 3, 2, 2, 2, 2, 2}, kUnitMm3));
+  MultiObjectRestriction& item =
+      restriction(268, list({&lake}), 'L', series_of({2, 2, 2, 2, 3, 2, 2, 2, 2, 2}, unit::MM3));
   item.ramping_mode = kRampingNonSequential;
   item.object_flag = 1;
   interval(item, "20260101040000000", "20260101100000000");
@@ -237,7 +240,7 @@ TEST_F(MultiObjectRows, NonSequentialStorageRamping) {
 
   item.intervals.reset();
   interval(item, "20260101000000000", "20260101030000000");
-  item.value = constant(1, kUnitMeter);
+  item.value = constant(1, unit::METER);
   hourly(10);
   storage.clear();
   for (int t = 0; t < 10; ++t) storage.push_back(hand(lp_col::kReservoirStorage, 0.0, 100.0, 1.0, t, 0, lake.record->index));
@@ -253,7 +256,7 @@ TEST_F(MultiObjectRows, NonSequentialStorageRamping) {
 // "ramp_code": -1 never, 1 always; 0 not in the first full iteration, later
 // only when the last solution breaks the restriction, and then for good.
 TEST_F(MultiObjectRows, RampCodeChoosesWhenRampingRowsAreBuilt) {
-  MultiObjectRestriction& item = restriction(262, list({&p1}), 'L', constant(10, kUnitMw));
+  MultiObjectRestriction& item = restriction(262, list({&p1}), 'L', constant(10, unit::MW));
   p1.production = series({0, 5, 5, 5});
   struct Case {
     int ramp_code;
@@ -280,7 +283,7 @@ TEST_F(MultiObjectRows, RampCodeChoosesWhenRampingRowsAreBuilt) {
 TEST_F(MultiObjectRows, EqualRampingIsNotBuilt) {
   production(p1, 0);
   production(p1, 1);
-  restriction(262, list({&p1}), 'E', constant(10, kUnitMw), "Even");
+  restriction(262, list({&p1}), 'E', constant(10, unit::MW), "Even");
   EXPECT_EQ(build(), 2);
   build({2, true, 1});
   EXPECT_EQ(group_row(262, 1), -1);
@@ -304,8 +307,8 @@ TEST_F(MultiObjectRows, SolvedSoftSumOfTwoPlants) {
     hourly(1);
     const int a = production(p1, 0, 0, 0, 80, -30);
     const int b = production(p2, 0, 0, 0, 80, -20);
-    MultiObjectRestriction& item = restriction(254, list({&p1, &p2}), 'L', constant(100, kUnitMw));
-    penalty(item, kPenaltyUp, c.penalty, kNokMwh);
+    MultiObjectRestriction& item = restriction(254, list({&p1, &p2}), 'L', constant(100, unit::MW));
+    penalty(item, kPenaltyUp, c.penalty, unit::NOK_MWH);
     build();
     EXPECT_EQ(lp_check_program(sys), "");
     ASSERT_LE(tarq_test::solve_by_plugin(sys), 3);
@@ -336,7 +339,7 @@ TEST_F(MultiObjectRows, StepwiseRampingByAreas) {
     sys.multi_object_restrictions.clear();
     hourly(2);
     const std::vector<int> p = {production(p1, 0, 0, 60, 60), production(p1, 1, 0, 0, 100, c.cost)};
-    MultiObjectRestriction& item = restriction(262, list({&p1}), c.sense, curve({0, 50}, {10, 20}, kUnitMw));
+    MultiObjectRestriction& item = restriction(262, list({&p1}), c.sense, curve({0, 50}, {10, 20}, unit::MW));
     item.ramping_mode = kRampingSequential;
     build();
     const double widen = c.sense == 'L' ? -1.0 : 1.0;
@@ -399,7 +402,7 @@ TEST_F(MultiObjectRows, StepwiseRampingByLineAndKnownStep) {
     p1.ramp_step_method_inc = series({1.0 * c.method, 1.0 * c.method, 1.0 * c.method});
     hourly(3);
     const std::vector<int> p = {production(p1, 0), production(p1, 1), production(p1, 2)};
-    MultiObjectRestriction& item = restriction(262, list({&p1}), 'L', curve({0, 50}, {10, 20}, kUnitMw));
+    MultiObjectRestriction& item = restriction(262, list({&p1}), 'L', curve({0, 50}, {10, 20}, unit::MW));
     item.ramping_mode = kRampingSequential;
     build();
     const int r = group_row(262, 1);
@@ -425,9 +428,9 @@ TEST_F(MultiObjectRows, StepwiseDischargeRampingTakesTheScheduledProductionsDisc
   g1.p_nom = 100.0;
   g1.turb_eff_curves = std::make_unique<XYN>();
   g1.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{1.0, 100.0}, std::vector<double>{90.0, 90.0},
-                                               kUnitM3s, 103, 100.0));
+                                               unit::M3S, 103, 100.0));
   g1.gen_eff_curve = std::make_unique<XY>(std::vector<double>{0.0, 100.0}, std::vector<double>{100.0, 100.0},
-                                          kUnitMw, 103);
+                                          unit::MW, 103);
   p1.penstock_loss = {0.0};
   g1.penstock = 1;
   p1.gross_head = series({100, 100, 100});
@@ -440,7 +443,7 @@ TEST_F(MultiObjectRows, StepwiseDischargeRampingTakesTheScheduledProductionsDisc
     sys.multi_object_restrictions.clear();
     hourly(3);
     p1.production_schedule = series({scheduled, scheduled, scheduled});
-    MultiObjectRestriction& item = restriction(267, list({&p1}), 'L', curve({0, 52}, {10, 20}, kUnitM3s));
+    MultiObjectRestriction& item = restriction(267, list({&p1}), 'L', curve({0, 52}, {10, 20}, unit::M3S));
     item.ramping_mode = kRampingSequential;
     build();
     const int r = group_row(267, 1);
@@ -467,8 +470,8 @@ TEST_F(MultiObjectRows, StartUpAndShutDownRelaxations) {
   }
   p1.relax_ramping_steps_on_startup = series({1, 1});
   p1.relax_ramping_steps_on_shutdown = series({2, 2});
-  MultiObjectRestriction& up = restriction(262, list({&p1}), 'L', curve({0, 50}, {10, 20}, kUnitMw), "up");
-  MultiObjectRestriction& down = restriction(262, list({&p1}), 'G', curve({0, 50}, {10, 20}, kUnitMw), "down");
+  MultiObjectRestriction& up = restriction(262, list({&p1}), 'L', curve({0, 50}, {10, 20}, unit::MW), "up");
+  MultiObjectRestriction& down = restriction(262, list({&p1}), 'G', curve({0, 50}, {10, 20}, unit::MW), "down");
   up.ramping_mode = down.ramping_mode = kRampingSequential;
   build();
   const int p = p1.plant_number;
@@ -503,10 +506,10 @@ TEST_F(MultiObjectRows, CheckReportsTheFirstBreach) {
   p1.production = series({10, 11.2, 11.2, 11.2});
   tarq_gate& outlet = gate("Outlet", 0);
   outlet.discharge = series({10, 11.2, 11.2, 11.2});
-  MultiObjectRestriction& storage = restriction(268, list({&lake}), 'L', constant(1, kUnitMm3));
-  MultiObjectRestriction& power = restriction(262, list({&p1}), 'L', constant(1, kUnitMw));
-  MultiObjectRestriction& flow = restriction(267, list({&outlet}), 'L', constant(1, kUnitM3s));
-  MultiObjectRestriction& loose = restriction(262, list({&p1}), 'L', constant(2, kUnitMw));
+  MultiObjectRestriction& storage = restriction(268, list({&lake}), 'L', constant(1, unit::MM3));
+  MultiObjectRestriction& power = restriction(262, list({&p1}), 'L', constant(1, unit::MW));
+  MultiObjectRestriction& flow = restriction(267, list({&outlet}), 'L', constant(1, unit::M3S));
+  MultiObjectRestriction& loose = restriction(262, list({&p1}), 'L', constant(2, unit::MW));
   for (MultiObjectRestriction* item : {&storage, &power, &flow, &loose}) item->ramping_mode = kRampingSequential;
   EXPECT_TRUE(TARQ_multi_object_ramping_violated(&sys, &storage, true, 0));
   EXPECT_EQ(printed(1028),

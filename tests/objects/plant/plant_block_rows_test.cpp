@@ -10,6 +10,7 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 #include "lp/lp_check.h"
 #include "lp/lp_matrix.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kBlockSteps = 4;
-using tarq_test::kHour;
 
 class PlantBlockRows : public UnitTest {
  protected:
@@ -49,7 +49,7 @@ class PlantBlockRows : public UnitTest {
 
   // Block lengths in hours from the model start: (offset, length) points.
   static std::unique_ptr<TimeSeries> blocks(const std::vector<std::pair<int, double>>& points) {
-    auto result = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", kHour, 0, -1, -1,
+    auto result = std::make_unique<TimeSeries>(1, 0, 0, "20260101000000000", unit::HOUR, 0, -1, -1,
                                                static_cast<int32_t>(points.size()), false);
     for (std::size_t i = 0; i < points.size(); ++i) {
       result->set_offset(static_cast<int32_t>(i), points[i].first);
@@ -153,7 +153,7 @@ TEST_F(PlantBlockRows, ScheduleAtBothStepsLeavesTheRowOut) {
 // block test converts the axis' unit to the model's (minutes here).
 TEST_F(PlantBlockRows, SingleStepTestPastTheAxisAndAcrossUnits) {
   TimeResolution axis;
-  axis.time_unit = kHour;
+  axis.time_unit = unit::HOUR;
   axis.step_lengths = {2};
   axis.step_count = 1;
   axis.total_length = 2;

@@ -15,6 +15,7 @@
 #include "lp/lp_check.h"
 #include "lp/lp_matrix.h"
 #include "objects/reserve/plant_activation_rows.h"
+#include "records/reserve/reserve_type_names.h"
 #include "records/reservoir/reservoir.h"
 #include "tests/objects/production_model.h"
 #include "tests/support/fresh_program.h"
@@ -23,9 +24,6 @@
 namespace plant_activation_rows_test {
 
 using Terms = tarq_test::RowTerms;
-constexpr int kFcrNUp = 0;
-constexpr int kFcrNDown = 1;
-constexpr int kFcrDUp = 2;
 
 class ActivationRows : public ProductionModel {
  protected:

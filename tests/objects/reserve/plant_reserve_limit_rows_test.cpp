@@ -16,16 +16,13 @@
 #include "lp/lp_matrix.h"
 #include "objects/plant/plant_costs.h"
 #include "objects/reserve/plant_reserve_limit_rows.h"
+#include "records/reserve/reserve_type_names.h"
 #include "run/model_preparation.h"
 #include "tests/objects/unit_fixture.h"
 #include "tests/support/fresh_program.h"
 #include "tests/support/thrown_text.h"
 
 namespace {
-
-constexpr int kFcrNUp = 0;
-constexpr int kFcrNDown = 1;
-constexpr int kRrUp = 6;
 
 class PlantReserveLimits : public UnitTest {
  protected:

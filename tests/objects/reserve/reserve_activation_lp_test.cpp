@@ -14,14 +14,13 @@
 #include "lp/lp_check.h"
 #include "lp/lp_matrix.h"
 #include "objects/reserve/reserve_activation_lp.h"
+#include "records/reserve/reserve_type_names.h"
 #include "tests/objects/plugin_solve.h"
 #include "tests/objects/tunnel_model.h"
 #include "tests/support/fresh_program.h"
 
 namespace reserve_activation_lp_test {
 
-constexpr int kFcrNUp = 0;
-constexpr int kFrrUp = 4;
 using RowKey = std::tuple<int, int, int, int>;  // (t, i, r, d)
 
 class ReserveActivation : public tarq_test::TunnelModel {

@@ -26,6 +26,7 @@
 #include "records/reserve/needle_comb_reserve_capability.h"
 #include "records/reserve/plant_reserve_capability.h"
 #include "records/reserve/pump_reserve_capability.h"
+#include "records/reserve/reserve_type_names.h"
 #include "tests/objects/plugin_solve.h"
 #include "tests/objects/production_model.h"
 #include "tests/support/fresh_program.h"
@@ -36,10 +37,6 @@ namespace reserve_capability_lp_test {
 using tarq_test::expect_row_terms;
 using tarq_test::RowTerms;
 
-constexpr int kFcrNUp = 0;
-constexpr int kFrrUp = 4;
-constexpr int kRrUp = 6;
-constexpr int kRrDown = 7;
 constexpr double kShortfallCost = 2500.0;  // 10000 per MWh over a quarter hour
 constexpr double kNotGiven = 1e40;
 

@@ -19,16 +19,13 @@
 #include "records/market/market.h"
 #include "records/power_system/battery.h"
 #include "records/reserve/reserve_group.h"
+#include "records/reserve/reserve_type_names.h"
 #include "tests/objects/plugin_solve.h"
 #include "tests/objects/production_model.h"
 #include "tests/support/fresh_program.h"
 
 namespace reserve_group_lp_test {
 
-constexpr int kFcrNUp = 0;
-constexpr int kFcrDUp = 2;
-constexpr int kFcrDDown = 3;
-constexpr int kFrrUp = 4;
 constexpr double kShortfallCost = 2500.0;  // 10000 per MWh over a quarter hour
 constexpr double kSurplusCost = 2.5e-7;    // 0.000001 per MWh over a quarter hour
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/values/unit_codes.h"
 #include "objects/reservoir/reservoir_history.h"
 #include "tests/support/reservoir_model.h"
 #include "tests/support/thrown_text.h"
@@ -93,7 +94,7 @@ TEST_F(ReservoirLevels, SlopeAndAreaFollowTheSegmentHoldingThePoint) {
   EXPECT_DOUBLE_EQ(reservoir_surface_area(r, 110.0, true), 1.0);  // upper level at or above h
   EXPECT_DOUBLE_EQ(reservoir_surface_area(r, 111.0, true), 2.0);
   EXPECT_DOUBLE_EQ(reservoir_surface_area(r, 130.0, true), 2.0);
-  r.head_area = std::make_unique<XY>(std::vector<std::pair<double, double>>{{100, 1.0}, {110, 3.0}}, kUnitMeter, 116);
+  r.head_area = std::make_unique<XY>(std::vector<std::pair<double, double>>{{100, 1.0}, {110, 3.0}}, unit::METER, 116);
   EXPECT_DOUBLE_EQ(reservoir_surface_area(r, 105.0, true), 2.0);
   EXPECT_DOUBLE_EQ(reservoir_surface_area(r, 120.0, true), 3.0);  // end value held
 }
@@ -176,21 +177,21 @@ TEST_F(ReservoirLevels, TacticalLimitFromVolumeLevelOrBoth) {
 TEST_F(ReservoirLevels, SeriesInPercentOrMetresBecomeVolumes) {
   tarq_reservoir& r = lake();
   sys.n_scenarios = 2;
-  auto percent = series({50.0, 100.0}, kUnitPercent);
-  auto metres = scenario_series({{105.0, 110.0}, {112.5, 100.0}}, kUnitMeter);
-  auto flow = series({7.0}, kUnitM3s);
+  auto percent = series({50.0, 100.0}, unit::PERCENT);
+  auto metres = scenario_series({{105.0, 110.0}, {112.5, 100.0}}, unit::METER);
+  auto flow = series({7.0}, unit::M3S);
   TARQ_reservoir_series_to_volume(sys, r, percent.get());
   TARQ_reservoir_series_to_volume(sys, r, metres.get());
   TARQ_reservoir_series_to_volume(sys, r, flow.get());
   TARQ_reservoir_series_to_volume(sys, r, nullptr);
-  EXPECT_EQ(percent->y_unit, kUnitMm3);
+  EXPECT_EQ(percent->y_unit, unit::MM3);
   EXPECT_DOUBLE_EQ(percent->get_value(0, 0), 9.0);
   EXPECT_DOUBLE_EQ(percent->get_value(1, 0), 18.0);
-  EXPECT_EQ(metres->y_unit, kUnitMm3);
+  EXPECT_EQ(metres->y_unit, unit::MM3);
   EXPECT_DOUBLE_EQ(metres->get_value(0, 0), 5.0);
   EXPECT_DOUBLE_EQ(metres->get_value(1, 1), 0.0);
   EXPECT_DOUBLE_EQ(metres->get_value(0, 1), 15.0);
-  EXPECT_EQ(flow->y_unit, kUnitM3s);
+  EXPECT_EQ(flow->y_unit, unit::M3S);
   EXPECT_DOUBLE_EQ(flow->get_value(0, 0), 7.0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/values/unit_codes.h"
 #include "tests/support/reservoir_model.h"
 
 namespace {
@@ -17,15 +18,15 @@ TEST_F(ReservoirPreparation, SeriesBecomeVolumesAndTheLevelMayWin) {
   r.max_vol = 20.0;
   r.lrl = 100.0;
   r.hrl = 110.0;
-  r.schedule = series({50.0}, kUnitPercent);
-  r.lower_slack = series({105.0}, kUnitMeter);
-  r.tactical_limit_max = series({3.0}, kUnitMm3);
+  r.schedule = series({50.0}, unit::PERCENT);
+  r.lower_slack = series({105.0}, unit::METER);
+  r.tactical_limit_max = series({3.0}, unit::MM3);
   sys.settings->prefer_start_vol = 1;
   TARQ_reservoir_prepare_model(sys);
   EXPECT_TRUE(r.prefer_start_volume);
   EXPECT_EQ(r.schedule->get_value(0, 0), 10.0);
   EXPECT_EQ(r.lower_slack->get_value(0, 0), 10.0);
-  EXPECT_EQ(r.lower_slack->y_unit, kUnitMm3);
+  EXPECT_EQ(r.lower_slack->y_unit, unit::MM3);
   EXPECT_EQ(r.tactical_limit_max->get_value(0, 0), 3.0);
   sys.settings->prefer_start_vol = 0;
   TARQ_reservoir_prepare_model(sys);
@@ -39,7 +40,7 @@ TEST_F(ReservoirPreparation, StoragePathsStartAtTheStartVolumeInEveryScenario) {
   made.start_vol = 4.0;
   tarq_reservoir& kept = reservoir("Kept");
   kept.start_vol = 6.0;
-  kept.storage = scenario_series({{1, 1, 1, 1}, {2, 2, 2, 2}}, kUnitMm3);
+  kept.storage = scenario_series({{1, 1, 1, 1}, {2, 2, 2, 2}}, unit::MM3);
   TimeSeries* kept_path = kept.storage.get();
   TARQ_reservoir_init_storage_paths(sys);
   ASSERT_NE(made.storage, nullptr);

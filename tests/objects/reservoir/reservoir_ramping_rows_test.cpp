@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/values/not_given.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xyt.h"
 #include "tests/objects/reservoir_program.h"
 
@@ -41,7 +42,7 @@ class ReservoirRamping : public ReservoirProgram {
   // A windowed limit curve of (minutes, limit) points from step T.
   std::unique_ptr<XYT> windows(int start, std::vector<std::pair<double, double>> points) {
     auto result = std::make_unique<XYT>();
-    result->add_at_step(&sys, std::make_unique<XY>(points, 3, kUnitMm3), start);
+    result->add_at_step(&sys, std::make_unique<XY>(points, 3, unit::MM3), start);
     return result;
   }
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/values/unit_codes.h"
 #include "objects/river/river_delays.h"
 #include "objects/river/trapezoid_flow.h"
 #include "tests/objects/river/river_model.h"
@@ -16,8 +17,6 @@
 namespace {
 
 using namespace tarq_test;
-
-constexpr int kUnitHour = 4;
 
 // ---- Trapezoid pieces ----
 
@@ -79,7 +78,7 @@ TEST(TrapezoidFlow, PiecesBecomeACurveMinuteByMinuteClosedAtTheLastArrival) {
   ASSERT_NE(curve, nullptr);
   EXPECT_EQ(curve->x(), (std::vector<double>{0.0, 60.0 / 3600.0, 90.0 / 3600.0}));
   EXPECT_EQ(curve->y(), (std::vector<double>{8.0, 6.0, 0.0}));
-  EXPECT_EQ(curve->x_unit(), kUnitHour);
+  EXPECT_EQ(curve->x_unit(), unit::HOUR);
 }
 
 // ---- Delay curves ----

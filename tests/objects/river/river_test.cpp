@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/values/gravity.h"
+#include "core/values/unit_codes.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 #include "objects/river/river_envelopes.h"
@@ -290,7 +291,7 @@ TEST_F(River, EnvelopesFromUpHeadCurvesDropPointsOnceAndAreKept) {
   ASSERT_NE(r.level_dependent_max_flow, nullptr);
   EXPECT_EQ(r.level_dependent_max_flow->x(), (std::vector<double>{100.0, 102.0, 103.0}));
   EXPECT_EQ(r.level_dependent_min_flow->x(), (std::vector<double>{100.0, 101.0, 103.0}));
-  EXPECT_EQ(r.level_dependent_max_flow->y_unit(), kUnitM3s);
+  EXPECT_EQ(r.level_dependent_max_flow->y_unit(), unit::M3S);
   const XY* kept = r.level_dependent_max_flow.get();
 
   EXPECT_EQ(TARQ_rivers_prepare_flow_envelopes(&sys), 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/values/unit_codes.h"
 #include "results/penalties/multi_object_penalty_report.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
@@ -39,8 +40,8 @@ class MultiObjectReport : public MultiObjectModel {
 // any penalty prints nothing and gives 0.
 TEST_F(MultiObjectReport, PerStepPenaltyIsStoredAndReported) {
   for (int t = 0; t < 4; ++t) production(station, t);
-  MultiObjectRestriction& cap = restriction(254, list({&station}), 'L', constant(100, kUnitMw), "cap");
-  penalty(cap, kPenaltyUp, 25, kNokMwh);
+  MultiObjectRestriction& cap = restriction(254, list({&station}), 'L', constant(100, unit::MW), "cap");
+  penalty(cap, kPenaltyUp, 25, unit::NOK_MWH);
   build();
   EXPECT_EQ(report(), 0);
   EXPECT_TRUE(printed(3278).empty());
@@ -67,12 +68,12 @@ TEST_F(MultiObjectReport, RampingPenaltiesOfEveryIntervalAreCounted) {
     production(station, t);
     hand(lp_col::kReservoirStorage, 0.0, 10.0, 1.0, t, 0, lake.record->index);
   }
-  MultiObjectRestriction& ramp = restriction(262, list({&station}), 'L', constant(10, kUnitMw), "P");
+  MultiObjectRestriction& ramp = restriction(262, list({&station}), 'L', constant(10, unit::MW), "P");
   ramp.object_flag = 1;
   ramp.ramping_mode = kRampingSequential;
   interval(ramp, "20260101000000000", "20260101020000000");
   interval(ramp, "20260101020000000", "20260101040000000");
-  MultiObjectRestriction& storage = restriction(268, list({&lake}), 'G', constant(1, kUnitMm3), "Lake");
+  MultiObjectRestriction& storage = restriction(268, list({&lake}), 'G', constant(1, unit::MM3), "Lake");
   storage.object_flag = 1;
   storage.ramping_mode = kRampingSequential;
   build();
@@ -101,7 +102,7 @@ TEST_F(MultiObjectReport, RampingPenaltiesOfEveryIntervalAreCounted) {
 // one with rows, and any in the incremental description, is not.
 TEST_F(MultiObjectReport, RampingCheckOfRestrictionsWithoutRows) {
   station.production = series({0, 5, 20, 20});
-  MultiObjectRestriction& ramp = restriction(262, list({&station}), 'L', constant(10, kUnitMw), "P");
+  MultiObjectRestriction& ramp = restriction(262, list({&station}), 'L', constant(10, unit::MW), "P");
   ramp.ramping_mode = kRampingSequential;
   ResultPass pass(sys, x(), nullptr, 0);
   sys.settings->plant_code = 2;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/global_settings.h"
+#include "core/values/unit_codes.h"
 #include "results/penalties/penalty_reports.h"
 #include "tests/results/results_model.h"
 
@@ -23,7 +24,7 @@ class PenaltyReports : public tarq_test::ResultsModel {
 // A production penalty of exactly 0.005 MW is neither stored nor counted;
 // 0.0051 is, and is reported with the unit of its series.
 TEST_F(PenaltyReports, ProductionPenaltyAboveItsThresholdOnly) {
-  station.max_p_penalty = series({0, 0, 0}, tarq_test::kMw);
+  station.max_p_penalty = series({0, 0, 0}, unit::MW);
   column(0.005, lp_col::kPlantProductionPenalty, 0, 0, 0, kLpUp);
   column(0.0051, lp_col::kPlantProductionPenalty, 1, 0, 0, kLpUp);
   EXPECT_EQ(report(), 2);
@@ -41,7 +42,7 @@ TEST_F(PenaltyReports, IncrementalRuleForAPlantThatDoesNotProduce) {
   station.production = series({5, 0, 0});
   station.min_p_constr = series({30, 30, 30});
   station.min_p_constr_flag = series({1, 1, 0});
-  station.min_p_penalty = series({0, 0, 0}, tarq_test::kMw);
+  station.min_p_penalty = series({0, 0, 0}, unit::MW);
   sys.settings->plant_code = 2;
   report();
   EXPECT_EQ(values(station.min_p_penalty), (std::vector<double>{0.0, 30.0, 0.0}));

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/settings/global_settings.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "objects/generator/unit_production.h"
@@ -23,7 +24,7 @@ class PlantRecompute : public tarq_test::ResultsModel {
  protected:
   PlantRecompute() : lake(reservoir("Lake")), station(plant("Station")) {
     lake.vol_head = std::make_unique<XY>(std::vector<std::pair<double, double>>{{0.0, kHead}, {100.0, kHead}},
-                                         tarq_test::kMm3, 102);
+                                         unit::MM3, 102);
     lake.storage = series({50, 50, 50, 50});
     link(lake, station);
     sys.settings->plant_code = 0;

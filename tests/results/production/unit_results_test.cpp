@@ -9,15 +9,13 @@
 #include "lp/lp_matrix.h"
 #include "records/needle/needle_combination.h"
 #include "records/power_system/busbar.h"
+#include "records/reserve/reserve_type_names.h"
 #include "results/penalties/unit_schedule_penalties.h"
 #include "results/penalties/universal_penalty_report.h"
 #include "results/production/unit_reserve_results.h"
 #include "tests/results/results_model.h"
 
 namespace {
-
-constexpr int kFcrNUp = 0;
-constexpr int kRrUp = 6;
 
 class UnitResults : public tarq_test::ResultsModel {
  protected:

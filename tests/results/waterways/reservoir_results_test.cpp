@@ -10,6 +10,7 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/gate/gate.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-using tarq_test::kUnitMeter;
-using tarq_test::kUnitMm3;
 
 enum ReservoirKind : int {
   kStorage = 0,
@@ -44,7 +43,8 @@ class ReservoirResults : public tarq_test::ResultPassModel {
   // 100 m at 0 Mm3 to 110 m at 10 Mm3.
   tarq_reservoir& lake(const std::string& name = "Lake") {
     tarq_reservoir& r = create<tarq_reservoir>("reservoir", name);
-    r.vol_head = std::make_unique<XY>(std::vector<std::pair<double, double>>{{0, 100}, {10, 110}}, kUnitMm3, kUnitMeter);
+    r.vol_head =
+        std::make_unique<XY>(std::vector<std::pair<double, double>>{{0, 100}, {10, 110}}, unit::MM3, unit::METER);
     r.max_vol = 10.0;
     r.start_vol = 5.0;
     return r;
@@ -122,7 +122,7 @@ TEST_F(ReservoirResults, EachScenarioWritesOnlyItsOwnRow) {
   tarq_reservoir& r = lake("Lake");
   tarq_reservoir& narrow = lake("Narrow");
   start_program();
-  narrow.storage = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, kUnitMm3, kSteps + 1, true);
+  narrow.storage = std::make_unique<TimeSeries>(1, 0, 0, "20260301000000000", 4, 0, 0, unit::MM3, kSteps + 1, true);
   for (int s = 0; s < 2; ++s) {
     for (int t = 0; t < kSteps; ++t) {
       column(1.0 + t + 3 * s, 0.0, kStorage, t, s, 0);
@@ -239,7 +239,7 @@ TEST_F(ReservoirResults, TacticalReportsStopAfterTenPerReservoir) {
   EXPECT_DOUBLE_EQ(second.tactical_penalty_down->get_value(0, 0), 0.0);
   ASSERT_NE(first.tactical_penalty_up, nullptr);
   EXPECT_EQ(first.tactical_penalty_up->point_count(), 13);
-  EXPECT_EQ(first.tactical_penalty_up->y_unit, kUnitMm3);
+  EXPECT_EQ(first.tactical_penalty_up->y_unit, unit::MM3);
   EXPECT_DOUBLE_EQ(first.tactical_penalty_up->get_value(12, 0), 13.0);
   EXPECT_EQ(printed(1042), (std::vector<std::string>{"Reservoir tactical penalties are used 14 times. See run.log.\n"}));
   ASSERT_EQ(printed(3248).size(), 11u);

@@ -3,6 +3,7 @@
 // non-physical, and the local water values of reservoirs and junctions.
 #include <gtest/gtest.h>
 
+#include "core/values/unit_codes.h"
 #include "records/junction/junction.h"
 #include "results/penalties/reservoir_volume_penalties.h"
 #include "results/waterways/gate_results.h"
@@ -47,7 +48,7 @@ TEST_F(WaterwayResults, GateSlackReportedWhileTheReservoirHoldsWater) {
   tarq_gate& g = gate("Weir", 0);
   link(above, g);
   link(g, below);
-  below.storage = series({5.0, 0.0, 2.5, 0.00005}, tarq_test::kMm3);
+  below.storage = series({5.0, 0.0, 2.5, 0.00005}, unit::MM3);
   for (int t = 0; t < 3; ++t) column(t == 0 ? 0.00005 : 3.0, lp_col::kGateSlack, t, 0, 0);
   EXPECT_EQ(TARQ_gate_slack_report(&sys, g.record, 0, x()), 3);
   EXPECT_EQ(printed(1217), (std::vector<std::string>{

@@ -14,6 +14,7 @@
 
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
+#include "core/values/unit_codes.h"
 #include "lp/lp_matrix.h"
 #include "records/needle/needle_combination.h"
 #include "testing/waterways/head_loss_estimate.h"
@@ -36,7 +37,7 @@ class EfficiencyCurves : public PlantModel {
     tarq_pump& unit = pump(p_, "P1");
     unit.turb_eff_curves = curves({{50.0, std::move(flows)}});
     unit.gen_eff_curve = std::make_unique<XY>(std::vector<std::pair<double, double>>{{10.0, 95.0}, {50.0, 98.0}},
-                                              tarq_test::kUnitMw, tarq_test::kUnitPercentage);
+                                              unit::MW, unit::PERCENT);
     return unit;
   }
 };
@@ -146,8 +147,8 @@ TEST_F(EfficiencyCurves, AFractionNoteDoesNotStopTheUnitsAfterIt) {
 
 // A curve without points is reported for its points and checking goes on.
 TEST_F(EfficiencyCurves, CurvesWithoutPointsAreReportedNotThrown) {
-  g1().turb_eff_curves->add(std::make_unique<XY>(0, tarq_test::kUnitFlow, tarq_test::kUnitPercentage, 90.0));
-  g1().gen_eff_curve = std::make_unique<XY>(0, tarq_test::kUnitMw, tarq_test::kUnitPercentage);
+  g1().turb_eff_curves->add(std::make_unique<XY>(0, unit::M3S, unit::PERCENT, 90.0));
+  g1().gen_eff_curve = std::make_unique<XY>(0, unit::MW, unit::PERCENT);
   EXPECT_EQ(check(), 4);
   EXPECT_EQ(errors, 2);
   EXPECT_EQ(printed(3430), (std::vector<std::string>{"Plant P, generating unit 1:\nToo few data points at turbine "

@@ -14,16 +14,12 @@
 
 #include "core/settings/global_settings.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "tests/support/model_testing_fixture.h"
 
 namespace tarq_test {
 
 inline constexpr const char* kJanuary = "20260101000000000";
-inline constexpr int kHourUnit = 4;
-inline constexpr int kMinuteUnit = 3;
-inline constexpr int kUnitMw = 104;
-inline constexpr int kUnitFlow = 108;
-inline constexpr int kUnitPercentage = 103;
 
 class PlantModel : public ModelTesting {
  protected:
@@ -41,7 +37,7 @@ class PlantModel : public ModelTesting {
 
   // The run's axis and the settings' horizon: `steps` hours from 1 January.
   void set_hours(int steps) {
-    sys.time_resolution = uniform_axis(steps, kHourUnit, 1, kJanuary);
+    sys.time_resolution = uniform_axis(steps, unit::HOUR, 1, kJanuary);
     sys.settings->start_time = kJanuary;
     sys.settings->end_time = fmt::format("202601{:02d}{:02d}0000000", 1 + steps / 24, steps % 24);
   }
@@ -53,7 +49,7 @@ class PlantModel : public ModelTesting {
       const std::vector<std::pair<double, std::vector<std::pair<double, double>>>>& family) {
     auto result = std::make_unique<XYN>();
     for (const auto& [head, points] : family) {
-      auto curve = std::make_unique<XY>(points, kUnitFlow, kUnitPercentage);
+      auto curve = std::make_unique<XY>(points, unit::M3S, unit::PERCENT);
       curve->set_reference_value(head);
       result->add(std::move(curve));
     }
@@ -61,7 +57,7 @@ class PlantModel : public ModelTesting {
   }
 
   // A series on the run's axis from 1 January (one point per value).
-  static std::unique_ptr<TimeSeries> values(std::initializer_list<double> list, int unit = kHourUnit) {
+  static std::unique_ptr<TimeSeries> values(std::initializer_list<double> list, int unit = unit::HOUR) {
     auto result = std::make_unique<TimeSeries>(1, 0, 0, kJanuary, unit, 0, kInterpolateHoldPrevious, -1,
                                                static_cast<int>(list.size()), false);
     int t = 0;

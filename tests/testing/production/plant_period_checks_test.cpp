@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/values/sy.h"
+#include "core/values/unit_codes.h"
 #include "core/values/xyt.h"
 #include "testing/waterways/discharge_ramping_checks.h"
 #include "tests/testing/production/plant_model_fixture.h"
@@ -93,7 +94,7 @@ TEST_F(MipPeriods, MipFlagInsideAPeriod) {
 // Periods of 90 minutes on hourly steps: the second starts inside a step.
 TEST_F(MipPeriods, PeriodStartsMustBeStepStarts) {
   set_hours(3);
-  plant().mip_length = values({90.0}, tarq_test::kMinuteUnit);
+  plant().mip_length = values({90.0}, unit::MINUTE);
   EXPECT_EQ(check(), 4);
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(printed(3457), (std::vector<std::string>{"Plant P: Start of common MIP variable is not equal to a time "
@@ -119,7 +120,7 @@ class RampingHistory : public PlantModel {
     auto result = std::make_unique<XYT>();
     std::vector<std::pair<double, double>> points;
     for (const double x : minutes) points.emplace_back(x, 10.0);
-    result->add_at_step(&sys, std::make_unique<XY>(points, tarq_test::kMinuteUnit, tarq_test::kUnitFlow), 0);
+    result->add_at_step(&sys, std::make_unique<XY>(points, unit::MINUTE, unit::M3S), 0);
     return result;
   }
   int check() { return TARQ_check_discharge_ramping_curves(&sys, plant(), errors, warnings); }
