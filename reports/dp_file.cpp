@@ -12,6 +12,7 @@
 #include "records/generator/generator.h"
 #include "records/object_ranges.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 #include "records/reservoir/reservoir.h"
 #include "reports/report_file.h"
 #include "reports/result_files.h"
@@ -27,16 +28,12 @@ double value_or_zero(const TimeSeries* series, int t, int s) {
   return series != nullptr && t < series->point_count() ? series->get_value(t, s) : 0.0;
 }
 
-const tarq_plant* plant_of(const ObjectRecord* record) {
-  return record != nullptr && record->kind == HKW_PLANT ? static_cast<const tarq_plant*>(record->object) : nullptr;
-}
-
 // Generators of the plants that are a reservoir's first output.
 int counted_generators(const ObjectRecordTable& reservoirs) {
   int count = 0;
   for (const ObjectRecord* record : records_of(reservoirs)) {
     if (record->n_outputs < 1) continue;
-    if (const tarq_plant* plant = plant_of(record->outputs[0])) count += plant->num_gen;
+    if (const tarq_plant* plant = plant_if_any(record->outputs[0])) count += plant->num_gen;
   }
   return count;
 }
@@ -83,7 +80,7 @@ void write_water_values(std::FILE* file, const tarq_reservoir& reservoir, const 
 void write_reservoir(std::FILE* file, tarq_sys* system, const ObjectRecord* record, int steps, int s) {
   const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
   for (const ObjectRecord* output : TARQ_linked_outputs(*record)) {
-    const tarq_plant* plant = plant_of(output);
+    const tarq_plant* plant = plant_if_any(output);
     if (plant == nullptr) continue;
     const double h = value_or_zero(plant->eff_head.get(), 0, s);
     for (int g = 1; g <= plant->num_gen && g <= static_cast<int>(plant->generators.size()); ++g) {

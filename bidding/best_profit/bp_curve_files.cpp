@@ -32,6 +32,7 @@
 #include "records/commitment/unit_combination.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 #include "reports/report_file.h"
 
 namespace {
@@ -41,8 +42,6 @@ constexpr const char* kCommand = "print bp_curves";
 constexpr double kNoPointFrom = 1e20;
 // Reserve values above this are written as 0.
 constexpr double kNoReserveAbove = 1e30;
-
-const tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<const tarq_plant*>(record->object); }
 
 template <typename... Args>
 void append(std::string& file, fmt::format_string<Args...> format, Args&&... args) {

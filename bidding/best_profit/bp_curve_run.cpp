@@ -26,11 +26,9 @@
 #include "objects/tunnel/tunnel_losses.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 
 namespace {
-
-
-tarq_plant& plant_of(ObjectRecord* record) { return *static_cast<tarq_plant*>(record->object); }
 
 bool has_values(const std::unique_ptr<TimeSeries>& series) { return series != nullptr && series->point_count() > 0; }
 

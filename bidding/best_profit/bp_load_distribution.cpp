@@ -14,6 +14,7 @@
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ constexpr double kNothingAsked = 1e-4;
 constexpr double kInfinite = 1e20;
 
 using Vector = std::vector<double>;
-
-const tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<const tarq_plant*>(record->object); }
 
 const tarq_needle_comb* needle_at(const tarq_generator& generator, std::span<const int> indexes, std::size_t i) {
   if (!bp_has_needle_combinations(generator) || i >= indexes.size()) return nullptr;

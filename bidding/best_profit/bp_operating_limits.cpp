@@ -13,6 +13,7 @@
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 #include "records/reserve/reserve_type_names.h"
 
 namespace {
@@ -21,8 +22,6 @@ constexpr double kInfinite = 1e20;
 constexpr double kTolerance = 0.001;
 // Reserve schedule values above this count as not given.
 constexpr double kNotGivenAbove = 1e10;
-
-const tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<const tarq_plant*>(record->object); }
 
 // A limit series counts where it is given and its flags are absent or on.
 std::optional<double> counted(const std::unique_ptr<TimeSeries>& values, const std::unique_ptr<TimeSeries>& flags,

@@ -33,6 +33,7 @@
 #include "objects/plant/plant_water_values.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 
 namespace {
 
@@ -49,8 +50,6 @@ constexpr double kNoTarget = -1e20;
 constexpr double kFar = 1e20;
 constexpr std::size_t kRanges = 3;
 constexpr std::size_t kBand = 1;  // the range whose points are best-profit points
-
-tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<tarq_plant*>(record->object); }
 
 double reference_production(const tarq_generator& g, int t, int s) {
   const bool scheduled =

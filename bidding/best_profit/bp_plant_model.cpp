@@ -21,6 +21,7 @@
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 #include "records/river/river.h"
 
 namespace {
@@ -32,8 +33,6 @@ constexpr int kInversePasses = 20;
 constexpr double kInverseSettled = 0.001;
 constexpr int kLimitPasses = 10;
 constexpr double kLimitSettled = 1e-6;
-
-const tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<const tarq_plant*>(record->object); }
 
 double value_at(const std::unique_ptr<TimeSeries>& series, int t, int s) { return get_series_value(series, t, s); }
 

@@ -30,6 +30,7 @@
 #include "records/market/bid_group.h"
 #include "records/object_ranges.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 
 namespace {
 
@@ -45,8 +46,6 @@ constexpr double kMergeGap = 1.0;
 constexpr double kNothingKept = -1e20;
 
 using PlantList = std::vector<ObjectRecord*>;
-
-const tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<const tarq_plant*>(record->object); }
 
 // Ascending and distinct; a price that is not a number has no place on an
 // axis (a curve point at it finds no column when the matrix is filled).

@@ -19,6 +19,7 @@
 #include "objects/tunnel/tunnel_network_solve.h"
 #include "records/junction/junction.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 #include "records/tunnel/tunnel.h"
@@ -36,10 +37,6 @@ constexpr double kLeastFactor = 0.001;
 // Below this head (m) a plant's energy equivalent is taken at the lowest
 // head of its unit curves.
 constexpr double kLeastHead = 1e-4;
-
-tarq_plant* plant_of(const ObjectRecord* record) {
-  return record != nullptr && record->kind == HKW_PLANT ? static_cast<tarq_plant*>(record->object) : nullptr;
-}
 
 tarq_reservoir* reservoir_of(const ObjectRecord* record) {
   return record != nullptr && record->kind == HKW_RESERVOIR ? static_cast<tarq_reservoir*>(record->object) : nullptr;
@@ -63,7 +60,7 @@ const ObjectRecord* river_path(const tarq_sys*, const ObjectRecord* from) {
     river = reservoir_main_outlet_river(*static_cast<const tarq_reservoir*>(from->object));
   } else if (from->kind == HKW_TUNNEL) {
     river = static_cast<const tarq_tunnel*>(from->object)->river;
-  } else if (const tarq_plant* plant = plant_of(from)) {
+  } else if (const tarq_plant* plant = plant_if_any(from)) {
     river = plant->river_below;
   }
   const tarq_reservoir* below = river != nullptr ? river_downstream_reservoir(*river) : nullptr;
@@ -112,7 +109,7 @@ void keep_best_plant(tarq_sys* system, WalkPosition& at, KeptPlant& kept) {
       from = reached;
       reached = first_output(reached);
     }
-    const tarq_plant* plant = plant_of(reached);
+    const tarq_plant* plant = plant_if_any(reached);
     if (plant == nullptr || pump_only(*plant)) continue;
     const double e = TARQ_plant_energy_equivalent(system, *plant, reached, at.levels, level);
     const double d = e < 1e-6 ? kLeastFactor : kMwhPerMm3 * e;
@@ -247,7 +244,7 @@ bool TARQ_reservoir_pump_conversion(tarq_sys* system, tarq_reservoir& reservoir)
   if (record == nullptr) return false;
   for (const ObjectRecord* input : TARQ_linked_inputs(*record)) {
     const ObjectRecord* above = past_tunnels(input, first_input);
-    const tarq_plant* plant = plant_of(above);
+    const tarq_plant* plant = plant_if_any(above);
     if (plant == nullptr || !pump_only(*plant)) continue;
     tarq_reservoir* source = reservoir_of(past_tunnels(first_input(above), first_input));
     if (source == nullptr) continue;

@@ -23,6 +23,7 @@
 #include "records/generator/generator.h"
 #include "records/object_ranges.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 #include "records/power_system/busbar.h"
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
@@ -41,8 +42,6 @@ constexpr double kPumpShare = -1.0;
 constexpr double kStateHeadShare = 0.9;
 constexpr int kUpperSide = 1;
 constexpr int kLowerSide = 0;
-
-tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<tarq_plant*>(record->object); }
 
 double result_at(const std::unique_ptr<TimeSeries>& series, int t, int s) {
   return series != nullptr ? series->get_value(t, s) : 0.0;

@@ -20,6 +20,7 @@
 #include "records/groups/multi_object_restriction.h"
 #include "records/groups/named_object_list.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 #include "records/reservoir/reservoir.h"
 
 using namespace multi_object;
@@ -52,10 +53,6 @@ std::vector<std::pair<int, int>> steps_and_references(const MultiObjectRestricti
       break;
   }
   return found;
-}
-
-const tarq_plant* plant_of(const ObjectRecord* member) {
-  return member->kind == HKW_PLANT ? static_cast<const tarq_plant*>(member->object) : nullptr;
 }
 
 // The limit of step j in the row's unit: per hour values (constants and
@@ -124,7 +121,7 @@ void build_pass(tarq_sys* sys, const RampingPass& pass, bool& up_made, bool& dow
   LpBuilder lp(*sys);
   MultiObjectRestriction* item = pass.item;
   ObjectRecord* member = pass.member;
-  const tarq_plant* plant = plant_of(member);
+  const tarq_plant* plant = plant_if_any(member);
   const bool curve = item->value.type == kMultiObjectCurveValue;
   for (const auto& [j, reference] : steps_and_references(*item, pass.steps)) {
     int initial_unit = 0;

@@ -23,6 +23,7 @@
 #include "records/generator/generator.h"
 #include "records/junction/junction.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
 #include "testing/check_findings.h"
@@ -44,8 +45,6 @@ constexpr double kCostDropTolerance = 1e-6;
 constexpr double kPumpCurveLowHead = 0.0;
 constexpr double kPumpCurveHighHead = 10000.0;
 constexpr double kNoLowestLevel = 1e20;
-
-tarq_plant& plant_of(ObjectRecord* record) { return *static_cast<tarq_plant*>(record->object); }
 
 const tarq_reservoir& reservoir_object_of(const ObjectRecord* record) {
   return *static_cast<const tarq_reservoir*>(record->object);

@@ -13,6 +13,7 @@
 #include "objects/generator/unit_limits.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
+#include "records/plant_of.h"
 #include "records/pump/pump.h"
 #include "testing/check_findings.h"
 #include "testing/production/needle_comb_passes.h"
@@ -72,8 +73,6 @@ void check_unit_gross_heads(CheckFindings& findings, const char* prefix, const s
     }
   }
 }
-
-const tarq_plant& plant_of(const ObjectRecord* record) { return *static_cast<const tarq_plant*>(record->object); }
 
 // The minimum-discharge curve's points against the maximum-discharge curve
 // at their heads; the first fault ends the test.
