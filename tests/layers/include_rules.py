@@ -20,6 +20,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layer_checks import run, sources  # noqa: E402
+
 # Place in the stack of each top folder.
 PLACES = {
     "utility": 0,
@@ -51,7 +54,6 @@ CONFINED = {
 FREE = ("tests/", "bench/", "examples/")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 
 
 def place_of(path):
@@ -96,31 +98,7 @@ def fault(source, target):
     return None
 
 
-def sources(root):
-    for folder, subfolders, files in os.walk(root):
-        relative = os.path.relpath(folder, root)
-        parts = relative.split(os.sep)
-        if relative != "." and parts[0].startswith((".", "build")):
-            subfolders[:] = []
-            continue
-        for name in files:
-            if name.endswith(SOURCE_SUFFIXES):
-                yield os.path.normpath(os.path.join(relative, name)).replace(os.sep, "/")
-
-
-def main(argv):
-    if len(argv) < 2:
-        print(__doc__)
-        return 2
-    root = argv[1]
-    pretended = []
-    rest = argv[2:]
-    while rest:
-        if rest[0] != "--pretend" or len(rest) < 3:
-            print(__doc__)
-            return 2
-        pretended.append((rest[1], rest[2]))
-        rest = rest[3:]
+def faults_of(root, pretended):
     pairs = [(source, name) for source in sources(root) for name in includes_of(root, source)]
     pairs += pretended
     faults = []
@@ -131,12 +109,11 @@ def main(argv):
         reason = fault(source, target)
         if reason is not None:
             faults.append(f"{source}: #include \"{target}\": {reason}")
-    for line in sorted(faults):
-        print(line)
-    if faults:
-        print(f"{len(faults)} include(s) go the wrong way")
-        return 1
-    return 0
+    return sorted(faults)
+
+
+def main(argv):
+    return run(argv, __doc__, faults_of, "include(s) go the wrong way")
 
 
 if __name__ == "__main__":

@@ -34,10 +34,14 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layer_checks import by_file, run, sources, text_of  # noqa: E402
+
 SHARED_HEADER = "core/messages/message_numbers.h"
 CATALOGUE = "core/messages/message_catalogue_data.cpp"
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
-SKIPPED_TOPS = ("build", ".git", "examples", "scripts", "cmake")
+# Top folders without library or test sources: version control, tool
+# settings, build trees, example models and scripts.
+SKIPPED_TOPS = (".", "build", "examples", "scripts", "cmake")
 # Tests and benchmarks may hand the message layer a number of their choosing
 # (an unknown one, say); they still may not declare their own names.
 LITERALS_ALLOWED = ("tests/", "bench/")
@@ -312,17 +316,6 @@ def line_of(text, offset):
     return text.count("\n", 0, offset) + 1
 
 
-def source_files(root):
-    for directory, subdirectories, files in os.walk(root):
-        relative = os.path.relpath(directory, root).replace(os.sep, "/")
-        if relative == ".":
-            subdirectories[:] = [d for d in subdirectories if d not in SKIPPED_TOPS and not d.startswith("build")]
-            relative = ""
-        for name in sorted(files):
-            if name.endswith(SOURCE_SUFFIXES):
-                yield (relative + "/" + name).lstrip("/")
-
-
 def catalogue_numbers(root):
     with open(os.path.join(root, CATALOGUE), encoding="utf-8") as text:
         return {int(code) for code in re.findall(r"\{\s*\d\s*,\s*\d\s*,\s*(\d+)\s*,", text.read())}
@@ -370,30 +363,14 @@ def faults_of(raw_texts, numbers):
     return sorted(faults.values())
 
 
+def tree_faults(root, pretended):
+    pretended = by_file(pretended)
+    texts = {path: text_of(root, path, pretended.get(path, [])) for path in sources(root, SKIPPED_TOPS)}
+    return faults_of(texts, catalogue_numbers(root))
+
+
 def main(argv):
-    if len(argv) < 2:
-        print(__doc__)
-        return 2
-    root = argv[1]
-    pretended = {}
-    rest = argv[2:]
-    while rest:
-        if rest[0] != "--pretend" or len(rest) < 3:
-            print(__doc__)
-            return 2
-        pretended.setdefault(rest[1], []).append(rest[2])
-        rest = rest[3:]
-    texts = {}
-    for path in source_files(root):
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-            texts[path] = source.read() + "".join("\n" + line for line in pretended.get(path, []))
-    faults = faults_of(texts, catalogue_numbers(root))
-    for fault in faults:
-        print(fault)
-    if faults:
-        print(f"{len(faults)} message number(s) stated outside {SHARED_HEADER}")
-        return 1
-    return 0
+    return run(argv, __doc__, tree_faults, f"message number(s) stated outside {SHARED_HEADER}")
 
 
 if __name__ == "__main__":

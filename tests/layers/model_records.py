@@ -16,46 +16,30 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layer_checks import run, sources  # noqa: E402
+
 FOLDER = "records"
 SIMULATOR_TYPE = re.compile(r"\bSim[A-Z]\w*")
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 
 
 def lines_of(root):
-    for folder, _, files in os.walk(os.path.join(root, FOLDER)):
-        for name in sorted(files):
-            if not name.endswith(SOURCE_SUFFIXES):
-                continue
-            path = os.path.join(folder, name)
-            relative = os.path.relpath(path, root).replace(os.sep, "/")
-            with open(path, encoding="utf-8", errors="replace") as text:
-                for number, line in enumerate(text, 1):
-                    yield f"{relative}:{number}", line
+    for relative in sources(root, below=FOLDER):
+        with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as text:
+            for number, line in enumerate(text, 1):
+                yield f"{relative}:{number}", line
 
 
-def main(argv):
-    if len(argv) < 2:
-        print(__doc__)
-        return 2
-    root = argv[1]
-    rest = argv[2:]
-    pretended = []
-    while rest:
-        if rest[0] != "--pretend" or len(rest) < 3:
-            print(__doc__)
-            return 2
-        pretended.append((rest[1], rest[2]))
-        rest = rest[3:]
+def faults_of(root, pretended):
     faults = []
     for where, line in list(lines_of(root)) + pretended:
         for name in SIMULATOR_TYPE.findall(line):
             faults.append(f"{where}: {name}: a model record names a simulator type")
-    for fault in faults:
-        print(fault)
-    if faults:
-        print(f"{len(faults)} simulator type(s) named in records/")
-        return 1
-    return 0
+    return faults
+
+
+def main(argv):
+    return run(argv, __doc__, faults_of, "simulator type(s) named in records/")
 
 
 if __name__ == "__main__":

@@ -26,9 +26,10 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layer_checks import by_file, run, sources, text_of  # noqa: E402
+
 OWNERS = ("core/values/unit_codes.h", "records/reserve/reserve_type_names.h")
-SKIPPED_TOP = (".", "build")
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 
 UNIT_CODES = {-1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 100, 101, 102, 103, 104, 105, 106, 108, 111, 112, 126, 128, 129}
 UNIT_CODES |= {132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147}
@@ -117,49 +118,21 @@ def constants_of(text):
     return found
 
 
-def sources(root):
-    for folder, subfolders, files in os.walk(root):
-        relative = os.path.relpath(folder, root)
-        if relative != "." and relative.split(os.sep)[0].startswith(SKIPPED_TOP):
-            subfolders[:] = []
-            continue
-        for name in files:
-            if name.endswith(SOURCE_SUFFIXES):
-                yield os.path.normpath(os.path.join(relative, name)).replace(os.sep, "/")
-
-
-def main(argv):
-    if len(argv) < 2:
-        print(__doc__)
-        return 2
-    root = argv[1]
-    pretended = {}
-    rest = argv[2:]
-    while rest:
-        if rest[0] != "--pretend" or len(rest) < 3:
-            print(__doc__)
-            return 2
-        pretended.setdefault(rest[1], []).append(rest[2])
-        rest = rest[3:]
+def faults_of(root, pretended):
+    pretended = by_file(pretended)
     faults = []
     for path in sorted(set(sources(root)) | set(pretended)):
         if path in OWNERS:
             continue
-        text = ""
-        if os.path.isfile(os.path.join(root, path)):
-            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-                text = source.read()
-        text += "".join("\n" + line for line in pretended.get(path, []))
-        for line, name, value in constants_of(text):
+        for line, name, value in constants_of(text_of(root, path, pretended.get(path, []))):
             reason = fault(name, value)
             if reason is not None:
                 faults.append(f"{path}:{line}: {name} = {value}: {reason}")
-    for line in faults:
-        print(line)
-    if faults:
-        print(f"{len(faults)} constant(s) repeat a code named in {' or '.join(OWNERS)}")
-        return 1
-    return 0
+    return faults
+
+
+def main(argv):
+    return run(argv, __doc__, faults_of, f"constant(s) repeat a code named in {' or '.join(OWNERS)}")
 
 
 if __name__ == "__main__":
