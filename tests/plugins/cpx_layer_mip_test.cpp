@@ -164,8 +164,11 @@ TEST_F(LayerTest, MipTimeLimitCountsElapsedTimeNotThreadTime) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const int stat = CPXgetstat(env, lp);
   EXPECT_TRUE(stat == CPXMIP_TIME_LIM_FEAS || stat == CPXMIP_TIME_LIM_INFEAS) << stat;
+  // Counting the four threads' time would stop near 0.25 s. The search runs
+  // well past a minute without the limit, so 30 s leaves room for a loaded
+  // sanitizer build (one took 11 s) and still shows that the limit stopped it.
   EXPECT_GE(seconds, 0.95);
-  EXPECT_LT(seconds, 6.0);
+  EXPECT_LT(seconds, 30.0);
   double bound = 0;
   EXPECT_EQ(CPXgetbestobjval(env, lp, &bound), 0);
 }
