@@ -34,6 +34,13 @@ int32_t TARQ_option_code(std::string_view word) {
   return -1;
 }
 
+std::string TARQ_option_word(int32_t code) {
+  for (const OptionCodeRow& row : option_code_rows()) {
+    if (row.code == code) return std::string(row.word);
+  }
+  return {};
+}
+
 std::string TARQ_command_name(int32_t id) {
   const CommandTableRow* row = find_command_row(command_table_rows(), id);
   return row != nullptr ? std::string(row->name) : std::to_string(id);

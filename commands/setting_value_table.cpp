@@ -13,12 +13,15 @@ using Sys = tarq_sys;
 using Sim = SimulatorState;
 using V = ValueConversion;
 using F = ValueFloor;
+using W = WithoutWord;
 namespace O = option_code;
 
 constexpr double kNo = kNoValue;
 
 // clang-format off
-// {id, conversion, target, start value, value without a word[, floor]}
+// {id, conversion, target, start value, value without a word[, floor[, without a
+// word and without a value for it]]}: a row with no value for a missing word
+// refuses the command without one.
 constexpr NumericValueRow kNumeric[] = {
     {1027, V::kDouble,          &S::timelimit,                                 kNo,   900, F::kZeroOrMore},  // set timelimit
     {1038, V::kInteger,         &S::nodelog,                                   kNo,   100},      // set nodelog
@@ -33,7 +36,7 @@ constexpr NumericValueRow kNumeric[] = {
     {1074, V::kDouble,          &S::gen_reserve_min_free_cap_factor,           kNo,   kNo},      // set reserve_min_capacity
     {1077, V::kDouble,          &S::fcr_n_band,                                kNo,   kNo},      // set fcr_n_band
     {1078, V::kDouble,          &S::fcr_d_band,                                kNo,   kNo},      // set fcr_d_band
-    {1090, V::kDouble,          &Sim::internal_step,                           kNo,   kNo, F::kAboveZero},   // set simtimestep
+    {1090, V::kDouble,          &Sim::internal_step,                           kNo,   kNo, F::kAboveZero, W::kNothing},   // set simtimestep
     {1092, V::kDouble,          &Sys::old_market_price_factor,                 kNo,   kNo},      // (decoder definitions only)
     {1093, V::kDouble,          &S::reserve_schedule_penalty_cost,             kNo,   kNo},      // set reserve_schedule_penalty_cost
     {1094, V::kDouble,          &S::gen_reserve_commitment_cost,               kNo,   kNo},      // (decoder definitions only)
@@ -50,7 +53,7 @@ constexpr NumericValueRow kNumeric[] = {
     {1154, V::kDouble,          &S::reserve_tactical_activation_cost_scaling,  kNo,   kNo},      // set reserve_tactical_activation_cost_scaling
 };
 
-// {id, target, emptied without a word}
+// {id, target, emptied without a word (else refused)}
 // The time units a delay may be given in, by their unit names.
 constexpr std::string_view kTimeDelayUnits[] = {"MINUTE", "HOUR", "TIME_STEP_LENGTH"};
 

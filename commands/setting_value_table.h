@@ -9,12 +9,19 @@
 #include "commands/command_number_word.h"
 #include "commands/setting_target.h"
 
+// What a command does without its word when it has no value of its own
+// for that case.
+enum class WithoutWord {
+  kRefuse,   // it fails and changes nothing: message 1213 names what is missing
+  kNothing,  // it changes nothing and says nothing
+};
+
 // A number read from the next word and written into the target. A word that
 // does not read as a number writes `start` when the row has one and leaves
 // the target unchanged otherwise; without a word `missing` is written when
-// the row has one. An integer target takes the number truncated towards zero.
-// A number out of the conversion's range, not finite or below the floor
-// changes nothing.
+// the row has one, else `without_word` decides. An integer target takes the
+// number truncated towards zero. A number out of the conversion's range, not
+// finite or below the floor changes nothing.
 struct NumericValueRow {
   int32_t id;
   ValueConversion conversion;
@@ -22,11 +29,12 @@ struct NumericValueRow {
   double start;
   double missing;
   ValueFloor floor = ValueFloor::kAny;
+  WithoutWord without_word = WithoutWord::kRefuse;
 };
 
 // The word itself becomes the whole text; without a word the text is
-// emptied or left as it is. A row with known words takes only one of them
-// (in any case) and refuses any other word.
+// emptied, or the command is refused. A row with known words takes only one
+// of them (in any case) and refuses any other word.
 struct TextValueRow {
   int32_t id;
   SettingTarget target;
@@ -35,7 +43,8 @@ struct TextValueRow {
 };
 
 // A number written into one or two targets chosen by the options /up, /down
-// and /all (tested in that order); no option: nothing.
+// and /all (tested in that order); refused without the number or without
+// one of the options.
 struct UpDownValueRow {
   int32_t id;
   ValueConversion conversion;

@@ -4,10 +4,13 @@
 // worst status of the calls.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "commands/command_actions.h"
 #include "commands/command_record.h"
+#include "commands/command_refusal.h"
 #include "core/tarq_sys.h"
 #include "reports/report_file.h"
 #include "reports/result_files.h"
@@ -53,10 +56,17 @@ std::string table_flags(const CommandCall& call) {
 int scenario_count(const CommandCall& call) { return static_cast<int>(call.system->scenarios.size()); }
 
 // "save tables [name] [/all /rapport ... /dp]": every scenario's tables
-// under the name, each scenario's own with several scenarios.
+// under the name, each scenario's own with several scenarios. Without a
+// table option nothing would be written: the command is refused naming the
+// options.
 int save_tables(CommandCall& call) {
   if (!TARQ_has_optimisation_results(call.system)) return TARQ_refuse_without_results(call.system, "save tables");
   const std::string flags = table_flags(call);
+  if (flags.find('1') == std::string::npos) {
+    std::vector<int32_t> options{kOptionAll};
+    options.insert(options.end(), std::begin(kTableOptions), std::end(kTableOptions));
+    return TARQ_cmd_refuse_options(call, "the option " + TARQ_cmd_options_text(options) + " is missing");
+  }
   const char* name = TARQ_cmd_next_word(call.record);
   int worst = 0;
   for (int s = 0; s < scenario_count(call); ++s) {

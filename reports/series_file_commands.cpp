@@ -9,6 +9,7 @@
 #include "commands/command_actions.h"
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
+#include "commands/command_refusal.h"
 #include "core/messages/messages.h"
 #include "core/settings/input_files.h"
 #include "core/tarq_sys.h"
@@ -113,15 +114,16 @@ int save_optres(CommandCall& call) {
   return status;
 }
 
-// "save tarqsimseries [name]": each scenario to its own file of the name.
+// "save tarqsimseries <name>": each scenario to its own file of the name.
+// The name is required: without one the series would run past on the
+// console and no file would be saved.
 int save_sim_series(CommandCall& call) {
   tarq_sys* system = call.system;
   const char* word = TARQ_cmd_next_word(call.record);
-  const std::string name = word != nullptr ? word : "";
+  if (word == nullptr || *word == '\0') return TARQ_cmd_refuse_missing_word(call, "without a file name");
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
-    status = TARQ_worst_status(status, TARQ_write_sim_series_file(system, word != nullptr ? name.c_str() : nullptr,
-                                                                  ";", kSeriesTextForm, 0, 0, s, false));
+    status = TARQ_worst_status(status, TARQ_write_sim_series_file(system, word, ";", kSeriesTextForm, 0, 0, s, false));
   }
   return status;
 }

@@ -12,6 +12,7 @@
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
 #include "core/connections/filed_object.h"
+#include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "lp/run_hooks.h"
 #include "records/gate/gate.h"
@@ -265,9 +266,21 @@ TEST_F(ResultTables, TheBalanceCountsThePlantsTheFlagsTakeAndEndsNoRun) {
   EXPECT_NE(read_file("all_plants.result").find("Max. unbalance      25.00 MW"), std::string::npos);
 }
 
+// "save tables" without a table option used to write nothing and say
+// nothing; it is refused naming the options, with or without a name.
+TEST_F(ResultTables, SaveTablesWithoutATableOptionIsRefused) {
+  for (const std::vector<std::string>& words : {std::vector<std::string>{}, std::vector<std::string>{"f.out"}}) {
+    EXPECT_EQ(command(kSaveTables, {}, words), 5);
+    EXPECT_EQ(TARQ_mess_pending_number(&sys), 1406);
+    EXPECT_EQ(std::string(TARQ_mess_pending_text(&sys)),
+              "Command decode failed save tables: the option /all, /rapport, /production, /reservoir, /gateflow, "
+              "/thermal, /exchange, /economy, /generator or /dp is missing error code 0\n");
+    TARQ_mess_flush(&sys);
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{"tarq.log"});  // the refusal's log, no table
+}
+
 TEST_F(ResultTables, SaveTablesWritesWhatItsOptionsSelect) {
-  EXPECT_EQ(command(kSaveTables, {}), 0);
-  EXPECT_EQ(files(), std::vector<std::string>{});
   EXPECT_EQ(command(kSaveTables, {kAll}), 0);
   EXPECT_EQ(files(), (std::vector<std::string>{"result.eco", "result.exc", "result.gen", "result.gfl", "result.ifl",
                                                "result.rap", "result.rsv"}));

@@ -5,6 +5,7 @@
 
 #include "commands/command_actions.h"
 #include "commands/command_record.h"
+#include "commands/command_refusal.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
@@ -20,13 +21,14 @@ constexpr int32_t kAddModel = 1017;
 bool model_read_succeeded(int status) { return status == 0 || status == 3; }
 
 // "read model <file>": reads the model file into the model; the run mode
-// chosen by "set code" /full is restored.
+// chosen by "set code" /full is restored. Without a file name the command is
+// refused and changes nothing.
 int read_model(CommandCall& call) {
   tarq_sys* sys = call.system;
+  const char* name = TARQ_cmd_next_word(call.record);
+  if (name == nullptr || *name == '\0') return TARQ_cmd_refuse_missing_word(call, "without a file name");
   if (sys->settings) sys->settings->plant_code = sys->saved_plant_code;
   sys->iterations_done = 0;
-  const char* name = TARQ_cmd_next_word(call.record);
-  if (name == nullptr) return 0;
   // The case name of the extra-data files comes from the model file name.
   if (std::getenv("TARQ_EXTRA_DATA") != nullptr) TARQ_set_model_name_suffix(sys, name);
   int errors = 0;
