@@ -58,6 +58,14 @@ int TARQ_cmd_refuse_options(const CommandCall& call, std::string_view reason) {
   return TARQ_mess_set_mess(call.system, kMessageCommandDecodeFailed, text.c_str(), 0);
 }
 
+int TARQ_cmd_refuse_missing_option(const CommandCall& call, std::span<const int32_t> options) {
+  return TARQ_cmd_refuse_options(call, "the option " + TARQ_cmd_options_text(call, options) + " is missing");
+}
+
+int TARQ_cmd_refuse_missing_option(const CommandCall& call, std::initializer_list<int32_t> options) {
+  return TARQ_cmd_refuse_missing_option(call, std::span<const int32_t>(options.begin(), options.size()));
+}
+
 int TARQ_cmd_refuse_missing_word(const CommandCall& call, std::string_view missing) {
   const std::string command = fmt::format("'{:s}'", TARQ_command_name(call.id));
   const std::string lack = fmt::format(" {:s}", missing);
@@ -67,10 +75,10 @@ int TARQ_cmd_refuse_missing_word(const CommandCall& call, std::string_view missi
   return TARQ_set_sever_code(call.system, kMessageKindError);
 }
 
-std::string TARQ_cmd_options_text(std::span<const int32_t> options) {
+std::string TARQ_cmd_options_text(const CommandCall& call, std::span<const int32_t> options) {
   std::vector<std::string> words;
   for (const int32_t code : options) {
-    const std::string word = TARQ_option_word(code);
+    const std::string word = TARQ_option_word(call.id, code);
     words.push_back("/" + (word.empty() ? std::to_string(code) : word));
   }
   if (words.empty()) return {};
@@ -80,8 +88,8 @@ std::string TARQ_cmd_options_text(std::span<const int32_t> options) {
   return text + " or " + words.back();
 }
 
-std::string TARQ_cmd_options_text(std::initializer_list<int32_t> options) {
-  return TARQ_cmd_options_text(std::span<const int32_t>(options.begin(), options.size()));
+std::string TARQ_cmd_options_text(const CommandCall& call, std::initializer_list<int32_t> options) {
+  return TARQ_cmd_options_text(call, std::span<const int32_t>(options.begin(), options.size()));
 }
 
 std::string TARQ_cmd_decode_failure_text(const char* line, int code) {

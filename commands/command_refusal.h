@@ -22,12 +22,18 @@ struct CommandCall;
 // `reason` completes "<line>: ", as "the option /on or /off is missing".
 int TARQ_cmd_refuse_options(const CommandCall& call, std::string_view reason);
 
+// The reason "the option <options> is missing": none of the options that
+// the command needs (one of them) was given.
+int TARQ_cmd_refuse_missing_option(const CommandCall& call, std::span<const int32_t> options);
+int TARQ_cmd_refuse_missing_option(const CommandCall& call, std::initializer_list<int32_t> options);
+
 // `missing` names the word the command lacks, as in "without a file name".
 int TARQ_cmd_refuse_missing_word(const CommandCall& call, std::string_view missing);
 
-// The options as a refusal names them: "/on", "/on or /off", "/a, /b or /c".
-std::string TARQ_cmd_options_text(std::span<const int32_t> options);
-std::string TARQ_cmd_options_text(std::initializer_list<int32_t> options);
+// The options of the command as a refusal names them: "/on", "/on or /off",
+// "/a, /b or /c".
+std::string TARQ_cmd_options_text(const CommandCall& call, std::span<const int32_t> options);
+std::string TARQ_cmd_options_text(const CommandCall& call, std::initializer_list<int32_t> options);
 
 // The text of 1406 for a command-file line that does not decode, by the
 // decoder's code: the unknown command named as the interface names it

@@ -56,7 +56,7 @@ int penalty_flag(const CommandCall& call) {
   const bool ramping_of_nothing =
       value == 1 && row_option_given(call, O::kRamping) && !row_option_given(call, O::kReservoir) && !row_option_given(call, O::kGate);
   if (!ramping_of_nothing) return 0;
-  return TARQ_cmd_refuse_options(call, "/ramping needs " + TARQ_cmd_options_text({O::kReservoir, O::kGate}) +
+  return TARQ_cmd_refuse_options(call, "/ramping needs " + TARQ_cmd_options_text(call, {O::kReservoir, O::kGate}) +
                                            " to say whose ramping it is");
 }
 
@@ -67,8 +67,8 @@ int refuse_cost_of_nothing(const CommandCall& call, std::span<const PenaltyCostR
   for (const PenaltyCostRow& row : rows) {
     if (row.with == option && std::find(whose.begin(), whose.end(), row.option) == whose.end()) whose.push_back(row.option);
   }
-  return TARQ_cmd_refuse_options(call, "/" + TARQ_option_word(option) + " needs " + TARQ_cmd_options_text(whose) +
-                                           " to say whose cost it is");
+  return TARQ_cmd_refuse_options(
+      call, "/" + TARQ_option_word(call.id, option) + " needs " + TARQ_cmd_options_text(call, whose) + " to say whose cost it is");
 }
 
 // The value of the word for the costs of the first case option given; a

@@ -50,7 +50,7 @@ std::vector<int32_t> options_of(std::span<const SwitchChoiceRow> rows) {
 int refuse(const CommandCall& call, SwitchRefusal refusal, std::span<const SwitchChoiceRow> rows) {
   switch (refusal) {
     case SwitchRefusal::kDecodeFailed:
-      return TARQ_cmd_refuse_options(call, "the option " + TARQ_cmd_options_text(options_of(rows)) + " is missing");
+      return TARQ_cmd_refuse_missing_option(call, options_of(rows));
     case SwitchRefusal::kInvalidMethod:
       TARQ_mess_print_mess(call.system, kMessageInvalidCommandOption, "set_method");
       return 0;

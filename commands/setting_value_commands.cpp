@@ -83,12 +83,6 @@ int text_value(CommandCall& call, const TextValueRow& row) {
   return 0;
 }
 
-// The refusal of a command whose value has nowhere to go: none of the
-// options that choose the target was given.
-int refuse_without_target(CommandCall& call, std::initializer_list<int32_t> options) {
-  return TARQ_cmd_refuse_options(call, "the option " + TARQ_cmd_options_text(options) + " is missing");
-}
-
 bool any_option_given(const CommandCall& call, std::initializer_list<int32_t> options) {
   return std::any_of(options.begin(), options.end(), [&](int32_t option) { return call.option_given(option); });
 }
@@ -96,7 +90,10 @@ bool any_option_given(const CommandCall& call, std::initializer_list<int32_t> op
 int up_down_value(CommandCall& call, const UpDownValueRow& row) {
   const char* word = next_word(call);
   if (word == nullptr) return refuse_without_value(call);
-  if (!any_option_given(call, {O::kUp, O::kDown, O::kAll})) return refuse_without_target(call, {O::kUp, O::kDown, O::kAll});
+  // Without one of the options the value has nowhere to go.
+  if (!any_option_given(call, {O::kUp, O::kDown, O::kAll})) {
+    return TARQ_cmd_refuse_missing_option(call, {O::kUp, O::kDown, O::kAll});
+  }
   const std::optional<double> value = checked_number(call, word, row.conversion);
   if (!value) return 0;
   const bool all = !call.option_given(O::kUp) && !call.option_given(O::kDown) && call.option_given(O::kAll);
@@ -150,7 +147,7 @@ int gate_capacity(CommandCall& call) {
   const char* word = next_word(call);
   if (word == nullptr) return refuse_without_value(call);
   if (!any_option_given(call, {O::kGate, O::kBypass, O::kSpill, O::kAll})) {
-    return refuse_without_target(call, {O::kGate, O::kBypass, O::kSpill, O::kAll});
+    return TARQ_cmd_refuse_missing_option(call, {O::kGate, O::kBypass, O::kSpill, O::kAll});
   }
   const std::optional<double> value = checked_number(call, word, ValueConversion::kDouble);
   if (!value) return 0;

@@ -65,7 +65,7 @@ int save_tables(CommandCall& call) {
   if (flags.find('1') == std::string::npos) {
     std::vector<int32_t> options{kOptionAll};
     options.insert(options.end(), std::begin(kTableOptions), std::end(kTableOptions));
-    return TARQ_cmd_refuse_options(call, "the option " + TARQ_cmd_options_text(options) + " is missing");
+    return TARQ_cmd_refuse_missing_option(call, options);
   }
   const char* name = TARQ_cmd_next_word(call.record);
   int worst = 0;

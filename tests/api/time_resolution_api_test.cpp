@@ -104,7 +104,7 @@ TEST_F(TimeResolutionApi, ChangePointsSetStepLengthsAndComeBackAsGiven) {
   EXPECT_EQ(read_lengths, (std::vector<double>{1.0, 3.0, -1.0}));
 
   const std::string yaml = TarqYaml::EmitToString(lib, true, false, false, false, false);
-  const size_t section = yaml.find("time_resolution:");
+  const size_t section = yaml.find("timeresolution:");
   ASSERT_NE(section, std::string::npos) << yaml;
   const std::string rest = yaml.substr(section);
   EXPECT_NE(rest.find("2026-01-01 00:00:00: 1"), std::string::npos) << rest;

@@ -165,7 +165,7 @@ TEST_F(Penalties, ReserveRampingCosts) {
   EXPECT_EQ(settings().rr_ramping_cost, 5);
   EXPECT_TRUE(execute("set reserve_ramping_cost 8 /all"));
   EXPECT_EQ(settings().pump_reserve_ramping_cost, 8);
-  EXPECT_TRUE(execute("set reserve_ramping_cost /fcr_n"));
+  EXPECT_FALSE(execute("set reserve_ramping_cost /fcr_n"));  // no cost given
   EXPECT_EQ(settings().fcr_n_ramping_cost, 8);
 }
 

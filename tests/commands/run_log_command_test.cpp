@@ -140,10 +140,9 @@ TEST_F(RunCommands, ModelCommandsMissingTheirWordAreRefused) {
       {"ignore data", "Command 'ignore data' without an object type has too few parameters. Will have no effect.\n"},
   };
   for (const Case& c : cases) {
-    const size_t before = printed(1213).size();
+    shown(1213);
     EXPECT_FALSE(execute(c.line)) << c.line;
-    ASSERT_EQ(printed(1213).size(), before + 1) << c.line;
-    EXPECT_EQ(printed(1213).back(), c.text);
+    EXPECT_EQ(shown(1213), std::vector<std::string>{c.text}) << c.line;
   }
   // "read model" without a file keeps the run mode and the count.
   EXPECT_EQ(settings().plant_code, 1);
@@ -156,10 +155,9 @@ TEST_F(RunCommands, ModelCommandsMissingTheirWordAreRefused) {
 TEST_F(RunCommands, IgnoreDataRefusesAFifthWord) {
   EXPECT_FALSE(execute("ignore data RESERVOIR max_vol Lake Sea Extra"));
   EXPECT_TRUE(sys()->ignore_data_list.empty());
-  ASSERT_FALSE(printed(3535).empty());
-  EXPECT_EQ(printed(3535).back(),
-            "Command 'ignore data': the word 'Extra' comes after the object type, attribute, object and connected "
-            "object the command takes; nothing is ignored.\n");
+  EXPECT_EQ(shown(3535), std::vector<std::string>{
+                             "Command 'ignore data': the word 'Extra' comes after the object type, attribute, object "
+                             "and connected object the command takes; nothing is ignored.\n"});
   EXPECT_TRUE(execute("ignore data RESERVOIR max_vol Lake Sea"));
   ASSERT_EQ(sys()->ignore_data_list.size(), 1u);
   EXPECT_EQ(sys()->ignore_data_list[0]->connected_object_name, "Sea");
@@ -170,10 +168,10 @@ TEST_F(RunCommands, IgnoreDataRefusesAFifthWord) {
 TEST_F(RunCommands, LoseSpillRefusesANameNoObjectHas) {
   ASSERT_GE(TarqAddObject(lib_, "reservoir", "Lake"), 0);
   EXPECT_TRUE(execute("lose spill Lake"));
-  EXPECT_TRUE(printed(3535).empty());
+  EXPECT_TRUE(shown(3535).empty());
   EXPECT_FALSE(execute("lose spill Lake Lakke"));
-  ASSERT_EQ(printed(3535).size(), 1u);
-  EXPECT_EQ(printed(3535).back(), "Command 'lose spill': the word 'Lakke' names no object of the model; nothing changes.\n");
+  EXPECT_EQ(shown(3535),
+            std::vector<std::string>{"Command 'lose spill': the word 'Lakke' names no object of the model; nothing changes.\n"});
   EXPECT_EQ(printed(1250).size(), 2u);  // the deprecation itself, each time
 }
 

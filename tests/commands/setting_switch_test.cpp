@@ -219,7 +219,7 @@ TEST_F(Switches, MissingOptionIsRefusedWith1406NamingTheOptions) {
     const char* options;
   };
   for (const Refused& command :
-       {Refused{1158, "set plant_max_prod_reserve_strategy", "/available or /spinning"},
+       {Refused{1158, "set plant_max_prod_reserve_strategy", "/off, /all, /available or /spinning"},
         Refused{1159, "set plant_min_prod_reserve_strategy", "/off or /spinning"},
         Refused{1160, "set universal_strict_pq_uploading", "/off, /on or /not_set"},
         Refused{1161, "activate online_optimization", "/off or /on"}}) {

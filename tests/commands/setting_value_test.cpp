@@ -231,12 +231,11 @@ TEST_F(Values, CommandsMissingTheirValueFailAndChangeNothing) {
   for (const MissingCase& c : kMissing) {
     set_number(c.setting, 12345);
     const double gravity = TARQ_get_gravity();
-    const size_t before = printed(c.message).size();
+    shown(c.message);
     EXPECT_FALSE(execute(c.line)) << c.line;
     EXPECT_EQ(number(c.setting), 12345) << c.line;
     EXPECT_EQ(TARQ_get_gravity(), gravity) << c.line;
-    ASSERT_EQ(printed(c.message).size(), before + 1) << c.line;
-    EXPECT_EQ(printed(c.message).back(), c.text) << c.line;
+    EXPECT_EQ(shown(c.message), std::vector<std::string>{c.text}) << c.line;
   }
   // The text settings and the command's own word through the executor: the
   // refusal is an error, status 5.
