@@ -90,12 +90,12 @@ bool any_option_given(const CommandCall& call, std::initializer_list<int32_t> op
 int up_down_value(CommandCall& call, const UpDownValueRow& row) {
   const char* word = next_word(call);
   if (word == nullptr) return refuse_without_value(call);
+  const std::optional<double> value = checked_number(call, word, row.conversion);
+  if (!value) return 0;
   // Without one of the options the value has nowhere to go.
   if (!any_option_given(call, {O::kUp, O::kDown, O::kAll})) {
     return TARQ_cmd_refuse_missing_option(call, {O::kUp, O::kDown, O::kAll});
   }
-  const std::optional<double> value = checked_number(call, word, row.conversion);
-  if (!value) return 0;
   const bool all = !call.option_given(O::kUp) && !call.option_given(O::kDown) && call.option_given(O::kAll);
   if (call.option_given(O::kUp) || all) TARQ_write_setting_number(call.system, row.up, *value);
   if ((!call.option_given(O::kUp) && call.option_given(O::kDown)) || all) TARQ_write_setting_number(call.system, row.down, *value);
@@ -146,11 +146,11 @@ int common_decision_period(CommandCall& call) {
 int gate_capacity(CommandCall& call) {
   const char* word = next_word(call);
   if (word == nullptr) return refuse_without_value(call);
+  const std::optional<double> value = checked_number(call, word, ValueConversion::kDouble);
+  if (!value) return 0;
   if (!any_option_given(call, {O::kGate, O::kBypass, O::kSpill, O::kAll})) {
     return TARQ_cmd_refuse_missing_option(call, {O::kGate, O::kBypass, O::kSpill, O::kAll});
   }
-  const std::optional<double> value = checked_number(call, word, ValueConversion::kDouble);
-  if (!value) return 0;
   for (const GateCapacityOptionRow& row : gate_capacity_option_rows()) {
     if (call.option_given(row.option)) {
       TARQ_set_gate_capacity(call.system, row.gate_type, *value);
