@@ -94,8 +94,9 @@ class ThermalSolved : public testing::Test {
   tarq_thermal_unit* unit = nullptr;
 };
 
-// Not committed (no start cost), n 2, max 50 with c1 20 and c2 0.1: it may
-// stop, so its segments split [0, 50]: 25 MW at 20 + 0.1 x 25 = 22.5 and 25
+// Not committed (no start or stop cost, minimum time or min), n 2, max 50
+// with c1 20 and c2 0.1, free to ramp: it may stop, so its segments split
+// [0, 50]: 25 MW at 20 + 0.1 x 25 = 22.5 and 25
 // MW at 20 + 0.1 x 75 = 27.5 per MWh, up to max. Against a load of 50 bought
 // at 25 only the first segment runs (25 x 22.5 + 25 x 25 = 1187.5); at 30
 // both do and reach max (25 x 22.5 + 25 x 27.5 = 1250 = 20 x 50 + 0.1 x 50^2).
@@ -111,6 +112,9 @@ TEST_F(ThermalSolved, UncommittedUnitRunsItsSegmentsBelowTheMarketPrice) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.price);
     restart(1);
+    unit->min_prod = constant(0.0);
+    unit->max_ramping_up_mw = kThermalNoRampLimit;
+    unit->max_ramping_down_mw = kThermalNoRampLimit;
     unit->n_segments = 2;
     unit->fuel_cost = constant(20.0);
     unit->quadratic_fuel_cost = constant(0.1);
