@@ -23,6 +23,20 @@ double last_flow(const tarq_junction& junction, int input, int t, int s) {
   return lp_value_or(junction.input_flows[static_cast<std::size_t>(input)].get(), t, s, 0.0);
 }
 
+// Below this a junction's total flow tells no shares (m3/s).
+constexpr double kSmallestTotalFlow = 1e-6;
+
+// The flow into the junction above the plant, summed over its inputs at the
+// flows they are linearised at: the plant's flow those flows stand for.
+double linearised_total(const tarq_sys& system, const tarq_junction& junction, int t, int s) {
+  double total = 0.0;
+  if (junction.record == nullptr) return total;
+  for (const JunctionInput& input : junction_inputs(*junction.record)) {
+    total += junction_input_flow(system, junction, input.number, t, s);
+  }
+  return total;
+}
+
 }  // namespace
 
 double junction_head_loss(tarq_sys& system, const ObjectRecord* plant_record, double q, int t, int s) {
@@ -33,6 +47,11 @@ double junction_head_loss(tarq_sys& system, const ObjectRecord* plant_record, do
     return 0.0;
   }
   const bool dynamic = system.settings->dynamic_junction_loss != 0;
+  // Each tunnel of the path carries the share of the plant's flow it
+  // carried at the flows it is linearised at (the last solution's, or the
+  // estimates in the first program), scaled to q.
+  const double total = dynamic ? 0.0 : linearised_total(system, *above, t, s);
+  const double scale = total > kSmallestTotalFlow ? q / total : 1.0;
   double loss = 0.0;
   double x = q;
   for (const JunctionPathStep& step : above->path) {
@@ -40,7 +59,7 @@ double junction_head_loss(tarq_sys& system, const ObjectRecord* plant_record, do
     if (junction == nullptr) continue;
     const double factor = step.sign * junction_loss_factor(*junction, step.input);
     if (!dynamic) {
-      const double f = junction_input_flow(system, *junction, step.input, t, s);
+      const double f = scale * junction_input_flow(system, *junction, step.input, t, s);
       loss += factor * f * std::abs(f);
       continue;
     }

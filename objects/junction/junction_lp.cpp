@@ -77,12 +77,22 @@ bool segmented(const tarq_junction& junction, int t, int s) {
   return lp_value_or(junction.pressure_balance_segmentation.get(), t, s, 0.0) != 0.0;
 }
 
-// The coefficient of a tunnel's discharge column in its linearised loss:
-// lf x |qe| x (m3/s per Mm3 of the step).
-double tunnel_coefficient(const LpBuilder& lp, const ObjectRecord* record, int input, int t, int s) {
+// Adds factor x (the loss of a tunnel, lf x q x |q|, linearised at the flow
+// qe of junction_input_flow) to a row: the tangent 2 x lf x |qe| x q -
+// lf x qe x |qe|, with q the flow of the input's discharge column x (m3/s
+// per Mm3 of the step). The tangent, not the secant lf x |qe| x q through
+// 0: with the secant, two tunnels that share a flow split it in the ratio
+// of their loss factors over the ratio of the flows of the last solution,
+// and taken from iteration to iteration that ratio swings between two
+// values around the true split and never settles; with the tangent each
+// iteration is a Newton step towards the split that equals the pressures.
+void add_loss(LpBuilder& lp, int row, const ObjectRecord* record, int input, double factor, int t, int s) {
   const tarq_junction& junction = junction_object(record);
   const double flow = junction_input_flow(lp.system(), junction, input, t, s);
-  return junction_loss_factor(junction, input) * std::abs(flow) * lp.volume_to_flow(t, 1.0);
+  const double lf = junction_loss_factor(junction, input);
+  const int x = discharge_column(lp, TARQ_junction_index(&lp.system(), record), input, t, s);
+  lp.add_element(row, x, factor * 2.0 * lf * std::abs(flow) * lp.volume_to_flow(t, 1.0));
+  lp.add_to_rhs(row, factor * lf * flow * std::abs(flow));
 }
 
 // The net flow of a plant at (t, s) in the last solution: discharge less
@@ -98,11 +108,8 @@ double plant_net_flow(const ObjectRecord* record, int t, int s) {
 // marked built; `on_step` runs for each step before its mark is set.
 template <typename OnStep>
 void add_path(LpBuilder& lp, int row, const tarq_junction& junction, double sigma, int t, int s, OnStep on_step) {
-  tarq_sys& system = lp.system();
   for (const JunctionPathStep& step : junction.path) {
-    const int j = TARQ_junction_index(&system, step.junction);
-    const double coefficient = tunnel_coefficient(lp, step.junction, step.input, t, s);
-    lp.add_element(row, discharge_column(lp, j, step.input, t, s), sigma * step.sign * coefficient);
+    add_loss(lp, row, step.junction, step.input, sigma * step.sign, t, s);
     on_step(step);
   }
   add_level(lp, row, linearised_level(lp, junction_path_reservoir(junction), t, s), -sigma);
@@ -134,12 +141,9 @@ void min_pressure_inactive(LpBuilder& lp, const ObjectRecord* record, const Obje
                            int s) {
   const int row = min_pressure_row(lp, record, t, s);
   if (row < 0) return;
-  const tarq_junction& junction = junction_object(record);
   const int j = TARQ_junction_index(&lp.system(), record);
-  const double flow = junction_input_flow(lp.system(), junction, i, t, s);
-  lp.add_element(row, discharge_column(lp, j, i, t, s), 2.0 * tunnel_coefficient(lp, record, i, t, s));
-  if (segmented(junction, t, s)) lp.find_or_add(lp_col::kJunctionDischarge, t, s, j, i, 1);
-  lp.add_to_rhs(row, junction_loss_factor(junction, i) * flow * std::abs(flow));
+  add_loss(lp, row, record, i, 1.0, t, s);
+  if (segmented(junction_object(record), t, s)) lp.find_or_add(lp_col::kJunctionDischarge, t, s, j, i, 1);
   add_level(lp, row, linearised_level(lp, upstream, t, s), -1.0);
 }
 
@@ -214,8 +218,6 @@ void junction_pressure_equality_lp(LpBuilder& lp, ObjectRecord* record, const Ob
   if (is_kind(upstream, HKW_JUNCTION) && junction_path_reservoir(junction_object(upstream)) == nullptr) return;
   const int j = TARQ_junction_index(&system, record);
   const int row = lp.find_or_add(lp_row::kJunctionQ1, t, s, j, i);
-  const int x = discharge_column(lp, j, i, t, s);
-  const double own_loss = tunnel_coefficient(lp, record, i, t, s);
   if (is_kind(upstream, HKW_JUNCTION)) {
     lp.set_sense(row, 'E');
     add_path(lp, row, junction_object(upstream), -1.0, t, s,
@@ -227,7 +229,7 @@ void junction_pressure_equality_lp(LpBuilder& lp, ObjectRecord* record, const Ob
     lp.set_sense(row, 'E');
     add_level(lp, row, linearised_level(lp, upstream, t, s), 1.0);
   }
-  lp.add_element(row, x, -own_loss);
+  add_loss(lp, row, record, i, -1.0, t, s);
   junction_mark_built(system, junction, i, t, s);
   add_path(lp, row, junction, 1.0, t, s, [&](const JunctionPathStep& step) {
     const tarq_junction& step_junction = junction_object(step.junction);

@@ -160,7 +160,10 @@ TEST_F(JunctionTest, InputsOfPlantsOnlyGiveAnEmptyPathAndNoLoss) {
 }
 
 // Static losses follow the input flows, taken at a tenth of the estimate
-// when below it; dynamic losses follow the plant's flow less the other
+// when below it, as shares of the plant's flow: the path's tunnel carries
+// its share of the flows (2 of 12 after a solution, 20 of 50 by the
+// estimates) times the plant's discharge, so the loss grows with the
+// square of it. Dynamic losses follow the plant's flow less the other
 // tunnel's. An inactive junction gives no loss.
 TEST_F(JunctionTest, HeadLossAlongThePath) {
   tarq_reservoir& a = reservoir("A");
@@ -179,10 +182,11 @@ TEST_F(JunctionTest, HeadLossAlongThePath) {
   j.active = 1;
   EXPECT_NEAR(junction_input_flow(sys(), j, 1, 0, 0), 2.0, 1e-12);
   EXPECT_NEAR(junction_input_flow(sys(), j, 0, 0, 0), 10.0, 1e-12);
-  EXPECT_NEAR(junction_head_loss(sys(), p.record, 50.0, 0, 0), 0.001 * 4.0, 1e-12);
-  EXPECT_NEAR(junction_head_loss(sys(), p.record, 80.0, 0, 0), 0.001 * 4.0, 1e-12);
+  EXPECT_NEAR(junction_head_loss(sys(), p.record, 12.0, 0, 0), 0.001 * 2.0 * 2.0, 1e-12);
+  EXPECT_NEAR(junction_head_loss(sys(), p.record, 60.0, 0, 0), 0.001 * 10.0 * 10.0, 1e-12);
   sys().test_model = 1;
-  EXPECT_NEAR(junction_head_loss(sys(), p.record, 50.0, 0, 0), 0.001 * 400.0, 1e-12);
+  EXPECT_NEAR(junction_head_loss(sys(), p.record, 50.0, 0, 0), 0.001 * 20.0 * 20.0, 1e-12);
+  EXPECT_NEAR(junction_head_loss(sys(), p.record, 25.0, 0, 0), 0.001 * 10.0 * 10.0, 1e-12);
   sys().test_model = 0;
   sys().settings->dynamic_junction_loss = 1;
   EXPECT_NEAR(junction_head_loss(sys(), p.record, 50.0, 0, 0), 0.001 * 40.0 * 40.0, 1e-12);
@@ -416,7 +420,10 @@ class ActiveJunctions : public JunctionTest {
 };
 
 // The pressure through J2 (B less J2's and J1's input-1 tunnel losses)
-// equals the pressure through J1's path (A less its tunnel loss).
+// equals the pressure through J1's path (A less its tunnel loss), each loss
+// lf x q x |q| on its tangent at the flow it is linearised at (the
+// estimates here): 2 x lf x |qe| on the column, lf x qe x |qe| to the
+// right-hand side: -0.003 x 400 - 0.002 x 400 + 0.001 x 900 = -1.1.
 TEST_F(ActiveJunctions, OnePressureRowPerStepBuiltOnceUntilTheReadBack) {
   build_junctions();
   for (int t = 0; t < 2; ++t) {
@@ -425,12 +432,12 @@ TEST_F(ActiveJunctions, OnePressureRowPerStepBuiltOnceUntilTheReadBack) {
     const int row = lp().find(lp_row::kJunctionQ1, t, 0, 0, 1);
     ASSERT_GE(row, 0);
     EXPECT_EQ(lp().matrix().get_row_sense(row), 'E');
-    EXPECT_NEAR(coefficient(row, discharge(t, 1, 0)), -0.003 * 20 * kPerVolume, 1e-9);
-    EXPECT_NEAR(coefficient(row, discharge(t, 0, 1)), -0.002 * 20 * kPerVolume, 1e-9);
-    EXPECT_NEAR(coefficient(row, discharge(t, 0, 0)), 0.001 * 30 * kPerVolume, 1e-9);
+    EXPECT_NEAR(coefficient(row, discharge(t, 1, 0)), -2 * 0.003 * 20 * kPerVolume, 1e-9);
+    EXPECT_NEAR(coefficient(row, discharge(t, 0, 1)), -2 * 0.002 * 20 * kPerVolume, 1e-9);
+    EXPECT_NEAR(coefficient(row, discharge(t, 0, 0)), 2 * 0.001 * 30 * kPerVolume, 1e-9);
     EXPECT_NEAR(coefficient(row, storage(b, t)), 1.0, 1e-9);
     EXPECT_NEAR(coefficient(row, storage(a, t)), -1.0, 1e-9);
-    EXPECT_NEAR(lp().get_rhs(row), 0.0, 1e-9);
+    EXPECT_NEAR(lp().get_rhs(row), -0.003 * 400 - 0.002 * 400 + 0.001 * 900, 1e-9);
     // J2's flow into J1 leaves J2's balance and enters J1's.
     EXPECT_EQ(coefficient(lp().find(lp_row::kJunctionBalance, t, 0, 1), discharge(t, 0, 1)), -1.0);
     EXPECT_EQ(coefficient(lp().find(lp_row::kJunctionBalance, t, 0, 0), discharge(t, 0, 1)), 1.0);
