@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -23,20 +24,6 @@ double last_flow(const tarq_junction& junction, int input, int t, int s) {
   return lp_value_or(junction.input_flows[static_cast<std::size_t>(input)].get(), t, s, 0.0);
 }
 
-// Below this a junction's total flow tells no shares (m3/s).
-constexpr double kSmallestTotalFlow = 1e-6;
-
-// The flow into the junction above the plant, summed over its inputs at the
-// flows they are linearised at: the plant's flow those flows stand for.
-double linearised_total(const tarq_sys& system, const tarq_junction& junction, int t, int s) {
-  double total = 0.0;
-  if (junction.record == nullptr) return total;
-  for (const JunctionInput& input : junction_inputs(*junction.record)) {
-    total += junction_input_flow(system, junction, input.number, t, s);
-  }
-  return total;
-}
-
 }  // namespace
 
 double junction_head_loss(tarq_sys& system, const ObjectRecord* plant_record, double q, int t, int s) {
@@ -50,8 +37,8 @@ double junction_head_loss(tarq_sys& system, const ObjectRecord* plant_record, do
   // Each tunnel of the path carries the share of the plant's flow it
   // carried at the flows it is linearised at (the last solution's, or the
   // estimates in the first program), scaled to q.
-  const double total = dynamic ? 0.0 : linearised_total(system, *above, t, s);
-  const double scale = total > kSmallestTotalFlow ? q / total : 1.0;
+  const std::optional<double> total = dynamic ? std::nullopt : junction_linearised_inflow(system, *above, t, s);
+  const double scale = total ? q / *total : 1.0;
   double loss = 0.0;
   double x = q;
   for (const JunctionPathStep& step : above->path) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "core/connections/object_tables.h"
@@ -78,21 +79,52 @@ bool segmented(const tarq_junction& junction, int t, int s) {
 }
 
 // Adds factor x (the loss of a tunnel, lf x q x |q|, linearised at the flow
-// qe of junction_input_flow) to a row: the tangent 2 x lf x |qe| x q -
-// lf x qe x |qe|, with q the flow of the input's discharge column x (m3/s
-// per Mm3 of the step). The tangent, not the secant lf x |qe| x q through
-// 0: with the secant, two tunnels that share a flow split it in the ratio
-// of their loss factors over the ratio of the flows of the last solution,
-// and taken from iteration to iteration that ratio swings between two
-// values around the true split and never settles; with the tangent each
-// iteration is a Newton step towards the split that equals the pressures.
+// qe of junction_input_flow) to a row, q being the flow of the input's
+// discharge column x (m3/s per Mm3 of the step).
+//
+// The tangent 2 lf |qe| q - lf qe |qe| (X / Xe), where X is the flow into
+// the junction that feeds the plant (the sum of its input columns) and Xe
+// that flow at the linearisation flows: for the split of a given flow X
+// this is the tangent at qe, a Newton step towards the split that equals
+// the pressures, and it is 0 where nothing flows (X and q 0). The secant
+// lf |qe| q through 0 splits a shared flow in the ratio of the loss factors
+// over the ratio of the last solution's flows, and taken from iteration to
+// iteration that ratio swings between two values around the true split and
+// never settles; the plain tangent is not 0 at no flow, so with the plant
+// off it drives water round between reservoirs of one level. Where the
+// linearisation flows tell no share of a flow into the plant (no such flow,
+// or flows that run against each other), the secant is taken.
+// Adds value to the coefficient of a cell, making it when there is none: a
+// loss term meets columns that other terms of the row hold already.
+void add_to_cell(LpBuilder& lp, int row, int column, double value) {
+  const int element = lp.find_element_id(row, column);
+  if (element >= 0) {
+    lp.change_element(element, value);
+  } else {
+    lp.add_element(row, column, value);
+  }
+}
+
 void add_loss(LpBuilder& lp, int row, const ObjectRecord* record, int input, double factor, int t, int s) {
+  tarq_sys& system = lp.system();
   const tarq_junction& junction = junction_object(record);
-  const double flow = junction_input_flow(lp.system(), junction, input, t, s);
+  const double flow = junction_input_flow(system, junction, input, t, s);
   const double lf = junction_loss_factor(junction, input);
-  const int x = discharge_column(lp, TARQ_junction_index(&lp.system(), record), input, t, s);
-  lp.add_element(row, x, factor * 2.0 * lf * std::abs(flow) * lp.volume_to_flow(t, 1.0));
-  lp.add_to_rhs(row, factor * lf * flow * std::abs(flow));
+  const double per_volume = lp.volume_to_flow(t, 1.0);
+  const int x = discharge_column(lp, TARQ_junction_index(&system, record), input, t, s);
+  const ObjectRecord* feeding = junction_feeding_plant(record);
+  const std::optional<double> inflow =
+      feeding != nullptr ? junction_linearised_inflow(system, junction_object(feeding), t, s) : std::nullopt;
+  if (!inflow) {
+    add_to_cell(lp, row, x, factor * lf * std::abs(flow) * per_volume);
+    return;
+  }
+  add_to_cell(lp, row, x, factor * 2.0 * lf * std::abs(flow) * per_volume);
+  const double offset = factor * lf * flow * std::abs(flow) / *inflow * per_volume;
+  const int j = TARQ_junction_index(&system, feeding);
+  for (const JunctionInput& other : junction_inputs(*feeding)) {
+    add_to_cell(lp, row, discharge_column(lp, j, other.number, t, s), -offset);
+  }
 }
 
 // The net flow of a plant at (t, s) in the last solution: discharge less
@@ -141,9 +173,15 @@ void min_pressure_inactive(LpBuilder& lp, const ObjectRecord* record, const Obje
                            int s) {
   const int row = min_pressure_row(lp, record, t, s);
   if (row < 0) return;
+  const tarq_junction& junction = junction_object(record);
   const int j = TARQ_junction_index(&lp.system(), record);
-  add_loss(lp, row, record, i, 1.0, t, s);
-  if (segmented(junction_object(record), t, s)) lp.find_or_add(lp_col::kJunctionDischarge, t, s, j, i, 1);
+  const double flow = junction_input_flow(lp.system(), junction, i, t, s);
+  // The tangent of the tunnel's loss at the flow of the last solution: the
+  // flow itself comes from the split row, which this bound does not move.
+  lp.add_element(row, discharge_column(lp, j, i, t, s),
+                 2.0 * junction_loss_factor(junction, i) * std::abs(flow) * lp.volume_to_flow(t, 1.0));
+  if (segmented(junction, t, s)) lp.find_or_add(lp_col::kJunctionDischarge, t, s, j, i, 1);
+  lp.add_to_rhs(row, junction_loss_factor(junction, i) * flow * std::abs(flow));
   add_level(lp, row, linearised_level(lp, upstream, t, s), -1.0);
 }
 

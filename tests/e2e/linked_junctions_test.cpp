@@ -20,7 +20,7 @@
 
 namespace linked_junctions_test {
 
-constexpr int kHours = 6;
+constexpr int kSteps = 6;  // hours
 constexpr double kGrossHead = 100.0;
 constexpr double kMwPerFlowAndHead = 9.81 * 0.9 / 1000.0;  // MW per m3/s and metre at 90 %
 constexpr double kPMax = 30.0;
@@ -96,7 +96,7 @@ TEST_F(LinkedJunctions, IterationsSettleOnTheBestPlanWithinTheGeneratorsLimit) {
     on_message = [&](const std::string& text) {
       if (text.rfind("Maximum unbalance", 0) != 0) return;
       ++solves;
-      for (int t = 0; t < kHours; ++t) EXPECT_LE(at(generator.production, t), kPMax + 1e-9) << solves << " " << t;
+      for (int t = 0; t < kSteps; ++t) EXPECT_LE(at(generator.production, t), kPMax + 1e-9) << solves << " " << t;
       last_unbalance = std::stod(text.substr(std::string("Maximum unbalance").size()));
     };
     ASSERT_TRUE(command("start sim 3"));
@@ -107,7 +107,7 @@ TEST_F(LinkedJunctions, IterationsSettleOnTheBestPlanWithinTheGeneratorsLimit) {
     EXPECT_EQ(solves, 5);
     EXPECT_LT(last_unbalance, 0.01);
     EXPECT_TRUE(printed(3533).empty());
-    for (int t = 0; t < kHours; ++t) {
+    for (int t = 0; t < kSteps; ++t) {
       SCOPED_TRACE(t);
       EXPECT_NEAR(at(plant.discharge, t), best.discharge, 0.05);
       EXPECT_NEAR(at(generator.production, t), best.production, 0.01);

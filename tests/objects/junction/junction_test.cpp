@@ -422,8 +422,11 @@ class ActiveJunctions : public JunctionTest {
 // The pressure through J2 (B less J2's and J1's input-1 tunnel losses)
 // equals the pressure through J1's path (A less its tunnel loss), each loss
 // lf x q x |q| on its tangent at the flow it is linearised at (the
-// estimates here): 2 x lf x |qe| on the column, lf x qe x |qe| to the
-// right-hand side: -0.003 x 400 - 0.002 x 400 + 0.001 x 900 = -1.1.
+// estimates here), 2 x lf x |qe| on its column, less lf x qe x |qe| in the
+// proportion of J1's inflow (J1 feeds the plant) to its 50 m3/s at the
+// estimates: the row's losses at the estimates, -0.003 x 400 - 0.002 x 400
+// + 0.001 x 900 = -1.1 m, over 50 m3/s, come off both of J1's input
+// columns, so that with nothing flowing the row holds with no flow.
 TEST_F(ActiveJunctions, OnePressureRowPerStepBuiltOnceUntilTheReadBack) {
   build_junctions();
   for (int t = 0; t < 2; ++t) {
@@ -432,12 +435,13 @@ TEST_F(ActiveJunctions, OnePressureRowPerStepBuiltOnceUntilTheReadBack) {
     const int row = lp().find(lp_row::kJunctionQ1, t, 0, 0, 1);
     ASSERT_GE(row, 0);
     EXPECT_EQ(lp().matrix().get_row_sense(row), 'E');
+    const double shared = (0.003 * 400 + 0.002 * 400 - 0.001 * 900) / 50.0;
     EXPECT_NEAR(coefficient(row, discharge(t, 1, 0)), -2 * 0.003 * 20 * kPerVolume, 1e-9);
-    EXPECT_NEAR(coefficient(row, discharge(t, 0, 1)), -2 * 0.002 * 20 * kPerVolume, 1e-9);
-    EXPECT_NEAR(coefficient(row, discharge(t, 0, 0)), 2 * 0.001 * 30 * kPerVolume, 1e-9);
+    EXPECT_NEAR(coefficient(row, discharge(t, 0, 1)), (-2 * 0.002 * 20 + shared) * kPerVolume, 1e-9);
+    EXPECT_NEAR(coefficient(row, discharge(t, 0, 0)), (2 * 0.001 * 30 + shared) * kPerVolume, 1e-9);
     EXPECT_NEAR(coefficient(row, storage(b, t)), 1.0, 1e-9);
     EXPECT_NEAR(coefficient(row, storage(a, t)), -1.0, 1e-9);
-    EXPECT_NEAR(lp().get_rhs(row), -0.003 * 400 - 0.002 * 400 + 0.001 * 900, 1e-9);
+    EXPECT_NEAR(lp().get_rhs(row), 0.0, 1e-9);
     // J2's flow into J1 leaves J2's balance and enters J1's.
     EXPECT_EQ(coefficient(lp().find(lp_row::kJunctionBalance, t, 0, 1), discharge(t, 0, 1)), -1.0);
     EXPECT_EQ(coefficient(lp().find(lp_row::kJunctionBalance, t, 0, 0), discharge(t, 0, 1)), 1.0);
