@@ -374,7 +374,12 @@ UnitPoint TARQ_unit_point(tarq_sys* system, tarq_plant& plant, int32_t t, int32_
   const bool peak_wanted = !pump && point_kind == kPointMaximum && point.q > 0.0 && !scheduled(e);
   if (!point.off) {
     const UnitPoint at_limit = finished_point(e, point.q, point.h);
-    if (peak_wanted && production_at(e, (1.0 - kFallingTest) * point.q) > at_limit.production) {
+    // Losses that grow with the square of the discharge make production
+    // fall only once they take more than a third of the head; below that
+    // the largest discharge stays the maximum, unsearched.
+    const double gross_head = TARQ_plant_gross_head_at(plant, t, s);
+    if (peak_wanted && gross_head - point.h > gross_head / 3.0 &&
+        production_at(e, (1.0 - kFallingTest) * point.q) > at_limit.production) {
       return peak_production_point(e, point.q);
     }
     return at_limit;

@@ -2,8 +2,8 @@
 // (tests/fixtures/e2e/linked_junctions.yaml), run as a user runs it: three
 // full iterations and two incremental ones. The losses are linearised at
 // the flows of the previous solution; the iterations settle on the plan
-// worked out by hand, and no written production exceeds the generator's
-// p_max on the way.
+// worked out by hand, no written production exceeds the generator's p_max
+// on the way, and an idle plant moves no water between its reservoirs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -115,6 +115,39 @@ TEST_F(LinkedJunctions, IterationsSettleOnTheBestPlanWithinTheGeneratorsLimit) {
     // C's tunnel carries its share of the plant's flow.
     const auto& j2 = object<tarq_junction>("junction", "J2");
     EXPECT_NEAR(at(j2.input_flows[1], 0), c_share() * at(plant.discharge, 0), 0.05);
+  }
+}
+
+// Sold at 0.01 the plant's energy is worth less than its water (100 per Mm3
+// makes about 245 MWh: 0.41 per MWh), so it stays off. With nothing
+// flowing into the plant no water moves between the three reservoirs of
+// one level either: every tunnel carries 0 and every lake keeps its water,
+// in every iteration.
+TEST_F(LinkedJunctions, AnIdlePlantMovesNoWaterBetweenItsReservoirs) {
+  std::string model = tarq_test::read_file(std::string(TARQ_FIXTURE_DIR) + "/e2e/linked_junctions.yaml");
+  replace_all(model, "sale_price: {\"2024-01-01 00:00:00\": 60}", "sale_price: {\"2024-01-01 00:00:00\": 0.01}");
+  tarq_test::write_file("idle.yaml", model);
+  load_path("idle.yaml");
+  int solves = 0;
+  record_messages();
+  on_message = [&](const std::string& text) {
+    if (text.rfind("Maximum unbalance", 0) != 0) return;
+    ++solves;
+    for (const char* name : {"J1", "J2"}) {
+      const auto& junction = object<tarq_junction>("junction", name);
+      for (int i = 0; i < 2; ++i) {
+        for (int t = 0; t < kSteps; ++t) EXPECT_NEAR(at(junction.input_flows[i], t), 0.0, 1e-6) << name << i << t;
+      }
+    }
+  };
+  ASSERT_TRUE(command("start sim 3"));
+  ASSERT_TRUE(command("set code /incremental"));
+  ASSERT_TRUE(command("start sim 2"));
+  on_message = nullptr;
+  EXPECT_EQ(solves, 5);
+  for (const char* name : {"A", "B", "C"}) {
+    const auto& lake = object<tarq_reservoir>("reservoir", name);
+    EXPECT_NEAR(at(lake.storage, kSteps), at(lake.storage, 0), 1e-9) << name;
   }
 }
 
