@@ -57,6 +57,14 @@ class ThermalSolved : public testing::Test {
     unit->max_ramping_up_mw = 40.0;
     unit->max_ramping_down_mw = 40.0;
   }
+  // A fresh model whose unit nothing commits (min 0, no start or stop
+  // cost, no minimum time) and nothing holds in its ramping.
+  void restart_uncommitted(int steps) {
+    restart(steps);
+    unit->min_prod = constant(0.0);
+    unit->max_ramping_up_mw = kThermalNoRampLimit;
+    unit->max_ramping_down_mw = kThermalNoRampLimit;
+  }
   tarq_sys* sys() const { return lib->core.get(); }
   template <typename T>
   T& create(const char* type, const char* name) {
@@ -111,10 +119,7 @@ TEST_F(ThermalSolved, UncommittedUnitRunsItsSegmentsBelowTheMarketPrice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.price);
-    restart(1);
-    unit->min_prod = constant(0.0);
-    unit->max_ramping_up_mw = kThermalNoRampLimit;
-    unit->max_ramping_down_mw = kThermalNoRampLimit;
+    restart_uncommitted(1);
     unit->n_segments = 2;
     unit->fuel_cost = constant(20.0);
     unit->quadratic_fuel_cost = constant(0.1);
@@ -330,10 +335,7 @@ TEST_F(ThermalSolved, WithoutAStartCostNoLimitIsDropped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    restart(3);
-    unit->min_prod = constant(0.0);
-    unit->max_ramping_up_mw = kThermalNoRampLimit;
-    unit->max_ramping_down_mw = kThermalNoRampLimit;
+    restart_uncommitted(3);
     c.set(*unit);
     busbar->load = constant(c.load);
     market->buy_price = constant(c.buy);
