@@ -78,6 +78,17 @@ bool segmented(const tarq_junction& junction, int t, int s) {
   return lp_value_or(junction.pressure_balance_segmentation.get(), t, s, 0.0) != 0.0;
 }
 
+// Adds value to the coefficient of a cell, making it when there is none: a
+// loss term meets columns that other terms of the row hold already.
+void add_to_cell(LpBuilder& lp, int row, int column, double value) {
+  const int element = lp.find_element_id(row, column);
+  if (element >= 0) {
+    lp.change_element(element, value);
+  } else {
+    lp.add_element(row, column, value);
+  }
+}
+
 // Adds factor x (the loss of a tunnel, lf x q x |q|, linearised at the flow
 // qe of junction_input_flow) to a row, q being the flow of the input's
 // discharge column x (m3/s per Mm3 of the step).
@@ -94,17 +105,6 @@ bool segmented(const tarq_junction& junction, int t, int s) {
 // off it drives water round between reservoirs of one level. Where the
 // linearisation flows tell no share of a flow into the plant (no such flow,
 // or flows that run against each other), the secant is taken.
-// Adds value to the coefficient of a cell, making it when there is none: a
-// loss term meets columns that other terms of the row hold already.
-void add_to_cell(LpBuilder& lp, int row, int column, double value) {
-  const int element = lp.find_element_id(row, column);
-  if (element >= 0) {
-    lp.change_element(element, value);
-  } else {
-    lp.add_element(row, column, value);
-  }
-}
-
 void add_loss(LpBuilder& lp, int row, const ObjectRecord* record, int input, double factor, int t, int s) {
   tarq_sys& system = lp.system();
   const tarq_junction& junction = junction_object(record);
