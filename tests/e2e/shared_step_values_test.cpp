@@ -1,13 +1,14 @@
-// Water values of a step that scenarios share: the coupled program makes
-// their decisions one there, and the solver may put the whole marginal
-// value on any one scenario's balance row. Every scenario of the group
-// reports the group's value, in the result series and in the scenario
-// result table (tests/fixtures/e2e/shared_step_water_values.yaml).
+// Water values and prices of a step that scenarios share: the coupled
+// program makes their decisions one there, and the solver may put the
+// whole marginal value on any one scenario's balance row. Every scenario
+// of the group reports the group's value, in the result series and in the
+// scenario result table (tests/fixtures/e2e/shared_step_water_values.yaml).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/values/time_series.h"
+#include "records/power_system/busbar.h"
 #include "records/reservoir/reservoir.h"
 #include "tests/e2e/example_run.h"
 #include "tests/support/temp_dir.h"
@@ -64,6 +65,35 @@ TEST_F(SharedStepValues, EachScenarioOfTheGroupReportsTheGroupsWaterValue) {
                        "   1    -4378.2904657    -4378.2904657 \n"),
             std::string::npos)
       << table;
+}
+
+// A busbar's price at the shared hour is the group's too. With the
+// fixture's units and market on a busbar and both scenarios selling at 10
+// in the first hour, the plant stays off there (its water is worth 4378.3
+// per Mm3, 17.9 per MWh), so a MWh more at the busbar is worth the price,
+// 10, in both scenarios; read per scenario, the shared dual could show 0
+// in one and 10 / 0.7 in the other.
+TEST_F(SharedStepValues, EachScenarioOfTheGroupReportsTheGroupsBusbarPrice) {
+  std::string model = tarq_test::read_file(std::string(TARQ_FIXTURE_DIR) + "/e2e/shared_step_water_values.yaml");
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = model.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    model.replace(at, from.size(), to);
+  };
+  replace("\"2024-01-01 00:00:00\": \"0 0\"", "\"2024-01-01 00:00:00\": \"10 10\"");
+  replace("  market:\n", "  busbar:\n    Bus: {}\n  market:\n");
+  replace("connections:\n", "connections:\n  - {from: Spot, to: Bus}\n  - {from: Station_G1, to: Bus}\n");
+  tarq_test::write_file("on_a_busbar.yaml", model);
+  load_path("on_a_busbar.yaml");
+  ASSERT_TRUE(command("start sim 1"));
+  ASSERT_TRUE(sys().last_run_ok);
+  const TimeSeries& prices = *object<tarq_busbar>("busbar", "Bus").energy_price;
+  const double second_hour[] = {kPrice, 0.0};
+  for (int s = 0; s < 2; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_NEAR(prices.get_value(0, s), 10.0, 1e-6);
+    EXPECT_NEAR(prices.get_value(1, s), second_hour[s], 1e-6);
+  }
 }
 
 }  // namespace shared_step_values_test
