@@ -53,8 +53,14 @@ int check_junction_object(tarq_sys* system, ObjectRecord* record, int /*s*/, int
 int check_junction_gate_object(tarq_sys* system, ObjectRecord* record, int /*s*/, int& errors, int& warnings) {
   return TARQ_check_junction_gate(system, record, errors, warnings);
 }
-int check_creek_intake_object(tarq_sys* system, ObjectRecord* record, int /*s*/, int& errors, int& warnings) {
-  return TARQ_check_creek_intake(system, record, errors, warnings);
+int check_creek_intake_object(tarq_sys* system, ObjectRecord* record, int s, int& errors, int& warnings) {
+  const int connections = TARQ_check_creek_intake(system, record, errors, warnings);
+  int e = 0;
+  int w = 0;
+  const int inflow = TARQ_check_creek_intake_inflow(system, record, s, e, w);
+  errors += e;
+  warnings += w;
+  return TARQ_worst_status(connections, inflow);
 }
 
 // The object tables in the order they are checked.

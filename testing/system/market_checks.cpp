@@ -12,6 +12,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
+#include "core/values/series_values.h"
 #include "core/values/time_series.h"
 #include "objects/market/markets.h"
 #include "records/market/market.h"
@@ -31,12 +32,11 @@ void check_limit(CheckFindings& findings, const TARQ_MULTI_MARKET& market, const
 // An error at the first step where the price is not given.
 void check_price(CheckFindings& findings, const TARQ_MULTI_MARKET& market, const TimeSeries* price, const char* name,
                  int s) {
-  const std::optional<int> t =
-      TARQ_check_first_step_where(findings.system(), price, s, [](double v) { return !is_given(v); });
+  const std::optional<int> t = TARQ_first_point_not_given(price, s, TARQ_check_step_count(findings.system()));
   if (!t) return;
   findings.report_text(kMessageDiagnosisErrorText, "market " + market.name + ": the attribute " + name +
                                                        " is not given at " +
-                                                       TARQ_check_step_text(findings.system(), *t) +
+                                                       TARQ_check_step_scenario_text(findings.system(), *t, s) +
                                                        "; a price is needed at every step of the run.");
 }
 

@@ -93,3 +93,9 @@ int TARQ_check_negative_inflow(tarq_sys* system, tarq_reservoir& reservoir, int 
   }
   return warnings > 0 ? kMessageKindDiagnosisWarning : 0;
 }
+
+int TARQ_check_inflow_given(tarq_sys* system, const tarq_reservoir& reservoir, int s, int& errors, int& warnings) {
+  CheckFindings findings(system, errors, warnings);
+  TARQ_check_given_at_every_step(findings, "reservoir " + reservoir.name, reservoir.inflow.get(), "inflow", s);
+  return findings.status();
+}

@@ -648,6 +648,11 @@ TEST(Host, SlipsFailTheirCommandWithANumberedMessage) {
   const Case cases[] = {
       {"a count that is no number", "", "", "'start sim three'",
        "DIAGNOSIS ERROR: 3535\nCommand 'start sim': the word 'three' is not a number; the run does not start.\n", 1},
+      // A count of no iterations, or below, ran one solve and passed.
+      {"a count of 0", "", "", "'start sim 0'",
+       "DIAGNOSIS ERROR: 3535\nCommand 'start sim': the word '0' is not above 0; the run does not start.\n", 1},
+      {"a negative count", "", "", "'start sim -2'",
+       "DIAGNOSIS ERROR: 3535\nCommand 'start sim': the word '-2' is not above 0; the run does not start.\n", 1},
       {"a missing model file", "", "", "missing.yaml",
        "ERROR: 3541\nProgram aborted.\nCould not read the YAML file \"missing.yaml\": it does not exist\n", 1},
       {"a value of the wrong type", "typed.yaml", "model:\n  reservoir:\n    R: {max_vol: ten}\n", "typed.yaml",
