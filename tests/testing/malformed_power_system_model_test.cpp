@@ -223,7 +223,7 @@ std::vector<MalformedRow> power_system_rows() {
       error_row("reserve obligation -5 at step 3",
                 [](MalformedModel& m) {
                   m.sys.reserve_groups.push_back(std::make_unique<tarq_reserve_group>("G"));
-                  auto obligation = MalformedModel::constant(10.0);
+                  auto obligation = MalformedModel::constant(0.0);
                   obligation->set_value(3, 0, -5.0);
                   m.sys.reserve_groups.back()->fcr_n_up_obligation = std::move(obligation);
                 },

@@ -588,6 +588,7 @@ TEST_F(MultiObjectRows, EveryKindBindsAtTheValueWritten) {
   };
   tarq_gate& outlet = gate("Outlet", 0);
   tarq_reservoir& lake = reservoir("Lake");
+  lake.start_vol = 10;  // the storage before step 0, which the ramping row of step 0 starts from
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tn);
     sys.multi_object_restrictions.clear();
