@@ -53,14 +53,8 @@ int check_junction_object(tarq_sys* system, ObjectRecord* record, int /*s*/, int
 int check_junction_gate_object(tarq_sys* system, ObjectRecord* record, int /*s*/, int& errors, int& warnings) {
   return TARQ_check_junction_gate(system, record, errors, warnings);
 }
-int check_creek_intake_object(tarq_sys* system, ObjectRecord* record, int s, int& errors, int& warnings) {
-  const int connections = TARQ_check_creek_intake(system, record, errors, warnings);
-  int e = 0;
-  int w = 0;
-  const int inflow = TARQ_check_creek_intake_inflow(system, record, s, e, w);
-  errors += e;
-  warnings += w;
-  return TARQ_worst_status(connections, inflow);
+int check_creek_intake_object(tarq_sys* system, ObjectRecord* record, int /*s*/, int& errors, int& warnings) {
+  return TARQ_check_creek_intake(system, record, errors, warnings);
 }
 
 // The object tables in the order they are checked.
@@ -239,7 +233,9 @@ int finish_first_scenario(TestState& test) {
 
 }  // namespace
 
-int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings) {
+namespace {
+
+int test_model(tarq_sys* system, int s, int& errors, int& warnings, bool optimisation) {
   if (system->object_tables.reservoirs.slots.empty()) return TARQ_mess_set_mess(system, kMessageCheckWithoutModel);
   prepare(system, s);
   errors = warnings = 0;
@@ -250,10 +246,24 @@ int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings) {
   check_restrictions(test);
   int e = 0;
   int w = 0;
+  if (optimisation) {
+    test.fold(TARQ_check_inflows_given(system, s, e, w));
+    test.add(e, w);
+  }
   test.fold(TARQ_check_markets(system, s, e, w));
   test.add(e, w);
   test.fold(TARQ_check_power_system(system, s, e, w));
   test.add(e, w);
   if (s > 0) return test.status;
   return finish_first_scenario(test);
+}
+
+}  // namespace
+
+int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings) {
+  return test_model(system, s, errors, warnings, true);
+}
+
+int TARQ_test_model_for_simulation(tarq_sys* system, int s, int& errors, int& warnings) {
+  return test_model(system, s, errors, warnings, false);
 }

@@ -13,4 +13,8 @@ class tarq_sys;
 // and returns its kind, counters untouched. Scenario 0 runs the checks of
 // scenario probabilities, droop values and reserve strategies, which no
 // other scenario runs.
+// Checks before an optimisation also refuse inflow points written without
+// a value, which the optimisation would plan as no inflow.
 int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings);
+// The same checks before a simulation, which judges those points itself.
+int TARQ_test_model_for_simulation(tarq_sys* system, int s, int& errors, int& warnings);

@@ -59,6 +59,3 @@ int TARQ_check_junction_gate(tarq_sys* system, ObjectRecord* junction_gate, int&
 int TARQ_check_junction_gate_connections(tarq_sys* system, ObjectRecord* junction_gate, int& errors,
                                          int& warnings);
 int TARQ_check_creek_intake(tarq_sys* system, ObjectRecord* creek_intake, int& errors, int& warnings);
-// The creek intake's inflow of scenario s: a point written without a value
-// would be taken as no inflow, an error naming the intake and the step.
-int TARQ_check_creek_intake_inflow(tarq_sys* system, ObjectRecord* creek_intake, int s, int& errors, int& warnings);

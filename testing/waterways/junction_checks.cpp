@@ -8,7 +8,6 @@
 #include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
-#include "records/junction/creek_intake.h"
 #include "records/junction/junction_gate.h"
 #include "testing/check_findings.h"
 #include "testing/check_sequence.h"
@@ -197,9 +196,3 @@ int TARQ_check_creek_intake(tarq_sys* system, ObjectRecord* creek_intake, int& e
   return findings.status();
 }
 
-int TARQ_check_creek_intake_inflow(tarq_sys* system, ObjectRecord* creek_intake, int s, int& errors, int& warnings) {
-  CheckFindings findings(system, errors, warnings);
-  const auto& intake = *static_cast<const tarq_creek_intake*>(creek_intake->object);
-  TARQ_check_given_at_every_step(findings, "creek_intake " + intake.name, intake.inflow.get(), "inflow", s);
-  return findings.status();
-}

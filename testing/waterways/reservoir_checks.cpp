@@ -38,8 +38,7 @@ int TARQ_check_reservoir(tarq_sys* system, ObjectRecord* record, int s, int& err
       .then([&](int& e, int& w) { return TARQ_check_tactical_limits(system, record, e, w); })
       .then([&](int& e, int& w) { return TARQ_check_min_max_constraints(system, record, s, e, w); })
       .then([&](int& e, int& w) { return TARQ_check_constraints_against_schedule(system, record, s, e, w); })
-      .then([&](int& e, int& w) { return TARQ_check_negative_inflow(system, reservoir, s, e, w); })
-      .then([&](int& e, int& w) { return TARQ_check_inflow_given(system, reservoir, s, e, w); });
+      .then([&](int& e, int& w) { return TARQ_check_negative_inflow(system, reservoir, s, e, w); });
   // The inputs that do not vary by scenario are tested with the first one.
   if (checks.ended() || s != 0) return checks.status();
   checks.then([&](int& e, int& w) { return TARQ_check_volume_cost_curves(system, record, e, w); })

@@ -10,7 +10,9 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "objects/gate/gate_special_lp.h"
+#include "records/junction/creek_intake.h"
 #include "records/reservoir/reservoir.h"
+#include "records/river/river.h"
 #include "records/scenario.h"
 #include "testing/check_findings.h"
 #include "testing/waterways/reservoir_checks.h"
@@ -94,8 +96,20 @@ int TARQ_check_negative_inflow(tarq_sys* system, tarq_reservoir& reservoir, int 
   return warnings > 0 ? kMessageKindDiagnosisWarning : 0;
 }
 
-int TARQ_check_inflow_given(tarq_sys* system, const tarq_reservoir& reservoir, int s, int& errors, int& warnings) {
+int TARQ_check_inflows_given(tarq_sys* system, int s, int& errors, int& warnings) {
   CheckFindings findings(system, errors, warnings);
-  TARQ_check_given_at_every_step(findings, "reservoir " + reservoir.name, reservoir.inflow.get(), "inflow", s);
+  for (const ObjectRecord* record : system->object_tables.reservoirs.slots) {
+    if (record == nullptr || record->kind != HKW_RESERVOIR) continue;
+    const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
+    TARQ_check_given_at_every_step(findings, "reservoir " + reservoir.name, reservoir.inflow.get(), "inflow", s);
+  }
+  for (const ObjectRecord* record : system->object_tables.creek_intakes.slots) {
+    if (record == nullptr || record->kind != HKW_CREEK_INTAKE) continue;
+    const auto& intake = *static_cast<const tarq_creek_intake*>(record->object);
+    TARQ_check_given_at_every_step(findings, "creek_intake " + intake.name, intake.inflow.get(), "inflow", s);
+  }
+  for (const auto& river : system->rivers) {
+    TARQ_check_given_at_every_step(findings, "river " + river->name, river->inflow.get(), "inflow", s);
+  }
   return findings.status();
 }

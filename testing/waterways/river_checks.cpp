@@ -58,7 +58,6 @@ class RiverCheck {
   }
 
   tarq_sys* system() const { return findings_.system(); }
-  CheckFindings& findings() const { return findings_; }
   tarq_river& river() const { return river_; }
   const std::string& name() const { return river_.name; }
 
@@ -378,11 +377,6 @@ void check_river(RiverCheck& check) {
   clamp_implicit_factor(check);
   const SeriesCounts counts = count_series(check.system(), river);
   report_series_counts(check, counts);
-  // An inflow point written without a value would be taken as no inflow.
-  const bool by_scenario = river.inflow != nullptr && river.inflow->scenario_dependent();
-  for (int s = 0; s < (by_scenario ? static_cast<int>(check.system()->scenarios.size()) : 1); ++s) {
-    TARQ_check_given_at_every_step(check.findings(), "river " + river.name, river.inflow.get(), "inflow", s);
-  }
   check_fit_with_connections(check, counts);
   if (river.gate_opening_schedule != nullptr && river.gate_opening_curve == nullptr) {
     check.error("RIVER {:s}: A gate_opening_schedule is defined, but there is no matching gate_opening_curve.");

@@ -117,7 +117,7 @@ std::vector<MalformedRow> rows() {
        3535,
        {"reservoir Up: the attribute inflow is not given at 1/1 03:00; a value is needed at every step of the "
         "run.\n"},
-       {3205, 3535},
+       {3535},
        4,
        1,
        0},
