@@ -567,6 +567,31 @@ TEST(Host, EveryFailingRunPrintsANumberedErrorAndFailsTheHost) {
   }
 }
 
+// A generator made a Pelton generator without needle combinations (type 8
+// written as a number, or "pelton" with a count of 0) has no limits or
+// curves to run on: model testing refuses it by name and the host fails
+// with status 1, where the run used to crash (status 139).
+TEST(Host, APeltonGeneratorWithoutNeedleCombinationsIsRefused) {
+  struct Case {
+    const char* line;  // the generator's old-format attributes line
+    const char* generator;
+  };
+  for (const Case c : {Case{"GENERATOR attributes Plant 1\n1 8 1 50 10 50 0\n", "Plant_G1"},
+                       Case{"GENERATOR attributes Plant 2\n2 pelton 1 0 0\n", "Plant_G2"}}) {
+    SCOPED_TRACE(c.line);
+    tarq_test::write_file("pelton.ascii",
+                          tarq_test::read_file(std::string(TARQ_EXAMPLES_DIR) + "/one_plant.ascii") + "\n" + c.line);
+    const HostRun run = run_host("pelton.ascii 'start sim 1' 'send time'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string("DIAGNOSIS ERROR: 3535\nPlant Plant: generator ") + c.generator +
+                              " is a Pelton generator (type 8) without needle combinations; it has no limits or "
+                              "turbine curves to run on.\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("ERROR: 1418\nModel testing gave 1 errors"), std::string::npos) << run.output;
+  }
+}
+
 // "test case" given on the host's command line prints its summary, as from
 // a command file, and its errors fail the host.
 TEST(Host, TestCaseOnTheCommandLinePrintsItsSummary) {
