@@ -535,7 +535,8 @@ TEST_F(MultiObjectRows, CheckReportsTheFirstBreach) {
 //   step 0 and none at step 1 (average 30);
 // - discharge_ramping 10 m3/s per hour from 20 m3/s: 30 an hour later, 22.5
 //   a quarter hour later; a gate's volume likewise;
-// - the power and storage kinds, whose units the columns share.
+// - the power and storage kinds, whose units the columns share: 100 MWh or
+//   an average of 50 MW over two steps all at step 0.
 // The sum_discharge row of a plant once held it at 0.108 m3/s.
 TEST_F(MultiObjectRows, EveryKindBindsAtTheValueWritten) {
   enum Member { kPlantDischarge, kGateVolume, kProduction, kStorage };
@@ -580,6 +581,8 @@ TEST_F(MultiObjectRows, EveryKindBindsAtTheValueWritten) {
       {"sum_production_time_step", 254, kProduction, [] { return constant(50, unit::MW); }, 15, 0, {0, 0},
        {100, 100}, {50, 50}},
       {"sum_production_time_period in MWh", 252, kProduction, [] { return constant(100, unit::MWH); }, 60, 0, {0, 0},
+       {100, 100}, {100, 0}},
+      {"sum_production_time_period in MW", 252, kProduction, [] { return constant(50, unit::MW); }, 15, 0, {0, 0},
        {100, 100}, {100, 0}},
       {"power_ramping", 262, kProduction, [] { return constant(10, unit::MW); }, 15, 0, {20, 0}, {20, 100},
        {20, 22.5}},
