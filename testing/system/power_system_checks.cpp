@@ -88,20 +88,17 @@ constexpr ThermalSeries kThermalSeries[] = {
     {"startcost", &tarq_thermal_unit::startcost}, {"stopcost", &tarq_thermal_unit::stopcost},
 };
 
-struct RampLimit {
+// A plain value of a thermal unit and the name of its attribute.
+template <typename T>
+struct ThermalValue {
   std::string_view attribute;
-  double tarq_thermal_unit::*member;
+  T tarq_thermal_unit::*member;
 };
-constexpr RampLimit kRampLimits[] = {
+constexpr ThermalValue<double> kRampLimits[] = {
     {"max_ramping_up_mw", &tarq_thermal_unit::max_ramping_up_mw},
     {"max_ramping_down_mw", &tarq_thermal_unit::max_ramping_down_mw},
 };
-
-struct ThermalMinutes {
-  std::string_view attribute;
-  int tarq_thermal_unit::*member;
-};
-constexpr ThermalMinutes kThermalMinutes[] = {
+constexpr ThermalValue<int> kThermalMinutes[] = {
     {"minutes_since_startup", &tarq_thermal_unit::minutes_since_startup},
     {"minutes_since_stop", &tarq_thermal_unit::minutes_since_stop},
     {"min_uptime_minutes", &tarq_thermal_unit::min_uptime_minutes},
@@ -127,7 +124,7 @@ void check_thermal_state(CheckFindings& findings, std::string_view object, const
     findings.report_text(kMessageDiagnosisErrorText,
                          fmt::format("{:s}: the attribute initial_production_mw {:s}.", object, fault));
   }
-  for (const ThermalMinutes& minutes : kThermalMinutes) {
+  for (const ThermalValue<int>& minutes : kThermalMinutes) {
     const int value = unit.*minutes.member;
     if (value >= 0) continue;
     findings.report_text(kMessageDiagnosisErrorText,
@@ -143,7 +140,7 @@ void check_thermal(CheckFindings& findings, const tarq_thermal_unit& unit, int s
   for (const ThermalSeries& series : kThermalSeries) {
     check_given(findings, object, (unit.*series.member).get(), series.attribute, s);
   }
-  for (const RampLimit& limit : kRampLimits) {
+  for (const ThermalValue<double>& limit : kRampLimits) {
     const double value = unit.*limit.member;
     if (value >= 0.0) continue;  // NaN fails this test too; 1e40 (not given) is no limit
     findings.report_text(kMessageDiagnosisErrorText,
