@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 
 class TimeSeries;
@@ -38,6 +39,11 @@ class CheckFindings {
   // Folds a status reached outside these findings.
   void fold(int status) { status_ = TARQ_worst_status(status_, status); }
   void add_errors(int n) { errors_ += n; }
+  // Counts a diagnosis warning printed elsewhere and folds its kind.
+  void count_warning() {
+    ++warnings_;
+    fold(kMessageKindDiagnosisWarning);
+  }
 
   tarq_sys* system() const { return system_; }
   int status() const { return status_; }

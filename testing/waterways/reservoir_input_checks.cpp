@@ -96,20 +96,35 @@ int TARQ_check_negative_inflow(tarq_sys* system, tarq_reservoir& reservoir, int 
   return warnings > 0 ? kMessageKindDiagnosisWarning : 0;
 }
 
+namespace {
+
+// One inflow of scenario s: aligned with its common scenario like a
+// reservoir's (each value changed one warning) when `align`, then its first
+// point without a value refused.
+void check_inflow(CheckFindings& findings, const std::string& object, TimeSeries* inflow, int s, bool align) {
+  if (align) {
+    int changed = 0;
+    TARQ_check_common_scenario_series(findings.system(), inflow, s, changed);
+    for (int i = 0; i < changed; ++i) findings.count_warning();
+  }
+  TARQ_check_given_at_every_step(findings, object, inflow, "inflow", s);
+}
+
+}  // namespace
+
 int TARQ_check_inflows_given(tarq_sys* system, int s, int& errors, int& warnings) {
   CheckFindings findings(system, errors, warnings);
+  // The reservoirs' inflows were aligned by their own checks.
   for (const ObjectRecord* record : system->object_tables.reservoirs.slots) {
     if (record == nullptr || record->kind != HKW_RESERVOIR) continue;
-    const auto& reservoir = *static_cast<const tarq_reservoir*>(record->object);
-    TARQ_check_given_at_every_step(findings, "reservoir " + reservoir.name, reservoir.inflow.get(), "inflow", s);
+    auto& reservoir = *static_cast<tarq_reservoir*>(record->object);
+    check_inflow(findings, "reservoir " + reservoir.name, reservoir.inflow.get(), s, false);
   }
   for (const ObjectRecord* record : system->object_tables.creek_intakes.slots) {
     if (record == nullptr || record->kind != HKW_CREEK_INTAKE) continue;
-    const auto& intake = *static_cast<const tarq_creek_intake*>(record->object);
-    TARQ_check_given_at_every_step(findings, "creek_intake " + intake.name, intake.inflow.get(), "inflow", s);
+    auto& intake = *static_cast<tarq_creek_intake*>(record->object);
+    check_inflow(findings, "creek_intake " + intake.name, intake.inflow.get(), s, true);
   }
-  for (const auto& river : system->rivers) {
-    TARQ_check_given_at_every_step(findings, "river " + river->name, river->inflow.get(), "inflow", s);
-  }
+  for (const auto& river : system->rivers) check_inflow(findings, "river " + river->name, river->inflow.get(), s, true);
   return findings.status();
 }
