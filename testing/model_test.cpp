@@ -1,5 +1,6 @@
 #include "testing/model_test.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,7 +191,9 @@ void prepare(tarq_sys* system, int s) {
   if (!system->time_resolution && system->settings) {
     system->set_time_resolution(system->settings->start_time, system->settings->end_time);
   }
-  lp_index_set_area_count(system, TARQ_max_production_area(system, s));
+  // A run tests every scenario in turn: the areas of all of them count.
+  const int areas = TARQ_max_production_area(system, s);
+  lp_index_set_area_count(system, s == 0 ? areas : std::max(areas, lp_index_area_count(system)));
   TARQ_init_run_series(system);
 }
 
