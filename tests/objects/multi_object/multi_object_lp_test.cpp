@@ -525,12 +525,14 @@ TEST_F(MultiObjectRows, CheckReportsTheFirstBreach) {
 // Every kind with every unit it accepts binds at the value written, on
 // hourly and quarter-hour steps, solved. The member's columns are made by
 // hand in the units the builders use: generator discharge segments in m3/s,
-// gate discharges and storages in Mm3 over the step, productions in MW.
+// pump discharge segments, gate discharges and storages in Mm3 over the
+// step, productions in MW.
 // Each member quantity wants to grow (cost -1, or -2 at step 0 where the
 // period total decides) and stops where the written limit binds:
 // - sum_discharge 30 m3/s (in Mm3 rows: 30 x 0.0036 h), worked for a plant
 //   whose column holds 20 m3/s as its reference (a deviation column, as in
 //   the incremental description), and for a gate: 0.108 Mm3 in an hour;
+//   abs_sum_discharge likewise, a pump's 0.027 Mm3 in a quarter hour;
 // - average_discharge 30 m3/s, or 0.216 Mm3 over two hours: 60 m3/s at
 //   step 0 and none at step 1 (average 30);
 // - discharge_ramping 10 m3/s per hour from 20 m3/s: 30 an hour later, 22.5
@@ -539,7 +541,7 @@ TEST_F(MultiObjectRows, CheckReportsTheFirstBreach) {
 //   an average of 50 MW over two steps all at step 0.
 // The sum_discharge row of a plant once held it at 0.108 m3/s.
 TEST_F(MultiObjectRows, EveryKindBindsAtTheValueWritten) {
-  enum Member { kPlantDischarge, kGateVolume, kProduction, kStorage };
+  enum Member { kPlantDischarge, kPumpVolume, kGateVolume, kProduction, kStorage };
   struct Case {
     const char* tn;
     int kind;
@@ -564,6 +566,8 @@ TEST_F(MultiObjectRows, EveryKindBindsAtTheValueWritten) {
        {1, 1}, {0.027, 0.027}},
       {"abs_sum_discharge plant", 256, kPlantDischarge, [] { return constant(30, unit::M3S); }, 30, 0, {0, 0},
        {100, 100}, {30, 30}},
+      {"abs_sum_discharge pump, quarter hours", 256, kPumpVolume, [] { return constant(30, unit::M3S); }, 15, 0,
+       {0, 0}, {1, 1}, {0.027, 0.027}},
       {"average_discharge plant in m3/s", 253, kPlantDischarge, [] { return constant(30, unit::M3S); }, 60, 0, {0, 0},
        {100, 100}, {60, 0}},
       {"average_discharge plant in m3/s, quarter hours", 253, kPlantDischarge,
@@ -604,6 +608,9 @@ TEST_F(MultiObjectRows, EveryKindBindsAtTheValueWritten) {
       switch (c.member) {
         case kPlantDischarge:
           columns.push_back(hand(lp_col::kGeneratorDischargeSegment, lo, hi, cost, t, 0, p1.plant_number, 0, 0));
+          break;
+        case kPumpVolume:
+          columns.push_back(hand(lp_col::kPumpDischargeSegment, lo, hi, cost, t, 0, p1.plant_number, 0, 0));
           break;
         case kGateVolume: columns.push_back(hand(lp_col::kGateDischarge, lo, hi, cost, t, 0, outlet.record->index, 0)); break;
         case kProduction: columns.push_back(production(p1, t, 0, lo, hi, cost)); break;
