@@ -30,10 +30,9 @@ constexpr int32_t kSetLpVar = 1145;
 
 // "start sim [n]": n further iterations (1 without a number); a word that is
 // no count, or a count below 1, fails the command with an error and nothing
-// runs. A run that
-// failed fails the command (status 5, after the run's numbered error), so
-// that a command file or host stops there; every further "start sim" is
-// refused until the system object is made anew.
+// runs. A run that failed fails the command (status 5, after the run's
+// numbered error), so that a command file or host stops there; every further
+// "start sim" is refused until the system object is made anew.
 int start_sim(CommandCall& call) {
   tarq_sys* system = call.system;
   TARQ_set_gravity(system->settings->gravity);

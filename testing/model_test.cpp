@@ -234,10 +234,6 @@ int finish_first_scenario(TestState& test) {
   return TARQ_worst_status(test.status, e > 0 ? 4 : w > 0 ? 2 : 0);
 }
 
-}  // namespace
-
-namespace {
-
 int test_model(tarq_sys* system, int s, int& errors, int& warnings, bool optimisation) {
   if (system->object_tables.reservoirs.slots.empty()) return TARQ_mess_set_mess(system, kMessageCheckWithoutModel);
   prepare(system, s);

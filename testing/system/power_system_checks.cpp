@@ -1,9 +1,14 @@
-// The power system's units, lines and reserve groups: values the program
-// would take wrongly without a word. A value not given (NaN) where a number
-// is needed at a step of the run (it would cost or limit nothing), segment
-// counts no program can hold, ramping limits below 0, battery efficiencies
-// that lose all energy or create it: errors. A unit without a busbar feeds
-// the balance of the first busbar: a warning, naming the unit.
+// The power system's units, lines, busbars, contracts and reserve groups:
+// values the program would take wrongly without a word. A value not given
+// (NaN) where a number is needed at a step of the run (it would cost, load
+// or limit nothing), segment counts no program can hold, ramping limits,
+// minutes or obligations below 0, loss factors or battery efficiencies that
+// create energy, a state before the run the unit cannot have been in, a
+// trade curve without points, PTDF keys that name no AC line: errors. A unit
+// without a busbar feeds the balance of the first busbar, and an AC line
+// without PTDF factors among lines with factors carries nothing: warnings,
+// naming the object. Series are checked for every scenario whose row they
+// hold; everything else with the first scenario.
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
@@ -53,13 +58,14 @@ void check_given(CheckFindings& findings, std::string_view object, const TimeSer
 // attribute and the step.
 void check_not_negative(CheckFindings& findings, std::string_view object, const TimeSeries* series,
                         std::string_view attribute, std::string_view why, int s) {
+  if (TARQ_check_row_told(series, s)) return;
   const std::optional<int> t =
       TARQ_check_first_step_where(findings.system(), series, s, [](double v) { return v < 0.0; });
   if (!t) return;
   findings.report_text(kMessageDiagnosisErrorText,
                        fmt::format("{:s}: the attribute {:s} is {:g} at {:s}; {:s}.", object, attribute,
                                    series->get_value(*t, s),
-                                   TARQ_check_step_scenario_text(findings.system(), *t, s), why));
+                                   TARQ_check_series_step_text(findings.system(), series, *t, s), why));
 }
 
 // A segment count outside 0 (taken as 1) to the largest.
@@ -106,24 +112,29 @@ constexpr ThermalValue<int> kThermalMinutes[] = {
 };
 
 // The state before the horizon: a production that is no number, below 0 or
-// above the unit's largest production at the first step, and minutes below
-// 0, would start the unit from a state it cannot have been in.
+// above the unit's largest production at the first step (of scenario s),
+// and minutes below 0, would start the unit from a state it cannot have
+// been in.
 void check_thermal_state(CheckFindings& findings, std::string_view object, const tarq_thermal_unit& unit, int s) {
   const double initial = unit.initial_production_mw;
-  const double top = unit.max_prod != nullptr && unit.max_prod->point_count() > 0 ? unit.max_prod->get_value(0, s)
-                                                                                  : kValueNotGiven;
+  const TimeSeries* max_prod = unit.max_prod.get();
+  const double top = max_prod != nullptr && max_prod->point_count() > 0 && !TARQ_check_row_told(max_prod, s)
+                         ? max_prod->get_value(0, s)
+                         : kValueNotGiven;
   std::string fault;
   if (TARQ_check_not_a_number(initial)) {
-    fault = "is not a number";
+    if (s == 0) fault = "is not a number";
   } else if (initial < 0.0) {
-    fault = fmt::format("is {:g}; a production before the run cannot lie below 0", initial);
+    if (s == 0) fault = fmt::format("is {:g}; a production before the run cannot lie below 0", initial);
   } else if (!TARQ_check_not_a_number(top) && initial > top) {
-    fault = fmt::format("is {:g}, above the unit's max_prod {:g} at the first step", initial, top);
+    fault = fmt::format("is {:g}, above the unit's max_prod {:g} at {:s}", initial, top,
+                        TARQ_check_series_step_text(findings.system(), max_prod, 0, s));
   }
   if (!fault.empty()) {
     findings.report_text(kMessageDiagnosisErrorText,
                          fmt::format("{:s}: the attribute initial_production_mw {:s}.", object, fault));
   }
+  if (s > 0) return;
   for (const ThermalValue<int>& minutes : kThermalMinutes) {
     const int value = unit.*minutes.member;
     if (value >= 0) continue;
@@ -135,11 +146,12 @@ void check_thermal_state(CheckFindings& findings, std::string_view object, const
 
 void check_thermal(CheckFindings& findings, const tarq_thermal_unit& unit, int s) {
   const std::string object = "thermal unit " + unit.name;
-  check_segments(findings, object, unit.n_segments, "n_segments");
+  if (s == 0) check_segments(findings, object, unit.n_segments, "n_segments");
   check_thermal_state(findings, object, unit, s);
   for (const ThermalSeries& series : kThermalSeries) {
     check_given(findings, object, (unit.*series.member).get(), series.attribute, s);
   }
+  if (s > 0) return;
   for (const ThermalValue<double>& limit : kRampLimits) {
     const double value = unit.*limit.member;
     if (value >= 0.0) continue;  // NaN fails this test too; 1e40 (not given) is no limit
@@ -164,9 +176,11 @@ void check_loss_factor(CheckFindings& findings, std::string_view object, double 
 template <typename Line>
 void check_line(CheckFindings& findings, std::string_view kind, const Line& line, int s) {
   const std::string object = fmt::format("{:s} {:s}", kind, line.name);
-  check_segments(findings, object, line.n_loss_segments, "n_loss_segments");
-  check_loss_factor(findings, object, line.loss_factor_linear, "loss_factor_linear");
-  check_loss_factor(findings, object, line.loss_factor_quadratic, "loss_factor_quadratic");
+  if (s == 0) {
+    check_segments(findings, object, line.n_loss_segments, "n_loss_segments");
+    check_loss_factor(findings, object, line.loss_factor_linear, "loss_factor_linear");
+    check_loss_factor(findings, object, line.loss_factor_quadratic, "loss_factor_quadratic");
+  }
   check_given(findings, object, line.max_forward_flow.get(), "max_forward_flow", s);
   check_given(findings, object, line.max_backward_flow.get(), "max_backward_flow", s);
 }
@@ -302,7 +316,7 @@ template <typename Unit>
 void check_forecast(CheckFindings& findings, std::string_view kind, const Unit& unit, int s) {
   const std::string object = fmt::format("{:s} {:s}", kind, unit.name);
   check_given(findings, object, unit.power_forecast.get(), "power_forecast", s);
-  check_busbar(findings, object, unit.busbar);
+  if (s == 0) check_busbar(findings, object, unit.busbar);
 }
 
 // A step without a trade curve, or with one of no points, trades nothing.
@@ -366,16 +380,16 @@ int TARQ_check_power_system(tarq_sys* system, int s, int& errors, int& warnings)
   for (const auto& unit : system->thermal_units) check_thermal(findings, *unit, s);
   for (const auto& line : system->ac_lines) check_line(findings, "ac_line", *line, s);
   for (const auto& line : system->dc_lines) check_line(findings, "dc_line", *line, s);
-  for (const auto& battery : system->batteries) check_battery(findings, *battery);
   for (const auto& unit : system->wind_units) check_forecast(findings, "wind", *unit, s);
   for (const auto& unit : system->solar_units) check_forecast(findings, "solar", *unit, s);
-  for (const auto& busbar : system->busbars) {
-    check_busbar_load(findings, *busbar, s);
-    check_ptdf_keys(findings, *system, *busbar);
-  }
+  for (const auto& busbar : system->busbars) check_busbar_load(findings, *busbar, s);
+  for (const auto& group : system->reserve_groups) check_reserve_group(findings, *group, s);
+  // What follows is the same in every scenario: told with the first.
+  if (s > 0) return findings.status();
+  for (const auto& battery : system->batteries) check_battery(findings, *battery);
+  for (const auto& busbar : system->busbars) check_ptdf_keys(findings, *system, *busbar);
   check_lines_without_ptdf(findings, *system);
   for (const auto& contract : system->contracts) check_contract(findings, *contract);
-  for (const auto& group : system->reserve_groups) check_reserve_group(findings, *group, s);
   check_market_types(findings, *system);
   check_capability_types(findings, system->gen_reserve_capabilities);
   check_capability_types(findings, system->pump_reserve_capabilities);

@@ -28,6 +28,7 @@
 #include "records/market/market.h"
 #include "records/reserve/gen_reserve_capability.h"
 #include "records/reserve/reserve_group.h"
+#include "records/scenario.h"
 #include "tests/testing/malformed_model.h"
 
 namespace {
@@ -238,8 +239,8 @@ std::vector<MalformedRow> power_system_rows() {
                 "below 0.\n"),
       error_row("thermal initial production 60 above max_prod 50",
                 [](MalformedModel& m) { thermal(m).initial_production_mw = 60.0; },
-                "thermal unit U: the attribute initial_production_mw is 60, above the unit's max_prod 50 at the first "
-                "step.\n"),
+                "thermal unit U: the attribute initial_production_mw is 60, above the unit's max_prod 50 at 1/1 "
+                "00:00.\n"),
       error_row("thermal minutes since startup -30", [](MalformedModel& m) { thermal(m).minutes_since_startup = -30; },
                 "thermal unit U: the attribute minutes_since_startup is -30; a number of minutes cannot lie below "
                 "0.\n"),
@@ -273,5 +274,39 @@ std::vector<MalformedRow> power_system_rows() {
 }
 
 TEST(MalformedPowerSystemModels, EachFaultIsToldByItsMessage) { expect_each_fault_told(power_system_rows()); }
+
+// A run tests every scenario: a fault is told once for the scenarios that
+// share it (a series of one row, a PTDF key), and a fault of a later
+// scenario's own row names that scenario.
+TEST(MalformedPowerSystemModels, AFaultIsToldOnceForTheScenariosSharingIt) {
+  MalformedModel m;
+  TARQ_get_scenario(&m.sys, 2);
+  for (const auto& scenario : m.sys.scenarios) scenario->probability = MalformedModel::constant(0.5);
+  busbar(m).load = not_given_at_3(40.0);
+  busbar(m).ptdf = std::make_unique<SY>();
+  busbar(m).ptdf->add("L31", 1.0);
+  auto own = std::make_unique<TimeSeries>(2, 0, 0, MalformedModel::kStart, 4, 0, kInterpolateHoldPrevious, 104,
+                                          MalformedModel::kSteps + 1, true);
+  for (int t = 0; t <= MalformedModel::kSteps; ++t) {
+    own->set_offset(t, t);
+    own->set_value(t, 0, 10.0);
+    own->set_value(t, 1, t == 5 ? 1e40 : 10.0);
+  }
+  second_busbar(m, "B2").load = std::move(own);
+  int errors = 0;
+  for (int s = 0; s < 2; ++s) {
+    int e = 0;
+    int w = 0;
+    EXPECT_EQ(TARQ_test_model(&m.sys, s, e, w), 4) << s;
+    errors += e;
+  }
+  EXPECT_EQ(errors, 3);
+  EXPECT_EQ(m.printed(3535),
+            (std::vector<std::string>{
+                "busbar B: the attribute load" + kAtStep3,
+                "busbar B: the attribute ptdf has the key 'L31', which names no ac_line.\n",
+                "busbar B2: the attribute load is not given at 1/1 05:00 in scenario S2; a value is needed at every "
+                "step of the run.\n"}));
+}
 
 }  // namespace
