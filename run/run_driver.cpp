@@ -118,12 +118,13 @@ int build_scenarios(tarq_sys* system, int iteration) {
   return status;
 }
 
-// Model testing of every scenario before the build, the counts summed: a
-// later scenario's own series (its inflow aligned with its common scenario,
-// its prices) are checked and repaired as the first one's are. Warnings are
-// reported and the build goes on (0); errors leave the pending message 1418
-// and end the iteration with its status, as does any status other than 0,
-// 2 and 3.
+// Model testing before the build: the whole test of scenario 0, then what
+// differs in every later scenario, the counts summed: a later scenario's own
+// series (its inflow aligned with its common scenario, its prices, its
+// power-side series) are checked and repaired as the first one's are.
+// Warnings are reported and the build goes on (0); errors leave the pending
+// message 1418 and end the iteration with its status, as does any status
+// other than 0, 2 and 3.
 int test_model(tarq_sys* system) {
   int errors = 0;
   int warnings = 0;
@@ -131,7 +132,8 @@ int test_model(tarq_sys* system) {
   for (int s = 0; s < std::max(static_cast<int>(system->scenarios.size()), 1); ++s) {
     int e = 0;
     int w = 0;
-    status = TARQ_worst_status(status, TARQ_hook_test_model(system, s, e, w));
+    const int tested = s == 0 ? TARQ_hook_test_model(system, s, e, w) : TARQ_hook_test_later_scenario(system, s, e, w);
+    status = TARQ_worst_status(status, tested);
     errors += e;
     warnings += w;
     if (status > 4) break;

@@ -19,7 +19,9 @@
 #include "objects/plant/plant_units.h"
 #include "records/groups/named_object_list.h"
 #include "records/plant/plant.h"
+#include "records/reservoir/reservoir.h"
 #include "run/model_preparation.h"
+#include "testing/check_findings.h"
 #include "testing/check_sequence.h"
 #include "testing/production/head_limit_checks.h"
 #include "testing/production/plant_checks.h"
@@ -261,6 +263,32 @@ int test_model(tarq_sys* system, int s, int& errors, int& warnings, bool optimis
 
 int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings) {
   return test_model(system, s, errors, warnings, true);
+}
+
+int TARQ_test_model_later_scenario(tarq_sys* system, int s, int& errors, int& warnings) {
+  errors = warnings = 0;
+  if (system->object_tables.reservoirs.slots.empty()) return 0;
+  prepare(system, s);
+  TestState test{system, s, errors, warnings};
+  for (ObjectRecord* record : system->object_tables.reservoirs.slots) {
+    if (record == nullptr || record->kind != HKW_RESERVOIR) continue;
+    auto& reservoir = *static_cast<tarq_reservoir*>(record->object);
+    // An inflow of one row was judged with scenario 0.
+    if (TARQ_check_row_told(reservoir.inflow.get(), s)) continue;
+    int e = 0;
+    int w = 0;
+    test.fold(TARQ_check_negative_inflow(system, reservoir, s, e, w));
+    test.add(e, w);
+  }
+  using ScenarioCheck = int (*)(tarq_sys*, int, int&, int&);
+  for (const ScenarioCheck check : {ScenarioCheck{TARQ_check_inflows_given}, ScenarioCheck{TARQ_check_markets},
+                                    ScenarioCheck{TARQ_check_power_system}}) {
+    int e = 0;
+    int w = 0;
+    test.fold(check(system, s, e, w));
+    test.add(e, w);
+  }
+  return test.status;
 }
 
 int TARQ_test_model_for_simulation(tarq_sys* system, int s, int& errors, int& warnings) {

@@ -200,6 +200,22 @@ TEST_F(ScenarioRuns, ScenariosDifferingOnlyInInflowAreAlignedWithTheirCommonScen
   }
 }
 
+// The later scenarios of a run are tested for what differs by scenario: a
+// finding in what they share with the first (a generator curve reaching
+// beyond the generator's maximum) is told once, not once per scenario.
+TEST_F(ScenarioRuns, AFindingTheScenariosShareIsToldOnce) {
+  load_model([](std::string& model) {
+    const std::string curve = "gen_eff_curve: {ref: 0, x: [0, 20], y: [97, 98]}";
+    const std::size_t at = model.find(curve);
+    ASSERT_NE(at, std::string::npos);
+    model.replace(at, curve.size(), "gen_eff_curve: {ref: 0, x: [0, 60], y: [97, 98]}");
+  });
+  record_messages();
+  ASSERT_TRUE(command("start sim 1"));
+  EXPECT_EQ(printed(3221).size(), 1u);
+  EXPECT_EQ(printed(1206), std::vector<std::string>{"Model testing gave 1 warnings.\n"});
+}
+
 // A price not given in a later scenario is refused by model testing, which
 // tests every scenario, as in the first: the message names the market, the
 // step and the scenario, and nothing is solved. It used to reach the solver
