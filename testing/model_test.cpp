@@ -248,7 +248,7 @@ int test_model(tarq_sys* system, int s, int& errors, int& warnings, bool optimis
   int e = 0;
   int w = 0;
   if (optimisation) {
-    test.fold(TARQ_check_inflows_given(system, s, e, w));
+    test.fold(TARQ_check_inflows(system, s, e, w));
     test.add(e, w);
   }
   test.fold(TARQ_check_markets(system, s, e, w));
@@ -281,7 +281,7 @@ int TARQ_test_model_later_scenario(tarq_sys* system, int s, int& errors, int& wa
     test.add(e, w);
   }
   using ScenarioCheck = int (*)(tarq_sys*, int, int&, int&);
-  for (const ScenarioCheck check : {ScenarioCheck{TARQ_check_inflows_given}, ScenarioCheck{TARQ_check_markets},
+  for (const ScenarioCheck check : {ScenarioCheck{TARQ_check_inflows}, ScenarioCheck{TARQ_check_markets},
                                     ScenarioCheck{TARQ_check_power_system}}) {
     int e = 0;
     int w = 0;

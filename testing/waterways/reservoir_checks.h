@@ -51,7 +51,7 @@ int TARQ_check_negative_inflow(tarq_sys* system, tarq_reservoir& reservoir, int 
 // scenarios that share their decisions cannot take different inflows; then
 // a point written without a value, which would be planned as no inflow, is
 // an error naming the object and the step.
-int TARQ_check_inflows_given(tarq_sys* system, int s, int& errors, int& warnings);
+int TARQ_check_inflows(tarq_sys* system, int s, int& errors, int& warnings);
 // The flood and peak volume cost curves: starting at volume 0 with a cost
 // not below 0, volumes increasing, costs not decreasing. Every finding
 // counts as an error; returns 4 when anything was found, else 0.

@@ -112,7 +112,7 @@ void check_inflow(CheckFindings& findings, const std::string& object, TimeSeries
 
 }  // namespace
 
-int TARQ_check_inflows_given(tarq_sys* system, int s, int& errors, int& warnings) {
+int TARQ_check_inflows(tarq_sys* system, int s, int& errors, int& warnings) {
   CheckFindings findings(system, errors, warnings);
   // The reservoirs' inflows were aligned by their own checks.
   for (const ObjectRecord* record : system->object_tables.reservoirs.slots) {

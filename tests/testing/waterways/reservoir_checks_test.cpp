@@ -143,7 +143,7 @@ TEST(ReservoirRepairs, EveryInflowIsAlignedWithItsCommonScenarioAndMustBeGiven) 
   river.inflow = std::make_unique<TimeSeries>(*reservoir_of(m.up).inflow);
   int errors = -1;
   int warnings = -1;
-  EXPECT_EQ(TARQ_check_inflows_given(&m.sys, 1, errors, warnings), 2);
+  EXPECT_EQ(TARQ_check_inflows(&m.sys, 1, errors, warnings), 2);
   EXPECT_EQ(errors, 0);
   EXPECT_EQ(warnings, 2);
   EXPECT_EQ(intake.inflow->get_value(0, 1), 5.0);
@@ -152,8 +152,8 @@ TEST(ReservoirRepairs, EveryInflowIsAlignedWithItsCommonScenarioAndMustBeGiven) 
 
   river.inflow->set_value(4, 0, 1e40);
   intake.inflow->set_value(6, 1, std::nan(""));
-  EXPECT_EQ(TARQ_check_inflows_given(&m.sys, 0, errors, warnings), 4);
-  EXPECT_EQ(TARQ_check_inflows_given(&m.sys, 1, errors, warnings), 4);
+  EXPECT_EQ(TARQ_check_inflows(&m.sys, 0, errors, warnings), 4);
+  EXPECT_EQ(TARQ_check_inflows(&m.sys, 1, errors, warnings), 4);
   EXPECT_EQ(m.printed(3535),
             (Texts{"river R: the attribute inflow is not given at 1/1 04:00 in scenario S1; a value is needed at "
                    "every step of the run.\n",
