@@ -5,6 +5,7 @@
 // type carries that mark (doubles, series values, y values of xyt curves).
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -345,8 +346,14 @@ bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute, int n, co
   }
   return run_setter(libSys, object, attribute, "sy", n > 0 && keys != nullptr && values != nullptr,
                     [&](size_t o, size_t a) {
+                      // A null key is no key: it is refused, not stored as "".
+                      const int null_key = static_cast<int>(std::find(keys, keys + n, nullptr) - keys);
+                      if (null_key < n) {
+                        refuse_value(libSys, attribute, fmt::format("Key {:d} is null.", null_key));
+                        return false;
+                      }
                       auto table = std::make_unique<SY>(n);
-                      for (int i = 0; i < n; ++i) table->add(std::string(keys[i] == nullptr ? "" : keys[i]), values[i]);
+                      for (int i = 0; i < n; ++i) table->add(std::string(keys[i]), values[i]);
                       return libSys->SetSyValue(o, a, table);
                     });
 }

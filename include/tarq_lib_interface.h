@@ -126,6 +126,7 @@ bool TarqSetXyAttribute(TarqSystem* libSys, int object, int attribute, double re
 // n curves; curve i has nPoints[i] points in x[i] and y[i].
 bool TarqSetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, const double* refValue,
                              const int* nPoints, const double* const* x, const double* const* y);
+// n keyed values; a null key among them is refused (false, message 3336).
 bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute, int n, const char* const* keys,
                         const double* values);
 bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute,

@@ -328,6 +328,9 @@ TEST_F(AttributeEdges, ArgumentsThatNameNothingStorableAreRefused) {
   horizon("20260302");  // 1 January to 2 March, 1440 steps
   const int plant = add("plant", "P");
   const int text = attribute("plant", "stand_in_text", AttributeShape{"string"});
+  const int keyed = attribute("plant", "stand_in_keyed", AttributeShape{"sy"});
+  const char* keys[] = {"a", nullptr};
+  const double key_values[] = {1.0, 2.0};
   const int timed = TarqGetAttributeIndex(lib, "plant", "limit_discharge_rolling_ramping_up");
   ASSERT_TRUE(TarqSetStringAttribute(lib, plant, text, "kept"));
   const double x[] = {1.0}, y[] = {2.0};
@@ -350,6 +353,7 @@ TEST_F(AttributeEdges, ArgumentsThatNameNothingStorableAreRefused) {
   const Case cases[] = {
       {"null text", [&] { return TarqSetStringAttribute(lib, plant, text, static_cast<const char*>(nullptr)); },
        "The text is null."},
+      {"null key", [&] { return TarqSetSyAttribute(lib, plant, keyed, 2, keys, key_values); }, "Key 1 is null."},
       {"step beyond the horizon", [&] { return at_step(1440); }, "outside the 1440 steps"},
       {"negative step", [&] { return at_step(-1); }, "time step -1, outside"},
       {"30 February", [&] { return at_time("20260230"); }, "\"20260230\", which is not a time"},
@@ -367,6 +371,7 @@ TEST_F(AttributeEdges, ArgumentsThatNameNothingStorableAreRefused) {
   std::string stored;
   ASSERT_TRUE(TarqGetStringAttribute(lib, plant, text, stored));
   EXPECT_EQ(stored, "kept");
+  EXPECT_FALSE(TarqAttributeExists(lib, plant, keyed));
   EXPECT_TRUE(TarqAttributeIsDefault(lib, plant, timed));
   // The last step and a time inside it are taken.
   EXPECT_TRUE(at_step(1439));
