@@ -327,8 +327,7 @@ int pq_build_generator(tarq_sys& system, const ObjectRecord* plant_record, int g
     original = pq_original_curve(&system, plant_record, t, s, g, 0, kPqGeneratorType);
   }
   if (original == nullptr || original->empty()) return 0;
-  keep_curve(c, *original, pq_file, kPqCurveOriginal,
-             system.settings->save_pq_curves != 0 || system.settings->print_original_pq_curves != 0);
+  keep_curve(c, *original, pq_file, kPqCurveOriginal, system.settings->print_original_pq_curves);
   return build_from_original(c, pq_file, links, unit_work, *original, scheduled);
 }
 
