@@ -16,6 +16,7 @@
 #include "formats/ascii/reading/ascii_attribute_lines.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_keyword_line.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
@@ -81,6 +82,9 @@ BlockResult read_reserve_capability_section(AsciiInput& input, const KeywordLine
   const std::vector<std::string_view> words = split_words(text, kBlankSeparators);
   const std::optional<size_t> attribute = lib.FindAttributeTypeIndex(*lib.GetObjectTypeIndexOfObject(*capability),
                                                                      kReserveTypeCode);
-  if (attribute) lib.SetStringValue(*capability, *attribute, upper(words.empty() ? "" : words.front()));
+  // The mark of a capability whose type is not given reads back as written.
+  const std::string_view first = words.empty() ? std::string_view() : words.front();
+  const std::string type = upper(first) == upper(kReserveTypeNotSet) ? std::string(kReserveTypeNotSet) : upper(first);
+  if (attribute) lib.SetStringValue(*capability, *attribute, type);
   return {};
 }

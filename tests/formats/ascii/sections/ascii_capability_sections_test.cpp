@@ -46,6 +46,9 @@ TEST_F(CapabilitySection, TheModelReaderKeepsTheFirstWordInUpperCase) {
   EXPECT_EQ(reserve_type("pump_reserve_capability", "C1"), "FCR_N_UP");
   EXPECT_EQ(reserve_type("plant_reserve_capability", "C1"), "FRR_UP");
   EXPECT_EQ(reserve_type("needle_comb_reserve_capability", "C1"), "RR_DOWN");
+  // The mark of a type not given, as the writers write it, reads back as it was.
+  ASSERT_EQ(read("GEN_RESERVE_CAPABILITY reserve_type_name C2\n\"not_set\"\n"), 0);
+  EXPECT_EQ(reserve_type("gen_reserve_capability", "C2"), "not_set");
 }
 
 TEST_F(CapabilitySection, AnotherDataCodeIsUnknownDataAndTheCapabilityIsMade) {
