@@ -152,15 +152,7 @@ class PqCurveFile : public e2e::ExampleRun {
   }
 
   int entry(bool is_var, int kind, const std::vector<int>& tuple) const {
-    const LpCatalogue& catalogue = sys().lp_catalogue;
-    const int count = is_var ? catalogue.column_count() : catalogue.row_count();
-    for (int number = 0; number < count; ++number) {
-      const LpEntryInfo* info = catalogue.recorded(is_var, number);
-      if (info == nullptr || info->kind != kind) continue;
-      const std::span<const std::int32_t> indices = catalogue.indices(*info);
-      if (std::equal(indices.begin(), indices.end(), tuple.begin(), tuple.end())) return number;
-    }
-    return -1;
+    return tarq_test::catalogue_number(sys(), is_var, kind, tuple);
   }
   // The coefficient of a column in a row of the last program (0 when none).
   double coefficient(int row, int column) const {
