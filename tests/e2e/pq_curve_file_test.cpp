@@ -280,6 +280,44 @@ TEST_F(PqCurveFile, WithoutASwitchNothingIsWrittenAndThePlanIsTheSame) {
   for (int t = 0; t < kModelSteps; ++t) EXPECT_EQ(at(printed.production, t), plan[static_cast<std::size_t>(t)]) << t;
 }
 
+// With three scenarios the file of an iteration holds every scenario's
+// curves, scenario after scenario, each of them all units at all steps; the
+// units keep the last scenario's.
+TEST(PqCurveFileOfScenarios, HoldsEveryScenarioInTurn) {
+  tarq_test::TempDir folder;
+  tarq_test::ScopedCwd cwd(folder.path());
+  TarqSystem* lib = TarqInit(true, true);
+  TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
+  TarqYaml::LoadFromFile(lib, (std::string(TARQ_EXAMPLES_DIR) + "/scenarios.yaml").c_str(), false);
+  ASSERT_TRUE(TarqExecuteCommand(lib, "save pq_curves /on"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print pqcurves /final"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "start sim 1"));
+  const std::vector<CurveRecord> records = read_pq_curve_file("pq_curves_full_mode_iter1.xml");
+  constexpr std::size_t kScenarios = 3;
+  ASSERT_EQ(records.size() % kScenarios, 0u);
+  const std::size_t per_scenario = records.size() / kScenarios;
+  ASSERT_EQ(per_scenario, 2u * e2e::kSteps);  // two generators
+  for (std::size_t s = 0; s < kScenarios; ++s) {
+    SCOPED_TRACE(s);
+    std::set<std::string> units_and_steps;
+    for (std::size_t i = s * per_scenario; i < (s + 1) * per_scenario; ++i) {
+      units_and_steps.insert(records[i].unit() + "/" + std::to_string(records[i].step()));
+    }
+    EXPECT_EQ(units_and_steps.size(), per_scenario);
+  }
+  const auto& g1 = *static_cast<tarq_generator*>(lib->FindObject("generator", "Plant_G1"));
+  for (std::size_t i = 2 * per_scenario; i < records.size(); ++i) {
+    if (records[i].unit() != "GEN1") continue;
+    const XY* kept = g1.final_pq_curves->find_time_index(records[i].step());
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(static_cast<std::size_t>(kept->point_count()), records[i].points.size());
+    for (std::size_t k = 0; k < records[i].points.size(); ++k) {
+      EXPECT_NEAR(records[i].points[k][1], kept->y()[k], kWritten);
+    }
+  }
+  TarqFree(lib);
+}
+
 // A file that cannot be opened (no such folder) or written (a full disk)
 // fails the run with message 3460 and the system's reason.
 TEST_F(PqCurveFile, AFileThatCannotBeWrittenFailsTheRun) {
