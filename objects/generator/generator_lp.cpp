@@ -160,7 +160,7 @@ class SharedLossesLeftOut {
 
 // Keeps and prints one stage of the curve chain under its settings.
 void keep_curve(const GeneratorContext& c, const XY& curve, std::FILE* file, const char* stage, int print) {
-  TARQ_keep_unit_pq_curve(&c.system, c.record, c.step.t, kPqGeneratorType, c.step.g, curve, file, stage, print);
+  TARQ_keep_unit_pq_curve(&c.system, c.record, c.step.t, kPqGeneratorType, c.step.g, 0, curve, file, stage, print);
 }
 
 // Prints a limit conflict once per system; the unit is skipped every time.

@@ -100,11 +100,14 @@ double segment_slope(const XY& curve, int32_t i) {
 }  // namespace
 
 void TARQ_keep_unit_pq_curve(tarq_sys* system, const ObjectRecord* plant, int32_t t, int32_t unit_kind,
-                             int32_t unit_index, const XY& curve, std::FILE* file, const char* kind_text, int print) {
+                             int32_t unit_index, int32_t needle_index, const XY& curve, std::FILE* file,
+                             const char* kind_text, int print) {
   if (system->settings->save_pq_curves != 0) {
-    TARQ_store_pq_curve(system, plant, t, unit_kind, unit_index, 0, curve, kind_text);
+    TARQ_store_pq_curve(system, plant, t, unit_kind, unit_index, needle_index, curve, kind_text);
   }
-  if (print != 0) TARQ_write_unit_pq_curve(system, plant, t, unit_kind, unit_index, 0, curve, file, kind_text);
+  if (print != 0) {
+    TARQ_write_unit_pq_curve(system, plant, t, unit_kind, unit_index, needle_index, curve, file, kind_text);
+  }
 }
 
 int TARQ_store_pq_curve(tarq_sys* system, const ObjectRecord* plant, int32_t t, int32_t unit_kind,

@@ -28,10 +28,12 @@ inline constexpr const char* kPqCurveFinal = "Final";
 int TARQ_store_pq_curve(tarq_sys* system, const ObjectRecord* plant, int32_t t, int32_t unit_kind,
                         int32_t unit_index, int32_t needle_index, const XY& curve, const char* kind_text);
 
-// One stage of a unit's curve chain at step t: stored under "save_pq_curves"
-// and written to `file` when `print` is not 0.
+// One stage of a unit's curve chain at step t (of needle combination
+// `needle_index` for a generator with needle combinations, else 0): stored
+// under "save_pq_curves" and written to `file` when `print` is not 0.
 void TARQ_keep_unit_pq_curve(tarq_sys* system, const ObjectRecord* plant, int32_t t, int32_t unit_kind,
-                             int32_t unit_index, const XY& curve, std::FILE* file, const char* kind_text, int print);
+                             int32_t unit_index, int32_t needle_index, const XY& curve, std::FILE* file,
+                             const char* kind_text, int print);
 
 // The file name: the setting pq_curves_name with ".xml" appended unless it
 // ends with it, or "pq_curves_{full_mode|incr_mode}_iter{i}.xml".
