@@ -11,6 +11,7 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_routines.h"
 #include "core/time/time_steps.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 
@@ -206,6 +207,18 @@ double TARQ_flagged_series_value(const TimeSeries* series, const TimeSeries* fla
   if (series == nullptr) return kValueNotGiven;
   if (flags == nullptr || flags->get_value(t, s) != 0.0) return series->get_value(t, s);
   return kValueNotGiven;
+}
+
+int32_t TARQ_series_first_gap_after_given(const TimeSeries* series, int32_t steps, int32_t scenario) {
+  if (series == nullptr || series->point_count() == 0) return -1;
+  const int32_t last = series->point_count() - 1;
+  bool given_before = false;
+  for (int32_t t = 0; t < steps; ++t) {
+    const bool given = series->get_value(std::min(t, last), scenario) != kValueNotGiven;
+    if (!given && given_before) return t;
+    given_before = given_before || given;
+  }
+  return -1;
 }
 
 double TARQ_series_pair_value(const FlaggedSeries* pair, int32_t t, int32_t s) {

@@ -30,6 +30,13 @@ double TARQ_series_value_at_time(const TimeSeries* series, const char* time_text
 double TARQ_series_value_at_offset(const tarq_sys* system, const TimeSeries* series, int32_t offset, int32_t scenario,
                                    int32_t* cursor);
 
+// The first of steps 0 .. steps - 1 at which the series (row of `scenario`)
+// holds "not given" (1e40) after holding a value at an earlier step: a
+// schedule or inflow that stops being given in mid-horizon. Steps past the
+// series' last point read its last point. -1 when there is no such step, or
+// no series.
+int32_t TARQ_series_first_gap_after_given(const TimeSeries* series, int32_t steps, int32_t scenario);
+
 // 1e40 without the pair or its value series; the value at (t, s) when there
 // is no flag series or its flag is set (not 0, NaN included); else 1e40.
 double TARQ_series_pair_value(const FlaggedSeries* pair, int32_t t, int32_t s);
