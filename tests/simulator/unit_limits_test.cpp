@@ -365,3 +365,35 @@ TEST_F(UnitLimits, AScheduleBeyondWhatTheLossesLeaveRunsThePlantAtItsBest) {
 }
 
 }  // namespace unit_limits_test
+
+namespace unit_limits_test {
+
+// Behind a continuous tunnel gate 2 % open (a loss of 0.01 / 0.02 x Q^2)
+// the plant gives at most 0.98 x 0.9 x 9.81/1000 x Q x (100 - 0.5 Q^2) MW,
+// 4.709 MW at Q = 8.165 m3/s. Asked for 12 MW it runs there in every
+// sub-step, without swinging, and the shortfall is reported.
+TEST_F(UnitLimits, ANearlyShutTunnelGateLetsThePlantRunOnlyAtWhatItPasses) {
+  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + R"(  tunnel:
+    T: {loss_factor: 0.01, start_height: 50, end_height: 40, continuous_gate: 1,
+        gate_opening_curve: {ref: 0, x: [0, 1], y: [0, 1]}, gate_opening_schedule: {"2024-01-01 00:00:00": 0.02}}
+)" + tarq_test::lossless_plant() + "  generator:\n" +
+       generator_of(100, "production_schedule: {\"2024-01-01 00:00:00\": 12}") + R"(connections:
+  - {from: R, to: T}
+  - {from: T, to: P}
+  - {from: P, to: G}
+)");
+  ASSERT_TRUE(run("start tarqsim 20 /gen_mw_schedule"));
+  const double best_q = std::sqrt(100.0 / 1.5);
+  const double best_p = 0.98 * 0.9 * 9.81 / 1000 * best_q * (100 - 0.5 * best_q * best_q);
+  const std::vector<double> production = points(generator("P").sim_production, 180);
+  const std::vector<double> discharge = points(generator("P").sim_discharge, 180);
+  for (std::size_t b = 1; b < production.size(); ++b) {
+    EXPECT_NEAR(production[b], best_p, 0.01) << b;
+    EXPECT_NEAR(discharge[b], best_q, 0.01) << b;
+  }
+  const std::vector<std::string> warnings = warnings_about("Generator G");
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(printed(3338));
+  EXPECT_NE(warnings[0].find("could not follow its production_schedule"), std::string::npos) << warnings[0];
+}
+
+}  // namespace unit_limits_test
