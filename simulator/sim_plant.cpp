@@ -38,13 +38,19 @@ constexpr double kStartEfficiency = 0.9;
 constexpr double kDampedShare = 0.5;  // of the old flow in the damped passes
 constexpr double kFlagOn = 0.5;
 constexpr double kMegawattsPerKilowatt = 0.001;
-// Relative, at least 1 unit: the feasibility tolerance of the optimiser's
-// results, so that a replayed plan at a limit to rounding is at the limit.
-constexpr double kResultTolerance = 1e-6;
+// Relative, at least 1 unit: the tolerance the optimiser's results carry
+// (the solver's feasibility tolerance of 1e-6, summed over the segments of
+// a unit), so that a replayed plan at a limit to rounding is at the limit.
+constexpr double kResultTolerance = 1e-5;
+// Relative: a plan gives its productions at the optimiser's heads, from
+// which the simulated heads differ by a little. A planned discharge whose
+// production passes "p_max" by no more than this share stands as planned
+// (a flow beyond it is cut to the one that gives "p_max"), and a unit that
+// gives less than it is asked by no more than this share follows its plan.
+constexpr double kPlanHeadTolerance = 1e-3;
 // A unit gives less than it is asked when the gap passes this much (MW or
-// m3/s) and this share of what is asked: its solvers settle to 0.001.
+// m3/s) too: its solvers settle to 0.001.
 constexpr double kShortfallAbsolute = 0.005;
-constexpr double kShortfallRelative = 1e-4;
 // Passes of the searches for the flow that a limit or the head allows.
 constexpr int kBisectionPasses = 40;
 constexpr int kGridPoints = 24;
@@ -101,8 +107,11 @@ void record_nonconvergence(SimPlant& plant, std::int32_t t) {
   ++plant.nonconverged_count;
 }
 
-// Whether `value` passes `limit` by more than the results' tolerance.
-bool beyond(double value, double limit) { return value > limit + kResultTolerance * std::max(1.0, std::abs(limit)); }
+// Whether `value` passes `limit` by more than the results' tolerance, or by
+// more than `share` of it.
+bool beyond(double value, double limit, double share = 0.0) {
+  return value > limit + std::max(kResultTolerance * std::max(1.0, std::abs(limit)), share * std::abs(limit));
+}
 
 // The turbine power (MW) at which a generator gives its "p_max", and the
 // hydraulic power at which a pump takes its "p_max".
@@ -122,7 +131,7 @@ double value_at(const std::vector<double>& schedule, std::int32_t b) { return sc
 template <typename Unit>
 void note_shortfall(Unit& unit, double asked, double given, std::int32_t t, bool past_limit = false) {
   const double gap = asked - given;
-  if (!past_limit && !(gap > kShortfallAbsolute && gap > kShortfallRelative * asked)) return;
+  if (!past_limit && !(gap > kShortfallAbsolute && gap > kPlanHeadTolerance * asked)) return;
   if (unit.shortfall_count == 0) unit.first_shortfall_step = t;
   ++unit.shortfall_count;
   unit.largest_shortfall = std::max(unit.largest_shortfall, gap);
@@ -199,17 +208,19 @@ double pump_flow(const SimPump& unit, double power, double head, double start, s
   return q;
 }
 
-// The largest flow in [0, asked] that `fits` takes (a flow that fits lets
-// every smaller one fit): `asked` itself when it fits, else by bisection.
+// The largest flow in [0, asked] that `fits` takes with the given share of
+// tolerance (a flow that fits lets every smaller one fit): `asked` itself
+// when it fits with `kept_share`, else the largest that fits strictly, by
+// bisection.
 template <typename Fits>
-double largest_fitting(double asked, const Fits& fits) {
+double largest_fitting(double asked, double kept_share, const Fits& fits) {
   if (!(asked > 0.0)) return 0.0;
-  if (fits(asked)) return asked;
+  if (fits(asked, kept_share)) return asked;
   double low = 0.0;
   double high = asked;
   for (int pass = 0; pass < kBisectionPasses; ++pass) {
     const double middle = 0.5 * (low + high);
-    (fits(middle) ? low : high) = middle;
+    (fits(middle, 0.0) ? low : high) = middle;
   }
   return low;
 }
@@ -446,21 +457,21 @@ void TARQ_sim_plant_from_discharge(SimulatorState& state, SimPlant& plant, std::
     for (std::size_t k = 0; k < plant.generators.size(); ++k) {
       const SimGenerator& unit = *plant.generators[k];
       const double limit = turbine_limit(unit);
-      plant.generator_flow[k] = largest_fitting(asked_discharge(unit), [&](double q) {
+      plant.generator_flow[k] = largest_fitting(asked_discharge(unit), kPlanHeadTolerance, [&](double q, double share) {
         plant.generator_flow[k] = q;
         TARQ_sim_plant_head_losses(state, plant, tailrace, intake);
         const double head = unit_head(plant.generator_loss[k]);
-        return head > 0.0 && !beyond(unit.turbine_power(q, head), limit);
+        return head > 0.0 && !beyond(unit.turbine_power(q, head), limit, share);
       });
     }
     for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
       const SimPump& unit = *plant.pumps[k];
       const double limit = hydraulic_limit(unit);
-      plant.pump_flow[k] = largest_fitting(asked_upflow(unit), [&](double q) {
+      plant.pump_flow[k] = largest_fitting(asked_upflow(unit), kPlanHeadTolerance, [&](double q, double share) {
         plant.pump_flow[k] = q;
         TARQ_sim_plant_head_losses(state, plant, tailrace, intake);
         const double head = unit_head(plant.pump_loss[k]);
-        return head <= 0.0 || !beyond(unit.hydraulic_power(q, head), limit);
+        return head <= 0.0 || !beyond(unit.hydraulic_power(q, head), limit, share);
       });
     }
   }
@@ -581,9 +592,9 @@ void TARQ_sim_plant_production(SimulatorState& state, SimPlant& plant, std::int3
       throw TarqCoreException("Unable to calculate production for generator {:s} with discharge {:f} and effective head {:f}",
                               utf8_name(unit.generator->name), plant.generator_flow[k], head);
     }
-    // The solver settles within its tolerance: a production at "p_max" is
-    // not let past it.
-    p = std::min(p, unit.production_limit);
+    // The solver settles within its tolerance: driven by production, a
+    // production at "p_max" is not let past it.
+    if (!unit.scheduled_production.empty()) p = std::min(p, unit.production_limit);
     sim_set(state, unit.production, p);
     sim_set(state, unit.eff_head, head);
     sim_set(state, unit.head_loss, plant.generator_loss[k]);
@@ -597,7 +608,7 @@ void TARQ_sim_plant_production(SimulatorState& state, SimPlant& plant, std::int3
       throw TarqCoreException("Unable to calculate consumption for pump {:s} with upflow {:f} and effective head {:f}",
                               utf8_name(unit.pump->name), plant.pump_flow[k], head);
     }
-    c = std::min(c, unit.consumption_limit);
+    if (!unit.scheduled_consumption.empty()) c = std::min(c, unit.consumption_limit);
     sim_set(state, unit.consumption, c);
     sim_set(state, unit.eff_head, head);
     sim_set(state, unit.head_loss, plant.pump_loss[k]);

@@ -254,8 +254,8 @@ TEST_F(UnitLimits, DrivenByDischargeAUnitStaysWithinItsPMax) {
          (c.pump ? "  pump:\n" : "  generator:\n") + c.unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
          (c.pump ? "U" : "G") + "}\n");
     ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
-    // (p_max holds to the optimiser's tolerance, 1e-6 of it.)
-    EXPECT_NEAR(first(c.pump ? pump("P").sim_upflow : generator("P").sim_discharge), c.flow, 1e-4);
+    // (p_max holds to the tolerance of the optimiser's results, 1e-5 of it.)
+    EXPECT_NEAR(first(c.pump ? pump("P").sim_upflow : generator("P").sim_discharge), c.flow, 5e-4);
     EXPECT_NEAR(first(c.pump ? pump("P").sim_consumption : generator("P").sim_production), c.power, 1e-3);
     const std::vector<std::string> warnings = warnings_about(c.pump ? "Pump U" : "Generator G");
     ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(printed(3338));
