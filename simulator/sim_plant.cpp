@@ -453,26 +453,26 @@ void TARQ_sim_plant_from_discharge(SimulatorState& state, SimPlant& plant, std::
   // its neighbours' losses) takes the largest of its flow that fits.
   const GrossHead head_of{state, plant, t, b, gross};
   const auto unit_head = [&](double loss) { return head_of(total_flow(plant)) - loss; };
+  // A turbine needs head above 0; a pump at a head of 0 or less takes
+  // nothing from its motor.
+  const auto fit = [&](double& flow, const double& loss, double asked, double limit, const auto& power, bool needs_head) {
+    flow = largest_fitting(asked, kPlanHeadTolerance, [&](double q, double share) {
+      flow = q;
+      TARQ_sim_plant_head_losses(state, plant, tailrace, intake);
+      const double head = unit_head(loss);
+      return head > 0.0 ? !beyond(power(q, head), limit, share) : !needs_head;
+    });
+  };
   for (int round = 0; round < 2; ++round) {
     for (std::size_t k = 0; k < plant.generators.size(); ++k) {
       const SimGenerator& unit = *plant.generators[k];
-      const double limit = turbine_limit(unit);
-      plant.generator_flow[k] = largest_fitting(asked_discharge(unit), kPlanHeadTolerance, [&](double q, double share) {
-        plant.generator_flow[k] = q;
-        TARQ_sim_plant_head_losses(state, plant, tailrace, intake);
-        const double head = unit_head(plant.generator_loss[k]);
-        return head > 0.0 && !beyond(unit.turbine_power(q, head), limit, share);
-      });
+      fit(plant.generator_flow[k], plant.generator_loss[k], asked_discharge(unit), turbine_limit(unit),
+          [&](double q, double head) { return unit.turbine_power(q, head); }, true);
     }
     for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
       const SimPump& unit = *plant.pumps[k];
-      const double limit = hydraulic_limit(unit);
-      plant.pump_flow[k] = largest_fitting(asked_upflow(unit), kPlanHeadTolerance, [&](double q, double share) {
-        plant.pump_flow[k] = q;
-        TARQ_sim_plant_head_losses(state, plant, tailrace, intake);
-        const double head = unit_head(plant.pump_loss[k]);
-        return head <= 0.0 || !beyond(unit.hydraulic_power(q, head), limit, share);
-      });
+      fit(plant.pump_flow[k], plant.pump_loss[k], asked_upflow(unit), hydraulic_limit(unit),
+          [&](double q, double head) { return unit.hydraulic_power(q, head); }, false);
     }
   }
   for (std::size_t k = 0; k < plant.generators.size(); ++k) deliver_generator(state, *plant.generators[k], plant.generator_flow[k]);
