@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,15 +72,16 @@ const SeriesCheck<tarq_pump> kPumpChecks[] = {
 };
 // clang-format on
 
-// A series that stops being given in mid-horizon is simulated as 0 from
-// there: warning 3338 names the object and the first step. Returns its kind.
+// A series with points not given (in mid-horizon, say) is simulated as 0
+// there: warning 3338 names the object and the first such step. Returns
+// its kind.
 int warn_of_gap(const SimulatorState& state, const TimeSeries* series, std::int32_t s, const char* attribute,
                 const char* object_type, const std::string& name) {
-  const std::int32_t gap = TARQ_series_first_gap_after_given(series, state.horizon_steps, s);
-  if (gap < 0) return 0;
+  const std::optional<std::int32_t> gap = TARQ_first_point_not_given(series, s, state.horizon_steps);
+  if (!gap) return 0;
   const std::string text =
       fmt::format("The {:s} of {:s} {:s} is not given from time {:s} on{:s}: the simulator takes 0 where it is not given.",
-                  attribute, object_type, name, TARQ_sim_step_time_text(state, gap), TARQ_sim_scenario_text(state));
+                  attribute, object_type, name, TARQ_sim_step_time_text(state, *gap), TARQ_sim_scenario_text(state));
   return TARQ_mess_print_mess(state.owner, kMessageWarningText, text.c_str());
 }
 

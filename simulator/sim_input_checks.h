@@ -9,9 +9,9 @@
 #include "core/settings/simulator_state.h"
 
 // Every inflow, schedule and drive series the run of scenario s reads:
-// none may hold NaN, and none but inflows may fall below 0. One that stops
-// being given in mid-horizon is simulated as 0 from there, and warning 3338
-// names the object and the first such step. Returns the kind of the first
+// none may hold NaN, and none but inflows may fall below 0. One with points
+// not given (stopping in mid-horizon, say) is simulated as 0 there, and
+// warning 3338 names the object and the first such step. Returns the kind of the first
 // refusal printed (message 3535), else the worst warning's, else 0.
 int TARQ_sim_check_inputs(const SimulatorState& state, std::int32_t s);
 // A tunnel gate that is not continuous stands only at the openings of its

@@ -209,18 +209,6 @@ double TARQ_flagged_series_value(const TimeSeries* series, const TimeSeries* fla
   return kValueNotGiven;
 }
 
-int32_t TARQ_series_first_gap_after_given(const TimeSeries* series, int32_t steps, int32_t scenario) {
-  if (series == nullptr || series->point_count() == 0) return -1;
-  const int32_t last = series->point_count() - 1;
-  bool given_before = false;
-  for (int32_t t = 0; t < steps; ++t) {
-    const bool given = series->get_value(std::min(t, last), scenario) != kValueNotGiven;
-    if (!given && given_before) return t;
-    given_before = given_before || given;
-  }
-  return -1;
-}
-
 double TARQ_series_pair_value(const FlaggedSeries* pair, int32_t t, int32_t s) {
   if (pair == nullptr) return kValueNotGiven;
   return TARQ_flagged_series_value(pair->values.get(), pair->flags.get(), t, s);
@@ -259,4 +247,14 @@ void TARQ_set_result_value(tarq_sys* system, std::unique_ptr<TimeSeries>& series
     series->zero_on_time_grid(system);
   }
   series->set_value(t, s, value);
+}
+
+std::optional<int32_t> TARQ_first_point_not_given(const TimeSeries* series, int32_t s, int32_t steps) {
+  if (series == nullptr) return std::nullopt;
+  const int32_t n = std::min(steps, series->point_count());
+  for (int32_t t = 0; t < n; ++t) {
+    const double v = series->get_value(t, s);
+    if (!is_given(v) || std::isnan(v)) return t;
+  }
+  return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class tarq_sys;
 class TimeSeries;
@@ -30,12 +31,12 @@ double TARQ_series_value_at_time(const TimeSeries* series, const char* time_text
 double TARQ_series_value_at_offset(const tarq_sys* system, const TimeSeries* series, int32_t offset, int32_t scenario,
                                    int32_t* cursor);
 
-// The first of steps 0 .. steps - 1 at which the series (row of `scenario`)
-// holds "not given" (1e40) after holding a value at an earlier step: a
-// schedule or inflow that stops being given in mid-horizon. Steps past the
-// series' last point read its last point. -1 when there is no such step, or
-// no series.
-int32_t TARQ_series_first_gap_after_given(const TimeSeries* series, int32_t steps, int32_t scenario);
+// The first point, among the first `steps` points of a series on the run's
+// steps, whose value for scenario s is not given (1e40, or NaN given as a
+// number): a point the user wrote without a value, which a reader of the
+// series would otherwise take as 0 without a word. None for a null series
+// or when every such point has a value.
+std::optional<int32_t> TARQ_first_point_not_given(const TimeSeries* series, int32_t s, int32_t steps);
 
 // 1e40 without the pair or its value series; the value at (t, s) when there
 // is no flag series or its flag is set (not 0, NaN included); else 1e40.

@@ -164,7 +164,7 @@ TEST_F(RefusedInput, ASeriesThatStopsBeingGivenInMidHorizonIsReported) {
     R: {max_vol: 10, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30,
         start_vol: 5, inflow: {"2024-01-01 00:00:00": 10, "2024-01-01 02:00:00": .nan}}
 )" + tarq_test::lossless_plant() + "  generator:\n" +
-       flat_generator("G", R"(discharge_schedule: {"2024-01-01 00:00:00": .nan, "2024-01-01 01:00:00": 4, "2024-01-01 02:00:00": .nan})") +
+       flat_generator("G", R"(discharge_schedule: {"2024-01-01 00:00:00": 0, "2024-01-01 01:00:00": 4, "2024-01-01 02:00:00": .nan})") +
        R"(connections:
   - {from: R, to: P}
   - {from: P, to: G}

@@ -186,31 +186,3 @@ TEST(SeriesFlags, GatePenaltyFlag) {
   EXPECT_FALSE(TARQ_gate_q_penalty_flag_on(&sys, &gate, &penalty, nullptr, nullptr, 0, 0, 3));
   EXPECT_FALSE(TARQ_gate_q_penalty_flag_on(&sys, &reservoir, &penalty, nullptr, nullptr, 0, 0, 1));
 }
-
-// The first step at which a series stops being given after a given value:
-// a gap in mid-horizon, not one before the first value; steps past the
-// last point read it.
-TEST(SeriesGaps, TheFirstNotGivenPointAfterAGivenOne) {
-  constexpr double kNot = 1e40;
-  struct Case {
-    const char* what;
-    std::vector<double> values;
-    int32_t steps;
-    int32_t gap;
-  };
-  const Case cases[] = {
-      {"given throughout", {1, 2, 3}, 3, -1},
-      {"stops at step 2", {1, 2, kNot, 4}, 4, 2},
-      {"not given before its first value", {kNot, kNot, 3, 4}, 4, -1},
-      {"a gap after a late start", {kNot, 2, kNot}, 3, 2},
-      {"the last point holds past the series", {1, 2}, 5, -1},
-      {"never given", {kNot, kNot}, 2, -1},
-  };
-  for (const Case& c : cases) {
-    std::vector<int32_t> offsets;
-    for (std::size_t i = 0; i < c.values.size(); ++i) offsets.push_back(static_cast<int32_t>(i));
-    const TimeSeries ts = series_of("20240101000000000", 4, offsets, c.values, 0, kInterpolateHoldPrevious);
-    EXPECT_EQ(TARQ_series_first_gap_after_given(&ts, c.steps, 0), c.gap) << c.what;
-  }
-  EXPECT_EQ(TARQ_series_first_gap_after_given(nullptr, 3, 0), -1);
-}
