@@ -55,6 +55,7 @@ constexpr double kShortfallAbsolute = 0.005;
 constexpr int kBisectionPasses = 40;
 constexpr int kGridPoints = 24;
 constexpr int kGoldenPasses = 24;
+constexpr int kRescueRounds = 3;
 
 std::string utf8_name(const std::string& name) { return ISO8859_1toUTF8(name); }
 
@@ -242,52 +243,81 @@ struct GrossHead {
   }
 };
 
-// The turbine power generator k gives at discharge q, the other units at
-// their working flows: at the head its own flow leaves it.
-double power_at(SimPlant& plant, std::size_t k, double q, const GrossHead& gross, const SimulatorState& state,
-                double tailrace, double intake) {
+// The turbine powers of generator k and of all the plant's generators
+// together when k passes discharge q and the other units their working
+// flows, each at the head the flows leave it.
+struct TurbinePowers {
+  double own = 0.0;
+  double total = 0.0;
+};
+
+TurbinePowers powers_at(SimPlant& plant, std::size_t k, double q, const GrossHead& gross, const SimulatorState& state,
+                        double tailrace, double intake) {
   plant.generator_flow[k] = q;
   const double g = gross(total_flow(plant));
   TARQ_sim_plant_head_losses(state, plant, tailrace, intake);
-  const double head = g - plant.generator_loss[k];
-  return head > 0.0 ? plant.generators[k]->turbine_power(q, head) : 0.0;
+  TurbinePowers powers;
+  for (std::size_t j = 0; j < plant.generators.size(); ++j) {
+    const double head = g - plant.generator_loss[j];
+    const double flow = plant.generator_flow[j];
+    const double power = head > 0.0 && flow > 0.0 ? plant.generators[j]->turbine_power(flow, head) : 0.0;
+    powers.total += power;
+    if (j == k) powers.own = power;
+  }
+  return powers;
 }
 
-// The best generator k can do towards turbine power `target`: the least
-// discharge that gives it, or, where no discharge does (its own losses or
-// the pressure its flow leaves take the head), the discharge that gives
-// the most. A grid over the turbine's range, then a golden-section search
+// The best generator k can do towards turbine power `target`, the other
+// units at their working flows: the least discharge that gives it, or,
+// where no discharge does (the losses or the pressure the flows leave take
+// the head), the discharge at which the plant's generators give the most
+// together. A grid over the turbine's range, then a golden-section search
 // around the best point, then a bisection up to the target.
 double best_reach(SimPlant& plant, std::size_t k, double target, const GrossHead& gross, const SimulatorState& state,
                   double tailrace, double intake) {
   const double top = plant.generators[k]->largest_discharge();
-  const auto power = [&](double q) { return power_at(plant, k, q, gross, state, tailrace, intake); };
-  std::int32_t best = 0;
-  double best_power = 0.0;
+  const auto powers = [&](double q) { return powers_at(plant, k, q, gross, state, tailrace, intake); };
+  double best_q = 0.0;
+  double best_total = powers(0.0).total;
   for (std::int32_t i = 1; i <= kGridPoints; ++i) {
-    const double p = power(top * i / kGridPoints);
-    if (p > best_power) {
-      best_power = p;
-      best = i;
+    const double q = top * i / kGridPoints;
+    const double total = powers(q).total;
+    if (total > best_total) {
+      best_total = total;
+      best_q = q;
     }
   }
-  if (!(best_power > 0.0)) return 0.0;  // no discharge gives any power
-  double low = top * std::max(best - 1, 0) / kGridPoints;
-  double high = top * std::min(best + 1, kGridPoints) / kGridPoints;
+  const double spacing = top / kGridPoints;
+  double low = std::max(best_q - spacing, 0.0);
+  double high = std::min(best_q + spacing, top);
   constexpr double kGolden = 0.6180339887498949;
+  double a = high - kGolden * (high - low);
+  double c = low + kGolden * (high - low);
+  double at_a = powers(a).total;
+  double at_c = powers(c).total;
   for (int pass = 0; pass < kGoldenPasses; ++pass) {
-    const double a = high - kGolden * (high - low);
-    const double c = low + kGolden * (high - low);
-    (power(a) < power(c) ? low : high) = power(a) < power(c) ? a : c;
+    if (at_a < at_c) {
+      low = a;
+      a = c;
+      at_a = at_c;
+      c = low + kGolden * (high - low);
+      at_c = powers(c).total;
+    } else {
+      high = c;
+      c = a;
+      at_c = at_a;
+      a = high - kGolden * (high - low);
+      at_a = powers(a).total;
+    }
   }
-  double peak = 0.5 * (low + high);
-  if (power(peak) < best_power) peak = top * best / kGridPoints;
-  if (power(peak) < target) return peak;
+  const double refined = 0.5 * (low + high);
+  const double peak = powers(refined).total >= best_total ? refined : best_q;
+  if (powers(peak).own < target) return peak;
   low = 0.0;
   high = peak;
   for (int pass = 0; pass < kBisectionPasses; ++pass) {
     const double middle = 0.5 * (low + high);
-    (power(middle) < target ? low : high) = middle;
+    (powers(middle).own < target ? low : high) = middle;
   }
   return high;
 }
@@ -492,14 +522,27 @@ void TARQ_sim_plant_from_production(SimulatorState& state, SimPlant& plant, std:
   // pass it) runs at the best it can do instead: the least discharge that
   // gives the power, or the one that gives the most.
   const GrossHead head_of{state, plant, t, b, gross};
+  std::vector<char>& short_of = plant.generator_short;
   for (std::size_t k = 0; k < plant.generators.size(); ++k) {
     const double target = plant.turbine_power[k];
     // No turbine passes water against a gross head of 0 or less.
     if (!(gross > 0.0)) plant.generator_flow[k] = 0.0;
+    short_of[k] = 0;
     if (!(target > 0.0) || !(gross > 0.0)) continue;
-    const double given = power_at(plant, k, plant.generator_flow[k], head_of, state, tailrace, intake);
-    if (settled && given >= target - kFlowTolerance * std::max(1.0, target)) continue;
-    plant.generator_flow[k] = best_reach(plant, k, target, head_of, state, tailrace, intake);
+    const double given = powers_at(plant, k, plant.generator_flow[k], head_of, state, tailrace, intake).own;
+    short_of[k] = !settled || given < target - kFlowTolerance * std::max(1.0, target);
+  }
+  // Each generator in turn; a few rounds where several are short, as one's
+  // flow changes the head the others have.
+  const auto shorts = std::ranges::count(short_of, 1);
+  if (shorts > 0) {
+    for (int round = 0; round < (shorts > 1 ? kRescueRounds : 1); ++round) {
+      for (std::size_t k = 0; k < plant.generators.size(); ++k) {
+        if (short_of[k] != 0) {
+          plant.generator_flow[k] = best_reach(plant, k, plant.turbine_power[k], head_of, state, tailrace, intake);
+        }
+      }
+    }
   }
   update_heads(state, plant, head_of(total_flow(plant)), tailrace, intake);
   // The generators have their best flows now: only pumps are left unsettled.

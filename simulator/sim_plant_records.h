@@ -171,6 +171,5 @@ struct SimPlant {
   std::vector<double> penstock_flow;
   std::vector<double> best_generator_flow;  // the most settled pass's flows
   std::vector<double> best_pump_flow;
-  std::vector<char> generator_short;  // the unit's schedule is beyond its reach in this pass
-  std::vector<char> pump_short;
+  std::vector<char> generator_short;  // the unit's flow does not give its turbine power in this sub-step
 };

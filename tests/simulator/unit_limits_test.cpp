@@ -361,7 +361,20 @@ TEST_F(UnitLimits, AScheduleBeyondWhatTheLossesLeaveRunsThePlantAtItsBest) {
       EXPECT_NE(printed(3338)[0].find(fmt::format("up to {:.3f} MW less", c.asked - best_p)), std::string::npos)
           << printed(3338)[0];
     }
-  }
+  }  // Two generators sharing the loss, each asked 30 MW, give together the
+  // plant's best, not each its own best at the head the other leaves.
+  renew();
+  const std::string schedule = "production_schedule: {\"2024-01-01 00:00:00\": 30}";
+  std::string second = generator_of(100, schedule);
+  second.replace(second.find("G:"), 2, "H:");
+  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() +
+       "  plant:\n    P: {main_loss: [0.01], penstock_loss: [0], outlet_line: 0}\n  generator:\n" +
+       generator_of(100, schedule) + second +
+       "connections:\n  - {from: R, to: P}\n  - {from: P, to: G}\n  - {from: P, to: H}\n");
+  ASSERT_TRUE(run("start tarqsim /gen_mw_schedule"));
+  EXPECT_NEAR(first(generator("P", 0).sim_production) + first(generator("P", 1).sim_production), best_p, 1e-2);
+  EXPECT_NEAR(first(generator("P", 0).sim_discharge) + first(generator("P", 1).sim_discharge), best_q, 1e-2);
+  EXPECT_EQ(printed(3338).size(), 2u) << ::testing::PrintToString(printed(3338));
 }
 
 }  // namespace unit_limits_test
