@@ -235,6 +235,8 @@ struct GrossHead {
   std::int32_t t;
   std::int32_t b;
   double previous;
+  // The gross head before any unit lets water through.
+  double before_flow() const { return (*this)(0.0); }
   double operator()(double flow) const {
     if (plant.inlet_network == nullptr) return previous;
     return TARQ_sim_network_trial_pressure(state, *plant.inlet_network, t, b, state.scenario, plant.network_plant,
@@ -465,11 +467,13 @@ void TARQ_sim_plant_from_discharge(SimulatorState& state, SimPlant& plant, std::
   double tailrace = 0.0;
   double intake = 0.0;
   TARQ_sim_plant_bypass_flows(state, plant, t, b, tailrace, intake);
+  const GrossHead head_of{state, plant, t, b, gross};
+  plant.without_head = !(head_of.before_flow() > 0.0);
   // A unit passes no more than its curves reach (the turbine's largest
   // discharge, the pump's largest upflow at the gross head); no turbine
   // passes water against a gross head of 0 or less.
   const auto asked_discharge = [&](const SimGenerator& unit) {
-    return gross > 0.0 ? std::min(value_at(unit.scheduled_discharge, b), unit.largest_discharge()) : 0.0;
+    return plant.without_head ? 0.0 : std::min(value_at(unit.scheduled_discharge, b), unit.largest_discharge());
   };
   const auto asked_upflow = [&](const SimPump& unit) {
     return std::min(value_at(unit.scheduled_upflow, b), unit.largest_upflow(gross));
@@ -481,7 +485,6 @@ void TARQ_sim_plant_from_discharge(SimulatorState& state, SimPlant& plant, std::
   // flows themselves leave (behind a tunnel network, the pressure they
   // leave at its node): each unit in turn (twice, as a unit's flow changes
   // its neighbours' losses) takes the largest of its flow that fits.
-  const GrossHead head_of{state, plant, t, b, gross};
   const auto unit_head = [&](double loss) { return head_of(total_flow(plant)) - loss; };
   // A turbine needs head above 0; a pump at a head of 0 or less takes
   // nothing from its motor.
@@ -522,13 +525,14 @@ void TARQ_sim_plant_from_production(SimulatorState& state, SimPlant& plant, std:
   // pass it) runs at the best it can do instead: the least discharge that
   // gives the power, or the one that gives the most.
   const GrossHead head_of{state, plant, t, b, gross};
+  plant.without_head = !(head_of.before_flow() > 0.0);
   std::vector<char>& short_of = plant.generator_short;
   for (std::size_t k = 0; k < plant.generators.size(); ++k) {
     const double target = plant.turbine_power[k];
     // No turbine passes water against a gross head of 0 or less.
-    if (!(gross > 0.0)) plant.generator_flow[k] = 0.0;
+    if (plant.without_head) plant.generator_flow[k] = 0.0;
     short_of[k] = 0;
-    if (!(target > 0.0) || !(gross > 0.0)) continue;
+    if (!(target > 0.0) || plant.without_head) continue;
     const double given = powers_at(plant, k, plant.generator_flow[k], head_of, state, tailrace, intake).own;
     short_of[k] = !settled || given < target - kFlowTolerance * std::max(1.0, target);
   }
@@ -578,6 +582,7 @@ bool TARQ_sim_plant_closed(const SimPlant& plant, std::int32_t b) {
 }
 
 void TARQ_sim_plant_stopped(SimulatorState& state, SimPlant& plant, std::int32_t /*t*/, std::int32_t /*b*/) {
+  plant.without_head = false;
   for (SimGenerator* unit : plant.generators) deliver_generator(state, *unit, 0.0);
   for (SimPump* unit : plant.pumps) deliver_pump(state, *unit, 0.0);
 }
@@ -587,12 +592,12 @@ namespace {
 // What generator k was asked for and gave in sub-step b: production by a
 // production drive, discharge by a discharge drive. A turbine asked to run
 // against a gross head of 0 or less is counted apart: it passed no water.
-void compare_generator(SimGenerator& unit, double gross, double production, double discharge, std::int32_t t,
+void compare_generator(SimGenerator& unit, bool without_head, double production, double discharge, std::int32_t t,
                        std::int32_t b) {
   const bool by_production = !unit.scheduled_production.empty();
   const double asked = by_production ? value_at(unit.scheduled_production, b) : value_at(unit.scheduled_discharge, b);
   if (!(asked > 0.0)) return;
-  if (gross <= 0.0) {
+  if (without_head) {
     note_no_head(unit, t);
     return;
   }
@@ -641,7 +646,7 @@ void TARQ_sim_plant_production(SimulatorState& state, SimPlant& plant, std::int3
     sim_set(state, unit.production, p);
     sim_set(state, unit.eff_head, head);
     sim_set(state, unit.head_loss, plant.generator_loss[k]);
-    compare_generator(unit, gross, p, plant.generator_flow[k], t, b);
+    compare_generator(unit, plant.without_head, p, plant.generator_flow[k], t, b);
   }
   for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
     SimPump& unit = *plant.pumps[k];

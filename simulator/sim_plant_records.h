@@ -172,4 +172,5 @@ struct SimPlant {
   std::vector<double> best_generator_flow;  // the most settled pass's flows
   std::vector<double> best_pump_flow;
   std::vector<char> generator_short;  // the unit's flow does not give its turbine power in this sub-step
+  bool without_head = false;          // the gross head before any flow is 0 or less in this sub-step
 };
