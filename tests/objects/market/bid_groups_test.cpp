@@ -202,6 +202,37 @@ TEST_F(BidGroups, APriceThatIsNoColumnStopsTheBuildAndUnequalBidsAtOnePriceAreRe
   EXPECT_EQ(volumes_of(group("G").point_rows[0]), (std::vector<double>{5}));
 }
 
+// Sale prices within 1e-6 of each other are one column, at the lowest of
+// them: 40, 40.0000004 and 50 give the columns 40 and 50, and both
+// scenarios at 40 fill the first (the first scenario's volume, the second
+// differing by less than 0.001). A price more than 1e-6 above the column's
+// lowest starts a column of its own, even within 1e-6 of the price before
+// it; the rows between scenarios follow the columns.
+TEST_F(BidGroups, PricesWithin1e6AreOneColumn) {
+  model(1, 3, {1}, {{40 + 4e-7}, {40}, {50}});
+  plant("P", {{5}, {5.0005}, {8}});
+  join("G", "P");
+  build_curves();
+  const tarq_bid_group& g = group("G");
+  EXPECT_EQ(g.sorted_prices, (std::vector<double>{40, 50}));
+  EXPECT_EQ(g.price_dimension, 2);
+  EXPECT_EQ(volumes_of(g.point_rows[0]), (std::vector<double>{5, 8}));
+  EXPECT_EQ(g.active_points_each_hour[0], 2);
+  EXPECT_EQ(printed(3329), 0);
+  EXPECT_TRUE(bid_prices_tie(g, 40 + 4e-7, 40));
+  EXPECT_FALSE(bid_prices_tie(g, 40, 50));
+
+  TarqFree(lib);
+  lib = TarqInit(true, true);
+  model(1, 3, {1}, {{10}, {10 + 8e-7}, {10 + 1.5e-6}});
+  plant("P", {{1}, {1}, {1}});
+  join("G", "P");
+  build_curves();
+  EXPECT_EQ(group("G").sorted_prices, (std::vector<double>{10, 10 + 1.5e-6}));
+  EXPECT_TRUE(bid_prices_tie(group("G"), 10, 10 + 8e-7));
+  EXPECT_FALSE(bid_prices_tie(group("G"), 10 + 8e-7, 10 + 1.5e-6));
+}
+
 // ---- The rows keeping the bid rising with the price ----
 
 // The bid steps at which the scenarios share their decisions (a common
@@ -325,6 +356,8 @@ TEST_F(BidGroupRows, EqualPricesOneScenarioAndGroupsWithoutPlants) {
     char sense;
   };
   for (const Case& c : {Case{"equal prices", 2, {{10}, {10}}, true, 1, 1, 'E'},
+                        Case{"prices within 1e-6", 2, {{10 + 8e-7}, {10}}, true, 1, 1, 'E'},
+                        Case{"prices 2e-6 apart", 2, {{10}, {10 + 2e-6}}, true, 1, 1, 'L'},
                         Case{"one scenario", 1, {{10}}, true, 0, 0, ' '},
                         Case{"no plants", 2, {{10}, {20}}, false, 1, 0, ' '}}) {
     SCOPED_TRACE(c.name);
