@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -17,11 +16,8 @@
 #include "commands/command_record.h"
 #include "core/settings/global_settings.h"
 #include "core/values/xyt.h"
-#include "bidding/best_profit/efficiency_curve_check.h"
 #include "bidding/best_profit/mccurves_file.h"
 #include "records/commitment/unit_combination.h"
-#include "records/generator/generator.h"
-#include "records/needle/needle_combination.h"
 #include "records/scenario.h"
 #include "tests/support/best_profit_plant.h"
 #include "tests/support/temp_dir.h"
@@ -153,20 +149,7 @@ TEST_F(BpScenarioCurves, AUnitInMaintenanceLeavesTheCombinationsOfTheStepsComput
 // else the optimised production, else the reference production. No
 // reference production is given, and a report warns of nothing (1233).
 TEST_F(BpScenarioCurves, TheMcCurvesFileTakesThePeltonNeedlesOfThePlannedProduction) {
-  tarq_generator& pelton = unit_at(0);
-  pelton.type = kPeltonGeneratorType;
-  pelton.turb_eff_curves.reset();
-  for (const auto& [least, most, efficiency] : {std::tuple{10.0, 20.0, 80.0}, std::tuple{20.0, 50.0, 90.0}}) {
-    sys.needle_combs.push_back(std::make_unique<tarq_needle_comb>("Station_G1_N"));
-    tarq_needle_comb& needle = *sys.needle_combs.back();
-    needle.p_max = most * efficiency / 80.0;
-    needle.turb_eff_curves = std::make_unique<XYN>();
-    needle.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{least, most},
-                                                     std::vector<double>{efficiency, efficiency}, 108, 103, 125.0));
-    pelton.needle_combs.push_back(&needle);
-  }
-  pelton.num_needle_comb = 2;
-  check_turb_eff_curves(&sys);
+  tarq_generator& pelton = pelton_g1();
   unit_at(1).production = series({0, 0, 0, 0, 0, 0});
   unit_at(1).discharge = series({0, 0, 0, 0, 0, 0});
   struct Case {
