@@ -410,4 +410,30 @@ TEST_F(BidGroupRows, SolvedTheBidRisesWithThePrice) {
   EXPECT_NEAR(tarq_test::solved(*sys(), lp.find(lp_col::kIncreasingBidGroupPenalty, 0, 0, 0, 1)), 0.0, 1e-6);
 }
 
+// Prices 10 and 10.0000005 are one price: the row between the scenarios is
+// an equality, and they offer one volume. Generator 0 in [0, 10] costs 2 per
+// MW in scenario 0 and earns 5 per MW in scenario 1. Apart (a row 'L':
+// production at the cheaper price at most that at the dearer) scenario 1
+// alone produces, -50; as one price both produce 10 MW, 20 - 50 = -30 (both
+// at 0 would give 0, and the penalty costs 1e8 per MW).
+TEST_F(BidGroupRows, SolvedNearlyEqualPricesOfferOneVolume) {
+  model(1, 2, {1}, {{10}, {10 + 5e-7}});
+  plant("P", {{0}, {0}});
+  join("G", "P");
+  LpBuilder lp(*sys());
+  const int x0 = lp.add(lp_col::kGeneratorProduction, 0, 0, 0, 0);
+  const int x1 = lp.add(lp_col::kGeneratorProduction, 0, 1, 0, 0);
+  lp.set_column(x0, 2.0, 10.0, 0.0);
+  lp.set_column(x1, -5.0, 10.0, 0.0);
+  TARQ_prepare_bid_groups(sys());
+  bid_group_build_lp(sys());
+  ASSERT_EQ(sys()->lp_matrix->get_row_sense(lp.find(lp_row::kIncreasingGroupProductionVolumes, 0, 0, 0)), 'E');
+  ASSERT_EQ(lp_check_program(*sys()), "");
+  ASSERT_LE(tarq_test::solve_by_plugin(*sys()), 3);
+  EXPECT_NEAR(sys()->lp_problem->objective_value, -30.0, 1e-6);
+  EXPECT_NEAR(tarq_test::solved(*sys(), x0), 10.0, 1e-6);
+  EXPECT_NEAR(tarq_test::solved(*sys(), x1), 10.0, 1e-6);
+  EXPECT_NEAR(tarq_test::solved(*sys(), lp.find(lp_col::kIncreasingBidGroupPenalty, 0, 0, 0, 1)), 0.0, 1e-6);
+}
+
 }  // namespace bid_groups_test
