@@ -66,15 +66,6 @@ int TARQ_cmd_refuse_missing_option(const CommandCall& call, std::initializer_lis
   return TARQ_cmd_refuse_missing_option(call, std::span<const int32_t>(options.begin(), options.size()));
 }
 
-int TARQ_cmd_refuse_missing_word(const CommandCall& call, std::string_view missing) {
-  const std::string command = fmt::format("'{:s}'", TARQ_command_name(call.id));
-  const std::string lack = fmt::format(" {:s}", missing);
-  TARQ_mess_set_mess(call.system, kMessageTooFewParameters, command.c_str(), lack.c_str());
-  // A command that cannot do its work fails, so that a command file stops
-  // and the interface answers false.
-  return TARQ_set_sever_code(call.system, kMessageKindError);
-}
-
 std::string TARQ_cmd_options_text(const CommandCall& call, std::span<const int32_t> options) {
   std::vector<std::string> words;
   for (const int32_t code : options) {

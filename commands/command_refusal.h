@@ -1,14 +1,10 @@
-// Refusals of commands that cannot run as given, each with a numbered
-// message that says what is wrong and a status that fails the command:
-// - an option the command needs is missing, or the options make no sense
-//   together: the pending message 1406 "Command decode failed %s error code
-//   %d" naming the command line (the command for a resolved record, which
-//   carries no line) and what is wrong, with code 0;
-// - a word the command cannot do without is missing ("read model" without a
-//   file name): the pending message 1213 "Command %s%s has too few
-//   parameters. Will have no effect." naming the command and the word,
-//   raised to an error.
-// Each returns the kind of its message (5); nothing has changed.
+// Refusals of commands whose options cannot run as given: an option the
+// command needs is missing, or the options make no sense together. The
+// pending message 1406 "Command decode failed %s error code %d" names the
+// command line (the command for a resolved record, which carries no line)
+// and what is wrong, with code 0; its kind (5) is returned and nothing has
+// changed. (A missing word is refused by TARQ_cmd_refuse_missing_word of
+// command_number_word.h.)
 #pragma once
 
 #include <cstdint>
@@ -26,9 +22,6 @@ int TARQ_cmd_refuse_options(const CommandCall& call, std::string_view reason);
 // the command needs (one of them) was given.
 int TARQ_cmd_refuse_missing_option(const CommandCall& call, std::span<const int32_t> options);
 int TARQ_cmd_refuse_missing_option(const CommandCall& call, std::initializer_list<int32_t> options);
-
-// `missing` names the word the command lacks, as in "without a file name".
-int TARQ_cmd_refuse_missing_word(const CommandCall& call, std::string_view missing);
 
 // The options of the command as a refusal names them: "/on", "/on or /off",
 // "/a, /b or /c".

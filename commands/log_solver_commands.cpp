@@ -6,7 +6,7 @@
 
 #include "commands/command_families.h"
 #include "commands/command_record.h"
-#include "commands/command_refusal.h"
+#include "commands/command_number_word.h"
 #include "core/messages/message_output.h"
 #include "core/tarq_sys.h"
 
@@ -40,7 +40,10 @@ constexpr int kQuietChannels[] = {0, 3, 5};
 int log_file(CommandCall& call) {
   tarq_global_settings& settings = *call.system->settings;
   const char* word = TARQ_cmd_next_word(call.record);
-  if (word == nullptr || *word == '\0') return TARQ_cmd_refuse_missing_word(call, "without a file name");
+  if (word == nullptr || *word == '\0') {
+    TARQ_cmd_refuse_missing_word(call, "a file name", "the log names stay as they are");
+    return 0;
+  }
   if (call.system->silent_log) {
     settings.solver_log_name.clear();
     return 0;

@@ -26,18 +26,17 @@ constexpr int32_t kReserveRampingCost = 1096;
 // A row's option counts as given when the row needs none (O::kNone).
 bool row_option_given(const CommandCall& call, int32_t option) { return option == O::kNone || call.option_given(option); }
 
-// The cost of the next word. Without a word the command is refused
-// (message 1213, status 5); a word that is no finite number is refused with
-// the shared warning. Either way nothing changes: none is returned, and the
-// status the command returns in `refusal`.
-std::optional<double> read_cost(CommandCall& call, int& refusal) {
-  refusal = 0;
+// The cost of the next word. Without a word the command is refused (error
+// 3535, which fails it); a word that is no finite number is refused with the
+// shared warning. Either way nothing changes and none is returned.
+std::optional<double> read_cost(CommandCall& call) {
+  constexpr std::string_view kOutcome = "the settings keep their values";
   const char* word = TARQ_cmd_next_word(call.record);
   if (word == nullptr) {
-    refusal = TARQ_cmd_refuse_missing_word(call, "without a value");
+    TARQ_cmd_refuse_missing_word(call, "a number", kOutcome);
     return std::nullopt;
   }
-  return TARQ_cmd_number_word(call, word, {.outcome = "the settings keep their values"});
+  return TARQ_cmd_number_word(call, word, {.outcome = kOutcome});
 }
 
 // 0 with /off, else 1. Every flag named by the options is set to it; a
@@ -73,12 +72,11 @@ int refuse_cost_of_nothing(const CommandCall& call, std::span<const PenaltyCostR
 
 // The value of the word for the costs of the first case option given; a
 // ramping or end-point cost without saying whose is refused with pending
-// message 1406. Without a word (refused, 1213), or with one that is no
+// message 1406. Without a word (refused, 3535), or with one that is no
 // number (the shared warning), nothing changes.
 int penalty_cost(CommandCall& call) {
-  int refusal = 0;
-  const std::optional<double> cost = read_cost(call, refusal);
-  if (!cost) return refusal;
+  const std::optional<double> cost = read_cost(call);
+  if (!cost) return 0;
   const double value = *cost;
   const std::span<const PenaltyCostRow> rows = penalty_cost_rows();
   const auto chosen = std::find_if(rows.begin(), rows.end(), [&](const PenaltyCostRow& row) {
@@ -96,9 +94,8 @@ int penalty_cost(CommandCall& call) {
 
 // The cost of the first reserve type given, else all six ramping costs.
 int reserve_ramping_cost(CommandCall& call) {
-  int refusal = 0;
-  const std::optional<double> cost = read_cost(call, refusal);
-  if (!cost) return refusal;
+  const std::optional<double> cost = read_cost(call);
+  if (!cost) return 0;
   const double value = *cost;
   tarq_global_settings& settings = *call.system->settings;
   for (const ReserveRampingCostRow& row : reserve_ramping_cost_rows()) {
@@ -114,9 +111,8 @@ int reserve_ramping_cost(CommandCall& call) {
 // The settings of the first reserve type given, in the directions given
 // (both when neither /up nor /down is); without a type all eight.
 int reserve_activation(CommandCall& call, const ReserveActivationRow& row) {
-  int refusal = 0;
-  const std::optional<double> cost = read_cost(call, refusal);
-  if (!cost) return refusal;
+  const std::optional<double> cost = read_cost(call);
+  if (!cost) return 0;
   const double value = *cost;
   tarq_global_settings& settings = *call.system->settings;
   const std::span<const int32_t> types = reserve_type_options();

@@ -16,7 +16,6 @@
 #include "commands/command_file_runner.h"
 #include "commands/command_number_word.h"
 #include "commands/command_record.h"
-#include "commands/command_refusal.h"
 #include "commands/command_table.h"
 #include "core/connections/object_tables.h"
 #include "core/messages/message_numbers.h"
@@ -38,7 +37,10 @@ constexpr int32_t kIgnoreData = 1127;
 // the line names.
 int ignore_data(CommandCall& call) {
   const char* type = TARQ_cmd_next_word(call.record);
-  if (type == nullptr) return TARQ_cmd_refuse_missing_word(call, "without an object type");
+  if (type == nullptr) {
+    TARQ_cmd_refuse_missing_word(call, "an object type", "nothing is ignored");
+    return 0;
+  }
   auto entry = std::make_unique<IgnoreDataEntry>();
   entry->object_type = type;
   for (std::string* field : {&entry->attribute_name, &entry->object_name, &entry->connected_object_name}) {

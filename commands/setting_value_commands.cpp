@@ -44,15 +44,23 @@ void write_if_given(tarq_sys* sys, const SettingTarget& target, double value) {
   if (!std::isnan(value)) TARQ_write_setting_number(sys, target, value);
 }
 
-// The refusal of a value command given without its value.
-int refuse_without_value(CommandCall& call) { return TARQ_cmd_refuse_missing_word(call, "without a value"); }
+// The refusal of a value command given without its number: error 3535,
+// which fails the command; nothing changes.
+int refuse_without_number(CommandCall& call) {
+  TARQ_cmd_refuse_missing_word(call, "a number", "the setting keeps its value");
+  return 0;
+}
 
 int numeric_value(CommandCall& call, const NumericValueRow& row) {
   const char* word = next_word(call);
-  if (word == nullptr) {
-    if (std::isnan(row.missing) && row.without_word == WithoutWord::kRefuse) return refuse_without_value(call);
+  if (word == nullptr && (row.word_required || std::isnan(row.missing))) {
+    refuse_without_number(call);
+  } else if (word == nullptr) {
     write_if_given(call.system, row.target, row.missing);
-  } else if (const std::optional<double> value = checked_number(call, word, row.conversion, row.floor, row.start)) {
+  } else if (const std::optional<double> value = TARQ_cmd_number_word(
+                 call, word,
+                 {.conversion = row.conversion, .floor = row.floor, .start = row.start,
+                  .fails_command = row.word_required})) {
     TARQ_write_setting_number(call.system, row.target, *value);
   }
   return 0;
@@ -78,7 +86,7 @@ int text_value(CommandCall& call, const TextValueRow& row) {
   } else if (row.empty_without_word) {
     TARQ_write_setting_text(call.system, row.target, "");
   } else {
-    return refuse_without_value(call);
+    TARQ_cmd_refuse_missing_word(call, "a value", "the setting keeps its value");
   }
   return 0;
 }
@@ -89,7 +97,7 @@ bool any_option_given(const CommandCall& call, std::initializer_list<int32_t> op
 
 int up_down_value(CommandCall& call, const UpDownValueRow& row) {
   const char* word = next_word(call);
-  if (word == nullptr) return refuse_without_value(call);
+  if (word == nullptr) return refuse_without_number(call);
   const std::optional<double> value = checked_number(call, word, row.conversion);
   if (!value) return 0;
   // Without one of the options the value has nowhere to go.
@@ -106,7 +114,7 @@ int up_down_value(CommandCall& call, const UpDownValueRow& row) {
 int mipgap(CommandCall& call) {
   const SettingTarget target = call.option_given(O::kAbsolute) ? SettingTarget{&S::mipgap_abs} : SettingTarget{&S::mipgap_rel};
   const char* word = next_word(call);
-  if (word == nullptr) return refuse_without_value(call);
+  if (word == nullptr) return refuse_without_number(call);
   if (const std::optional<double> value = checked_number(call, word, ValueConversion::kDouble, ValueFloor::kZeroOrMore)) {
     TARQ_write_setting_number(call.system, target, *value);
   }
@@ -118,7 +126,7 @@ int mipgap(CommandCall& call) {
 // word is missing. Without any word the command is refused.
 int mipprogress(CommandCall& call) {
   const char* first = next_word(call);
-  if (first == nullptr) return refuse_without_value(call);
+  if (first == nullptr) return refuse_without_number(call);
   if (const std::optional<double> gap = checked_number(call, first, ValueConversion::kDouble, ValueFloor::kZeroOrMore)) {
     TARQ_write_setting_number(call.system, &S::mip_progress, *gap);
   }
@@ -145,7 +153,7 @@ int common_decision_period(CommandCall& call) {
 // or without a gate type.
 int gate_capacity(CommandCall& call) {
   const char* word = next_word(call);
-  if (word == nullptr) return refuse_without_value(call);
+  if (word == nullptr) return refuse_without_number(call);
   const std::optional<double> value = checked_number(call, word, ValueConversion::kDouble);
   if (!value) return 0;
   if (!any_option_given(call, {O::kGate, O::kBypass, O::kSpill, O::kAll})) {
@@ -171,7 +179,7 @@ int gate_capacity(CommandCall& call) {
 int droop_discretization_limit(CommandCall& call) {
   constexpr double kStart = -1.0;
   const char* word = next_word(call);
-  if (word == nullptr && !call.option_given(O::kAll)) return refuse_without_value(call);
+  if (word == nullptr && !call.option_given(O::kAll)) return refuse_without_number(call);
   if (const std::optional<double> limit =
           checked_number(call, word, ValueConversion::kDouble, ValueFloor::kAny, kStart)) {
     call.system->settings->droop_discretization_limit = *limit;

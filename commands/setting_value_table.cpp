@@ -13,15 +13,14 @@ using Sys = tarq_sys;
 using Sim = SimulatorState;
 using V = ValueConversion;
 using F = ValueFloor;
-using W = WithoutWord;
 namespace O = option_code;
 
 constexpr double kNo = kNoValue;
 
 // clang-format off
-// {id, conversion, target, start value, value without a word[, floor[, without a
-// word and without a value for it]]}: a row with no value for a missing word
-// refuses the command without one.
+// {id, conversion, target, start value, value without a word[, floor[, word
+// required]]}: a row with no value for a missing word refuses the command
+// without one.
 constexpr NumericValueRow kNumeric[] = {
     {1027, V::kDouble,          &S::timelimit,                                 kNo,   900, F::kZeroOrMore},  // set timelimit
     {1038, V::kInteger,         &S::nodelog,                                   kNo,   100},      // set nodelog
@@ -36,7 +35,7 @@ constexpr NumericValueRow kNumeric[] = {
     {1074, V::kDouble,          &S::gen_reserve_min_free_cap_factor,           kNo,   kNo},      // set reserve_min_capacity
     {1077, V::kDouble,          &S::fcr_n_band,                                kNo,   kNo},      // set fcr_n_band
     {1078, V::kDouble,          &S::fcr_d_band,                                kNo,   kNo},      // set fcr_d_band
-    {1090, V::kDouble,          &Sim::internal_step,                           kNo,   kNo, F::kAboveZero, W::kNothing},   // set simtimestep
+    {1090, V::kDouble,          &Sim::internal_step,                           kNo,   kNo, F::kAboveZero, true},   // set simtimestep
     {1092, V::kDouble,          &Sys::old_market_price_factor,                 kNo,   kNo},      // (decoder definitions only)
     {1093, V::kDouble,          &S::reserve_schedule_penalty_cost,             kNo,   kNo},      // set reserve_schedule_penalty_cost
     {1094, V::kDouble,          &S::gen_reserve_commitment_cost,               kNo,   kNo},      // (decoder definitions only)

@@ -9,19 +9,14 @@
 #include "commands/command_number_word.h"
 #include "commands/setting_target.h"
 
-// What a command does without its word when it has no value of its own
-// for that case.
-enum class WithoutWord {
-  kRefuse,   // it fails and changes nothing: message 1213 names what is missing
-  kNothing,  // it changes nothing and says nothing
-};
-
 // A number read from the next word and written into the target. A word that
 // does not read as a number writes `start` when the row has one and leaves
 // the target unchanged otherwise; without a word `missing` is written when
-// the row has one, else `without_word` decides. An integer target takes the
-// number truncated towards zero. A number out of the conversion's range, not
-// finite or below the floor changes nothing.
+// the row has one, and a row without one fails its command (error 3535: the
+// number is missing). An integer target takes the number truncated towards
+// zero. A number out of the conversion's range, not finite or below the
+// floor changes nothing. A row whose word is required fails its command on
+// a refused word too, as a run's count or output step does.
 struct NumericValueRow {
   int32_t id;
   ValueConversion conversion;
@@ -29,12 +24,12 @@ struct NumericValueRow {
   double start;
   double missing;
   ValueFloor floor = ValueFloor::kAny;
-  WithoutWord without_word = WithoutWord::kRefuse;
+  bool word_required = false;
 };
 
 // The word itself becomes the whole text; without a word the text is
-// emptied, or the command is refused. A row with known words takes only one
-// of them (in any case) and refuses any other word.
+// emptied, or the command fails (error 3535). A row with known words takes
+// only one of them (in any case) and refuses any other word.
 struct TextValueRow {
   int32_t id;
   SettingTarget target;

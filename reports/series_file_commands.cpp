@@ -9,7 +9,7 @@
 #include "commands/command_actions.h"
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
-#include "commands/command_refusal.h"
+#include "commands/command_number_word.h"
 #include "core/messages/messages.h"
 #include "core/settings/input_files.h"
 #include "core/tarq_sys.h"
@@ -120,7 +120,10 @@ int save_optres(CommandCall& call) {
 int save_sim_series(CommandCall& call) {
   tarq_sys* system = call.system;
   const char* word = TARQ_cmd_next_word(call.record);
-  if (word == nullptr || *word == '\0') return TARQ_cmd_refuse_missing_word(call, "without a file name");
+  if (word == nullptr || *word == '\0') {
+    TARQ_cmd_refuse_missing_word(call, "a file name", "nothing is written");
+    return 0;
+  }
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
     status = TARQ_worst_status(status, TARQ_write_sim_series_file(system, word, ";", kSeriesTextForm, 0, 0, s, false));

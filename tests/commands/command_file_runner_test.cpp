@@ -121,12 +121,12 @@ TEST_F(Runner, CommandMissingItsWordEndsTheRun) {
   capture_all_channels();
   tarq_test::write_file("short.cmd", "set nodelog 5\nset extra_file\nset timelimit 60\n");
   settings().timelimit = 1;
-  EXPECT_EQ(run_file("short.cmd"), 5);
+  EXPECT_EQ(run_file("short.cmd"), 4);
   EXPECT_EQ(settings().nodelog, 5);
   EXPECT_EQ(settings().timelimit, 1);
   const std::string text = captured();
-  EXPECT_NE(text.find("ERROR: 1213\nFile: short.cmd, line 2\nProgram aborted.\n"
-                      "Command 'set extra_file' without a value has too few parameters. Will have no effect.\n"),
+  EXPECT_NE(text.find("DIAGNOSIS ERROR: 3535\nFile: short.cmd, line 2\n"
+                      "Command 'set extra_file': a value is missing; the setting keeps its value.\n"),
             std::string::npos)
       << text;
 }

@@ -134,15 +134,14 @@ TEST_F(RunCommands, ModelCommandsMissingTheirWordAreRefused) {
     const char* text;
   };
   const Case cases[] = {
-      {"read model", "Command 'read model' without a file name has too few parameters. Will have no effect.\n"},
-      {"save tarqsimseries",
-       "Command 'save tarqsimseries' without a file name has too few parameters. Will have no effect.\n"},
-      {"ignore data", "Command 'ignore data' without an object type has too few parameters. Will have no effect.\n"},
+      {"read model", "Command 'read model': a file name is missing; nothing is read.\n"},
+      {"save tarqsimseries", "Command 'save tarqsimseries': a file name is missing; nothing is written.\n"},
+      {"ignore data", "Command 'ignore data': an object type is missing; nothing is ignored.\n"},
   };
   for (const Case& c : cases) {
-    shown(1213);
+    shown(3535);
     EXPECT_FALSE(execute(c.line)) << c.line;
-    EXPECT_EQ(shown(1213), std::vector<std::string>{c.text}) << c.line;
+    EXPECT_EQ(shown(3535), std::vector<std::string>{c.text}) << c.line;
   }
   // "read model" without a file keeps the run mode and the count.
   EXPECT_EQ(settings().plant_code, 1);
@@ -186,9 +185,8 @@ class LogCommands : public SettingCommandTest {
 TEST_F(LogCommands, LogFileWithoutNameIsRefusedAndWhileSilencedOnlyStopsTheSolverLog) {
   settings().solver_log_name = "cplex.log";
   for (const std::vector<int32_t>& options : {std::vector<int32_t>{}, std::vector<int32_t>{kLp}}) {
-    EXPECT_EQ(run(kLogFile, options), 5);
-    EXPECT_EQ(pending_text(), "Command 'log file' without a file name has too few parameters. Will have no effect.\n");
-    TARQ_mess_flush(sys());
+    EXPECT_EQ(run(kLogFile, options), 4);
+    EXPECT_EQ(printed(3535).back(), "Command 'log file': a file name is missing; the log names stay as they are.\n");
     EXPECT_EQ(settings().solver_log_name, "cplex.log");
   }
   EXPECT_FALSE(execute("log file"));

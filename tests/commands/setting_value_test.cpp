@@ -201,29 +201,29 @@ struct MissingCase {
 
 // clang-format off
 constexpr MissingCase kMissing[] = {
-    {"set gravity",                     "gravity",                    1213, "Command 'set gravity' without a value has too few parameters. Will have no effect.\n"},
-    {"set water_value",                 "default_water_value",        1213, "Command 'set water_value' without a value has too few parameters. Will have no effect.\n"},
-    {"set mipgap",                      "mipgap_rel",                 1213, "Command 'set mipgap' without a value has too few parameters. Will have no effect.\n"},
-    {"set mipgap /absolute",            "mipgap_abs",                 1213, "Command 'set mipgap' without a value has too few parameters. Will have no effect.\n"},
-    {"set mipprogress",                 "mip_progress",               1213, "Command 'set mipprogress' without a value has too few parameters. Will have no effect.\n"},
-    {"set capacity /all",               "gate_maxcap",                1213, "Command 'set capacity' without a value has too few parameters. Will have no effect.\n"},
+    {"set gravity",                     "gravity",                    3535, "Command 'set gravity': a number is missing; the setting keeps its value.\n"},
+    {"set water_value",                 "default_water_value",        3535, "Command 'set water_value': a number is missing; the setting keeps its value.\n"},
+    {"set mipgap",                      "mipgap_rel",                 3535, "Command 'set mipgap': a number is missing; the setting keeps its value.\n"},
+    {"set mipgap /absolute",            "mipgap_abs",                 3535, "Command 'set mipgap': a number is missing; the setting keeps its value.\n"},
+    {"set mipprogress",                 "mip_progress",               3535, "Command 'set mipprogress': a number is missing; the setting keeps its value.\n"},
+    {"set capacity /all",               "gate_maxcap",                3535, "Command 'set capacity': a number is missing; the setting keeps its value.\n"},
     {"set capacity 50",                 "gate_maxcap",                1406, "Command decode failed set capacity: the option /gate, /bypass, /spill or /all is missing error code 0\n"},
-    {"set nseg /up",                    "n_seg_up",                   1213, "Command 'set nseg' without a value has too few parameters. Will have no effect.\n"},
+    {"set nseg /up",                    "n_seg_up",                   3535, "Command 'set nseg': a number is missing; the setting keeps its value.\n"},
     {"set mip_nseg 4",                  "n_mip_seg_up",               1406, "Command decode failed set mip_nseg: the option /up, /down or /all is missing error code 0\n"},
-    {"set max_num_threads",             "max_num_threads",            1213, "Command 'set max_num_threads' without a value has too few parameters. Will have no effect.\n"},
-    {"set reserve_min_capacity",        "gen_reserve_min_free_cap_factor", 1213, "Command 'set reserve_min_capacity' without a value has too few parameters. Will have no effect.\n"},
-    {"set reserve_schedule_penalty_cost", "reserve_schedule_penalty_cost", 1213, "Command 'set reserve_schedule_penalty_cost' without a value has too few parameters. Will have no effect.\n"},
-    {"set reserve_slack_cost",          "reserve_group_slack_cost",   1213, "Command 'set reserve_slack_cost' without a value has too few parameters. Will have no effect.\n"},
-    {"set reserve_penalty_cost",        "reserve_group_penalty_cost", 1213, "Command 'set reserve_penalty_cost' without a value has too few parameters. Will have no effect.\n"},
-    {"set reserve_tactical_activation_cost_scaling", "reserve_tactical_activation_cost_scaling", 1213, "Command 'set reserve_tactical_activation_cost_scaling' without a value has too few parameters. Will have no effect.\n"},
-    {"set reserve_ramping_cost /fcr_n", "fcr_n_ramping_cost",         1213, "Command 'set reserve_ramping_cost' without a value has too few parameters. Will have no effect.\n"},
-    {"set reserve_activation_penalty_cost", "fcr_n_up_activation_penalty_cost", 1213, "Command 'set reserve_activation_penalty_cost' without a value has too few parameters. Will have no effect.\n"},
-    {"set reserve_activation_time /frr", "frr_up_activation_time",    1213, "Command 'set reserve_activation_time' without a value has too few parameters. Will have no effect.\n"},
-    {"set reserve_activation_factor",   "rr_down_activation_factor",  1213, "Command 'set reserve_activation_factor' without a value has too few parameters. Will have no effect.\n"},
-    {"set droop_discretization_limit",  "droop_discretization_limit", 1213, "Command 'set droop_discretization_limit' without a value has too few parameters. Will have no effect.\n"},
-    {"set droop_cost_exponent",         "droop_cost_exponent",        1213, "Command 'set droop_cost_exponent' without a value has too few parameters. Will have no effect.\n"},
-    {"set droop_ref_value",             "droop_ref_value",            1213, "Command 'set droop_ref_value' without a value has too few parameters. Will have no effect.\n"},
-    {"penalty cost /load",              "load_penalty_cost",          1213, "Command 'penalty cost' without a value has too few parameters. Will have no effect.\n"},
+    {"set max_num_threads",             "max_num_threads",            3535, "Command 'set max_num_threads': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_min_capacity",        "gen_reserve_min_free_cap_factor", 3535, "Command 'set reserve_min_capacity': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_schedule_penalty_cost", "reserve_schedule_penalty_cost", 3535, "Command 'set reserve_schedule_penalty_cost': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_slack_cost",          "reserve_group_slack_cost",   3535, "Command 'set reserve_slack_cost': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_penalty_cost",        "reserve_group_penalty_cost", 3535, "Command 'set reserve_penalty_cost': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_tactical_activation_cost_scaling", "reserve_tactical_activation_cost_scaling", 3535, "Command 'set reserve_tactical_activation_cost_scaling': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_ramping_cost /fcr_n", "fcr_n_ramping_cost",         3535, "Command 'set reserve_ramping_cost': a number is missing; the settings keep their values.\n"},
+    {"set reserve_activation_penalty_cost", "fcr_n_up_activation_penalty_cost", 3535, "Command 'set reserve_activation_penalty_cost': a number is missing; the settings keep their values.\n"},
+    {"set reserve_activation_time /frr", "frr_up_activation_time",    3535, "Command 'set reserve_activation_time': a number is missing; the settings keep their values.\n"},
+    {"set reserve_activation_factor",   "rr_down_activation_factor",  3535, "Command 'set reserve_activation_factor': a number is missing; the settings keep their values.\n"},
+    {"set droop_discretization_limit",  "droop_discretization_limit", 3535, "Command 'set droop_discretization_limit': a number is missing; the setting keeps its value.\n"},
+    {"set droop_cost_exponent",         "droop_cost_exponent",        3535, "Command 'set droop_cost_exponent': a number is missing; the setting keeps its value.\n"},
+    {"set droop_ref_value",             "droop_ref_value",            3535, "Command 'set droop_ref_value': a number is missing; the setting keeps its value.\n"},
+    {"penalty cost /load",              "load_penalty_cost",          3535, "Command 'penalty cost': a number is missing; the settings keep their values.\n"},
 };
 // clang-format on
 
@@ -237,16 +237,16 @@ TEST_F(Values, CommandsMissingTheirValueFailAndChangeNothing) {
     EXPECT_EQ(TARQ_get_gravity(), gravity) << c.line;
     EXPECT_EQ(shown(c.message), std::vector<std::string>{c.text}) << c.line;
   }
-  // The text settings and the command's own word through the executor: the
-  // refusal is an error, status 5.
+  // The text settings, and the status through the executor: the refusal is
+  // a diagnosis error, which fails the command.
   settings().time_delay_unit = "HOUR";
   settings().extra_file_name = "extra.ascii";
   EXPECT_FALSE(execute("set time_delay_unit"));
   EXPECT_FALSE(execute("set extra_file"));
   EXPECT_EQ(settings().time_delay_unit, "HOUR");
   EXPECT_EQ(settings().extra_file_name, "extra.ascii");
-  EXPECT_EQ(run(1058, {}), 5);
-  EXPECT_EQ(pending_number(), 1213);
+  EXPECT_EQ(run(1058, {}), 4);
+  EXPECT_EQ(printed(3535).back(), "Command 'set gravity': a number is missing; the setting keeps its value.\n");
 }
 
 // A word a value command cannot use leaves the setting as it was and a

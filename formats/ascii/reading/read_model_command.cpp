@@ -5,7 +5,7 @@
 
 #include "commands/command_actions.h"
 #include "commands/command_record.h"
-#include "commands/command_refusal.h"
+#include "commands/command_number_word.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
@@ -26,7 +26,10 @@ bool model_read_succeeded(int status) { return status == 0 || status == 3; }
 int read_model(CommandCall& call) {
   tarq_sys* sys = call.system;
   const char* name = TARQ_cmd_next_word(call.record);
-  if (name == nullptr || *name == '\0') return TARQ_cmd_refuse_missing_word(call, "without a file name");
+  if (name == nullptr || *name == '\0') {
+    TARQ_cmd_refuse_missing_word(call, "a file name", "nothing is read");
+    return 0;
+  }
   if (sys->settings) sys->settings->plant_code = sys->saved_plant_code;
   sys->iterations_done = 0;
   // The case name of the extra-data files comes from the model file name.
