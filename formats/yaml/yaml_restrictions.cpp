@@ -131,8 +131,11 @@ YAML::Node curve_node(const XY& curve) {
   return node;
 }
 
-// A value as its kind of value is written; null for no value.
-YAML::Node value_node(tarq_lib_system* handle, const MultiObjectValue& value) {
+// A value as its kind of value is written; null for no value. The value
+// series of the restriction itself (`item` given) is written as a model
+// file gives it.
+YAML::Node value_node(tarq_lib_system* handle, const MultiObjectValue& value,
+                      const MultiObjectRestriction* item = nullptr) {
   YAML::Node node(YAML::NodeType::Map);
   switch (value.type) {
     case kMultiObjectConstantValue:
@@ -142,7 +145,10 @@ YAML::Node value_node(tarq_lib_system* handle, const MultiObjectValue& value) {
     case kMultiObjectSeriesValue:
       if (!value.series) return YAML::Node();
       if (value.series->values) {
-        node[key(kSeries)] = series_points(handle, *value.series->values);
+        const TimeSeries& series = *value.series->values;
+        node[key(kSeries)] = item == nullptr
+                                 ? series_points(handle, series)
+                                 : series_points(handle, *TARQ_multi_object_series_as_given(handle->core.get(), *item, series));
         node[key(kUnit)] = unit_name(value.series->values->y_unit);
       }
       if (value.series->flags) node[key(kFlags)] = series_points(handle, *value.series->flags);
@@ -206,7 +212,7 @@ YAML::Node restriction_node(tarq_lib_system* handle, MultiObjectRestriction& ite
     if (!list->name.empty() && list->name != item.name) node[key(kList)] = ISO8859_1toUTF8(list->name);
   }
   if (item.intervals && item.intervals->count() > 0) node[key(kIntervals)] = intervals_node(*item.intervals);
-  if (const YAML::Node value = value_node(handle, item.value); !value.IsNull()) node[key(kValue)] = value;
+  if (const YAML::Node value = value_node(handle, item.value, &item); !value.IsNull()) node[key(kValue)] = value;
   if (item.penalty) {
     const YAML::Node penalty = penalty_node(handle, *item.penalty);
     if (penalty.size() > 0) node[key(kPenalty)] = penalty;
