@@ -14,9 +14,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/tarq_lib_system.h"
@@ -32,6 +34,7 @@
 #include "records/needle/needle_combination.h"
 #include "records/objective.h"
 #include "records/scenario.h"
+#include "core/values/xyn.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -240,6 +243,158 @@ TEST_F(ModelForms, EachWriterGivesBackTheFirstProgramAndThePlan) {
     }
     expect_same_numbers(plan(copy), original_plan, "plan");
   }
+}
+
+// ---- A saved Pelton case ----
+
+std::string text_of(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The needle combinations of the model: name and number of turbine curves.
+std::map<std::string, int> needle_combinations(TarqSystem* lib) {
+  std::map<std::string, int> found;
+  for (const auto& entry : lib->objects) {
+    if (const auto* needle = dynamic_cast<const tarq_needle_comb*>(entry->object)) {
+      found[needle->name] = needle->turb_eff_curves ? needle->turb_eff_curves->size() : 0;
+    }
+  }
+  return found;
+}
+
+// Two Pelton generators of two needle combinations each, under the names the
+// sections give units and under names of the model's own; saved before a
+// run and after an incremental phase, the case reads back with the same
+// four needle combinations, each with its turbine curve, and runs to the
+// objective of the model: each generator at its larger combination, 4 hours
+// x 2 x 30 MW x 50 less the water at 9600 per Mm3.
+TEST_F(ModelForms, ASavedPeltonCaseReadsBackAsTheModelItWas) {
+  struct Case {
+    const char* names;
+    std::vector<std::pair<std::string, std::string>> renamed;
+    bool after_incremental;
+  };
+  const std::vector<std::pair<std::string, std::string>> own_names = {
+      {"Plant_G1_N1", "Low"}, {"Plant_G1_N2", "High"}, {"Plant_G1", "Pel"}};
+  const Case cases[] = {
+      {"section names, saved before a run", {}, false},
+      {"own names, saved before a run", own_names, false},
+      {"own names, saved after an incremental phase", own_names, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names);
+    std::string text = text_of(fixture("pelton.yaml"));
+    for (const auto& [from, to] : c.renamed) text = replaced(text, from, to);
+    TarqSystem* source = fresh();
+    TarqYaml::LoadFromString(source, text, false);
+    const std::map<std::string, int> needles = needle_combinations(source);
+    ASSERT_EQ(needles.size(), 4u);
+    if (c.after_incremental) {
+      for (const char* line : {"start sim 3", "set code /incremental", "start sim 2"}) ASSERT_TRUE(run(source, line));
+    }
+    ASSERT_TRUE(run(source, "save case pelton_case.dat"));
+    TarqSystem* copy = read("read model", "pelton_case.dat");
+    EXPECT_EQ(needle_combinations(copy), needles);
+
+    TarqSystem* original = fresh();
+    TarqYaml::LoadFromString(original, text, false);
+    for (TarqSystem* lib : {original, copy}) {
+      for (const char* line : {"start sim 3", "set code /incremental", "start sim 2"}) EXPECT_TRUE(run(lib, line));
+    }
+    const double objective = original->core->average_objective->grand_total;
+    EXPECT_LT(objective, -4.79e7);
+    EXPECT_NEAR(copy->core->average_objective->grand_total, objective, 1e-7 * std::abs(objective));
+  }
+}
+
+// ---- Scenarios named by the model ----
+
+// The scenarios example with its three scenarios named Dry, Expected and Wet
+// (Dry numbered 1): the model has those three and no "S1", they keep their
+// names through every writer, and each copy runs to the example's expected
+// objective.
+TEST_F(ModelForms, AModelsOwnScenarioNamesAreKept) {
+  std::string text = text_of(std::string(TARQ_EXAMPLES_DIR) + "/scenarios.yaml");
+  text = replaced(text, "    S1:\n", "    Dry:\n      scenario_id: 1\n");
+  text = replaced(replaced(text, "    S2:\n", "    Expected:\n"), "    S3:\n", "    Wet:\n");
+  const auto names_of = [](TarqSystem* lib) {
+    std::vector<std::string> names;
+    for (const auto& scenario : lib->core->scenarios) names.push_back(scenario->name);
+    return names;
+  };
+  const std::vector<std::string> expected{"Dry", "Expected", "Wet"};
+  TarqSystem* named = fresh();
+  TarqYaml::LoadFromString(named, text, false);
+  ASSERT_EQ(names_of(named), expected);
+  EXPECT_EQ(named->FindObject("scenario", "S1"), nullptr);
+
+  TarqSystem* numbered = read("read yaml", std::string(TARQ_EXAMPLES_DIR) + "/scenarios.yaml");
+  ASSERT_TRUE(run(numbered, "start sim 3"));
+  const double objective = numbered->core->average_objective->grand_total;
+  std::vector<TarqSystem*> copies;
+  for (const Writer& writer : kWriters) copies.push_back(written_and_read(writer, named));
+  copies.push_back(named);
+  for (TarqSystem* copy : copies) {
+    EXPECT_EQ(names_of(copy), expected);
+    ASSERT_TRUE(run(copy, "start sim 3"));
+    EXPECT_NEAR(copy->core->average_objective->grand_total, objective, 1e-7 * std::abs(objective));
+  }
+}
+
+// A model of one scenario of its own name has that scenario alone, and the
+// writers keep its name.
+TEST_F(ModelForms, TheOnlyScenarioKeepsTheNameTheModelGaveIt) {
+  std::string text = text_of(fixture("pelton.yaml"));
+  text = replaced(text, "model:\n", "model:\n  scenario:\n    Base:\n      scenario_id: 1\n");
+  TarqSystem* source = fresh();
+  TarqYaml::LoadFromString(source, text, false);
+  for (const Writer& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    TarqSystem* copy = written_and_read(writer, source);
+    ASSERT_EQ(copy->core->scenarios.size(), 1u);
+    EXPECT_EQ(copy->core->scenarios[0]->name, "Base");
+    EXPECT_TRUE(run(copy, "start sim 1"));
+  }
+}
+
+// ---- Results of the model now loaded ----
+
+// The result writers write results only of the model that was solved, by a
+// run that succeeded: after another model is read into the handle, and after
+// a run that fails, each is refused with message 3541 and writes no file,
+// until a run succeeds again.
+TEST_F(ModelForms, ResultWritersRefuseResultsOfAnotherModelOrOfAFailedRun) {
+  const char* const kResultWriters[] = {"save series", "save xmlseries", "return simres"};
+  const auto expect_writers = [&](TarqSystem* lib, bool results, const std::string& file) {
+    for (const char* writer : kResultWriters) {
+      SCOPED_TRACE(writer);
+      EXPECT_EQ(run_on_file(lib, writer, file), results);
+      EXPECT_EQ(std::filesystem::exists(file), results);
+      std::filesystem::remove(file);
+    }
+  };
+  TarqSystem* lib = read("read yaml", std::string(TARQ_EXAMPLES_DIR) + "/one_plant.yaml");
+  expect_writers(lib, false, "before_a_run.txt");
+  ASSERT_TRUE(run(lib, "start sim 1"));
+  expect_writers(lib, true, "solved.txt");
+  const int refusals = TarqGetMessageCallCount(lib, 3541);
+  ASSERT_TRUE(run_on_file(lib, "read yaml", fixture("pelton.yaml")));
+  expect_writers(lib, false, "another_model.txt");
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3541), refusals + 3);
+
+  TarqSystem* infeasible = read("read yaml", fixture("impossible_schedule.yaml"));
+  EXPECT_FALSE(run(infeasible, "start sim 1"));
+  expect_writers(infeasible, false, "failed.txt");
 }
 
 }  // namespace
