@@ -495,7 +495,9 @@ void load_restriction(tarq_lib_system* handle, const YAML::Node& node, std::size
     const int list = member_list(handle, node, kind, own_data, name, where);
     MultiObjectValue value =
         read_value(handle, node[key(kValue)], kind, kValueUnits, kind->constraint_class == kClassRamping, where, kValue);
-    if (!TARQ_multi_object_kind_allows_type(kind, value.type)) {
+    // A per-step curve is what restrictions made from an object's own data
+    // hold, whatever their kind.
+    if (value.type != kMultiObjectCurveValue && !TARQ_multi_object_kind_allows_type(kind, value.type)) {
       refuse(where, fmt::format("the kind {:s} takes no value of this form", kind->name));
     }
     std::unique_ptr<TimeIntervalList> intervals;

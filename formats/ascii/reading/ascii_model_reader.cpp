@@ -566,10 +566,8 @@ int TARQ_read_ascii_model(tarq_sys* sys, std::FILE* file, int& errors, int& warn
   errors = 0;
   warnings = 0;
   // The sections write into the objects directly: a model read or added is
-  // a changed model whatever it holds, and the results of an earlier run are
-  // no longer its results.
+  // a changed model whatever it holds.
   sys->model_changed = 1;
-  sys->results_valid = false;
   AsciiInput input(sys, file);
   ModelRead read{input};
   for (const char* text = input.next(); text != nullptr; text = input.next()) {

@@ -39,7 +39,9 @@ int read_file(tarq_sys* sys, const char* name, const std::function<void()>& befo
 }
 
 // "read model <file>": reads the model file into the model; the run mode
-// chosen by "set code" /full is restored.
+// chosen by "set code" /full is restored. The model read is another model:
+// results of an earlier run are none of its own. ("add model" adds to the
+// model run, such as the schedules a simulation replays, and keeps them.)
 int read_model(CommandCall& call) {
   tarq_sys* sys = call.system;
   const char* name = TARQ_cmd_next_word(call.record);
@@ -47,6 +49,7 @@ int read_model(CommandCall& call) {
   return read_file(sys, name, [&] {
     if (sys->settings) sys->settings->plant_code = sys->saved_plant_code;
     sys->iterations_done = 0;
+    sys->results_valid = false;
     // The case name of the extra-data files comes from the model file name.
     if (std::getenv("TARQ_EXTRA_DATA") != nullptr) TARQ_set_model_name_suffix(sys, name);
   });

@@ -83,7 +83,7 @@ TEST_F(PrintYamlCommand, DocumentsLeaveOutModelReadingAndOutputLines) {
 // with: the document keeps the ones that worked, and loads with them.
 TEST_F(PrintYamlCommand, CommandsThatFailedAreLeftOutOfTheDocument) {
   ASSERT_TRUE(TarqExecuteCommand(lib, "set timelimit 60"));
-  EXPECT_FALSE(TarqExecuteCommand(lib, "create bp_curves 5 1")) << "no results to make curves of";
+  EXPECT_FALSE(TarqExecuteCommand(lib, "create bp_curves 1 5")) << "no results to make curves of";
   EXPECT_FALSE(TarqExecuteCommand(lib, "start sim x")) << "no count";
   EXPECT_FALSE(TarqExecuteCommand(lib, "add model no_such_model.ascii")) << "no model to add to";
   EXPECT_THROW(TarqExecuteCommand(lib, "set timelimit /no_such_option"), TarqCoreException);
