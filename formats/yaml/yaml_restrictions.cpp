@@ -420,12 +420,7 @@ int member_list(tarq_lib_system* handle, const YAML::Node& node, const MultiObje
     if (TARQ_object_list_at(sys, index)->members == members) return index;
     TARQ_object_lists_drop_last(sys, 1);
   }
-  const int index = TARQ_object_lists_grow(sys, 1) - 1;
-  NamedObjectList* list = TARQ_object_list_at(sys, index);
-  list->member_count = static_cast<int>(members.size());
-  list->members = std::move(members);
-  list->name = name;
-  return index;
+  return TARQ_object_list_add(sys, std::move(members), name);
 }
 
 std::unique_ptr<TimeIntervalList> read_intervals(const YAML::Node& node, const Where& where) {

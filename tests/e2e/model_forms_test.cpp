@@ -35,6 +35,8 @@
 #include "records/objective.h"
 #include "records/scenario.h"
 #include "core/values/xyn.h"
+#include "tests/e2e/fresh_handles.h"
+#include "tests/support/same_numbers.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -55,26 +57,11 @@ const Writer kWriters[] = {
 
 std::string fixture(const char* name) { return std::string(TARQ_FIXTURE_DIR) + "/e2e/" + name; }
 
-class ModelForms : public testing::Test {
+using e2e::run;
+using e2e::run_on_file;
+
+class ModelForms : public e2e::FreshHandles {
  protected:
-  void TearDown() override {
-    for (TarqSystem* lib : handles_) TarqFree(lib);
-  }
-
-  TarqSystem* fresh() {
-    TarqSystem* lib = TarqInit(true, true);
-    TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
-    handles_.push_back(lib);
-    return lib;
-  }
-
-  static bool run(TarqSystem* lib, const std::string& line) { return TarqExecuteCommand(lib, line.c_str()); }
-  // The file name goes as the command's value word.
-  static bool run_on_file(TarqSystem* lib, const char* command, const std::string& file) {
-    const char* values[] = {file.c_str()};
-    return TarqExecuteCommand(lib, command, 0, nullptr, 1, values);
-  }
-
   TarqSystem* read(const char* command, const std::string& file) {
     TarqSystem* lib = fresh();
     EXPECT_TRUE(run_on_file(lib, command, file)) << command << " " << file;
@@ -85,10 +72,6 @@ class ModelForms : public testing::Test {
     EXPECT_TRUE(run(source, std::string(writer.write) + " " + writer.file)) << writer.write;
     return read(writer.read, writer.file);
   }
-
-  tarq_test::TempDir folder_;
-  tarq_test::ScopedCwd cwd_{folder_.path()};
-  std::vector<TarqSystem*> handles_;
 };
 
 // ---- The program of the first iteration, row by row ----
@@ -180,29 +163,6 @@ YAML::Node plan(TarqSystem* lib) {
   return plan;
 }
 
-// Two plan documents number by number (texts of numbers when a series
-// differs per scenario).
-void expect_same_numbers(const YAML::Node& a, const YAML::Node& b, const std::string& path) {
-  ASSERT_EQ(a.Type(), b.Type()) << path;
-  if (a.IsMap()) {
-    ASSERT_EQ(a.size(), b.size()) << path;
-    for (const auto& entry : a) {
-      const std::string key = entry.first.Scalar();
-      ASSERT_TRUE(b[key]) << path << "/" << key;
-      expect_same_numbers(entry.second, b[key], path + "/" + key);
-    }
-  } else if (a.IsScalar()) {
-    std::istringstream left(a.Scalar());
-    std::istringstream right(b.Scalar());
-    double u = 0.0;
-    double v = 0.0;
-    while (left >> u) {
-      ASSERT_TRUE(right >> v) << path;
-      EXPECT_NEAR(u, v, 1e-6 * std::max(1.0, std::abs(u))) << path;
-    }
-  }
-}
-
 // ---- The whole model through each writer ----
 
 TEST_F(ModelForms, EachWriterGivesBackTheFirstProgramAndThePlan) {
@@ -241,7 +201,7 @@ TEST_F(ModelForms, EachWriterGivesBackTheFirstProgramAndThePlan) {
     for (std::size_t i = 0; i < objectives.size(); ++i) {
       EXPECT_NEAR(copied[i], objectives[i], 1e-7 * std::abs(objectives[i])) << "iteration " << i / 3 + 1;
     }
-    expect_same_numbers(plan(copy), original_plan, "plan");
+    tarq_test::expect_same_numbers(plan(copy), original_plan, "plan");
   }
 }
 
