@@ -56,16 +56,25 @@ bool TARQ_name_initial_scenario(tarq_sys* sys, std::string_view name) {
 bool TARQ_scenario_takes_initial_place(tarq_sys* sys, const tarq_scenario* scenario) {
   tarq_lib_system* lib = sys->lib_system;
   if (lib == nullptr || sys->scenarios.size() != 2 || sys->scenarios.back().get() != scenario ||
-      scenario->scenario_id != kInitialScenarioId || scenario->probability || scenario->common_scenario ||
-      scenario->common_history || lib->objects.empty() || lib->objects.back()->object != scenario ||
-      !TARQ_initial_scenario_untouched(sys)) {
+      scenario->scenario_id != kInitialScenarioId || lib->objects.empty() ||
+      lib->objects.back()->object != scenario || !TARQ_initial_scenario_untouched(sys)) {
     return false;
   }
-  const std::string name = scenario->name;
+  // The series given to the declared scenario so far go with its name.
+  tarq_scenario& declared = *sys->scenarios.back();
+  const std::string name = declared.name;
+  auto probability = std::move(declared.probability);
+  auto common_scenario = std::move(declared.common_scenario);
+  auto common_history = std::move(declared.common_history);
   lib->DropEntriesFrom(lib->objects.size() - 1);
   sys->scenarios.pop_back();
   sys->n_scenarios = static_cast<int>(sys->scenarios.size());
-  return TARQ_name_initial_scenario(sys, name);
+  TARQ_name_initial_scenario(sys, name);
+  tarq_scenario& first = *sys->scenarios.front();
+  first.probability = std::move(probability);
+  first.common_scenario = std::move(common_scenario);
+  first.common_history = std::move(common_history);
+  return true;
 }
 
 namespace {

@@ -51,8 +51,9 @@ bool TARQ_name_initial_scenario(tarq_sys* sys, std::string_view name);
 // A model reader has just given `scenario`, the last object it declared and
 // the system's second scenario, the number of the first: when the first is
 // the untouched scenario the system was made with, `scenario` takes its
-// place (the first is renamed, `scenario` and its registry entry dropped)
-// and true is answered. Otherwise nothing changes.
+// place (the first takes its name and the series given to it, `scenario` and
+// its registry entry are dropped) and true is answered. Otherwise nothing
+// changes.
 bool TARQ_scenario_takes_initial_place(tarq_sys* sys, const tarq_scenario* scenario);
 
 // Aligns a stochastic input series with the common scenarios of scenario s:
