@@ -98,7 +98,7 @@ std::string type_of_kind(const tarq_lib_system& lib, int kind) {
 
 // ---- Writing ----
 
-YAML::Node series_points(tarq_lib_system* handle, const TimeSeries& series) {
+YAML::Node series_points(const TimeSeries& series) {
   YAML::Node points(YAML::NodeType::Map);
   const int rows = series.scenario_dependent() ? series.scenario_count() : 1;
   if (rows > 1) {
@@ -113,7 +113,6 @@ YAML::Node series_points(tarq_lib_system* handle, const TimeSeries& series) {
     for (int r = 0; r < rows; ++r) values += (r > 0 ? " " : "") + number_text(series.get_value(i, r));
     points[ToYamlTimeText(time.data())] = values;
   }
-  (void)handle;
   return points;
 }
 
@@ -147,11 +146,11 @@ YAML::Node value_node(tarq_lib_system* handle, const MultiObjectValue& value,
       if (value.series->values) {
         const TimeSeries& series = *value.series->values;
         node[key(kSeries)] = item == nullptr
-                                 ? series_points(handle, series)
-                                 : series_points(handle, *TARQ_multi_object_series_as_given(handle->core.get(), *item, series));
+                                 ? series_points(series)
+                                 : series_points(*TARQ_multi_object_series_as_given(handle->core.get(), *item, series));
         node[key(kUnit)] = unit_name(value.series->values->y_unit);
       }
-      if (value.series->flags) node[key(kFlags)] = series_points(handle, *value.series->flags);
+      if (value.series->flags) node[key(kFlags)] = series_points(*value.series->flags);
       return node.size() > 0 ? node : YAML::Node();
     case kMultiObjectCurveValue:
       if (!value.curve) return YAML::Node();
@@ -250,8 +249,8 @@ std::string text_of(const YAML::Node& node, const Where& where, std::string_view
   return node.Scalar();
 }
 
-double number_of(const YAML::Node& node, const Where& where, std::string_view name) {
-  const std::string text = text_of(node, where, name);
+// A number word; ".nan" (any case) is not given.
+double number_in(const std::string& text, const Where& where, std::string_view name) {
   std::string lowered = text;
   std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (lowered == ".nan" || lowered == "nan") return kValueNotGiven;
@@ -261,6 +260,10 @@ double number_of(const YAML::Node& node, const Where& where, std::string_view na
     refuse(where, fmt::format("\"{:s}\" holds \"{:s}\", which is not a number", name, text));
   }
   return value;
+}
+
+double number_of(const YAML::Node& node, const Where& where, std::string_view name) {
+  return number_in(text_of(node, where, name), where, name);
 }
 
 int unit_of(const YAML::Node& node, const Where& where, std::string_view name) {
@@ -306,7 +309,7 @@ std::unique_ptr<TimeSeries> read_series(tarq_lib_system* handle, const YAML::Nod
     }
     offsets.push_back(offset);
     values.resize(rows);
-    for (std::size_t r = 0; r < rows; ++r) values[r].push_back(number_of(YAML::Node(words[r]), where, name));
+    for (std::size_t r = 0; r < rows; ++r) values[r].push_back(number_in(words[r], where, name));
   }
   if (rows > static_cast<std::size_t>(std::max(sys->n_scenarios, 1))) {
     refuse(where, fmt::format("\"{:s}\" gives {:d} scenario rows for a model of {:d} scenarios", name, rows,
