@@ -1,51 +1,11 @@
 #include "reports/report_file.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <fmt/format.h>
 
+#include "core/connections/object_tables.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
-
-namespace {
-
-std::string reason_text(int error) {
-  return fmt::format("Reason: {:s}", error != 0 ? std::strerror(error) : "the file could not be written");
-}
-
-int report_failure(tarq_sys* system, const std::string& name, int error) {
-  return TARQ_mess_print_mess_detail(system, reason_text(error), kMessageFileLocked, name.c_str());
-}
-
-}  // namespace
-
-ReportFile TARQ_open_report_file(tarq_sys* system, const std::string& name, int& status, const char* mode) {
-  errno = 0;
-  ReportFile file(std::fopen(name.c_str(), mode));
-  status = file ? 0 : report_failure(system, name, errno);
-  errno = 0;
-  return file;
-}
-
-int TARQ_close_report_file(tarq_sys* system, ReportFile& file, const std::string& name) {
-  if (!file) return 0;
-  std::FILE* stream = file.release();
-  const bool written = std::fflush(stream) == 0 && std::ferror(stream) == 0;
-  int error = errno;
-  const bool closed = std::fclose(stream) == 0;
-  if (written && !closed) error = errno;
-  return written && closed ? 0 : report_failure(system, name, error);
-}
-
-int TARQ_check_report_stream(tarq_sys* system, std::FILE* stream, const std::string& name) {
-  if (stream == nullptr) return 0;
-  if (std::fflush(stream) == 0 && std::ferror(stream) == 0) return 0;
-  const int error = errno;
-  std::clearerr(stream);
-  return report_failure(system, name, error);
-}
 
 int TARQ_finish_report_output(tarq_sys* system, ReportFile& own_file, std::FILE* stream, const std::string& name) {
   if (own_file) return TARQ_close_report_file(system, own_file, name);
@@ -67,5 +27,27 @@ bool TARQ_has_optimisation_results(const tarq_sys* system) { return system->solv
 
 int TARQ_refuse_without_results(tarq_sys* system, const char* command) {
   const std::string text = fmt::format("{:s}: there are no results to write; run an optimisation first", command);
+  return TARQ_mess_print_mess(system, kMessageErrorText, text.c_str());
+}
+
+bool TARQ_has_watercourse(const tarq_sys* system) {
+  const ObjectTables& tables = system->object_tables;
+  for (const ObjectRecordTable* table : {&tables.reservoirs, &tables.plants, &tables.gates, &tables.junctions,
+                                         &tables.tunnels, &tables.junction_gates, &tables.creek_intakes}) {
+    if (table->count > 0) return true;
+  }
+  return false;
+}
+
+bool TARQ_has_simulation_results(const tarq_sys* system) { return system->sim_results_present != 0; }
+
+int TARQ_refuse_without_simulation(tarq_sys* system, const char* command) {
+  const std::string text =
+      fmt::format("{:s}: there are no simulated results to write; run \"start tarqsim\" first", command);
+  return TARQ_mess_print_mess(system, kMessageErrorText, text.c_str());
+}
+
+int TARQ_refuse_nothing_to_write(tarq_sys* system, const char* command, const std::string& reason) {
+  const std::string text = fmt::format("{:s}: {:s}; nothing written", command, reason);
   return TARQ_mess_print_mess(system, kMessageErrorText, text.c_str());
 }

@@ -1,36 +1,15 @@
-// A text file opened for writing a report, and what every report writer
-// shares about its files: the message and status of a file that cannot be
-// opened, written or closed, the name of each scenario's file, and the
-// refusal of a writer that has no results to write.
+// What every report writer shares about its files beyond opening and
+// closing them (core/files/written_file.h): the output of a writer that
+// writes to its own file or standard output, the name of each scenario's
+// file, and the refusals of a writer that has nothing to write.
 #pragma once
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
+#include "core/files/written_file.h"
+
 class tarq_sys;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-// Closed unchecked when it goes out of scope; TARQ_close_report_file closes
-// it and says whether every write reached the file.
-using ReportFile = std::unique_ptr<std::FILE, FileCloser>;
-
-// Opens `name` in `mode`; when it cannot be opened, prints message 3460
-// with the system's reason (no such folder, permission denied ...) and
-// leaves `status` at that message's kind, else 0.
-ReportFile TARQ_open_report_file(tarq_sys* system, const std::string& name, int& status, const char* mode = "w");
-
-// Flushes and closes the file. When a write or the close failed (a full
-// disk), prints message 3460 with the system's reason and returns its kind;
-// 0 otherwise and for a file not open.
-int TARQ_close_report_file(tarq_sys* system, ReportFile& file, const std::string& name);
-
-// The same check for a stream the writer does not own (standard output or
-// the caller's file): flushes it; a failed write gives message 3460 with
-// `name` and its kind.
-int TARQ_check_report_stream(tarq_sys* system, std::FILE* stream, const std::string& name);
 
 // Closes `own_file` when the writer opened one, else checks `stream`
 // (standard output); 0, or the kind of message 3460.
@@ -48,3 +27,20 @@ bool TARQ_has_optimisation_results(const tarq_sys* system);
 // there are no results to write; run an optimisation first" and returns its
 // kind.
 int TARQ_refuse_without_results(tarq_sys* system, const char* command);
+
+// Whether a simulation ("start tarqsim") has written its results onto the
+// objects.
+bool TARQ_has_simulation_results(const tarq_sys* system);
+// Whether the model has a watercourse (reservoirs, plants, gates, junctions,
+// junction gates, tunnels or creek intakes), which the simulated tables and
+// series are about.
+bool TARQ_has_watercourse(const tarq_sys* system);
+// Refuses a writer of simulated results before any simulation: message 3541
+// "<command>: there are no simulated results to write; run "start tarqsim"
+// first", and its kind.
+int TARQ_refuse_without_simulation(tarq_sys* system, const char* command);
+
+// Refuses `command` when nothing it could write applies to the model:
+// message 3541 "<command>: <reason>; nothing written", and its kind. A
+// command never succeeds without writing anything.
+int TARQ_refuse_nothing_to_write(tarq_sys* system, const char* command, const std::string& reason);

@@ -18,6 +18,7 @@
 #include "core/object_record.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
@@ -338,12 +339,12 @@ int write_plant_bid_matrices(tarq_sys* system, int requested) {
 int TARQ_write_bid_matrix_file(tarq_sys* system, const std::string& path, const BidRows& rows, int s0) {
   std::string text = "t\\p\t";
   if (!rows.empty()) {
-    for (const BidPoint& point : rows.front()) text += fmt::format("{:f}\t", point.price);
+    for (const BidPoint& point : rows.front()) text += fmt::format("{:f}\t", TARQ_figure(point.price));
   }
   text += '\n';
   for (std::size_t r = 0; r < rows.size(); ++r) {
     text += fmt::format("{:d}\t", s0 + static_cast<int>(r));
-    for (const BidPoint& point : rows[r]) text += fmt::format("{:f}\t", point.volume);
+    for (const BidPoint& point : rows[r]) text += fmt::format("{:f}\t", TARQ_figure(point.volume));
     text += '\n';
   }
   return write_text(system, path, text);
@@ -352,7 +353,7 @@ int TARQ_write_bid_matrix_file(tarq_sys* system, const std::string& path, const 
 int TARQ_write_bid_matrix_file_at_prices(tarq_sys* system, const std::string& path, const BidRows& rows, int s0,
                                          const std::vector<int>& segments, const std::vector<double>& prices) {
   std::string text = "t\\p\t";
-  for (const double price : prices) text += fmt::format("{:f}\t", price);
+  for (const double price : prices) text += fmt::format("{:f}\t", TARQ_figure(price));
   text += '\n';
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<BidPoint>& row = rows[r];
@@ -370,7 +371,7 @@ int TARQ_write_bid_matrix_file_at_prices(tarq_sys* system, const std::string& pa
       } else if (n > 0) {
         volume = at(row, k).volume + (prices[i] - at(row, k).price) * at(row, k).slope;
       }
-      text += fmt::format("{:f}\t", volume);
+      text += fmt::format("{:f}\t", TARQ_figure(volume));
     }
     text += '\n';
   }

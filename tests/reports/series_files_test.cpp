@@ -245,12 +245,45 @@ TEST_F(SeriesFiles, SaveSeriesWritesTheFrameAndTheSectionsInOrder) {
             (std::vector<std::string>{"100000000000000000000.00000000000000000", "100000000000000000000.00000000000000000"}));
 }
 
-TEST_F(SeriesFiles, WithoutReservoirsTheFileStaysEmpty) {
+// A model without reservoirs still has the sections of what it has: the
+// markets' CASE balance and the objective.
+TEST_F(SeriesFiles, WithoutReservoirsTheOtherSectionsAreWritten) {
   sys.object_tables.reservoirs.count = 0;
-  EXPECT_EQ(save_series(), "");
-  EXPECT_EQ(run(1032, {"res"}), 0);
-  EXPECT_EQ(file_text("res.xml"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<TXY>\n");
+  const std::vector<std::string> written = headers(save_series());
   sys.object_tables.reservoirs.count = 1;
+  EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& h) { return h.starts_with("RESERVOIR"); }),
+            0);
+  for (const char* header : {"CASE;balance;   3;", "OBJECTIVE;total;sum;"}) {
+    EXPECT_NE(std::find(written.begin(), written.end(), header), written.end()) << header;
+  }
+}
+
+// "save xmlseries" takes /start, /end and /compress: the numbers among its
+// words go to /start and /end in the order these were given, the other word
+// names the file, and /compress leaves repeated points out.
+TEST_F(SeriesFiles, XmlSeriesTakesItsRangeAndCompression) {
+  const auto points = [](const std::string& xml) {
+    int n = 0;
+    for (std::size_t at = xml.find("<ty tval"); at != std::string::npos; at = xml.find("<ty tval", at + 1)) ++n;
+    return n;
+  };
+  ASSERT_EQ(run(1032, {"whole"}), 0);
+  for (const auto& [words, options] :
+       {std::pair{std::vector<std::string>{"part", "1", "2"}, std::vector<int32_t>{54, 55}},
+        std::pair{std::vector<std::string>{"2", "part", "1"}, std::vector<int32_t>{55, 54}}}) {
+    ASSERT_EQ(run(1032, words, options), 0);
+    const std::string part = file_text("part.xml");
+    EXPECT_NE(part.find("yval=\"36.50000000000000000\""), std::string::npos);
+    for (const char* first_step : {"yval=\"25.00000000000000000\"", "yval=\"20.00000000000000000\""}) {
+      EXPECT_EQ(part.find(first_step), std::string::npos) << first_step;
+    }
+    EXPECT_LT(points(part), points(file_text("whole.xml")));
+  }
+  ASSERT_EQ(run(1032, {"compressed"}, {158}), 0);
+  EXPECT_LT(points(file_text("compressed.xml")), points(file_text("whole.xml")));
+  // The text form of the command takes the options too.
+  EXPECT_TRUE(TarqExecuteCommand(lib, "save xmlseries typed /start 1 /end 2 /compress"));
+  EXPECT_EQ(file_text("typed.xml").find("yval=\"25.00000000000000000\""), std::string::npos);
 }
 
 TEST_F(SeriesFiles, OperationCostIsTheValueOfTheWaterTakenFromAbove) {
@@ -431,6 +464,7 @@ TEST_F(SeriesFiles, XmlFileNamesAndSections) {
 }
 
 TEST_F(SeriesFiles, SimulationSeriesFilesWriteTheSimulatedSeries) {
+  sys.sim_results_present = 1;
   unit().sim_production = hourly({21, 31}, 104);
   unit().sim_discharge = hourly({26, 37}, 108);
   lake().sim_storage = hourly({5, 4.4, 4.1}, 101);
@@ -459,6 +493,7 @@ TEST_F(SeriesFiles, SimulationSeriesFilesWriteTheSimulatedSeries) {
 }
 
 TEST_F(SeriesFiles, AFileThatCannotBeOpenedGivesItsMessageAndTheCommandsStatus) {
+  sys.sim_results_present = 1;
   EXPECT_EQ(TARQ_write_result_series_file(&sys, "missing/res", 3, ";", kSeriesTextForm, 0, 0, 0, false), 4);
   EXPECT_EQ(run(1086, {"missing/plan"}), 4);
   EXPECT_EQ(run(1087, {"missing/sim"}), 4);
