@@ -65,35 +65,19 @@ void append_formatted(std::string& out, const std::string& spec, T value) {
   out += text;
 }
 
-void append_signed(std::string& out, const Conversion& c, std::va_list& args) {
+// The argument types of an integer conversion by its length modifier.
+template <typename Plain, typename Long, typename LongLong, typename Size, typename Max>
+void append_integer(std::string& out, const Conversion& c, std::va_list& args) {
   if (c.length == "ll" || c.length == "q" || c.length == "L") {
-    append_formatted(out, c.spec, va_arg(args, long long));
+    append_formatted(out, c.spec, va_arg(args, LongLong));
   } else if (c.length == "l") {
-    append_formatted(out, c.spec, va_arg(args, long));
-  } else if (c.length == "z" || c.length == "Z") {
-    append_formatted(out, c.spec, va_arg(args, std::ptrdiff_t));
+    append_formatted(out, c.spec, va_arg(args, Long));
+  } else if (c.length == "z" || c.length == "Z" || c.length == "t") {
+    append_formatted(out, c.spec, va_arg(args, Size));
   } else if (c.length == "j") {
-    append_formatted(out, c.spec, va_arg(args, std::intmax_t));
-  } else if (c.length == "t") {
-    append_formatted(out, c.spec, va_arg(args, std::ptrdiff_t));
+    append_formatted(out, c.spec, va_arg(args, Max));
   } else {
-    append_formatted(out, c.spec, va_arg(args, int));
-  }
-}
-
-void append_unsigned(std::string& out, const Conversion& c, std::va_list& args) {
-  if (c.length == "ll" || c.length == "q" || c.length == "L") {
-    append_formatted(out, c.spec, va_arg(args, unsigned long long));
-  } else if (c.length == "l") {
-    append_formatted(out, c.spec, va_arg(args, unsigned long));
-  } else if (c.length == "z" || c.length == "Z") {
-    append_formatted(out, c.spec, va_arg(args, std::size_t));
-  } else if (c.length == "j") {
-    append_formatted(out, c.spec, va_arg(args, std::uintmax_t));
-  } else if (c.length == "t") {
-    append_formatted(out, c.spec, va_arg(args, std::size_t));
-  } else {
-    append_formatted(out, c.spec, va_arg(args, unsigned int));
+    append_formatted(out, c.spec, va_arg(args, Plain));
   }
 }
 
@@ -121,10 +105,10 @@ void append_floating(std::string& out, const Conversion& c, std::va_list& args) 
 void append_conversion(std::string& out, const Conversion& c, std::va_list& args) {
   switch (c.kind) {
     case 'd': case 'i':
-      append_signed(out, c, args);
+      append_integer<int, long, long long, std::ptrdiff_t, std::intmax_t>(out, c, args);
       break;
     case 'o': case 'u': case 'x': case 'X':
-      append_unsigned(out, c, args);
+      append_integer<unsigned int, unsigned long, unsigned long long, std::size_t, std::uintmax_t>(out, c, args);
       break;
     case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
       append_floating(out, c, args);

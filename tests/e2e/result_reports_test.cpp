@@ -418,4 +418,27 @@ connections:
   EXPECT_EQ(text_of("again.yaml"), text_of("out.yaml"));
 }
 
+// "save xmlseries /compress" leaves out the points that repeat the one
+// before, and /start and /end keep the second day alone.
+TEST_F(ExampleReports, XmlSeriesTakeTheirRangeAndCompression) {
+  load("one_plant.yaml");
+  ASSERT_TRUE(command("start sim 1"));
+  const auto points = [](const std::string& xml) {
+    int n = 0;
+    for (std::size_t at = xml.find("<ty tval"); at != std::string::npos; at = xml.find("<ty tval", at + 1)) ++n;
+    return n;
+  };
+  ASSERT_TRUE(command("save xmlseries whole"));
+  ASSERT_TRUE(command("save xmlseries compressed /compress"));
+  ASSERT_TRUE(command("save xmlseries day2 /start 24 /end 48"));
+  const std::string whole = text_of("whole.xml");
+  EXPECT_LT(points(text_of("compressed.xml")), points(whole));
+  const std::string day2 = text_of("day2.xml");
+  EXPECT_LT(points(day2), points(whole));
+  const std::size_t gate = day2.find("<Object>\nPLANT\n</Object>");
+  ASSERT_NE(gate, std::string::npos);
+  const std::size_t first_point = day2.find("<ty tval=\"", gate);
+  EXPECT_EQ(day2.substr(first_point, 27), "<ty tval=\"20240305000000000") << day2.substr(gate, 600);
+}
+
 }  // namespace result_reports_test

@@ -260,7 +260,7 @@ TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
       {"yaml start cost -inf", "one_plant.yaml", "startcost_const: 200", "startcost_const: -.inf",
        "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute startcost_const can not take the value -inf; the "
        "value is not set.\n"},
-      {"yaml lowest production -inf", "one_plant.yaml", "p_min: 15", "p_min: -.inf",
+      {"yaml lowest production -inf", "one_plant.yaml", "p_min: 10", "p_min: -.inf",
        "DIAGNOSIS ERROR: 3535\ngenerator Plant_G2: the attribute p_min can not take the value -inf; the value is not "
        "set.\n"},
       {"yaml efficiency NaN", "one_plant.yaml", "y: [97, 98]}", "y: [97, .nan]}",
@@ -284,10 +284,10 @@ TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
        "every step of the run.\n"},
       {"ascii start cost -inf", "one_plant.ascii", "GENERATOR startcost_const Plant_G1\n200",
        "GENERATOR startcost_const Plant_G1\n-inf",
-       "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 94\ngenerator Plant_G1: the attribute startcost_const can not "
+       "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 98\ngenerator Plant_G1: the attribute startcost_const can not "
        "take the value -inf; the value is not set.\n"},
-      {"ascii lowest production inf", "one_plant.ascii", "GENERATOR p_min Plant_G2\n15", "GENERATOR p_min Plant_G2\ninf",
-       "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 102\ngenerator Plant_G2: the attribute p_min can not take the "
+      {"ascii lowest production inf", "one_plant.ascii", "GENERATOR p_min Plant_G2\n10", "GENERATOR p_min Plant_G2\ninf",
+       "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 112\ngenerator Plant_G2: the attribute p_min can not take the "
        "value inf; the value is not set.\n"},
       {"ascii efficiency not given", "one_plant.ascii", "0  97\n20 98\n", "0  97\n20 NaN\n",
        "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute gen_eff_curve is not given at point 2 (y); every "

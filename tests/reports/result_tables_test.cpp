@@ -322,6 +322,7 @@ TEST_F(ResultTables, ResultTableFilesAreNamedPerScenario) {
   for (int n : {2, 3}) TARQ_get_scenario(&sys, n);
   EXPECT_EQ(command(kReturnSimres, {}, {"out"}), 0);
   EXPECT_EQ(command(kReturnSimres, {}, {"out.txt"}), 0);
+  sys.sim_results_present = 1;
   EXPECT_EQ(command(kReturnTarqsimres, {}, {"sim"}), 0);
   for (const char* name : {"out_0001.result", "out_0002.result", "out_0003.result", "out.txt_0001", "out.txt_0002",
                            "out.txt_0003", "sim_0001.result", "sim_0002.result", "sim_0003.result"}) {

@@ -258,32 +258,30 @@ TEST_F(SeriesFiles, WithoutReservoirsTheOtherSectionsAreWritten) {
   }
 }
 
-// "save xmlseries" takes /start, /end and /compress: the numbers among its
-// words go to /start and /end in the order these were given, the other word
-// names the file, and /compress leaves repeated points out.
-TEST_F(SeriesFiles, XmlSeriesTakesItsRangeAndCompression) {
-  const auto points = [](const std::string& xml) {
-    int n = 0;
-    for (std::size_t at = xml.find("<ty tval"); at != std::string::npos; at = xml.find("<ty tval", at + 1)) ++n;
-    return n;
+// "save xmlseries" takes /start and /end: the numbers among its words go
+// to them in the order these options were given, the other word names the
+// file. The gate's discharge (25, 36.5) holds the second step alone.
+TEST_F(SeriesFiles, XmlSeriesTakesItsRange) {
+  const auto gate_points = [](const std::string& xml) {
+    const std::size_t gate = xml.find("<Object>\nGATE\n</Object>");
+    const std::string element = xml.substr(gate, xml.find("</element>", gate) - gate);
+    std::vector<std::string> values;
+    for (std::size_t at = element.find("yval=\""); at != std::string::npos; at = element.find("yval=\"", at + 1)) {
+      values.push_back(element.substr(at + 6, element.find('"', at + 6) - at - 6));
+    }
+    return values;
   };
   ASSERT_EQ(run(1032, {"whole"}), 0);
+  EXPECT_EQ(gate_points(file_text("whole.xml")), (std::vector<std::string>{"25.00000000000000000", "36.50000000000000000"}));
   for (const auto& [words, options] :
        {std::pair{std::vector<std::string>{"part", "1", "2"}, std::vector<int32_t>{54, 55}},
         std::pair{std::vector<std::string>{"2", "part", "1"}, std::vector<int32_t>{55, 54}}}) {
     ASSERT_EQ(run(1032, words, options), 0);
-    const std::string part = file_text("part.xml");
-    EXPECT_NE(part.find("yval=\"36.50000000000000000\""), std::string::npos);
-    for (const char* first_step : {"yval=\"25.00000000000000000\"", "yval=\"20.00000000000000000\""}) {
-      EXPECT_EQ(part.find(first_step), std::string::npos) << first_step;
-    }
-    EXPECT_LT(points(part), points(file_text("whole.xml")));
+    EXPECT_EQ(gate_points(file_text("part.xml")), std::vector<std::string>{"36.50000000000000000"});
   }
-  ASSERT_EQ(run(1032, {"compressed"}, {158}), 0);
-  EXPECT_LT(points(file_text("compressed.xml")), points(file_text("whole.xml")));
-  // The text form of the command takes the options too.
+  // The text form of the command takes the three options.
   EXPECT_TRUE(TarqExecuteCommand(lib, "save xmlseries typed /start 1 /end 2 /compress"));
-  EXPECT_EQ(file_text("typed.xml").find("yval=\"25.00000000000000000\""), std::string::npos);
+  EXPECT_EQ(gate_points(file_text("typed.xml")), std::vector<std::string>{"36.50000000000000000"});
 }
 
 TEST_F(SeriesFiles, OperationCostIsTheValueOfTheWaterTakenFromAbove) {
@@ -749,6 +747,7 @@ namespace series_files_test {
 // file of its own under the one name given, so that no scenario overwrites
 // another.
 TEST_F(SeriesFiles, EveryScenarioGetsItsOwnFile) {
+  sys.sim_results_present = 1;  // for the simulator's writers
   TARQ_get_scenario(&sys, 2);
   gate().discharge = hourly({{25, 36.5}, {1, 2}}, 108);
   gate().sim_discharge = hourly({{24, 35}, {3, 4}}, 108);
@@ -790,6 +789,7 @@ TEST_F(SeriesFiles, EveryScenarioGetsItsOwnFile) {
 // "save xmlseries" and "save xmltarqsimseries" take an absolute file name,
 // the word with a further '/', instead of printing to the console.
 TEST_F(SeriesFiles, XmlSeriesTakeAnAbsoluteFileName) {
+  sys.sim_results_present = 1;  // for the simulator's writers
   for (const int32_t id : {1032, 1089}) {
     SCOPED_TRACE(id);
     const std::string path = (std::filesystem::current_path() / ("absolute_" + std::to_string(id) + ".xml")).string();
@@ -816,6 +816,7 @@ TEST_F(SeriesFiles, SeriesCommandsBeforeAnOptimisationAreRefused) {
 // A disk that is full fails every series command with message 3460, its
 // reason on the console.
 TEST_F(SeriesFiles, AFullDiskFailsEverySeriesCommand) {
+  sys.sim_results_present = 1;  // for the simulator's writers
   gate().sim_discharge = hourly({24, 35}, 108);
   const std::tuple<int32_t, const char*, const char*> cases[] = {
       {1025, "full", "full.ser"},      {1032, "fullx", "fullx.xml"},      {1086, "plan", "plan.ascii"},
