@@ -25,7 +25,7 @@ enum class ValueConversion {
 enum class ValueFloor {
   kAny,
   kZeroOrMore,  // time limits, gaps
-  kAboveZero,   // gravity
+  kAboveZero,   // gravity, the iteration count of "start sim"
 };
 
 // Marks the absence of a start value (and, in the value tables, of a value

@@ -21,6 +21,10 @@ int TARQ_hook_test_model(tarq_sys* system, int s, int& errors, int& warnings) {
   return registered(TARQ_run_hooks().test_model, "Model testing")(system, s, errors, warnings);
 }
 
+int TARQ_hook_test_later_scenario(tarq_sys* system, int s, int& errors, int& warnings) {
+  return registered(TARQ_run_hooks().test_later_scenario, "Model testing")(system, s, errors, warnings);
+}
+
 void TARQ_hook_apply_prod_from_ref_prod(tarq_sys* system) {
   registered(TARQ_run_hooks().apply_prod_from_ref_prod, "The production schedules from the reference production")(
       system);

@@ -15,6 +15,9 @@ struct RunHooks {
   // Checks the model for scenario s and counts errors and warnings; returns
   // the worst message kind.
   int (*test_model)(tarq_sys* system, int s, int& errors, int& warnings) = nullptr;
+  // Checks what differs in scenario s > 0 from scenario 0, which had the
+  // whole test, and counts errors and warnings; returns the worst kind.
+  int (*test_later_scenario)(tarq_sys* system, int s, int& errors, int& warnings) = nullptr;
   // Gives the generators their schedules from the reference production, all
   // scenarios at once.
   void (*apply_prod_from_ref_prod)(tarq_sys* system) = nullptr;
@@ -38,6 +41,7 @@ RunHooks& TARQ_run_hooks();
 // Calls through the table; a hook that no layer registered throws
 // TarqCoreException naming the work that is missing.
 int TARQ_hook_test_model(tarq_sys* system, int s, int& errors, int& warnings);
+int TARQ_hook_test_later_scenario(tarq_sys* system, int s, int& errors, int& warnings);
 void TARQ_hook_apply_prod_from_ref_prod(tarq_sys* system);
 void TARQ_hook_check_efficiency_curves(tarq_sys* system);
 int TARQ_hook_report_max_unbalance(tarq_sys* system, int s);

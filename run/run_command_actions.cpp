@@ -29,10 +29,10 @@ constexpr int32_t kSetLpRow = 1144;
 constexpr int32_t kSetLpVar = 1145;
 
 // "start sim [n]": n further iterations (1 without a number); a word that is
-// no count fails the command with an error and nothing runs. A run that
-// failed fails the command (status 5, after the run's numbered error), so
-// that a command file or host stops there; every further "start sim" is
-// refused until the system object is made anew.
+// no count, or a count below 1, fails the command with an error and nothing
+// runs. A run that failed fails the command (status 5, after the run's
+// numbered error), so that a command file or host stops there; every further
+// "start sim" is refused until the system object is made anew.
 int start_sim(CommandCall& call) {
   tarq_sys* system = call.system;
   TARQ_set_gravity(system->settings->gravity);
@@ -44,7 +44,10 @@ int start_sim(CommandCall& call) {
   if (const char* word = TARQ_cmd_next_word(call.record)) {
     const std::optional<double> given = TARQ_cmd_number_word(
         call, word,
-        {.conversion = ValueConversion::kInteger, .outcome = "the run does not start", .fails_command = true});
+        {.conversion = ValueConversion::kInteger,
+         .floor = ValueFloor::kAboveZero,
+         .outcome = "the run does not start",
+         .fails_command = true});
     if (!given) return call.word_status;
     count = static_cast<int>(*given);
   }

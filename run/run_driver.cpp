@@ -1,5 +1,6 @@
 #include "run/run_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -117,13 +118,26 @@ int build_scenarios(tarq_sys* system, int iteration) {
   return status;
 }
 
-// Model testing of scenario 0 before the build. Warnings are reported and
-// the build goes on (0); errors leave the pending message 1418 and end the
-// iteration with its status, as does any status other than 0, 2 and 3.
+// Model testing before the build: the whole test of scenario 0, then what
+// differs in every later scenario, the counts summed: a later scenario's own
+// series (its inflow aligned with its common scenario, its prices, its
+// power-side series) are checked and repaired as the first one's are.
+// Warnings are reported and the build goes on (0); errors leave the pending
+// message 1418 and end the iteration with its status, as does any status
+// other than 0, 2 and 3.
 int test_model(tarq_sys* system) {
   int errors = 0;
   int warnings = 0;
-  const int status = TARQ_hook_test_model(system, 0, errors, warnings);
+  int status = 0;
+  for (int s = 0; s < std::max(static_cast<int>(system->scenarios.size()), 1); ++s) {
+    int e = 0;
+    int w = 0;
+    const int tested = s == 0 ? TARQ_hook_test_model(system, s, e, w) : TARQ_hook_test_later_scenario(system, s, e, w);
+    status = TARQ_worst_status(status, tested);
+    errors += e;
+    warnings += w;
+    if (status > 4) break;
+  }
   switch (status) {
     case 0: return 0;
     case 2:

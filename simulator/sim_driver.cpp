@@ -119,7 +119,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
 
   int errors = 0;
   int warnings = 0;
-  const int tested = TARQ_test_model(system, s, errors, warnings);
+  const int tested = TARQ_test_model_for_simulation(system, s, errors, warnings);
   if (errors > 0) {
     status = TARQ_worst_status(status, abort_run(system, "Simulation is aborted due to errors in model testing"));
     return TARQ_worst_status(status, kMessageKindDiagnosisError);

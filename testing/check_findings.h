@@ -6,7 +6,9 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 
 class TimeSeries;
@@ -37,6 +39,11 @@ class CheckFindings {
   // Folds a status reached outside these findings.
   void fold(int status) { status_ = TARQ_worst_status(status_, status); }
   void add_errors(int n) { errors_ += n; }
+  // Counts a diagnosis warning printed elsewhere and folds its kind.
+  void count_warning() {
+    ++warnings_;
+    fold(kMessageKindDiagnosisWarning);
+  }
 
   tarq_sys* system() const { return system_; }
   int status() const { return status_; }
@@ -72,8 +79,21 @@ bool TARQ_check_series_on(const TimeSeries* series, const TimeSeries* flag, int 
 // The value of a flag series at (t, s); 0 when it is not given or holds no
 // point t.
 double TARQ_check_flag_value(const TimeSeries* flag, int t, int s);
+// The series' first step of the run without a number for scenario s
+// (TARQ_first_point_not_given), unless told with scenario 0 already: an
+// error (3535) naming the object, the attribute and the step, "<object>: the attribute <attribute> is not given
+// at <step>; a value is needed at every step of the run.".
+void TARQ_check_given_at_every_step(CheckFindings& findings, std::string_view object, const TimeSeries* series,
+                                    std::string_view attribute, int s);
 // The start of step t as "%D/%M %2.2h:%2.2m" (day/month hour:minute).
 std::string TARQ_check_step_text(const tarq_sys* system, int t);
+// The same for a point of the series, followed by " in scenario <name>" when
+// the series holds a row per scenario of a model of more than one, so that a
+// fault of a later scenario is found where it is.
+std::string TARQ_check_series_step_text(const tarq_sys* system, const TimeSeries* series, int t, int s);
+// Whether scenario s reads the row scenario 0 reads (a series of one row):
+// its findings were told with scenario 0 and are not told again.
+bool TARQ_check_row_told(const TimeSeries* series, int s);
 // The kind word printed for an object kind code ("Plant", "Gate", ...,
 // "INVALID" for a code outside the object kinds).
 const char* TARQ_check_kind_word(int kind);

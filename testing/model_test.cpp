@@ -1,5 +1,6 @@
 #include "testing/model_test.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "objects/plant/plant_units.h"
 #include "records/groups/named_object_list.h"
 #include "records/plant/plant.h"
+#include "records/reservoir/reservoir.h"
 #include "run/model_preparation.h"
+#include "testing/check_findings.h"
 #include "testing/check_sequence.h"
 #include "testing/production/head_limit_checks.h"
 #include "testing/production/plant_checks.h"
@@ -190,7 +193,9 @@ void prepare(tarq_sys* system, int s) {
   if (!system->time_resolution && system->settings) {
     system->set_time_resolution(system->settings->start_time, system->settings->end_time);
   }
-  lp_index_set_area_count(system, TARQ_max_production_area(system, s));
+  // A run tests every scenario in turn: the areas of all of them count.
+  const int areas = TARQ_max_production_area(system, s);
+  lp_index_set_area_count(system, s == 0 ? areas : std::max(areas, lp_index_area_count(system)));
   TARQ_init_run_series(system);
 }
 
@@ -231,9 +236,7 @@ int finish_first_scenario(TestState& test) {
   return TARQ_worst_status(test.status, e > 0 ? 4 : w > 0 ? 2 : 0);
 }
 
-}  // namespace
-
-int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings) {
+int test_model(tarq_sys* system, int s, int& errors, int& warnings, bool optimisation) {
   if (system->object_tables.reservoirs.slots.empty()) return TARQ_mess_set_mess(system, kMessageCheckWithoutModel);
   prepare(system, s);
   errors = warnings = 0;
@@ -244,10 +247,50 @@ int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings) {
   check_restrictions(test);
   int e = 0;
   int w = 0;
+  if (optimisation) {
+    test.fold(TARQ_check_inflows(system, s, e, w));
+    test.add(e, w);
+  }
   test.fold(TARQ_check_markets(system, s, e, w));
   test.add(e, w);
   test.fold(TARQ_check_power_system(system, s, e, w));
   test.add(e, w);
   if (s > 0) return test.status;
   return finish_first_scenario(test);
+}
+
+}  // namespace
+
+int TARQ_test_model(tarq_sys* system, int s, int& errors, int& warnings) {
+  return test_model(system, s, errors, warnings, true);
+}
+
+int TARQ_test_model_later_scenario(tarq_sys* system, int s, int& errors, int& warnings) {
+  errors = warnings = 0;
+  if (system->object_tables.reservoirs.slots.empty()) return 0;
+  prepare(system, s);
+  TestState test{system, s, errors, warnings};
+  for (ObjectRecord* record : system->object_tables.reservoirs.slots) {
+    if (record == nullptr || record->kind != HKW_RESERVOIR) continue;
+    auto& reservoir = *static_cast<tarq_reservoir*>(record->object);
+    // An inflow of one row was judged with scenario 0.
+    if (TARQ_check_row_told(reservoir.inflow.get(), s)) continue;
+    int e = 0;
+    int w = 0;
+    test.fold(TARQ_check_negative_inflow(system, reservoir, s, e, w));
+    test.add(e, w);
+  }
+  using ScenarioCheck = int (*)(tarq_sys*, int, int&, int&);
+  for (const ScenarioCheck check : {ScenarioCheck{TARQ_check_inflows}, ScenarioCheck{TARQ_check_markets},
+                                    ScenarioCheck{TARQ_check_power_system}}) {
+    int e = 0;
+    int w = 0;
+    test.fold(check(system, s, e, w));
+    test.add(e, w);
+  }
+  return test.status;
+}
+
+int TARQ_test_model_for_simulation(tarq_sys* system, int s, int& errors, int& warnings) {
+  return test_model(system, s, errors, warnings, false);
 }

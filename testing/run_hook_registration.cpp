@@ -6,6 +6,7 @@ namespace {
 
 [[maybe_unused]] const bool registered = [] {
   TARQ_run_hooks().test_model = TARQ_test_model;
+  TARQ_run_hooks().test_later_scenario = TARQ_test_model_later_scenario;
   return true;
 }();
 

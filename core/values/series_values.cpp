@@ -11,6 +11,7 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_routines.h"
 #include "core/time/time_steps.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 
@@ -246,4 +247,14 @@ void TARQ_set_result_value(tarq_sys* system, std::unique_ptr<TimeSeries>& series
     series->zero_on_time_grid(system);
   }
   series->set_value(t, s, value);
+}
+
+std::optional<int32_t> TARQ_first_point_not_given(const TimeSeries* series, int32_t s, int32_t steps) {
+  if (series == nullptr) return std::nullopt;
+  const int32_t n = std::min(steps, series->point_count());
+  for (int32_t t = 0; t < n; ++t) {
+    const double v = series->get_value(t, s);
+    if (!is_given(v) || std::isnan(v)) return t;
+  }
+  return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class tarq_sys;
 class TimeSeries;
@@ -29,6 +30,13 @@ double TARQ_series_value_at_time(const TimeSeries* series, const char* time_text
 // the position for ascending offsets; going back restarts it.
 double TARQ_series_value_at_offset(const tarq_sys* system, const TimeSeries* series, int32_t offset, int32_t scenario,
                                    int32_t* cursor);
+
+// The first point, among the first `steps` points of a series on the run's
+// steps, whose value for scenario s is not given (1e40, or NaN given as a
+// number): a point the user wrote without a value, which a reader of the
+// series would otherwise take as 0 without a word. None for a null series
+// or when every such point has a value.
+std::optional<int32_t> TARQ_first_point_not_given(const TimeSeries* series, int32_t s, int32_t steps);
 
 // 1e40 without the pair or its value series; the value at (t, s) when there
 // is no flag series or its flag is set (not 0, NaN included); else 1e40.

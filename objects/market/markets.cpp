@@ -2,6 +2,8 @@
 #include "objects/market/markets.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstddef>
 
 #include "api/tarq_lib_system.h"
 #include "core/tarq_sys.h"
@@ -27,7 +29,22 @@ MarketKind TARQ_market_kind(const TARQ_MULTI_MARKET& market) {
   }
   const ReserveTypeParse parsed = reserve_type_from_name(market.market_type);
   if (parsed.type >= 0) return {parsed.type + 1, parsed.type, std::string(reserve_type_name(parsed.type))};
-  return {};
+  MarketKind energy;
+  // A type no market has keeps its text, so that model testing can refuse
+  // it by name instead of trading energy in its place.
+  if (!market.market_type.empty() && !TARQ_market_type_is_energy(market.market_type)) {
+    energy.type_name = market.market_type;
+  }
+  return energy;
+}
+
+bool TARQ_market_type_is_energy(std::string_view text) {
+  constexpr std::string_view kEnergy = "ENERGY";
+  if (text.size() != kEnergy.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[i])) != kEnergy[i]) return false;
+  }
+  return true;
 }
 
 void TARQ_market_resolve_type(TARQ_MULTI_MARKET* market) {

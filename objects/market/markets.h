@@ -35,10 +35,14 @@ struct MarketKind {
 
 // What a market is: its own kind when resolved; for an unresolved market the
 // kind its "market_type" resolves to ("market_type" upper-cased and matched
-// with the eight reserve names, kind = reserve type + 1; anything else
-// "ENERGY", kind 0). The market is not changed, so model testing, which runs
-// without a model preparation, judges markets as the run will see them.
+// with the eight reserve names, kind = reserve type + 1; "ENERGY" in any
+// case, or no text, "ENERGY", kind 0; any other text kind 0 with the text
+// kept as written, which model testing refuses). The market is not changed,
+// so model testing, which runs without a model preparation, judges markets
+// as the run will see them.
 MarketKind TARQ_market_kind(const TARQ_MULTI_MARKET& market);
+// Whether a "market_type" text is "ENERGY" in any case.
+bool TARQ_market_type_is_energy(std::string_view text);
 
 // Resolves an unresolved market as TARQ_market_kind says. A resolved market
 // is left as it is.

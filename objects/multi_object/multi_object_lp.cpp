@@ -138,12 +138,14 @@ int TARQ_multi_object_period_rows(tarq_sys* sys, MultiObjectRestriction* item, i
     for (int t = steps.first; t < steps.end; ++t) {
       for (const ObjectRecord* member : members) {
         for (const int c : member_column_kinds(k, member->kind)) {
-          const double a = TARQ_multi_object_period_coefficient(c, step_length(sys, t), steps.length);
+          const double a = TARQ_multi_object_period_coefficient(c, step_length(sys, t), steps.length) *
+                           column_in_row_unit(sys, c, u, t);
           for (const int x : member_columns(lp, c, t, s, member_index(member))) {
             if (a != 0.0) lp.add_element(row, x, a);
             rhs -= a * lp.get_ref_value(x);
           }
-          scheduled += a * scheduled_flow_in_row_unit(sys, member, c, t, s, u);
+          scheduled += TARQ_multi_object_period_coefficient(c, step_length(sys, t), steps.length) *
+                       scheduled_flow_in_row_unit(sys, member, c, t, s, u);
         }
       }
     }
@@ -178,9 +180,10 @@ int TARQ_multi_object_step_rows(tarq_sys* sys, MultiObjectRestriction* item, int
     bool has_columns = false;
     for (const ObjectRecord* member : members) {
       for (const int c : member_column_kinds(k, member->kind)) {
+        const double a = column_in_row_unit(sys, c, u, t);
         for (const int x : member_columns(lp, c, t, s, member_index(member))) {
-          lp.add_element(row, x, 1.0);
-          rhs -= lp.get_ref_value(x);
+          lp.add_element(row, x, a);
+          rhs -= a * lp.get_ref_value(x);
           has_columns = true;
         }
         rhs -= scheduled_flow_in_row_unit(sys, member, c, t, s, u);

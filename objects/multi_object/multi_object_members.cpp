@@ -11,6 +11,7 @@
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
 #include "objects/multi_object/multi_object_restrictions.h"
+#include "lp/lp_kinds.h"
 #include "lp/multi_object_restriction_rows.h"
 #include "records/groups/multi_object_restriction.h"
 
@@ -117,6 +118,10 @@ double step_hours(const tarq_sys* sys, int t) { return ::step_hours(time_unit(sy
 
 double convert_over_step(const tarq_sys* sys, int from, int to, int t, double x) {
   return TARQ_convert_unit_value(from, to, step_length(sys, t), time_unit(sys), x);
+}
+
+double column_in_row_unit(const tarq_sys* sys, int column_kind, int row_unit, int t) {
+  return convert_over_step(sys, lp_index_var_kind_unit(sys, column_kind), row_unit, t, 1.0);
 }
 
 int interval_count(const MultiObjectRestriction* item) { return item->intervals ? item->intervals->count() : 1; }

@@ -41,6 +41,11 @@ int time_unit(const tarq_sys* sys);
 double step_hours(const tarq_sys* sys, int t);
 // x from one unit into another over step t (unchanged for equal units).
 double convert_over_step(const tarq_sys* sys, int from, int to, int t, double x);
+// One unit of a member column kind in the row's unit over step t, its
+// coefficient in the row: a row in Mm3 sums the generators' discharge
+// segments (m3/s) as volumes over the step, a row in m3/s the gates' volumes
+// as flows, so that a limit binds at the value written whatever its unit.
+double column_in_row_unit(const tarq_sys* sys, int column_kind, int row_unit, int t);
 
 // The steps of interval i (the horizon without intervals); the status of
 // TARQ_multi_object_interval_steps. Prints message 3288 for a status other

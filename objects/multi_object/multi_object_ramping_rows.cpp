@@ -86,7 +86,7 @@ double enter_member(tarq_sys* sys, LpBuilder& lp, const RampingPass& pass, int r
                     bool& entered) {
   double rhs = 0.0;
   for (const int c : member_column_kinds(pass.k, pass.member->kind)) {
-    const double a = convert_over_step(sys, lp_index_var_kind_unit(sys, c), pass.u, t, 1.0);
+    const double a = column_in_row_unit(sys, c, pass.u, t);
     for (const int x : member_columns(lp, c, t, pass.s, member_index(pass.member))) {
       lp.add_element(row, x, sign * a);
       rhs -= sign * a * lp.get_ref_value(x);

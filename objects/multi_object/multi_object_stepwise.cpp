@@ -11,6 +11,7 @@
 #include "core/values/xy.h"
 #include "lp/description_mode.h"
 #include "lp/lp_build.h"
+#include "lp/lp_kinds.h"
 #include "objects/commitment/combination_lookup.h"
 #include "objects/commitment/plant_combination_table.h"
 #include "objects/commitment/unit_turn_off.h"
@@ -66,9 +67,13 @@ double level_result(const PlantStep& step, int t) {
   return series_value(step.by_production ? step.plant.production.get() : step.plant.discharge.get(), t, step.s);
 }
 
-// A level as the rows of step t hold it: MW, or m3/s as a volume over t.
+// The unit of the generators' discharge segments, which the area rows sum.
+int segment_unit(const PlantStep& step) { return lp_index_var_kind_unit(step.sys, kGeneratorDischargeSegment); }
+
+// A level as the rows of step t hold it: MW, or m3/s in the unit of the
+// discharge segments over t.
 double row_level(const PlantStep& step, int t, double level) {
-  return step.by_production ? level : convert_over_step(step.sys, unit::M3S, unit::MM3, t, level);
+  return step.by_production ? level : convert_over_step(step.sys, unit::M3S, segment_unit(step), t, level);
 }
 
 std::vector<int> production_columns(const PlantStep& step, int t) {
@@ -220,7 +225,8 @@ void line_terms(const PlantStep& step, const StepwiseRow& row) {
     step.lp.add_to_rhs(row.row, -sign * (level_result(step, row.j - 1) * a + b) * h);
     return;
   }
-  const double factor = step.by_production ? 1.0 : convert_over_step(step.sys, unit::MM3, unit::M3S, row.j - 1, 1.0);
+  const double factor =
+      step.by_production ? 1.0 : convert_over_step(step.sys, segment_unit(step), unit::M3S, row.j - 1, 1.0);
   for (const int x : previous) {
     const int element = step.lp.find_element_id(row.row, x);
     if (element >= 0) {

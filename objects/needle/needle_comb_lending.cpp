@@ -40,6 +40,9 @@ bool is_pelton(const tarq_generator& generator) { return generator.type == kPelt
 
 int TARQ_generator_load_needle_comb(tarq_generator& generator, int i) {
   tarq_needle_comb& lent = *generator.needle_combs[static_cast<size_t>(i)];
+  if (!generator.own_limits_while_lent) {
+    generator.own_limits_while_lent = tarq_generator::OwnLimits{generator.p_nom, generator.p_min, generator.p_max};
+  }
   generator.p_nom = lent.p_nom;
   generator.p_min = lent.p_min;
   generator.p_max = lent.p_max;
@@ -51,10 +54,15 @@ int TARQ_generator_load_needle_comb(tarq_generator& generator, int i) {
   return i;
 }
 
+// The generator's own limits come back with the lent ones: giving back
+// never wipes what the user gave the generator itself.
 void TARQ_generator_unload_needle_comb(tarq_generator& generator) {
-  generator.p_nom = 0.0;
-  generator.p_min = 0.0;
-  generator.p_max = 0.0;
+  if (generator.own_limits_while_lent) {
+    generator.p_nom = generator.own_limits_while_lent->p_nom;
+    generator.p_min = generator.own_limits_while_lent->p_min;
+    generator.p_max = generator.own_limits_while_lent->p_max;
+    generator.own_limits_while_lent.reset();
+  }
   return_lent_curves(generator);
 }
 

@@ -12,7 +12,8 @@ struct UnitCombination;
 
 // Lends needle combination i (0-based, not checked) to the generator; returns i.
 int TARQ_generator_load_needle_comb(tarq_generator& generator, int i);
-// Gives the lent data back; the generator's three limits become 0.
+// Gives the lent data back; the generator takes back its own p_nom, p_min
+// and p_max as they were before the first of the lendings since.
 void TARQ_generator_unload_needle_comb(tarq_generator& generator);
 // Lends i when the generator is a Pelton generator and i is not -1.
 void TARQ_generator_select_needle_comb(tarq_generator& generator, int i);

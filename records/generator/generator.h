@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,14 @@ class tarq_generator : public tarq_reserve_unit {
   std::vector<tarq_needle_comb*> needle_combs;  // in connection order; not owned
   int selected_needle_comb = 0;                 // the needle combination whose data are lent
   int needle_comb_lent = 0;                     // set by the first lending, never cleared
+  // The generator's own p_nom, p_min and p_max while a needle combination
+  // lends it its limits; put back when the combination is given back.
+  struct OwnLimits {
+    double p_nom = 0.0;
+    double p_min = 0.0;
+    double p_max = 0.0;
+  };
+  std::optional<OwnLimits> own_limits_while_lent;
   int loading_rank = -1;                        // place in the uploading order; -1 until given
   int in_plant = 0;                             // 1 once connected to a plant
   PqPointGrid pq_points;

@@ -8,6 +8,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
+#include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "testing/check_sequence.h"
 #include "testing/production/efficiency_curve_checks.h"
@@ -24,6 +25,23 @@ int report_no_units(tarq_sys* system, const tarq_plant& plant, int& errors) {
   return TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str());
 }
 
+// A Pelton generator takes its limits and turbine curves from its needle
+// combinations; without any it has none to run on. Each one is an error
+// naming it.
+int report_pelton_without_needle_combs(tarq_sys* system, const tarq_plant& plant, int& errors) {
+  int status = 0;
+  for (const tarq_generator* generator : plant.generators) {
+    if (generator->type != kPeltonGeneratorType || !generator->needle_combs.empty()) continue;
+    ++errors;
+    const std::string text =
+        fmt::format("Plant {:s}: generator {:s} is a Pelton generator (type {:d}) without needle combinations; it "
+                    "has no limits or turbine curves to run on.",
+                    plant.name, generator->name, kPeltonGeneratorType);
+    status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str()));
+  }
+  return status;
+}
+
 }  // namespace
 
 int TARQ_check_plant(tarq_sys* system, ObjectRecord* record, int s, int& errors, int& warnings) {
@@ -34,6 +52,7 @@ int TARQ_check_plant(tarq_sys* system, ObjectRecord* record, int s, int& errors,
   std::vector<double> pump_low(static_cast<std::size_t>(plant.num_pump) + 1, 0.0);
   std::vector<double> pump_high(pump_low.size(), 0.0);
   if (plant.num_gen == 0 && plant.num_pump == 0) return report_no_units(system, plant, errors);
+  if (const int status = report_pelton_without_needle_combs(system, plant, errors); status != 0) return status;
   if (const int status = TARQ_check_plant_head_losses(system, record, errors); status != 0) return status;
 
   CheckSequence checks(errors, warnings);

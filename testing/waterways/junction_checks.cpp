@@ -195,3 +195,4 @@ int TARQ_check_creek_intake(tarq_sys* system, ObjectRecord* creek_intake, int& e
   if (second != nullptr && second->kind != HKW_GATE) check.invalid_type(second);
   return findings.status();
 }
+

@@ -44,6 +44,14 @@ int TARQ_check_min_max_constraints(tarq_sys* system, ObjectRecord* record, int s
 // value changed), then warns once of the first negative inflow. Returns 2
 // when any warning was counted, else 0.
 int TARQ_check_negative_inflow(tarq_sys* system, tarq_reservoir& reservoir, int s, int& errors, int& warnings);
+// The inflows of scenario s of every reservoir, creek intake and river, for
+// an optimisation (the simulator judges its own inputs): the creek intakes'
+// and rivers' inflows are aligned with the common scenario as the
+// reservoirs' are by their own checks (a warning per value changed), since
+// scenarios that share their decisions cannot take different inflows; then
+// a point written without a value, which would be planned as no inflow, is
+// an error naming the object and the step.
+int TARQ_check_inflows(tarq_sys* system, int s, int& errors, int& warnings);
 // The flood and peak volume cost curves: starting at volume 0 with a cost
 // not below 0, volumes increasing, costs not decreasing. Every finding
 // counts as an error; returns 4 when anything was found, else 0.

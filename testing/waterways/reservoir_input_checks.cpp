@@ -10,7 +10,9 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "objects/gate/gate_special_lp.h"
+#include "records/junction/creek_intake.h"
 #include "records/reservoir/reservoir.h"
+#include "records/river/river.h"
 #include "records/scenario.h"
 #include "testing/check_findings.h"
 #include "testing/waterways/reservoir_checks.h"
@@ -92,4 +94,37 @@ int TARQ_check_negative_inflow(tarq_sys* system, tarq_reservoir& reservoir, int 
     break;
   }
   return warnings > 0 ? kMessageKindDiagnosisWarning : 0;
+}
+
+namespace {
+
+// One inflow of scenario s: aligned with its common scenario like a
+// reservoir's (each value changed one warning) when `align`, then its first
+// point without a value refused.
+void check_inflow(CheckFindings& findings, const std::string& object, TimeSeries* inflow, int s, bool align) {
+  if (align) {
+    int changed = 0;
+    TARQ_check_common_scenario_series(findings.system(), inflow, s, changed);
+    for (int i = 0; i < changed; ++i) findings.count_warning();
+  }
+  TARQ_check_given_at_every_step(findings, object, inflow, "inflow", s);
+}
+
+}  // namespace
+
+int TARQ_check_inflows(tarq_sys* system, int s, int& errors, int& warnings) {
+  CheckFindings findings(system, errors, warnings);
+  // The reservoirs' inflows were aligned by their own checks.
+  for (const ObjectRecord* record : system->object_tables.reservoirs.slots) {
+    if (record == nullptr || record->kind != HKW_RESERVOIR) continue;
+    auto& reservoir = *static_cast<tarq_reservoir*>(record->object);
+    check_inflow(findings, "reservoir " + reservoir.name, reservoir.inflow.get(), s, false);
+  }
+  for (const ObjectRecord* record : system->object_tables.creek_intakes.slots) {
+    if (record == nullptr || record->kind != HKW_CREEK_INTAKE) continue;
+    auto& intake = *static_cast<tarq_creek_intake*>(record->object);
+    check_inflow(findings, "creek_intake " + intake.name, intake.inflow.get(), s, true);
+  }
+  for (const auto& river : system->rivers) check_inflow(findings, "river " + river->name, river->inflow.get(), s, true);
+  return findings.status();
 }

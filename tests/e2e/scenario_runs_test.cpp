@@ -143,14 +143,16 @@ TEST_F(ScenarioRuns, SharedBidStepsAreNamedOnTheConsole) {
 }
 
 // Scenarios sharing one plan whose inflows differ, by a series of several
-// points or of one: the shared plan cannot keep every scenario's water
-// balance, and the reservoir penalties of each scenario carry the
-// difference; equal inflows need none.
-TEST_F(ScenarioRuns, ScenariosDifferingOnlyInInflowAreSolvedWithTheirPenalties) {
+// points or of one: model testing of every scenario aligns the inflow of
+// scenarios 2 and 3 with their common scenario 1 at every step it shares
+// with it (one diagnosis warning per value), so the shared plan keeps every
+// scenario's water balance without penalty water. The run used to test
+// scenario 1 alone and rested on penalties of millions.
+TEST_F(ScenarioRuns, ScenariosDifferingOnlyInInflowAreAlignedWithTheirCommonScenario) {
   struct Case {
     const char* name;
     const char* inflow;
-    bool penalised;
+    bool repaired;
   };
   const Case cases[] = {
       {"several points", "      inflow:\n        \"         Scenario #\": \"   1   2   3\"\n"
@@ -171,8 +173,20 @@ TEST_F(ScenarioRuns, ScenariosDifferingOnlyInInflowAreSolvedWithTheirPenalties) 
       ASSERT_NE(at, std::string::npos);
       model.replace(at, std::string(kInflow).size(), c.inflow);
     });
+    record_messages();
     ASSERT_TRUE(command("start sim 1"));
     ASSERT_TRUE(sys().last_run_ok);
+    std::vector<std::string> repairs;
+    for (const std::string& text : printed(3336)) {
+      if (text.starts_with("TXY-values")) repairs.push_back(text);
+    }
+    // Every step of scenarios 2 and 3 (the series' last point is the
+    // horizon's end, which no step reads).
+    EXPECT_EQ(repairs.size(), c.repaired ? 2u * kHours : 0u);
+    if (c.repaired) {
+      EXPECT_EQ(repairs.front(), "TXY-values not equal to common scenario for time step 1, scenario 2.\n\n");
+      EXPECT_EQ(repairs.back(), "TXY-values not equal to common scenario for time step 24, scenario 3.\n\n");
+    }
     double penalty = 0.0;
     for (int t = 0; t < kHours; ++t) {
       for (int s = 0; s < kScenarios; ++s) {
@@ -182,7 +196,57 @@ TEST_F(ScenarioRuns, ScenariosDifferingOnlyInInflowAreSolvedWithTheirPenalties) 
         }
       }
     }
-    EXPECT_EQ(penalty > 1e-6, c.penalised) << penalty;
+    EXPECT_NEAR(penalty, 0.0, 1e-6);
+  }
+}
+
+// The later scenarios of a run are tested for what differs by scenario: a
+// finding in what they share with the first (a generator curve reaching
+// beyond the generator's maximum) is told once, not once per scenario.
+TEST_F(ScenarioRuns, AFindingTheScenariosShareIsToldOnce) {
+  load_model([](std::string& model) {
+    const std::string curve = "gen_eff_curve: {ref: 0, x: [0, 20], y: [97, 98]}";
+    const std::size_t at = model.find(curve);
+    ASSERT_NE(at, std::string::npos);
+    model.replace(at, curve.size(), "gen_eff_curve: {ref: 0, x: [0, 60], y: [97, 98]}");
+  });
+  record_messages();
+  ASSERT_TRUE(command("start sim 1"));
+  EXPECT_EQ(printed(3221).size(), 1u);
+  EXPECT_EQ(printed(1206), std::vector<std::string>{"Model testing gave 1 warnings.\n"});
+}
+
+// A price not given in a later scenario is refused by model testing, which
+// tests every scenario, as in the first: the message names the market, the
+// step and the scenario, and nothing is solved. It used to reach the solver
+// as a cost of 1e40 on a column and fail there.
+TEST_F(ScenarioRuns, APriceNotGivenInALaterScenarioIsRefusedBeforeTheSolve) {
+  struct Case {
+    const char* row;  // the sale prices of scenarios 1, 2 and 3 at 05:00
+    const char* text;
+  };
+  const Case cases[] = {
+      {"   nan    35    60", "market Spot: the attribute sale_price is not given at 4/3 05:00 in scenario S1; a price is "
+                            "needed at every step of the run.\n"},
+      {"    25    35   nan", "market Spot: the attribute sale_price is not given at 4/3 05:00 in scenario S3; a price is "
+                            "needed at every step of the run.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    load_model([&](std::string& model) {
+      const std::string first = "        \"2024-03-04 00:00:00\": \"    25    35    60\"\n";
+      const std::size_t at = model.find(first);
+      ASSERT_NE(at, std::string::npos);
+      model.insert(at + first.size(), "        \"2024-03-04 05:00:00\": \"" + std::string(c.row) + "\"\n" +
+                                          "        \"2024-03-04 06:00:00\": \"    25    35    60\"\n");
+    });
+    record_messages();
+    EXPECT_FALSE(command("start sim 1"));
+    EXPECT_FALSE(sys().last_run_ok);
+    EXPECT_EQ(printed(3535), std::vector<std::string>{c.text});
+    EXPECT_EQ(sys().lp_problem == nullptr ? 0 : sys().lp_problem->column_count, 0) << "nothing solved";
   }
 }
 

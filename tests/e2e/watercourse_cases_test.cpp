@@ -4,9 +4,11 @@
 // gate.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tests/e2e/example_run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -78,6 +80,36 @@ TEST_F(WatercourseCases, APlantBehindAJunctionGateTakesTheHeadOfTheOpenBranch) {
   const double factor = 9.81 * 105.0 * 0.9 * 0.98 / 3.6;
   EXPECT_NEAR(a.energy_conversion_factor, factor, 1e-6);
   EXPECT_NEAR(a.calc_global_water_value, 40.0 * factor, 1e-4);
+}
+
+// The one-plant example with a soft sum_discharge of 30 m3/s over its
+// plant (1000 per hour and m3/s above): the plan, which runs above 30 m3/s
+// in its dearest hours without the limit, holds the plant at 30 there in
+// the full and the incremental iterations and pays no penalty. The limit
+// used to hold the plant at 0.108 m3/s (30 taken as Mm3 per hour), and
+// the incremental iterations paid the penalty at every step.
+TEST_F(WatercourseCases, ASumDischargeLimitHoldsThePlantAtTheFlowWritten) {
+  const tarq_test::TempDir dir;
+  const tarq_test::ScopedCwd cwd{dir.path()};
+  tarq_test::write_file("limited.ascii",
+                        tarq_test::read_file(std::string(TARQ_EXAMPLES_DIR) + "/one_plant.ascii") +
+                            "\nOBJECT_LIST plants\nPLANT Plant\n/OBJECT_LIST\n"
+                            "MULTI_OBJECT_DATA sum_discharge L cap\nOBJECT_LIST_NAME plants\n"
+                            "DATA_VALUE\n30 M3/S\n/DATA_VALUE\n"
+                            "PENALTY_COST\nUP 1000 NOK/H/M3/S\nTYPE_UP SOFT\n/PENALTY_COST\n/MULTI_OBJECT_DATA\n");
+  use_plugin_folder();
+  ASSERT_TRUE(command("read model limited.ascii"));
+  const auto& plant = object<tarq_plant>("plant", "Plant");
+  run_full_then_incremental([&](bool) {
+    const int steps = sys().time_resolution->step_count;
+    int at_limit = 0;
+    for (int t = 0; t < steps; ++t) {
+      EXPECT_LE(at(plant.discharge, t), 30.0 + 1e-6) << "step " << t;
+      if (std::abs(at(plant.discharge, t) - 30.0) < 1e-6) ++at_limit;
+    }
+    EXPECT_GT(at_limit, 0);
+    EXPECT_NEAR(sys().average_objective->sum_penalties, 0.0, 1e-6);
+  });
 }
 
 }  // namespace

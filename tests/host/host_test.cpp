@@ -595,6 +595,71 @@ TEST(Host, EveryFailingRunPrintsANumberedErrorAndFailsTheHost) {
   }
 }
 
+// A generator made a Pelton generator without needle combinations (type 8
+// written as a number, or "pelton" with a count of 0) has no limits or
+// curves to run on: model testing refuses it by name and the host fails
+// with status 1, where the run used to crash (status 139).
+TEST(Host, APeltonGeneratorWithoutNeedleCombinationsIsRefused) {
+  struct Case {
+    const char* line;  // the generator's old-format attributes line
+    const char* generator;
+  };
+  for (const Case c : {Case{"GENERATOR attributes Plant 1\n1 8 1 50 10 50 0\n", "Plant_G1"},
+                       Case{"GENERATOR attributes Plant 2\n2 pelton 1 0 0\n", "Plant_G2"}}) {
+    SCOPED_TRACE(c.line);
+    tarq_test::write_file("pelton.ascii",
+                          tarq_test::read_file(std::string(TARQ_EXAMPLES_DIR) + "/one_plant.ascii") + "\n" + c.line);
+    const HostRun run = run_host("pelton.ascii 'start sim 1' 'send time'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string("DIAGNOSIS ERROR: 3535\nPlant Plant: generator ") + c.generator +
+                              " is a Pelton generator (type 8) without needle combinations; it has no limits or "
+                              "turbine curves to run on.\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("ERROR: 1418\nModel testing gave 1 errors"), std::string::npos) << run.output;
+  }
+}
+
+// Values a plan would take wrongly without a word, written in YAML as users
+// write them: model testing names the object and the attribute (and the
+// step), and the host stops with status 1 before any solve. A load point
+// written .nan used to vanish from the balance, a negative loss factor let
+// the line create power, and an inflow point .nan was planned as none.
+TEST(Host, AbsurdValuesInAYamlModelStopTheRunNamingWhereTheyAre) {
+  struct Case {
+    const char* example;
+    const char* from;
+    const char* to;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"power_system.yaml", "        \"2024-03-04 00:00:00\": 39.5\n",
+       "        \"2024-03-04 00:00:00\": 39.5\n        \"2024-03-04 01:00:00\": .nan\n",
+       "busbar South: the attribute load is not given at 4/3 01:00; a value is needed at every step of the run.\n"},
+      {"power_system.yaml", "loss_factor_linear: 0.02", "loss_factor_linear: -0.02",
+       "ac_line Ac: the attribute loss_factor_linear is -0.02; a loss factor must lie between 0 and 1 (below 0 the "
+       "line would create power).\n"},
+      {"one_plant.yaml", "inflow: {\"2024-03-04 00:00:00\": 30}",
+       "inflow: {\"2024-03-04 00:00:00\": 30, \"2024-03-04 05:00:00\": .nan, \"2024-03-04 07:00:00\": 30}",
+       "reservoir Lake: the attribute inflow is not given at 4/3 05:00; a value is needed at every step of the "
+       "run.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string model = tarq_test::read_file(std::string(TARQ_EXAMPLES_DIR) + "/" + c.example);
+    const std::size_t at = model.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    model.replace(at, std::string(c.from).size(), c.to);
+    tarq_test::write_file("absurd.yaml", model);
+    const HostRun run = run_host("absurd.yaml 'start sim 1' 'send time'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(std::string("DIAGNOSIS ERROR: 3535\n") + c.error), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ERROR: 1418\nModel testing gave 1 errors, 0 warnings."), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("INFORMATION: 1034"), std::string::npos) << "solved\n" << run.output;
+  }
+}
+
 // "test case" given on the host's command line prints its summary, as from
 // a command file, and its errors fail the host.
 TEST(Host, TestCaseOnTheCommandLinePrintsItsSummary) {
@@ -676,6 +741,11 @@ TEST(Host, SlipsFailTheirCommandWithANumberedMessage) {
   const Case cases[] = {
       {"a count that is no number", "", "", "'start sim three'",
        "DIAGNOSIS ERROR: 3535\nCommand 'start sim': the word 'three' is not a number; the run does not start.\n", 1},
+      // A count of no iterations, or below, ran one solve and passed.
+      {"a count of 0", "", "", "'start sim 0'",
+       "DIAGNOSIS ERROR: 3535\nCommand 'start sim': the word '0' is not above 0; the run does not start.\n", 1},
+      {"a negative count", "", "", "'start sim -2'",
+       "DIAGNOSIS ERROR: 3535\nCommand 'start sim': the word '-2' is not above 0; the run does not start.\n", 1},
       {"a missing model file", "", "", "missing.yaml",
        "ERROR: 3541\nProgram aborted.\nCould not read the YAML file \"missing.yaml\": it does not exist\n", 1},
       {"a value of the wrong type", "typed.yaml", "model:\n  reservoir:\n    R: {max_vol: ten}\n", "typed.yaml",

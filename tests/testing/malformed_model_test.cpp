@@ -92,6 +92,35 @@ std::vector<MalformedRow> rows() {
        2,
        0,
        1},
+      // Without needle combinations a Pelton generator has no limits or
+      // curves, and the run that model testing let through crashed.
+      {"a Pelton generator without needle combinations",
+       [](MalformedModel& m) {
+         tarq_generator& pelton = m.add_generator("G2", 1);
+         pelton.type = kPeltonGeneratorType;
+         pelton.turb_eff_curves.reset();
+       },
+       3535,
+       {"Plant P: generator G2 is a Pelton generator (type 8) without needle combinations; it has no limits or "
+        "turbine curves to run on.\n"},
+       {3205, 3535},
+       4,
+       1,
+       0},
+      // A point written without a value would be planned as no inflow.
+      {"an inflow point not given in mid-horizon",
+       [](MalformedModel& m) {
+         auto inflow = MalformedModel::constant(5.0);
+         inflow->set_value(3, 0, 1e40);
+         tarq_test::reservoir_of(m.up).inflow = std::move(inflow);
+       },
+       3535,
+       {"reservoir Up: the attribute inflow is not given at 1/1 03:00; a value is needed at every step of the "
+        "run.\n"},
+       {3535},
+       4,
+       1,
+       0},
   };
 }
 

@@ -18,10 +18,17 @@
 #include "records/power_system/busbar.h"
 #include "records/power_system/dc_line.h"
 #include "records/power_system/thermal.h"
+#include "records/power_system/solar.h"
 #include "records/power_system/wind.h"
+#include "core/values/sy.h"
+#include "core/values/xy.h"
+#include "core/values/xyt.h"
+#include "objects/market/contracts.h"
+#include "records/market/contract.h"
 #include "records/market/market.h"
 #include "records/reserve/gen_reserve_capability.h"
 #include "records/reserve/reserve_group.h"
+#include "records/scenario.h"
 #include "tests/testing/malformed_model.h"
 
 namespace {
@@ -43,6 +50,23 @@ tarq_thermal_unit& thermal(MalformedModel& m) {
   unit.max_prod = MalformedModel::constant(50.0);
   unit.fuel_cost = MalformedModel::constant(20.0);
   return unit;
+}
+
+tarq_busbar& second_busbar(MalformedModel& m, const std::string& name) {
+  busbar(m);
+  m.sys.busbars.push_back(std::make_unique<tarq_busbar>(name));
+  m.sys.busbars.back()->index = static_cast<int>(m.sys.busbars.size()) - 1;
+  return *m.sys.busbars.back();
+}
+
+// AC line `name` from `from` to `to`.
+tarq_ac_line& ac_line(MalformedModel& m, const std::string& name, tarq_busbar& from, tarq_busbar& to) {
+  m.sys.ac_lines.push_back(std::make_unique<tarq_ac_line>(name));
+  tarq_ac_line& line = *m.sys.ac_lines.back();
+  line.index = static_cast<int>(m.sys.ac_lines.size()) - 1;
+  line.from_busbar = &from;
+  line.to_busbar = &to;
+  return line;
 }
 
 tarq_battery& battery(MalformedModel& m) {
@@ -137,6 +161,16 @@ std::vector<MalformedRow> power_system_rows() {
                 [](MalformedModel& m) { TARQ_market_create(&m.sys, "M")->market_type = "FCR_X"; },
                 "market M: the attribute market_type is 'FCR_X', which names no market type (ENERGY, " + kTypes +
                     ").\n"),
+      // A run resolves the markets before it tests the model; the type it
+      // does not know stays as written, to be refused all the same.
+      error_row("market of an unknown type, resolved as a run does",
+                [](MalformedModel& m) {
+                  TARQ_MULTI_MARKET* market = TARQ_market_create(&m.sys, "M");
+                  market->market_type = "spot";
+                  TARQ_market_resolve_type(market);
+                },
+                "market M: the attribute market_type is 'spot', which names no market type (ENERGY, " + kTypes +
+                    ").\n"),
       error_row("reserve capability of an unknown type",
                 [](MalformedModel& m) {
                   m.sys.gen_reserve_capabilities.push_back(std::make_unique<tarq_gen_reserve_capability>("C"));
@@ -144,9 +178,135 @@ std::vector<MalformedRow> power_system_rows() {
                 },
                 "gen_reserve_capability C: the attribute reserve_type_name is 'fcr_z', which names no reserve type (" +
                     kTypes + ").\n"),
+      // The load would vanish at that step, the forecast deliver nothing.
+      error_row("busbar load NaN at step 3", [](MalformedModel& m) { busbar(m).load = not_given_at_3(40.0); },
+                "busbar B: the attribute load" + kAtStep3),
+      error_row("wind forecast NaN at step 3",
+                [](MalformedModel& m) {
+                  m.sys.wind_units.push_back(std::make_unique<tarq_wind>("W"));
+                  m.sys.wind_units.back()->busbar = &busbar(m);
+                  m.sys.wind_units.back()->power_forecast = not_given_at_3(12.0);
+                },
+                "wind W: the attribute power_forecast" + kAtStep3),
+      error_row("contract with an empty trade curve",
+                [](MalformedModel& m) {
+                  tarq_contract& contract = *TARQ_contract_create(&m.sys, "C");
+                  contract.busbar = &busbar(m);
+                  contract.trade_curve = std::make_unique<XYT>();
+                },
+                "contract C: the attribute trade_curve holds no curve with points at 1/1 00:00; the contract would "
+                "trade nothing.\n"),
+      error_row("contract whose trade curve has no points",
+                [](MalformedModel& m) {
+                  tarq_contract& contract = *TARQ_contract_create(&m.sys, "C");
+                  contract.busbar = &busbar(m);
+                  contract.trade_curve = std::make_unique<XYT>();
+                  contract.trade_curve->add_at_step(&m.sys, std::make_unique<XY>(0, 104, 128), 0);
+                },
+                "contract C: the attribute trade_curve holds no curve with points at 1/1 00:00; the contract would "
+                "trade nothing.\n"),
+      // Below 0 the line would create power, above 1 lose more than it carries.
+      error_row("ac line loss factor -0.02",
+                [](MalformedModel& m) { ac_line(m, "L", busbar(m), busbar(m)).loss_factor_linear = -0.02; },
+                "ac_line L: the attribute loss_factor_linear is -0.02; a loss factor must lie between 0 and 1 (below "
+                "0 the line would create power).\n"),
+      error_row("dc line loss factor 1.5",
+                [](MalformedModel& m) {
+                  m.sys.dc_lines.push_back(std::make_unique<tarq_dc_line>("D"));
+                  m.sys.dc_lines.back()->loss_factor_linear = 1.5;
+                },
+                "dc_line D: the attribute loss_factor_linear is 1.5; a loss factor must lie between 0 and 1 (below 0 "
+                "the line would create power).\n"),
+      error_row("ac line quadratic loss factor NaN",
+                [](MalformedModel& m) { ac_line(m, "L", busbar(m), busbar(m)).loss_factor_quadratic = std::nan(""); },
+                "ac_line L: the attribute loss_factor_quadratic is nan; a loss factor must lie between 0 and 1 (below "
+                "0 the line would create power).\n"),
+      error_row("reserve obligation -5 at step 3",
+                [](MalformedModel& m) {
+                  m.sys.reserve_groups.push_back(std::make_unique<tarq_reserve_group>("G"));
+                  auto obligation = MalformedModel::constant(0.0);
+                  obligation->set_value(3, 0, -5.0);
+                  m.sys.reserve_groups.back()->fcr_n_up_obligation = std::move(obligation);
+                },
+                "reserve_group G: the attribute fcr_n_up_obligation is -5 at 1/1 03:00; an obligation cannot lie "
+                "below 0.\n"),
+      // The state before the run: the unit max_prod is 50.
+      error_row("thermal initial production NaN",
+                [](MalformedModel& m) { thermal(m).initial_production_mw = std::nan(""); },
+                "thermal unit U: the attribute initial_production_mw is not a number.\n"),
+      error_row("thermal initial production -3", [](MalformedModel& m) { thermal(m).initial_production_mw = -3.0; },
+                "thermal unit U: the attribute initial_production_mw is -3; a production before the run cannot lie "
+                "below 0.\n"),
+      error_row("thermal initial production 60 above max_prod 50",
+                [](MalformedModel& m) { thermal(m).initial_production_mw = 60.0; },
+                "thermal unit U: the attribute initial_production_mw is 60, above the unit's max_prod 50 at 1/1 "
+                "00:00.\n"),
+      error_row("thermal minutes since startup -30", [](MalformedModel& m) { thermal(m).minutes_since_startup = -30; },
+                "thermal unit U: the attribute minutes_since_startup is -30; a number of minutes cannot lie below "
+                "0.\n"),
+      error_row("thermal minutes since stop -1", [](MalformedModel& m) { thermal(m).minutes_since_stop = -1; },
+                "thermal unit U: the attribute minutes_since_stop is -1; a number of minutes cannot lie below 0.\n"),
+      // A key for L13 written L31 would leave L13 without the factor.
+      error_row("ptdf key naming no ac line",
+                [](MalformedModel& m) {
+                  tarq_busbar& b1 = busbar(m);
+                  tarq_busbar& b3 = second_busbar(m, "B3");
+                  ac_line(m, "L13", b1, b3);
+                  b1.ptdf = std::make_unique<SY>();
+                  b1.ptdf->add("L13", 0.5);
+                  b3.ptdf = std::make_unique<SY>();
+                  b3.ptdf->add("L31", -0.5);
+                },
+                "busbar B3: the attribute ptdf has the key 'L31', which names no ac_line.\n"),
+      warning_row("ac line without a ptdf factor in a network with factors",
+                  [](MalformedModel& m) {
+                    tarq_busbar& b1 = busbar(m);
+                    tarq_busbar& b2 = second_busbar(m, "B2");
+                    tarq_busbar& b3 = second_busbar(m, "B3");
+                    ac_line(m, "L12", b1, b2);
+                    ac_line(m, "L23", b2, b3);
+                    b1.ptdf = std::make_unique<SY>();
+                    b1.ptdf->add("L12", 0.5);
+                  },
+                  "ac_line L23 has no PTDF factor in any busbar's ptdf while other lines of its network have: it "
+                  "carries no power.\n"),
   };
 }
 
 TEST(MalformedPowerSystemModels, EachFaultIsToldByItsMessage) { expect_each_fault_told(power_system_rows()); }
+
+// A run tests every scenario: a fault is told once for the scenarios that
+// share it (a series of one row, a PTDF key), and a fault of a later
+// scenario's own row names that scenario.
+TEST(MalformedPowerSystemModels, AFaultIsToldOnceForTheScenariosSharingIt) {
+  MalformedModel m;
+  TARQ_get_scenario(&m.sys, 2);
+  for (const auto& scenario : m.sys.scenarios) scenario->probability = MalformedModel::constant(0.5);
+  busbar(m).load = not_given_at_3(40.0);
+  busbar(m).ptdf = std::make_unique<SY>();
+  busbar(m).ptdf->add("L31", 1.0);
+  auto own = std::make_unique<TimeSeries>(2, 0, 0, MalformedModel::kStart, 4, 0, kInterpolateHoldPrevious, 104,
+                                          MalformedModel::kSteps + 1, true);
+  for (int t = 0; t <= MalformedModel::kSteps; ++t) {
+    own->set_offset(t, t);
+    own->set_value(t, 0, 10.0);
+    own->set_value(t, 1, t == 5 ? 1e40 : 10.0);
+  }
+  second_busbar(m, "B2").load = std::move(own);
+  int errors = 0;
+  for (int s = 0; s < 2; ++s) {
+    int e = 0;
+    int w = 0;
+    EXPECT_EQ(TARQ_test_model(&m.sys, s, e, w), 4) << s;
+    errors += e;
+  }
+  EXPECT_EQ(errors, 3);
+  EXPECT_EQ(m.printed(3535),
+            (std::vector<std::string>{
+                "busbar B: the attribute load" + kAtStep3,
+                "busbar B: the attribute ptdf has the key 'L31', which names no ac_line.\n",
+                "busbar B2: the attribute load is not given at 1/1 05:00 in scenario S2; a value is needed at every "
+                "step of the run.\n"}));
+}
 
 }  // namespace

@@ -45,8 +45,9 @@ TEST(Markets, TypeResolution) {
   };
   const Case cases[] = {
       {"rr_down", 8, 7, "RR_DOWN"},  {"FCR_N_UP", 1, 0, "FCR_N_UP"}, {"frr_Up", 5, 4, "FRR_UP"},
-      {"Energy", 0, -1, "ENERGY"},   {"spot", 0, -1, "ENERGY"},       {"", 0, -1, "ENERGY"},
-      {"RR-DOWN", 0, -1, "ENERGY"},
+      {"Energy", 0, -1, "ENERGY"},   {"", 0, -1, "ENERGY"},
+      // A type no market has is kept as written, for model testing to refuse.
+      {"spot", 0, -1, "spot"},       {"RR-DOWN", 0, -1, "RR-DOWN"},
   };
   for (const Case& c : cases) {
     TARQ_MULTI_MARKET market("M");
@@ -71,7 +72,7 @@ TEST(Markets, KindOfAnUnresolvedMarketLeavesItUnresolved) {
   EXPECT_EQ(market.market_type, "fcr_d_down");
   market.market_type = "spot";
   EXPECT_EQ(TARQ_market_kind(market).kind, kEnergyMarket);
-  EXPECT_EQ(TARQ_market_kind(market).type_name, "ENERGY");
+  EXPECT_EQ(TARQ_market_kind(market).type_name, "spot");
   // A resolved market keeps what it was resolved to.
   TARQ_market_resolve_type(&market);
   market.market_type = "RR_UP";

@@ -522,4 +522,149 @@ TEST_F(MultiObjectRows, CheckReportsTheFirstBreach) {
   EXPECT_EQ(printed(1028).size() + printed(1029).size(), 2u);
 }
 
+// Every kind with every unit it accepts binds at the value written, on
+// hourly and quarter-hour steps, solved. The member's columns are made by
+// hand in the units the builders use: generator discharge segments in m3/s,
+// pump discharge segments, gate discharges and storages in Mm3 over the
+// step, productions in MW.
+// Each member quantity wants to grow (cost -1, or -2 at step 0 where the
+// period total decides) and stops where the written limit binds:
+// - sum_discharge 30 m3/s (in Mm3 rows: 30 x 0.0036 h), worked for a plant
+//   whose column holds 20 m3/s as its reference (a deviation column, as in
+//   the incremental description), and for a gate: 0.108 Mm3 in an hour;
+//   abs_sum_discharge likewise, a pump's 0.027 Mm3 in a quarter hour;
+// - average_discharge 30 m3/s, or 0.216 Mm3 over two hours: 60 m3/s at
+//   step 0 and none at step 1 (average 30);
+// - discharge_ramping 10 m3/s per hour from 20 m3/s: 30 an hour later, 22.5
+//   a quarter hour later; a gate's volume likewise;
+// - the power and storage kinds, whose units the columns share: 100 MWh or
+//   an average of 50 MW over two steps all at step 0.
+// The sum_discharge row of a plant once held it at 0.108 m3/s.
+TEST_F(MultiObjectRows, EveryKindBindsAtTheValueWritten) {
+  enum Member { kPlantDischarge, kPumpVolume, kGateVolume, kProduction, kStorage };
+  struct Case {
+    const char* tn;
+    int kind;
+    Member member;
+    MultiObjectValue (*value)();
+    int minutes;
+    double reference;              // of every member column
+    std::vector<double> lower;     // per step: bounds of the member quantity
+    std::vector<double> upper;
+    std::vector<double> expected;  // the solved quantity (column + reference)
+  };
+  const Case cases[] = {
+      {"sum_discharge plant, hourly", 255, kPlantDischarge, [] { return constant(30, unit::M3S); }, 60, 0, {0, 0},
+       {100, 100}, {30, 30}},
+      {"sum_discharge plant, quarter hours", 255, kPlantDischarge, [] { return constant(30, unit::M3S); }, 15, 0,
+       {0, 0}, {100, 100}, {30, 30}},
+      {"sum_discharge plant from a reference", 255, kPlantDischarge, [] { return constant(30, unit::M3S); }, 60, 20,
+       {-20, -20}, {80, 80}, {30, 30}},
+      {"sum_discharge gate, hourly", 255, kGateVolume, [] { return constant(30, unit::M3S); }, 60, 0, {0, 0},
+       {1, 1}, {0.108, 0.108}},
+      {"sum_discharge gate, quarter hours", 255, kGateVolume, [] { return constant(30, unit::M3S); }, 15, 0, {0, 0},
+       {1, 1}, {0.027, 0.027}},
+      {"abs_sum_discharge plant", 256, kPlantDischarge, [] { return constant(30, unit::M3S); }, 30, 0, {0, 0},
+       {100, 100}, {30, 30}},
+      {"abs_sum_discharge pump, quarter hours", 256, kPumpVolume, [] { return constant(30, unit::M3S); }, 15, 0,
+       {0, 0}, {1, 1}, {0.027, 0.027}},
+      {"average_discharge plant in m3/s", 253, kPlantDischarge, [] { return constant(30, unit::M3S); }, 60, 0, {0, 0},
+       {100, 100}, {60, 0}},
+      {"average_discharge plant in m3/s, quarter hours", 253, kPlantDischarge,
+       [] { return constant(30, unit::M3S); }, 15, 0, {0, 0}, {100, 100}, {60, 0}},
+      {"average_discharge plant in Mm3", 253, kPlantDischarge, [] { return constant(0.216, unit::MM3); }, 60, 0,
+       {0, 0}, {100, 100}, {60, 0}},
+      {"average_discharge gate in m3/s", 253, kGateVolume, [] { return constant(30, unit::M3S); }, 60, 0, {0, 0},
+       {1, 1}, {0.216, 0}},
+      {"discharge_ramping plant, hourly", 267, kPlantDischarge, [] { return constant(10, unit::M3S); }, 60, 0,
+       {20, 0}, {20, 100}, {20, 30}},
+      {"discharge_ramping plant, quarter hours", 267, kPlantDischarge, [] { return constant(10, unit::M3S); }, 15, 0,
+       {20, 0}, {20, 100}, {20, 22.5}},
+      {"discharge_ramping gate, hourly", 267, kGateVolume, [] { return constant(10, unit::M3S); }, 60, 0,
+       {0.072, 0}, {0.072, 1}, {0.072, 0.108}},
+      {"sum_production_time_step", 254, kProduction, [] { return constant(50, unit::MW); }, 15, 0, {0, 0},
+       {100, 100}, {50, 50}},
+      {"sum_production_time_period in MWh", 252, kProduction, [] { return constant(100, unit::MWH); }, 60, 0, {0, 0},
+       {100, 100}, {100, 0}},
+      {"sum_production_time_period in MW", 252, kProduction, [] { return constant(50, unit::MW); }, 15, 0, {0, 0},
+       {100, 100}, {100, 0}},
+      {"power_ramping", 262, kProduction, [] { return constant(10, unit::MW); }, 15, 0, {20, 0}, {20, 100},
+       {20, 22.5}},
+      {"storage_ramping in Mm3", 268, kStorage, [] { return constant(2, unit::MM3); }, 60, 0, {10, 0}, {10, 100},
+       {10, 12}},
+  };
+  tarq_gate& outlet = gate("Outlet", 0);
+  tarq_reservoir& lake = reservoir("Lake");
+  lake.start_vol = 10;  // the storage before step 0, which the ramping row of step 0 starts from
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tn);
+    sys.multi_object_restrictions.clear();
+    hourly(2, c.minutes);
+    std::vector<int> columns;
+    for (int t = 0; t < 2; ++t) {
+      const double lo = c.lower[static_cast<std::size_t>(t)];
+      const double hi = c.upper[static_cast<std::size_t>(t)];
+      const double cost = c.kind == 253 || c.kind == 252 ? (t == 0 ? -2.0 : -1.0) : -1.0;
+      switch (c.member) {
+        case kPlantDischarge:
+          columns.push_back(hand(lp_col::kGeneratorDischargeSegment, lo, hi, cost, t, 0, p1.plant_number, 0, 0));
+          break;
+        case kPumpVolume:
+          columns.push_back(hand(lp_col::kPumpDischargeSegment, lo, hi, cost, t, 0, p1.plant_number, 0, 0));
+          break;
+        case kGateVolume: columns.push_back(hand(lp_col::kGateDischarge, lo, hi, cost, t, 0, outlet.record->index, 0)); break;
+        case kProduction: columns.push_back(production(p1, t, 0, lo, hi, cost)); break;
+        case kStorage: columns.push_back(hand(lp_col::kReservoirStorage, lo, hi, cost, t, 0, lake.record->index)); break;
+      }
+      lp().set_ref_value(columns.back(), c.reference);
+    }
+    ObjectRecordOwner* member = c.member == kGateVolume ? static_cast<ObjectRecordOwner*>(&outlet)
+                                : c.member == kStorage  ? static_cast<ObjectRecordOwner*>(&lake)
+                                                        : static_cast<ObjectRecordOwner*>(&p1);
+    MultiObjectRestriction& item = restriction(c.kind, list({member}), 'L', c.value());
+    item.ramping_mode = kRampingSequential;
+    EXPECT_EQ(build(), 0);
+    EXPECT_EQ(lp_check_program(sys), "");
+    ASSERT_LE(tarq_test::solve_by_plugin(sys), 3);
+    for (int t = 0; t < 2; ++t) {
+      EXPECT_NEAR(tarq_test::solved(sys, columns[static_cast<std::size_t>(t)]) + c.reference,
+                  c.expected[static_cast<std::size_t>(t)], 1e-9)
+          << "step " << t;
+    }
+  }
+}
+
+// A soft sum_discharge of 30 m3/s priced p per hour and m3/s above it: a
+// plant that gains 1 per m3/s (per step) goes to its 100 m3/s when p is
+// 0.5 and pays 0.5 x 70 x the step's hours; at p = 2 it stays at 30 and
+// pays nothing. The excess is reported in the row's Mm3: 70 m3/s over the
+// step.
+TEST_F(MultiObjectRows, ASoftSumDischargeIsPricedPerHourAndM3s) {
+  struct Case {
+    double price;
+    int minutes;
+    double discharge;
+    double excess;     // Mm3
+    double objective;  // of the step
+  };
+  for (const Case c : {Case{0.5, 60, 100, 0.252, -100 + 35}, Case{0.5, 15, 100, 0.063, -100 + 8.75},
+                       Case{2, 60, 30, 0, -30}}) {
+    SCOPED_TRACE(c.price);
+    SCOPED_TRACE(c.minutes);
+    sys.multi_object_restrictions.clear();
+    hourly(1, c.minutes);
+    const int q = hand(lp_col::kGeneratorDischargeSegment, 0.0, 100.0, -1.0, 0, 0, p1.plant_number, 0, 0);
+    MultiObjectRestriction& item = restriction(255, list({&p1}), 'L', constant(30, unit::M3S));
+    penalty(item, kPenaltyUp, c.price, unit::NOK_H_M3S);
+    build();
+    EXPECT_EQ(lp_check_program(sys), "");
+    ASSERT_LE(tarq_test::solve_by_plugin(sys), 3);
+    EXPECT_NEAR(tarq_test::solved(sys, q), c.discharge, 1e-9);
+    EXPECT_NEAR(tarq_test::solved(sys, step_penalty(255, 0, kLpUp)), c.excess, 1e-9);
+    EXPECT_NEAR(sys.lp_problem->objective_value, c.objective, 1e-6);
+    ASSERT_NE(item.penalty_up_result, nullptr);
+    EXPECT_EQ(item.penalty_up_result->y_unit, unit::MM3);
+  }
+}
+
 }  // namespace multi_object_lp_test

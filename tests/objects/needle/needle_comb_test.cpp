@@ -68,9 +68,15 @@ TEST_F(NeedleCombs, UnitNumbersFollowTheGeneratorsAndMapBack) {
   EXPECT_EQ(sys.needle_comb_units, nullptr);
 }
 
+// Giving back puts the generator's own limits back (they used to become 0,
+// wiping what the user gave the generator), however many lendings came
+// between.
 TEST_F(NeedleCombs, LendingGivesEarlierCurvesBackFirst) {
   tarq_plant& p = plant("P");
   tarq_generator& g = pelton(p, "G", 3);
+  g.p_nom = 44.0;
+  g.p_min = 4.0;
+  g.p_max = 45.0;
   int count = 0;
   EXPECT_TRUE(TARQ_generator_needle_comb_count(g, &count));
   EXPECT_EQ(count, 3);
@@ -88,9 +94,9 @@ TEST_F(NeedleCombs, LendingGivesEarlierCurvesBackFirst) {
 
   TARQ_generator_unload_needle_comb(g);
   TARQ_generator_unload_needle_comb(g);
-  EXPECT_EQ(g.p_nom, 0.0);
-  EXPECT_EQ(g.p_min, 0.0);
-  EXPECT_EQ(g.p_max, 0.0);
+  EXPECT_EQ(g.p_nom, 44.0);
+  EXPECT_EQ(g.p_min, 4.0);
+  EXPECT_EQ(g.p_max, 45.0);
   EXPECT_EQ(g.turb_eff_curves, nullptr);
   for (const tarq_needle_comb* nc : g.needle_combs) EXPECT_NE(nc->turb_eff_curves, nullptr);
 }

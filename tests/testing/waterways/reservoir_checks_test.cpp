@@ -5,6 +5,7 @@
 // over past time windows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "core/values/sy.h"
 #include "core/values/xyn.h"
 #include "core/values/xyt.h"
+#include "records/junction/creek_intake.h"
+#include "records/river/river.h"
 #include "records/scenario.h"
 #include "testing/waterways/reservoir_checks.h"
 #include "tests/testing/malformed_model.h"
@@ -122,6 +125,42 @@ TEST(ReservoirRepairs, AScenarioOfItsOwnKeepsItsInflow) {
   m.sys.scenarios[1]->common_scenario = MalformedModel::constant(2.0);
   EXPECT_EQ(check(m, m.up, 1).status, 0);
   EXPECT_EQ(reservoir_of(m.up).inflow->get_value(0, 1), 7.0);
+}
+
+// The inflows of a creek intake and a river are aligned with the common
+// scenario like the reservoir's (scenario 2 shares scenario 1's decisions,
+// so it cannot take 7 m3/s where scenario 1 takes 5), each value changed
+// one warning; a point given without a value, in either scenario, is
+// refused naming the object, the attribute, the step and the scenario.
+TEST(ReservoirRepairs, EveryInflowIsAlignedWithItsCommonScenarioAndMustBeGiven) {
+  TwoScenarioInflow model;
+  MalformedModel& m = model.m;
+  ObjectRecord* creek = TARQ_creek_intake_create(m.sys, "C");
+  auto& intake = *static_cast<tarq_creek_intake*>(creek->object);
+  intake.inflow = std::make_unique<TimeSeries>(*reservoir_of(m.up).inflow);
+  m.sys.rivers.push_back(std::make_unique<tarq_river>("R"));
+  tarq_river& river = *m.sys.rivers.back();
+  river.inflow = std::make_unique<TimeSeries>(*reservoir_of(m.up).inflow);
+  int errors = -1;
+  int warnings = -1;
+  EXPECT_EQ(TARQ_check_inflows(&m.sys, 1, errors, warnings), 2);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(warnings, 2);
+  EXPECT_EQ(intake.inflow->get_value(0, 1), 5.0);
+  EXPECT_EQ(river.inflow->get_value(0, 1), 5.0);
+  EXPECT_EQ(reservoir_of(m.up).inflow->get_value(0, 1), 7.0) << "the reservoir's own check aligns it";
+
+  river.inflow->set_value(4, 0, 1e40);
+  intake.inflow->set_value(6, 1, std::nan(""));
+  EXPECT_EQ(TARQ_check_inflows(&m.sys, 0, errors, warnings), 4);
+  EXPECT_EQ(TARQ_check_inflows(&m.sys, 1, errors, warnings), 4);
+  EXPECT_EQ(m.printed(3535),
+            (Texts{"river R: the attribute inflow is not given at 1/1 04:00 in scenario S1; a value is needed at "
+                   "every step of the run.\n",
+                   "river R: the attribute inflow is not given at 1/1 04:00 in scenario S2; a value is needed at "
+                   "every step of the run.\n"}))
+      << "the intake's NaN of scenario 2 at step 6 differs from scenario 1, which it takes";
+  EXPECT_EQ(intake.inflow->get_value(6, 1), 5.0);
 }
 
 // ---- Scope ----
