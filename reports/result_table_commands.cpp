@@ -88,7 +88,8 @@ int refuse_tables_without_file(tarq_sys* system, const std::string& flags) {
     if (flags[k] == '1' && table_applies(system, k)) return 0;
   }
   return TARQ_refuse_nothing_to_write(system, "save tables",
-                                      "the model has no reservoirs, gates or plants for the tables asked");
+                                      "none of the tables asked applies to the model (the reservoir, gate and "
+                                      "plant tables need their objects; /thermal writes none)");
 }
 
 

@@ -31,6 +31,7 @@
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
 #include "tests/support/stream_redirect.h"
+#include "tests/support/file_reasons.h"
 #include "tests/support/temp_dir.h"
 
 namespace result_reports_test {
@@ -356,8 +357,8 @@ TEST_F(ExampleReports, AModelFileThatCannotBeWrittenGivesTheReason) {
     const char* file;
     const char* reason;
   };
-  constexpr const char* kMissing = "No such file or directory";
-  constexpr const char* kFull = "No space left on device";
+  constexpr const char* kMissing = tarq_test::kMissingFolderReason;
+  constexpr const char* kFull = tarq_test::kFullDiskReason;
   const Case cases[] = {
       {"print yaml no_such_folder/m.yaml", "no_such_folder/m.yaml", kMissing},
       {"print yaml full.yaml", "full.yaml", kFull},

@@ -25,6 +25,7 @@
 #include "reports/sim_result_tables.h"
 #include "tests/support/model_testing_fixture.h"
 #include "tests/support/reservoir_model.h"
+#include "tests/support/file_reasons.h"
 #include "tests/support/temp_dir.h"
 
 namespace result_tables_test {
@@ -381,8 +382,8 @@ TEST_F(ResultTables, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsReason) {
     const char* file;
     const char* reason;
   };
-  constexpr const char* kMissing = "No such file or directory";
-  constexpr const char* kFull = "No space left on device";
+  constexpr const char* kMissing = tarq_test::kMissingFolderReason;
+  constexpr const char* kFull = tarq_test::kFullDiskReason;
   const Case cases[] = {
       {kReturnSimres, {}, "missing/out", "missing/out.result", kMissing},
       {kReturnTarqsimres, {}, "missing/sim", "missing/sim.result", kMissing},
@@ -468,8 +469,9 @@ TEST_F(TablesWithoutWatercourse, ACommandThatWouldWriteNothingIsRefused) {
   const Case cases[] = {
       {kSaveTables, {}, false, "save tables: no table asked (give /all or the options of the tables to write); "
                                "nothing written\n"},
-      {kSaveTables, {kReservoir, kGateflow, kProduction, kGenerator}, false,
-       "save tables: the model has no reservoirs, gates or plants for the tables asked; nothing written\n"},
+      {kSaveTables, {kReservoir, kGateflow, kProduction, kGenerator, 118}, false,
+       "save tables: none of the tables asked applies to the model (the reservoir, gate and plant tables need "
+       "their objects; /thermal writes none); nothing written\n"},
       {kReturnSimres, {kGenerator}, false, "return simres /generator: the model has no plants or contracts; "
                                            "nothing written\n"},
       {kReturnTarqsimres, {}, false, "return tarqsimres" + before},
