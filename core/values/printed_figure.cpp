@@ -10,7 +10,7 @@ namespace {
 // One conversion of a format: its text with every '*' replaced by the
 // number taken for it, the length modifier and the conversion character.
 struct Conversion {
-  std::string spec = "%";
+  std::string directive = "%";
   std::string_view length;
   char kind = '\0';
 };
@@ -21,20 +21,20 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // A width or precision: digits as they stand, '*' by the next int argument.
 void take_number(const char*& p, Conversion& conversion, std::va_list& args) {
   if (*p == '*') {
-    conversion.spec += std::to_string(va_arg(args, int));
+    conversion.directive += std::to_string(va_arg(args, int));
     ++p;
     return;
   }
-  while (is_digit(*p)) conversion.spec += *p++;
+  while (is_digit(*p)) conversion.directive += *p++;
 }
 
 // Reads the conversion that starts after a '%' at `p`, moving `p` past it.
 Conversion read_conversion(const char*& p, std::va_list& args) {
   Conversion conversion;
-  while (is_flag(*p)) conversion.spec += *p++;
+  while (is_flag(*p)) conversion.directive += *p++;
   take_number(p, conversion, args);
   if (*p == '.') {
-    conversion.spec += *p++;
+    conversion.directive += *p++;
     take_number(p, conversion, args);
   }
   const char* length_start = p;
@@ -45,23 +45,23 @@ Conversion read_conversion(const char*& p, std::va_list& args) {
     }
   }
   conversion.length = std::string_view(length_start, static_cast<std::size_t>(p - length_start));
-  conversion.spec.append(length_start, p);
+  conversion.directive.append(length_start, p);
   conversion.kind = *p;
-  if (*p != '\0') conversion.spec += *p++;
+  if (*p != '\0') conversion.directive += *p++;
   return conversion;
 }
 
 template <typename T>
-void append_formatted(std::string& out, const std::string& spec, T value) {
+void append_formatted(std::string& out, const std::string& directive, T value) {
   char buffer[128];
-  const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+  const int n = std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
   if (n < 0) return;
   if (static_cast<std::size_t>(n) < sizeof buffer) {
     out.append(buffer, static_cast<std::size_t>(n));
     return;
   }
   std::string text(static_cast<std::size_t>(n), '\0');
-  std::snprintf(text.data(), text.size() + 1, spec.c_str(), value);
+  std::snprintf(text.data(), text.size() + 1, directive.c_str(), value);
   out += text;
 }
 
@@ -69,36 +69,36 @@ void append_formatted(std::string& out, const std::string& spec, T value) {
 template <typename Plain, typename Long, typename LongLong, typename Size, typename Max>
 void append_integer(std::string& out, const Conversion& c, std::va_list& args) {
   if (c.length == "ll" || c.length == "q" || c.length == "L") {
-    append_formatted(out, c.spec, va_arg(args, LongLong));
+    append_formatted(out, c.directive, va_arg(args, LongLong));
   } else if (c.length == "l") {
-    append_formatted(out, c.spec, va_arg(args, Long));
+    append_formatted(out, c.directive, va_arg(args, Long));
   } else if (c.length == "z" || c.length == "Z" || c.length == "t") {
-    append_formatted(out, c.spec, va_arg(args, Size));
+    append_formatted(out, c.directive, va_arg(args, Size));
   } else if (c.length == "j") {
-    append_formatted(out, c.spec, va_arg(args, Max));
+    append_formatted(out, c.directive, va_arg(args, Max));
   } else {
-    append_formatted(out, c.spec, va_arg(args, Plain));
+    append_formatted(out, c.directive, va_arg(args, Plain));
   }
 }
 
 // A floating-point conversion by the rule: a number that prints as a
 // negative zero prints as +0.0 does.
 template <typename T>
-void append_figure(std::string& out, const std::string& spec, T value) {
+void append_figure(std::string& out, const std::string& directive, T value) {
   std::string number;
-  append_formatted(number, spec, value);
+  append_formatted(number, directive, value);
   if (TARQ_prints_negative_zero(number)) {
     number.clear();
-    append_formatted(number, spec, T{0});
+    append_formatted(number, directive, T{0});
   }
   out += number;
 }
 
 void append_floating(std::string& out, const Conversion& c, std::va_list& args) {
   if (c.length == "L") {
-    append_figure(out, c.spec, va_arg(args, long double));
+    append_figure(out, c.directive, va_arg(args, long double));
   } else {
-    append_figure(out, c.spec, va_arg(args, double));
+    append_figure(out, c.directive, va_arg(args, double));
   }
 }
 
@@ -114,19 +114,19 @@ void append_conversion(std::string& out, const Conversion& c, std::va_list& args
       append_floating(out, c, args);
       break;
     case 'c':
-      append_formatted(out, c.spec, va_arg(args, int));
+      append_formatted(out, c.directive, va_arg(args, int));
       break;
     case 's':
-      append_formatted(out, c.spec, va_arg(args, const char*));
+      append_formatted(out, c.directive, va_arg(args, const char*));
       break;
     case 'p':
-      append_formatted(out, c.spec, va_arg(args, void*));
+      append_formatted(out, c.directive, va_arg(args, void*));
       break;
     case 'n':
       (void)va_arg(args, int*);  // writes nothing back
       break;
     default:
-      out += c.spec;  // an incomplete or unknown conversion stands as written
+      out += c.directive;  // an incomplete or unknown conversion stands as written
       break;
   }
 }
