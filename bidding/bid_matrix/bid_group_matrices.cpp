@@ -13,6 +13,7 @@
 
 #include "bidding/bid_matrix/bid_column_chain.h"
 #include "core/connections/object_tables.h"
+#include "core/files/written_file.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
@@ -154,10 +155,7 @@ std::unique_ptr<tarq_bid_group> first_group_copy(tarq_sys* system) {
 // Writes the file and says where: the trader who asked for the bids needs
 // to know which files to send.
 int write_text(tarq_sys* system, const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) return TARQ_mess_print_mess(system, kMessageFileLocked, path.c_str());
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) return TARQ_mess_print_mess(system, kMessageFileLocked, path.c_str());
+  if (const int refused = TARQ_write_report_text(system, path, text)) return refused;
   std::error_code unknown;
   const std::filesystem::path where = std::filesystem::absolute(path, unknown);
   const std::string line = fmt::format("Bid matrix written to {:s}", unknown ? path : where.string());
