@@ -154,9 +154,9 @@ void write_mc_combination(std::string& file, const BP::TARQ_UNIT_COMBINATION& co
     const double efficiency = q != 0.0 ? 1e5 * p / (q * head * gravity) : 0.0;
     const double energy_equivalent = q != 0.0 ? p / (3.6 * q) : 0.0;
     TARQ_append_figures(file,
-           "\t\t<step>\n\t\t\t<p>{:f}</p>\n\t\t\t<q>{:f}</q>\n\t\t\t<eff>{:f}</eff>\n\t\t\t<mc>{:f}</mc>\n"
-           "\t\t\t<ac>{:f}</ac>\n\t\t\t<en_eqv>{:f}</en_eqv>\n\t\t</step>\n",
-           p, q, efficiency, mc, ac, energy_equivalent);
+                        "\t\t<step>\n\t\t\t<p>{:f}</p>\n\t\t\t<q>{:f}</q>\n\t\t\t<eff>{:f}</eff>\n\t\t\t<mc>{:f}</mc>\n"
+                        "\t\t\t<ac>{:f}</ac>\n\t\t\t<en_eqv>{:f}</en_eqv>\n\t\t</step>\n",
+                        p, q, efficiency, mc, ac, energy_equivalent);
   }
   TARQ_append_figures(file, "\t</curve>\n");
 }
@@ -197,9 +197,12 @@ void write_running_generator(std::string& file, const tarq_generator& generator,
                              int s) {
   const double running = bp_running_production(generator, t, s);
   TARQ_append_figures(file, "\t\t\t\t<gen nr=\"{:d}\">\n\t\t\t\t<running>{:f}</running>\n", n, running);
-  if (discharge) TARQ_append_figures(file, "\t\t\t\t<discharge>{:f}</discharge>\n", get_series_value(generator.discharge, t, s));
+  if (discharge) {
+    TARQ_append_figures(file, "\t\t\t\t<discharge>{:f}</discharge>\n", get_series_value(generator.discharge, t, s));
+  }
   for (const ReserveColumn& column : kReserveColumns) {
-    TARQ_append_figures(file, "\t\t\t\t<{0:s}>{1:f}</{0:s}>\n", column.tag, reserve_value(generator, column, running, t, s));
+    TARQ_append_figures(file, "\t\t\t\t<{0:s}>{1:f}</{0:s}>\n", column.tag,
+                        reserve_value(generator, column, running, t, s));
   }
   TARQ_append_figures(file, "\t\t\t\t</gen>\n");
 }
@@ -207,16 +210,17 @@ void write_running_generator(std::string& file, const tarq_generator& generator,
 void write_bp_point(std::string& file, const tarq_plant& plant, int i, bool discharge, int t) {
   const XY& mc = *curve_at(plant.best_profit_mc, t);
   const double sum_discharge = y_at(curve_at(plant.best_profit_q, t), i);
-  TARQ_append_figures(file, "\t\t\t\t<point><price>{:f}</price><ac>{:f}</ac><sumdischarge>{:f}</sumdischarge><sumprod>{:f}</sumprod>",
-         mc.y()[static_cast<std::size_t>(i)], y_at(curve_at(plant.best_profit_ac, t), i), sum_discharge,
-         mc.x()[static_cast<std::size_t>(i)]);
+  TARQ_append_figures(
+      file, "\t\t\t\t<point><price>{:f}</price><ac>{:f}</ac><sumdischarge>{:f}</sumdischarge><sumprod>{:f}</sumprod>",
+      mc.y()[static_cast<std::size_t>(i)], y_at(curve_at(plant.best_profit_ac, t), i), sum_discharge,
+      mc.x()[static_cast<std::size_t>(i)]);
   if (discharge) TARQ_append_figures(file, "<sumdischarge>{:f}</sumdischarge>", sum_discharge);
   int n = 1;
   for (const tarq_generator* generator : plant.generators) {
     TARQ_append_figures(file, "<gen nr=\"{:d}\">{:f}</gen>", n, y_at(curve_at(generator->best_profit_p, t), i));
     if (discharge) {
       TARQ_append_figures(file, "<gen_discharge nr=\"{:d}\">{:f}</gen_discharge>", n,
-             y_at(curve_at(generator->best_profit_q, t), i));
+                          y_at(curve_at(generator->best_profit_q, t), i));
     }
     ++n;
   }
@@ -233,8 +237,8 @@ int write_mc_file(tarq_sys* system, const ObjectRecord* record, BpStepRange step
   const std::string path = file_name(system, "mc_", record, s);
   if (path.empty()) return 0;
   std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plant>\n";
-  TARQ_append_figures(file, "<created>{:s}</created>\n\t<id>{:d}</id>\n\t<name>{:s}</name>\n", creation_time(), plant.id,
-         bp_xml_utf8_name(record->name));
+  TARQ_append_figures(file, "<created>{:s}</created>\n\t<id>{:d}</id>\n\t<name>{:s}</name>\n", creation_time(),
+                      plant.id, bp_xml_utf8_name(record->name));
   for (int t = steps.first; t <= steps.last; ++t) {
     if (!mc_step_has_curves(plant, t)) continue;
     file += "<curves>\n";
@@ -251,7 +255,7 @@ int write_bp_file(tarq_sys* system, const ObjectRecord* record, BpStepRange step
   if (path.empty()) return 0;
   std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plant>\n";
   TARQ_append_figures(file, "\t<id>{:d}</id>\n\t<name>{:s}</name>\n\t<created>{:s}</created>\n\t<curves>\n", plant.id,
-         bp_xml_utf8_name(record->name), creation_time());
+                      bp_xml_utf8_name(record->name), creation_time());
   for (int t = steps.first; t <= steps.last; ++t) {
     if (bp_step_has_curves(plant, t)) write_bp_curve_step_xml(system, file, record, t, s);
   }
@@ -278,7 +282,7 @@ void write_bp_curve_step_xml(tarq_sys* system, std::string& file, const ObjectRe
   const tarq_plant& plant = plant_of(record);
   const bool discharge = print_discharge(system);
   TARQ_append_figures(file, "\t\t<curve>\n\t\t\t<tarqtime>{:s}</tarqtime>\n\t\t\t<runningCombination>\n",
-         iso_time(step_time_string(system, t)));
+                      iso_time(step_time_string(system, t)));
   int n = 1;
   for (const tarq_generator* generator : plant.generators) write_running_generator(file, *generator, n++, discharge, t, s);
   file += "\t\t\t</runningCombination>\n\t\t\t<points>\n";

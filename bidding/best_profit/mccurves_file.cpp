@@ -105,7 +105,7 @@ void write_pelton_combination(tarq_sys* system, std::string& file, tarq_plant& p
     if (!combination.runs(static_cast<int>(g))) continue;
     TARQ_append_figures(file, "<Running_needle><GeneratorName>G{:d}</GeneratorName>\n", g + 1);
     TARQ_append_figures(file, "<NumberofRunningNeedles>{:d}</NumberofRunningNeedles>\n",
-           running_needles(system, *plant.generators[g], head, t, s));
+                        running_needles(system, *plant.generators[g], head, t, s));
     file += "</Running_needle>\n";
   }
   file += "<Data>\n";
@@ -137,19 +137,21 @@ bool has_generators(const BpCombination& combination) {
 void write_plant_head(tarq_sys* system, std::string& file, const ObjectRecord* record, const tarq_plant& plant,
                       int t, int s, bool dynamic) {
   TARQ_append_figures(file, "<Plant>\n<Plant_name>\n{:s}\n</Plant_name>\n", TARQ_xml_escaped(record->name));
-  TARQ_append_figures(file, "<Date>\n{:s}\n</Date>\n", format_date(step_time_string(system, t).c_str(), "%Y %M/%D %2.2h:%2.2m"));
+  TARQ_append_figures(file, "<Date>\n{:s}\n</Date>\n",
+                      format_date(step_time_string(system, t).c_str(), "%Y %M/%D %2.2h:%2.2m"));
   TARQ_append_figures(file, "<Plant_head>\n{:7.2f}\n</Plant_head>\n", get_series_value(plant.gross_head, t, s));
   double per_mwh = 0.0;
   const double per_mm3 = TARQ_plant_water_value_cost(
       system, record, t, s, dynamic ? PlantWaterValues::kOptimised : PlantWaterValues::kCutValues, &per_mwh);
-  TARQ_append_figures(file, "<Water_value>\n<MWH>\n{:7.2f}\n</MWH>\n<MM3>\n{:7.0f}\n</MM3>\n</Water_value>\n", per_mwh, per_mm3);
+  TARQ_append_figures(file, "<Water_value>\n<MWH>\n{:7.2f}\n</MWH>\n<MM3>\n{:7.0f}\n</MM3>\n</Water_value>\n", per_mwh,
+                      per_mm3);
   file += "<Generators>\n";
   int n = 1;
   for (const tarq_generator* generator : plant.generators) {
-    TARQ_append_figures(file,
-           "<Generator>\n<Name>\nG{:d}\n</Name>\n<Start_cost>\n{:7.0f}\n</Start_cost>\n<Stop_cost>\n{:7.0f}\n"
-           "</Stop_cost>\n</Generator>\n",
-           n++, TARQ_generator_start_cost(*generator, t, s), TARQ_generator_stop_cost(*generator, t, s));
+    TARQ_append_figures(
+        file, "<Generator>\n<Name>\nG{:d}\n</Name>\n<Start_cost>\n{:7.0f}\n</Start_cost>\n<Stop_cost>\n{:7.0f}\n"
+              "</Stop_cost>\n</Generator>\n",
+        n++, TARQ_generator_start_cost(*generator, t, s), TARQ_generator_stop_cost(*generator, t, s));
   }
   file += "</Generators>\n";
 }
