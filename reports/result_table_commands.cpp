@@ -115,7 +115,8 @@ int return_simres(CommandCall& call) {
   // The generator form holds the per-unit plant tables and the contracts
   // alone; the full form always has the market balance.
   if (generator && !has_any(call.system->object_tables.plants) && call.system->contracts.empty()) {
-    return TARQ_refuse_nothing_to_write(call.system, "return simres /generator", "the model has no plants or contracts");
+    return TARQ_refuse_nothing_to_write(call.system, "return simres /generator",
+                                        "the model has no plants or contracts");
   }
   int worst = 0;
   for (int s = 0; s < scenario_count(call); ++s) {

@@ -144,7 +144,9 @@ int save_optres(CommandCall& call) {
 // model without a watercourse, which the series are about; 0 otherwise.
 int refuse_without_simulated_series(tarq_sys* system, const char* command) {
   if (!TARQ_has_simulation_results(system)) return TARQ_refuse_without_simulation(system, command);
-  if (!TARQ_has_watercourse(system)) return TARQ_refuse_nothing_to_write(system, command, "the model has no watercourse");
+  if (!TARQ_has_watercourse(system)) {
+    return TARQ_refuse_nothing_to_write(system, command, "the model has no watercourse");
+  }
   return 0;
 }
 

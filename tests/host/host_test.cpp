@@ -871,8 +871,9 @@ TEST(Host, ALogThatCannotBeOpenedOrWrittenFailsWithItsReason) {
   std::filesystem::create_symlink("/dev/full", "full.log");
   const HostRun full = run_host("-logfile full.log 'send time'");
   EXPECT_EQ(full.status, 1) << full.output;
-  EXPECT_NE(full.output.find("File full.log is locked for read and write file access.\nReason: No space left on device\n"),
-            std::string::npos)
+  EXPECT_NE(
+      full.output.find("File full.log is locked for read and write file access.\nReason: No space left on device\n"),
+      std::string::npos)
       << full.output;
   // The message that did not reach the log is on the console.
   EXPECT_NE(full.output.find("Deprecation: The 'send time' command is deprecated"), std::string::npos) << full.output;

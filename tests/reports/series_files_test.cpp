@@ -251,8 +251,8 @@ TEST_F(SeriesFiles, WithoutReservoirsTheOtherSectionsAreWritten) {
   sys.object_tables.reservoirs.count = 0;
   const std::vector<std::string> written = headers(save_series());
   sys.object_tables.reservoirs.count = 1;
-  EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& h) { return h.starts_with("RESERVOIR"); }),
-            0);
+  const auto reservoir = [](const std::string& header) { return header.starts_with("RESERVOIR"); };
+  EXPECT_EQ(std::count_if(written.begin(), written.end(), reservoir), 0);
   for (const char* header : {"CASE;balance;   3;", "OBJECTIVE;total;sum;"}) {
     EXPECT_NE(std::find(written.begin(), written.end(), header), written.end()) << header;
   }
@@ -272,7 +272,8 @@ TEST_F(SeriesFiles, XmlSeriesTakesItsRange) {
     return values;
   };
   ASSERT_EQ(run(1032, {"whole"}), 0);
-  EXPECT_EQ(gate_points(file_text("whole.xml")), (std::vector<std::string>{"25.00000000000000000", "36.50000000000000000"}));
+  EXPECT_EQ(gate_points(file_text("whole.xml")),
+            (std::vector<std::string>{"25.00000000000000000", "36.50000000000000000"}));
   for (const auto& [words, options] :
        {std::pair{std::vector<std::string>{"part", "1", "2"}, std::vector<int32_t>{54, 55}},
         std::pair{std::vector<std::string>{"2", "part", "1"}, std::vector<int32_t>{55, 54}}}) {
