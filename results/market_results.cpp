@@ -79,9 +79,9 @@ TimeSeries* area_price_series(ResultPass& pass, NetworkAreaTable& table, int slo
 
 }  // namespace
 
-double TARQ_price_from_dual(const ResultPass& pass, int t, double dual) {
+double TARQ_price_from_dual(const ResultPass& pass, int t, double scenario_dual) {
   const double factor = pass.time_unit() == unit::MINUTE ? 60.0 : 1.0;
-  return factor * dual * pass.w / pass.step_length(t);
+  return factor * scenario_dual / pass.step_length(t);
 }
 
 void TARQ_market_results(ResultPass& pass) {
@@ -119,7 +119,7 @@ void TARQ_area_price_results(ResultPass& pass) {
     const int slot = TARQ_find_area_slot(table, i);
     if (slot < 0 || static_cast<std::size_t>(slot) >= table->area_prices.size()) continue;
     for (int t = 0; t < pass.n; ++t) {
-      const auto dual = pass.dual(lp_row::kBusbarPowerBalance, t, pass.s, i);
+      const auto dual = pass.scenario_dual(lp_row::kBusbarPowerBalance, t, i);
       if (dual) TARQ_result_set(area_price_series(pass, *table, slot), t, pass.s, TARQ_price_from_dual(pass, t, *dual));
     }
   }

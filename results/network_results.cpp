@@ -74,9 +74,9 @@ void battery_step(ResultPass& pass, tarq_battery& battery, int b, int t) {
   }
   if (t == 0) TARQ_result_set(battery.energy.get(), 0, s, battery.initial_energy);
   TARQ_result_set(battery.energy, t + 1, s, energy);
-  if (const auto dual = pass.dual(lp_row::kBatteryEnergyBalance, t, s, b)) {
+  if (const auto dual = pass.scenario_dual(lp_row::kBatteryEnergyBalance, t, b)) {
     // 0 - x rather than -x: a dual of 0 gives an energy value of 0, not -0.
-    TARQ_result_set(battery.energy_value.get(), t, s, 0.0 - *dual * pass.w);
+    TARQ_result_set(battery.energy_value.get(), t, s, 0.0 - *dual);
   }
 }
 
@@ -106,7 +106,7 @@ void TARQ_busbar_results(ResultPass& pass) {
   for_each_in(pass.system.busbars, [&](tarq_busbar& busbar, int /*position*/) {
     const int b = busbar.index;
     for (int t = 0; t < pass.n; ++t) {
-      if (const auto dual = pass.dual(lp_row::kBusbarPowerBalance, t, pass.s, b)) {
+      if (const auto dual = pass.scenario_dual(lp_row::kBusbarPowerBalance, t, b)) {
         TARQ_result_set(busbar.energy_price.get(), t, pass.s, TARQ_price_from_dual(pass, t, *dual));
       }
       TARQ_result_set(busbar.power_excess, t, pass.s, pass.value(lp_col::kBusbarPenalty, t, pass.s, b, kLpDown));

@@ -19,8 +19,9 @@ void TARQ_line_results(ResultPass& pass);
 void TARQ_battery_results(ResultPass& pass);
 void TARQ_renewable_results(ResultPass& pass);
 
-// A price per hour from the dual of a balance row of step t: 60 x dual over
-// the step length when the run counts minutes, else dual over the length,
-// times the scenario factor: the program weighs a scenario's costs by its
-// probability, so its duals are weighted too and the price is not.
-double TARQ_price_from_dual(const ResultPass& pass, int t, double dual);
+// A price per hour from the dual of a balance row of step t as
+// ResultPass::scenario_dual gives it (times the scenario factor: the program
+// weighs a scenario's costs by its probability, so its duals are weighted
+// too and the price is not): 60 x that over the step length when the run
+// counts minutes, else that over the length.
+double TARQ_price_from_dual(const ResultPass& pass, int t, double scenario_dual);

@@ -5,6 +5,7 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
+#include "objects/scenario/scenario_coupling.h"
 #include "records/scenario.h"
 #include "results/result_series.h"
 
@@ -57,6 +58,19 @@ std::optional<double> ResultPass::value_of(int column) const {
   if (column < 0) return std::nullopt;
   return x[column];
 }
+
+const std::vector<int>& ResultPass::sharing_group(int t) const {
+  if (sharing_groups_.empty()) sharing_groups_.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  if (t < 0 || t >= static_cast<int>(sharing_groups_.size())) {
+    static const std::vector<int> kNone;
+    return kNone;
+  }
+  std::vector<int>& group = sharing_groups_[static_cast<std::size_t>(t)];
+  if (group.empty()) group = TARQ_scenarios_sharing_step(system, s, t);
+  return group;
+}
+
+double ResultPass::scenario_probability(int k) const { return 1.0 / TARQ_scenario_factor(system, k); }
 
 void TARQ_result_set(TimeSeries* series, int t, int s, double value) {
   if (holds(series, t, s)) series->set_value(t, s, value);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/object_record.h"
 #include "lp/lp_build.h"
@@ -72,6 +73,32 @@ class ResultPass {
     if (row < 0) return std::nullopt;
     return pi[row];
   }
+  // The dual of a row of this scenario, (t, s, rest...), as a value per unit
+  // of the scenario's probability: w x the dual. At a step the scenario
+  // shares with others (TARQ_scenarios_sharing_step) the coupled program
+  // makes their decisions one, so the solver may put the whole marginal
+  // value on any one of their rows: every scenario of the group then gets
+  // the group's value, the duals of the group's rows summed over the sum of
+  // the group's probabilities (those of scenarios with the row). None when
+  // the scenario has no such row.
+  template <int N, typename... Rest>
+  std::optional<double> scenario_dual(LpRowKind<N> kind, int t, Rest... rest) const {
+    const std::optional<double> own = dual(kind, t, s, rest...);
+    if (!own) return std::nullopt;
+    const std::vector<int>& group = sharing_group(t);
+    if (group.size() < 2) return w * *own;
+    double sum = 0.0;
+    double probability = 0.0;
+    for (const int k : group) {
+      const std::optional<double> other = dual(kind, t, k, rest...);
+      if (!other) continue;
+      sum += *other;
+      probability += scenario_probability(k);
+    }
+    return sum / probability;
+  }
+  // Whether this scenario shares step t with another one.
+  bool shares_step(int t) const { return sharing_group(t).size() > 1; }
   // The value of a column, 0 when it does not exist.
   template <int N, typename... Values>
   double value_or_zero(LpColumnKind<N> kind, Values... values) const {
@@ -93,6 +120,14 @@ class ResultPass {
 
  private:
   std::optional<double> value_of(int column) const;
+  // The scenarios sharing step t with this one (this one alone when none),
+  // worked out once per step and pass.
+  const std::vector<int>& sharing_group(int t) const;
+  // 1 / TARQ_scenario_factor of scenario k: the probability its values are
+  // divided by.
+  double scenario_probability(int k) const;
+
+  mutable std::vector<std::vector<int>> sharing_groups_;
 };
 
 // Series writes that keep inside the series: a null series, or a point or

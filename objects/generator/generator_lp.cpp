@@ -2,6 +2,7 @@
 // chain at the step's head, its limits, and the columns and rows in order.
 #include "objects/generator/generator_lp.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -179,6 +180,21 @@ XY with_point_moved(const XY& curve, int i, double q) {
   XY moved(curve);
   moved.set_point(i, q, curve.y_at(true, q));
   return moved;
+}
+
+constexpr double kPastPeakStep = 1e-3;  // share of the discharge looked past the curve's end
+
+// Whether the unit, running at discharge q with its head losses, makes less
+// a little beyond q than the `production` it makes at q.
+bool production_falls_past(tarq_sys& system, const ObjectRecord* record, const tarq_generator& generator, int t, int s,
+                           double q, double production) {
+  tarq_plant& plant = *static_cast<tarq_plant*>(record->object);
+  const auto found = std::find(plant.generators.begin(), plant.generators.end(), &generator);
+  if (found == plant.generators.end() || q <= 0.0) return false;
+  const int g = static_cast<int>(found - plant.generators.begin());
+  const UnitPoint past =
+      TARQ_unit_point(&system, plant, t, s, g, kPointGenerator, (1.0 + kPastPeakStep) * q, kPointGiven, true, false);
+  return past.production < production;
 }
 
 double lower_production_limit(double y0, double pmin_head) {
@@ -367,6 +383,16 @@ PqUnitLimits pq_unit_limits_at_head(tarq_sys& system, const ObjectRecord* record
   limits.final_curve = qmin_head < x0 ? pq_final_curve(&system, record, t, s, with_point_moved(convex, 0, qmin_head))
                                       : pq_final_curve(&system, record, t, s, convex);
   XY& final_curve = *limits.final_curve;
+  // A curve that ends at the peak of the unit's production (head losses
+  // that grow with the discharge take more than the water gives beyond it)
+  // is not widened: its last segment, drawn on, would promise production
+  // the unit loses.
+  if (qmax_head > final_curve.x().back() &&
+      production_falls_past(system, record, generator, t, s, final_curve.x().back(), final_curve.y().back())) {
+    limits.pmax = final_curve.y().back();
+    limits.qmax = final_curve.x().back();
+    return limits;
+  }
   limits.pmax = std::max(final_curve.y().back(), pmax_head);
   limits.qmax = std::max(final_curve.x().back(), qmax_head);
   if (qmax_head > final_curve.x().back()) {

@@ -163,7 +163,7 @@ void pq_committed_row(LpBuilder& lp, const UnitStep& u, int on_column) {
 
 void pq_startup_rows(LpBuilder& lp, const tarq_plant& plant, const tarq_generator& generator, const UnitStep& u,
                      int on_column) {
-  if (u.t == 0 && unit_ran_before_horizon(generator.historical_production.get(), generator.initial_state)) return;
+  if (u.t == 0 && generator_state_before(generator) != UnitStateBefore::kOff) return;
   const OnOffPair pair = on_off_pair(lp, plant, u, on_column);
   unit_change_row(lp, kStartRow, u, {&pair, 1}, TARQ_generator_start_cost(generator, u.t, u.s));
 }
@@ -172,7 +172,7 @@ void pq_startup_rows(LpBuilder& lp, const tarq_plant& plant, const tarq_generato
 // is off: stop + on >= 1.
 void pq_stop_rows(LpBuilder& lp, const tarq_plant& plant, const tarq_generator& generator, const UnitStep& u,
                   int on_column) {
-  if (u.t == 0 && generator.initial_state != 1) return;
+  if (u.t == 0 && generator_state_before(generator) != UnitStateBefore::kRunning) return;
   const OnOffPair pair = on_off_pair(lp, plant, u, on_column);
   const int row = unit_change_row(lp, kStopRow, u, {&pair, 1}, TARQ_generator_stop_cost(generator, u.t, u.s));
   if (u.t == 0) lp.set_rhs(row, 1.0);

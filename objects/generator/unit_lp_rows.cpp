@@ -8,7 +8,9 @@
 #include "lp/lp_build.h"
 #include "lp/plant_periods.h"
 #include "objects/commitment/plant_mip.h"
+#include "records/generator/generator.h"
 #include "records/plant/plant.h"
+#include "records/pump/pump.h"
 
 namespace {
 
@@ -86,9 +88,21 @@ void unit_busbar_term(LpBuilder& lp, LpColumnKind<4> kind, const UnitStep& u, in
   if (row >= 0 && column >= 0) lp.add_element(row, column, coefficient);
 }
 
-bool unit_ran_before_horizon(const TimeSeries* history, int initial_state) {
-  if (history != nullptr) return history->has_history() && history->history_values().back() > 0.0;
-  return initial_state != 0;
+UnitStateBefore unit_state_before_horizon(const TimeSeries* history, int initial_state) {
+  if (history != nullptr && history->has_history()) {
+    return history->history_values().back() > 0.0 ? UnitStateBefore::kRunning : UnitStateBefore::kOff;
+  }
+  if (initial_state == 1) return UnitStateBefore::kRunning;
+  if (initial_state == 0) return UnitStateBefore::kOff;
+  return UnitStateBefore::kUnknown;
+}
+
+UnitStateBefore generator_state_before(const tarq_generator& generator) {
+  return unit_state_before_horizon(generator.historical_production.get(), generator.initial_state);
+}
+
+UnitStateBefore pump_state_before(const tarq_pump& pump) {
+  return unit_state_before_horizon(pump.historical_consumption.get(), pump.initial_state);
 }
 
 double unit_time_cost(const LpBuilder& lp, int t) {

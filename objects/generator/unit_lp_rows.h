@@ -12,7 +12,9 @@
 #include "objects/generator/generator_lp.h"
 
 class TimeSeries;
+class tarq_generator;
 class tarq_plant;
+class tarq_pump;
 
 // A limit row: the quantity column with +1 and -limit on the on-off column,
 // or the limit in the right-hand side without one (-1).
@@ -59,9 +61,18 @@ int unit_change_row(LpBuilder& lp, const ChangeRowForm& form, const UnitStep& st
 // of the busbar index, when both exist.
 void unit_busbar_term(LpBuilder& lp, LpColumnKind<4> kind, const UnitStep& step, int busbar, double coefficient);
 
-// Whether a unit ran before the horizon: the last value of its production
-// (consumption) history above 0; without history "initial_state" not 0.
-bool unit_ran_before_horizon(const TimeSeries* history, int initial_state);
+// How a unit stood just before the horizon, one rule for the start and the
+// stop of its first step, in the program and in the accounting: the last
+// value of its production (consumption) history before the start decides
+// (above 0: running); a unit without history values has its
+// "initial_state" (1 running, 0 off, anything else not known). A first-step
+// start is paid only by a unit that was off, a first-step stop only by one
+// that was running; a unit whose state is not known pays neither.
+enum class UnitStateBefore { kOff, kRunning, kUnknown };
+UnitStateBefore unit_state_before_horizon(const TimeSeries* history, int initial_state);
+// The same from a generator's production history, a pump's consumption one.
+UnitStateBefore generator_state_before(const tarq_generator& generator);
+UnitStateBefore pump_state_before(const tarq_pump& pump);
 
 // A cost that makes the same water slightly dearer later in the horizon:
 // 0.001 + t x 0.0001 / (T - 1) (0.001 for one step).

@@ -264,36 +264,133 @@ void TARQ_unit_heads_from_flows(tarq_sys* system, const tarq_plant& plant, int32
                         pump_heads);
 }
 
+namespace {
+
+// The passes of one operating point: the flows of every unit and the heads
+// they give, until the evaluated unit's head settles. `off` when that head
+// falls below the lowest head.
+struct SettledPoint {
+  double q = 0.0;
+  double h = 0.0;
+  bool off = false;
+};
+
+SettledPoint settle(const Evaluation& e) {
+  const double gross_head = TARQ_plant_gross_head_at(e.plant, e.t, e.s);
+  const bool both_ways = TARQ_unit_result_at(e.plant.simultanous_generating_pumping_flag, e.t, e.s) == 1.0;
+  PlantFlows flows(e.plant, gross_head);
+  SettledPoint point{0.0, gross_head, false};
+  double previous = gross_head;
+  const auto unit = static_cast<size_t>(e.unit);
+  for (int pass = 1; pass <= kMaxPasses; ++pass) {
+    if (!e.pump || both_ways) generator_pass(e, flows);
+    if (e.pump || both_ways) pump_pass(e, flows);
+    TARQ_unit_heads_from_flows(e.system, e.plant, e.t, e.s, flows.generator_flows, flows.pump_flows, gross_head,
+                               flows.generator_heads, flows.pump_heads);
+    point.h = e.pump ? flows.pump_heads[unit] : flows.generator_heads[unit];
+    point.q = e.pump ? flows.pump_flows[unit] : flows.generator_flows[unit];
+    if (point.h < kLowestHead) {
+      point.off = true;
+      return point;
+    }
+    if (std::fabs(point.h - previous) <= kHeadSettled) break;
+    previous = point.h;
+  }
+  return point;
+}
+
+// The generator's production at discharge q with the heads that flow gives;
+// 0 where the head falls below the lowest head.
+double production_at(Evaluation e, double q) {
+  e.point_kind = kPointGiven;
+  e.q_given = q;
+  const SettledPoint point = settle(e);
+  return point.off ? 0.0 : finished_point(e, point.q, point.h).production;
+}
+
+constexpr int kPeakSearchSteps = 60;  // golden-section steps: the range shrinks by 0.618^60
+constexpr double kFallingTest = 1e-3;  // production is falling at q when it is higher at q less this share
+
+// Whether the evaluated generator follows a schedule at the step: its
+// maximum point is then the schedule's.
+bool scheduled(const Evaluation& e) {
+  if (!e.follow_schedule) return false;
+  int kind = kScheduleNone;
+  double value = 0.0;
+  tarq_generator& generator = *e.plant.generators[static_cast<size_t>(e.unit)];
+  TARQ_generator_schedule(e.system, generator, e.t, e.s, &kind, &value, TARQ_plant_gross_head_at(e.plant, e.t, e.s));
+  return kind != kScheduleNone;
+}
+
+// Where the head losses grow so fast with the discharge that a generator's
+// production peaks below its largest discharge (and may fall to nothing
+// there, the head gone), the maximum point is the peak: the most the
+// generator can make, more water only making less. Found by a
+// golden-section search over [0, q_max] (production rises to the peak and
+// falls after it); off when it makes nothing anywhere.
+UnitPoint peak_production_point(const Evaluation& e, double q_max) {
+  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+  double lo = 0.0;
+  double hi = q_max;
+  double a = hi - ratio * (hi - lo);
+  double b = lo + ratio * (hi - lo);
+  double pa = production_at(e, a);
+  double pb = production_at(e, b);
+  for (int step = 0; step < kPeakSearchSteps; ++step) {
+    if (pa < pb) {
+      lo = a;
+      a = b;
+      pa = pb;
+      b = lo + ratio * (hi - lo);
+      pb = production_at(e, b);
+    } else {
+      hi = b;
+      b = a;
+      pb = pa;
+      a = hi - ratio * (hi - lo);
+      pa = production_at(e, a);
+    }
+  }
+  Evaluation given = e;
+  given.point_kind = kPointGiven;
+  given.q_given = 0.5 * (lo + hi);
+  const SettledPoint peak = settle(given);
+  if (peak.off || finished_point(given, peak.q, peak.h).production <= 0.0) {
+    UnitPoint off;
+    off.head = peak.h;
+    return off;
+  }
+  return finished_point(given, peak.q, peak.h);
+}
+
+}  // namespace
+
 UnitPoint TARQ_unit_point(tarq_sys* system, tarq_plant& plant, int32_t t, int32_t s, int32_t unit, int32_t kind,
                           double q_given, int32_t point_kind, bool use_limits, bool follow_schedule) {
   TARQ_check_plant_unit(plant, kind, unit);
   const bool pump = kind == kPointPump;
   const Evaluation e{system, plant, t, s, unit, pump, q_given, point_kind, use_limits, follow_schedule};
-  const double gross_head = TARQ_plant_gross_head_at(plant, t, s);
-  const bool both_ways = TARQ_unit_result_at(plant.simultanous_generating_pumping_flag, t, s) == 1.0;
-  PlantFlows flows(plant, gross_head);
-  double previous = gross_head;
-  double q = 0.0;
-  double h = gross_head;
-  for (int pass = 1; pass <= kMaxPasses; ++pass) {
-    if (!pump || both_ways) generator_pass(e, flows);
-    if (pump || both_ways) pump_pass(e, flows);
-    TARQ_unit_heads_from_flows(system, plant, t, s, flows.generator_flows, flows.pump_flows, gross_head,
-                               flows.generator_heads, flows.pump_heads);
-    h = pump ? flows.pump_heads[static_cast<size_t>(unit)] : flows.generator_heads[static_cast<size_t>(unit)];
-    q = pump ? flows.pump_flows[static_cast<size_t>(unit)] : flows.generator_flows[static_cast<size_t>(unit)];
-    if (h < kLowestHead) {
-      if (h < 0.0)
-        TARQ_print_once(system, system->report_counters.negative_head_1249, kMessageNegativeHead, plant.name.c_str(),
-                        t);
-      UnitPoint off;
-      off.head = h;
-      return off;
+  const SettledPoint point = settle(e);
+  const bool peak_wanted = !pump && point_kind == kPointMaximum && point.q > 0.0 && !scheduled(e);
+  if (!point.off) {
+    const UnitPoint at_limit = finished_point(e, point.q, point.h);
+    // Losses that grow with the square of the discharge make production
+    // fall only once they take more than a third of the head; below that
+    // the largest discharge stays the maximum, unsearched.
+    const double gross_head = TARQ_plant_gross_head_at(plant, t, s);
+    if (peak_wanted && gross_head - point.h > gross_head / 3.0 &&
+        production_at(e, (1.0 - kFallingTest) * point.q) > at_limit.production) {
+      return peak_production_point(e, point.q);
     }
-    if (std::fabs(h - previous) <= kHeadSettled) break;
-    previous = h;
+    return at_limit;
   }
-  return finished_point(e, q, h);
+  if (point.h < 0.0) {
+    TARQ_print_once(system, system->report_counters.negative_head_1249, kMessageNegativeHead, plant.name.c_str(), t);
+  }
+  if (peak_wanted) return peak_production_point(e, point.q);
+  UnitPoint off;
+  off.head = point.h;
+  return off;
 }
 
 UnitCombinationTable* TARQ_unit_operating_point(tarq_sys* system, tarq_plant& plant, int32_t t, int32_t s,

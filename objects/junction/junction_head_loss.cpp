@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -33,6 +34,11 @@ double junction_head_loss(tarq_sys& system, const ObjectRecord* plant_record, do
     return 0.0;
   }
   const bool dynamic = system.settings->dynamic_junction_loss != 0;
+  // Each tunnel of the path carries the share of the plant's flow it
+  // carried at the flows it is linearised at (the last solution's, or the
+  // estimates in the first program), scaled to q.
+  const std::optional<double> total = dynamic ? std::nullopt : junction_linearised_inflow(system, *above, t, s);
+  const double scale = total ? q / *total : 1.0;
   double loss = 0.0;
   double x = q;
   for (const JunctionPathStep& step : above->path) {
@@ -40,7 +46,7 @@ double junction_head_loss(tarq_sys& system, const ObjectRecord* plant_record, do
     if (junction == nullptr) continue;
     const double factor = step.sign * junction_loss_factor(*junction, step.input);
     if (!dynamic) {
-      const double f = junction_input_flow(system, *junction, step.input, t, s);
+      const double f = scale * junction_input_flow(system, *junction, step.input, t, s);
       loss += factor * f * std::abs(f);
       continue;
     }

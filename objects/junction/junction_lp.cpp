@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "core/connections/object_tables.h"
@@ -77,12 +78,53 @@ bool segmented(const tarq_junction& junction, int t, int s) {
   return lp_value_or(junction.pressure_balance_segmentation.get(), t, s, 0.0) != 0.0;
 }
 
-// The coefficient of a tunnel's discharge column in its linearised loss:
-// lf x |qe| x (m3/s per Mm3 of the step).
-double tunnel_coefficient(const LpBuilder& lp, const ObjectRecord* record, int input, int t, int s) {
+// Adds value to the coefficient of a cell, making it when there is none: a
+// loss term meets columns that other terms of the row hold already.
+void add_to_cell(LpBuilder& lp, int row, int column, double value) {
+  const int element = lp.find_element_id(row, column);
+  if (element >= 0) {
+    lp.change_element(element, value);
+  } else {
+    lp.add_element(row, column, value);
+  }
+}
+
+// Adds factor x (the loss of a tunnel, lf x q x |q|, linearised at the flow
+// qe of junction_input_flow) to a row, q being the flow of the input's
+// discharge column x (m3/s per Mm3 of the step).
+//
+// The tangent 2 lf |qe| q - lf qe |qe| (X / Xe), where X is the flow into
+// the junction that feeds the plant (the sum of its input columns) and Xe
+// that flow at the linearisation flows: for the split of a given flow X
+// this is the tangent at qe, a Newton step towards the split that equals
+// the pressures, and it is 0 where nothing flows (X and q 0). The secant
+// lf |qe| q through 0 splits a shared flow in the ratio of the loss factors
+// over the ratio of the last solution's flows, and taken from iteration to
+// iteration that ratio swings between two values around the true split and
+// never settles; the plain tangent is not 0 at no flow, so with the plant
+// off it drives water round between reservoirs of one level. Where the
+// linearisation flows tell no share of a flow into the plant (no such flow,
+// or flows that run against each other), the secant is taken.
+void add_loss(LpBuilder& lp, int row, const ObjectRecord* record, int input, double factor, int t, int s) {
+  tarq_sys& system = lp.system();
   const tarq_junction& junction = junction_object(record);
-  const double flow = junction_input_flow(lp.system(), junction, input, t, s);
-  return junction_loss_factor(junction, input) * std::abs(flow) * lp.volume_to_flow(t, 1.0);
+  const double flow = junction_input_flow(system, junction, input, t, s);
+  const double lf = junction_loss_factor(junction, input);
+  const double per_volume = lp.volume_to_flow(t, 1.0);
+  const int x = discharge_column(lp, TARQ_junction_index(&system, record), input, t, s);
+  const ObjectRecord* feeding = junction_feeding_plant(record);
+  const std::optional<double> inflow =
+      feeding != nullptr ? junction_linearised_inflow(system, junction_object(feeding), t, s) : std::nullopt;
+  if (!inflow) {
+    add_to_cell(lp, row, x, factor * lf * std::abs(flow) * per_volume);
+    return;
+  }
+  add_to_cell(lp, row, x, factor * 2.0 * lf * std::abs(flow) * per_volume);
+  const double offset = factor * lf * flow * std::abs(flow) / *inflow * per_volume;
+  const int j = TARQ_junction_index(&system, feeding);
+  for (const JunctionInput& other : junction_inputs(*feeding)) {
+    add_to_cell(lp, row, discharge_column(lp, j, other.number, t, s), -offset);
+  }
 }
 
 // The net flow of a plant at (t, s) in the last solution: discharge less
@@ -98,11 +140,8 @@ double plant_net_flow(const ObjectRecord* record, int t, int s) {
 // marked built; `on_step` runs for each step before its mark is set.
 template <typename OnStep>
 void add_path(LpBuilder& lp, int row, const tarq_junction& junction, double sigma, int t, int s, OnStep on_step) {
-  tarq_sys& system = lp.system();
   for (const JunctionPathStep& step : junction.path) {
-    const int j = TARQ_junction_index(&system, step.junction);
-    const double coefficient = tunnel_coefficient(lp, step.junction, step.input, t, s);
-    lp.add_element(row, discharge_column(lp, j, step.input, t, s), sigma * step.sign * coefficient);
+    add_loss(lp, row, step.junction, step.input, sigma * step.sign, t, s);
     on_step(step);
   }
   add_level(lp, row, linearised_level(lp, junction_path_reservoir(junction), t, s), -sigma);
@@ -137,7 +176,10 @@ void min_pressure_inactive(LpBuilder& lp, const ObjectRecord* record, const Obje
   const tarq_junction& junction = junction_object(record);
   const int j = TARQ_junction_index(&lp.system(), record);
   const double flow = junction_input_flow(lp.system(), junction, i, t, s);
-  lp.add_element(row, discharge_column(lp, j, i, t, s), 2.0 * tunnel_coefficient(lp, record, i, t, s));
+  // The tangent of the tunnel's loss at the flow of the last solution: the
+  // flow itself comes from the split row, which this bound does not move.
+  lp.add_element(row, discharge_column(lp, j, i, t, s),
+                 2.0 * junction_loss_factor(junction, i) * std::abs(flow) * lp.volume_to_flow(t, 1.0));
   if (segmented(junction, t, s)) lp.find_or_add(lp_col::kJunctionDischarge, t, s, j, i, 1);
   lp.add_to_rhs(row, junction_loss_factor(junction, i) * flow * std::abs(flow));
   add_level(lp, row, linearised_level(lp, upstream, t, s), -1.0);
@@ -214,8 +256,6 @@ void junction_pressure_equality_lp(LpBuilder& lp, ObjectRecord* record, const Ob
   if (is_kind(upstream, HKW_JUNCTION) && junction_path_reservoir(junction_object(upstream)) == nullptr) return;
   const int j = TARQ_junction_index(&system, record);
   const int row = lp.find_or_add(lp_row::kJunctionQ1, t, s, j, i);
-  const int x = discharge_column(lp, j, i, t, s);
-  const double own_loss = tunnel_coefficient(lp, record, i, t, s);
   if (is_kind(upstream, HKW_JUNCTION)) {
     lp.set_sense(row, 'E');
     add_path(lp, row, junction_object(upstream), -1.0, t, s,
@@ -227,7 +267,7 @@ void junction_pressure_equality_lp(LpBuilder& lp, ObjectRecord* record, const Ob
     lp.set_sense(row, 'E');
     add_level(lp, row, linearised_level(lp, upstream, t, s), 1.0);
   }
-  lp.add_element(row, x, -own_loss);
+  add_loss(lp, row, record, i, -1.0, t, s);
   junction_mark_built(system, junction, i, t, s);
   add_path(lp, row, junction, 1.0, t, s, [&](const JunctionPathStep& step) {
     const tarq_junction& step_junction = junction_object(step.junction);

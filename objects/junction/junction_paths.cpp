@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ namespace {
 constexpr double kNoPath = 1e41;
 constexpr int kStepDown = -1;
 constexpr double kSmallestShare = 0.1;  // of the estimate, below which a flow is taken at it
+constexpr double kSmallestInflow = 1e-6;  // m3/s; below it a junction's inflow tells no shares
+constexpr double kOneWay = 0.5;  // the inflow's least part of the inputs' flows summed without sign
 
 const ObjectRecord* first_output(const ObjectRecord* record) {
   return record->n_outputs > 0 ? record->outputs[0] : nullptr;
@@ -119,4 +122,28 @@ double junction_input_flow(const tarq_sys& system, const tarq_junction& junction
   if (system.test_model != 0) return estimate;
   const double flow = lp_value_or(junction.input_flows[i].get(), t, s, 0.0);
   return std::abs(flow) < kSmallestShare * std::abs(estimate) ? kSmallestShare * estimate : flow;
+}
+
+const ObjectRecord* junction_feeding_plant(const ObjectRecord* junction) {
+  std::set<const ObjectRecord*> seen;
+  while (junction != nullptr && junction->kind == HKW_JUNCTION && seen.insert(junction).second) {
+    const ObjectRecord* below = first_output(junction);
+    if (below != nullptr && below->kind == HKW_PLANT) return junction;
+    junction = below;
+  }
+  return nullptr;
+}
+
+std::optional<double> junction_linearised_inflow(const tarq_sys& system, const tarq_junction& junction, int t,
+                                                 int s) {
+  if (junction.record == nullptr) return std::nullopt;
+  double total = 0.0;
+  double size = 0.0;
+  for (const JunctionInput& input : junction_inputs(*junction.record)) {
+    const double flow = junction_input_flow(system, junction, input.number, t, s);
+    total += flow;
+    size += std::abs(flow);
+  }
+  if (total <= kSmallestInflow || total < kOneWay * size) return std::nullopt;
+  return total;
 }

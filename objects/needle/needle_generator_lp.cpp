@@ -330,7 +330,7 @@ int build_full(NeedleContext& c, std::FILE* file, const PlantWaterLinks& links, 
   }
   const double stop_cost = TARQ_generator_stop_cost(c.generator, c.t, c.s);
   if (TARQ_plant_startup_modelled(stop_cost, &c.system, &c.plant, c.t, c.s) &&
-      (c.t > 0 || c.generator.initial_state == 1)) {
+      (c.t > 0 || generator_state_before(c.generator) == UnitStateBefore::kRunning)) {
     pq_needle_stop_rows(c.system, c.plant, c.generator, c.t, c.s, c.p, c.g);
   }
   pq_needle_exclusive_row(c.system, c.plant, c.generator, c.t, c.s, c.p, c.g);
@@ -442,7 +442,7 @@ int pq_build_needle_generator_incremental_from_curves(tarq_sys& system, const Ob
 
 void pq_needle_startup_rows(tarq_sys& system, const tarq_plant& plant, const tarq_generator& generator, int t, int s,
                             int p, int g) {
-  if (t == 0 && unit_ran_before_horizon(generator.historical_production.get(), generator.initial_state)) return;
+  if (t == 0 && generator_state_before(generator) != UnitStateBefore::kOff) return;
   const NeedleContext c = rows_context(system, plant, generator, t, s, p, g);
   LpBuilder lp(system);
   unit_change_row(lp, kStartRow, c.step(g), on_off_pairs(c), TARQ_generator_start_cost(generator, t, s));

@@ -32,7 +32,7 @@ struct UnitStep {
   double max;
   double fuel_linear;     // the fuel cost values at (t, s)
   double fuel_quadratic;
-  bool committed;         // the unit has a start cost
+  bool committed;         // thermal_unit_committed
 };
 
 // Where the segments start: a running committed unit produces min below
@@ -142,29 +142,36 @@ void limit_row(const UnitStep& at, LpRowKind<3> kind, char sense, int production
 }
 
 // "Thermal max ramp up" (sense 'L', limit up) and "Thermal max ramp down"
-// (sense 'G', limit -down) bound the change of production less the jump by
-// min at a start or a stop: P(t) - P(t-1) - min x (ON(t) - ON(t-1)). The
-// state change is taken from the on/off columns, not from the start and stop
-// columns: those are only bounded from below, and a start or stop column
-// set without a change of state would widen the limit by min. At step 0 the
-// production and state before the horizon are on the right-hand side. A
-// limit not given (infinite) makes no row.
+// (sense 'G', limit -down) bound the change of production, for a committed
+// unit less the jump by min at a start or a stop: P(t) - P(t-1) - min x
+// (ON(t) - ON(t-1)). The state change is taken from the on/off columns, not
+// from the start and stop columns: those are only bounded from below, and a
+// start or stop column set without a change of state would widen the limit
+// by min. A unit without commitment (no on/off column, on = -1) has the
+// plain change P(t) - P(t-1). At step 0 the production (and state) before
+// the horizon are on the right-hand side. A limit not given (infinite)
+// makes no row.
 void ramp_row(const UnitStep& at, LpRowKind<3> kind, char sense, int production, int on, double limit) {
   if (!std::isfinite(limit) || std::abs(limit) >= kThermalNoRampLimit) return;
   LpBuilder& lp = at.lp;
   const int row = lp.find_or_add(kind, at.t, at.s, at.u);
   lp.set_sense(row, sense);
   lp.add_element(row, production, 1.0);
-  lp.add_element(row, on, -at.min);
+  if (on >= 0) lp.add_element(row, on, -at.min);
   double rhs = limit;
   if (at.t > 0) {
     lp.add_element(row, earlier_column(at, lp_col::kThermalProduction, "production"), -1.0);
-    lp.add_element(row, earlier_column(at, lp_col::kThermalOnOff, "on/off"), at.min);
+    if (on >= 0) lp.add_element(row, earlier_column(at, lp_col::kThermalOnOff, "on/off"), at.min);
   } else {
     const bool was_on = at.unit.initial_production_mw > 0.0;
-    rhs += at.unit.initial_production_mw - (was_on ? at.min : 0.0);
+    rhs += at.unit.initial_production_mw - (was_on && on >= 0 ? at.min : 0.0);
   }
   lp.set_rhs(row, rhs);
+}
+
+void ramp_rows(const UnitStep& at, int production, int on) {
+  ramp_row(at, lp_row::kThermalMaxRampUp, 'L', production, on, at.unit.max_ramping_up_mw);
+  ramp_row(at, lp_row::kThermalMaxRampDown, 'G', production, on, -at.unit.max_ramping_down_mw);
 }
 
 // ---- Minimum up and down times ----
@@ -254,14 +261,30 @@ void commitment_terms(const UnitStep& at, int sum, int production) {
   change_row(at, lp_row::kThermalStop, c.stop, c.on, -1.0);
   limit_row(at, lp_row::kThermalMaxProd, 'L', production, c.on, at.max);
   limit_row(at, lp_row::kThermalMinProd, 'G', production, c.on, at.min);
-  ramp_row(at, lp_row::kThermalMaxRampUp, 'L', production, c.on, unit.max_ramping_up_mw);
-  ramp_row(at, lp_row::kThermalMaxRampDown, 'G', production, c.on, -unit.max_ramping_down_mw);
+  ramp_rows(at, production, c.on);
   for (const TimerSide& side : kTimerSides) {
     if (unit.*side.minimum_minutes > 0) timer_rows(at, side, c);
   }
 }
 
+// Whether a series holds a value above 0 at some step of some scenario.
+bool above_zero_somewhere(const tarq_sys& system, const TimeSeries* series) {
+  if (series == nullptr || system.time_resolution == nullptr) return false;
+  const int scenarios = std::max(system.n_scenarios, 1);
+  for (int s = 0; s < scenarios; ++s) {
+    for (int t = 0; t < system.time_resolution->step_count; ++t) {
+      if (lp_value_or(series, t, s, 0.0) > 0.0) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+bool thermal_unit_committed(const tarq_sys& system, const tarq_thermal_unit& unit) {
+  return unit.startcost != nullptr || unit.stopcost != nullptr || unit.min_uptime_minutes > 0 ||
+         unit.min_downtime_minutes > 0 || above_zero_somewhere(system, unit.min_prod.get());
+}
 
 void thermal_unit_build_lp(tarq_sys* system, tarq_thermal_unit& unit, int t, int s) {
   LpBuilder lp(*system);
@@ -275,10 +298,14 @@ void thermal_unit_build_lp(tarq_sys* system, tarq_thermal_unit& unit, int t, int
               lp_value_or(unit.max_prod.get(), t, s, 0.0),
               lp_value_or(unit.fuel_cost.get(), t, s, 0.0),
               lp_value_or(unit.quadratic_fuel_cost.get(), t, s, 0.0),
-              unit.startcost != nullptr};
+              thermal_unit_committed(*system, unit)};
   const int production = lp.find_or_add(lp_col::kThermalProduction, t, s, u);
   const int sum = production_terms(at, production);
-  if (at.committed) commitment_terms(at, sum, production);
+  if (at.committed) {
+    commitment_terms(at, sum, production);
+  } else {
+    ramp_rows(at, production, -1);
+  }
 }
 
 void TARQ_thermal_build_lp(tarq_sys* system, int t, int s) {

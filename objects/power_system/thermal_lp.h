@@ -1,8 +1,11 @@
 // The LP terms of thermal units. Every unit produces the sum of its
-// fuel-cost segments into the power balance of its busbar. A unit with a
-// start cost is committed: an on/off binary with start and stop decisions,
-// production within [min, max] while on and 0 while off, ramping limits
-// per step and, when given, minimum up and down times.
+// fuel-cost segments into the power balance of its busbar, and its ramping
+// limits, when given, bound the change of its production from step to step
+// (from its initial production at the first step). A unit with anything that
+// only a committed unit can hold (a start or stop cost, a minimum up or down
+// time, a min production above 0) is committed: an on/off binary with start
+// and stop decisions, production within [min, max] while on and 0 while off,
+// and the minimum up and down times. So none of its limits is dropped.
 //
 // Fuel-cost segments: n equal segments over [min, max] for a committed unit
 // (over [0, max] for one without commitment, which may stop), each priced at
@@ -32,6 +35,11 @@
 class tarq_sys;
 class tarq_thermal_unit;
 
+// Whether a unit is committed: it has a "startcost" or "stopcost" series, a
+// minimum up or down time above 0, or a "min_prod" above 0 at some step of
+// some scenario (one answer for the whole run, so that every scenario has
+// the same columns).
+bool thermal_unit_committed(const tarq_sys& system, const tarq_thermal_unit& unit);
 // The terms of one unit at step t of scenario s. Steps are built in order:
 // a committed unit at t > 0 needs its columns of t - 1 (TarqCoreException
 // otherwise), and every unit the power balance of its busbar (of busbar 0

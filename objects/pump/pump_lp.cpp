@@ -123,7 +123,7 @@ int TARQ_pump_on_off_column(tarq_sys& system, const tarq_plant& plant, const Uni
 
 void TARQ_pump_startup_row(tarq_sys& system, const tarq_plant& plant, const tarq_pump& pump, const UnitStep& u,
                            int on_column) {
-  if (u.t == 0 && unit_ran_before_horizon(pump.historical_consumption.get(), pump.initial_state)) return;
+  if (u.t == 0 && pump_state_before(pump) != UnitStateBefore::kOff) return;
   LpBuilder lp(system);
   const OnOffPair pair = on_off_pair(lp, plant, u, on_column);
   unit_change_row(lp, kStartRow, u, {&pair, 1}, TARQ_pump_start_cost(pump, u.t, u.s));
@@ -133,7 +133,7 @@ void TARQ_pump_startup_row(tarq_sys& system, const tarq_plant& plant, const tarq
 // is off: stop + on >= 1.
 void TARQ_pump_stop_row(tarq_sys& system, const tarq_plant& plant, const tarq_pump& pump, const UnitStep& u,
                         int on_column) {
-  if (u.t == 0 && pump.initial_state != 1) return;
+  if (u.t == 0 && pump_state_before(pump) != UnitStateBefore::kRunning) return;
   LpBuilder lp(system);
   const OnOffPair pair = on_off_pair(lp, plant, u, on_column);
   const int row = unit_change_row(lp, kStopRow, u, {&pair, 1}, TARQ_pump_stop_cost(pump, u.t, u.s));

@@ -326,6 +326,31 @@ bool TARQ_scenario_shares_decisions(const tarq_sys& system, int j, int t) {
   return system.common_decision_active && j > 0 && t >= 0 && t <= system.common_decision_period;
 }
 
+std::vector<int> TARQ_scenarios_sharing_step(const tarq_sys& system, int j, int t) {
+  const int scenarios = scenario_count(system);
+  if (j < 0 || j >= scenarios) return {};
+  // Each scenario's root through its chain of common scenarios at t.
+  std::vector<int> root(static_cast<std::size_t>(scenarios));
+  for (int k = 0; k < scenarios; ++k) root[static_cast<std::size_t>(k)] = k;
+  const auto find = [&](int k) {
+    while (root[static_cast<std::size_t>(k)] != k) k = root[static_cast<std::size_t>(k)];
+    return k;
+  };
+  for (int k = 0; k < scenarios; ++k) {
+    const int c = common_scenario_of(scenario_at(system, k), t);
+    if (c < 0 || c >= scenarios || c == k) continue;
+    const int a = find(k);
+    const int b = find(c);
+    if (a != b) root[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+  }
+  std::vector<int> group;
+  const int own = find(j);
+  for (int k = 0; k < scenarios; ++k) {
+    if (find(k) == own) group.push_back(k);
+  }
+  return group;
+}
+
 int TARQ_scenario_coupling_call(const LpBuildCall& call) {
   TARQ_add_nonanticipativity(call.system);
   TARQ_add_market_nonanticipativity(call.system);

@@ -6,6 +6,8 @@
 // the common decisions of the first steps.
 #pragma once
 
+#include <vector>
+
 class tarq_sys;
 struct LpBuildCall;
 
@@ -48,6 +50,13 @@ void TARQ_add_common_decisions(tarq_sys* system);
 // period, when it is on, ties j's production to the first scenario's at t.
 // False with fewer than two scenarios.
 bool TARQ_scenario_shares_decisions(const tarq_sys& system, int j, int t);
+
+// The scenarios whose decisions at step t are one in the coupled program
+// with those of scenario j: the scenarios linked to j through their common
+// scenarios at t (a chain of common scenarios makes one group), j among
+// them, ascending. Just j where it shares step t with no other scenario.
+// The common-decision period, which ties production alone, makes no group.
+std::vector<int> TARQ_scenarios_sharing_step(const tarq_sys& system, int j, int t);
 
 // The run driver's calls: the first three above, in order, and the common
 // decisions. Both return 0.

@@ -44,24 +44,12 @@ struct UnitEvent {
   double constant;
 };
 
-// How a unit stood before the horizon, as the start and stop rows of its
-// first step read it: a start at step 0 is paid unless the unit ran before
-// (its history, or without one an "initial_state" other than 0), a stop at
-// step 0 only when "initial_state" is 1.
-struct StateBefore {
-  bool ran_for_starts;
-  bool ran_for_stops;
-};
-
-StateBefore state_before(const TimeSeries* history, int initial_state) {
-  return {unit_ran_before_horizon(history, initial_state), initial_state == 1};
-}
-
 // The events of one unit whose flow result tells when it runs: a start at
 // step t when it runs at t and did not at t - 1, a stop when it does not
 // run at t and did at t - 1; step 0 is compared with the state before the
-// horizon, as the program pays it.
-double unit_event_costs(const tarq_sys* system, const tarq_plant& plant, const TimeSeries* flow, StateBefore before,
+// horizon by the rule the program's first-step rows follow (a state not
+// known pays neither).
+double unit_event_costs(const tarq_sys* system, const tarq_plant& plant, const TimeSeries* flow, UnitStateBefore before,
                         UnitEvent start, UnitEvent stop, int s) {
   const tarq_global_settings& settings = *system->settings;
   const bool by_mip_flag = settings.print_optimized_startup_costs == 1 && settings.universal_mip == -1;
@@ -74,8 +62,8 @@ double unit_event_costs(const tarq_sys* system, const tarq_plant& plant, const T
   double sum = 0.0;
   for (int t = 0; t < step_count(system); ++t) {
     const bool running = runs(t);
-    const bool started = running && !(t == 0 ? before.ran_for_starts : runs(t - 1));
-    const bool stopped = !running && (t == 0 ? before.ran_for_stops : runs(t - 1));
+    const bool started = running && (t == 0 ? before == UnitStateBefore::kOff : !runs(t - 1));
+    const bool stopped = !running && (t == 0 ? before == UnitStateBefore::kRunning : runs(t - 1));
     if (started) sum += cost_of(start, t).value_or(0.0);
     if (stopped) sum += cost_of(stop, t).value_or(0.0);
   }
@@ -106,13 +94,13 @@ double TARQ_objective_startup_costs(const tarq_sys* system, int s) {
   for_each_plant(system, [&](const tarq_plant& plant) {
     for (const tarq_generator* generator : plant.generators) {
       sum += unit_event_costs(system, plant, generator->discharge.get(),
-                              state_before(generator->historical_production.get(), generator->initial_state),
+                              generator_state_before(*generator),
                               {generator->startcost.get(), generator->startcost_const},
                               {generator->stopcost.get(), generator->stopcost_const}, s);
     }
     for (const tarq_pump* pump : plant.pumps) {
       sum += unit_event_costs(system, plant, pump->upflow.get(),
-                              state_before(pump->historical_consumption.get(), pump->initial_state),
+                              pump_state_before(*pump),
                               {pump->startcost.get(), pump->startcost_const},
                               {pump->stopcost.get(), pump->stopcost_const}, s);
     }

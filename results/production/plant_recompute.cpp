@@ -18,6 +18,7 @@
 #include "core/values/time_series.h"
 #include "lp/description_mode.h"
 #include "lp/plant_periods.h"
+#include "objects/generator/unit_limits.h"
 #include "objects/generator/unit_production.h"
 #include "objects/head/plant_head.h"
 #include "objects/head/unit_heads.h"
@@ -121,6 +122,17 @@ double generator_committed_fraction(const PlantStep& at, tarq_generator& generat
   return sum;
 }
 
+// A generator makes at most its production limit (its "p_max", lowered
+// where "max_p_constr" is given): where the plan was made at a lower head
+// than its solution gives (head losses taken from an earlier solution's
+// flows), the planned discharge would make more than the generator can.
+// The written production stops at the limit; the rest shows as the plant's
+// production unbalance.
+double at_most_production_limit(const PlantStep& at, tarq_generator& generator, double h, double production) {
+  const double limit = TARQ_generator_max_production_at_head(&generator, at.system, at.t, at.s, false, h);
+  return limit > 0.0 ? std::min(production, limit) : production;
+}
+
 // In the full description the turn-off rules decide which unit of a
 // generator runs. A generator the solution moves water through runs,
 // whatever those rules say of so small a flow: the water stays its discharge
@@ -144,7 +156,8 @@ void recompute_generator(const PlantStep& at, tarq_generator& generator, int g, 
     LentNeedleCombs lent;
     const int needles = std::min(generator.num_needle_comb, static_cast<int>(generator.needle_combs.size()));
     if (generator.type == kPeltonGeneratorType && running > 0 && running <= needles) lent.lend(generator, running - 1);
-    flows.power = TARQ_generator_production_from_discharge(&generator, at.system, h, flows.flow);
+    flows.power = at_most_production_limit(at, generator, h,
+                                           TARQ_generator_production_from_discharge(&generator, at.system, h, flows.flow));
   }
   write(at, generator.eff_head, h);
   write(at, generator.head_loss, at.gross_head - h);

@@ -28,14 +28,17 @@ int junction_hydraulics(ResultPass& pass, const ObjectRecord* junction) {
 }
 
 // The incremental cost is the negated dual of the junction's balance row;
-// neither the scenario factor nor the minute factor applies.
+// neither the scenario factor nor the minute factor applies. At a step
+// scenarios share, the scenario's part of the group's value stands for its
+// own dual (the group's value over w), as the solver may have put the
+// group's whole dual on another scenario's row.
 void incremental_cost(ResultPass& pass, const ObjectRecord* record) {
   auto& junction = TARQ_record_object<tarq_junction>(record);
   const int j = TARQ_junction_index(&pass.system, record);
   for (int t = 0; t < pass.n; ++t) {
-    if (const auto dual = pass.dual(lp_row::kJunctionBalance, t, pass.s, j)) {
-      TARQ_result_set(junction.incr_cost.get(), t, pass.s, -*dual);
-    }
+    std::optional<double> dual = pass.dual(lp_row::kJunctionBalance, t, pass.s, j);
+    if (dual && pass.shares_step(t)) dual = *pass.scenario_dual(lp_row::kJunctionBalance, t, j) / pass.w;
+    if (dual) TARQ_result_set(junction.incr_cost.get(), t, pass.s, -*dual);
   }
 }
 

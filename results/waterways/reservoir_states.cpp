@@ -30,11 +30,12 @@ void storage_at(ResultPass& pass, tarq_reservoir& reservoir, int r, int t) {
   if (t == 0) write_level_and_area(reservoir, 0, pass.s, reservoir_start_level(reservoir) - adjustment);
 }
 
-// Duals of the balance rows are per scenario once multiplied by w.
+// Duals of the balance rows are per scenario once multiplied by w; at a
+// step scenarios share, each of them gets the group's value.
 void water_value_at(ResultPass& pass, tarq_reservoir& reservoir, int r, int t) {
   TimeSeries* values = reservoir.water_value_global_result.get();
-  if (const auto dual = pass.dual(lp_row::kReservoirStorage, t, pass.s, r)) {
-    TARQ_result_set(values, t, pass.s, pass.w * *dual);
+  if (const auto value = pass.scenario_dual(lp_row::kReservoirStorage, t, r)) {
+    TARQ_result_set(values, t, pass.s, *value);
   }
   if (t != pass.n - 1) return;
   if (const auto dual = pass.dual(lp_row::kReservoirEndBalance, pass.s, r)) {

@@ -4,10 +4,14 @@
 // junction's program terms expect.
 #include <algorithm>
 #include <memory>
+#include <string>
+
+#include <fmt/core.h>
 
 #include "core/messages/message_numbers.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
+#include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
 #include "testing/check_findings.h"
 #include "testing/check_sequence.h"
@@ -130,6 +134,25 @@ void check_junction_gate_outputs(RecordCheck& check) {
   }
 }
 
+// A junction linked to no other junction and no creek intake splits the
+// flow between its tunnels by their loss factors, but the plant below it
+// takes its head from the reservoirs' levels: the tunnels' losses take no
+// part in the plant's head, so the plant makes more of its water than the
+// junction's pressure gives. Said once per junction with a loss factor.
+void warn_losses_left_out_of_head(CheckFindings& findings, const ObjectRecord& record) {
+  const tarq_junction* junction = TARQ_junction_of(&record);
+  const ObjectRecord* plant = record.outputs[0];
+  if (junction == nullptr || junction->active != 0 || plant == nullptr || plant->kind != HKW_PLANT) return;
+  if (std::none_of(junction->loss_factors.begin(), junction->loss_factors.end(), [](double f) { return f != 0.0; })) {
+    return;
+  }
+  findings.report_text(
+      kMessageDiagnosisWarningText,
+      fmt::format("Junction {:s} is linked to no other junction and no creek intake: its loss factors split the "
+                  "flow between its tunnels but take no part in the head of plant {:s}.",
+                  record.name, plant->name));
+}
+
 }  // namespace
 
 int TARQ_check_junction(tarq_sys* system, ObjectRecord* junction, int& errors, int& warnings) {
@@ -146,6 +169,7 @@ int TARQ_check_junction(tarq_sys* system, ObjectRecord* junction, int& errors, i
       findings.report(kMessageJunctionReservoirsAboveAndBelow, junction->name, above.reservoirs, below.reservoirs);
     }
   }
+  warn_losses_left_out_of_head(findings, *junction);
   return findings.status();
 }
 

@@ -4,6 +4,7 @@
 // curve and the plant's best single unit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,35 @@ TEST_F(OperatingPoints, AHeadBelowATenthOfAMetreGivesAZeroPoint) {
     EXPECT_EQ(TARQ_unit_point(&sys, p, 1, 0, 0, kPointGenerator, 20.0, kPointGiven, true, true).head, -5.0);
   }
   EXPECT_EQ(printed(1249), (std::vector<std::string>{"Negative head for plant P at time step 1\n"}));
+}
+
+// Where the losses grow faster than the water gives, production peaks
+// below the largest discharge: the maximum point is that peak. At 90 %
+// with a main loss m, P(q) = 9.81 x 0.9 x q x (100 - m q^2) / 1000 peaks
+// at q = sqrt(100 / 3m) with a head of 200 / 3 m. m 0.12: the head at 30
+// m3/s is negative, the peak 16.667 m3/s at 9.81 MW; m 0.05: 55 m of head
+// at 30 m3/s (14.57 MW), the peak 25.820 m3/s at 15.198 MW; m 0.01: the
+// peak lies beyond 30 m3/s, which stays the maximum (24.10 MW).
+TEST_F(OperatingPoints, TheMaximumPointIsThePeakOfProductionWhereLossesOutgrowTheWater) {
+  const struct {
+    double main_loss;
+    double discharge;
+  } cases[] = {{0.12, std::sqrt(100.0 / 0.36)}, {0.05, std::sqrt(100.0 / 0.15)}, {0.01, 30.0}};
+  tarq_generator& g = unit("G1", {10, 30}, {90, 90});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.main_loss);
+    p.main_loss = {c.main_loss};
+    const UnitPoint top = TARQ_unit_point(&sys, p, 0, 0, 0, kPointGenerator, 0.0, kPointMaximum, true, true);
+    const double head = 100.0 - c.main_loss * c.discharge * c.discharge;
+    EXPECT_NEAR(top.discharge, c.discharge, 1e-6);
+    EXPECT_NEAR(top.head, head, 1e-5);
+    EXPECT_NEAR(top.production, TARQ_get_gravity() * 0.9 * c.discharge * head / 1000.0, 1e-6);
+    EXPECT_NEAR(top.production, production(g, top.head, top.discharge), 1e-9);
+    // The minimum point is where it was.
+    EXPECT_DOUBLE_EQ(TARQ_unit_point(&sys, p, 0, 0, 0, kPointGenerator, 0.0, kPointMinimum, true, true).discharge,
+                     10.0);
+  }
+  EXPECT_NEAR(TARQ_get_gravity() * 0.9 * std::sqrt(100.0 / 0.36) * 200.0 / 3.0 / 1000.0, 9.81, 1e-9);
 }
 
 TEST_F(OperatingPoints, APumpSeesTheGeneratorsOnlyWhenThePlantMayPumpAndGenerateTogether) {

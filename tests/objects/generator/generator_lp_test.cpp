@@ -220,6 +220,53 @@ TEST_F(GeneratorLp, FirstStepStartFollowsTheProductionHistory) {
   EXPECT_EQ(lp().get_cost(column(lp_col::kGenStop, 0)), 20.0);
 }
 
+// The start and the stop of the first step read one state before the
+// horizon: the last history value before the start when there is one, else
+// "initial_state" (1 running, 0 off, -1 not known). A unit that was off may
+// start there (start row) and one that ran pays its stop when it is off
+// (stop + on >= 1); one whose state is not known pays neither. A history
+// that contradicts "initial_state" wins for both rows alike.
+TEST_F(GeneratorLp, FirstStepStartAndStopReadOneStateBeforeTheHorizon) {
+  struct Case {
+    const char* what;
+    std::vector<double> history;  // values at -2 and -1 minutes; none: no history values
+    bool series_without_history;  // a history series all the same
+    int initial_state;
+    bool start_row;
+    bool stop_row;
+  };
+  const Case cases[] = {
+      {"history off, initial_state 1", {30.0, 0.0}, false, 1, true, false},
+      {"history running, initial_state 0", {0.0, 30.0}, false, 0, false, true},
+      {"history off, initial_state 0", {30.0, 0.0}, false, 0, true, false},
+      {"history running, initial_state 1", {0.0, 30.0}, false, 1, false, true},
+      {"no history, initial_state 1", {}, false, 1, false, true},
+      {"no history, initial_state 0", {}, false, 0, true, false},
+      {"no history, initial_state -1", {}, false, -1, false, false},
+      {"a series without values before the start, initial_state 1", {}, true, 1, false, true},
+  };
+  sys_->settings->universal_mip = 1;
+  generator_.startcost_const = 50;
+  generator_.stopcost_const = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_program();
+    generator_.initial_state = c.initial_state;
+    generator_.historical_production.reset();
+    if (!c.history.empty() || c.series_without_history) generator_.historical_production = series({0});
+    if (!c.history.empty()) generator_.historical_production->set_history({-2, -1}, c.history);
+    ASSERT_EQ(build(0), 1);
+    EXPECT_EQ(row(lp_row::kGeneratorStartup, 0) >= 0, c.start_row);
+    const int stop = row(lp_row::kGeneratorStop, 0);
+    ASSERT_EQ(stop >= 0, c.stop_row);
+    if (stop < 0) continue;
+    EXPECT_EQ(lp().get_rhs(stop), 1.0);
+    EXPECT_EQ(coefficient(stop, column(lp_col::kGenOnOff, 0)), 1.0);
+    EXPECT_EQ(lp().get_cost(column(lp_col::kGenStop, 0)), 20.0);
+  }
+  generator_.historical_production.reset();
+}
+
 // Segment costs: 0.001 + t 1e-4 / (N - 1) + 0.001 x order place + the
 // discharge fee per m3/s, rising 0.001 per segment.
 TEST_F(GeneratorLp, SegmentCostsRiseByStepOrderAndSegment) {

@@ -1,7 +1,6 @@
 // The power a plant loses in the tunnels between the junction above it and
-// the plant, in its main-tunnel segments: with static junction losses a
-// constant loss per m3/s, with dynamic ones the cubic loss of the plant's
-// own flow. One generator of up to 50 m3/s at a head of 100 m (g = 9.81),
+// the plant, in its main-tunnel segments: the cubic loss of the plant's own
+// flow, with static junction losses as with dynamic ones. One generator of up to 50 m3/s at a head of 100 m (g = 9.81),
 // no loss factor of its own main tunnel, below a junction whose tunnel from
 // reservoir R has the loss factor 0.002 and carried 20 m3/s.
 #include <gtest/gtest.h>
@@ -65,20 +64,23 @@ TEST_F(JunctionPowerLoss, AnInactiveJunctionLosesNothing) {
   for (const double slope : main_tunnel_slopes()) EXPECT_EQ(slope, 0.0);
 }
 
-// 0.002 x 20 x 20 = 0.8 m at any flow of the plant.
-TEST_F(JunctionPowerLoss, StaticLossIsAConstantLossPerFlow) {
-  junction_->active = 1;
-  for (const double slope : main_tunnel_slopes()) EXPECT_NEAR(slope, kLossPerFlowAndHead * 0.8, 1e-12);
-}
-
 // 0.002 x q x |q| at the plant's flow q: segments of 5 m3/s of the cubic.
-TEST_F(JunctionPowerLoss, DynamicLossFollowsThePlantFlow) {
+// Static, the tunnel carries the share of the plant's flow it carried in
+// the last solution (all of it: it is the junction's only input), so its
+// loss grows with the plant's flow as the dynamic loss does; a loss fixed
+// at that solution's 20 m3/s (0.8 m at any flow) would let the plant's
+// rows reach for flows whose loss they do not see.
+TEST_F(JunctionPowerLoss, LossFollowsThePlantFlow) {
   junction_->active = 1;
-  sys_->settings->dynamic_junction_loss = 1;
-  const std::vector<double> slopes = main_tunnel_slopes();
-  for (int i = 0; i < 10; ++i) {
-    const double cubes = (i + 1.0) * (i + 1.0) * (i + 1.0) - 1.0 * i * i * i;
-    EXPECT_NEAR(slopes[static_cast<std::size_t>(i)], kLossPerFlowAndHead * 0.002 * cubes * 25.0, 1e-12) << i;
+  for (const int dynamic : {0, 1}) {
+    SCOPED_TRACE(dynamic);
+    sys_->settings->dynamic_junction_loss = dynamic;
+    tarq_test::fresh_program(*sys_);
+    const std::vector<double> slopes = main_tunnel_slopes();
+    for (int i = 0; i < 10; ++i) {
+      const double cubes = (i + 1.0) * (i + 1.0) * (i + 1.0) - 1.0 * i * i * i;
+      EXPECT_NEAR(slopes[static_cast<std::size_t>(i)], kLossPerFlowAndHead * 0.002 * cubes * 25.0, 1e-12) << i;
+    }
   }
 }
 

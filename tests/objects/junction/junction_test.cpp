@@ -160,7 +160,10 @@ TEST_F(JunctionTest, InputsOfPlantsOnlyGiveAnEmptyPathAndNoLoss) {
 }
 
 // Static losses follow the input flows, taken at a tenth of the estimate
-// when below it; dynamic losses follow the plant's flow less the other
+// when below it, as shares of the plant's flow: the path's tunnel carries
+// its share of the flows (2 of 12 after a solution, 20 of 50 by the
+// estimates) times the plant's discharge, so the loss grows with the
+// square of it. Dynamic losses follow the plant's flow less the other
 // tunnel's. An inactive junction gives no loss.
 TEST_F(JunctionTest, HeadLossAlongThePath) {
   tarq_reservoir& a = reservoir("A");
@@ -179,10 +182,11 @@ TEST_F(JunctionTest, HeadLossAlongThePath) {
   j.active = 1;
   EXPECT_NEAR(junction_input_flow(sys(), j, 1, 0, 0), 2.0, 1e-12);
   EXPECT_NEAR(junction_input_flow(sys(), j, 0, 0, 0), 10.0, 1e-12);
-  EXPECT_NEAR(junction_head_loss(sys(), p.record, 50.0, 0, 0), 0.001 * 4.0, 1e-12);
-  EXPECT_NEAR(junction_head_loss(sys(), p.record, 80.0, 0, 0), 0.001 * 4.0, 1e-12);
+  EXPECT_NEAR(junction_head_loss(sys(), p.record, 12.0, 0, 0), 0.001 * 2.0 * 2.0, 1e-12);
+  EXPECT_NEAR(junction_head_loss(sys(), p.record, 60.0, 0, 0), 0.001 * 10.0 * 10.0, 1e-12);
   sys().test_model = 1;
-  EXPECT_NEAR(junction_head_loss(sys(), p.record, 50.0, 0, 0), 0.001 * 400.0, 1e-12);
+  EXPECT_NEAR(junction_head_loss(sys(), p.record, 50.0, 0, 0), 0.001 * 20.0 * 20.0, 1e-12);
+  EXPECT_NEAR(junction_head_loss(sys(), p.record, 25.0, 0, 0), 0.001 * 10.0 * 10.0, 1e-12);
   sys().test_model = 0;
   sys().settings->dynamic_junction_loss = 1;
   EXPECT_NEAR(junction_head_loss(sys(), p.record, 50.0, 0, 0), 0.001 * 40.0 * 40.0, 1e-12);
@@ -416,7 +420,13 @@ class ActiveJunctions : public JunctionTest {
 };
 
 // The pressure through J2 (B less J2's and J1's input-1 tunnel losses)
-// equals the pressure through J1's path (A less its tunnel loss).
+// equals the pressure through J1's path (A less its tunnel loss), each loss
+// lf x q x |q| on its tangent at the flow it is linearised at (the
+// estimates here), 2 x lf x |qe| on its column, less lf x qe x |qe| in the
+// proportion of J1's inflow (J1 feeds the plant) to its 50 m3/s at the
+// estimates: the row's losses at the estimates, -0.003 x 400 - 0.002 x 400
+// + 0.001 x 900 = -1.1 m, over 50 m3/s, come off both of J1's input
+// columns, so that with nothing flowing the row holds with no flow.
 TEST_F(ActiveJunctions, OnePressureRowPerStepBuiltOnceUntilTheReadBack) {
   build_junctions();
   for (int t = 0; t < 2; ++t) {
@@ -425,9 +435,10 @@ TEST_F(ActiveJunctions, OnePressureRowPerStepBuiltOnceUntilTheReadBack) {
     const int row = lp().find(lp_row::kJunctionQ1, t, 0, 0, 1);
     ASSERT_GE(row, 0);
     EXPECT_EQ(lp().matrix().get_row_sense(row), 'E');
-    EXPECT_NEAR(coefficient(row, discharge(t, 1, 0)), -0.003 * 20 * kPerVolume, 1e-9);
-    EXPECT_NEAR(coefficient(row, discharge(t, 0, 1)), -0.002 * 20 * kPerVolume, 1e-9);
-    EXPECT_NEAR(coefficient(row, discharge(t, 0, 0)), 0.001 * 30 * kPerVolume, 1e-9);
+    const double shared = (0.003 * 400 + 0.002 * 400 - 0.001 * 900) / 50.0;
+    EXPECT_NEAR(coefficient(row, discharge(t, 1, 0)), -2 * 0.003 * 20 * kPerVolume, 1e-9);
+    EXPECT_NEAR(coefficient(row, discharge(t, 0, 1)), (-2 * 0.002 * 20 + shared) * kPerVolume, 1e-9);
+    EXPECT_NEAR(coefficient(row, discharge(t, 0, 0)), (2 * 0.001 * 30 + shared) * kPerVolume, 1e-9);
     EXPECT_NEAR(coefficient(row, storage(b, t)), 1.0, 1e-9);
     EXPECT_NEAR(coefficient(row, storage(a, t)), -1.0, 1e-9);
     EXPECT_NEAR(lp().get_rhs(row), 0.0, 1e-9);

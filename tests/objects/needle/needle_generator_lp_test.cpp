@@ -159,6 +159,21 @@ TEST_F(NeedleLp, HistoryDecidesTheFirstStartRow) {
   for (int j = 0; j < kCombinations; ++j) EXPECT_EQ(coefficient(start, on(j, 0)), -1.0) << j;
 }
 
+// The stop of the first step reads the same history as its start: a
+// generator whose history ends running pays its stop when no combination
+// runs (stop + the sum of on >= 1), though its "initial_state" says 0.
+TEST_F(NeedleLp, HistoryDecidesTheFirstStopRowToo) {
+  generator_.stopcost_const = 40;
+  generator_.historical_production = series({5.0});
+  generator_.historical_production->set_history({-1}, {5.0});
+  ASSERT_EQ(generator_.initial_state, 0);
+  ASSERT_EQ(build(0), 1);
+  const int stop = at(lp_row::kGeneratorStop, 0);
+  ASSERT_GE(stop, 0);
+  EXPECT_EQ(lp().get_rhs(stop), 1.0);
+  for (int j = 0; j < kCombinations; ++j) EXPECT_EQ(coefficient(stop, on(j, 0)), 1.0) << j;
+}
+
 // The discharge markers of the maximum and the minimum pick the last and
 // the first combination.
 TEST_F(NeedleLp, DischargeMarkersPickTheLastOrFirstCombination) {

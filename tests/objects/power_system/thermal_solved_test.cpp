@@ -57,6 +57,14 @@ class ThermalSolved : public testing::Test {
     unit->max_ramping_up_mw = 40.0;
     unit->max_ramping_down_mw = 40.0;
   }
+  // A fresh model whose unit nothing commits (min 0, no start or stop
+  // cost, no minimum time) and nothing holds in its ramping.
+  void restart_uncommitted(int steps) {
+    restart(steps);
+    unit->min_prod = constant(0.0);
+    unit->max_ramping_up_mw = kThermalNoRampLimit;
+    unit->max_ramping_down_mw = kThermalNoRampLimit;
+  }
   tarq_sys* sys() const { return lib->core.get(); }
   template <typename T>
   T& create(const char* type, const char* name) {
@@ -94,8 +102,9 @@ class ThermalSolved : public testing::Test {
   tarq_thermal_unit* unit = nullptr;
 };
 
-// Not committed (no start cost), n 2, max 50 with c1 20 and c2 0.1: it may
-// stop, so its segments split [0, 50]: 25 MW at 20 + 0.1 x 25 = 22.5 and 25
+// Not committed (no start or stop cost, minimum time or min), n 2, max 50
+// with c1 20 and c2 0.1, free to ramp: it may stop, so its segments split
+// [0, 50]: 25 MW at 20 + 0.1 x 25 = 22.5 and 25
 // MW at 20 + 0.1 x 75 = 27.5 per MWh, up to max. Against a load of 50 bought
 // at 25 only the first segment runs (25 x 22.5 + 25 x 25 = 1187.5); at 30
 // both do and reach max (25 x 22.5 + 25 x 27.5 = 1250 = 20 x 50 + 0.1 x 50^2).
@@ -110,7 +119,7 @@ TEST_F(ThermalSolved, UncommittedUnitRunsItsSegmentsBelowTheMarketPrice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.price);
-    restart(1);
+    restart_uncommitted(1);
     unit->n_segments = 2;
     unit->fuel_cost = constant(20.0);
     unit->quadratic_fuel_cost = constant(0.1);
@@ -278,6 +287,63 @@ TEST_F(ThermalSolved, MinimumTimesHoldTheUnitsState) {
   ASSERT_TRUE(run());
   EXPECT_NEAR(objective(), 100000.0, 1e-6);
   expect_production({0.0, 0.0, 50.0, 50.0});
+}
+
+// A unit without a start cost keeps every limit it is given: its ramping
+// limits hold without commitment, and a minimum down time or a min
+// production commits it (none is dropped). Three hourly steps, no fuel
+// cost, max 50:
+// - ramping up 2 from 0 under a load of 35 bought at 1000: 2, 4, 6, the
+//   rest bought: (33 + 31 + 29) x 1000 = 93000;
+// - ramping down 2 from 20, selling at a loss of 10: 18, 16, 14 at
+//   10 x 48 = 480 (a jump to 0 would cost nothing);
+// - stopped 30 minutes before with a minimum down time of 120 minutes,
+//   under a load of 50 bought at 1000: it may start first at step 2 (31 +
+//   60 + 60 minutes down), so steps 0 and 1 are bought: 100000;
+// - min 10 under a load of 5 bought at 1000 with fuel at 20 and sales at 0:
+//   running at min costs 200 an hour, the extra 5 MW sold for nothing;
+//   buying costs 5000, producing 5 is below the min: 10, 10, 10 at 600.
+TEST_F(ThermalSolved, WithoutAStartCostNoLimitIsDropped) {
+  const struct {
+    const char* what;
+    void (*set)(tarq_thermal_unit&);
+    double load;
+    double buy;
+    double sale;
+    std::vector<double> production;
+    double optimum;
+  } cases[] = {
+      {"ramping up", [](tarq_thermal_unit& u) { u.max_ramping_up_mw = 2.0; }, 35.0, 1000.0, 0.0, {2, 4, 6}, 93000.0},
+      {"ramping down",
+       [](tarq_thermal_unit& u) {
+         u.max_ramping_down_mw = 2.0;
+         u.initial_production_mw = 20.0;
+       },
+       0.0, 1000.0, -10.0, {18, 16, 14}, 480.0},
+      {"minimum down time",
+       [](tarq_thermal_unit& u) {
+         u.minutes_since_stop = 30;
+         u.min_downtime_minutes = 120;
+       },
+       50.0, 1000.0, 0.0, {0, 0, 50}, 100000.0},
+      {"min production",
+       [](tarq_thermal_unit& u) {
+         u.min_prod = series_of({10.0, 10.0, 10.0});
+         u.fuel_cost = series_of({20.0, 20.0, 20.0});
+       },
+       5.0, 1000.0, 0.0, {10, 10, 10}, 600.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart_uncommitted(3);
+    c.set(*unit);
+    busbar->load = constant(c.load);
+    market->buy_price = constant(c.buy);
+    market->sale_price = constant(c.sale);
+    ASSERT_TRUE(run());
+    EXPECT_NEAR(objective(), c.optimum, 1e-6);
+    expect_production(c.production);
+  }
 }
 
 // A unit running for long before the horizon (5000 minutes) has served a

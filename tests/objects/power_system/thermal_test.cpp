@@ -97,14 +97,15 @@ class ThermalSegments : public ThermalLp, public testing::WithParamInterface<int
   ThermalSegments() : ThermalLp(GetParam()) {}
 };
 
-// n 2, min 10, max 50 with c1 20 and c2 0.1. Without a start cost the unit
-// is not committed and may stop, so its segments split [0, 50]: width 25,
+// n 2, min 0, max 50 with c1 20 and c2 0.1. With nothing that needs
+// commitment the unit is not committed and may stop, so its segments split
+// [0, 50]: width 25,
 // priced at the secant slopes 20 + 0.1 x (0 + 25) = 22.5 and
 // 20 + 0.1 x (25 + 50) = 27.5 per MWh, times the step's hours; full, they
 // cost 50 x 20 + 0.1 x 50^2 = 1250 an hour. It has only its sum row.
 TEST_P(ThermalSegments, SegmentsSumIntoTheProductionOnTheBalance) {
   const double hours = GetParam();
-  tarq_thermal_unit& unit = add_unit(10.0, 50.0);
+  tarq_thermal_unit& unit = add_unit(0.0, 50.0);
   unit.n_segments = 2;
   unit.fuel_cost = series_of({20.0, 20.0, 20.0});
   unit.quadratic_fuel_cost = series_of({0.1, 0.1, 0.1});

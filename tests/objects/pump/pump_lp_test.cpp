@@ -199,6 +199,38 @@ TEST_F(PumpLp, StartAndStopRowsFollowCostsAndHistory) {
   EXPECT_EQ(lp_check_program(sys), "");
 }
 
+// A pump's consumption history decides its state before the horizon for
+// the first step's stop as for its start: a history that ends running
+// makes it pay its stop whatever "initial_state" says, one that ends off
+// lets it start and charges no stop.
+TEST_F(PumpLp, FirstStepStopFollowsTheConsumptionHistoryAsTheStartDoes) {
+  single_point();
+  sys.settings->linear_startup = 1;
+  pump_.startcost_const = 100;
+  pump_.stopcost_const = 50;
+  const struct {
+    double last;  // consumption at -1 minute
+    int initial_state;
+    bool start_row;
+    bool stop_row;
+  } cases[] = {{20.0, 0, false, true}, {0.0, 1, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.initial_state);
+    tarq_test::fresh_program(sys);
+    pump_.initial_state = c.initial_state;
+    pump_.historical_consumption = series({0.0});
+    pump_.historical_consumption->set_history({-1}, {c.last});
+    ASSERT_EQ(build(0, single_point_curve()), 1);
+    EXPECT_EQ(at(lp_row::kPumpStartup, 0) >= 0, c.start_row);
+    const int stop = at(lp_row::kPumpStop, 0);
+    ASSERT_EQ(stop >= 0, c.stop_row);
+    if (stop >= 0) {
+      EXPECT_EQ(lp().get_rhs(stop), 1.0);
+    }
+  }
+  pump_.historical_consumption.reset();
+}
+
 // A pump off at t > 0 charges its stop cost on its on-off column of the
 // step before, without binary commitment too.
 TEST_F(PumpLp, OffPumpChargesItsStopOnTheStepBefore) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <string>
@@ -193,14 +194,19 @@ TEST_F(ObjectiveBreakdown, MakesTheMissingScenarioObjectivesOnly) {
 }
 
 // Starts and stops from the discharge results, step 0 compared with the
-// initial state as the program pays them: a unit that runs only at step 0
-// from state 0 starts there, one that stood still there from state 1
-// stopped there.
-TEST_F(ObjectiveBreakdown, StartAndStopCostsFollowTheDischargeAndTheInitialState) {
+// state before the horizon that the program's first-step rows read: a unit
+// that runs only at step 0 from state 0 starts there, one that stood still
+// there from state 1 stopped there. A production history with values before
+// the start wins over "initial_state" for starts and stops alike: history
+// running and state 0, standing still at step 0 is a stop (100); history
+// off and state 1, standing still costs nothing, running from step 0 is a
+// start (500) and stopping at step 2 a stop (100).
+TEST_F(ObjectiveBreakdown, StartAndStopCostsFollowTheDischargeAndTheStateBeforeTheHorizon) {
   struct Case {
     int initial_state;
     std::vector<double> discharge;
-    double costs;  // start 500, stop 100
+    double costs;                              // start 500, stop 100
+    std::optional<double> last_history = {};  // production at -1 minute
   };
   tarq_plant& p = plant("P");
   tarq_generator& g = generator(p, "G");
@@ -208,12 +214,21 @@ TEST_F(ObjectiveBreakdown, StartAndStopCostsFollowTheDischargeAndTheInitialState
   g.stopcost_const = 100.0;
   for (const Case& c : {Case{0, {5, 5, 0}, 600.0}, Case{1, {5, 5, 0}, 100.0}, Case{1, {0, 0, 0}, 100.0},
                         Case{0, {0, 0.001, 0.001}, 500.0}, Case{0, {0, 0.0009, 0}, 0.0}, Case{-1, {5, 5, 5}, 0.0},
-                        Case{0, {5, 0, 0}, 600.0}, Case{1, {0, 5, 5}, 600.0}, Case{-1, {0, 5, 0}, 600.0}}) {
+                        Case{0, {5, 0, 0}, 600.0}, Case{1, {0, 5, 5}, 600.0}, Case{-1, {0, 5, 0}, 600.0},
+                        Case{0, {0, 0, 0}, 100.0, 30.0}, Case{0, {5, 5, 5}, 0.0, 30.0}, Case{1, {0, 0, 0}, 0.0, 0.0},
+                        Case{1, {5, 5, 0}, 600.0, 0.0}}) {
     g.initial_state = c.initial_state;
+    g.historical_production.reset();
+    if (c.last_history) {
+      g.historical_production = rows_series({{0.0, 0.0, 0.0}});
+      g.historical_production->set_history({-1}, {*c.last_history});
+    }
     g.discharge = rows_series({c.discharge});
     breakdown();
-    EXPECT_DOUBLE_EQ(figure(scenario_objective(0), "startup_costs"), c.costs) << c.initial_state << " " << c.discharge[0] << " " << c.discharge[1];
+    EXPECT_DOUBLE_EQ(figure(scenario_objective(0), "startup_costs"), c.costs)
+        << c.initial_state << " " << c.discharge[0] << " " << c.discharge[1] << " " << c.last_history.value_or(-1);
   }
+  g.historical_production.reset();
   sys.settings->print_optimized_startup_costs = 1;
   sys.settings->universal_mip = 0;
   breakdown();

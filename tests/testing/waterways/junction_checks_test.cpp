@@ -212,3 +212,45 @@ TEST_F(JunctionChecks, TheModelTestSummarisesEachKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A junction linked to no other junction and no creek intake splits the
+// flow between its tunnels by their loss factors, but the plant below
+// takes its head from the reservoirs' levels: model testing warns, once per
+// junction, that those loss factors take no part in the plant's head. A
+// junction linked to another one (its loss enters the plant's head along
+// its path), or one without loss factors, is not told.
+TEST_F(JunctionChecks, LossFactorsOfAnInactiveJunctionTakeNoPartInThePlantsHead) {
+  const struct {
+    const char* name;
+    int active;
+    double loss_factor;
+    bool warned;
+  } cases[] = {
+      {"Inactive", 0, 0.002, true},
+      {"Linked", 1, 0.002, false},
+      {"Lossless", 0, 0.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectRecord* j = junction(c.name);
+    link(reservoir(std::string(c.name) + "_A"), j);
+    link(reservoir(std::string(c.name) + "_B"), j);
+    link(j, plant(std::string(c.name) + "_P"));
+    tarq_junction& object = *TARQ_junction_of(j);
+    object.active = c.active;
+    object.loss_factors[1] = c.loss_factor;
+    const std::size_t before = printed(3336).size();
+    EXPECT_EQ(TARQ_check_junction(&sys, j, errors, warnings), c.warned ? 2 : 0);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(warnings, c.warned ? 1 : 0);
+    const Texts told(printed(3336).begin() + static_cast<std::ptrdiff_t>(before), printed(3336).end());
+    EXPECT_EQ(told, c.warned ? Texts{"Junction Inactive is linked to no other junction and no creek intake: its loss "
+                                     "factors split the flow between its tunnels but take no part in the head of "
+                                     "plant Inactive_P.\n"}
+                             : Texts{});
+  }
+}
+
+}  // namespace
