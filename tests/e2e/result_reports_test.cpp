@@ -336,8 +336,14 @@ TEST_F(ExampleReports, PrintModelWritesTheProgramOfTheLastSolve) {
   EXPECT_EQ(program, text_of("before.mps"));
   EXPECT_TRUE(program.starts_with("NAME Hydro_system FREE\nROWS\n N obj\n")) << program.substr(0, 200);
   EXPECT_TRUE(program.ends_with("ENDATA\n"));
-  // A file that cannot be written fails the command with message 3460.
+  // A file that cannot be written fails the command with message 3460; a
+  // name given before the solve that the solve cannot write is reported by
+  // the same error.
   EXPECT_FALSE(command("print model no_such_folder/after.mps"));
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 1);
+  load("one_plant.yaml");
+  ASSERT_TRUE(command("print model no_such_folder/before.mps"));
+  command("start sim 1");
   EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 1);
 }
 
