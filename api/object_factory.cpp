@@ -16,6 +16,7 @@
 #include "core/text_encoding.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
+#include "records/reserve/reserve_type_names.h"
 #include "records/commitment/commit_group.h"
 #include "records/commitment/unit_combination.h"
 #include "records/cut/cut_group.h"
@@ -215,7 +216,7 @@ template <typename Capability, typename List>
 bool create_reserve_capability(Creation& c, List& list) {
   return create_in_list<Capability>(c, list, [](Capability& capability, int index) {
     capability.capability_index = index;
-    capability.reserve_type_name = "not_set";
+    capability.reserve_type_name = kReserveTypeNotSet;
     capability.reserve_type = -1;
   });
 }

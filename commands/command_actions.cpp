@@ -19,6 +19,11 @@ void TARQ_cmd_register_action(int32_t code, CommandAction action) { registered_a
 
 int TARQ_cmd_run_registered(CommandCall& call) {
   const auto found = registered_actions().find(call.id);
-  if (found == registered_actions().end() || found->second == nullptr) TARQ_cmd_not_available(call);
+  if (found == registered_actions().end() || found->second == nullptr) TARQ_cmd_without_action(call);
   return found->second(call);
+}
+
+bool TARQ_cmd_action_registered(int32_t code) {
+  const auto found = registered_actions().find(code);
+  return found != registered_actions().end() && found->second != nullptr;
 }

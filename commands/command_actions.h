@@ -15,5 +15,8 @@ using CommandAction = int (*)(CommandCall& call);
 void TARQ_cmd_register_action(int32_t code, CommandAction action);
 
 // Runs the action registered for call.id and returns its status; a code
-// without one is refused as not available.
+// without one throws (TARQ_cmd_without_action).
 int TARQ_cmd_run_registered(CommandCall& call);
+
+// Whether an action is registered for the code.
+bool TARQ_cmd_action_registered(int32_t code);

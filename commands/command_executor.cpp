@@ -5,6 +5,7 @@
 
 #include "api/tarq_lib_system.h"
 #include "commands/command_decoder.h"
+#include "commands/command_actions.h"
 #include "commands/command_families.h"
 #include "commands/command_number_word.h"
 #include "commands/command_record.h"
@@ -262,8 +263,20 @@ int run_action(CommandCall& call, CommandFamily family) {
 
 }  // namespace
 
-void TARQ_cmd_not_available(const CommandCall& call) {
-  throw TarqCoreException("Command '{:s}' is not available yet", TARQ_command_name(call.id));
+void TARQ_cmd_without_action(const CommandCall& call) {
+  throw TarqCoreException("Command '{:s}' reached the executor without an action for its code {:d}",
+                          TARQ_command_name(call.id), call.id);
+}
+
+bool TARQ_cmd_has_action(int32_t code) {
+  const CommandDispatchRow* row = find_command_row<CommandDispatchRow>(kDispatch, code);
+  if (row == nullptr) return false;
+  switch (row->family) {
+    case CommandFamily::kResultOutput:
+    case CommandFamily::kBidding: return TARQ_cmd_action_registered(code);
+    case CommandFamily::kRunModel: return TARQ_cmd_run_model_acts_itself(code) || TARQ_cmd_action_registered(code);
+    default: return true;
+  }
 }
 
 int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested, int interactive, int batch,

@@ -24,6 +24,11 @@ class CommandRecord;
 int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested, int interactive, int batch,
                          int extra_data, CommandRecord* record);
 
+// Whether the executor acts on the code: by its family's own action, or by
+// the action a layer above registered for it. False for a code the executor
+// does not dispatch ("set epsilon").
+bool TARQ_cmd_has_action(int32_t code);
+
 // What an action receives.
 struct CommandCall {
   tarq_sys* system = nullptr;

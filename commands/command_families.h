@@ -1,8 +1,7 @@
 // The actions of the command families, one entry per family. The executor
 // dispatches a command to its family's entry, which selects the command by
-// call.id. A family whose actions are not built yet refuses every command
-// with TarqCoreException "Command '<name>' is not available yet", so that no
-// command reports success without acting.
+// call.id. Every code the executor dispatches has its action (the commands'
+// tests check that each one registered by a layer above is there).
 #pragma once
 
 #include "commands/command_executor.h"
@@ -22,5 +21,10 @@ int TARQ_cmd_bidding(CommandCall& call);
 // Penalty flags and costs and reserve costs ("penalty flag", "penalty cost", ...).
 int TARQ_cmd_penalty_and_reserve(CommandCall& call);
 
-// The refusal of a family slot without actions yet.
-[[noreturn]] void TARQ_cmd_not_available(const CommandCall& call);
+// Whether the family of run and model commands acts on the code itself
+// ("ignore data", "quit", "set code") rather than through a registered action.
+bool TARQ_cmd_run_model_acts_itself(int32_t code);
+
+// A command that reached its family without an action (a fault of the
+// library's build, not of the command): throws TarqCoreException naming it.
+[[noreturn]] void TARQ_cmd_without_action(const CommandCall& call);

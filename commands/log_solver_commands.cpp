@@ -125,6 +125,6 @@ int TARQ_cmd_log_and_solver(CommandCall& call) {
     case kSetXmllog: return set_xmllog(call);
     case kSetSilent: return set_silent(call);
     case kSetSolver: return set_solver(call);
-    default: TARQ_cmd_not_available(call);
+    default: TARQ_cmd_without_action(call);
   }
 }

@@ -103,6 +103,8 @@ int expand_window(CommandCall& call) {
 
 }  // namespace
 
+bool TARQ_cmd_run_model_acts_itself(int32_t code) { return code == kIgnoreData || code == kQuit || code == kSetCode; }
+
 int TARQ_cmd_run_and_model(CommandCall& call) {
   switch (call.id) {
     case kIgnoreData: return ignore_data(call);

@@ -26,6 +26,7 @@
 #include "core/lp_catalogue.h"
 #include "core/messages/message_state.h"
 #include "core/messages/progress_ring.h"
+#include "core/messages/report_file_io.h"
 #include "core/messages/report_counters.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/ignore_data_entry.h"
@@ -240,6 +241,7 @@ class tarq_sys : public CoreObject {
   int delay_steps_usable = 1;     // time delays convert into whole steps
   int delay_steps_unchecked = 1;  // step lengths not yet compared for the delays
   int current_iteration = 0;      // iteration being solved; reset by the plug-in
+  ReportFile pq_curve_file;       // the PQ-curve file while an iteration is built with it; else none
   std::array<std::vector<double>, 2> result_arrays;  // working arrays of the result tables
   int common_decision_period = 0;       // last step of the common-decision period
   bool common_decision_active = false;  // the period has been set

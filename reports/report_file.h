@@ -1,13 +1,13 @@
-// What every report writer shares about its files beyond opening and
-// closing them (core/files/written_file.h): the output of a writer that
-// writes to its own file or standard output, the name of each scenario's
+// What every report writer shares about its files beyond opening and closing
+// them (core/messages/report_file_io.h): the output of a writer that writes
+// to standard output without a file of its own, the name of each scenario's
 // file, and the refusals of a writer that has nothing to write.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
-#include "core/files/written_file.h"
+#include "core/messages/report_file_io.h"
 
 class tarq_sys;
 

@@ -145,7 +145,3 @@ T& TARQ_record_object(const ObjectRecord* record) {
   return *static_cast<T*>(record->object);
 }
 
-// Throws TarqCoreException "<results> are not available yet: the model
-// holds the <kind> '<object>'" unless `object` is empty: the results of
-// objects whose post-processing is not built yet.
-void TARQ_results_not_built(const char* results, const char* kind, const std::string& object);

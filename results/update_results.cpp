@@ -4,11 +4,18 @@
 
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
+#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
+#include "lp/run_hooks.h"
 #include "results/result_pass.h"
 #include "results/result_phases.h"
 #include "run/model_preparation.h"
 #include "run/solve_call.h"
+
+int TARQ_results_print_tables(ResultPass& pass) {
+  if (pass.system.settings->print_result == 0) return 0;
+  return TARQ_hook_print_result_tables(&pass.system, "result.tmp", false, pass.s);
+}
 
 namespace {
 

@@ -9,9 +9,7 @@ class tarq_sys;
 
 // Runs the phases of results/result_phases.h in order for scenario
 // s; the phases marked so run only for the last scenario. Returns the worst
-// message kind the phases printed (informative only). Throws
-// TarqCoreException naming the results that are not built yet when the
-// model holds objects that need them.
+// message kind the phases printed (informative only).
 int32_t TARQ_update_results(tarq_sys* system, const double* x, const double* pi, int32_t s);
 
 // What the solver call does with a solution: the output series the passes

@@ -17,13 +17,9 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kTunnelNetworkSolve,          "TARQ_solve_tunnel_network",            LpBuildStage::kPerStep,     &tunnel_network_solve_call},
     {LpBuilderId::kTunnelNetworkWriteResults,   "tunnel_network_write_results",         LpBuildStage::kPerStep,     &tunnel_network_write_results_call},
     {LpBuilderId::kTunnelNetworkSetTimeStep,    "TARQ_tunnel_network_set_time_step",    LpBuildStage::kPerStep,     &tunnel_network_set_time_step_call},
-    {LpBuilderId::kPlantGrossHead,              "TARQ_plant_gross_head",                LpBuildStage::kPerStep,     nullptr},
-    {LpBuilderId::kPlantMaxProductionValues,    "TARQ_plant_max_production_values",     LpBuildStage::kPerStep,     nullptr},
-    {LpBuilderId::kPlantMinProductionValues,    "TARQ_plant_min_production_values",     LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kGateDeltameter,              "TARQ_gate_deltameter_lp",              LpBuildStage::kPerStep,     &gate_deltameter_lp_call},
     {LpBuilderId::kJunctionGatesRoutePlants,    "junction_gates_route_plants",          LpBuildStage::kPerStep,     &junction_gates_route_plants_call},
     {LpBuilderId::kJunction,                    "junction_build_lp",                    LpBuildStage::kPerStep,     &junction_build_lp_call},
-    {LpBuilderId::kGeneratorClearPqReportFlags, "TARQ_generator_clear_pq_report_flags", LpBuildStage::kPerStep,     nullptr},
     {LpBuilderId::kReservoir,                   "reservoir_build_lp",                   LpBuildStage::kPerStep,     &reservoir_build_lp_call},
     {LpBuilderId::kPlant,                       "TARQ_plant_build_lp",                  LpBuildStage::kPerStep,     &plant_build_lp_call},
     {LpBuilderId::kGateOverflow,                "TARQ_gate_overflow_lp",                LpBuildStage::kPerStep,     &gate_overflow_lp_call},
@@ -56,9 +52,6 @@ constexpr LpBuilderEntry kBuilders[] = {
     {LpBuilderId::kVolumeConstraint,            "TARQ_volume_constraint_build_lp",      LpBuildStage::kAfterSteps,  TARQ_volume_constraint_build_lp},
     {LpBuilderId::kReserveCapability,           "TARQ_reserve_capability_build_lp",     LpBuildStage::kAfterSteps,  TARQ_reserve_capability_build_lp},
     {LpBuilderId::kReserveActivation,           "TARQ_build_reserve_activation_lp",     LpBuildStage::kAfterSteps,  reserve_activation_lp_call},
-    {LpBuilderId::kGeneratorMinUpDownTimeRows,  "TARQ_generator_min_up_down_time_rows", LpBuildStage::kAfterSteps,  nullptr},
-    {LpBuilderId::kPumpMinUpDownTimeRows,       "TARQ_pump_min_up_down_time_rows",      LpBuildStage::kAfterSteps,  nullptr},
-    {LpBuilderId::kPlantMinUpDownTimeRows,      "TARQ_plant_min_up_down_time_rows",     LpBuildStage::kAfterSteps,  nullptr},
     {LpBuilderId::kMultiObject,                 "multi_object_build_lp",                LpBuildStage::kAfterSteps,  multi_object_build_lp},
 };
 // clang-format on
@@ -71,6 +64,14 @@ constexpr bool rows_in_id_order() {
 }
 static_assert(rows_in_id_order(), "one row per LpBuilderId, in its order");
 
+constexpr bool every_row_builds() {
+  for (const LpBuilderEntry& entry : kBuilders) {
+    if (entry.build == nullptr) return false;
+  }
+  return true;
+}
+static_assert(every_row_builds(), "every builder of the table has its function");
+
 }  // namespace
 
 std::span<const LpBuilderEntry> lp_builder_table() { return kBuilders; }
@@ -80,7 +81,9 @@ const LpBuilderEntry& lp_builder(LpBuilderId id) { return kBuilders[static_cast<
 int lp_call_builder(LpBuilderId id, const LpBuildCall& call) { return lp_run_builder(lp_builder(id), call); }
 
 int lp_run_builder(const LpBuilderEntry& builder, const LpBuildCall& call) {
-  if (builder.build == nullptr) throw TarqCoreException("The LP builder {:s} is not built yet.", builder.name);
+  // The table's rows all have their function; a row handed in by a caller
+  // (a stand-in) without one is a fault of that caller.
+  if (builder.build == nullptr) throw TarqCoreException("The LP builder {:s} was given without a function.", builder.name);
   const int status = builder.build(call);
   if (call.system != nullptr && call.system->settings != nullptr && call.system->settings->check_lp != 0) {
     lp_check_after(*call.system, builder.name);

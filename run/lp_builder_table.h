@@ -5,10 +5,8 @@
 //
 // Each row names one builder, the stage of the pass it belongs to and the
 // function that does it. The pass decides the order and the loops (per
-// scenario, per step, per object); a row is one call. A builder whose
-// object behaviour is not built yet has no function: calling it throws
-// TarqCoreException naming it, so a model that needs it fails loudly
-// instead of losing its columns and rows.
+// scenario, per step, per object); a row is one call. Every row has its
+// function (checked when the table is compiled).
 //
 // Adding a builder: define `int name(const LpBuildCall&)` next to its
 // object (objects/<folder>/<type>_lp.cpp, over lp/lp_build.h), declare
@@ -37,13 +35,9 @@ enum class LpBuilderId : int {
   kTunnelNetworkSolve,
   kTunnelNetworkWriteResults,
   kTunnelNetworkSetTimeStep,
-  kPlantGrossHead,
-  kPlantMaxProductionValues,
-  kPlantMinProductionValues,
   kGateDeltameter,
   kJunctionGatesRoutePlants,
   kJunction,
-  kGeneratorClearPqReportFlags,
   kReservoir,
   kPlant,
   kGateOverflow,
@@ -77,9 +71,6 @@ enum class LpBuilderId : int {
   kVolumeConstraint,
   kReserveCapability,
   kReserveActivation,
-  kGeneratorMinUpDownTimeRows,
-  kPumpMinUpDownTimeRows,
-  kPlantMinUpDownTimeRows,
   kMultiObject,
   kCount
 };
@@ -88,15 +79,16 @@ struct LpBuilderEntry {
   LpBuilderId id;
   const char* name;  // the builder's function name, used in messages
   LpBuildStage stage;
-  LpBuilderFunction build;  // null while the builder is not built yet
+  LpBuilderFunction build;
 };
 
 // The rows, one per LpBuilderId in its order.
 std::span<const LpBuilderEntry> lp_builder_table();
 const LpBuilderEntry& lp_builder(LpBuilderId id);
 
-// Calls a builder. Throws TarqCoreException "The LP builder <name> is not
-// built yet." when it has no function. When the global setting "check_lp"
+// Calls a builder. A row handed to lp_run_builder without a function throws
+// TarqCoreException "The LP builder <name> was given without a function.".
+// When the global setting "check_lp"
 // is on, checks the whole program afterwards and throws naming the builder
 // and the first fault (lp/lp_check.h).
 int lp_call_builder(LpBuilderId id, const LpBuildCall& call);

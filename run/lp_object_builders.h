@@ -4,7 +4,7 @@
 // (objects/<folder>/<type>_lp.cpp, over lp/lp_build.h) from a file of
 // this folder, since the object folders may not include the run layer, or is
 // defined next to its object over lp/lp_build_call.h and declared in the
-// object's header. Rows of builders not built yet have no function.
+// object's header.
 #pragma once
 
 #include <string>

@@ -21,6 +21,7 @@
 #include "core/values/time_series.h"
 #include "lp/lp_index_registry.h"
 #include "lp/lp_matrix.h"
+#include "objects/junction/junction_loss_results.h"
 #include "objects/market/markets.h"
 #include "objects/plant/plant_preparation.h"
 #include "objects/reserve/reserve_capability_types.h"
@@ -119,8 +120,7 @@ void TARQ_init_run_series(tarq_sys* system) {
   TARQ_create_output_series(system);
   TARQ_reservoir_init_storage_paths(*system);
   // The input flows and levels of junctions and junction gates and the
-  // working series of units come with those objects' LP; the run refuses
-  // models holding them until then.
+  // working series of units are made by those objects' own preparations.
   system->run_series_done = true;
 }
 
@@ -151,6 +151,9 @@ void TARQ_prepare_model(tarq_sys* system) {
   }
   TARQ_reserve_capabilities_resolve_types(system);
   TARQ_rivers_prepare_flow_envelopes(system);
+  // The tunnel-loss results follow "print_loss" at every iteration, so that
+  // "save tunnelloss" given between runs takes effect in the next one.
+  junction_tunnel_loss_series_prepare(*system);
 }
 
 void add_elastic_slacks(tarq_sys* system) {

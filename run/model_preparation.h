@@ -12,7 +12,9 @@ class tarq_sys;
 // its strategy and direction texts in upper case), resolves market types,
 // upper-cases the text settings the builders compare, creates "default_bus" (message 1095)
 // when the model has neither an energy market nor a busbar, and builds the
-// flow envelopes of gated rivers (message 3336 for points dropped).
+// flow envelopes of gated rivers (message 3336 for points dropped), and
+// gives junctions and junction gates their tunnel-loss result series when
+// "print_loss" is on (drops them when it is off).
 void TARQ_prepare_model(tarq_sys* system);
 
 // Creates, once per system, the output series that builders, model testing

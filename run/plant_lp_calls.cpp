@@ -45,7 +45,7 @@ int plant_build_lp_call(const LpBuildCall& call) {
     const ObjectRecord* upstream =
         call.upstream != nullptr ? call.upstream : (record->n_inputs > 0 ? record->inputs[0] : nullptr);
     store_gross_head(system, record, call.step, call.scenario);
-    TARQ_plant_build_lp(system, upstream, record, call.step, call.scenario, nullptr);
+    TARQ_plant_build_lp(system, upstream, record, call.step, call.scenario, system.pq_curve_file.get());
   }
   return 0;
 }

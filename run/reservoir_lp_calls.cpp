@@ -1,6 +1,4 @@
 // The reservoir builders as the run's builder table calls them.
-#include <algorithm>
-
 #include "core/connections/object_tables.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -8,23 +6,9 @@
 #include "objects/reservoir/reservoir_overflow_lp.h"
 #include "run/lp_object_builders.h"
 
-namespace {
-
-// The end balance of a reservoir ties its last storage to the end valuation
-// of its water; without that builder the balance would empty every
-// reservoir by the end of the horizon.
-void check_end_valuation(const ObjectRecordTable& table, int first) {
-  if (lp_builder(LpBuilderId::kEndValuation).build != nullptr || first >= table.count) return;
-  throw TarqCoreException("Reservoir {:s} needs the end valuation of its water ({:s}), which is not built yet",
-                          table.slots[static_cast<std::size_t>(first)]->name, lp_builder(LpBuilderId::kEndValuation).name);
-}
-
-}  // namespace
-
 int reservoir_build_lp_call(const LpBuildCall& call) {
   const ObjectRecordTable& table = call.system->object_tables.reservoirs;
   if (call.object >= table.count) throw TarqCoreException("There is no reservoir number {:d} to build", call.object);
-  if (call.step == 0) check_end_valuation(table, std::max(call.object, 0));
   const int first = call.object < 0 ? 0 : call.object;
   const int end = call.object < 0 ? table.count : call.object + 1;
   for (int r = first; r < end; ++r) {

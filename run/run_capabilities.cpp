@@ -89,64 +89,72 @@ struct RunCapability {
   const char* name;
   RunStage stage;
   LpBuilderId builder;
-  const char* object_kind;
   std::string (*first_object)(const tarq_sys& system);
-  // The work of a capability without a row in the builder table; null while
-  // it is not built.
+  // The work of a capability without a row in the builder table.
   LpBuilderFunction work = nullptr;
 };
 
 // clang-format off
-const std::array kCapabilities = {
-  RunCapability{"The market type resolution",      RunStage::kPrepare,     kNoBuilder,                             "market",                   first_of<&tarq_sys::markets>,             TARQ_resolve_market_types},
-  RunCapability{"The water-value cuts",            RunStage::kPrepare,     kNoBuilder,                             "cut_group",                first_of<&tarq_sys::cut_groups>,          TARQ_cut_groups_iteration},
-  RunCapability{"The tunnel networks",             RunStage::kPrepare,     kNoBuilder,                             "tunnel",                   first_record_of<&ObjectTables::tunnels>,  tunnel_networks_create_call},
-  RunCapability{"The busbar LP",                   RunStage::kBeforeSteps, LpBuilderId::kBusbar,                   "busbar",                   first_of<&tarq_sys::busbars>},
-  RunCapability{"The reserve group LP",            RunStage::kBeforeSteps, kNoBuilder,                             "reserve_group",            first_of<&tarq_sys::reserve_groups>,      TARQ_reserve_busbar_rows},
-  RunCapability{"The contract LP",                 RunStage::kBeforeSteps, LpBuilderId::kContracts,                "contract",                 first_of<&tarq_sys::contracts>},
-  RunCapability{"The tunnel network states",       RunStage::kStep,        kNoBuilder,                             "tunnel",                   first_record_of<&ObjectTables::tunnels>,  tunnel_network_step_call},
-  RunCapability{"The deltameter gate LP",          RunStage::kStep,        LpBuilderId::kGateDeltameter,           "gate",                     first_record_of<&ObjectTables::gates>},
-  RunCapability{"The junction gate LP",            RunStage::kStep,        LpBuilderId::kJunctionGatesRoutePlants, "junction_gate",            first_record_of<&ObjectTables::junction_gates>},
-  RunCapability{"The junction LP",                 RunStage::kStep,        LpBuilderId::kJunction,                 "junction",                 first_junction_or_junction_gate},
-  RunCapability{"The reservoir LP",                RunStage::kStep,        LpBuilderId::kReservoir,                "reservoir",                first_record_of<&ObjectTables::reservoirs>},
-  RunCapability{"The plant LP",                    RunStage::kStep,        LpBuilderId::kPlant,                    "plant",                    first_record_of<&ObjectTables::plants>},
-  RunCapability{"The gate LP",                     RunStage::kStep,        LpBuilderId::kGate,                     "gate",                     first_record_of<&ObjectTables::gates>},
-  RunCapability{"The junction pressure LP",        RunStage::kStep,        LpBuilderId::kJunctionPressure,         "junction",                 first_junction_or_junction_gate},
-  RunCapability{"The creek intake LP",             RunStage::kStep,        LpBuilderId::kJunctionPressure,         "creek_intake",             first_record_of<&ObjectTables::creek_intakes>},
-  RunCapability{"The tunnel LP",                   RunStage::kStep,        LpBuilderId::kTunnelNetwork,            "tunnel",                   first_record_of<&ObjectTables::tunnels>},
-  RunCapability{"The unit level limits",           RunStage::kStep,        LpBuilderId::kUnitLevelLimitRows,       "plant",                    first_plant_with_level_limits},
-  RunCapability{"The gross-head limits",           RunStage::kStep,        LpBuilderId::kGrossHeadLimitRows,       "plant",                    first_plant_with_head_limits},
-  RunCapability{"The startup gross-head limits",   RunStage::kStep,        LpBuilderId::kStartupGrossHeadRows,     "plant",                    first_plant_with_startup_head_limits},
-  RunCapability{"The thermal LP",                  RunStage::kStep,        LpBuilderId::kThermal,                  "thermal",                  first_of<&tarq_sys::thermal_units>},
-  RunCapability{"The DC line LP",                  RunStage::kStep,        LpBuilderId::kDcLines,                  "dc_line",                  first_of<&tarq_sys::dc_lines>},
-  RunCapability{"The AC line LP",                  RunStage::kStep,        LpBuilderId::kAcLines,                  "ac_line",                  first_of<&tarq_sys::ac_lines>},
-  RunCapability{"The head optimisation",           RunStage::kStep,        LpBuilderId::kHeadOptimizationTerms,    "plant",                    first_record_of<&ObjectTables::plants>},
-  RunCapability{"The junction gate routing undo",  RunStage::kStep,        LpBuilderId::kJunctionGatesResetRouting, "junction_gate",           first_record_of<&ObjectTables::junction_gates>},
-  RunCapability{"The battery LP",                  RunStage::kAfterSteps,  LpBuilderId::kBattery,                  "battery",                  first_of<&tarq_sys::batteries>},
-  RunCapability{"The wind LP",                     RunStage::kAfterSteps,  LpBuilderId::kWind,                     "wind",                     first_of<&tarq_sys::wind_units>},
-  RunCapability{"The solar LP",                    RunStage::kAfterSteps,  LpBuilderId::kSolar,                    "solar",                    first_of<&tarq_sys::solar_units>},
-  RunCapability{"The gate peak flow LP",           RunStage::kAfterSteps,  LpBuilderId::kGatePeakFlow,             "gate",                     first_record_of<&ObjectTables::gates>},
-  RunCapability{"The reservoir peak volume LP",   RunStage::kAfterSteps,  LpBuilderId::kReservoirPeakVolume,      "reservoir",                first_record_of<&ObjectTables::reservoirs>},
-  RunCapability{"The river LP",                    RunStage::kAfterSteps,  LpBuilderId::kRivers,                   "river",                    first_of<&tarq_sys::rivers>},
-  RunCapability{"The energy value conversion",     RunStage::kAfterSteps,  LpBuilderId::kConvertEnergyValues,      "reservoir",                first_record_of<&ObjectTables::reservoirs>},
-  RunCapability{"The end valuation",               RunStage::kAfterSteps,  LpBuilderId::kEndValuation,             "reservoir",                first_record_of<&ObjectTables::reservoirs>},
-  RunCapability{"The reservoir end values",        RunStage::kAfterSteps,  LpBuilderId::kReservoirEndValueCost,    "reservoir",                first_record_of<&ObjectTables::reservoirs>},
-  RunCapability{"The reserve group deliveries",    RunStage::kAfterSteps,  LpBuilderId::kReserveGroupObligationRows, "reserve_group",          first_of<&tarq_sys::reserve_groups>},
-  RunCapability{"The reserve group rows",          RunStage::kAfterSteps,  LpBuilderId::kReserveGroup,             "reserve_group",            first_of<&tarq_sys::reserve_groups>},
-  RunCapability{"The commitment group LP",         RunStage::kAfterSteps,  LpBuilderId::kCommitGroups,             "commit_group",             first_of<&tarq_sys::commit_groups>},
-  RunCapability{"The discharge group LP",          RunStage::kAfterSteps,  LpBuilderId::kDischargeGroup,           "discharge_group",          first_of<&tarq_sys::discharge_groups>},
-  RunCapability{"The production group LP",         RunStage::kAfterSteps,  LpBuilderId::kProductionGroups,         "production_group",         first_of<&tarq_sys::production_groups>},
-  RunCapability{"The tunnel interlock LP",         RunStage::kAfterSteps,  LpBuilderId::kInterlock,                "interlock_constraint",     first_of<&tarq_sys::interlock_constraints>},
-  RunCapability{"The volume constraint LP",        RunStage::kAfterSteps,  LpBuilderId::kVolumeConstraint,         "volume_constraint",        first_of<&tarq_sys::volume_constraints>},
-  RunCapability{"The reserve capability LP",       RunStage::kAfterSteps,  LpBuilderId::kReserveCapability,        "reserve capability",       first_reserve_capability},
-  RunCapability{"The reserve activation terms",    RunStage::kAfterSteps,  LpBuilderId::kReserveActivation,        "plant",                    first_record_of<&ObjectTables::plants>},
-  RunCapability{"The minimum up and down times",   RunStage::kAfterSteps,  kNoBuilder,                             "plant",                    first_plant_with_minimum_times,           min_up_down_time_rows_call},
-  RunCapability{"The multi-object restriction LP", RunStage::kAfterSteps,  LpBuilderId::kMultiObject,              "multi-object restriction", any_multi_object_restriction},
-  RunCapability{"The scenario coupling",           RunStage::kCoupling,    kNoBuilder,                             "scenario",                 second_scenario,                          TARQ_scenario_coupling_call},
-  RunCapability{"The bid groups",                  RunStage::kCoupling,    kNoBuilder,                             "bid_group",                first_of<&tarq_sys::bid_groups>,          TARQ_bid_groups_call},
-  RunCapability{"The common decisions",            RunStage::kCoupling,    kNoBuilder,                             "scenario",                 second_scenario_with_common_decisions,    TARQ_common_decisions_call},
+constexpr std::array kCapabilities = {
+  RunCapability{"The market type resolution",      RunStage::kPrepare,     kNoBuilder,                             first_of<&tarq_sys::markets>,             TARQ_resolve_market_types},
+  RunCapability{"The water-value cuts",            RunStage::kPrepare,     kNoBuilder,                             first_of<&tarq_sys::cut_groups>,          TARQ_cut_groups_iteration},
+  RunCapability{"The tunnel networks",             RunStage::kPrepare,     kNoBuilder,                             first_record_of<&ObjectTables::tunnels>,  tunnel_networks_create_call},
+  RunCapability{"The busbar LP",                   RunStage::kBeforeSteps, LpBuilderId::kBusbar,                   first_of<&tarq_sys::busbars>},
+  RunCapability{"The reserve group LP",            RunStage::kBeforeSteps, kNoBuilder,                             first_of<&tarq_sys::reserve_groups>,      TARQ_reserve_busbar_rows},
+  RunCapability{"The contract LP",                 RunStage::kBeforeSteps, LpBuilderId::kContracts,                first_of<&tarq_sys::contracts>},
+  RunCapability{"The tunnel network states",       RunStage::kStep,        kNoBuilder,                             first_record_of<&ObjectTables::tunnels>,  tunnel_network_step_call},
+  RunCapability{"The deltameter gate LP",          RunStage::kStep,        LpBuilderId::kGateDeltameter,           first_record_of<&ObjectTables::gates>},
+  RunCapability{"The junction gate LP",            RunStage::kStep,        LpBuilderId::kJunctionGatesRoutePlants, first_record_of<&ObjectTables::junction_gates>},
+  RunCapability{"The junction LP",                 RunStage::kStep,        LpBuilderId::kJunction,                 first_junction_or_junction_gate},
+  RunCapability{"The reservoir LP",                RunStage::kStep,        LpBuilderId::kReservoir,                first_record_of<&ObjectTables::reservoirs>},
+  RunCapability{"The plant LP",                    RunStage::kStep,        LpBuilderId::kPlant,                    first_record_of<&ObjectTables::plants>},
+  RunCapability{"The gate LP",                     RunStage::kStep,        LpBuilderId::kGate,                     first_record_of<&ObjectTables::gates>},
+  RunCapability{"The junction pressure LP",        RunStage::kStep,        LpBuilderId::kJunctionPressure,         first_junction_or_junction_gate},
+  RunCapability{"The creek intake LP",             RunStage::kStep,        LpBuilderId::kJunctionPressure,         first_record_of<&ObjectTables::creek_intakes>},
+  RunCapability{"The tunnel LP",                   RunStage::kStep,        LpBuilderId::kTunnelNetwork,            first_record_of<&ObjectTables::tunnels>},
+  RunCapability{"The unit level limits",           RunStage::kStep,        LpBuilderId::kUnitLevelLimitRows,       first_plant_with_level_limits},
+  RunCapability{"The gross-head limits",           RunStage::kStep,        LpBuilderId::kGrossHeadLimitRows,       first_plant_with_head_limits},
+  RunCapability{"The startup gross-head limits",   RunStage::kStep,        LpBuilderId::kStartupGrossHeadRows,     first_plant_with_startup_head_limits},
+  RunCapability{"The thermal LP",                  RunStage::kStep,        LpBuilderId::kThermal,                  first_of<&tarq_sys::thermal_units>},
+  RunCapability{"The DC line LP",                  RunStage::kStep,        LpBuilderId::kDcLines,                  first_of<&tarq_sys::dc_lines>},
+  RunCapability{"The AC line LP",                  RunStage::kStep,        LpBuilderId::kAcLines,                  first_of<&tarq_sys::ac_lines>},
+  RunCapability{"The head optimisation",           RunStage::kStep,        LpBuilderId::kHeadOptimizationTerms,    first_record_of<&ObjectTables::plants>},
+  RunCapability{"The junction gate routing undo",  RunStage::kStep,        LpBuilderId::kJunctionGatesResetRouting, first_record_of<&ObjectTables::junction_gates>},
+  RunCapability{"The battery LP",                  RunStage::kAfterSteps,  LpBuilderId::kBattery,                  first_of<&tarq_sys::batteries>},
+  RunCapability{"The wind LP",                     RunStage::kAfterSteps,  LpBuilderId::kWind,                     first_of<&tarq_sys::wind_units>},
+  RunCapability{"The solar LP",                    RunStage::kAfterSteps,  LpBuilderId::kSolar,                    first_of<&tarq_sys::solar_units>},
+  RunCapability{"The gate peak flow LP",           RunStage::kAfterSteps,  LpBuilderId::kGatePeakFlow,             first_record_of<&ObjectTables::gates>},
+  RunCapability{"The reservoir peak volume LP",   RunStage::kAfterSteps,  LpBuilderId::kReservoirPeakVolume,      first_record_of<&ObjectTables::reservoirs>},
+  RunCapability{"The river LP",                    RunStage::kAfterSteps,  LpBuilderId::kRivers,                   first_of<&tarq_sys::rivers>},
+  RunCapability{"The energy value conversion",     RunStage::kAfterSteps,  LpBuilderId::kConvertEnergyValues,      first_record_of<&ObjectTables::reservoirs>},
+  RunCapability{"The end valuation",               RunStage::kAfterSteps,  LpBuilderId::kEndValuation,             first_record_of<&ObjectTables::reservoirs>},
+  RunCapability{"The reservoir end values",        RunStage::kAfterSteps,  LpBuilderId::kReservoirEndValueCost,    first_record_of<&ObjectTables::reservoirs>},
+  RunCapability{"The reserve group deliveries",    RunStage::kAfterSteps,  LpBuilderId::kReserveGroupObligationRows, first_of<&tarq_sys::reserve_groups>},
+  RunCapability{"The reserve group rows",          RunStage::kAfterSteps,  LpBuilderId::kReserveGroup,             first_of<&tarq_sys::reserve_groups>},
+  RunCapability{"The commitment group LP",         RunStage::kAfterSteps,  LpBuilderId::kCommitGroups,             first_of<&tarq_sys::commit_groups>},
+  RunCapability{"The discharge group LP",          RunStage::kAfterSteps,  LpBuilderId::kDischargeGroup,           first_of<&tarq_sys::discharge_groups>},
+  RunCapability{"The production group LP",         RunStage::kAfterSteps,  LpBuilderId::kProductionGroups,         first_of<&tarq_sys::production_groups>},
+  RunCapability{"The tunnel interlock LP",         RunStage::kAfterSteps,  LpBuilderId::kInterlock,                first_of<&tarq_sys::interlock_constraints>},
+  RunCapability{"The volume constraint LP",        RunStage::kAfterSteps,  LpBuilderId::kVolumeConstraint,         first_of<&tarq_sys::volume_constraints>},
+  RunCapability{"The reserve capability LP",       RunStage::kAfterSteps,  LpBuilderId::kReserveCapability,        first_reserve_capability},
+  RunCapability{"The reserve activation terms",    RunStage::kAfterSteps,  LpBuilderId::kReserveActivation,        first_record_of<&ObjectTables::plants>},
+  RunCapability{"The minimum up and down times",   RunStage::kAfterSteps,  kNoBuilder,                             first_plant_with_minimum_times,           min_up_down_time_rows_call},
+  RunCapability{"The multi-object restriction LP", RunStage::kAfterSteps,  LpBuilderId::kMultiObject,              any_multi_object_restriction},
+  RunCapability{"The scenario coupling",           RunStage::kCoupling,    kNoBuilder,                             second_scenario,                          TARQ_scenario_coupling_call},
+  RunCapability{"The bid groups",                  RunStage::kCoupling,    kNoBuilder,                             first_of<&tarq_sys::bid_groups>,          TARQ_bid_groups_call},
+  RunCapability{"The common decisions",            RunStage::kCoupling,    kNoBuilder,                             second_scenario_with_common_decisions,    TARQ_common_decisions_call},
 };
 // clang-format on
+
+// A capability works through its builder-table row (all of which have their
+// function) or through its own work.
+constexpr bool every_capability_works() {
+  for (const RunCapability& row : kCapabilities) {
+    if (row.builder == kNoBuilder && row.work == nullptr) return false;
+  }
+  return true;
+}
+static_assert(every_capability_works(), "every capability has its builder or its work");
 
 std::map<std::string, LpBuilderFunction, std::less<>>& stand_ins() {
   static std::map<std::string, LpBuilderFunction, std::less<>> builders;
@@ -175,8 +183,6 @@ LpBuilderEntry builder_entry(const RunCapability& row) {
   return entry;
 }
 
-bool has_builder(const RunCapability& row) { return builder_entry(row).build != nullptr; }
-
 // A capability is called when the model holds objects for it or a stand-in
 // takes its place.
 bool called(const RunCapability& row, const tarq_sys& system) {
@@ -195,17 +201,6 @@ void TARQ_install_run_builder(std::string_view capability, LpBuilderFunction bui
 }
 
 void TARQ_remove_run_builders() { stand_ins().clear(); }
-
-void TARQ_check_run_capabilities(const tarq_sys* system) {
-  for (const RunCapability& row : kCapabilities) {
-    if (has_builder(row)) continue;
-    const std::string object = row.first_object(*system);
-    if (!object.empty()) {
-      throw TarqCoreException("{:s} is not available yet: the model holds the {:s} '{:s}'", row.name, row.object_kind,
-                              object);
-    }
-  }
-}
 
 int TARQ_run_builder(tarq_sys* system, std::string_view capability, int step, int scenario) {
   const RunCapability& row = capability_named(capability);

@@ -5,9 +5,8 @@
 // the builder of the builder table (run/lp_builder_table.h) that does
 // its work, where the table has one, and how to find the model's objects
 // that need it. A capability is called only when the model holds objects for
-// it; one whose builder is not built yet refuses such a model before the run
-// starts, naming the capability and the first such object. A stand-in
-// builder (a test standing in for a subsystem) can take a capability's place.
+// it. A stand-in builder (a test standing in for a subsystem) can take a
+// capability's place.
 #pragma once
 
 #include <string_view>
@@ -31,11 +30,6 @@ enum class RunStage {
 void TARQ_install_run_builder(std::string_view capability, LpBuilderFunction builder);
 // Removes every stand-in builder.
 void TARQ_remove_run_builders();
-
-// Throws TarqCoreException "<capability> is not available yet: the model
-// holds the <kind> '<name>'" for the first capability without a builder
-// whose objects the model holds.
-void TARQ_check_run_capabilities(const tarq_sys* system);
 
 // Calls the builder of one capability through the builder table when the
 // model holds objects for it (or a stand-in is installed); 0 otherwise.

@@ -30,6 +30,7 @@
 #include "objects/junction/junction_paths.h"
 #include "objects/market/bid_groups.h"
 #include "objects/plant/plant_preparation.h"
+#include "objects/pq_curve/pq_curve_store.h"
 #include "objects/needle/needle_comb_units.h"
 #include "objects/river/river_delays.h"
 #include "records/lp_model.h"
@@ -102,7 +103,7 @@ void print_parameter_settings(tarq_sys* system, int iteration) {
 // The construction pass of every scenario into one store, each scenario's
 // columns recorded. A status above 3 ends the build; a pending warning is
 // printed and the pass goes on.
-int build_scenarios(tarq_sys* system, int iteration) {
+int build_each_scenario(tarq_sys* system, int iteration) {
   const auto n = static_cast<std::size_t>(system->scenarios.size());
   if (system->scenario_first_column.empty()) system->scenario_first_column.assign(n, 0);
   if (system->scenario_end_column.empty()) system->scenario_end_column.assign(n, 0);
@@ -116,6 +117,24 @@ int build_scenarios(tarq_sys* system, int iteration) {
     system->scenario_end_column[s] = system->lp_matrix->columns;
   }
   return status;
+}
+
+// The pass of every scenario. When a PQ-curve print setting is on, the units
+// write their curves of every scenario into the iteration's PQ-curve file,
+// opened before the first scenario and closed after the last; a file that
+// cannot be opened or written fails the build (message 3460).
+int build_scenarios(tarq_sys* system, int iteration) {
+  // A build that throws leaves no file open for the next one.
+  struct ClosedAfterBuild {
+    tarq_sys* system;
+    ~ClosedAfterBuild() { system->pq_curve_file.reset(); }
+  } closed_after_build{system};
+  if (TARQ_pq_curves_printed(system)) {
+    const int opened = TARQ_open_pq_curve_file(system);
+    if (build_failed(opened)) return opened;
+  }
+  const int status = build_each_scenario(system, iteration);
+  return TARQ_worst_status(status, TARQ_close_pq_curve_file(system));
 }
 
 // Model testing before the build: the whole test of scenario 0, then what
@@ -201,7 +220,6 @@ int timed_solver_call(tarq_sys* system, int iteration) {
 }  // namespace
 
 int TARQ_iteration(tarq_sys* system, int iteration) {
-  TARQ_check_run_capabilities(system);
   lp_catalogue_clear(system);
   // Needle combinations added since the last build get unit numbers (and
   // columns) of their own.

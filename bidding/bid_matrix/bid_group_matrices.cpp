@@ -13,9 +13,9 @@
 
 #include "bidding/bid_matrix/bid_column_chain.h"
 #include "core/connections/object_tables.h"
-#include "core/files/written_file.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
+#include "core/messages/report_file_io.h"
 #include "core/object_record.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"

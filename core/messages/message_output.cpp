@@ -11,11 +11,11 @@
 
 #include <fmt/core.h>
 
-#include "core/files/written_file.h"
 #include "core/messages/message_callbacks.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/message_system_access.h"
 #include "core/messages/messages.h"
+#include "core/messages/report_file_io.h"
 #include "core/tarq_core_exception.h"
 #include "core/text_encoding.h"
 #include "core/version_info.h"

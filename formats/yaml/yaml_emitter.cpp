@@ -10,7 +10,7 @@
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
-#include "core/files/written_file.h"
+#include "core/messages/report_file_io.h"
 #include "core/tarq_core_exception.h"
 #include "formats/yaml/yaml_series_blocks.h"
 #include "include/tarq_lib_interface.h"

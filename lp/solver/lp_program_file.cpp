@@ -7,7 +7,7 @@
 
 #include "commands/command_actions.h"
 #include "commands/command_record.h"
-#include "core/files/written_file.h"
+#include "core/messages/report_file_io.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/solver_records.h"
 #include "core/tarq_sys.h"

@@ -161,7 +161,7 @@ class SharedLossesLeftOut {
 
 // Keeps and prints one stage of the curve chain under its settings.
 void keep_curve(const GeneratorContext& c, const XY& curve, std::FILE* file, const char* stage, int print) {
-  TARQ_keep_unit_pq_curve(&c.system, c.record, c.step.t, kPqGeneratorType, c.step.g, curve, file, stage, print);
+  TARQ_keep_unit_pq_curve(&c.system, c.record, c.step.t, kPqGeneratorType, c.step.g, 0, curve, file, stage, print);
 }
 
 // Prints a limit conflict once per system; the unit is skipped every time.
@@ -343,8 +343,7 @@ int pq_build_generator(tarq_sys& system, const ObjectRecord* plant_record, int g
     original = pq_original_curve(&system, plant_record, t, s, g, 0, kPqGeneratorType);
   }
   if (original == nullptr || original->empty()) return 0;
-  keep_curve(c, *original, pq_file, kPqCurveOriginal,
-             system.settings->save_pq_curves != 0 || system.settings->print_original_pq_curves != 0);
+  keep_curve(c, *original, pq_file, kPqCurveOriginal, system.settings->print_original_pq_curves);
   return build_from_original(c, pq_file, links, unit_work, *original, scheduled);
 }
 

@@ -91,7 +91,7 @@ int busbar_of(const Unit& u) {
 }
 
 void keep(Unit& u, const XY& curve, std::FILE* file, const char* stage, int print) {
-  TARQ_keep_unit_pq_curve(&u.system, u.record, u.step.t, kPqGeneratorType, u.step.g, curve, file, stage, print);
+  TARQ_keep_unit_pq_curve(&u.system, u.record, u.step.t, kPqGeneratorType, u.step.g, 0, curve, file, stage, print);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
@@ -13,6 +14,7 @@
 #include "lp/lp_build.h"
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
+#include "records/object_ranges.h"
 
 namespace {
 
@@ -31,7 +33,32 @@ void write_losses(const tarq_sys& system, TunnelLossSeries& series, std::span<co
   }
 }
 
+// Whether `block` holds `count` series on the axis with a row per scenario.
+bool block_fits(const tarq_sys& system, const TunnelLossSeries& block, int count, const TimeResolution& axis) {
+  if (static_cast<int>(block.size()) != count) return false;
+  return std::ranges::all_of(block, [&](const std::unique_ptr<TimeSeries>& series) {
+    return series != nullptr && series->point_count() == axis.step_count &&
+           series->scenario_count() == std::max(system.n_scenarios, 1);
+  });
+}
+
+void prepare_block(const tarq_sys& system, TunnelLossSeries& block, int count) {
+  const TimeResolution* axis = system.time_resolution.get();
+  if (system.settings->print_loss == 0 || axis == nullptr) {
+    block.clear();
+  } else if (!block_fits(system, block, count, *axis)) {
+    block = tunnel_loss_series_set(system, count, *axis);
+  }
+}
+
 }  // namespace
+
+void junction_tunnel_loss_series_prepare(tarq_sys& system) {
+  for (tarq_junction& junction : junctions_of(&system)) prepare_block(system, junction.tunnel_loss_series, junction.num_inputs);
+  for (tarq_junction_gate& gate : junction_gates_of(&system)) {
+    prepare_block(system, gate.tunnel_loss_series, kJunctionGateTunnels);
+  }
+}
 
 TunnelLossSeries tunnel_loss_series_set(const tarq_sys& system, int count, const TimeResolution& axis) {
   TunnelLossSeries block;

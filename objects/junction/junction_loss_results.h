@@ -18,6 +18,13 @@ using TunnelLossSeries = std::vector<std::unique_ptr<TimeSeries>>;
 // and time unit.
 TunnelLossSeries tunnel_loss_series_set(const tarq_sys& system, int count, const TimeResolution& axis);
 
+// Gives every junction a block of one loss series per input and every
+// junction gate one for its two tunnels, when the setting "print_loss" is on
+// and the run has a time axis; a block that no longer fits the axis or the
+// scenarios is made anew, and one made before is dropped when the setting
+// is off, so that results without the setting carry no tunnel losses.
+void junction_tunnel_loss_series_prepare(tarq_sys& system);
+
 // For each tunnel i of a junction that has its loss series: point t of
 // series i in scenario s becomes lf_i q_i |q_i|, lf_i the junction's loss
 // factor of input i and q_i its input flow at (t, s) (0 without one). A

@@ -184,10 +184,7 @@ void off_generator(NeedleContext& c) {
 
 // Keeps and prints one stage of a combination's curve under its settings.
 void keep_curve(const NeedleContext& c, int j, const XY& curve, std::FILE* file, const char* stage, int print) {
-  if (c.system.settings->save_pq_curves != 0) {
-    TARQ_store_pq_curve(&c.system, c.record, c.t, kPqGeneratorType, c.g, j, curve, stage);
-  }
-  if (print != 0) TARQ_write_unit_pq_curve(&c.system, c.record, c.t, kPqGeneratorType, c.g, j, curve, file, stage);
+  TARQ_keep_unit_pq_curve(&c.system, c.record, c.t, kPqGeneratorType, c.g, j, curve, file, stage, print);
 }
 
 // The convex curve of combination j (lent) from its original; null when

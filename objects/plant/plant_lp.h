@@ -13,9 +13,8 @@ struct ObjectRecord;
 
 // Builds plant `plant_record` at (t, s). `upstream` is the record above the
 // plant (a reservoir, junction, junction gate's upstream object or tunnel);
-// `pq_file` the PQ-curve file of the iteration, or null. Parts of the plant
-// description whose builders do not exist yet throw TarqCoreException
-// naming them when the plant needs them.
+// `pq_file` the PQ-curve file of the iteration, or null; the units write
+// the PQ curves the print settings select into it.
 void TARQ_plant_build_lp(tarq_sys& system, const ObjectRecord* upstream, const ObjectRecord* plant_record, int t,
                          int s, std::FILE* pq_file);
 

@@ -6,6 +6,7 @@
 
 #include <fmt/core.h>
 
+#include "core/messages/report_file_io.h"
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_core_exception.h"
@@ -100,11 +101,14 @@ double segment_slope(const XY& curve, int32_t i) {
 }  // namespace
 
 void TARQ_keep_unit_pq_curve(tarq_sys* system, const ObjectRecord* plant, int32_t t, int32_t unit_kind,
-                             int32_t unit_index, const XY& curve, std::FILE* file, const char* kind_text, int print) {
+                             int32_t unit_index, int32_t needle_index, const XY& curve, std::FILE* file,
+                             const char* kind_text, int print) {
   if (system->settings->save_pq_curves != 0) {
-    TARQ_store_pq_curve(system, plant, t, unit_kind, unit_index, 0, curve, kind_text);
+    TARQ_store_pq_curve(system, plant, t, unit_kind, unit_index, needle_index, curve, kind_text);
   }
-  if (print != 0) TARQ_write_unit_pq_curve(system, plant, t, unit_kind, unit_index, 0, curve, file, kind_text);
+  if (print != 0) {
+    TARQ_write_unit_pq_curve(system, plant, t, unit_kind, unit_index, needle_index, curve, file, kind_text);
+  }
 }
 
 int TARQ_store_pq_curve(tarq_sys* system, const ObjectRecord* plant, int32_t t, int32_t unit_kind,
@@ -132,12 +136,19 @@ std::string TARQ_pq_curve_file_name(const tarq_sys* system) {
                      system->current_iteration);
 }
 
-std::FILE* TARQ_open_pq_curve_file(tarq_sys* system) {
-  std::FILE* file = std::fopen(TARQ_pq_curve_file_name(system).c_str(), "w");
-  if (file == nullptr) return nullptr;
-  std::fputs("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", file);
-  std::fputs("<PQ_curves>\n", file);
-  return file;
+bool TARQ_pq_curves_printed(const tarq_sys* system) {
+  const tarq_global_settings& settings = *system->settings;
+  return settings.print_original_pq_curves != 0 || settings.print_convex_pq_curves != 0 ||
+         settings.print_final_pq_curves != 0;
+}
+
+int TARQ_open_pq_curve_file(tarq_sys* system) {
+  int status = 0;
+  system->pq_curve_file = TARQ_open_report_file(system, TARQ_pq_curve_file_name(system), status);
+  if (!system->pq_curve_file) return status;
+  std::fputs("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", system->pq_curve_file.get());
+  std::fputs("<PQ_curves>\n", system->pq_curve_file.get());
+  return 0;
 }
 
 std::string TARQ_xml_escaped(const std::string& text) {
@@ -179,8 +190,8 @@ void TARQ_write_unit_pq_curve(const tarq_sys* system, const ObjectRecord* plant,
   std::fputs("</UNIT_PQ_CURVES>\n", file);
 }
 
-void TARQ_close_pq_curve_file(std::FILE* file) {
-  if (file == nullptr) return;
-  std::fputs("\n</PQ_curves>\n", file);
-  std::fclose(file);
+int TARQ_close_pq_curve_file(tarq_sys* system) {
+  if (!system->pq_curve_file) return 0;
+  std::fputs("\n</PQ_curves>\n", system->pq_curve_file.get());
+  return TARQ_close_report_file(system, system->pq_curve_file, TARQ_pq_curve_file_name(system));
 }

@@ -28,18 +28,27 @@ inline constexpr const char* kPqCurveFinal = "Final";
 int TARQ_store_pq_curve(tarq_sys* system, const ObjectRecord* plant, int32_t t, int32_t unit_kind,
                         int32_t unit_index, int32_t needle_index, const XY& curve, const char* kind_text);
 
-// One stage of a unit's curve chain at step t: stored under "save_pq_curves"
-// and written to `file` when `print` is not 0.
+// One stage of a unit's curve chain at step t (of needle combination
+// `needle_index` for a generator with needle combinations, else 0): stored
+// under "save_pq_curves" and written to `file` when `print` is not 0.
 void TARQ_keep_unit_pq_curve(tarq_sys* system, const ObjectRecord* plant, int32_t t, int32_t unit_kind,
-                             int32_t unit_index, const XY& curve, std::FILE* file, const char* kind_text, int print);
+                             int32_t unit_index, int32_t needle_index, const XY& curve, std::FILE* file,
+                             const char* kind_text, int print);
 
 // The file name: the setting pq_curves_name with ".xml" appended unless it
 // ends with it, or "pq_curves_{full_mode|incr_mode}_iter{i}.xml".
 std::string TARQ_pq_curve_file_name(const tarq_sys* system);
 
-// Opens the file for writing and writes its head; null when it cannot be
-// opened (every later write is then skipped).
-std::FILE* TARQ_open_pq_curve_file(tarq_sys* system);
+// Whether any of the settings "print_original_pq_curves",
+// "print_convex_pq_curves" and "print_final_pq_curves" is on: then the build
+// of an iteration writes the PQ-curve file.
+bool TARQ_pq_curves_printed(const tarq_sys* system);
+
+// Opens the PQ-curve file of the iteration being built (the name above) as
+// the system's `pq_curve_file` and writes its head; the unit builders write
+// into it. Returns 0, or the kind of message 3460 (printed with the system's
+// reason) when it cannot be opened; the system then has no file.
+int TARQ_open_pq_curve_file(tarq_sys* system);
 
 // Writes one curve as a UNIT_PQ_CURVES element; nothing without a file or
 // for a curve without points.
@@ -47,8 +56,10 @@ void TARQ_write_unit_pq_curve(const tarq_sys* system, const ObjectRecord* plant,
                               int32_t unit_number, int32_t needle_number, const XY& curve, std::FILE* file,
                               const char* kind_text);
 
-// Writes the closing tag and closes the file; null is left alone.
-void TARQ_close_pq_curve_file(std::FILE* file);
+// Writes the closing tag and closes the system's PQ-curve file; 0, or the
+// kind of message 3460 when a write or the close failed (a full disk).
+// Nothing without a file.
+int TARQ_close_pq_curve_file(tarq_sys* system);
 
 // `text` with &, < and > written as XML entities.
 std::string TARQ_xml_escaped(const std::string& text);

@@ -112,10 +112,7 @@ constexpr PumpLimitMode kCombined{false, false, false, true};
 
 // Keeps and prints one stage of the curve chain under its settings.
 void keep_curve(const PumpContext& c, const XY& curve, std::FILE* file, const char* stage, int print) {
-  if (c.system.settings->save_pq_curves != 0) {
-    TARQ_store_pq_curve(&c.system, c.record, c.step.t, kPqPumpType, c.step.g, 0, curve, stage);
-  }
-  if (print != 0) TARQ_write_unit_pq_curve(&c.system, c.record, c.step.t, kPqPumpType, c.step.g, 0, curve, file, stage);
+  TARQ_keep_unit_pq_curve(&c.system, c.record, c.step.t, kPqPumpType, c.step.g, 0, curve, file, stage, print);
 }
 
 // The convex curve from the original: cut to the consumption range when

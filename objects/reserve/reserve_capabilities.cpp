@@ -6,6 +6,7 @@
 #include "core/connections/relations.h"
 #include "core/tarq_sys.h"
 #include "objects/naming/named_objects.h"
+#include "records/reserve/reserve_type_names.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
@@ -20,7 +21,7 @@ namespace {
 template <typename Capability>
 Capability* find_or_create(tarq_sys& system, OwnedList<Capability>& list, std::string_view name) {
   return TARQ_find_or_create_named(system, list, name, &Capability::capability_index, [](Capability& made) {
-    made.reserve_type_name = "not_set";
+    made.reserve_type_name = kReserveTypeNotSet;
     made.reserve_type = -1;
     made.is_up = false;
   });

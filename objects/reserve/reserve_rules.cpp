@@ -4,7 +4,6 @@
 #include <array>
 
 #include "core/settings/global_settings.h"
-#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "lp/lp_build.h"
@@ -23,12 +22,6 @@ namespace {
 constexpr std::array<double tarq_global_settings::*, 4> kFamilyRampingCost{
     &tarq_global_settings::fcr_n_ramping_cost, &tarq_global_settings::fcr_d_ramping_cost,
     &tarq_global_settings::frr_ramping_cost, &tarq_global_settings::rr_ramping_cost};
-
-// A unit's reserve participation is part of the unit formulation; a model
-// that asks before it exists stops here.
-[[noreturn]] void unit_reserve_state_missing(std::string_view what) {
-  throw TarqCoreException("{:s} is not available yet", what);
-}
 
 bool generator_in_reserve(const tarq_generator* generator, int k, int t, int s) {
   return TARQ_generator_in_reserve(*generator, k, t, s);
@@ -76,8 +69,10 @@ bool TARQ_generator_in_fcr_reserve(const tarq_generator* generator, int t, int s
   return generator_in_any(generator, kFcrReserveTypes, t, s);
 }
 
-bool TARQ_generator_has_reserve_schedule(const tarq_generator* /*generator*/, int /*k*/, int /*t*/, int /*s*/) {
-  unit_reserve_state_missing("The reserve schedules of generators (TARQ_generator_reserve_schedule)");
+bool TARQ_generator_has_reserve_schedule(const tarq_generator* generator, int k, int t, int s) {
+  constexpr double kScheduled = 1e-6;
+  double value = 0.0;
+  return TARQ_generator_reserve_schedule(*generator, k, t, s, &value) && value > kScheduled;
 }
 
 bool TARQ_plant_units_in_reserve(const tarq_plant* plant, int t, int s) {

@@ -34,12 +34,6 @@ namespace {
 
 constexpr double kLevelStep = 0.01;  // Mm3, and the share of max_vol, over which the level slope is taken
 
-// A row family this reservoir needs whose builder does not exist yet: the
-// build stops naming it instead of leaving the rows out.
-[[noreturn]] void not_built(const tarq_reservoir& reservoir, std::string_view capability) {
-  throw TarqCoreException("Reservoir {:s} needs {:s}, which is not built yet", reservoir.name, capability);
-}
-
 template <typename Pointer>
 bool given(const Pointer& input) {
   return input != nullptr && !input->empty();
@@ -54,8 +48,13 @@ void deltameter_terms(tarq_sys& system, LpBuilder& lp, const ObjectRecord& recor
     for (const ObjectRecord* slot : slots) {
       if (!TARQ_gate_is_deltameter(slot)) continue;
       const DeltameterLinearisation* linearisation = TARQ_deltameter_record(system, slot->index);
+      // The pass linearises the deltameter gates at the start of every step,
+      // before the reservoirs; a reservoir built without that would lose
+      // the gate's flow terms.
       if (linearisation == nullptr || linearisation->is_deltameter == 0) {
-        not_built(reservoir_of_record(&record), "the linearisation of its deltameter gates (TARQ_gate_deltameter_lp)");
+        throw TarqCoreException("Reservoir {:s} is built at step {:d} before its deltameter gate {:s} was linearised "
+                                "(TARQ_gate_deltameter_lp runs first at every step)",
+                                reservoir_of_record(&record).name, t, slot->name);
       }
       const double coefficient =
           gates_above ? linearisation->downstream_coefficient : linearisation->upstream_coefficient;

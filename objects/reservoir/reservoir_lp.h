@@ -16,9 +16,9 @@ struct ObjectRecord;
 // The per-step builder for the reservoir of `record` at (t, s). Rolling
 // level ramping rows come at every time point from 1 on (at the last step
 // also for the horizon's end), period level ramping rows at the last step.
-// A reservoir whose inputs need a row family that is not built yet (the
-// plants of a tunnel network) throws TarqCoreException naming it. The deltameter gates around it must have been linearised at the step
-// (TARQ_gate_deltameter_lp) before it is built.
+// The deltameter gates around it must have been linearised at the step
+// (TARQ_gate_deltameter_lp) before it is built: a reservoir built first
+// throws TarqCoreException saying so.
 void reservoir_build_lp(tarq_sys& system, const ObjectRecord* record, int t, int s);
 
 // Whether the reservoir needs its level column at every step: a rolling or

@@ -28,10 +28,12 @@ const tarq_tunnel* tunnel_below(const tarq_plant& plant) {
 }
 
 TunnelNetwork& network_of(const tarq_plant& plant, const tarq_tunnel& tunnel) {
+  // The networks are made when an optimisation or a simulation starts; a
+  // head loss asked for before that has no network to solve.
   if (tunnel.network == nullptr) {
-    throw TarqCoreException("Plant {:s} lies on a tunnel: its head loss needs the tunnel networks, which are not "
-                            "built yet",
-                            plant.name);
+    throw TarqCoreException("Plant {:s}: the tunnel {:s} next to it belongs to no tunnel network; the networks are "
+                            "made when an optimisation or a simulation starts",
+                            plant.name, tunnel.name);
   }
   return *tunnel.network;
 }

@@ -23,6 +23,8 @@ inline constexpr int kRrUp = 6;
 inline constexpr int kRrDown = 7;
 inline constexpr int kReserveTypeCount = 8;
 inline constexpr std::string_view kUnknownReserveName = "UNKNOWN_RESERVE";
+// The reserve type name a reserve capability holds until its type is given.
+inline constexpr std::string_view kReserveTypeNotSet = "not_set";
 
 struct ReserveTypeEntry {
   std::string_view name;

@@ -8,6 +8,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/time_series.h"
 #include "objects/junction/junction_gate_routing.h"
+#include "objects/junction/junction_loss_results.h"
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
 #include "records/object_ranges.h"
@@ -79,7 +80,11 @@ int TARQ_results_junction_gates(ResultPass& pass) {
     for (int t = 0; t < pass.n; ++t) {
       const int position = junction_gate_position(gate, t, pass.s);
       if (above_plant && position != kClosed) routed_plant_step(pass, gate, t, position, slack_checked);
-      if (selects_one(position)) TARQ_junction_gate_flow_result(t, pass.s, position, gate);
+      if (!selects_one(position)) continue;
+      TARQ_junction_gate_flow_result(t, pass.s, position, gate);
+      // With both tunnels open the gate's temporary junction wrote them.
+      auto& object = *static_cast<tarq_junction_gate*>(gate->object);
+      if (!object.tunnel_loss_series.empty()) junction_gate_tunnel_loss_results(pass.system, object, t, pass.s);
     }
   }
   return pass.status;

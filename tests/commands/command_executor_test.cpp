@@ -1,5 +1,5 @@
 // The executor frame: dispatch, decoder mode, deprecation-only commands,
-// family slots without actions, the command accessors and the argument
+// every command with its action, the command accessors and the argument
 // readers of the individual penalty commands.
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "commands/command_decoder.h"
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
+#include "commands/command_table.h"
 #include "core/messages/message_type_descriptor.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
@@ -57,18 +58,26 @@ TEST_F(Executor, DeprecationOnlyCommandsPrintTheirMessage) {
   EXPECT_EQ(message(1250).printed_texts.back(), "Deprecation: The 'send time' command is deprecated\n");
 }
 
-TEST_F(Executor, FamilySlotsWithoutActionsRefuseTheCommand) {
-  // No layer registers an action for a code outside the table.
+// Every command of the table takes effect: its family acts on it, or the
+// layer above that owns the work registered its action ("set epsilon" alone
+// is read and does nothing). A code that reached a family without an action
+// would be a fault of the build and says so.
+TEST_F(Executor, EveryCommandOfTheTableHasItsAction) {
+  for (const CommandTableRow& row : command_table_rows()) {
+    EXPECT_EQ(TARQ_cmd_has_action(row.id), row.id != 218) << row.name;
+  }
+  // The code without a command name (1045, the list form of "save case") has
+  // its action too; without a word it writes nothing.
+  EXPECT_TRUE(TARQ_cmd_has_action(1045));
+  CommandRecord undocumented(1045, {}, {});
+  EXPECT_EQ(thrown(undocumented), "no exception");
   CommandRecord unknown(2001, {}, {});
   CommandCall call;
   call.system = sys();
   call.record = &unknown;
   call.id = 2001;
-  EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_cmd_run_registered(call); }), "Command '2001' is not available yet");
-  // The code without a command name (1045, the list form of "save case") has
-  // its action now; without a word it writes nothing.
-  CommandRecord undocumented(1045, {}, {});
-  EXPECT_EQ(thrown(undocumented), "no exception");
+  EXPECT_EQ(tarq_test::thrown_text([&] { TARQ_cmd_run_registered(call); }),
+            "Command '2001' reached the executor without an action for its code 2001");
 }
 
 TEST_F(Executor, DecoderModeReportsFailuresAndLogsDecodedLines) {

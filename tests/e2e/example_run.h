@@ -31,6 +31,7 @@
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
+#include "tests/support/catalogue_entry.h"
 
 namespace e2e {
 
@@ -118,16 +119,8 @@ class ExampleRun : public testing::Test {
     return solved_value(true, kind, tuple, sys().lp_problem->solution);
   }
   double solved_value(bool is_var, int kind, const std::vector<int>& tuple, const std::vector<double>& values) const {
-    const LpCatalogue& catalogue = sys().lp_catalogue;
-    const int count = is_var ? catalogue.column_count() : catalogue.row_count();
-    for (int number = 0; number < count; ++number) {
-      const LpEntryInfo* entry = catalogue.recorded(is_var, number);
-      if (entry == nullptr || entry->kind != kind) continue;
-      const std::span<const std::int32_t> indices = catalogue.indices(*entry);
-      if (std::equal(indices.begin(), indices.end(), tuple.begin(), tuple.end())) {
-        return values[static_cast<std::size_t>(number)];
-      }
-    }
+    const int number = tarq_test::catalogue_number(sys(), is_var, kind, tuple);
+    if (number >= 0) return values[static_cast<std::size_t>(number)];
     ADD_FAILURE() << (is_var ? "no column" : "no row") << " of kind " << kind;
     return 0.0;
   }

@@ -30,11 +30,14 @@
 #include "records/objective.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
-#include "tests/support/stream_redirect.h"
 #include "tests/support/file_reasons.h"
+#include "tests/support/series_file_sections.h"
+#include "tests/support/stream_redirect.h"
 #include "tests/support/temp_dir.h"
 
 namespace result_reports_test {
+
+using tarq_test::series_sections;
 
 const char* const kExamples[] = {"one_plant.yaml", "cascade.yaml", "pumped_storage.yaml"};
 
@@ -43,31 +46,6 @@ std::string text_of(const std::string& name) {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-// A series text file by section: the header line ("RESERVOIR;volume;Lake;")
-// to the values of its block, one per point.
-std::map<std::string, std::vector<double>> series_sections(const std::string& text) {
-  std::map<std::string, std::vector<double>> sections;
-  std::istringstream lines(text);
-  std::string line;
-  std::string header;
-  bool in_values = false;
-  std::string previous = "-";
-  while (std::getline(lines, line)) {
-    if (previous.empty() && !line.empty() && line[0] != '#') {
-      header = line;
-      sections[header];
-      in_values = false;
-    } else if (line.rfind("#            Time;", 0) == 0) {
-      in_values = true;
-    } else if (in_values && !line.empty()) {
-      const std::size_t first = line.find(';');
-      sections[header].push_back(std::strtod(line.c_str() + first + 1, nullptr));
-    }
-    previous = line;
-  }
-  return sections;
 }
 
 // A whole run of an example through the exported interface, in a scratch

@@ -45,7 +45,16 @@ constexpr SampleValue kSampleValues[] = {
 };
 // clang-format on
 
+// A capability's reserve type is read as its first word in upper case: its
+// sample is a reserve type name, which every format carries unchanged.
+constexpr std::string_view kReserveTypeAttribute = "reserve_type_name";
+constexpr std::string_view kReserveTypeSample = "FCR_D_UP";
+
 inline void set_sample_value(TarqSystem* lib, int object, int attribute) {
+  if (TarqGetAttributeName(lib, attribute) == kReserveTypeAttribute) {
+    TarqSetStringAttribute(lib, object, attribute, kReserveTypeSample);
+    return;
+  }
   const std::string data_type = TarqGetAttributeDatatype(lib, attribute);
   for (const SampleValue& sample : kSampleValues) {
     if (data_type == sample.data_type) sample.set(lib, object, attribute);

@@ -303,13 +303,12 @@ TEST(LpBuilderTable, OneRowPerBuilderInIdOrder) {
   EXPECT_EQ(lp_builder(LpBuilderId::kMultiObject).stage, LpBuildStage::kAfterSteps);
 }
 
-TEST_F(LpBuildTest, BuilderNotBuiltYetIsNamed) {
-  const auto table = lp_builder_table();
-  const auto unbuilt =
-      std::find_if(table.begin(), table.end(), [](const LpBuilderEntry& entry) { return entry.build == nullptr; });
-  if (unbuilt == table.end()) GTEST_SKIP() << "every builder exists";
-  EXPECT_EQ(thrown_text([&] { lp_call_builder(unbuilt->id, {&sys, 1, 0, 0}); }),
-            std::string("The LP builder ") + unbuilt->name + " is not built yet.");
+// Every row of the table has its function (checked when the table is
+// compiled); a row a caller hands in without one is refused by name.
+TEST_F(LpBuildTest, ARowWithoutFunctionIsRefusedByName) {
+  const LpBuilderEntry empty{LpBuilderId::kJunction, "junction_build_lp", LpBuildStage::kPerStep, nullptr};
+  EXPECT_EQ(thrown_text([&] { lp_run_builder(empty, {&sys, 1, 0, 0}); }),
+            "The LP builder junction_build_lp was given without a function.");
 }
 
 // The setting "check_lp" makes the table check the program after a builder.

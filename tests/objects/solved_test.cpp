@@ -47,6 +47,7 @@
 #include "run/run_capabilities.h"
 #include "run/run_driver.h"
 #include "tests/objects/market_fixture.h"
+#include "tests/support/catalogue_entry.h"
 #include "tests/support/plugin_run.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/watercourse_fixture.h"
@@ -89,15 +90,7 @@ class Solved : public testing::Test {
   // The number of the column (or row) of a kind and tuple in the program
   // of the last iteration; -1 when none was made.
   int recorded(bool is_var, int kind, const std::vector<int>& tuple) const {
-    const LpCatalogue& catalogue = sys()->lp_catalogue;
-    const int count = is_var ? catalogue.column_count() : catalogue.row_count();
-    for (int number = 0; number < count; ++number) {
-      const LpEntryInfo* entry = catalogue.recorded(is_var, number);
-      if (entry == nullptr || entry->kind != kind) continue;
-      const std::span<const std::int32_t> indices = catalogue.indices(*entry);
-      if (std::equal(indices.begin(), indices.end(), tuple.begin(), tuple.end())) return number;
-    }
-    return -1;
+    return tarq_test::catalogue_number(*sys(), is_var, kind, tuple);
   }
   // A reservoir of `max_vol` Mm3 between the levels 0 and 10 m, as model
   // testing asks a reservoir to describe itself.

@@ -1,8 +1,7 @@
 // What the post-processing writes into the power system and the groups:
 // prices from balance duals per hour, market trades, load penalties and
 // their report, lines, batteries, contracts, reserve, discharge and
-// production groups, the water-value cut overview, and the refusal of
-// results that are not built yet.
+// production groups and the water-value cut overview.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -78,8 +78,9 @@ ValueState read_double(ValueContext& c) {
   return read_number<double>(c, read_leading_double, &tarq_lib_system::SetDoubleValue);
 }
 
-// A string value: the whole line without its double quotes and line ends.
-std::string string_value(std::string_view line) {
+}  // namespace
+
+std::string ascii_string_value(std::string_view line) {
   std::string text;
   for (const char ch : line) {
     if (ch != '"' && ch != '\n') text.push_back(ch);
@@ -87,10 +88,12 @@ std::string string_value(std::string_view line) {
   return text;
 }
 
+namespace {
+
 ValueState read_string(ValueContext& c) {
   const char* line = value_line(c);
   if (line == nullptr) return ValueState::kNotStored;
-  return stored_if(!c.store || c.lib.SetStringValue(c.object, c.attribute, string_value(line)));
+  return stored_if(!c.store || c.lib.SetStringValue(c.object, c.attribute, ascii_string_value(line)));
 }
 
 ValueState read_int_array(ValueContext& c) {
@@ -132,7 +135,7 @@ ValueState read_string_array(ValueContext& c) {
   if (c.input.refused()) return ValueState::kNotStored;
   std::vector<std::string> values;
   for (const std::string_view word : split_words(line, kBlankSeparators)) {
-    std::string text = string_value(word.substr(0, kLongestArrayText));
+    std::string text = ascii_string_value(word.substr(0, kLongestArrayText));
     values.push_back(std::move(text));
   }
   if (c.store) c.lib.SetStringArrayValue(c.object, c.attribute, values.size(), values.data());
@@ -163,7 +166,7 @@ ValueState read_xyt(ValueContext& c) {
   for (int i = 0; i < *count; ++i) {
     const char* time_line = value_line(c);
     if (time_line == nullptr) return ValueState::kNotStored;
-    const std::string time = string_value(time_line);
+    const std::string time = ascii_string_value(time_line);
     std::unique_ptr<XY> curve = read_xy_block(c.input);
     if (!curve) return ValueState::kNotStored;
     if (c.store) curves->add_at_time_text(c.input.sys(), std::move(curve), time.c_str());

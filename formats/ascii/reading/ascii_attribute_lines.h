@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "formats/ascii/reading/ascii_value_blocks.h"
@@ -47,6 +48,10 @@ AttributeLineResult read_attribute_line(AsciiInput& input, const KeywordLine& li
 // data type and stores the value. `scenario` is used by series only.
 AttributeLineResult read_attribute_value(AsciiInput& input, std::size_t object, std::size_t attribute,
                                          std::optional<int> scenario);
+
+// A string value as the format writes it: the whole line without its double
+// quotes and line end.
+std::string ascii_string_value(std::string_view line);
 
 // Reads and drops what follows a line that names the attribute: its value
 // lines by the attribute's data type. False when the line names no settable

@@ -542,6 +542,9 @@ Flow handle_line(ModelRead& read, const KeywordLine& line) {
     ascii_declare_object(read.sys(), line.keyword, line.name);
     return Flow::kGoOn;
   }
+  // A capability's reserve type keeps the first word of its value line,
+  // upper-cased, which the attribute-line reader would not.
+  if (TARQ_is_reserve_type_line(line)) return reserve_capability(read, line);
   if (line.code != "attributes") {
     if (drops_junction_gate_schedule(read, line)) return Flow::kGoOn;
     const AttributeLineResult attribute = read_attribute_line(read.input, line);

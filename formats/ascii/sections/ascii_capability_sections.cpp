@@ -13,8 +13,10 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
+#include "formats/ascii/reading/ascii_attribute_lines.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_keyword_line.h"
+#include "records/reserve/reserve_type_names.h"
 
 namespace {
 
@@ -23,15 +25,16 @@ constexpr std::string_view kReserveTypeCode = "reserve_type_name";
 struct CapabilityKind {
   std::string_view keyword;
   std::string_view type_name;
-  bool reads_reserve_type;  // the pump's section refuses every data code
 };
 
+// The pump's capability reads its reserve type as the others do: the model
+// writers write it, and a model read back keeps it.
 // clang-format off
 constexpr CapabilityKind kCapabilityKinds[] = {
-    {"GEN_RESERVE_CAPABILITY",         "gen_reserve_capability",         true},
-    {"PLANT_RESERVE_CAPABILITY",       "plant_reserve_capability",       true},
-    {"NEEDLE_COMB_RESERVE_CAPABILITY", "needle_comb_reserve_capability", true},
-    {"PUMP_RESERVE_CAPABILITY",        "pump_reserve_capability",        false},
+    {"GEN_RESERVE_CAPABILITY",         "gen_reserve_capability"},
+    {"PLANT_RESERVE_CAPABILITY",       "plant_reserve_capability"},
+    {"NEEDLE_COMB_RESERVE_CAPABILITY", "needle_comb_reserve_capability"},
+    {"PUMP_RESERVE_CAPABILITY",        "pump_reserve_capability"},
 };
 // clang-format on
 
@@ -62,19 +65,26 @@ std::string upper(std::string_view word) {
 
 }  // namespace
 
-
+bool TARQ_is_reserve_type_line(const KeywordLine& line) {
+  return line.code == kReserveTypeCode && kind_of(line.keyword) != nullptr;
+}
 
 BlockResult read_reserve_capability_section(AsciiInput& input, const KeywordLine& line) {
   const CapabilityKind* kind = kind_of(line.keyword);
   tarq_lib_system& lib = *input.sys()->lib_system;
   const std::optional<size_t> capability = kind ? find_or_create(lib, kind->type_name, line.name) : std::nullopt;
-  if (!capability || !kind->reads_reserve_type || line.code != kReserveTypeCode) return unknown_data(input.sys(), line);
+  if (!capability || line.code != kReserveTypeCode) return unknown_data(input.sys(), line);
   const char* value_line = input.next();
   // A value line that is missing is a diagnosis error without a message.
   if (value_line == nullptr) return BlockResult{0, 0, kMessageKindDiagnosisError};
-  const std::vector<std::string_view> words = split_words(value_line, kBlankSeparators);
+  // The line as the writers write a text (in double quotes), then its first word.
+  const std::string text = ascii_string_value(value_line);
+  const std::vector<std::string_view> words = split_words(text, kBlankSeparators);
   const std::optional<size_t> attribute = lib.FindAttributeTypeIndex(*lib.GetObjectTypeIndexOfObject(*capability),
                                                                      kReserveTypeCode);
-  if (attribute) lib.SetStringValue(*capability, *attribute, upper(words.empty() ? "" : words.front()));
+  // The mark of a capability whose type is not given reads back as written.
+  const std::string_view first = words.empty() ? std::string_view() : words.front();
+  const std::string type = upper(first) == upper(kReserveTypeNotSet) ? std::string(kReserveTypeNotSet) : upper(first);
+  if (attribute) lib.SetStringValue(*capability, *attribute, type);
   return {};
 }

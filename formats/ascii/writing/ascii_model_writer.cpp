@@ -13,9 +13,9 @@
 
 #include "api/tarq_lib_system.h"
 #include "core/connections/relations.h"
-#include "core/files/written_file.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
+#include "core/messages/report_file_io.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"

@@ -7,7 +7,7 @@
 #include "api/tarq_lib_system.h"
 #include "core/connections/object_tables.h"
 #include "core/core_object.h"
-#include "core/files/written_file.h"
+#include "core/messages/report_file_io.h"
 #include "core/object_record.h"
 #include "core/settings/input_files.h"
 #include "core/tarq_sys.h"

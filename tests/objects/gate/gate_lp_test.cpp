@@ -408,6 +408,18 @@ TEST_F(DeltameterGate, SlackOnlyBetweenLowestLevelsAtLeastACentimetreApart) {
   EXPECT_EQ(lp().find_element(lp().find(lp_row::kGateFlow, 1, 0, 0), slack), 1.0);
 }
 
+// The pass linearises the gate first at every step; a reservoir built
+// before would leave its storage out of the gate's flow row.
+TEST_F(DeltameterGate, AReservoirBuiltBeforeTheGateIsLinearisedSaysSo) {
+  fresh_program();
+  LpBuildCall call;
+  call.system = &sys();
+  call.step = 0;
+  EXPECT_EQ(tarq_test::thrown_text([&] { reservoir_build_lp_call(call); }),
+            "Reservoir A is built at step 0 before its deltameter gate G was linearised (TARQ_gate_deltameter_lp runs "
+            "first at every step)");
+}
+
 TEST_F(DeltameterGate, WithoutLevelCurvesTheModelIsRefused) {
   b.vol_head = nullptr;
   EXPECT_EQ(tarq_test::thrown_text([&] { build(); }),

@@ -53,7 +53,9 @@ TEST_F(PlantAndJunctionLosses, TunnelLossesWithoutTunnelsAreZeroAndWithThemNeedT
   tarq_tunnel& tunnel = filed<tarq_tunnel>(HKW_TUNNEL, "Tunnel");
   TARQ_link_objects(plant.record, tunnel.record);
   EXPECT_EQ(TARQ_plant_inlet_tunnel_loss(sys, plant, 20.0), 0.0);
-  const std::string text = "Plant Plant lies on a tunnel: its head loss needs the tunnel networks, which are not built yet";
+  const std::string text =
+      "Plant Plant: the tunnel Tunnel next to it belongs to no tunnel network; the networks are made when an "
+      "optimisation or a simulation starts";
   EXPECT_EQ(thrown_text([&] { TARQ_plant_outlet_tunnel_loss(sys, plant, 20.0); }), text);
   EXPECT_EQ(thrown_text([&] { TARQ_plant_tunnel_loss_factors(sys, plant, 0, 0, 20.0); }), text);
 }

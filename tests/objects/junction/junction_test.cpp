@@ -519,9 +519,4 @@ TEST_F(ActiveJunctions, ActivePressureFollowsTheGoverningPath) {
   EXPECT_NEAR(j2.pressure_height->get_value(0, 0), reservoir_level_from_volume(b, 0) - 0.003 * 100, 1e-9);
 }
 
-TEST_F(JunctionTest, TheRunTakesModelsWithJunctions) {
-  junction("J");
-  EXPECT_NO_THROW(TARQ_check_run_capabilities(&sys()));
-}
-
 }  // namespace

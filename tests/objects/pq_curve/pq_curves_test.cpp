@@ -237,12 +237,14 @@ TEST_F(PqCurves, FileNameFromTheSettingOrTheIteration) {
 TEST_F(PqCurves, FileHoldsEscapedNamesSlopesAndEnergyEquivalents) {
   plant_.name = "A&B<C>";
   sys_->settings->pq_curves_name = "pq";
-  std::FILE* file = TARQ_open_pq_curve_file(sys_.get());
+  ASSERT_EQ(TARQ_open_pq_curve_file(sys_.get()), 0);
+  std::FILE* file = sys_->pq_curve_file.get();
   ASSERT_NE(file, nullptr);
   TARQ_write_unit_pq_curve(sys_.get(), record_, 1, 7, 0, 0, XY(), file, "Final");  // empty: nothing
   TARQ_write_unit_pq_curve(sys_.get(), record_, 1, 7, 0, 0, pq({{0, 0}, {0.000005, 1}, {10, 36}}), file, "Final");
-  TARQ_close_pq_curve_file(file);
-  TARQ_close_pq_curve_file(nullptr);
+  EXPECT_EQ(TARQ_close_pq_curve_file(sys_.get()), 0);
+  EXPECT_EQ(sys_->pq_curve_file, nullptr);
+  EXPECT_EQ(TARQ_close_pq_curve_file(sys_.get()), 0);  // no file: nothing
   EXPECT_EQ(contents("pq.xml"),
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<PQ_curves>\n"
             "<UNIT_PQ_CURVES>\n<Time_period>\n2\n</Time_period>\n<Date>\n2026 1/1 01:00\n</Date>\n"

@@ -104,3 +104,19 @@ TEST(ReserveTypes, AnyTypeStopsAtTheFirstMemberInSetOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reserve schedule counts from above 1e-6 on; a flag that is off or a
+// schedule of another type is none.
+TEST(ReserveTypes, AGeneratorHasAReserveScheduleAboveOneMillionth) {
+  tarq_generator generator("G1");
+  EXPECT_FALSE(TARQ_generator_has_reserve_schedule(&generator, 0, 0, 0));
+  generator.fcr_n_up_schedule = tarq_test::series_of({5.0, 1e-6, 2e-6, 0.0, 4.0});
+  generator.fcr_n_up_schedule_flag = tarq_test::series_of({1.0, 1.0, 1.0, 1.0, 0.0});
+  const bool expected[] = {true, false, true, false, false};
+  for (int t = 0; t < 5; ++t) EXPECT_EQ(TARQ_generator_has_reserve_schedule(&generator, 0, t, 0), expected[t]) << t;
+  EXPECT_FALSE(TARQ_generator_has_reserve_schedule(&generator, 1, 0, 0));
+}
+
+}  // namespace

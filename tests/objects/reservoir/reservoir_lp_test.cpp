@@ -243,18 +243,4 @@ TEST_F(ReservoirLp, BuilderTableCallBuildsOneOrEveryReservoir) {
   EXPECT_EQ(thrown_text([&] { reservoir_build_lp_call(call); }), "There is no reservoir number 2 to build");
 }
 
-// Without the end valuation the end balance would empty every reservoir:
-// the run's first step refuses.
-TEST_F(ReservoirLp, RunNeedsTheEndValuation) {
-  if (lp_builder(LpBuilderId::kEndValuation).build != nullptr) GTEST_SKIP() << "the end valuation exists";
-  lake();
-  fresh_program();
-  balance_rows();
-  LpBuildCall call;
-  call.system = &sys;
-  call.step = 0;
-  EXPECT_EQ(thrown_text([&] { reservoir_build_lp_call(call); }),
-            "Reservoir Lake needs the end valuation of its water (TARQ_end_valuation_build), which is not built yet");
-}
-
 }  // namespace

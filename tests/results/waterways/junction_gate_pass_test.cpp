@@ -67,7 +67,6 @@ TEST_F(JunctionGatePass, EachStepBuildsThePlantBelowTheTunnelItsScheduleOpens) {
   schedule->set_first_row_values(kSteps, positions);
   static_cast<tarq_junction_gate*>(gate->object)->schedule = std::move(schedule);
 
-  EXPECT_NO_THROW(TARQ_check_run_capabilities(sys()));
   for (int t = 0; t < kSteps; ++t) {
     TARQ_run_stage(sys(), RunStage::kStep, t, 0);
     EXPECT_EQ(plant->inputs[0], gate) << t;
@@ -148,7 +147,6 @@ TEST_F(JunctionGatePass, CreekIntakesAreBuiltWithTheJunctionInputTermsOncePerSte
   ObjectRecord* creek = TARQ_creek_intake_create(*sys(), "C");
   TARQ_link_objects(a, junction);
   TARQ_link_objects(creek, junction);
-  EXPECT_NO_THROW(TARQ_check_run_capabilities(sys()));
   TARQ_install_run_builder("The junction LP", nothing);
   TARQ_install_run_builder("The junction pressure LP", count_junction_terms);
   TARQ_install_run_builder("The creek intake LP", count_junction_terms);

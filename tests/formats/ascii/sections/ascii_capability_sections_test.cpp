@@ -1,5 +1,6 @@
-// Reserve-capability sections: the attribute line takes the reserve type as
-// written, the section reader takes it in upper case, other data codes are
+// Reserve-capability sections: the reserve type is the first word of its
+// value line in upper case, for the four capability kinds alike, whether the
+// model reader or the section reader is given the line; other data codes are
 // unknown data.
 #include "formats/ascii/sections/ascii_capability_sections.h"
 
@@ -30,9 +31,24 @@ class CapabilitySection : public AsciiReaderTest {
   }
 };
 
-TEST_F(CapabilitySection, TheAttributeLineTakesTheTypeAsWritten) {
-  ASSERT_EQ(read("GEN_RESERVE_CAPABILITY reserve_type_name C1\nfcr_d_down\n"), 0);
-  EXPECT_EQ(reserve_type("gen_reserve_capability", "C1"), "fcr_d_down");
+// A value line with more than the type (a comment, a second word) keeps
+// the type, which the run then resolves; kept whole it would resolve to no
+// type at all. The type in double quotes, as the writers write a text, is
+// read without them.
+TEST_F(CapabilitySection, TheModelReaderKeepsTheFirstWordInUpperCase) {
+  ASSERT_EQ(read("GEN_RESERVE_CAPABILITY reserve_type_name C1\nfcr_d_down for the summer\n"
+                 "PUMP_RESERVE_CAPABILITY reserve_type_name C1\n\"Fcr_N_Up\"\n"
+                 "PLANT_RESERVE_CAPABILITY reserve_type_name C1\nfrr_up\n"
+                 "NEEDLE_COMB_RESERVE_CAPABILITY reserve_type_name C1\nrr_down 2\n"),
+            0);
+  EXPECT_EQ(errors_ + warnings_, 0);
+  EXPECT_EQ(reserve_type("gen_reserve_capability", "C1"), "FCR_D_DOWN");
+  EXPECT_EQ(reserve_type("pump_reserve_capability", "C1"), "FCR_N_UP");
+  EXPECT_EQ(reserve_type("plant_reserve_capability", "C1"), "FRR_UP");
+  EXPECT_EQ(reserve_type("needle_comb_reserve_capability", "C1"), "RR_DOWN");
+  // The mark of a type not given, as the writers write it, reads back as it was.
+  ASSERT_EQ(read("GEN_RESERVE_CAPABILITY reserve_type_name C2\n\"not_set\"\n"), 0);
+  EXPECT_EQ(reserve_type("gen_reserve_capability", "C2"), "not_set");
 }
 
 TEST_F(CapabilitySection, AnotherDataCodeIsUnknownDataAndTheCapabilityIsMade) {
@@ -44,13 +60,15 @@ TEST_F(CapabilitySection, AnotherDataCodeIsUnknownDataAndTheCapabilityIsMade) {
 }
 
 TEST_F(CapabilitySection, TheSectionReaderTakesTheFirstWordInUpperCase) {
-  for (const char* keyword : {"GEN_RESERVE_CAPABILITY", "PLANT_RESERVE_CAPABILITY", "NEEDLE_COMB_RESERVE_CAPABILITY"}) {
+  for (const char* keyword : {"GEN_RESERVE_CAPABILITY", "PLANT_RESERVE_CAPABILITY", "NEEDLE_COMB_RESERVE_CAPABILITY",
+                              "PUMP_RESERVE_CAPABILITY"}) {
     const BlockResult result = section((std::string(keyword) + " reserve_type_name C2").c_str(), "fcr_d_down extra\n");
     EXPECT_EQ(result.status, 0) << keyword;
   }
   EXPECT_EQ(reserve_type("gen_reserve_capability", "C2"), "FCR_D_DOWN");
   EXPECT_EQ(reserve_type("plant_reserve_capability", "C2"), "FCR_D_DOWN");
   EXPECT_EQ(reserve_type("needle_comb_reserve_capability", "C2"), "FCR_D_DOWN");
+  EXPECT_EQ(reserve_type("pump_reserve_capability", "C2"), "FCR_D_DOWN");
   // A second section changes the same capability.
   section("GEN_RESERVE_CAPABILITY reserve_type_name C2", "rr_up\n");
   EXPECT_EQ(reserve_type("gen_reserve_capability", "C2"), "RR_UP");
@@ -63,11 +81,14 @@ TEST_F(CapabilitySection, AMissingValueLineIsStatus4WithoutAMessage) {
   EXPECT_TRUE(printed(1218).empty());
 }
 
-TEST_F(CapabilitySection, ThePumpSectionRefusesEveryDataCodeAndReadsNoLine) {
-  const BlockResult result = section("PUMP_RESERVE_CAPABILITY reserve_type_name C4", "fcr_n_up\n");
+TEST_F(CapabilitySection, ThePumpSectionReadsItsTypeAndRefusesOtherDataCodes) {
+  BlockResult result = section("PUMP_RESERVE_CAPABILITY reserve_type_name C4", "fcr_n_up\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(reserve_type("pump_reserve_capability", "C4"), "FCR_N_UP");
+  result = section("PUMP_RESERVE_CAPABILITY max C4", "fcr_n_down\n");
   EXPECT_EQ(result.warnings, 1);
-  EXPECT_EQ(printed(1218).back(), "Unknown data: PUMP_RESERVE_CAPABILITY C4 reserve_type_name.\n");
-  EXPECT_EQ(reserve_type("pump_reserve_capability", "C4"), "not_set");
+  EXPECT_EQ(printed(1218).back(), "Unknown data: PUMP_RESERVE_CAPABILITY C4 max.\n");
+  EXPECT_EQ(reserve_type("pump_reserve_capability", "C4"), "FCR_N_UP");
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// A file the library writes (a result table, a series file, a model file, a
-// program), and what every writer shares about it: a file that cannot be
-// opened, written or closed is reported by message 3460 with the system's
-// reason (no such folder, permission denied, disk full), whose kind is the
-// writer's status.
+// A text file the system writes on command (a report, a curve file), and
+// what every writer shares about it: a file that cannot be opened, written
+// or closed is reported by message 3460 with the system's reason (no such
+// folder, permission denied, disk full ...), and the writer's status is that
+// message's kind.
 #pragma once
 
 #include <cstdio>
@@ -19,8 +19,7 @@ struct FileCloser {
 using ReportFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens `name` in `mode`; when it cannot be opened, prints message 3460
-// with the system's reason and leaves `status` at that message's kind, else
-// 0.
+// with the system's reason and leaves `status` at that message's kind, else 0.
 ReportFile TARQ_open_report_file(tarq_sys* system, const std::string& name, int& status, const char* mode = "w");
 
 // Flushes and closes the file. When a write or the close failed (a full
