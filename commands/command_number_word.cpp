@@ -70,6 +70,12 @@ void TARQ_cmd_refuse_word(CommandCall& call, std::string_view word, std::string_
   call.word_status = TARQ_worst_status(call.word_status, TARQ_mess_print_mess(call.system, message, text.c_str()));
 }
 
+void TARQ_cmd_refuse_missing_word(CommandCall& call, std::string_view what, std::string_view outcome) {
+  const std::string text = fmt::format("Command '{:s}': {:s} is missing; {:s}.", TARQ_command_name(call.id), what, outcome);
+  call.word_status =
+      TARQ_worst_status(call.word_status, TARQ_mess_print_mess(call.system, kMessageDiagnosisErrorText, text.c_str()));
+}
+
 WordNumber TARQ_cmd_read_number(std::string_view word, ValueConversion conversion, ValueFloor floor) {
   WordNumber number;
   switch (conversion) {

@@ -82,3 +82,6 @@ std::optional<double> TARQ_cmd_number_word(CommandCall& call, const char* word, 
 // text is the diagnosis error 3535, which fails the command.
 void TARQ_cmd_refuse_word(CommandCall& call, std::string_view word, std::string_view reason,
                           std::string_view outcome, bool fails_command = false);
+// Reports a word the command cannot do without and did not get: error 3535
+// "Command '<name>': <what> is missing; <outcome>.", which fails the command.
+void TARQ_cmd_refuse_missing_word(CommandCall& call, std::string_view what, std::string_view outcome);

@@ -44,9 +44,14 @@ void write_if_given(tarq_sys* sys, const SettingTarget& target, double value) {
 
 int numeric_value(CommandCall& call, const NumericValueRow& row) {
   const char* word = next_word(call);
-  if (word == nullptr) {
+  if (word == nullptr && row.word_required) {
+    TARQ_cmd_refuse_missing_word(call, "a number", "the setting keeps its value");
+  } else if (word == nullptr) {
     write_if_given(call.system, row.target, row.missing);
-  } else if (const std::optional<double> value = checked_number(call, word, row.conversion, row.floor, row.start)) {
+  } else if (const std::optional<double> value = TARQ_cmd_number_word(
+                 call, word,
+                 {.conversion = row.conversion, .floor = row.floor, .start = row.start,
+                  .fails_command = row.word_required})) {
     TARQ_write_setting_number(call.system, row.target, *value);
   }
   return 0;

@@ -33,7 +33,7 @@ constexpr NumericValueRow kNumeric[] = {
     {1074, V::kDouble,          &S::gen_reserve_min_free_cap_factor,           kNo,   kNo},      // set reserve_min_capacity
     {1077, V::kDouble,          &S::fcr_n_band,                                kNo,   kNo},      // set fcr_n_band
     {1078, V::kDouble,          &S::fcr_d_band,                                kNo,   kNo},      // set fcr_d_band
-    {1090, V::kDouble,          &Sim::internal_step,                           kNo,   kNo, F::kAboveZero},   // set simtimestep
+    {1090, V::kDouble,          &Sim::internal_step,                           kNo,   kNo, F::kAboveZero, true},   // set simtimestep
     {1092, V::kDouble,          &Sys::old_market_price_factor,                 kNo,   kNo},      // (decoder definitions only)
     {1093, V::kDouble,          &S::reserve_schedule_penalty_cost,             kNo,   kNo},      // set reserve_schedule_penalty_cost
     {1094, V::kDouble,          &S::gen_reserve_commitment_cost,               kNo,   kNo},      // (decoder definitions only)

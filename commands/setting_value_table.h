@@ -14,7 +14,8 @@
 // the target unchanged otherwise; without a word `missing` is written when
 // the row has one. An integer target takes the number truncated towards zero.
 // A number out of the conversion's range, not finite or below the floor
-// changes nothing.
+// changes nothing. A row whose word is required fails its command (error
+// 3535) on a missing or refused word, as a run's count or output step does.
 struct NumericValueRow {
   int32_t id;
   ValueConversion conversion;
@@ -22,6 +23,7 @@ struct NumericValueRow {
   double start;
   double missing;
   ValueFloor floor = ValueFloor::kAny;
+  bool word_required = false;
 };
 
 // The word itself becomes the whole text; without a word the text is

@@ -15,38 +15,31 @@
 #include "core/values/xy.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
+#include "core/time/time_delay_factor.h"
+#include "core/time/time_resolution.h"
+#include "simulator/sim_arrivals.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_quantities.h"
 #include "simulator/sim_reservoir.h"
 
 namespace {
 
-constexpr double kSecondsPerHour = 3600.0;
-constexpr double kSecondsPerMinute = 60.0;
-constexpr double kMm3PerM3 = 1e-6;
-
-double delay_unit_seconds(const tarq_sys& system) {
-  if (!system.settings) return kSecondsPerHour;
-  std::string unit = system.settings->time_delay_unit;
-  return TARQ_unit_code(unit.data()) == unit::MINUTE ? kSecondsPerMinute : kSecondsPerHour;
+// The pure delay in seconds of water let out in horizon step t: the plant's
+// "time_delay" in the unit of the setting "time_delay_unit" as the
+// optimisation converts it to whole units of the time axis (a number of
+// steps by default), then to seconds.
+double delay_seconds(const tarq_sys& system, double time_delay, std::int32_t t) {
+  const TimeResolution* axis = system.time_resolution.get();
+  if (axis == nullptr || !(time_delay > 0.0)) return 0.0;
+  const double units = std::trunc(time_delay * TARQ_time_delay_factor(&system, t));
+  return units * seconds_per_time_unit(axis->time_unit);
 }
 
 }  // namespace
 
-std::int32_t TARQ_sim_substeps_covering(const SimulatorState& state, double seconds) {
-  if (!(seconds > 0.0)) return 0;
-  double covered = 0.0;
-  std::int32_t n = 0;
-  for (double length : state.substep_length) {
-    if (covered >= seconds) return n;
-    covered += length;
-    ++n;
-  }
-  if (covered >= seconds) return n;
-  return n + static_cast<std::int32_t>(std::ceil((seconds - covered) / state.internal_step));
-}
-
 std::vector<double> TARQ_sim_shape_weights(const SimulatorState& state, const XY& shape) {
+  constexpr double kSecondsPerHour = 3600.0;
+  constexpr double kSecondsPerMinute = 60.0;
   const std::int32_t n = shape.point_count();
   if (n == 0) return {};
   const double unit = shape.x_unit() == unit::MINUTE ? kSecondsPerMinute : kSecondsPerHour;
@@ -76,12 +69,12 @@ SimDelay& TARQ_sim_build_plant_delay(SimulatorState* state, const tarq_plant& pl
     built->weights = TARQ_sim_shape_weights(*state, *plant.shape_discharge);
     built->shape_count = static_cast<std::int32_t>(built->weights.size());
   }
-  built->buffer_length = built->shape_count;
-  if (plant.time_delay > 0) {
-    built->delay_steps = TARQ_sim_substeps_covering(*state, plant.time_delay * delay_unit_seconds(*state->owner));
-    built->buffer_length += built->delay_steps;
+  built->delay_seconds.assign(at(state->horizon_steps), 0.0);
+  for (std::int32_t t = 0; t < state->horizon_steps; ++t) {
+    built->delay_seconds[at(t)] = delay_seconds(*state->owner, plant.time_delay, t);
   }
-  if (built->buffer_length > 0) built->buffer.assign(at(built->buffer_length), 0.0);
+  built->substep_start = TARQ_sim_substep_starts(*state);
+  built->arriving.assign(at(state->substep_count), 0.0);
   SimDelay& delay = *built;
   state->delays.push_back(std::move(built));
   delay.delay_in = TARQ_sim_add_quantity(state, plant.name + " delay flow in");
@@ -97,31 +90,23 @@ SimDelay& TARQ_sim_build_plant_delay(SimulatorState* state, const tarq_plant& pl
 
 void TARQ_sim_delay_step(SimulatorState& state, SimDelay& delay, std::int32_t b) {
   const double x = sim_current(state, delay.delay_in);
-  double out = x;
-  if (!delay.buffer.empty()) {
-    // The buffer holds the water itself (m3), so that it leaves whole even
-    // where the sub-step it leaves in is not as long as the one it came in.
-    const double length = state.substep_length[at(b)];
-    const double water = x * length;
-    if (delay.shape_count == 0) {
-      out = delay.buffer.front() / length;
-      std::copy(delay.buffer.begin() + 1, delay.buffer.end(), delay.buffer.begin());
-      delay.buffer[at(delay.delay_steps - 1)] = water;
-    } else {
-      for (std::int32_t j = 0; j < delay.shape_count; ++j) {
-        delay.buffer[at(delay.delay_steps + j)] += delay.weights[at(j)] * water;
-      }
-      out = delay.buffer.front() / length;
-      std::copy(delay.buffer.begin() + 1, delay.buffer.end(), delay.buffer.begin());
-      delay.buffer.back() = 0.0;
+  const double begin = delay.substep_start[at(b)];
+  const double length = state.substep_length[at(b)];
+  const double shift = begin + delay.delay_seconds[at(state.substep_horizon_step[at(b)])];
+  // What enters now leaves as long after as the delay lasts, each shape
+  // weight as much later again as its sub-step starts after the horizon's.
+  if (delay.shape_count == 0) {
+    TARQ_sim_lay_arrival(delay.substep_start, delay.arriving, delay.beyond, shift, shift + length, SimConstantFlow{x});
+  } else {
+    for (std::int32_t j = 0; j < delay.shape_count; ++j) {
+      const double later = shift + delay.substep_start[at(j)];
+      TARQ_sim_lay_arrival(delay.substep_start, delay.arriving, delay.beyond, later, later + length,
+                           SimConstantFlow{delay.weights[at(j)] * x});
     }
   }
+  const double out = delay.arriving[at(b)];
   sim_set(state, delay.delay_out, out);
   sim_add(state, delay.target_link, out);
 }
 
-double TARQ_sim_delay_water_left(const SimDelay& delay) {
-  double water = 0.0;
-  for (double part : delay.buffer) water += part;
-  return water * kMm3PerM3;
-}
+double TARQ_sim_delay_water_left(const SimDelay& delay) { return delay.beyond; }

@@ -1,6 +1,8 @@
 // The delay line of a plant outlet: the plant's discharge reaches what lies
-// below after a pure delay of whole sub-steps, spread over the following
-// sub-steps by the plant's discharge shape when it has one.
+// below after its pure delay in time (the plant's "time_delay" as the
+// optimisation reads it), spread over the following sub-steps by the
+// plant's discharge shape when it has one; laid out by time as a river's
+// delay is, so that it lasts as long whatever the sub-steps.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +13,6 @@
 class XY;
 class tarq_plant;
 
-// The number of sub-steps, counted from the start of the horizon, whose
-// lengths together reach `seconds` (sub-steps past the horizon taken at the
-// internal step).
-std::int32_t TARQ_sim_substeps_covering(const SimulatorState& state, double seconds);
 // The per-sub-step weights of a discharge shape (x in hours, or minutes for
 // x unit 3): one shape point per horizon step the shape covers, chosen by
 // the step's start offset, spread evenly over the step's sub-steps. Empty

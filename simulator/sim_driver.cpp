@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -39,39 +40,53 @@ void check_internal_step(const SimulatorState& state) {
   }
 }
 
-// Sub-step counts and lengths in seconds of every horizon step: short steps
-// that together make one internal step, as many as the step holds, then
-// whole internal steps; a step shorter than one short step is one sub-step.
-// The layout stretches the last sub-step over what the fixed lengths leave.
+// Sub-step counts and lengths in seconds of every horizon step, by the
+// layout that cuts sub-steps at every output step's end.
 void count_substeps(SimulatorState& state, const TimeResolution& axis) {
   const double unit = seconds_per_time_unit(axis.time_unit);
-  const double k = std::trunc(state.internal_step / state.short_step);
   state.substeps_per_step.assign(static_cast<std::size_t>(state.horizon_steps), 0);
   state.step_seconds.assign(static_cast<std::size_t>(state.horizon_steps), 0);
+  std::vector<double> lengths;
   double total = 0.0;
+  double start = 0.0;
   for (std::int32_t i = 0; i < state.horizon_steps; ++i) {
     const double seconds = unit * axis.step_lengths[static_cast<std::size_t>(i)];
-    const double short_steps = std::min(k, std::trunc(seconds / state.short_step));
-    double count = short_steps + std::trunc((seconds - short_steps * state.short_step) / state.internal_step);
-    if (count == 0.0 && seconds > 0.0) count = 1.0;
-    total += count;
-    if (!(total <= std::numeric_limits<std::int32_t>::max()) || seconds > std::numeric_limits<std::int32_t>::max()) {
+    if (seconds > std::numeric_limits<std::int32_t>::max()) {
       throw TarqCoreException("The simulator cannot lay out more than {:d} sub-steps", std::numeric_limits<std::int32_t>::max());
     }
-    state.substeps_per_step[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(count);
+    // A step's sub-steps number at most its seconds over the shortest
+    // sub-step, a second at least: counted before any is laid out.
+    const double bound = seconds / std::min({state.short_step, state.internal_step, 1.0}) + 2.0;
+    if (!(total + bound <= std::numeric_limits<std::int32_t>::max())) {
+      throw TarqCoreException("The simulator cannot lay out more than {:d} sub-steps", std::numeric_limits<std::int32_t>::max());
+    }
+    TARQ_sim_step_layout(state, start, seconds, lengths);
+    total += static_cast<double>(lengths.size());
+    state.substeps_per_step[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(lengths.size());
     state.step_seconds[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(seconds);
+    start += seconds;
   }
-}
-
-double longest_step_seconds(const TimeResolution& axis) {
-  double longest = 0.0;
-  for (double length : axis.step_lengths) longest = std::max(longest, length);
-  return longest * seconds_per_time_unit(axis.time_unit);
 }
 
 int abort_run(tarq_sys* system, const char* why) { return TARQ_mess_print_mess(system, kMessageInformationText, why); }
 
 }  // namespace
+
+double TARQ_sim_horizon_seconds(const tarq_sys& system) {
+  const tarq_global_settings& settings = *system.settings;
+  return TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), unit::SECOND);
+}
+
+int TARQ_sim_refuse_output_step(tarq_sys& system, std::int32_t resolution) {
+  const double horizon = std::trunc(TARQ_sim_horizon_seconds(system));
+  // A resolution of 0 or below divides nothing: refused like any other.
+  if (resolution > 0 && std::fmod(horizon, resolution) == 0.0) return 0;
+  const std::string text = fmt::format(
+      "The output time steps of the simulator are {:d} sec, but this is not a whole number of time steps in the "
+      "TARQ horizon ({:.0f} sec)",
+      resolution, horizon);
+  return TARQ_mess_print_mess(&system, kMessageDiagnosisErrorText, text.c_str());
+}
 
 int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   SimulatorState* state = system->simulator_state.get();
@@ -82,18 +97,10 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   check_internal_step(*state);
   // Every call's status counts: the run answers with the worst of them.
   int status = 0;
-  // No sub-step is longer than its horizon step: an internal step beyond
-  // the longest step asks no more of the output steps than that step.
-  if (std::min(state->internal_step, longest_step_seconds(*system->time_resolution)) > state->output_resolution) {
-    const std::string text = fmt::format(
-        "It is not possible to have an output resolution in the simulator ({:d} sec) that is shorter than the "
-        "internal simulator time steps ({:f} sec). Output resolution is set to internal time step length",
-        state->output_resolution, state->internal_step);
-    status = TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageDiagnosisWarningText, text.c_str()));
-    state->output_resolution = static_cast<std::int32_t>(std::ceil(state->internal_step));
-  }
-  const tarq_global_settings& settings = *system->settings;
-  const double horizon = TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), unit::SECOND);
+  // Sub-steps are cut at every output step's end (the layout), so no
+  // internal step asks for a longer output step: the output step stays as
+  // given. A horizon that is no whole number of output steps is refused.
+  const double horizon = std::trunc(TARQ_sim_horizon_seconds(*system));
   if (!(horizon > 0.0 && horizon <= std::numeric_limits<std::int32_t>::max())) {
     const std::string text = fmt::format(
         "The simulator cannot simulate a horizon of {:.0f} sec: it must be longer than 0 and at most {:d} sec",
@@ -101,20 +108,18 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
     return TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str()));
   }
   state->horizon_seconds = static_cast<std::int32_t>(horizon);
-  // A resolution of 0 or below divides nothing: refused like any other.
-  if (state->output_resolution <= 0 || state->horizon_seconds % state->output_resolution != 0) {
-    const std::string text = fmt::format(
-        "The output time steps of the simulator are {:d} sec, but this is not a whole number of time steps in the "
-        "TARQ horizon ({:d} sec)",
-        state->output_resolution, state->horizon_seconds);
-    return TARQ_worst_status(status, TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str()));
-  }
+  if (const int refused = TARQ_sim_refuse_output_step(*system, state->output_resolution)) return refused;
+  const tarq_global_settings& settings = *system->settings;
   state->output_count = state->horizon_seconds / state->output_resolution;
   state->owner = system;
+  state->scenario = s;
   state->print_inflow = settings.print_sim_inflow;
   state->horizon_steps = system->time_resolution->step_count;
   count_substeps(*state, *system->time_resolution);
   state->output_rate = 1.0 / state->output_resolution;
+  // A gate schedule the gates cannot follow is refused before the first
+  // network solve, which would find no state of the gates for it.
+  if (const int refused = TARQ_sim_check_tunnel_gates(*state, s)) return TARQ_worst_status(status, refused);
   TARQ_sim_first_network_solve(*system, *state, s);
 
   int errors = 0;

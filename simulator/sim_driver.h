@@ -18,3 +18,9 @@ class tarq_sys;
 // TarqCoreException, and one for an object the simulator cannot simulate
 // yet, passes through.
 int TARQ_run_simulation(tarq_sys* system, std::int32_t s);
+
+// The horizon's length in seconds, from the settings' start and end times.
+double TARQ_sim_horizon_seconds(const tarq_sys& system);
+// 0 when the horizon is a whole number of output steps of `resolution`
+// seconds; else error 3535 names both and its kind (4) is returned.
+int TARQ_sim_refuse_output_step(tarq_sys& system, std::int32_t resolution);

@@ -261,7 +261,6 @@ void size_working_arrays(SimPlant& plant) {
   }
   plant.penstock_flow.assign(plant.penstock_loss_factors.size(), 0.0);
   plant.generator_short.assign(g, 0);
-  plant.pump_short.assign(p, 0);
 }
 
 }  // namespace

@@ -38,11 +38,16 @@ struct SimGenerator {
   // else 1 ...), its largest production for the production solver.
   std::int32_t penstock = 0;
   double production_limit = 0.0;
-  // Sub-steps in which the unit could not follow its schedule (it ran at
-  // its largest discharge or "p_max" instead), and the horizon step of the
-  // first.
+  // Sub-steps in which the unit gave less than its schedule asked (its
+  // curves, "p_max", the head or its tunnels allowing no more), the horizon
+  // step of the first and the largest gap (MW or m3/s by the schedule).
   std::int32_t shortfall_count = 0;
   std::int32_t first_shortfall_step = 0;
+  double largest_shortfall = 0.0;
+  // Sub-steps in which it was asked to run with no head above its
+  // effective head of 0 or less, so that it passed no water.
+  std::int32_t no_head_count = 0;
+  std::int32_t first_no_head_step = 0;
 
   // The last discharge of the efficiency table; the turbine power (MW) of a
   // discharge at an effective head.
@@ -76,6 +81,7 @@ struct SimPump {
   double consumption_limit = 0.0;
   std::int32_t shortfall_count = 0;
   std::int32_t first_shortfall_step = 0;
+  double largest_shortfall = 0.0;
 
   // The largest upflow at a head: the pump curves' last upflow there, within
   // the efficiency table; the hydraulic power (MW) an upflow needs.
@@ -97,11 +103,16 @@ struct SimPenstock {
 };
 
 struct SimDelay {
-  std::int32_t delay_steps = 0;  // whole sub-steps of pure delay
+  // The pure delay in seconds of water let out in each horizon step, as the
+  // optimisation reads the plant's "time_delay" for that step.
+  std::vector<double> delay_seconds;
   std::int32_t shape_count = 0;  // shape weights
-  std::int32_t buffer_length = 0;
-  std::vector<double> weights;   // sum to 1
-  std::vector<double> buffer;    // empty when buffer_length is 0
+  std::vector<double> weights;   // sum to 1; weight j arrives as late as sub-step j starts
+  // Start of every sub-step, then the horizon's end; the flow arriving at
+  // the outlet per sub-step; the water arriving after the horizon (Mm3).
+  std::vector<double> substep_start;
+  std::vector<double> arriving;
+  double beyond = 0.0;
   std::int32_t target_link = 0;  // where the delayed flow goes
   std::int32_t delay_in = 0;
   std::int32_t delay_out = 0;
@@ -140,6 +151,12 @@ struct SimPlant {
   // (or junction gate) at the inlet, null for any other inlet; the records
   // of the bypass lists.
   const SimJunction* inlet_junction = nullptr;
+  // The tunnel network at the inlet, the plant's position in it and its
+  // node, through which a flow's own pressure drop is found; null for
+  // another inlet.
+  SimTunnelNetwork* inlet_network = nullptr;
+  std::size_t network_plant = 0;
+  std::size_t inlet_node = 0;
   SimPlantBypass tailrace_bypass;
   SimPlantBypass intake_bypass;
   // Working arrays of the evaluations, sized by the build.
@@ -154,6 +171,6 @@ struct SimPlant {
   std::vector<double> penstock_flow;
   std::vector<double> best_generator_flow;  // the most settled pass's flows
   std::vector<double> best_pump_flow;
-  std::vector<char> generator_short;  // the unit's schedule is beyond its reach in this pass
-  std::vector<char> pump_short;
+  std::vector<char> generator_short;  // the unit's flow does not give its turbine power in this sub-step
+  bool without_head = false;          // the gross head before any flow is 0 or less in this sub-step
 };

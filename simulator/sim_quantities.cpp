@@ -14,6 +14,8 @@
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
+#include "records/scenario.h"
+#include "simulator/sim_arrivals.h"
 #include "simulator/sim_gates.h"
 #include "simulator/sim_plant.h"
 #include "simulator/sim_plant_records.h"
@@ -44,23 +46,16 @@ void reserve_lists(SimulatorState& state) {
   state.tunnel_networks.reserve(sys->tunnel_networks.size());
 }
 
-// Lays out the sub-steps of horizon step i from index b on: k short steps,
-// then internal steps; the last one stretched (or shortened) so that the
-// sub-steps cover exactly the step, which the fixed lengths alone leave
-// short where the step is not k short steps plus whole internal steps.
-void lay_out_step(SimulatorState& state, std::int32_t i, std::size_t b, double k) {
-  const std::int32_t n = state.substeps_per_step[static_cast<std::size_t>(i)];
-  double covered = 0.0;
-  for (std::int32_t j = 0; j < n; ++j) {
-    const double length = j < k ? state.short_step : state.internal_step;
-    state.substep_length[b + static_cast<std::size_t>(j)] = length;
-    state.substep_horizon_step[b + static_cast<std::size_t>(j)] = i;
-    covered += length;
+// Lays out the sub-steps of horizon step i from index b on by the shared
+// layout, with their horizon step.
+void lay_out_step(SimulatorState& state, std::int32_t i, std::size_t b, double step_start,
+                  std::vector<double>& lengths) {
+  TARQ_sim_step_layout(state, step_start, state.step_seconds[static_cast<std::size_t>(i)], lengths);
+  const std::size_t n = std::min(lengths.size(), static_cast<std::size_t>(std::max(state.substeps_per_step[static_cast<std::size_t>(i)], 0)));
+  for (std::size_t j = 0; j < n; ++j) {
+    state.substep_length[b + j] = lengths[j];
+    state.substep_horizon_step[b + j] = i;
   }
-  if (n == 0) return;
-  double& last = state.substep_length[b + static_cast<std::size_t>(n) - 1];
-  const double rest = last + state.step_seconds[static_cast<std::size_t>(i)] - covered;
-  if (rest > 0.0) last = rest;
 }
 
 void map_output_steps(SimulatorState& state) {
@@ -79,6 +74,36 @@ void map_output_steps(SimulatorState& state) {
 
 }  // namespace
 
+void TARQ_sim_step_layout(const SimulatorState& state, double step_start, double step_seconds,
+                          std::vector<double>& lengths) {
+  constexpr double kTouch = 1e-9;  // seconds: closer than this counts as reached
+  lengths.clear();
+  const double short_span = std::trunc(state.internal_step / state.short_step) * state.short_step;
+  const double resolution = state.output_resolution > 0 ? state.output_resolution : step_seconds;
+  const double step_end = step_start + step_seconds;
+  double t = step_start;
+  while (step_end - t > kTouch) {
+    // The next cut: the end of the output step t lies in, or the step's end.
+    const double cut = std::min(step_end, (std::floor((t + kTouch) / resolution) + 1.0) * resolution);
+    while (cut - t > kTouch) {
+      const double nominal = t - step_start < short_span - kTouch ? state.short_step : state.internal_step;
+      // Where a second sub-step would not fit before the cut, this one
+      // reaches it: stretched over a rest shorter than a sub-step, or cut
+      // short at it.
+      const double length = t + 2.0 * nominal > cut + kTouch ? cut - t : nominal;
+      lengths.push_back(length);
+      t += length;
+    }
+    t = cut;
+  }
+}
+
+std::vector<double> TARQ_sim_substep_starts(const SimulatorState& state) {
+  std::vector<double> start(state.substep_length.size() + 1, 0.0);
+  for (std::size_t b = 0; b < state.substep_length.size(); ++b) start[b + 1] = start[b] + state.substep_length[b];
+  return start;
+}
+
 std::int32_t TARQ_sim_add_quantity(SimulatorState* state, std::string name) {
   state->quantity_names.push_back(std::move(name));
   return state->quantity_count++;
@@ -94,11 +119,13 @@ void TARQ_sim_prepare_vectors(SimulatorState* state) {
   state->substep_length.assign(count, 0.0);
   state->substep_horizon_step.assign(count, 0);
   state->substep_output_step.assign(count, 0);
-  const double k = std::trunc(state->internal_step / state->short_step);
+  std::vector<double> lengths;
   std::size_t b = 0;
+  double step_start = 0.0;
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(state->substeps_per_step.size()); ++i) {
-    lay_out_step(*state, i, b, k);
+    lay_out_step(*state, i, b, step_start, lengths);
     b += static_cast<std::size_t>(std::max(state->substeps_per_step[static_cast<std::size_t>(i)], 0));
+    step_start += state->step_seconds[static_cast<std::size_t>(i)];
   }
   map_output_steps(*state);
 }
@@ -218,6 +245,14 @@ int TARQ_sim_refuse_void_series(const SimulatorState* state, const TimeSeries* s
 
 std::string TARQ_sim_step_time_text(const SimulatorState& state, std::int32_t t) {
   return format_date(step_time_string(state.owner, t).c_str(), "%D/%M %2.2h:%2.2m");
+}
+
+std::string TARQ_sim_scenario_text(const SimulatorState& state) {
+  const tarq_sys* system = state.owner;
+  if (system == nullptr || system->scenarios.size() < 2) return {};
+  const auto s = static_cast<std::size_t>(std::max(state.scenario, 0));
+  if (s >= system->scenarios.size()) return {};
+  return " in scenario " + system->scenarios[s]->name;
 }
 
 bool TARQ_sim_results_exist(const SimulatorState& state) {

@@ -17,12 +17,19 @@ class TimeSeries;
 // Appends a quantity name and returns its index (the count of names before it).
 std::int32_t TARQ_sim_add_quantity(SimulatorState* state, std::string name);
 
+// The sub-step lengths (seconds) of the horizon step that starts
+// `step_start` seconds into the horizon and lasts `step_seconds`: short
+// sub-steps that together make one internal step, then internal steps. No
+// sub-step crosses the end of an output step or of the horizon step: where
+// a second sub-step would not fit before such an end, the sub-step reaches
+// it, stretched over a shorter rest or cut short.
+void TARQ_sim_step_layout(const SimulatorState& state, double step_start, double step_seconds,
+                          std::vector<double>& lengths);
 // Before the build: reserves the component lists for the model's objects
 // and room for 1,000 quantity names, and lays out the sub-steps of every
-// horizon step (short steps first, then internal steps; the last sub-step
-// of a step takes whatever of the step the others leave) with their horizon
-// step and the output step each starts in. Needs substeps_per_step,
-// step_seconds, short_step, internal_step and output_resolution.
+// horizon step (TARQ_sim_step_layout) with their horizon step and the
+// output step each starts in. Needs substeps_per_step, step_seconds,
+// short_step, internal_step and output_resolution.
 void TARQ_sim_prepare_vectors(SimulatorState* state);
 // Sizes both value vectors to quantity_count zeros and appends output_count
 // rows of quantity_count zeros.
@@ -63,6 +70,10 @@ bool TARQ_sim_results_exist(const SimulatorState& state);
 // The start of horizon step t as the simulator's messages show it
 // (day/month hours:minutes).
 std::string TARQ_sim_step_time_text(const SimulatorState& state, std::int32_t t);
+
+// " in scenario <name>" for the scenario being simulated when the model has
+// several, so that a console line says which; empty for one scenario.
+std::string TARQ_sim_scenario_text(const SimulatorState& state);
 
 // Accessors of the components.
 inline void sim_set(SimulatorState& state, std::int32_t q, double value) {

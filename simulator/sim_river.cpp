@@ -23,6 +23,7 @@
 #include "records/river/river.h"
 #include "records/tunnel/tunnel.h"
 #include "records/tunnel/tunnel_network.h"
+#include "simulator/sim_arrivals.h"
 #include "simulator/sim_built_record.h"
 #include "simulator/sim_delay.h"
 #include "simulator/sim_plant_records.h"
@@ -35,7 +36,7 @@ namespace {
 constexpr double kSecondsPerHour = 3600.0;
 constexpr double kNoDelay = 1e-6;       // hours: a shorter constant delay is none
 constexpr double kNoFlow = 1e-12;       // m3/s: a smaller flow is not laid out
-constexpr double kMm3PerM3 = 1e-6;
+constexpr double kScheduleTolerance = 1e-6;  // m3/s: a smaller gap follows the schedule
 // Points of the tables: gate rows over 20ths of the opening range, level
 // columns over 1,000ths of the reservoir's range; delta-head rows over
 // 100ths, level-difference columns over 2,000ths.
@@ -53,38 +54,16 @@ bool has_curves(const std::unique_ptr<XYN>& family) { return family && !family->
 
 bool constant_delay(const tarq_river& river) { return river.time_delay_const > kNoDelay; }
 
-// Mean flow of a delayed piece over [a, b]: a box of constant flow, or a
-// trapezoid of the river's delay curves.
-struct ConstantFlow {
-  double flow;
-  double mean(double /*a*/, double /*b*/) const { return flow; }
-};
+// Mean flow of a delayed piece over [a, b]: a trapezoid of the river's
+// delay curves.
 struct PieceFlow {
   const TrapezoidFlow& piece;
   double mean(double a, double b) const { return trapezoid_mean_flow(piece, a, b); }
 };
 
-// Lays a flow arriving over [begin, end] (seconds from the horizon's start)
-// onto the sub-steps it overlaps, each receiving the flow that keeps the
-// volume of its overlap; what arrives after the horizon adds to the
-// delayed volume, what arrived before its start is gone.
 template <typename Flow>
 void lay_arrival(SimRiver& river, double begin, double end, const Flow& flow) {
-  const std::vector<double>& start = river.substep_start;
-  const double horizon_end = start.back();
-  const std::size_t n = start.size() - 1;
-  const double from = std::max(begin, 0.0);
-  auto j = static_cast<std::size_t>(std::upper_bound(start.begin(), start.end() - 1, from) - start.begin());
-  j = j > 0 ? j - 1 : 0;
-  for (; j < n && start[j] < end; ++j) {
-    const double a = std::max(start[j], begin);
-    const double b = std::min(start[j + 1], end);
-    if (b > a) river.delayed_flow[j] += flow.mean(a, b) * (b - a) / (start[j + 1] - start[j]);
-  }
-  if (end > horizon_end) {
-    const double a = std::max(begin, horizon_end);
-    river.delayed_volume += flow.mean(a, end) * (end - a) * kMm3PerM3;
-  }
+  TARQ_sim_lay_arrival(river.substep_start, river.delayed_flow, river.delayed_volume, begin, end, flow);
 }
 
 // A flow f entering the river's top during [x, x + length].
@@ -95,7 +74,7 @@ void distribute(SimRiver& river, std::int32_t b, double x, double length, double
     river.delayed_flow[static_cast<std::size_t>(b)] = f;
   } else if (constant_delay(r)) {
     const double delay = kSecondsPerHour * r.time_delay_const;
-    lay_arrival(river, x + delay, x + length + delay, ConstantFlow{f});
+    lay_arrival(river, x + delay, x + length + delay, SimConstantFlow{f});
   } else {
     for (const TrapezoidFlow& piece : river_time_delay_weights(r, f, length, x)) {
       lay_arrival(river, piece.T_start, piece.end, PieceFlow{piece});
@@ -118,19 +97,13 @@ void lay_past_flow(SimRiver& river) {
     const double e = i + 1 < x.size() ? std::min(0.0, kSecondsPerHour * x[i + 1]) : 0.0;
     if (constant_delay(r)) {
       const double delay = kSecondsPerHour * r.time_delay_const;
-      lay_arrival(river, t + delay, e + delay, ConstantFlow{y[i]});
+      lay_arrival(river, t + delay, e + delay, SimConstantFlow{y[i]});
     } else {
       for (const TrapezoidFlow& piece : river_time_delay_weights(r, y[i], e - t, t)) {
         lay_arrival(river, piece.T_start, piece.end, PieceFlow{piece});
       }
     }
   }
-}
-
-std::vector<double> substep_starts(const SimulatorState& state) {
-  std::vector<double> start(state.substep_length.size() + 1, 0.0);
-  for (std::size_t b = 0; b < state.substep_length.size(); ++b) start[b + 1] = start[b] + state.substep_length[b];
-  return start;
 }
 
 int missing_reservoir(SimulatorState* state, const tarq_river& river, int message) {
@@ -255,7 +228,7 @@ int TARQ_sim_build_river(SimulatorState* state, tarq_river& river, std::int32_t 
   if (status >= 4) return status;
   sim->delayed_flow.assign(static_cast<std::size_t>(state->substep_count), 0.0);
   if (river_has_delay(river)) {
-    sim->substep_start = substep_starts(*state);
+    sim->substep_start = TARQ_sim_substep_starts(*state);
     lay_past_flow(*sim);
   }
   SimRiver& filed = sim.file(state->rivers, state->river_records, river);
@@ -263,6 +236,8 @@ int TARQ_sim_build_river(SimulatorState* state, tarq_river& river, std::int32_t 
   filed.up_head_link = state->ocean_volume_index;
   filed.down_head_link = state->ocean_volume_index;
   filed.down_flow_in_link = state->ocean_volume_index;
+  filed.schedule_miss_count = 0;
+  filed.largest_schedule_miss = 0.0;
   return status;
 }
 
@@ -316,28 +291,49 @@ void TARQ_sim_link_river(const SimulatorState& state, SimRiver& river) {
   river.plant_and_tunnel_inflows = plant_and_tunnel_inflows(state, r);
 }
 
+namespace {
+
+// What flows into the river's top from above in sub-step i: the delayed
+// flow of the rivers above and what plants and tunnels above deliver, all
+// evaluated earlier in the sub-step.
+double flow_from_above(const SimulatorState& state, const SimRiver& river, std::size_t i) {
+  double total = 0.0;
+  for (const SimRiver* above : river.upstream_rivers) total += above->delayed_flow[i];
+  for (std::int32_t inflow : river.plant_and_tunnel_inflows) total += sim_current(state, inflow);
+  return total;
+}
+
+void note_schedule_miss(const SimulatorState& state, SimRiver& river, std::size_t i, double gap) {
+  if (!(std::abs(gap) > kScheduleTolerance)) return;
+  if (river.schedule_miss_count == 0) river.first_schedule_miss_step = state.substep_horizon_step[i];
+  ++river.schedule_miss_count;
+  river.largest_schedule_miss = std::max(river.largest_schedule_miss, std::abs(gap));
+}
+
+}  // namespace
+
 void TARQ_sim_river_step(SimulatorState& state, SimRiver& river, std::int32_t b, double x) {
   const auto i = static_cast<std::size_t>(b);
   const double length = state.substep_length[i];
   const double local = river.local_inflow[i];
+  const double above = flow_from_above(state, river, i);
+  double q = 0.0;
   if (river.flow_kind == SimRiverFlow::kSchedule) {
-    const double flow = river.flow_schedule[i];
-    sim_set(state, river.sum_flow, flow);
-    distribute(river, b, x, length, flow);
-    add_if_linked(state, river.up_flow_out_link, flow - local);
+    // The schedule is the flow at the river's top: the reservoir above
+    // makes up what the local inflow and the water from above leave of it
+    // (never taking water back). Whatever flows in is carried: where it is
+    // more than the schedule, or no reservoir above makes up the rest, the
+    // river misses its schedule.
+    const double scheduled = river.flow_schedule[i];
+    if (river.up_flow_out_link >= 0) q = std::max(0.0, scheduled - local - above);
+    note_schedule_miss(state, river, i, q + local + above - scheduled);
   } else {
-    const double q = release(state, river, b);
-    add_if_linked(state, river.up_flow_out_link, q);
-    double total = q + local;
-    for (const SimRiver* above : river.upstream_rivers) total += above->delayed_flow[i];
-    // What plants and tunnels above deliver, all evaluated earlier in the
-    // sub-step, is summed on its own before it joins the total.
-    double delivered = 0.0;
-    for (std::int32_t inflow : river.plant_and_tunnel_inflows) delivered += sim_current(state, inflow);
-    total += delivered;
-    distribute(river, b, x, length, total);
-    sim_set(state, river.sum_flow, total);
+    q = release(state, river, b);
   }
+  add_if_linked(state, river.up_flow_out_link, q);
+  const double total = q + local + above;
+  distribute(river, b, x, length, total);
+  sim_set(state, river.sum_flow, total);
   add_if_linked(state, river.down_flow_in_link, river.delayed_flow[i]);
 }
 
@@ -363,14 +359,5 @@ void TARQ_sim_collect_river(SimulatorState& state, const SimRiver& river, std::i
     }
     m += length;
   }
-  // Water still in the outlet delay of a plant above is on its way down
-  // this river too: in transit with what the river itself still carries.
-  double in_plant_delays = 0.0;
-  for (const tarq_plant* plant : r.upstream_plants) {
-    const SimPlant* sim_plant = state.plant_records.find(plant);
-    if (sim_plant != nullptr && sim_plant->delay != nullptr) {
-      in_plant_delays += TARQ_sim_delay_water_left(*sim_plant->delay);
-    }
-  }
-  r.sim_delayed_water_vol = river.delayed_volume + in_plant_delays;
+  r.sim_delayed_water_vol = river.delayed_volume;
 }

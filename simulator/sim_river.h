@@ -54,6 +54,13 @@ struct SimRiver {
   // deliver into the river.
   std::vector<const SimRiver*> upstream_rivers;
   std::vector<std::int32_t> plant_and_tunnel_inflows;
+  // Sub-steps in which the river could not carry its flow schedule (what
+  // flowed into it from above and its local inflow was more, or there was
+  // no reservoir above to make up the rest), the horizon step of the first
+  // and the largest gap (m3/s).
+  std::int32_t schedule_miss_count = 0;
+  std::int32_t first_schedule_miss_step = 0;
+  double largest_schedule_miss = 0.0;
 };
 
 // Builds and files the river's record. Refuses (message 3512 or 3513,

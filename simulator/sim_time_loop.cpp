@@ -9,6 +9,7 @@
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
+#include "records/river/river.h"
 #include "simulator/sim_delay.h"
 #include "simulator/sim_gates.h"
 #include "simulator/sim_plant.h"
@@ -21,50 +22,77 @@
 namespace {
 
 // One console warning (kind 3) about an object: what went wrong in how many
-// sub-steps, from the start of the first horizon step it did.
+// sub-steps, from the start of the first horizon step it did (in which
+// scenario, when the model has several).
 int warn(const SimulatorState& state, const std::string& what, std::int32_t count, std::int32_t first_step,
-         const char* consequence) {
-  const std::string text = fmt::format("{:s} {:d} times from time {:s}. {:s}", what, count,
-                                       TARQ_sim_step_time_text(state, first_step), consequence);
+         const std::string& consequence) {
+  const std::string text = fmt::format("{:s} {:d} times from time {:s}{:s}. {:s}", what, count,
+                                       TARQ_sim_step_time_text(state, first_step),
+                                       TARQ_sim_scenario_text(state), consequence);
   return TARQ_mess_print_mess(state.owner, kMessageWarningText, text.c_str());
 }
 
 // After the loop: every plant whose production iteration did not settle,
-// every unit that could not follow its schedule, every reservoir that ran
-// dry or overflowed; one line each. Returns the worst kind printed.
+// every unit that gave less than its schedule asked or was asked to run
+// without head, every reservoir that ran dry or overflowed; one line each.
+// Returns the worst kind printed.
 int report_after_loop(const SimulatorState& state) {
   int status = 0;
   // The text is made only for what is reported: a clean run allocates nothing.
-  const auto report = [&](std::int32_t count, std::int32_t first, const auto& what, const char* consequence) {
-    if (count > 0) status = TARQ_worst_status(status, warn(state, what(), count, first, consequence));
+  const auto report = [&](std::int32_t count, std::int32_t first, const auto& what, const auto& consequence) {
+    if (count > 0) status = TARQ_worst_status(status, warn(state, what(), count, first, consequence()));
   };
   for (const auto& plant : state.plants) {
     report(plant->nonconverged_count, plant->first_nonconverged_step,
            [&] { return fmt::format("Generator production for plant {:s} did not converge", plant->plant->name); },
-           "Check if input schedule is feasible.");
+           [] { return std::string("Check if input schedule is feasible."); });
   }
+  const bool by_production = state.simulation_mode == 0 || state.simulation_mode == 2;
+  const char* flow_unit = by_production ? "MW" : "m3/s";
   for (const auto& unit : state.generators) {
     report(unit->shortfall_count, unit->first_shortfall_step,
            [&] {
              return fmt::format("Generator {:s} could not follow its {:s}", unit->generator->name,
                                 TARQ_sim_generator_drive_name(state));
            },
-           "It ran as far as its turbine curves and p_max reach, or stood where its tunnels were closed.");
+           [&] {
+             return fmt::format(
+                 "It gave up to {:.3f} {:s} less, all its turbine curves, p_max, head, losses and tunnels allowed.",
+                 unit->largest_shortfall, flow_unit);
+           });
+    report(unit->no_head_count, unit->first_no_head_step,
+           [&] { return fmt::format("Generator {:s} had no head to run on", unit->generator->name); },
+           [] { return std::string("Its gross head was 0 m or less there, and it passed no water."); });
   }
   for (const auto& unit : state.pumps) {
     report(unit->shortfall_count, unit->first_shortfall_step,
            [&] {
              return fmt::format("Pump {:s} could not follow its {:s}", unit->pump->name, TARQ_sim_pump_drive_name(state));
            },
-           "It ran as far as its pump curves and p_max reach, or stood where its tunnels were closed.");
+           [&] {
+             if (!unit->committed.empty()) return std::string("It stood where it was committed to run.");
+             return fmt::format("It gave up to {:.3f} {:s} less, all its pump curves, p_max, head and tunnels allowed.",
+                                unit->largest_shortfall, flow_unit);
+           });
+  }
+  for (const auto& river : state.rivers) {
+    report(river->schedule_miss_count, river->first_schedule_miss_step,
+           [&] { return fmt::format("River {:s} could not carry its flow_schedule", river->river->name); },
+           [&] {
+             return fmt::format(
+                 "It carried what flowed into it, up to {:.3f} m3/s off the schedule: the water from above and its "
+                 "inflow were more, or no reservoir above made up the rest.",
+                 river->largest_schedule_miss);
+           });
   }
   for (const auto& reservoir : state.reservoirs) {
     const char* name = reservoir->record->name;
     report(reservoir->dry_count, reservoir->first_dry_step,
-           [&] { return fmt::format("Reservoir {:s} ran dry", name); }, "The water it lacked is in sim_water_deficit.");
+           [&] { return fmt::format("Reservoir {:s} ran dry", name); },
+           [] { return std::string("The water it lacked is in sim_water_deficit."); });
     report(reservoir->overflow_count, reservoir->first_overflow_step,
            [&] { return fmt::format("Reservoir {:s} held more than its largest volume", name); },
-           "The water above it is in sim_water_surplus.");
+           [] { return std::string("The water above it is in sim_water_surplus."); });
   }
   return status;
 }

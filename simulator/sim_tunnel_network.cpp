@@ -323,8 +323,15 @@ void TARQ_sim_reset_tunnel_network(SimulatorState& state, const SimTunnelNetwork
   }
 }
 
-void TARQ_sim_tunnel_network_step(SimulatorState& state, const SimTunnelNetwork& record, std::int32_t t,
-                                  std::int32_t b, std::int32_t s) {
+namespace {
+
+// Loads the network for sub-step b: its reservoirs' previous levels,
+// volumes and net inflows, its tunnels' previous flows and this sub-step's
+// gate openings, its nodes' previous pressures, and each plant's flow as
+// `plant_flow` gives it.
+template <typename PlantFlow>
+void load_network(const SimulatorState& state, const SimTunnelNetwork& record, std::int32_t t, std::int32_t b,
+                  std::int32_t s, const PlantFlow& plant_flow) {
   TunnelNetwork& network = *record.network;
   network.step_seconds = state.substep_length[at(b)];
   for (std::size_t i = 0; i < network.reservoirs.size(); ++i) {
@@ -338,12 +345,7 @@ void TARQ_sim_tunnel_network_step(SimulatorState& state, const SimTunnelNetwork&
     network.reservoir_net_inflow[i] = sim_previous(state, record.reservoir_flow_in_links[i]) -
                                       sim_previous(state, record.reservoir_flow_out_links[i]) + inflow;
   }
-  for (std::size_t k = 0; k < network.plants.size(); ++k) {
-    double flow = 0.0;
-    for (std::int32_t q : record.plant_generator_links[k]) flow += sim_current(state, q);
-    for (std::int32_t q : record.plant_pump_links[k]) flow -= sim_current(state, q);
-    network.plant_flows[k] = flow;
-  }
+  for (std::size_t k = 0; k < network.plants.size(); ++k) network.plant_flows[k] = plant_flow(k);
   for (std::size_t j = 0; j < record.tunnel_flow.size(); ++j) {
     network.start_flows[j] = sim_previous(state, record.tunnel_flow[j]);
     network.current_opening[j] = record.opening[j][at(b)];
@@ -351,18 +353,39 @@ void TARQ_sim_tunnel_network_step(SimulatorState& state, const SimTunnelNetwork&
   for (std::size_t n = 0; n < record.node_pressure.size(); ++n) {
     network.node_heads[n] = sim_previous(state, record.node_pressure[n]);
   }
-  {
-    // The gates stand where their schedules put them, continuous or not,
-    // for this solve only (the optimisation's own solves choose states).
-    struct FollowOpenings {
-      TunnelNetwork& net;
-      explicit FollowOpenings(TunnelNetwork& n) : net(n) { net.follow_current_openings = true; }
-      ~FollowOpenings() { net.follow_current_openings = false; }
-      FollowOpenings(const FollowOpenings&) = delete;
-      FollowOpenings& operator=(const FollowOpenings&) = delete;
-    } follow(network);
-    TARQ_solve_tunnel_network(*state.owner, network);
-  }
+}
+
+// Solves the loaded network with its gates where their schedules put them,
+// continuous or not, for this solve only (the optimisation's own solves
+// choose states).
+void solve_at_openings(tarq_sys& system, TunnelNetwork& network) {
+  struct FollowOpenings {
+    TunnelNetwork& net;
+    explicit FollowOpenings(TunnelNetwork& n) : net(n) { net.follow_current_openings = true; }
+    ~FollowOpenings() { net.follow_current_openings = false; }
+    FollowOpenings(const FollowOpenings&) = delete;
+    FollowOpenings& operator=(const FollowOpenings&) = delete;
+  } follow(network);
+  TARQ_solve_tunnel_network(system, network);
+}
+
+double flow_sum(const SimulatorState& state, const std::vector<std::int32_t>& links,
+                double (*value)(const SimulatorState&, std::int32_t)) {
+  double sum = 0.0;
+  for (std::int32_t q : links) sum += value(state, q);
+  return sum;
+}
+
+}  // namespace
+
+void TARQ_sim_tunnel_network_step(SimulatorState& state, const SimTunnelNetwork& record, std::int32_t t,
+                                  std::int32_t b, std::int32_t s) {
+  TunnelNetwork& network = *record.network;
+  load_network(state, record, t, b, s, [&](std::size_t k) {
+    return flow_sum(state, record.plant_generator_links[k], sim_current) -
+           flow_sum(state, record.plant_pump_links[k], sim_current);
+  });
+  solve_at_openings(*state.owner, network);
   for (std::size_t j = 0; j < record.tunnel_flow.size(); ++j) {
     const double flow = network.result_flows[j];
     sim_set(state, record.tunnel_flow[j], flow);
@@ -372,6 +395,19 @@ void TARQ_sim_tunnel_network_step(SimulatorState& state, const SimTunnelNetwork&
   for (std::size_t n = 0; n < record.node_pressure.size(); ++n) {
     sim_set(state, record.node_pressure[n], network.result_pressures[n]);
   }
+}
+
+double TARQ_sim_network_trial_pressure(SimulatorState& state, const SimTunnelNetwork& record, std::int32_t t,
+                                       std::int32_t b, std::int32_t s, std::size_t plant, double flow,
+                                       std::size_t node) {
+  TunnelNetwork& network = *record.network;
+  load_network(state, record, t, b, s, [&](std::size_t k) {
+    if (k == plant) return flow;
+    return flow_sum(state, record.plant_generator_links[k], sim_previous) -
+           flow_sum(state, record.plant_pump_links[k], sim_previous);
+  });
+  solve_at_openings(*state.owner, network);
+  return node < network.result_pressures.size() ? network.result_pressures[node] : 0.0;
 }
 
 void TARQ_sim_collect_tunnel_network(SimulatorState& state, const SimTunnelNetwork& record, std::int32_t s) {

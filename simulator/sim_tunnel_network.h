@@ -75,4 +75,12 @@ void TARQ_sim_link_tunnel_network(SimulatorState& state, SimTunnelNetwork& recor
 void TARQ_sim_reset_tunnel_network(SimulatorState& state, const SimTunnelNetwork& record);
 void TARQ_sim_tunnel_network_step(SimulatorState& state, const SimTunnelNetwork& record, std::int32_t t,
                                   std::int32_t b, std::int32_t s);
+// The pressure (m) the network's node `node` would have at the end of
+// sub-step b were plant `plant` (its position in the network) to take
+// `flow` (m3/s, upflow negative), the other plants their previous flows;
+// writes no quantity. The plant iteration asks it for the head its flow
+// leaves itself.
+double TARQ_sim_network_trial_pressure(SimulatorState& state, const SimTunnelNetwork& record, std::int32_t t,
+                                       std::int32_t b, std::int32_t s, std::size_t plant, double flow,
+                                       std::size_t node);
 void TARQ_sim_collect_tunnel_network(SimulatorState& state, const SimTunnelNetwork& record, std::int32_t s);

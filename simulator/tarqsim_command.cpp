@@ -17,7 +17,9 @@
 #include "core/values/gravity.h"
 #include "objects/junction/junction_paths.h"
 #include "run/model_preparation.h"
+#include "core/time/time_resolution.h"
 #include "simulator/sim_driver.h"
+#include "simulator/sim_input_checks.h"
 #include "simulator/sim_objective.h"
 #include "simulator/sim_tunnel_network.h"
 
@@ -41,20 +43,46 @@ constexpr ModeOption kModeOptions[] = {
 };
 // clang-format on
 
+// A tunnel gate schedule that its gates cannot follow is refused before the
+// model is prepared, whose loading of the tunnel networks would find no
+// state of the gates for it: nothing is simulated.
+int refuse_gate_schedules(tarq_sys& system) {
+  if (!system.time_resolution) return 0;
+  SimulatorState& state = *system.simulator_state;
+  state.owner = &system;
+  state.horizon_steps = system.time_resolution->step_count;
+  for (std::int32_t s = 0; s < static_cast<std::int32_t>(system.scenarios.size()); ++s) {
+    state.scenario = s;
+    if (const int refused = TARQ_sim_check_tunnel_gates(state, s)) return refused;
+  }
+  return 0;
+}
+
 int start_tarqsim(CommandCall& call) {
   tarq_sys* system = call.system;
   SimulatorState& state = *system->simulator_state;
   TARQ_set_gravity(system->settings->gravity);
   if (const char* word = TARQ_cmd_next_word(call.record)) {
-    // An output step must be a whole number of seconds above 0: anything
-    // else is refused and nothing is simulated.
+    // An output step must be a whole number of seconds above 0 that divides
+    // the horizon, and the only word: anything else is refused, nothing is
+    // simulated and the output step in force stays.
     const std::optional<double> resolution = TARQ_cmd_number_word(
         call, word,
         {.conversion = ValueConversion::kInteger, .floor = ValueFloor::kAboveZero,
          .outcome = "the simulation does not start", .fails_command = true});
     if (!resolution) return kMessageKindDiagnosisError;  // the command ran nothing
-    state.output_resolution = static_cast<int>(*resolution);
+    if (const char* extra = TARQ_cmd_next_word(call.record)) {
+      TARQ_cmd_refuse_word(call, extra, "is more than the one output step the command reads",
+                           "the simulation does not start", true);
+      return kMessageKindDiagnosisError;
+    }
+    const auto step = static_cast<std::int32_t>(*resolution);
+    if (system->time_resolution) {
+      if (const int refused = TARQ_sim_refuse_output_step(*system, step)) return refused;
+    }
+    state.output_resolution = step;
   }
+  if (const int refused = refuse_gate_schedules(*system)) return refused;
   if (system->lib_system != nullptr) TARQ_check_required_attributes(system->lib_system);
   {
     const SimKeptTunnelInputs kept(*system);

@@ -49,6 +49,7 @@ constexpr BlockRegistration kBlocks[] = {
     &TARQ_register_contract_attributes,
     &TARQ_register_later_global_settings_attributes,
     &TARQ_register_later_thermal_attributes,
+    &TARQ_register_later_plant_attributes,
 };
 // clang-format on
 

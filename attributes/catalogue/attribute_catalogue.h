@@ -64,3 +64,5 @@ void TARQ_register_contract_attributes(TypeRegistries* lib);
 void TARQ_register_later_global_settings_attributes(TypeRegistries* lib);
 // The thermal unit's state before the horizon and its limits, added later.
 void TARQ_register_later_thermal_attributes(TypeRegistries* lib);
+// The water a simulation leaves in a plant's outlet delay, added later.
+void TARQ_register_later_plant_attributes(TypeRegistries* lib);

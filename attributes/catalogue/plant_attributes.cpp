@@ -247,6 +247,19 @@ constexpr AttributeRow kRows[] = {
 // clang-format on
 static_assert(rows_are_consistent(kRows));
 
+// Added after the catalogue's blocks were fixed: it follows the last block,
+// so that no public attribute index moves.
+// clang-format off
+constexpr AttributeRow kLaterPlantAttributes[] = {
+    {"double", "sim_delayed_water_vol", "output", unit::MM3, unit::MM3, OUTPUT, "17.10.1", "", false, member<&C::sim_delayed_water_vol>(), NO_FLAG, "Water still in the plant's outlet delay (time_delay, shape_discharge) when the simulation ends, in Mm3: on its way to the object below."},
+};
+// clang-format on
+static_assert(rows_are_consistent(kLaterPlantAttributes));
+
 }  // namespace
 
 void TARQ_register_plant_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "plant", 6, kRows); }
+
+void TARQ_register_later_plant_attributes(TypeRegistries* lib) {
+  TARQ_register_attribute_block(lib, "plant", 0, kLaterPlantAttributes);
+}

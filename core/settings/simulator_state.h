@@ -141,6 +141,8 @@ struct SimulatorState : SimComponents {
   std::int32_t ocean_volume_index = 0;
   std::int32_t ocean_height_index = 0;
   std::int32_t table_points = 100;    // base number of points of the lookup tables
+  // The scenario the run simulates (position in the system's list).
+  std::int32_t scenario = 0;
   // Copy of the global setting "print_sim_inflow" taken at every run:
   // non-zero drives reservoirs by their volume schedules.
   std::int32_t print_inflow = 0;

@@ -287,6 +287,8 @@ class tarq_plant : public CoreObject, public ObjectRecordOwner {
   std::unique_ptr<TimeSeries> production;
   std::unique_ptr<TimeSeries> solver_production;
   std::unique_ptr<TimeSeries> sim_production;
+  // Water still in the outlet delay when a simulation ends (Mm3).
+  double sim_delayed_water_vol = 0.0;
   std::unique_ptr<TimeSeries> prod_unbalance;
   std::unique_ptr<TimeSeries> consumption;
   std::unique_ptr<TimeSeries> sim_consumption;

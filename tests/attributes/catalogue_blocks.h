@@ -61,7 +61,8 @@ inline constexpr CatalogueBlock kCatalogueBlocks[] = {
 inline constexpr CatalogueBlock kCatalogueLaterBlocks[] = {
     {"global_settings",                1483,   1,  0},
     {"thermal",                        1484,   8,  0},
+    {"plant",                          1492,   1,  0},
 };
 // clang-format on
 
-inline constexpr std::size_t kCatalogueSize = 1492;
+inline constexpr std::size_t kCatalogueSize = 1493;

@@ -35,9 +35,10 @@ constexpr int32_t kUnlabelledNumberCommands[] = {1016, 1109};  // penalty cost, 
 // mc_curves", whose first word is a file name (its step words are checked
 // with the best-profit commands); "print bp_bid_matrix", which answers 3542
 // before its words while no best-profit curves exist; "start sim" and
-// "start tarqsim", which run nothing without their number, so that a bad
-// word fails them (below).
-constexpr int32_t kNumberCommandsAnsweredOtherwise[] = {1030, 1031, 1060, 1146, 1003, 1085};
+// "start tarqsim", which run nothing without their number, and "set
+// simtimestep", whose simulations cannot do without one, so that a bad word
+// fails them (below).
+constexpr int32_t kNumberCommandsAnsweredOtherwise[] = {1030, 1031, 1060, 1146, 1003, 1085, 1090};
 
 constexpr const char* kBadWords[] = {"half", "1e999", "", "-", "nan"};
 
@@ -116,9 +117,10 @@ TEST_F(NumberWords, EveryNumberCommandRefusesBadWordsWithAWarningAndChangesNothi
   EXPECT_GE(covered, 30);
 }
 
-// "start sim" with a count that is no count, and "start tarqsim" with an
-// output step that is no step, run nothing and fail with an error that
-// names the word, so that a command file or a host stops there.
+// "start sim" with a count that is no count, "start tarqsim" with an
+// output step that is no step, and "set simtimestep" with a sub-step that
+// is none, run or change nothing and fail with an error that names the
+// word, so that a command file or a host stops there.
 TEST_F(NumberWords, RunCommandsFailOnAWordThatIsNoNumber) {
   struct RunCommand {
     int32_t id;
@@ -128,6 +130,7 @@ TEST_F(NumberWords, RunCommandsFailOnAWordThatIsNoNumber) {
   constexpr RunCommand kRunCommands[] = {
       {1003, "start sim", "the run does not start"},
       {1085, "start tarqsim", "the simulation does not start"},
+      {1090, "set simtimestep", "the setting keeps its value"},
   };
   for (const RunCommand& command : kRunCommands) {
     for (const char* word : kBadWords) {

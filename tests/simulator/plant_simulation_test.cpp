@@ -4,6 +4,8 @@
 // whose production iteration does not settle.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -257,11 +259,12 @@ connections:
   EXPECT_EQ(printed(1223)[2], "Datatype upflow_schedule not found for pump U. It is set to 0 in the simulation.\n");
 }
 
-// A schedule the plant cannot meet (its main loss swallows the head at the
-// flow the schedule needs) never settles; it is reported after the loop,
-// once per plant, in plant order, naming the first failing step, and the
-// most settled pass's flows stand.
-TEST_F(PlantSimulation, APlantThatDoesNotSettleIsReportedAfterTheLoop) {
+// A schedule the plant cannot meet (its main loss of 0.05 x Q^2 swallows
+// the head at the flow the schedule needs) runs the plant at the best it
+// can do: 0.98 x 0.9 x 9.81/1000 x Q x (100 - 0.05 Q^2) MW, 14.894 MW at
+// Q = 25.82 m3/s. The shortfall is reported after the loop, once per unit,
+// in order, naming the first failing step and its size.
+TEST_F(PlantSimulation, AScheduleThePlantCannotMeetRunsItAtItsBestAndIsReported) {
   std::string document = hourly_time(8) + "model:\n  reservoir:\n" + held_reservoir() + "  plant:\n";
   for (const char* name : {"P", "Q"}) document += std::string("    ") + name + ": {outlet_line: 0, main_loss: [0.05], penstock_loss: [0]}\n";
   document += "  generator:\n" +
@@ -274,19 +277,15 @@ TEST_F(PlantSimulation, APlantThatDoesNotSettleIsReportedAfterTheLoop) {
   // On the console (3338, kind 3), not in the log alone.
   ASSERT_EQ(printed(3338).size(), 2u) << ::testing::PrintToString(printed(3338));
   EXPECT_EQ(printed(3338)[0],
-            "Generator production for plant P did not converge 180 times from time 1/1 05:00. Check if input schedule "
-            "is feasible.\n");
-  EXPECT_EQ(printed(3338)[1],
-            "Generator production for plant Q did not converge 180 times from time 1/1 07:00. Check if input schedule "
-            "is feasible.\n");
-  // The flows kept are within the turbine's range, whatever pass the
-  // iteration stopped at.
-  for (const char* name : {"P", "Q"}) {
-    for (double q : points(generator(name).sim_discharge, 8)) {
-      EXPECT_GE(q, 0.0) << name;
-      EXPECT_LE(q, 100.0) << name;
-    }
-  }
+            "Generator G could not follow its production_schedule 180 times from time 1/1 05:00. It gave up to 29.106 "
+            "MW less, all its turbine curves, p_max, head, losses and tunnels allowed.\n");
+  EXPECT_EQ(printed(3338)[1].rfind("Generator H could not follow its production_schedule 180 times from time 1/1 07:00.", 0),
+            0u);
+  const double best_q = std::sqrt(100.0 / 0.15);
+  const double best_p = 0.98 * 0.9 * 9.81 / 1000 * best_q * (100 - 0.05 * best_q * best_q);
+  EXPECT_NEAR(points(generator("P").sim_production, 8)[5], best_p, 1e-3);
+  EXPECT_NEAR(points(generator("P").sim_discharge, 8)[5], best_q, 1e-3);
+  EXPECT_NEAR(points(generator("Q").sim_production, 8)[7], best_p, 1e-3);
 }
 
 }  // namespace plant_simulation_test

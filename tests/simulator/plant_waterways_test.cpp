@@ -11,6 +11,7 @@
 #include "core/settings/global_settings.h"
 #include "core/values/xy.h"
 #include "records/tunnel/tunnel_network.h"
+#include "simulator/sim_arrivals.h"
 #include "simulator/sim_delay.h"
 #include "simulator/sim_driver.h"
 #include "simulator/sim_junction.h"
@@ -34,13 +35,17 @@ class PlantWaterways : public tarq_test::PlantSimModel {
   }
 };
 
-// A delay line on its own: quantities 0 (the sink), 1 (in) and 2 (out),
-// sub-steps of 20 s unless `lengths` says otherwise.
+// A delay line on its own over one horizon step: quantities 0 (the sink),
+// 1 (in) and 2 (out), sub-steps of 20 s unless `lengths` says otherwise.
 std::vector<double> delayed(SimDelay& delay, const std::vector<double>& inflow, std::vector<double> lengths = {}) {
   SimulatorState state;
   state.current_values.assign(3, 0.0);
   if (lengths.empty()) lengths.assign(inflow.size(), 20.0);
   state.substep_length = lengths;
+  state.substep_horizon_step.assign(lengths.size(), 0);
+  delay.substep_start = TARQ_sim_substep_starts(state);
+  delay.arriving.assign(lengths.size(), 0.0);
+  if (delay.delay_seconds.empty()) delay.delay_seconds = {0.0};
   delay.delay_in = 1;
   delay.delay_out = 2;
   delay.target_link = 0;
@@ -55,37 +60,33 @@ std::vector<double> delayed(SimDelay& delay, const std::vector<double>& inflow, 
   return out;
 }
 
-SimDelay pure_delay(int steps) {
+SimDelay pure_delay(double seconds) {
   SimDelay pure;
-  pure.delay_steps = steps;
-  pure.buffer_length = steps;
-  pure.buffer.assign(static_cast<std::size_t>(steps), 0.0);
+  pure.delay_seconds = {seconds};
   return pure;
 }
 
 TEST(PlantDelayLine, APureDelayAndAShapeReleaseTheFlowLater) {
-  SimDelay pure = pure_delay(3);
+  SimDelay pure = pure_delay(60);
   expect_near_all(delayed(pure, {1, 2, 3, 4, 5, 0}), {0, 0, 0, 1, 2, 3}, 1e-12);
   // 4 m3/s and 5 m3/s for 20 s each are still on their way: 180 m3.
   EXPECT_NEAR(TARQ_sim_delay_water_left(pure), 180e-6, 1e-15);
   SimDelay shaped;
   shaped.shape_count = 2;
-  shaped.buffer_length = 2;
   shaped.weights = {0.5, 0.5};
-  shaped.buffer.assign(2, 0.0);
   expect_near_all(delayed(shaped, {4, 0, 2, 0}), {2, 2, 1, 1}, 1e-12);
   SimDelay none;
-  EXPECT_EQ(delayed(none, {7, 8}), (std::vector<double>{7, 8})) << "no buffer: no delay";
+  EXPECT_EQ(delayed(none, {7, 8}), (std::vector<double>{7, 8})) << "no delay: the flow passes at once";
 }
 
-// The water that enters in a 20-s sub-step leaves whole in a 60-s one: at a
-// third of the flow.
+// A delay is a time: the water of a 20-s sub-step leaves 20 s later, spread
+// over the sub-steps that time overlaps; water is kept whatever their
+// lengths (3 x 20 + 6 x 60 = 5 x 60 + 6 x 20 m3).
 TEST(PlantDelayLine, WaterLeavesWholeWhateverTheSubStepLengths) {
-  SimDelay pure = pure_delay(1);
-  expect_near_all(delayed(pure, {3, 6, 0}, {20, 60, 20}), {0, 1, 18}, 1e-12);
+  SimDelay pure = pure_delay(20);
+  expect_near_all(delayed(pure, {3, 6, 0}, {20, 60, 20}), {0, 5, 6}, 1e-12);
   EXPECT_EQ(TARQ_sim_delay_water_left(pure), 0.0);
 }
-
 // The shape points of the horizon steps come from the steps' start
 // offsets, never past the shape's last point: four 15-minute steps, then
 // hourly ones, under a 3-hour shape of four points (a point every 45 min).
@@ -112,15 +113,20 @@ TEST(PlantDelayLine, ShapePointsFollowTheStepsStartOffsets) {
   EXPECT_DOUBLE_EQ(hourly.back(), 1.0 / 360) << "one point per hour";
 }
 
-// A delay counts the sub-steps that its length covers from the start:
-// with an internal step of 60 s an hour holds 3 short and 59 long ones.
-TEST_F(PlantWaterways, ADelayCountsTheSubStepsItCovers) {
+// A plant's "time_delay" is read as the optimisation reads it: in the unit
+// of "time_delay_unit" (whole time steps by default), in whole units of the
+// time axis, then laid out in time, whatever the internal step. On hourly
+// steps a delay of 2 is two hours in steps or hours, and none in minutes
+// (less than one step, as the optimisation has it).
+TEST_F(PlantWaterways, ADelayIsReadInTheOptimisersUnitAndLastsItsTime) {
   struct Case {
     const char* internal_step;
     const char* unit;
-    int steps;
+    double seconds;
   };
-  for (const Case& c : {Case{"20", "HOUR", 360}, Case{"20", "MINUTE", 6}, Case{"60", "HOUR", 124}}) {
+  for (const Case& c : {Case{"20", "TIME_STEP_LENGTH", 7200}, Case{"20", "HOUR", 7200}, Case{"20", "MINUTE", 0},
+                        Case{"60", "HOUR", 7200}, Case{"45", "TIME_STEP_LENGTH", 7200}}) {
+    SCOPED_TRACE(std::string(c.internal_step) + " " + c.unit);
     renew();
     load(hourly_time(3) + "model:\n  reservoir:\n" + held_reservoir() + held_reservoir("L", 50) +
          "  plant:\n    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0, time_delay: 2}\n  generator:\n" +
@@ -130,15 +136,16 @@ TEST_F(PlantWaterways, ADelayCountsTheSubStepsItCovers) {
     ASSERT_TRUE(run((std::string("set simtimestep ") + c.internal_step).c_str()));
     ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
     ASSERT_EQ(state().delays.size(), 1u);
-    EXPECT_EQ(state().delays[0]->delay_steps, c.steps) << c.internal_step << " " << c.unit;
-    EXPECT_EQ(state().delays[0]->buffer.size(), static_cast<std::size_t>(c.steps));
+    EXPECT_EQ(state().delays[0]->delay_seconds, std::vector<double>(3, c.seconds));
+    // The water of hour 0 (0.036 Mm3) reaches L as long after as the delay
+    // lasts, whatever the sub-steps; what P takes from R leaves it at once.
+    const std::vector<double> storage = points(reservoir("L").sim_storage);
+    ASSERT_EQ(storage.size(), 4u);
+    const double hours = c.seconds / 3600;
+    EXPECT_NEAR(storage[3] - storage[0], 0.036, 1e-7);
+    EXPECT_NEAR(storage[1] - storage[0], 0.036 * std::max(0.0, 1 - hours), 1e-7);
+    EXPECT_NEAR(plant("P").sim_delayed_water_vol, 0.0, 1e-12);
   }
-  // The water of hour 0 reaches L in hour 2 (both 3 short steps and 59
-  // long ones); what P takes from R leaves it at once.
-  const std::vector<double> storage = points(reservoir("L").sim_storage);
-  ASSERT_EQ(storage.size(), 4u);
-  EXPECT_NEAR(storage[2] - storage[0], 0.0, 1e-9);
-  EXPECT_NEAR(storage[3] - storage[2], 0.036, 1e-7);
 }
 
 // A junction gate passes the whole flow through the open tunnel, with the
@@ -333,6 +340,138 @@ connections:
   ASSERT_EQ(sys().tunnel_networks.size(), 1u);
   EXPECT_NEAR(sys().tunnel_networks[0]->plant_flows[0], 57.787, 1e-3);
   EXPECT_NEAR(sys().tunnel_networks[0]->step_seconds, 20.0, 1e-12);
+}
+
+// A tunnel gate that is not continuous stands open or closed (at the
+// openings of its curve, 0 and 1 here; without a curve only open) in every
+// step alike: a schedule asking 0.3 of it is refused, naming the tunnel,
+// the value and the step, whether in the first step or a later one, and
+// nothing is simulated. A continuous gate follows 0.3.
+TEST_F(PlantWaterways, ATunnelGateThatIsNotContinuousStandsOpenOrClosed) {
+  struct Case {
+    const char* what;
+    const char* gate;
+    const char* schedule;
+    const char* refused_at;  // null: simulated
+  };
+  const char* curve = "gate_opening_curve: {ref: 0, x: [0, 1], y: [0, 1]}, ";
+  const Case cases[] = {
+      {"0.3 in the first step", curve, R"({"2024-01-01 00:00:00": 0.3})", "to 0.3 at 1/1 00:00"},
+      {"0.3 in a later step", curve, R"({"2024-01-01 00:00:00": 1, "2024-01-01 02:00:00": 0.3})", "to 0.3 at 1/1 02:00"},
+      {"closed, then open", curve, R"({"2024-01-01 00:00:00": 0, "2024-01-01 02:00:00": 1})", nullptr},
+      {"closed without a curve", "", R"({"2024-01-01 00:00:00": 0})", "to 0 at 1/1 00:00"},
+      {"0.3 of a continuous gate", "continuous_gate: 1, gate_opening_curve: {ref: 0, x: [0, 1], y: [0, 1]}, ",
+       R"({"2024-01-01 00:00:00": 0.3})", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renew();
+    load(hourly_time(3) + "model:\n  reservoir:\n" + held_reservoir() + "  tunnel:\n    T: {loss_factor: 0.01, " +
+         "start_height: 50, end_height: 40, " + c.gate + "gate_opening_schedule: " + c.schedule + "}\n" +
+         tarq_test::lossless_plant() + "  generator:\n" +
+         flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") +
+         "connections:\n  - {from: R, to: T}\n  - {from: T, to: P}\n  - {from: P, to: G}\n");
+    const bool ran = run("start tarqsim /gen_m3s_schedule");
+    if (c.refused_at == nullptr) {
+      EXPECT_TRUE(ran) << ::testing::PrintToString(printed(3535));
+      EXPECT_TRUE(tunnel("T").sim_flow);
+      continue;
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(tunnel("T").sim_flow) << "nothing is simulated";
+    ASSERT_EQ(printed(3535).size(), 1u) << ::testing::PrintToString(printed(3535));
+    EXPECT_EQ(printed(3535)[0].rfind(std::string("The simulator cannot set the gate of tunnel T ") + c.refused_at, 0), 0u)
+        << printed(3535)[0];
+  }
+  // The continuous gate's loss is the friction over the opening, 0.01 / 0.3 x 100.
+  EXPECT_NEAR(first(tunnel("T").sim_end_pressure), 100.0 - 0.01 / 0.3 * 100, 1e-3);
+}
+
+// A river below plant P carries what flows into it: with a reservoir U
+// above, U makes up what P's 10 m3/s leave of the 15 m3/s schedule; where
+// P alone gives more than the schedule (8), or no reservoir above makes up
+// the rest, the river carries what it gets and says so. L receives every
+// drop in every case.
+TEST_F(PlantWaterways, ARiverOnAScheduleBelowAPlantCountsWhatFlowsIn) {
+  struct Case {
+    const char* what;
+    bool reservoir_above;
+    double schedule;
+    double carried;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"the reservoir above makes up the rest", true, 15, 15, false},
+      {"the plant gives more than the schedule", true, 8, 10, true},
+      {"no reservoir above", false, 15, 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renew();
+    load(hourly_time(2) + "model:\n  reservoir:\n" + held_reservoir() + held_reservoir("U", 80) +
+         held_reservoir("L", 50) + "  river:\n    W: {upstream_elevation: 80, flow_schedule: {\"2024-01-01 00:00:00\": " +
+         std::to_string(c.schedule) + "}}\n" + tarq_test::lossless_plant(80) + "  generator:\n" +
+         flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") +
+         "connections:\n  - {from: R, to: P}\n  - {from: P, to: G}\n  - {from: P, to: W}\n  - {from: W, to: L}\n" +
+         (c.reservoir_above ? "  - {from: U, to: W}\n" : ""));
+    ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule")) << ::testing::PrintToString(printed(3535));
+    expect_near_all(points(river("W").sim_flow, 2), {c.carried, c.carried}, 1e-9);
+    const std::vector<double> l = points(reservoir("L").sim_storage);
+    const std::vector<double> u = points(reservoir("U").sim_storage);
+    EXPECT_NEAR(l[2] - l[0], c.carried * 0.0072, 1e-7);
+    EXPECT_NEAR(u[0] - u[2], (c.carried - 10) * 0.0072 * (c.reservoir_above ? 1 : 0), 1e-7);
+    std::vector<std::string> misses;
+    for (const std::string& text : printed(3338)) {
+      if (text.rfind("River W could not carry its flow_schedule 360 times from time 1/1 00:00.", 0) == 0) misses.push_back(text);
+    }
+    EXPECT_EQ(misses.size(), c.warned ? 1u : 0u) << ::testing::PrintToString(printed(3338));
+  }
+}
+
+// On 15-minute steps a plant's "time_delay" of 2 is two steps, as the
+// optimisation reads it: the 0.009 Mm3 let out in the first quarter hour
+// reach L between 30 and 45 minutes, on sub-steps of any length.
+TEST_F(PlantWaterways, OnQuarterHourStepsADelayOfTwoIsHalfAnHour) {
+  for (const char* internal_step : {"20", "70"}) {
+    SCOPED_TRACE(internal_step);
+    renew();
+    load(R"(time:
+  starttime: "2024-01-01 00:00:00"
+  endtime: "2024-01-01 02:00:00"
+  timeunit: minute
+  timeresolution: {"2024-01-01 00:00:00": 15}
+model:
+  reservoir:
+)" + held_reservoir() + held_reservoir("L", 50) +
+         "  plant:\n    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0, time_delay: 2}\n  generator:\n" +
+         flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10, \"2024-01-01 00:15:00\": 0}") +
+         "connections:\n  - {from: R, to: P}\n  - {from: P, to: G}\n  - {from: P, to: L}\n");
+    ASSERT_TRUE(run((std::string("set simtimestep ") + internal_step).c_str()));
+    ASSERT_TRUE(run("start tarqsim 900 /gen_m3s_schedule"));
+    const std::vector<double> l = points(reservoir("L").sim_storage);
+    ASSERT_EQ(l.size(), 9u);
+    for (std::size_t k = 1; k < l.size(); ++k) EXPECT_NEAR(l[k] - l[0], k < 3 ? 0.0 : 0.009, 1e-7) << k;
+    EXPECT_EQ(plant("P").sim_delayed_water_vol, 0.0);
+  }
+}
+
+// Water still in a plant's outlet delay into a reservoir when the horizon
+// ends is reported in the plant's "sim_delayed_water_vol" (an attribute
+// after every other, so that no index moves): with a delay of 2 hours,
+// two of three hours' 0.036 Mm3 are on their way, and R's water is all
+// accounted for.
+TEST_F(PlantWaterways, WaterLeftInAPlantsOutletDelayIsReportedInTransit) {
+  load(hourly_time(3) + "model:\n  reservoir:\n" + held_reservoir() + held_reservoir("L", 50) +
+       tarq_test::lossless_plant(0, "time_delay: 2") + "  generator:\n" +
+       flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") +
+       "connections:\n  - {from: R, to: P}\n  - {from: P, to: G}\n  - {from: P, to: L}\n");
+  ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
+  const std::vector<double> r = points(reservoir("R").sim_storage);
+  const std::vector<double> l = points(reservoir("L").sim_storage);
+  EXPECT_NEAR(l[3] - l[0], 0.036, 1e-7);
+  EXPECT_NEAR(plant("P").sim_delayed_water_vol, 0.072, 1e-12);
+  EXPECT_NEAR(r[0] - r[3], (l[3] - l[0]) + plant("P").sim_delayed_water_vol, 1e-7);
+  EXPECT_EQ(TarqGetAttributeIndex(lib, "plant", "sim_delayed_water_vol"), TarqGetAttributeCount(lib) - 1);
 }
 
 }  // namespace plant_waterways_test

@@ -23,6 +23,16 @@ using tarq_test::hourly_time;
 
 class RefusedInput : public tarq_test::PlantSimModel {
  protected:
+  // Scenarios S1 and S2, each of probability 0.5.
+  void two_even_scenarios() {
+  for (int n = 1; n <= 2; ++n) {
+    auto half = std::make_unique<TimeSeries>(1, 0, 0, sys().time_resolution->start_time.c_str(), 4, 0,
+                                             kInterpolateHoldPrevious, 0, 1, false);
+    half->set_point(0, 0, 0, 0.5);
+    TARQ_get_scenario(&sys(), n)->probability = std::move(half);
+  }
+  }
+
   // R (level 90 + volume, inflow `inflow`) drains through gate S and plant
   // P (generator G with `unit`) to the sea.
   void load_model(const std::string& inflow, const std::string& gate_schedule, const std::string& unit) {
@@ -124,10 +134,67 @@ TEST_F(RefusedInput, StepSettingsThatCannotBeLaidOutAreRefused) {
     EXPECT_FALSE(reservoir("R").sim_storage);
   }
   EXPECT_EQ(state().output_resolution, 3600);
-  const std::size_t refusals = printed(3338).size();
-  EXPECT_TRUE(run("set simtimestep 0"));
-  EXPECT_EQ(printed(3338).size(), refusals + 1) << "refused when given";
-  EXPECT_EQ(state().internal_step, 20.0);
+}
+
+// "set simtimestep" takes a number of seconds above 0 or fails, as "start
+// tarqsim" does with its output step: each slip is error 3535 and the
+// internal step stays.
+TEST_F(RefusedInput, SetSimtimestepFailsOnAnythingButSecondsAboveZero) {
+  load_model("10", "4", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");
+  ASSERT_TRUE(run("set simtimestep 30"));
+  const char* slips[] = {"set simtimestep 0", "set simtimestep -20", "set simtimestep abc", "set simtimestep nan",
+                         "set simtimestep inf", "set simtimestep"};
+  for (const char* slip : slips) {
+    SCOPED_TRACE(slip);
+    EXPECT_FALSE(run(slip));
+    EXPECT_EQ(state().internal_step, 30.0);
+  }
+  ASSERT_EQ(printed(3535).size(), std::size(slips));
+  EXPECT_EQ(printed(3535)[2], "Command 'set simtimestep': the word 'abc' is not a number; the setting keeps its value.\n");
+  EXPECT_EQ(printed(3535).back(), "Command 'set simtimestep': a number is missing; the setting keeps its value.\n");
+  EXPECT_TRUE(printed(3338).empty());
+}
+
+// A schedule or inflow that stops being given in mid-horizon (".nan" in a
+// YAML model) is simulated as 0 from there; a warning names the object,
+// the series and the first such step, and the run goes on.
+TEST_F(RefusedInput, ASeriesThatStopsBeingGivenInMidHorizonIsReported) {
+  load(hourly_time(3) + R"(model:
+  reservoir:
+    R: {max_vol: 10, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 10], y: [90, 100]}, energy_value_input: 30,
+        start_vol: 5, inflow: {"2024-01-01 00:00:00": 10, "2024-01-01 02:00:00": .nan}}
+)" + tarq_test::lossless_plant() + "  generator:\n" +
+       flat_generator("G", R"(discharge_schedule: {"2024-01-01 00:00:00": 0, "2024-01-01 01:00:00": 4, "2024-01-01 02:00:00": .nan})") +
+       R"(connections:
+  - {from: R, to: P}
+  - {from: P, to: G}
+)");
+  ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
+  EXPECT_EQ(printed(3338),
+            (std::vector<std::string>{
+                "The inflow of reservoir R is not given from time 1/1 02:00 on: the simulator takes 0 where it is not "
+                "given.\n",
+                "The discharge_schedule of generator G is not given from time 1/1 02:00 on: the simulator takes 0 where "
+                "it is not given.\n"}));
+  expect_near_all(points(generator("P").sim_discharge, 3), {0, 4, 0}, 1e-9);
+  expect_near_all(points(reservoir("R").sim_storage), {5.0, 5.036, 5.0576, 5.0576}, 1e-9);
+}
+
+// In a run of several scenarios the console lines say which scenario they
+// are about: R runs dry in the second only.
+TEST_F(RefusedInput, ConsoleLinesNameTheScenarioInARunOfSeveral) {
+  load_model("10", "4", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");
+  two_even_scenarios();
+  auto gate_schedule = std::make_unique<TimeSeries>(2, 0, 0, sys().time_resolution->start_time.c_str(), 4, 0,
+                                                    kInterpolateHoldPrevious, 108, 1, true);
+  gate_schedule->set_point(0, 0, 0, 4.0);
+  gate_schedule->set_point(0, 1, 0, 1000.0);
+  gate("S").function_set->schedule = std::move(gate_schedule);
+  ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule")) << ::testing::PrintToString(printed(3535))
+                                                      << ::testing::PrintToString(printed(1086));
+  ASSERT_EQ(printed(3338).size(), 1u) << ::testing::PrintToString(printed(3338));
+  EXPECT_NE(printed(3338)[0].find("Reservoir R ran dry "), std::string::npos);
+  EXPECT_NE(printed(3338)[0].find(" times from time 1/1 01:00 in scenario S2."), std::string::npos) << printed(3338)[0];
 }
 
 // A horizon longer than 2^31 seconds (71 years) is refused, not wrapped.
@@ -161,12 +228,7 @@ TEST_F(RefusedInput, AReservoirThatRunsDryIsReportedOnTheConsole) {
 // simulated.
 TEST_F(RefusedInput, TheCommandAnswersWithTheWorstScenario) {
   load_model("10", "4", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");
-  for (int n = 1; n <= 2; ++n) {
-    auto half = std::make_unique<TimeSeries>(1, 0, 0, sys().time_resolution->start_time.c_str(), 4, 0,
-                                             kInterpolateHoldPrevious, 0, 1, false);
-    half->set_point(0, 0, 0, 0.5);
-    TARQ_get_scenario(&sys(), n)->probability = std::move(half);
-  }
+  two_even_scenarios();
   auto inflow = std::make_unique<TimeSeries>(2, 0, 0, sys().time_resolution->start_time.c_str(), 4, 0,
                                              kInterpolateHoldPrevious, 108, 2, true);
   for (int s = 0; s < 2; ++s) {

@@ -108,6 +108,15 @@ class Accumulation : public ::testing::Test {
     TARQ_sim_prepare_vectors(&state);
     EXPECT_EQ(state.substep_length, lengths);
   }
+  // Sub-steps as given, with the output step each starts in: sub-steps the
+  // layout would not make, such as one that runs past an output step's end.
+  void by_hand(const std::vector<double>& lengths, const std::vector<int>& outputs, int resolution, int output_count) {
+    state.output_resolution = resolution;
+    state.output_count = output_count;
+    state.substep_count = static_cast<int>(lengths.size());
+    state.substep_length = lengths;
+    state.substep_output_step = outputs;
+  }
   void accumulate_all(double value) {
     double t = 0.0;
     for (int b = 0; b < state.substep_count; ++b) {
@@ -123,12 +132,26 @@ class Accumulation : public ::testing::Test {
   SimulatorState state;
 };
 
+// The layout cuts sub-steps at every output step's end: a step of 65 s on
+// internal steps of 20 s and output steps of 30 s is 30 + 30 + 5 (a rest
+// shorter than a sub-step stretches the one before it), the last starting
+// in the last output step.
+TEST_F(Accumulation, NoSubStepCrossesTheEndOfAnOutputStep) {
+  state.internal_step = 20.0;
+  state.output_resolution = 30;
+  state.output_count = 2;
+  state.substeps_per_step = {3};
+  state.step_seconds = {65};
+  TARQ_sim_prepare_vectors(&state);
+  EXPECT_EQ(state.substep_length, (std::vector<double>{30.0, 30.0, 5.0}));
+  EXPECT_EQ(state.substep_output_step, (std::vector<int>{0, 1, 1}));
+}
+
 TEST_F(Accumulation, ASubStepAcrossABoundaryIsSharedAndNothingGoesPastTheLastRow) {
   // Output steps of 30 s: the sub-step at 20 s puts half its weight in each
   // of rows 0 and 1; the one at 40 s runs 5 s past the last row.
-  lay_out({20.0, 20.0, 25.0}, 30, 2);
+  by_hand({20.0, 20.0, 25.0}, {0, 0, 1}, 30, 2);
   allocate(1);
-  EXPECT_EQ(state.substep_output_step, (std::vector<int>{0, 0, 1}));
   accumulate_all(3.0);
   ASSERT_EQ(state.output_rows.size(), 2u);
   EXPECT_NEAR(state.output_rows[0][0], 3.0 * (20.0 + 10.0) / 30.0, 1e-12);

@@ -46,26 +46,41 @@ TEST_F(Driver, WithoutATimeDefinitionNothingRuns) {
   EXPECT_TRUE(state().quantity_names.empty());
 }
 
-TEST_F(Driver, AnInternalStepLongerThanTheOutputStepRaisesTheOutputStepForGood) {
+// Sub-steps are cut at every output step's end, so an internal step
+// longer than the output step (1200 s against 900 s on 15- and 30-minute
+// steps, 901 s against 900 s, 20.5 s against 20 s) leaves the output step
+// as given: no sub-step crosses an output step, and R keeps its 6 m3/s,
+// 0.0054 Mm3 every quarter hour.
+TEST_F(Driver, AnInternalStepLongerThanTheOutputStepLeavesTheOutputStepAsGiven) {
   struct Case {
+    const char* minutes;  // the model's step length
     const char* internal_step;
     int resolution;
-    bool divides_the_hour;  // else the run fails with 3535
   };
-  for (const Case& c : {Case{"30", 30, true}, Case{"20.5", 21, false}}) {
+  for (const Case& c : {Case{"15", "1200", 900}, Case{"30", "1200", 900}, Case{"60", "901", 900},
+                        Case{"60", "20.5", 20}}) {
+    SCOPED_TRACE(std::string(c.minutes) + " " + c.internal_step);
     renew();
-    load(hourly_time(1) + kReservoirAndGate);
+    load(std::string(R"(time:
+  starttime: "2024-01-01 00:00:00"
+  endtime: "2024-01-01 01:00:00"
+  timeunit: minute
+  timeresolution: {"2024-01-01 00:00:00": )") + c.minutes + "}\n" + kReservoirAndGate);
     ASSERT_TRUE(run((std::string("set simtimestep ") + c.internal_step).c_str()));
-    EXPECT_EQ(run("start tarqsim 20"), c.divides_the_hour);
-    ASSERT_EQ(printed(3336).size(), 1u) << c.internal_step << ": " << ::testing::PrintToString(printed(3336));
+    ASSERT_TRUE(run(("start tarqsim " + std::to_string(c.resolution)).c_str())) << ::testing::PrintToString(printed(3535));
+    EXPECT_TRUE(printed(3336).empty()) << ::testing::PrintToString(printed(3336));
     EXPECT_EQ(state().output_resolution, c.resolution);
-    EXPECT_EQ(run("start tarqsim"), c.divides_the_hour);
-    EXPECT_EQ(printed(3336).size(), 1u) << "kept for the next run";
-    EXPECT_EQ(state().output_resolution, c.resolution);
+    ASSERT_EQ(state().output_count, 3600 / c.resolution);
+    double t = 0.0;
+    for (std::size_t b = 0; b < state().substep_length.size(); ++b) {
+      const int o = state().substep_output_step[b];
+      EXPECT_LE(t + state().substep_length[b], (o + 1) * c.resolution + 1e-9) << "sub-step " << b;
+      t += state().substep_length[b];
+    }
+    EXPECT_NEAR(t, 3600.0, 1e-9);
+    const std::vector<double> storage = points(reservoir("R").sim_storage);
+    for (std::size_t k = 0; k < storage.size(); ++k) EXPECT_NEAR(storage[k], 5.0 + 0.006 * 0.001 * c.resolution * k, 1e-12) << k;
   }
-  EXPECT_EQ(printed(3336)[0],
-            "It is not possible to have an output resolution in the simulator (20 sec) that is shorter than the "
-            "internal simulator time steps (20.500000 sec). Output resolution is set to internal time step length\n");
 }
 
 TEST_F(Driver, TheOutputStepsMustDivideTheHorizon) {
@@ -83,6 +98,25 @@ TEST_F(Driver, TheOutputStepsMustDivideTheHorizon) {
             "TARQ horizon (86400 sec)\n");
 }
 
+// "start tarqsim" refuses an output step that does not divide the horizon,
+// and a second number, before anything changes: the output step in force
+// stays for the next run.
+TEST_F(Driver, ARefusedOutputStepLeavesTheOneInForce) {
+  load(hourly_time(24) + kReservoirAndGate);
+  ASSERT_TRUE(run("start tarqsim 7200"));
+  for (const char* command : {"start tarqsim 5000", "start tarqsim 3600 7200"}) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(run(command));
+    EXPECT_EQ(state().output_resolution, 7200);
+  }
+  ASSERT_EQ(printed(3535).size(), 2u);
+  EXPECT_EQ(printed(3535)[1],
+            "Command 'start tarqsim': the word '7200' is more than the one output step the command reads; the "
+            "simulation does not start.\n");
+  ASSERT_TRUE(run("start tarqsim"));
+  EXPECT_EQ(state().output_count, 12);
+}
+
 TEST_F(Driver, AModelTestingErrorStopsTheRunBeforeTheBuild) {
   load(hourly_time(3) + R"(model:
   reservoir:
@@ -98,7 +132,7 @@ TEST_F(Driver, AModelTestingErrorStopsTheRunBeforeTheBuild) {
 }
 
 // The run answers with the worst status of everything it called: a
-// diagnosis of the output step (2), a gate schedule taken as zero (3) and a
+// river's diagnosis (2), a gate schedule taken as zero (3) and a
 // model-testing error (4) each reach the answer, and so does the worst of
 // two.
 TEST_F(Driver, TheRunAnswersWithTheWorstStatusOfItsParts) {
@@ -115,32 +149,39 @@ TEST_F(Driver, TheRunAnswersWithTheWorstStatusOfItsParts) {
 connections:
   - {from: R, to: G}
 )";
+  const char* two_curve_river = R"(  river:
+    W: {upstream_elevation: 90, up_head_flow_curve: [{ref: 0, x: [90, 100], y: [0, 1]}, {ref: 1, x: [90, 100], y: [0, 2]}]}
+connections:
+  - {from: R, to: W}
+)";
+  const char* river_and_gate = R"(  river:
+    W: {upstream_elevation: 90, up_head_flow_curve: [{ref: 0, x: [90, 100], y: [0, 1]}, {ref: 1, x: [90, 100], y: [0, 2]}]}
+  gate:
+    G: {}
+connections:
+  - {from: R, to: W}
+  - {from: R, to: G}
+)";
   struct Case {
     const char* what;
     std::string model;
-    bool short_output_step;  // output step 20 s below the internal step of 30 s
     int status;
     int message;  // the message that carries it
   };
   const Case cases[] = {
-      {"clean", hourly_time(1) + kReservoirAndGate, false, 0, 1063},
-      {"output step raised", hourly_time(1) + kReservoirAndGate, true, 2, 3336},
-      {"schedule taken as zero", hourly_time(1) + reservoir + unscheduled_gate, false, 3, 1223},
-      {"both", hourly_time(1) + reservoir + unscheduled_gate, true, 3, 1223},
-      {"model testing error", hourly_time(1) + bad_reservoir, true, 4, 1086},
+      {"clean", hourly_time(1) + kReservoirAndGate, 0, 1063},
+      {"a river's diagnosis", hourly_time(1) + reservoir + two_curve_river, 2, 3336},
+      {"schedule taken as zero", hourly_time(1) + reservoir + unscheduled_gate, 3, 1223},
+      {"both", hourly_time(1) + reservoir + river_and_gate, 3, 1223},
+      {"model testing error", hourly_time(1) + bad_reservoir, 4, 1086},
   };
   for (const Case& c : cases) {
     renew();
     load(c.model);
     state().internal_step = 30.0;
-    state().output_resolution = c.short_output_step ? 20 : 60;
+    state().output_resolution = 60;
     EXPECT_EQ(TARQ_run_simulation(&sys(), 0), c.status) << c.what;
-    EXPECT_EQ(printed(c.message).size(), 1u) << c.what;
-    const std::vector<std::string> diagnoses = printed(3336);
-    const auto raised = std::count_if(diagnoses.begin(), diagnoses.end(), [](const std::string& text) {
-      return text.starts_with("It is not possible to have an output resolution");
-    });
-    EXPECT_EQ(raised, c.short_output_step ? 1 : 0) << c.what;
+    EXPECT_FALSE(printed(c.message).empty()) << c.what;
   }
 }
 

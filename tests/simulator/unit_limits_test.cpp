@@ -4,8 +4,11 @@
 // functions around their crest.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
@@ -200,6 +203,210 @@ connections:
   }
   EXPECT_EQ(table.value(100.0, 101.0), 0.0);
   EXPECT_EQ(first(gate("G").sim_discharge), 0.0) << "R stands at 101 m, below the crest";
+}
+
+}  // namespace unit_limits_test
+
+namespace unit_limits_test {
+
+// A generator of `p_max` MW with a flat 90 % turbine up to 100 m3/s at
+// 100 m and a flat 98 % generator curve, with extra attributes.
+std::string generator_of(double p_max, const std::string& extra) {
+  const std::string p = std::to_string(p_max);
+  return "    G: {p_nom: " + p + ", p_max: " + p +
+         ", penstock: 1, turb_eff_curves: [{ref: 100, x: [0, 100], y: [90, 90]}], gen_eff_curve: {ref: 0, x: [0, " + p +
+         "], y: [98, 98]}, " + extra + "}\n";
+}
+
+// A pump of `p_max` MW lifting up to 30 m3/s at 80 % over 100 m.
+std::string pump_of(double p_max, const std::string& extra) {
+  const std::string p = std::to_string(p_max);
+  return "    U: {penstock: 1, p_nom: " + p + ", p_max: " + p + ", turb_eff_curves: [{ref: 100, x: [0, 30], y: [80, 80]}], " +
+         extra + "}\n";
+}
+
+const double kMwPerM3s = 9.81 * 100 / 1000;  // hydraulic MW per m3/s at 100 m
+
+// Driven by discharge, a unit stays within its "p_max": a generator of
+// 20 MW asked for 30 m3/s (26.0 MW) passes the 20 / 0.8652 = 23.115 m3/s
+// that give 20 MW, a pump of 10 MW asked for 20 m3/s (24.5 MW) lifts the
+// 10 / 1.22625 = 8.155 m3/s that take 10 MW; each shortfall is reported
+// with its size.
+TEST_F(UnitLimits, DrivenByDischargeAUnitStaysWithinItsPMax) {
+  struct Case {
+    const char* what;
+    bool pump;
+    std::string unit;
+    double flow;
+    double power;
+    const char* shortfall;
+  };
+  const Case cases[] = {
+      {"generator", false, generator_of(20, "discharge_schedule: {\"2024-01-01 00:00:00\": 30}"),
+       20.0 / (kMwPerM3s * 0.9 * 0.98), 20.0, "up to 6.885 m3/s less"},
+      {"pump", true, pump_of(10, "upflow_schedule: {\"2024-01-01 00:00:00\": 20}"), 10.0 / (kMwPerM3s / 0.8), 10.0,
+       "up to 11.845 m3/s less"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renew();
+    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::lossless_plant() +
+         (c.pump ? "  pump:\n" : "  generator:\n") + c.unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
+         (c.pump ? "U" : "G") + "}\n");
+    ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
+    // (p_max holds to the tolerance of the optimiser's results, 1e-5 of it.)
+    EXPECT_NEAR(first(c.pump ? pump("P").sim_upflow : generator("P").sim_discharge), c.flow, 5e-4);
+    EXPECT_NEAR(first(c.pump ? pump("P").sim_consumption : generator("P").sim_production), c.power, 1e-3);
+    const std::vector<std::string> warnings = warnings_about(c.pump ? "Pump U" : "Generator G");
+    ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(printed(3338));
+    EXPECT_NE(warnings[0].find(std::string("could not follow its ") + (c.pump ? "upflow" : "discharge") +
+                               "_schedule 180 times from time 1/1 00:00"),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find(c.shortfall), std::string::npos) << warnings[0];
+  }
+}
+
+// No turbine passes water against a gross head of 0 m or less (R at 100 m,
+// L below the plant at 100 m or 100.5 m), whether driven by production or
+// by discharge: the plant stands, L gets nothing, and the generator and
+// the first step are named.
+TEST_F(UnitLimits, NoTurbineFlowAgainstAGrossHeadOfZeroOrLess) {
+  struct Drive {
+    const char* mode;
+    const char* schedule;
+  };
+  for (const double lower : {100.0, 100.5}) {
+    for (const Drive& d : {Drive{"/gen_m3s_schedule", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}"},
+                           Drive{"/gen_mw_schedule", "production_schedule: {\"2024-01-01 00:00:00\": 8}"}}) {
+      SCOPED_TRACE(std::to_string(lower) + " " + d.mode);
+      renew();
+      load(hourly_time(2) + "model:\n  reservoir:\n" + held_reservoir() + held_reservoir("L", lower) +
+           tarq_test::lossless_plant() + "  generator:\n" + flat_generator("G", d.schedule) +
+           "connections:\n  - {from: R, to: P}\n  - {from: P, to: G}\n  - {from: P, to: L}\n");
+      ASSERT_TRUE(run((std::string("start tarqsim ") + d.mode).c_str()));
+      expect_near_all(points(generator("P").sim_discharge, 2), {0, 0}, 0.0);
+      expect_near_all(points(generator("P").sim_production, 2), {0, 0}, 0.0);
+      // (L holds 500,000 Mm3: its sums round at 1e-10 a sub-step.)
+      const std::vector<double> l = points(reservoir("L").sim_storage);
+      EXPECT_NEAR(l[2], l[0], 1e-6);
+      const std::vector<std::string> warnings = warnings_about("Generator G");
+      ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(printed(3338));
+      EXPECT_EQ(warnings[0],
+                "Generator G had no head to run on 360 times from time 1/1 00:00. Its gross head was 0 m or less there, "
+                "and it passed no water.\n");
+    }
+  }
+}
+
+// A plan at "p_max" to the tolerance the optimiser's results carry (60 MW
+// and 0.9 W over) is followed without a word, for a generator and a pump;
+// a plan beyond it is a shortfall.
+TEST_F(UnitLimits, APlanAtPMaxToTheResultsToleranceIsFollowed) {
+  struct Case {
+    const char* what;
+    bool pump;
+    const char* asked;
+    std::size_t warnings;
+  };
+  const Case cases[] = {
+      {"generator at p_max to rounding", false, "60.0000009", 0},
+      {"generator 10 kW over", false, "60.01", 1},
+      {"pump at p_max to rounding", true, "60.0000009", 0},
+      {"pump 10 kW over", true, "60.01", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renew();
+    const std::string schedule = std::string(c.pump ? "consumption" : "production") +
+                                 "_schedule: {\"2024-01-01 00:00:00\": " + c.asked + "}";
+    const std::string unit = c.pump ? "    U: {penstock: 1, p_nom: 60, p_max: 60, turb_eff_curves: [{ref: 100, x: [0, 100], "
+                                      "y: [80, 80]}], " + schedule + "}\n"
+                                    : generator_of(60, schedule);
+    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::lossless_plant() +
+         (c.pump ? "  pump:\n" : "  generator:\n") + unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
+         (c.pump ? "U" : "G") + "}\n");
+    ASSERT_TRUE(run("start tarqsim /gen_mw_schedule"));
+    EXPECT_NEAR(first(c.pump ? pump("P").sim_consumption : generator("P").sim_production), 60.0, 1e-3);
+    EXPECT_EQ(printed(3338).size(), c.warnings) << ::testing::PrintToString(printed(3338));
+  }
+}
+
+// Behind a main loss of 0.01 x Q^2 the plant gives at most 0.98 x 0.9 x
+// 9.81/1000 x Q x (100 - 0.01 Q^2) MW, 33.30 MW at Q = 57.735 m3/s (where
+// the loss takes a third of the head). A schedule beyond it runs there and
+// the shortfall is reported; one within it is met with the least discharge.
+TEST_F(UnitLimits, AScheduleBeyondWhatTheLossesLeaveRunsThePlantAtItsBest) {
+  struct Case {
+    double asked;
+    double production;
+    double discharge;
+    std::size_t warnings;
+  };
+  const double best_q = std::sqrt(100.0 / 0.03);
+  const double best_p = 0.98 * 0.9 * 9.81 / 1000 * best_q * (100 - 0.01 * best_q * best_q);
+  for (const Case& c : {Case{50, best_p, best_q, 1}, Case{30, 30, 42.1732, 0}}) {
+    SCOPED_TRACE(c.asked);
+    renew();
+    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() +
+         "  plant:\n    P: {main_loss: [0.01], penstock_loss: [0], outlet_line: 0}\n  generator:\n" +
+         generator_of(100, "production_schedule: {\"2024-01-01 00:00:00\": " + std::to_string(c.asked) + "}") +
+         "connections:\n  - {from: R, to: P}\n  - {from: P, to: G}\n");
+    ASSERT_TRUE(run("start tarqsim /gen_mw_schedule"));
+    EXPECT_NEAR(first(generator("P").sim_production), c.production, 2e-3);
+    EXPECT_NEAR(first(generator("P").sim_discharge), c.discharge, 2e-3);
+    EXPECT_GT(first(generator("P").sim_eff_head), 0.0);
+    EXPECT_EQ(printed(3338).size(), c.warnings) << ::testing::PrintToString(printed(3338));
+    if (c.warnings > 0) {
+      EXPECT_NE(printed(3338)[0].find(fmt::format("up to {:.3f} MW less", c.asked - best_p)), std::string::npos)
+          << printed(3338)[0];
+    }
+  }  // Two generators sharing the loss, each asked 30 MW, give together the
+  // plant's best, not each its own best at the head the other leaves.
+  renew();
+  const std::string schedule = "production_schedule: {\"2024-01-01 00:00:00\": 30}";
+  std::string second = generator_of(100, schedule);
+  second.replace(second.find("G:"), 2, "H:");
+  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() +
+       "  plant:\n    P: {main_loss: [0.01], penstock_loss: [0], outlet_line: 0}\n  generator:\n" +
+       generator_of(100, schedule) + second +
+       "connections:\n  - {from: R, to: P}\n  - {from: P, to: G}\n  - {from: P, to: H}\n");
+  ASSERT_TRUE(run("start tarqsim /gen_mw_schedule"));
+  EXPECT_NEAR(first(generator("P", 0).sim_production) + first(generator("P", 1).sim_production), best_p, 1e-2);
+  EXPECT_NEAR(first(generator("P", 0).sim_discharge) + first(generator("P", 1).sim_discharge), best_q, 1e-2);
+  EXPECT_EQ(printed(3338).size(), 2u) << ::testing::PrintToString(printed(3338));
+}
+
+}  // namespace unit_limits_test
+
+namespace unit_limits_test {
+
+// Behind a continuous tunnel gate 2 % open (a loss of 0.01 / 0.02 x Q^2)
+// the plant gives at most 0.98 x 0.9 x 9.81/1000 x Q x (100 - 0.5 Q^2) MW,
+// 4.709 MW at Q = 8.165 m3/s. Asked for 12 MW it runs there in every
+// sub-step, without swinging, and the shortfall is reported.
+TEST_F(UnitLimits, ANearlyShutTunnelGateLetsThePlantRunOnlyAtWhatItPasses) {
+  load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + R"(  tunnel:
+    T: {loss_factor: 0.01, start_height: 50, end_height: 40, continuous_gate: 1,
+        gate_opening_curve: {ref: 0, x: [0, 1], y: [0, 1]}, gate_opening_schedule: {"2024-01-01 00:00:00": 0.02}}
+)" + tarq_test::lossless_plant() + "  generator:\n" +
+       generator_of(100, "production_schedule: {\"2024-01-01 00:00:00\": 12}") + R"(connections:
+  - {from: R, to: T}
+  - {from: T, to: P}
+  - {from: P, to: G}
+)");
+  ASSERT_TRUE(run("start tarqsim 20 /gen_mw_schedule"));
+  const double best_q = std::sqrt(100.0 / 1.5);
+  const double best_p = 0.98 * 0.9 * 9.81 / 1000 * best_q * (100 - 0.5 * best_q * best_q);
+  const std::vector<double> production = points(generator("P").sim_production, 180);
+  const std::vector<double> discharge = points(generator("P").sim_discharge, 180);
+  for (std::size_t b = 1; b < production.size(); ++b) {
+    EXPECT_NEAR(production[b], best_p, 0.01) << b;
+    EXPECT_NEAR(discharge[b], best_q, 0.01) << b;
+  }
+  const std::vector<std::string> warnings = warnings_about("Generator G");
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(printed(3338));
+  EXPECT_NE(warnings[0].find("could not follow its production_schedule"), std::string::npos) << warnings[0];
 }
 
 }  // namespace unit_limits_test

@@ -134,7 +134,8 @@ TEST_F(WaterBalance, ACreekIntakesSpillReachesTheReservoirBelowItsSpillGate) {
 // P (outlet delay 1 h) discharges 10 m3/s for three hours into a river that
 // carries it on to L at once: L receives nothing in the first hour and
 // 10 m3/s after it, and the last hour's water, still in the delay line at
-// the end, is the river's water in transit.
+// the end, is the plant's water in transit (the river carries none of it
+// yet).
 TEST_F(WaterBalance, APlantsDelayedWaterReachesTheRiverBelowAndIsReportedInTransit) {
   load(hourly_time(3) + "model:\n  reservoir:\n" + held_reservoir() + held_reservoir("L", 50) + R"(  river:
     W: {upstream_elevation: 60}
@@ -150,8 +151,9 @@ TEST_F(WaterBalance, APlantsDelayedWaterReachesTheRiverBelowAndIsReportedInTrans
   const std::vector<double> l = points(reservoir("L").sim_storage);
   // (Both reservoirs hold 500,000 Mm3: their sums round at 1e-10 a sub-step.)
   expect_near_all({l[1] - l[0], l[2] - l[1], l[3] - l[2]}, {0, 0.036, 0.036}, 1e-7);
-  EXPECT_NEAR(river("W").sim_delayed_water_vol, 0.036, 1e-12);
-  EXPECT_NEAR(r[0] - r[3], (l[3] - l[0]) + river("W").sim_delayed_water_vol, 1e-7) << "R's water is all accounted for";
+  EXPECT_NEAR(plant("P").sim_delayed_water_vol, 0.036, 1e-12);
+  EXPECT_EQ(river("W").sim_delayed_water_vol, 0.0);
+  EXPECT_NEAR(r[0] - r[3], (l[3] - l[0]) + plant("P").sim_delayed_water_vol, 1e-7) << "R's water is all accounted for";
 }
 
 // A pump in a plant with an outlet delay draws from the reservoir below at
