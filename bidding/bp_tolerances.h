@@ -5,7 +5,9 @@
 // of it, differ from machine to machine.
 #pragma once
 
-// NOK/MWh: prices this close are one price.
-inline constexpr double kBpPriceTolerance = 1e-6;
+#include "records/market/bid_price_tolerance.h"
+
+// NOK/MWh: prices this close are one price, as in every bid.
+inline constexpr double kBpPriceTolerance = kBidPriceTolerance;
 // MW: volumes this close are one volume.
 inline constexpr double kBpVolumeTolerance = 1e-6;

@@ -76,10 +76,29 @@ void store(tarq_sys* system, std::unique_ptr<XYT>& slot, int t, const std::vecto
 
 double entry(const std::vector<double>& values, std::size_t g) { return g < values.size() ? values[g] : 0.0; }
 
+// A combination object of the plant that the step did not produce (another
+// scenario's, or one holding a unit now in maintenance) loses its curves of
+// the step: they were computed at another head or another plan, and would
+// be written as this step's.
+void clear_combinations_not_produced(tarq_plant& plant, const std::vector<std::string>& produced, int t) {
+  for (BP::TARQ_UNIT_COMBINATION* object : plant.unit_combinations) {
+    if (std::find(produced.begin(), produced.end(), object->name) != produced.end()) continue;
+    for (std::unique_ptr<XYT>* curves : {&object->discharge, &object->marginal_cost, &object->average_cost}) {
+      if (*curves != nullptr) (*curves)->remove_at_step(t);
+    }
+  }
+}
+
 void store_combination_curves(tarq_sys* system, const ObjectRecord* record, tarq_plant& plant,
                               const BpPlantStep& step, int t) {
+  std::vector<std::string> produced;
   for (const BpCombination& combination : step.combinations) {
-    const std::string name = bp_unit_combination_name(record, combination);
+    produced.push_back(bp_unit_combination_name(record, combination));
+  }
+  clear_combinations_not_produced(plant, produced, t);
+  for (std::size_t c = 0; c < step.combinations.size(); ++c) {
+    const BpCombination& combination = step.combinations[c];
+    const std::string& name = produced[c];
     auto found = std::find_if(plant.unit_combinations.begin(), plant.unit_combinations.end(),
                               [&](const BP::TARQ_UNIT_COMBINATION* object) { return object->name == name; });
     if (found == plant.unit_combinations.end()) continue;

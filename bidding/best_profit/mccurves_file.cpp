@@ -11,6 +11,7 @@
 
 #include "bidding/best_profit/bp_combination_steps.h"
 #include "bidding/best_profit/bp_curve_run.h"
+#include "bidding/best_profit/bp_curve_storing.h"
 #include "bidding/best_profit/bp_plant_model.h"
 #include "bidding/best_profit/bp_plant_records.h"
 #include "bidding/best_profit/bp_work_records.h"
@@ -87,12 +88,14 @@ void write_step(std::string& file, double production, double discharge) {
 
 double entry(const std::vector<double>& values, std::size_t g) { return g < values.size() ? values[g] : 0.0; }
 
-// The needle combination that gives the generator's reference production at
-// the head; 0 for a generator without needle combinations.
+// The needle combination that gives the generator's planned production
+// (its running production, as in the bp_ file) at the head, the nearest one
+// when none does; 0 for a generator without needle combinations. A report
+// judges no plan, so nothing is warned of.
 int running_needles(tarq_sys* system, tarq_generator& generator, double head, int t, int s) {
   if (generator.type != kPeltonGeneratorType) return 0;
-  return TARQ_generator_best_needle_comb_for_production(system, generator, t, s, true, head,
-                                                        get_series_value(generator.ref_production, t, s));
+  return TARQ_generator_needle_comb_nearest_production(system, generator, t, s, head,
+                                                       bp_running_production(generator, t, s));
 }
 
 void write_pelton_combination(tarq_sys* system, std::string& file, tarq_plant& plant,

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "bidding/bid_matrix/bid_group_matrices.h"
 #include "bidding/bid_matrix/price_columns.h"
 #include "bidding/bid_matrix/best_profit_matrix_fill.h"
 #include "bidding/best_profit/bp_curve_run.h"
@@ -24,6 +26,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/time/time_units.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
@@ -34,6 +37,7 @@
 
 namespace {
 
+constexpr const char* kCommand = "print bp_bid_matrix";
 // A market takes no fewer price columns than the lowest, the highest and one
 // between them.
 constexpr int kLeastColumns = 3;
@@ -109,9 +113,11 @@ SummedCurves sum_plant_curves(tarq_sys* system, const PlantList& plants, int fir
     std::vector<std::unique_ptr<XY>> step_curves;
     bool lacking = false;
     for (const ObjectRecord* record : plants) {
-      const XYT* mc = plant_of(record).best_profit_mc.get();
+      const tarq_plant& plant = plant_of(record);
+      const XYT* mc = plant.best_profit_mc.get();
       if (mc == nullptr || mc->empty()) continue;
       const XY* curve = mc->find_time_index(first + i);
+      if (curve != nullptr && curve->empty() && plant.generators.empty()) continue;  // offers nothing
       if (curve == nullptr || curve->empty()) {
         lacking = true;
         continue;
@@ -125,6 +131,63 @@ SummedCurves sum_plant_curves(tarq_sys* system, const PlantList& plants, int fir
     if (std::unique_ptr<XY> sum = bp_sum_curves(step_curves)) summed.curves.add_at_step(system, std::move(sum), i);
   }
   return summed;
+}
+
+// The first plant of a list that lacks a marginal-cost curve at some of the
+// steps (none stored there, or one without points for a plant with units),
+// and those steps.
+struct CurveGap {
+  std::string plant;
+  std::vector<int> steps;
+};
+
+std::optional<CurveGap> curve_gap(const PlantList& plants, int first, int last) {
+  for (const ObjectRecord* record : plants) {
+    const tarq_plant& plant = plant_of(record);
+    const XYT* mc = plant.best_profit_mc.get();
+    CurveGap gap{record->name, {}};
+    for (int t = first; t <= last; ++t) {
+      const XY* curve = mc != nullptr ? mc->find_time_index(t) : nullptr;
+      // A curve without points was computed for a plant without units (it
+      // offers nothing) or one whose running point was not found (reported
+      // when the curves were made).
+      if (curve == nullptr || (curve->empty() && !plant.generators.empty())) gap.steps.push_back(t);
+    }
+    if (!gap.steps.empty()) return gap;
+  }
+  return std::nullopt;
+}
+
+// The hour at which step t starts, counted from the start of the horizon.
+double start_hour(const TimeResolution& axis, int t) {
+  double units = 0.0;
+  for (int k = 0; k < t && k < static_cast<int>(axis.step_lengths.size()); ++k) {
+    units += static_cast<double>(axis.step_lengths[static_cast<std::size_t>(k)]);
+  }
+  if (!is_fixed_time_unit(axis.time_unit)) return units;
+  return units * seconds_per_time_unit(axis.time_unit) / seconds_per_time_unit(unit::HOUR);
+}
+
+// "3", "3-5, 8": the start hours of the steps, runs of neighbouring steps
+// joined.
+std::string hours_text(const TimeResolution& axis, const std::vector<int>& steps) {
+  std::string text;
+  for (std::size_t i = 0; i < steps.size();) {
+    std::size_t j = i;
+    while (j + 1 < steps.size() && steps[j + 1] == steps[j] + 1) ++j;
+    text += fmt::format("{:s}{:g}", text.empty() ? "" : ", ", start_hour(axis, steps[i]));
+    if (j > i) text += fmt::format("-{:g}", start_hour(axis, steps[j]));
+    i = j + 1;
+  }
+  return text;
+}
+
+// Message 3541 naming the hours whose curves are missing; its kind.
+int refuse_curve_gap(tarq_sys* system, const CurveGap& gap) {
+  const std::string text = fmt::format(
+      "{:s}: plant {:s} has no best-profit curve at hours {:s}; run \"create bp_curves\" over them first", kCommand,
+      gap.plant, hours_text(*system->time_resolution, gap.steps));
+  return TARQ_mess_print_mess(system, kMessageErrorText, text.c_str());
 }
 
 // Whole-number prices from below the lowest to above the highest price, one
@@ -193,7 +256,7 @@ std::vector<PlantList> plant_lists(tarq_sys* system) {
 
 }  // namespace
 
-void bp_reduce_price_columns(tarq_sys* system, int start, int end, bool interpolate, bool merge) {
+int bp_reduce_price_columns(tarq_sys* system, int start, int end, bool interpolate, bool merge) {
   int columns = system->settings->bp_bid_matrix_points;
   if (columns < kLeastColumns) {
     const std::string text = fmt::format(
@@ -201,11 +264,27 @@ void bp_reduce_price_columns(tarq_sys* system, int start, int end, bool interpol
     TARQ_mess_print_mess(system, kMessageDiagnosisWarningText, text.c_str());
     columns = kLeastColumns;
   }
-  if (system->time_resolution == nullptr) return;
+  if (system->time_resolution == nullptr) return 0;
   const BpStepRange steps = bp_steps_of_hours(*system->time_resolution, start, end);
-  for (const PlantList& plants : plant_lists(system)) {
-    bp_bid_matrix_for_plants(system, plants, steps.first, steps.last, interpolate, merge, columns);
+  const std::vector<PlantList> lists = plant_lists(system);
+  // Every list is checked before any matrix is stored, so that a refused
+  // command leaves every earlier matrix as it was.
+  for (const PlantList& plants : lists) {
+    if (const std::optional<CurveGap> gap = curve_gap(plants, steps.first, steps.last)) {
+      return refuse_curve_gap(system, *gap);
+    }
   }
+  int status = 0;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (lists[i].empty()) {
+      const std::string& group = system->bid_groups[i]->name;
+      status = std::max(status, TARQ_mess_print_mess(system, kMessageSkippingCommand, kCommand,
+                                                     bid_group_without_plants_text(group).c_str()));
+      continue;
+    }
+    bp_bid_matrix_for_plants(system, lists[i], steps.first, steps.last, interpolate, merge, columns);
+  }
+  return status;
 }
 
 void bp_bid_matrix_for_plants(tarq_sys* system, const PlantList& plants, int first, int last, bool interpolate,
@@ -243,12 +322,18 @@ std::unique_ptr<XY> bp_sum_curves(const std::vector<std::unique_ptr<XY>>& curves
                                   curves.front()->y_unit());
   for (std::size_t k = 0; k < prices.size(); ++k) {
     double volume = 0.0;
-    for (const auto& curve : curves) {
-      if (!curve->empty()) volume += curve->x_at(false, prices[k]);
-    }
+    for (const auto& curve : curves) volume += bp_volume_at_price(*curve, prices[k]);
     sum->set_point(static_cast<int32_t>(k), volume, prices[k]);
   }
   return sum;
+}
+
+double bp_volume_at_price(const XY& curve, double price) {
+  if (curve.empty()) return 0.0;
+  // The interpolation would read a flat first stretch as a vertical step and
+  // give the stretch's far end.
+  if (price < curve.y().front()) return curve.x().front();
+  return curve.x_at(false, price);
 }
 
 std::unique_ptr<XY> bp_copy_curve_rising(const XY& curve) {
@@ -256,11 +341,29 @@ std::unique_ptr<XY> bp_copy_curve_rising(const XY& curve) {
   if (copy == nullptr) copy = std::make_unique<XY>(curve);
   const std::vector<double>& x = copy->x();
   std::span<double> y = copy->y_values();
-  for (std::size_t k = 0; k + 1 < y.size(); ++k) {
-    const bool flat = std::fabs(y[k + 1] - y[k]) <= kBpPriceTolerance;
-    if (!flat || !(std::fabs(x[k + 1] - x[k]) >= kBpVolumeTolerance)) continue;
-    const double raised = y[k + 1] + kPriceRise;
-    y[k + 1] = k + 2 < y.size() && raised > y[k + 2] ? (y[k + 1] + y[k + 2]) / 2 : raised;
+  const std::size_t n = y.size();
+  std::size_t k = 0;
+  while (k + 1 < n) {
+    // The flat stretch from point k to point m: each point within the price
+    // tolerance of the one before it, at another production.
+    std::size_t m = k;
+    while (m + 1 < n && std::fabs(y[m + 1] - y[m]) <= kBpPriceTolerance &&
+           std::fabs(x[m + 1] - x[m]) >= kBpVolumeTolerance) {
+      ++m;
+    }
+    if (m == k) {
+      ++k;
+      continue;
+    }
+    // Its points rise by equal steps from its first price: 1e-4 each, or
+    // less where the price after the stretch is nearer, so that they stay
+    // below it (halfway to it for a stretch of two points).
+    const double base = y[k];
+    const auto steps = static_cast<double>(m - k);
+    double rise = kPriceRise;
+    if (m + 1 < n && base + steps * kPriceRise > y[m + 1]) rise = (y[m + 1] - base) / (steps + 1.0);
+    for (std::size_t j = k + 1; j <= m; ++j) y[j] = base + static_cast<double>(j - k) * rise;
+    k = m + 1;
   }
   return copy;
 }

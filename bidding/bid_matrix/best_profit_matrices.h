@@ -18,14 +18,18 @@ struct ObjectRecord;
 // holding hour `end` + 1 (never past the last step): one per bid group, of
 // its plants in the group's order, or one per plant of the plant table when
 // there are no bid groups. A "bp_bid_matrix_points" below 3 is reported
-// (message 3336) and 3 is used. `interpolate` wins over `merge`.
-void bp_reduce_price_columns(tarq_sys* system, int start, int end, bool interpolate, bool merge);
+// (message 3336) and 3 is used. `interpolate` wins over `merge`. When a
+// plant with units has no curve with points at one of the steps, nothing is
+// stored and message 3541 names the plant and the hours; a bid group without
+// plants gets no matrix, with message 3331 naming it. Returns the kind of
+// the worst message, 0 when none.
+int bp_reduce_price_columns(tarq_sys* system, int start, int end, bool interpolate, bool merge);
 
 // Builds and stores the matrix of the plants for the model steps first to
 // last. The rows end before the first step at which one of the plants that
 // has marginal-cost curves lacks one (a gap would shift later curves onto
-// earlier rows); when no row holds a price nothing is stored and the
-// earlier matrix stays. Throws TarqCoreException when first lies more than
+// earlier rows; bp_reduce_price_columns refuses such a range first); when
+// no row holds a price nothing is stored and the earlier matrix stays. Throws TarqCoreException when first lies more than
 // one step after last.
 void bp_bid_matrix_for_plants(tarq_sys* system, const std::vector<ObjectRecord*>& plants, int first, int last,
                               bool interpolate, bool merge, int columns);
@@ -35,9 +39,18 @@ void bp_bid_matrix_for_plants(tarq_sys* system, const std::vector<ObjectRecord*>
 // curves, a copy of a single one.
 std::unique_ptr<XY> bp_sum_curves(const std::vector<std::unique_ptr<XY>>& curves);
 
-// A copy whose flat stretches rise slightly (by 1e-4, or halfway to the next
-// price where that is nearer), so that every production level of a
-// marginal-cost curve keeps a price of its own. A point within 1e-6 MW and
+// The volume a (volume, price) curve offers at a price: its first volume
+// below its first price whatever the shape of its first stretch, its last
+// volume above its last price, the straight line between its points
+// elsewhere; 0 for a curve without points.
+double bp_volume_at_price(const XY& curve, double price);
+
+// A copy whose flat stretches rise slightly, so that every production level
+// of a marginal-cost curve keeps a price of its own: each point of a
+// stretch 1e-4 above the one before it, or, where the price after the
+// stretch is nearer, at equal steps below that price (halfway to it for a
+// stretch of two points). A stretch of any length rises from its first
+// point, so the curve never starts flat. A point within 1e-6 MW and
 // 1e-6 in price of the point before it is the same point and is left out
 // first (the copy then has no spline coefficients), so that a stretch
 // ending in such a repeat still rises.

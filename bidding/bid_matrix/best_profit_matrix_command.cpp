@@ -1,6 +1,7 @@
 // The action of "print bp_bid_matrix", registered with the command layer
 // while the library loads: the bid matrices of the best-profit curves, which
 // "create bp_curves" must have made first.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -34,8 +35,13 @@ int print_bp_bid_matrix(CommandCall& call) {
   if (!hours) return 0;
   const bool interpolate = call.option_given(O::kInterpolate);
   const bool merge = !interpolate && call.option_given(O::kMerge);
-  bp_reduce_price_columns(system, hours->first, hours->last, interpolate, merge);
-  return 0;
+  int status = 0;
+  if (interpolate && call.option_given(O::kMerge)) {
+    status = TARQ_mess_print_mess(system, kMessageDiagnosisWarningText,
+                                  "print bp_bid_matrix: /interpolate and /merge were both given; the prices are "
+                                  "interpolated, /merge is not used");
+  }
+  return std::max(status, bp_reduce_price_columns(system, hours->first, hours->last, interpolate, merge));
 }
 
 [[maybe_unused]] const bool registered = [] {

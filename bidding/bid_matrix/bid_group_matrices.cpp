@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr double kPriceTolerance = 1e-6;
-
 BidPoint& at(std::vector<BidPoint>& row, int k) { return row[static_cast<std::size_t>(k)]; }
 const BidPoint& at(const std::vector<BidPoint>& row, int k) { return row[static_cast<std::size_t>(k)]; }
 
@@ -228,11 +226,8 @@ std::optional<BidRows> bid_plant_matrix(tarq_sys* system, const tarq_plant& plan
     std::vector<BidPoint>& row = rows[static_cast<std::size_t>(r)];
     for (int s = 0; s < static_cast<int>(system->scenarios.size()); ++s) {
       const double p = TARQ_bid_sale_price(market, t, s);
-      int k = 0;
-      while (k < static_cast<int>(prices.size()) && std::fabs(prices[static_cast<std::size_t>(k)] - p) > kPriceTolerance) {
-        ++k;
-      }
-      if (k == static_cast<int>(prices.size())) {
+      const int k = bid_price_column(prices, p);
+      if (k < 0) {
         TARQ_mess_print_mess(system, kMessageBidPriceNotFound, p, s, t);
         return std::nullopt;
       }
@@ -379,4 +374,8 @@ int TARQ_write_bid_matrix_file_at_prices(tarq_sys* system, const std::string& pa
 bool bid_file_name_is_safe(const std::string& name) {
   return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
          name.find("..") == std::string::npos;
+}
+
+std::string bid_group_without_plants_text(const std::string& group) {
+  return fmt::format("the bid group {:s} has no plants, so it has no bid", group);
 }

@@ -71,3 +71,6 @@ int TARQ_write_bid_matrix_file_at_prices(tarq_sys* system, const std::string& pa
 // Whether a model object's name can be part of a file name in the working
 // folder: no '/', '\' or "..".
 bool bid_file_name_is_safe(const std::string& name);
+
+// Why a bid group without plants gets no bid, as the reason of message 3331.
+std::string bid_group_without_plants_text(const std::string& group);

@@ -20,6 +20,7 @@
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "records/market/bid_group.h"
+#include "reports/report_file.h"
 
 namespace {
 
@@ -43,17 +44,26 @@ std::string nothing_to_bid(const tarq_sys& system) {
   return {};
 }
 
-// A group whose name cannot be part of a file name gets no file.
-bool writable_name(tarq_sys* system, const char* command, const std::string& name) {
-  if (bid_file_name_is_safe(name)) return true;
-  skip(system, command, fmt::format("the bid group name {:s} cannot be part of a file name", name));
-  return false;
+// A group whose name cannot be part of a file name gets no file, nor does a
+// group without plants: it has no bid, and files of zeros would be sent as
+// one.
+bool writable_group(tarq_sys* system, const char* command, const tarq_bid_group& group) {
+  if (!bid_file_name_is_safe(group.name)) {
+    skip(system, command, fmt::format("the bid group name {:s} cannot be part of a file name", group.name));
+    return false;
+  }
+  if (group.member_records.empty()) {
+    skip(system, command, bid_group_without_plants_text(group.name));
+    return false;
+  }
+  return true;
 }
 
 constexpr std::string_view kNothingWritten = "nothing is written";
 
 // The words are read before anything else, so that a word that is no number
-// is reported whatever the state of the bidding. The diagnoses of the
+// is reported whatever the state of the bidding. Before any optimisation
+// there are no bids to write: the command fails (message 3541). The diagnoses of the
 // command (why it skips, what it cannot write) are shown on the console:
 // they are why a trader finds no bid file.
 int print_bid_matrix(CommandCall& call) {
@@ -66,11 +76,13 @@ int print_bid_matrix(CommandCall& call) {
     if (!given) return 0;
     columns = static_cast<int>(*given);
   }
+  if (!TARQ_has_optimisation_results(system)) return TARQ_refuse_without_results(system, kCommand);
   if (const std::string reason = nothing_to_bid(*system); !reason.empty()) return skip(system, kCommand, reason);
   if (call.option_given(O::kSystem)) {
     tarq_bid_group& only = *system->bid_groups.front();
     if (system->bid_groups.size() == 1 &&
         static_cast<int>(only.member_records.size()) == system->object_tables.plants.count) {
+      if (only.member_records.empty()) return skip(system, kCommand, bid_group_without_plants_text(only.name));
       return write_bid_group_matrices(system, only, columns, "system_bid_matrix.txt",
                                       "unreduced_system_bid_matrix.txt");
     }
@@ -79,7 +91,7 @@ int print_bid_matrix(CommandCall& call) {
   if (call.option_given(O::kPlant)) return write_plant_bid_matrices(system, columns);
   int status = 0;
   for (const auto& group : system->bid_groups) {
-    if (!writable_name(system, kCommand, group->name)) continue;
+    if (!writable_group(system, kCommand, *group)) continue;
     status = std::max(status, write_bid_group_matrices(system, *group, columns,
                                                        fmt::format("group_{:s}_bid_matrix.txt", group->name),
                                                        fmt::format("unreduced_group_{:s}_bid_matrix.txt", group->name)));
@@ -111,6 +123,7 @@ int interpolate_bid_matrix(CommandCall& call) {
   tarq_sys* system = call.system;
   const std::optional<std::vector<double>> listed = listed_prices(call);
   if (!listed) return 0;
+  if (!TARQ_has_optimisation_results(system)) return TARQ_refuse_without_results(system, kCommand);
   if (const std::string reason = nothing_to_bid(*system); !reason.empty()) return skip(system, kCommand, reason);
   std::vector<double> prices = *listed;
   if (prices.empty()) {
@@ -127,7 +140,7 @@ int interpolate_bid_matrix(CommandCall& call) {
   for (const double price : prices) segments.push_back(bid_segment_index(columns, price));
   int status = 0;
   for (const auto& group : system->bid_groups) {
-    if (!writable_name(system, kCommand, group->name)) continue;
+    if (!writable_group(system, kCommand, *group)) continue;
     status = std::max(status, TARQ_write_bid_matrix_file_at_prices(
                                   system, fmt::format("interpolated_bid_group_{:s}_bid_matrix.txt", group->name),
                                   group->point_rows, group->bid_start_interval, segments, prices));

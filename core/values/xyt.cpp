@@ -91,6 +91,16 @@ void XYT::add_at_step(const tarq_sys* model, std::unique_ptr<XY> curve, int32_t 
   store(std::move(curve), k, text);
 }
 
+bool XYT::remove_at_step(int32_t k) {
+  const auto found = std::find(time_indices_.begin(), time_indices_.end(), k);
+  if (found == time_indices_.end()) return false;
+  const auto i = found - time_indices_.begin();
+  curves_.erase(curves_.begin() + i);
+  time_texts_.erase(time_texts_.begin() + i);
+  time_indices_.erase(found);
+  return true;
+}
+
 void XYT::add_at_time_text(const tarq_sys* model, std::unique_ptr<XY> curve, const char* time_text) {
   if (!curve) throw TarqCoreException("Illegal to add null XY to XYT");
   const int32_t k = TARQ_step_index_of_time_text(model, time_text);

@@ -49,6 +49,9 @@ class XYT {
   // Stores a curve from the model step that holds the time text on; the text
   // is kept cut or zero-filled to 17 characters.
   void add_at_time_text(const tarq_sys* model, std::unique_ptr<XY> curve, const char* time_text);
+  // Removes the entry whose step index equals k (the first match), keeping
+  // the order of the others; whether there was one.
+  bool remove_at_step(int32_t k);
 
  private:
   void check_index(int32_t i) const;

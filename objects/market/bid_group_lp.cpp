@@ -44,7 +44,7 @@ void add_row(LpBuilder& lp, const tarq_bid_group& group, int t, int k) {
   const ScenarioPrice& dearer = table[static_cast<std::size_t>(k) + 1];
   const int row = lp.add(lp_row::kIncreasingGroupProductionVolumes, t, k, group.index);
   lp.set_rhs(row, 0.0);
-  lp.set_sense(row, cheaper.price == dearer.price ? 'E' : 'L');
+  lp.set_sense(row, bid_prices_tie(group, cheaper.price, dearer.price) ? 'E' : 'L');
   lp.add_element(row, lp.find(lp_col::kIncreasingBidGroupPenalty, t, k, group.index, kUp), -1.0);
   for (const ObjectRecord* plant : group.member_records) {
     const int p = TARQ_plant_index(plant);

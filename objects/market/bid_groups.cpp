@@ -24,14 +24,13 @@
 #include "objects/market/markets.h"
 #include "objects/naming/named_objects.h"
 #include "records/market/bid_group.h"
+#include "records/market/bid_price_tolerance.h"
 #include "records/market/market.h"
 #include "records/object_ranges.h"
 #include "records/plant/plant.h"
 
 namespace {
 
-// A scenario's sale price at a column when they differ by no more than this.
-constexpr double kPriceTolerance = 1e-6;
 // Volumes of one price differing by more than this are reported.
 constexpr double kVolumeTolerance = 0.001;
 
@@ -79,14 +78,6 @@ void add_default_groups(tarq_sys& system) {
   }
 }
 
-// The first column holding price p, or -1.
-int column_of(const std::vector<double>& prices, double p) {
-  for (std::size_t k = 0; k < prices.size(); ++k) {
-    if (std::fabs(prices[k] - p) <= kPriceTolerance) return static_cast<int>(k);
-  }
-  return -1;
-}
-
 // Places every scenario's volume at its price column of one bid step;
 // false (after message 3330) when a price is no column.
 bool place_results(tarq_sys& system, tarq_bid_group& group, const TARQ_MULTI_MARKET* market, int j) {
@@ -97,7 +88,7 @@ bool place_results(tarq_sys& system, tarq_bid_group& group, const TARQ_MULTI_MAR
   active = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
     const double p = sale_price(market, t, s);
-    const int k = column_of(group.sorted_prices, p);
+    const int k = bid_price_column(group.sorted_prices, p);
     if (k < 0) {
       TARQ_mess_print_mess(&system, kMessageBidPriceNotFound, p, s, t);
       return false;
@@ -231,7 +222,26 @@ void bid_collect_sorted_prices(tarq_sys* system, const TARQ_MULTI_MARKET* market
     if (bid_flag(market, t) < 1.0) continue;
     for (int s = 0; s < scenario_count(*system); ++s) prices.insert(sale_price(market, t, s));
   }
-  for (const auto& group : system->bid_groups) group->sorted_prices.assign(prices.begin(), prices.end());
+  // Prices within the tolerance of the lowest of them are one column, at
+  // that lowest price: every scenario at any of them finds it.
+  std::vector<double> columns;
+  for (const double price : prices) {
+    if (columns.empty() || price - columns.back() > kBidPriceTolerance) columns.push_back(price);
+  }
+  for (const auto& group : system->bid_groups) group->sorted_prices = columns;
+}
+
+int bid_price_column(const std::vector<double>& sorted_prices, double price) {
+  for (std::size_t k = 0; k < sorted_prices.size(); ++k) {
+    if (std::fabs(sorted_prices[k] - price) <= kBidPriceTolerance) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+bool bid_prices_tie(const tarq_bid_group& group, double a, double b) {
+  const int column = bid_price_column(group.sorted_prices, a);
+  if (column >= 0) return column == bid_price_column(group.sorted_prices, b);
+  return std::fabs(a - b) <= kBidPriceTolerance;
 }
 
 void bid_sort_scenario_prices(tarq_sys* system, const TARQ_MULTI_MARKET* market) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class tarq_bid_group;
 class tarq_plant;
@@ -33,8 +34,15 @@ void TARQ_prepare_bid_groups(tarq_sys* system);
 // with empty rows and curves.
 void bid_group_setup_period(tarq_sys* system, const TARQ_MULTI_MARKET* market);
 // The distinct sale prices of all scenarios at the steps flagged 1 or more,
-// ascending, into every group.
+// ascending, into every group; prices within 1e-6 of the lowest of them are
+// one price, that lowest.
 void bid_collect_sorted_prices(tarq_sys* system, const TARQ_MULTI_MARKET* market);
+// The first of the sorted prices within 1e-6 of `price` (its column), or -1.
+int bid_price_column(const std::vector<double>& sorted_prices, double price);
+// Whether two sale prices are one price of the group's bid: the same column
+// of its sorted prices, or within 1e-6 where the first is no column (a step
+// whose prices were not collected).
+bool bid_prices_tie(const tarq_bid_group& group, double a, double b);
 // Per model step the scenarios ordered by sale price, into every group.
 void bid_sort_scenario_prices(tarq_sys* system, const TARQ_MULTI_MARKET* market);
 

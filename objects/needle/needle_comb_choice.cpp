@@ -66,10 +66,18 @@ int nearest_needle_comb_for_discharge(tarq_sys* sys, tarq_generator& generator, 
 
 }  // namespace
 
-int TARQ_generator_best_needle_comb_for_production(tarq_sys* sys, tarq_generator& generator, int t, int s, bool warn,
-                                                   double h, double p) {
-  int best = -1;
+namespace {
+
+// The needle combination covering production P at head h (within 0.001)
+// with the least discharge (-1 when none covers it), and the one lying
+// nearest to P.
+struct ProductionChoice {
+  int covering = -1;
   int nearest = 0;
+};
+
+ProductionChoice choose_for_production(tarq_sys* sys, tarq_generator& generator, int t, int s, double h, double p) {
+  ProductionChoice choice;
   double best_discharge = kNoneYet;
   double best_distance = kNoneYet;
   for (int i = 0; i < generator.num_needle_comb; ++i) {
@@ -80,21 +88,35 @@ int TARQ_generator_best_needle_comb_for_production(tarq_sys* sys, tarq_generator
       const double q = TARQ_generator_discharge_from_production(&generator, sys, false, false, h, p, 0.0);
       if (q < best_discharge) {
         best_discharge = q;
-        best = i;
+        choice.covering = i;
       }
     } else {
       const double d = distance_from_range(p, m, big);
       if (d < best_distance) {
         best_distance = d;
-        nearest = i;
+        choice.nearest = i;
       }
     }
     TARQ_generator_unload_needle_comb(generator);
   }
-  if (best != -1) return best;
+  return choice;
+}
+
+}  // namespace
+
+int TARQ_generator_best_needle_comb_for_production(tarq_sys* sys, tarq_generator& generator, int t, int s, bool warn,
+                                                   double h, double p) {
+  const ProductionChoice choice = choose_for_production(sys, generator, t, s, h, p);
+  if (choice.covering != -1) return choice.covering;
   if (!warn) return -1;
   warn_forbidden_zone(sys, generator, t, p);
-  return nearest;
+  return choice.nearest;
+}
+
+int TARQ_generator_needle_comb_nearest_production(tarq_sys* sys, tarq_generator& generator, int t, int s, double h,
+                                                  double p) {
+  const ProductionChoice choice = choose_for_production(sys, generator, t, s, h, p);
+  return choice.covering != -1 ? choice.covering : choice.nearest;
 }
 
 int TARQ_generator_best_needle_comb_for_discharge(tarq_sys* sys, tarq_generator& generator, int t, int s, double h,

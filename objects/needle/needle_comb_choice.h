@@ -15,6 +15,11 @@ struct UnitCombinationTable;
 // without needle combinations gives 0 with warn (and the message), else -1.
 int TARQ_generator_best_needle_comb_for_production(tarq_sys* sys, tarq_generator& generator, int t, int s, bool warn,
                                                    double h, double p);
+// The same choice without a message: the covering needle combination, else
+// the nearest (the first on equal distance); 0 for a generator without
+// needle combinations. For reports of a plan, which judge nothing.
+int TARQ_generator_needle_comb_nearest_production(tarq_sys* sys, tarq_generator& generator, int t, int s, double h,
+                                                  double p);
 // The needle combination whose discharge range at head h holds Q, giving
 // the most production; -1 when none holds it.
 int TARQ_generator_best_needle_comb_for_discharge(tarq_sys* sys, tarq_generator& generator, int t, int s, double h,

@@ -77,7 +77,7 @@ TEST_F(BidsExample, BidsRiseFromTheWatersCostToThePlantsCapacity) {
   }
 
   // The bid matrix made from the best-profit curves, kept on the group, on
-  // one price axis for all steps. At each step it offers nothing below the
+  // one price axis for all steps. At each step it offers nothing up to the
   // plant's marginal cost at its smallest operating point, the lowest price
   // of its best-profit curve there, and rises from there to the plant's
   // capacity. The dear scenario leaves the lake below 20 Mm3, where the end
@@ -104,10 +104,14 @@ TEST_F(BidsExample, BidsRiseFromTheWatersCostToThePlantsCapacity) {
       EXPECT_GT(price[k], price[k - 1]);
       EXPECT_GE(volume[k], volume[k - 1]);
     }
+    // Up to that lowest price the matrix offers the curve's first volume (0
+    // MW); the curve's flat first stretch rises from there, each production
+    // at a price of its own, so every column above it offers more.
     const double lowest = marginal->y().front();
+    ASSERT_EQ(marginal->x().front(), 0.0);
     for (std::size_t k = 0; k < volume.size(); ++k) {
-      if (price[k] < lowest - 1e-6) {
-        EXPECT_EQ(volume[k], 0.0) << "at " << price[k] << ", below " << lowest;
+      if (price[k] < lowest + 1e-6) {
+        EXPECT_EQ(volume[k], 0.0) << "at " << price[k] << ", at or below " << lowest;
       } else {
         EXPECT_GT(volume[k], 0.0) << "at " << price[k];
       }

@@ -698,7 +698,7 @@ TEST(Host, AnAbsoluteFileNameIsNoOption) {
 // The one-plant example with a bid group and a bidding market: with one
 // scenario the run goes on and the bid matrix is skipped, saying why on the
 // console; with two scenarios of equal prices the plant's bids are written
-// per hour over the prices.
+// per hour over the prices; before a run the command fails.
 TEST(Host, BidGroupsRunWithOneScenarioAndWriteMatricesWithTwo) {
   std::string model = tarq_test::read_file(std::string(TARQ_EXAMPLES_DIR) + "/one_plant.yaml");
   const auto insert = [&model](const std::string& before, const std::string& text) {
@@ -725,6 +725,16 @@ TEST(Host, BidGroupsRunWithOneScenarioAndWriteMatricesWithTwo) {
   const std::string written = tarq_test::read_file("unreduced_group_Bids_bid_matrix.txt");
   EXPECT_EQ(written.rfind("t\\p\t25.000000\t26.000000\t", 0), 0u) << written;
   EXPECT_NE(written.find("\n47\t"), std::string::npos) << written;
+
+  // Before a run there is no bid: the command fails and says why.
+  std::filesystem::remove("unreduced_group_Bids_bid_matrix.txt");
+  run = run_host("two_bid.yaml 'print bid_matrix'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("ERROR: 3541\nprint bid_matrix: there are no results to write; run an optimisation "
+                            "first\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_FALSE(std::filesystem::exists("unreduced_group_Bids_bid_matrix.txt"));
 }
 
 // A slip of the user fails its command with a numbered message on the

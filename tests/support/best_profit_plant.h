@@ -6,11 +6,14 @@
 #pragma once
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "bidding/best_profit/bp_work_records.h"
 #include "bidding/best_profit/efficiency_curve_check.h"
 #include "core/values/gravity.h"
+#include "records/generator/generator.h"
+#include "records/needle/needle_combination.h"
 #include "tests/support/model_testing_fixture.h"
 #include "tests/support/reservoir_model.h"
 
@@ -47,6 +50,28 @@ class BestProfitPlant : public ModelTesting {
     g.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{least, 50.0},
                                                 std::vector<double>{efficiency, efficiency}, 108, 103, kGrossHead));
     check_turb_eff_curves(&sys);
+  }
+
+  // G1 as a Pelton generator of two needle combinations at the gross head:
+  // 10 to 20 m3/s at 80 % (10 to 20 MW) and 20 to 50 m3/s at 90 % (22.5 to
+  // 56.25 MW), each with p_max at its largest discharge; curves checked.
+  tarq_generator& pelton_g1() {
+    tarq_generator& pelton = unit_at(0);
+    pelton.type = kPeltonGeneratorType;
+    pelton.turb_eff_curves.reset();
+    for (const auto& [least, most, efficiency] : {std::tuple{10.0, 20.0, 80.0}, std::tuple{20.0, 50.0, 90.0}}) {
+      sys.needle_combs.push_back(std::make_unique<tarq_needle_comb>("Station_G1_N"));
+      tarq_needle_comb& needle = *sys.needle_combs.back();
+      needle.p_max = most * efficiency / 80.0;
+      needle.turb_eff_curves = std::make_unique<XYN>();
+      needle.turb_eff_curves->add(std::make_unique<XY>(std::vector<double>{least, most},
+                                                       std::vector<double>{efficiency, efficiency}, 108, 103,
+                                                       kGrossHead));
+      pelton.needle_combs.push_back(&needle);
+    }
+    pelton.num_needle_comb = 2;
+    check_turb_eff_curves(&sys);
+    return pelton;
   }
 
   static BpCombination both_units() {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,7 +87,10 @@ class BidGroupModel : public testing::Test {
     plant("P", {{0, 10}, {50, 60}, {20, 40}});
     join("G", "P");
   }
+  // The groups' curves after a solve: the production results stand for a
+  // solved run.
   void build_curves() {
+    sys()->solve_count = std::max(sys()->solve_count, 1);
     TARQ_prepare_bid_groups(sys());
     for (const auto& g : sys()->bid_groups) {
       bid_group_reset_curves(sys(), *g);

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
 #include <vector>
 
 #include "bidding/best_profit/bp_plant_model.h"
@@ -175,20 +174,7 @@ namespace {
 // and 20 to 50 m3/s at 90 %: each needle assignment has its own limits, and the
 // needle combination it runs in is selected again afterwards.
 TEST_F(BpNeedleLimits, EachNeedleAssignmentHasItsOwnLimits) {
-  tarq_generator& pelton = unit_at(0);
-  pelton.type = kPeltonGeneratorType;
-  pelton.turb_eff_curves.reset();
-  for (const auto& [least, most, efficiency] : {std::tuple{10.0, 20.0, 80.0}, std::tuple{20.0, 50.0, 90.0}}) {
-    sys.needle_combs.push_back(std::make_unique<tarq_needle_comb>("Station_G1_N"));
-    tarq_needle_comb& needle = *sys.needle_combs.back();
-    needle.p_max = most * efficiency / 80.0;
-    needle.turb_eff_curves = std::make_unique<XYN>();
-    needle.turb_eff_curves->add(
-        std::make_unique<XY>(std::vector<double>{least, most}, std::vector<double>{efficiency, efficiency}, 108, 103, 125.0));
-    pelton.needle_combs.push_back(&needle);
-  }
-  pelton.num_needle_comb = 2;
-  check_turb_eff_curves(&sys);
+  tarq_generator& pelton = pelton_g1();
   BpCombination combination = both_units();
   combination.has_needle_generators = true;
   combination.needle_assignments = {{0, 0}, {1, 0}};

@@ -156,6 +156,27 @@ TEST_F(BpBidMatrices, FlatStretchEndingInARepeatedPointOffersItsLargestVolume) {
             "1: (0,30) (10,36) (14,36.0001) (14,51.25) (14,51.2501)");
 }
 
+// Plants A and B whose curves both start with a flat stretch of three
+// points (A at 44.86 from 0 to 2 MW, B at 17.25 from 3 to 5 MW): each rises
+// by 1e-4 per point, and below its first price each plant offers its first
+// volume, so A adds nothing up to 44.86 while B already offers 9 MW.
+TEST_F(BpBidMatrices, PlantsWhoseCurvesStartFlatOfferTheirFirstVolumeBelowThem) {
+  horizon(1);
+  mc_plant("A", {{{0, 44.86}, {1, 44.86}, {2, 44.86}, {6, 60}}});
+  mc_plant("B", {{{3, 17.25}, {4, 17.25}, {5, 17.25}, {9, 30}}});
+  join("G", "A");
+  join("G", "B");
+  ASSERT_TRUE(command("print bp_bid_matrix 0 0"));
+  EXPECT_EQ(group_matrix("G"),
+            "0: (3,17.25) (4,17.2501) (5,17.2502) (9,30) (9,44.86) (10,44.8601) (11,44.8602) (15,60)");
+
+  // The lookup itself, on a curve whose flat first stretch was not tilted.
+  const XY flat(Points{{2, 44.86}, {5, 44.86}, {8, 50}}, 104, 137);
+  EXPECT_EQ(bp_volume_at_price(flat, 17.25), 2.0);
+  EXPECT_NEAR(bp_volume_at_price(flat, 47.43), 6.5, 1e-9);
+  EXPECT_EQ(bp_volume_at_price(flat, 70), 8.0);
+}
+
 TEST_F(BpBidMatrices, CommandRefusals) {
   horizon(6);
   mc_plant("A", {{{0, 20}, {100, 40}}});
@@ -178,6 +199,75 @@ TEST_F(BpBidMatrices, CommandRefusals) {
     EXPECT_EQ(tarq_test::thrown_text([&] { command(refusal.first); }), refusal.second) << refusal.first;
   }
   EXPECT_EQ(plant_matrix("A"), "none");
+}
+
+// Hours without curves are refused with message 3541 naming the plant and
+// the hours (the start hour of each step lacking a curve, neighbouring steps
+// joined), and nothing is stored. A has curves at hours 0 to 2 and none at
+// hour 4; "1 4" asks for the steps holding hours 1 to 5.
+TEST_F(BpBidMatrices, HoursWithoutCurvesAreRefusedByName) {
+  const Points curve = {{0, 20}, {100, 40}};
+  struct Case {
+    const char* name;
+    std::function<void()> model;
+    const char* line;
+    const char* hours;
+  };
+  const std::vector<Case> cases = {
+      {"hourly steps, curves made for hours 0 to 2",
+       [&] {
+         horizon(6);
+         mc_plant("A", {curve, curve, curve});
+       },
+       "print bp_bid_matrix 1 4", "3-5"},
+      {"steps without a curve inside the range",
+       [&] {
+         horizon(6);
+         mc_plant("A", {curve, {}, curve, {}, curve, curve});
+       },
+       "print bp_bid_matrix 0 4", "1, 3"},
+      {"15-minute steps, curves for the first hour",
+       [&] {
+         sys()->time_resolution = tarq_test::uniform_axis(8, 3, 15, "20260301000000000");
+         sys()->bp_curves_created = true;
+         mc_plant("A", {curve, curve, curve, curve});
+       },
+       "print bp_bid_matrix 0 1", "1-1.75"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    c.model();
+    EXPECT_FALSE(command(c.line));
+    ASSERT_EQ(texts(3541).size(), 1u);
+    EXPECT_EQ(texts(3541)[0], fmt::format("print bp_bid_matrix: plant A has no best-profit curve at hours {:s}; run "
+                                          "\"create bp_curves\" over them first\n",
+                                          c.hours));
+    EXPECT_EQ(plant_matrix("A"), "none");
+  }
+  // Within the hours that have curves the matrix is made.
+  fresh();
+  horizon(6);
+  mc_plant("A", {curve, curve, curve});
+  EXPECT_TRUE(command("print bp_bid_matrix 0 1"));
+  EXPECT_EQ(plant_matrix("A"), "0: (0,20) (100,40) | 1: (0,20) (100,40) | 2: (0,20) (100,40)");
+}
+
+// Group E has no plants: no matrix, and the command names it; G's matrix is
+// made. "/interpolate" and "/merge" together: the prices are interpolated,
+// and the command says so.
+TEST_F(BpBidMatrices, AGroupWithoutPlantsAndBothPriceOptionsAreNamed) {
+  horizon(1);
+  mc_plant("A", {{{0, 12.3}, {10, 15.2}}});
+  join("G", "A");
+  group("E");
+  EXPECT_TRUE(command("print bp_bid_matrix /merge /interpolate"));
+  EXPECT_EQ(group_matrix("G"), "0: (0,12) (2.41379,13) (5.86207,14) (9.31034,15) (10,16)");
+  EXPECT_EQ(group_matrix("E"), "none");
+  EXPECT_EQ(texts(3331), (std::vector<std::string>{"Skipping command print bp_bid_matrix because: the bid group E "
+                                                   "has no plants, so it has no bid.\n"}));
+  EXPECT_EQ(texts(3336), (std::vector<std::string>{"print bp_bid_matrix: /interpolate and /merge were both given; "
+                                                   "the prices are interpolated, /merge is not used\n"}));
 }
 
 // The edge cases of the filling, the rising copy, the price options, the
@@ -226,6 +316,11 @@ TEST_F(BpBidMatrices, EdgeCases) {
        " 30.000000 30.000100"},
       {"or halfway to a nearer next price", [&] { return rising_prices({{10, 30}, {40, 30}, {50, 30.00006}}); },
        " 30.000000 30.000030 30.000060"},
+      {"a stretch of three points rises point by point", [&] { return rising_prices({{0, 30}, {1, 30}, {2, 30}, {6, 60}}); },
+       " 30.000000 30.000100 30.000200 60.000000"},
+      {"or by equal steps below a nearer next price",
+       [&] { return rising_prices({{0, 30}, {1, 30}, {2, 30}, {6, 30.00006}}); },
+       " 30.000000 30.000020 30.000040 30.000060"},
       {"a point repeating the one before is left out, so the stretch still rises",
        [&] { return rising_prices({{10, 36}, {14, 36}, {14, 36 + 6e-12}, {14 + 1e-9, 36}, {14, 51.25}}); },
        " 36.000000 36.000100 51.250000"},
@@ -324,17 +419,17 @@ TEST_F(BpBidMatrices, EdgeCases) {
          return print("print bp_bid_matrix 4", "A");
        },
        "4: (5,5) (5,6) | 5: (6,5) (6,6)"},
-      {"the rows end before the first step at which a plant lacks a curve",
+      {"a plant lacking a curve at a step refuses the group's range",
        [&] {
          horizon(4);
          mc_plant("A", {{{0, 20}}, {}, {{0, 20}}});
          mc_plant("B", {{{5, 30}}, {}, {{6, 30}}, {{7, 30}}});
          join("G", "A");
          join("G", "B");
-         EXPECT_TRUE(command("print bp_bid_matrix 0 3"));
+         EXPECT_FALSE(command("print bp_bid_matrix 0 3"));
          return group_matrix("G");
        },
-       "0: (5,20) (5,30)"},
+       "none"},
       {"a start more than one step after the end",
        [&] {
          horizon(6);

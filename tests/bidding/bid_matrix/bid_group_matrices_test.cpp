@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bidding/bid_matrix/full_bid_matrix.h"
@@ -201,6 +202,74 @@ TEST_F(BidMatrices, CommandsWithNothingToBidAreSkipped) {
     EXPECT_FALSE(exists("unreduced_group_G_bid_matrix.txt"));
     EXPECT_TRUE(written().empty());
   }
+}
+
+// Before any optimisation there is no bid: the bid commands fail with
+// message 3541 and write nothing, whatever their options.
+TEST_F(BidMatrices, BidCommandsBeforeAnOptimisationFail) {
+  model(2, 3, {1, 1}, {{10, 20}, {30, 40}, {20, 30}});
+  plant("P", {{0, 10}, {50, 60}, {20, 40}});
+  join("G", "P");
+  TARQ_prepare_bid_groups(sys());
+  for (const auto& [line, name] : std::vector<std::pair<std::string, std::string>>{
+           {"print bid_matrix", "print bid_matrix"},
+           {"print bid_matrix 3 /system", "print bid_matrix"},
+           {"print bid_matrix /plant", "print bid_matrix"},
+           {"interpolate bid_matrix 15 25", "interpolate bid_matrix"}}) {
+    SCOPED_TRACE(line);
+    EXPECT_FALSE(command(line));
+    EXPECT_EQ(TARQ_mess_find_type(sys(), 3541)->printed_texts.back(),
+              name + ": there are no results to write; run an optimisation first\n");
+  }
+  EXPECT_TRUE(skips().empty());
+  EXPECT_TRUE(written().empty());
+  for (const char* name : {"unreduced_group_G_bid_matrix.txt", "system_bid_matrix.txt",
+                           "unreduced_system_bid_matrix.txt", "P_bid_matrix.txt",
+                           "interpolated_bid_group_G_bid_matrix.txt"}) {
+    EXPECT_FALSE(exists(name)) << name;
+  }
+}
+
+// Group E has no plants: it gets no file, and the command names it; group
+// G's files are written as ever. A single group without plants (a model
+// without plants) gets no system file either.
+TEST_F(BidMatrices, AGroupWithoutPlantsGetsNoBid) {
+  three_scenarios();
+  group("E");
+  build_curves();
+  EXPECT_TRUE(command("print bid_matrix"));
+  EXPECT_TRUE(command("interpolate bid_matrix 15 25"));
+  EXPECT_EQ(file("unreduced_group_G_bid_matrix.txt"), kUnreducedG);
+  EXPECT_EQ(file("interpolated_bid_group_G_bid_matrix.txt"), kInterpolatedG);
+  for (const char* name : {"unreduced_group_E_bid_matrix.txt", "group_E_bid_matrix.txt",
+                           "interpolated_bid_group_E_bid_matrix.txt"}) {
+    EXPECT_FALSE(exists(name)) << name;
+  }
+  EXPECT_EQ(skips(), (std::vector<std::string>{
+                         "Skipping command print bid_matrix because: the bid group E has no plants, so it has no "
+                         "bid.\n",
+                         "Skipping command interpolate bid_matrix because: the bid group E has no plants, so it has "
+                         "no bid.\n"}));
+
+  TarqFree(lib);
+  lib = TarqInit(true, true);
+  model(2, 2, {1, 1}, {{10, 20}, {30, 40}});
+  group("E");
+  build_curves();
+  EXPECT_TRUE(command("print bid_matrix /system"));
+  EXPECT_FALSE(exists("unreduced_system_bid_matrix.txt"));
+  EXPECT_EQ(skips().size(), 1u);
+}
+
+// Sale prices within 1e-6 are one column of the file: 40.0000004 and 40
+// print as one 40.000000, holding the volume of both scenarios.
+TEST_F(BidMatrices, PricesWithin1e6AreOneColumnOfTheFile) {
+  model(1, 3, {1}, {{40 + 4e-7}, {40}, {50}});
+  plant("P", {{5}, {5}, {8}});
+  join("G", "P");
+  build_curves();
+  ASSERT_TRUE(command("print bid_matrix"));
+  EXPECT_EQ(file("unreduced_group_G_bid_matrix.txt"), "t\\p\t40.000000\t50.000000\t\n0\t5.000000\t8.000000\t\n");
 }
 
 TEST_F(BidMatrices, PriceListsOfTheInterpolation) {

@@ -202,6 +202,37 @@ TEST_F(BidGroups, APriceThatIsNoColumnStopsTheBuildAndUnequalBidsAtOnePriceAreRe
   EXPECT_EQ(volumes_of(group("G").point_rows[0]), (std::vector<double>{5}));
 }
 
+// Sale prices within 1e-6 of each other are one column, at the lowest of
+// them: 40, 40.0000004 and 50 give the columns 40 and 50, and both
+// scenarios at 40 fill the first (the first scenario's volume, the second
+// differing by less than 0.001). A price more than 1e-6 above the column's
+// lowest starts a column of its own, even within 1e-6 of the price before
+// it; the rows between scenarios follow the columns.
+TEST_F(BidGroups, PricesWithin1e6AreOneColumn) {
+  model(1, 3, {1}, {{40 + 4e-7}, {40}, {50}});
+  plant("P", {{5}, {5.0005}, {8}});
+  join("G", "P");
+  build_curves();
+  const tarq_bid_group& g = group("G");
+  EXPECT_EQ(g.sorted_prices, (std::vector<double>{40, 50}));
+  EXPECT_EQ(g.price_dimension, 2);
+  EXPECT_EQ(volumes_of(g.point_rows[0]), (std::vector<double>{5, 8}));
+  EXPECT_EQ(g.active_points_each_hour[0], 2);
+  EXPECT_EQ(printed(3329), 0);
+  EXPECT_TRUE(bid_prices_tie(g, 40 + 4e-7, 40));
+  EXPECT_FALSE(bid_prices_tie(g, 40, 50));
+
+  TarqFree(lib);
+  lib = TarqInit(true, true);
+  model(1, 3, {1}, {{10}, {10 + 8e-7}, {10 + 1.5e-6}});
+  plant("P", {{1}, {1}, {1}});
+  join("G", "P");
+  build_curves();
+  EXPECT_EQ(group("G").sorted_prices, (std::vector<double>{10, 10 + 1.5e-6}));
+  EXPECT_TRUE(bid_prices_tie(group("G"), 10, 10 + 8e-7));
+  EXPECT_FALSE(bid_prices_tie(group("G"), 10 + 8e-7, 10 + 1.5e-6));
+}
+
 // ---- The rows keeping the bid rising with the price ----
 
 // The bid steps at which the scenarios share their decisions (a common
@@ -325,6 +356,8 @@ TEST_F(BidGroupRows, EqualPricesOneScenarioAndGroupsWithoutPlants) {
     char sense;
   };
   for (const Case& c : {Case{"equal prices", 2, {{10}, {10}}, true, 1, 1, 'E'},
+                        Case{"prices within 1e-6", 2, {{10 + 8e-7}, {10}}, true, 1, 1, 'E'},
+                        Case{"prices 2e-6 apart", 2, {{10}, {10 + 2e-6}}, true, 1, 1, 'L'},
                         Case{"one scenario", 1, {{10}}, true, 0, 0, ' '},
                         Case{"no plants", 2, {{10}, {20}}, false, 1, 0, ' '}}) {
     SCOPED_TRACE(c.name);
@@ -374,6 +407,32 @@ TEST_F(BidGroupRows, SolvedTheBidRisesWithThePrice) {
   EXPECT_NEAR(tarq_test::solved(*sys(), x0), 10.0, 1e-6);
   EXPECT_NEAR(tarq_test::solved(*sys(), x1), 10.0, 1e-6);
   EXPECT_NEAR(tarq_test::solved(*sys(), pump), 0.0, 1e-6);
+  EXPECT_NEAR(tarq_test::solved(*sys(), lp.find(lp_col::kIncreasingBidGroupPenalty, 0, 0, 0, 1)), 0.0, 1e-6);
+}
+
+// Prices 10 and 10.0000005 are one price: the row between the scenarios is
+// an equality, and they offer one volume. Generator 0 in [0, 10] costs 2 per
+// MW in scenario 0 and earns 5 per MW in scenario 1. Apart (a row 'L':
+// production at the cheaper price at most that at the dearer) scenario 1
+// alone produces, -50; as one price both produce 10 MW, 20 - 50 = -30 (both
+// at 0 would give 0, and the penalty costs 1e8 per MW).
+TEST_F(BidGroupRows, SolvedNearlyEqualPricesOfferOneVolume) {
+  model(1, 2, {1}, {{10}, {10 + 5e-7}});
+  plant("P", {{0}, {0}});
+  join("G", "P");
+  LpBuilder lp(*sys());
+  const int x0 = lp.add(lp_col::kGeneratorProduction, 0, 0, 0, 0);
+  const int x1 = lp.add(lp_col::kGeneratorProduction, 0, 1, 0, 0);
+  lp.set_column(x0, 2.0, 10.0, 0.0);
+  lp.set_column(x1, -5.0, 10.0, 0.0);
+  TARQ_prepare_bid_groups(sys());
+  bid_group_build_lp(sys());
+  ASSERT_EQ(sys()->lp_matrix->get_row_sense(lp.find(lp_row::kIncreasingGroupProductionVolumes, 0, 0, 0)), 'E');
+  ASSERT_EQ(lp_check_program(*sys()), "");
+  ASSERT_LE(tarq_test::solve_by_plugin(*sys()), 3);
+  EXPECT_NEAR(sys()->lp_problem->objective_value, -30.0, 1e-6);
+  EXPECT_NEAR(tarq_test::solved(*sys(), x0), 10.0, 1e-6);
+  EXPECT_NEAR(tarq_test::solved(*sys(), x1), 10.0, 1e-6);
   EXPECT_NEAR(tarq_test::solved(*sys(), lp.find(lp_col::kIncreasingBidGroupPenalty, 0, 0, 0, 1)), 0.0, 1e-6);
 }
 
