@@ -70,13 +70,23 @@ void refuse_second_line(std::string_view line) {
 // Runs one command and prints what it left pending (a summary such as that
 // of a model file read, or the report of a failure), as the command-file
 // runner does after each line: the caller of the interface has no other way
-// to see it. Answers whether the command's status is no failure.
-bool run_record(tarq_lib_system* lib, CommandRecord& record) {
+// to see it. Answers whether the command's status is no failure. The line is
+// kept among the executed commands only when the command worked.
+bool run_record(tarq_lib_system* lib, CommandRecord& record, std::string logged) {
+  const size_t position = lib->NoteExecutedCommand(std::move(logged));
   int quit_requested = 0;
-  const int status = TARQ_execute_command(lib->core.get(), nullptr, &quit_requested, 0, 0, 0, &record);
+  int status = 0;
+  try {
+    status = TARQ_execute_command(lib->core.get(), nullptr, &quit_requested, 0, 0, 0, &record);
+  } catch (...) {
+    lib->ForgetExecutedCommand(position);
+    throw;
+  }
   TARQ_mess_flush(lib->core.get());
   // A diagnosis error or an error fails the command.
-  return status < kMessageKindDiagnosisError;
+  const bool worked = status < kMessageKindDiagnosisError;
+  if (!worked) lib->ForgetExecutedCommand(position);
+  return worked;
 }
 
 int option_or_throw(const CommandDescriptor& command, std::string_view option, std::string_view shown_option,
@@ -168,8 +178,7 @@ bool TarqExecuteCommand(TarqSystem* libSys, const char* line) {
     }
   }
   CommandRecord record(command->id, std::move(options), std::move(values));
-  libSys->executed_commands.push_back(logged);
-  return run_record(libSys, record);
+  return run_record(libSys, record, std::move(logged));
 }
 
 bool TarqExecuteCommand(TarqSystem* libSys, const char* command, int option_count, const char* const* options,
@@ -215,8 +224,7 @@ bool TarqExecuteCommand(TarqSystem* libSys, const char* command, int option_coun
     logged += values[i] == nullptr ? "" : values[i];
   }
   CommandRecord record(descriptor->id, std::move(option_ids), values_given, values);
-  libSys->executed_commands.push_back(logged);
-  return run_record(libSys, record);
+  return run_record(libSys, record, std::move(logged));
 }
 
 void TarqLogCommand(TarqSystem* libSys, std::string command, std::vector<std::string> options,

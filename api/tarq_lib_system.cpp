@@ -62,6 +62,18 @@ void tarq_lib_system::DropEntriesFrom(size_t n) {
   object_names.Rebuild(objects);
 }
 
+size_t tarq_lib_system::NoteExecutedCommand(std::string line) {
+  executed_commands.push_back(std::move(line));
+  return executed_commands.size() - 1;
+}
+
+void tarq_lib_system::ForgetExecutedCommand(size_t position) {
+  if (position >= executed_commands.size()) return;
+  executed_commands.erase(executed_commands.begin() + static_cast<std::ptrdiff_t>(position));
+  // Lines already handed out stay handed out.
+  if (executed_commands_read > position) --executed_commands_read;
+}
+
 const CommandDescriptor* tarq_lib_system::FindCommandType(std::string_view name) const {
   for (const auto& command : command_types) {
     if (command->name == name) return command.get();

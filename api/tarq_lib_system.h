@@ -160,6 +160,12 @@ class tarq_lib_system : public TypeRegistries {
   std::vector<size_t> GetInputRelationsOfKind(size_t object_index, int32_t kind) const;
   std::vector<size_t> GetAssociatedRelations(size_t object_index) const;
 
+  // Notes a command line about to run and answers its position in
+  // executed_commands; ForgetExecutedCommand takes the line at that position
+  // out again when the command failed (lines its own run added stay).
+  size_t NoteExecutedCommand(std::string line);
+  void ForgetExecutedCommand(size_t position);
+
   // Appends an entry to `objects`, keeping the name index in step; the list
   // changes only through this and DropEntriesFrom.
   ObjectEntry* FileEntry(std::unique_ptr<ObjectEntry> entry);
@@ -228,7 +234,9 @@ class tarq_lib_system : public TypeRegistries {
   std::unordered_map<std::string, std::vector<std::string>> relation_kinds;
   // The registered relation types: from-type name, to-type name, entry.
   std::unordered_map<std::string, std::unordered_map<std::string, RelationTypeEntry>> relation_types;
-  // Command lines executed through the interface, in order.
+  // Command lines executed through the interface, in order; a command that
+  // fails or is refused leaves no line (ForgetExecutedCommand), so that a
+  // written model that runs them again runs only what worked.
   std::vector<std::string> executed_commands;
   // Where the buffer form of TarqGetExecutedCommands goes on reading; the
   // list itself is never shortened (the YAML writer reads it whole).

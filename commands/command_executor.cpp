@@ -1,5 +1,6 @@
 #include "commands/command_executor.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -261,6 +262,15 @@ int run_action(CommandCall& call, CommandFamily family) {
   return 0;
 }
 
+// The command's action with its word checks; the worst status.
+int run_decoded(CommandCall& call) {
+  const CommandDispatchRow* action = find_command_row<CommandDispatchRow>(kDispatch, call.id);
+  if (action == nullptr) return 0;
+  if (refuse_unread_word(call)) return call.word_status;
+  const int status = run_action(call, action->family);
+  return TARQ_worst_status(status, call.word_status);
+}
+
 }  // namespace
 
 void TARQ_cmd_without_action(const CommandCall& call) {
@@ -286,6 +296,10 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
   int* quit = quit_requested != nullptr ? quit_requested : &quit_flag;
   *quit = 0;
   CommandCall call{system, line, record, quit, interactive, batch, extra_data, 0};
+  // A decoded line is kept among the executed commands while it runs, and
+  // only when it worked.
+  tarq_lib_system* lib = record == nullptr && line != nullptr ? system->lib_system : nullptr;
+  std::optional<size_t> noted;
   if (record != nullptr) {
     call.id = record->command_id;
   } else {
@@ -293,14 +307,18 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
     if (result == kUnknownParameter) return refuse_unknown_option(system);
     if (result != 0)
       return TARQ_mess_set_mess(system, kMessageCommandDecodeFailed, TARQ_cmd_quoted_line(line).c_str(), result);
-    if (line != nullptr && system->lib_system != nullptr) system->lib_system->executed_commands.emplace_back(line);
+    if (lib != nullptr) noted = lib->NoteExecutedCommand(line);
     call.id = cd_q_cmnd();
   }
-  const CommandDispatchRow* action = find_command_row<CommandDispatchRow>(kDispatch, call.id);
-  if (action == nullptr) return 0;
-  if (refuse_unread_word(call)) return call.word_status;
-  const int status = run_action(call, action->family);
-  return TARQ_worst_status(status, call.word_status);
+  int status = 0;
+  try {
+    status = run_decoded(call);
+  } catch (...) {
+    if (noted) lib->ForgetExecutedCommand(*noted);
+    throw;
+  }
+  if (noted && status >= kMessageKindDiagnosisError) lib->ForgetExecutedCommand(*noted);
+  return status;
 }
 
 std::string TARQ_cmd_quoted_line(const char* line) {

@@ -146,6 +146,10 @@ class tarq_sys : public CoreObject {
   bool iteration_failed = false;        // the last build ended with a status above 3
   bool bp_curves_created = false;       // "create bp_curves" has run
   bool last_run_ok = true;              // result of the last optimisation run
+  // The objects' results belong to the model now loaded: its last run solved
+  // and succeeded, and no model was read in since. The result writers refuse
+  // without them.
+  bool results_valid = false;
   int run_status = 0;                   // worst message kind of the run's diagnoses (TARQ_worst_status)
   std::clock_t creation_clock = 0;      // processor clock at construction
   std::unique_ptr<TimeResolution> time_resolution;

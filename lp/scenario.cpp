@@ -30,6 +30,53 @@ tarq_scenario* TARQ_get_scenario(tarq_sys* sys, std::int32_t n) {
   return sys->scenarios.back().get();
 }
 
+bool TARQ_initial_scenario_untouched(const tarq_sys* sys) {
+  if (sys->scenarios.empty()) return false;
+  const tarq_scenario& first = *sys->scenarios.front();
+  return first.name == kInitialScenarioName && first.scenario_id == kInitialScenarioId && !first.probability &&
+         !first.common_scenario && !first.common_history;
+}
+
+bool TARQ_scenarios_written(const tarq_sys* sys) {
+  return sys->scenarios.size() > 1 || (!sys->scenarios.empty() && sys->scenarios.front()->name != kInitialScenarioName);
+}
+
+bool TARQ_name_initial_scenario(tarq_sys* sys, std::string_view name) {
+  if (sys->scenarios.size() != 1 || !TARQ_initial_scenario_untouched(sys)) return false;
+  tarq_scenario& first = *sys->scenarios.front();
+  first.name = std::string(name);
+  if (tarq_lib_system* lib = sys->lib_system; lib != nullptr && first.entry != nullptr) {
+    first.entry->name = first.name;
+    // The name index is built again from the entries.
+    lib->DropEntriesFrom(lib->objects.size());
+  }
+  return true;
+}
+
+bool TARQ_scenario_takes_initial_place(tarq_sys* sys, const tarq_scenario* scenario) {
+  tarq_lib_system* lib = sys->lib_system;
+  if (lib == nullptr || sys->scenarios.size() != 2 || sys->scenarios.back().get() != scenario ||
+      scenario->scenario_id != kInitialScenarioId || lib->objects.empty() ||
+      lib->objects.back()->object != scenario || !TARQ_initial_scenario_untouched(sys)) {
+    return false;
+  }
+  // The series given to the declared scenario so far go with its name.
+  tarq_scenario& declared = *sys->scenarios.back();
+  const std::string name = declared.name;
+  auto probability = std::move(declared.probability);
+  auto common_scenario = std::move(declared.common_scenario);
+  auto common_history = std::move(declared.common_history);
+  lib->DropEntriesFrom(lib->objects.size() - 1);
+  sys->scenarios.pop_back();
+  sys->n_scenarios = static_cast<int>(sys->scenarios.size());
+  TARQ_name_initial_scenario(sys, name);
+  tarq_scenario& first = *sys->scenarios.front();
+  first.probability = std::move(probability);
+  first.common_scenario = std::move(common_scenario);
+  first.common_history = std::move(common_history);
+  return true;
+}
+
 namespace {
 
 // The 0-based scenario that scenario s shares its decisions with at point i.

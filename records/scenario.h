@@ -33,6 +33,29 @@ class tarq_scenario : public CoreObject {
 // and the scenario count becomes the list's length. Null for n below 1.
 tarq_scenario* TARQ_get_scenario(tarq_sys* sys, std::int32_t n);
 
+// The name and number of the scenario every system is made with.
+inline constexpr std::string_view kInitialScenarioName = "S1";
+inline constexpr std::int32_t kInitialScenarioId = 1;
+
+// Whether the first scenario is still the one the system was made with, as
+// it was made: named "S1", number 1, no series given.
+bool TARQ_initial_scenario_untouched(const tarq_sys* sys);
+// Whether a model writer writes the scenarios: when there are several, or
+// when the only one has a name of the model's own.
+bool TARQ_scenarios_written(const tarq_sys* sys);
+// A model whose first scenario has a name of its own gives that name to the
+// scenario the system was made with, in place of a scenario beside it: when
+// the system holds only that scenario, untouched, it takes `name` (its
+// registry entry too) and true is answered; otherwise nothing changes.
+bool TARQ_name_initial_scenario(tarq_sys* sys, std::string_view name);
+// A model reader has just given `scenario`, the last object it declared and
+// the system's second scenario, the number of the first: when the first is
+// the untouched scenario the system was made with, `scenario` takes its
+// place (the first takes its name and the series given to it, `scenario` and
+// its registry entry are dropped) and true is answered. Otherwise nothing
+// changes.
+bool TARQ_scenario_takes_initial_place(tarq_sys* sys, const tarq_scenario* scenario);
+
 // Aligns a stochastic input series with the common scenarios of scenario s:
 // at every point but the last where s shares its decisions with another
 // scenario c (its "common_scenario" value less 1; values below 1 and a

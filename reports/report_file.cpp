@@ -23,7 +23,7 @@ std::string TARQ_scenario_file_name(const tarq_sys* system, const std::string& n
   return scenario_name;
 }
 
-bool TARQ_has_optimisation_results(const tarq_sys* system) { return system->solve_count > 0; }
+bool TARQ_has_optimisation_results(const tarq_sys* system) { return system->results_valid; }
 
 int TARQ_refuse_without_results(tarq_sys* system, const char* command) {
   const std::string text = fmt::format("{:s}: there are no results to write; run an optimisation first", command);

@@ -21,9 +21,10 @@ int TARQ_finish_report_output(tarq_sys* system, ReportFile& own_file, std::FILE*
 // scenario the name is unchanged.
 std::string TARQ_scenario_file_name(const tarq_sys* system, const std::string& name, int s);
 
-// Whether an optimisation has solved the model, so that its results exist.
+// Whether the objects hold results of the model now loaded: its last run
+// solved it and succeeded, and no model was read in since.
 bool TARQ_has_optimisation_results(const tarq_sys* system);
-// Refuses `command` before any optimisation: prints message 3541 "<command>:
+// Refuses `command` without such results: prints message 3541 "<command>:
 // there are no results to write; run an optimisation first" and returns its
 // kind.
 int TARQ_refuse_without_results(tarq_sys* system, const char* command);

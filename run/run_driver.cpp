@@ -353,7 +353,12 @@ bool run_optimization(tarq_sys* system, int extra_data, int interactive, int bat
 bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch, int iteration_count) {
   const int errors_before = TARQ_mess_errors_printed(system);
   system->report_counters.p_to_q_failed_3203.clear();
+  // Results written by an earlier run, or by a run that fails now, are not
+  // results of the model as it now stands.
+  system->results_valid = false;
+  const int solves_before = system->solve_count;
   const bool ran = run_optimization(system, extra_data, interactive, batch, iteration_count);
   if (!ran) report_failed_run(system, errors_before);
+  system->results_valid = ran && system->solve_count > solves_before;
   return ran;
 }

@@ -8,7 +8,8 @@ using TarqYamlValidation::TarqYamlException;
 
 const std::vector<std::string>& TopLevelKeys() {
   static const std::vector<std::string> keys{std::string(kTimeSection), std::string(kModelSection),
-                                             std::string(kConnectionsSection), std::string(kCommandsSection)};
+                                             std::string(kConnectionsSection), std::string(kRestrictionsSection),
+                                             std::string(kCommandsSection)};
   return keys;
 }
 

@@ -1,10 +1,11 @@
-// The layout of a YAML model document: the keys of its four sections, the
+// The layout of a YAML model document: the keys of its five sections, the
 // keys each section allows, and the texts of the faults of the layout. The
 // loader and the emitter share these names so that what one writes the other
 // reads.
 //
-// A document is a map with at most the keys "time", "model", "connections"
-// and "commands", applied in that order whatever their order in the text.
+// A document is a map with at most the keys "time", "model", "connections",
+// "multi_object_restrictions" and "commands", applied in that order whatever
+// their order in the text.
 #pragma once
 
 #include <string>
@@ -20,6 +21,9 @@ inline constexpr std::string_view kTimeSection = "time";
 inline constexpr std::string_view kModelSection = "model";
 inline constexpr std::string_view kConnectionsSection = "connections";
 inline constexpr std::string_view kCommandsSection = "commands";
+// The multi-object restrictions (yaml_restrictions.h), applied after the
+// connections and before the commands.
+inline constexpr std::string_view kRestrictionsSection = "multi_object_restrictions";
 
 // Keys of the time section.
 inline constexpr std::string_view kStartTime = "starttime";

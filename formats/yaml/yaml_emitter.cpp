@@ -1,6 +1,7 @@
 // The exported entry points of the YAML model writer and the document frame.
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_emitter.h"
+#include "formats/yaml/yaml_restrictions.h"
 
 #include <optional>
 #include <stdexcept>
@@ -55,6 +56,12 @@ YAML::Node EmitDocument(tarq_lib_system* handle, const EmitFlags& flags) {
   YAML::Node connections;
   EmitConnectionsSection(handle, connections, flags.compress_connection);
   add_section(TarqYamlDocument::kConnectionsSection, connections);
+  // The restrictions are input only.
+  if (!flags.output_only) {
+    YAML::Node restrictions;
+    EmitRestrictionsSection(handle, restrictions);
+    add_section(TarqYamlDocument::kRestrictionsSection, restrictions);
+  }
   YAML::Node commands;
   EmitCommandsSection(handle, commands);
   add_section(TarqYamlDocument::kCommandsSection, commands);

@@ -16,6 +16,7 @@
 #include "formats/yaml/yaml_validation.h"
 #include "formats/yaml/yaml_values.h"
 #include "include/tarq_lib_interface.h"
+#include "records/scenario.h"
 
 namespace TarqYaml {
 
@@ -132,8 +133,12 @@ void EmitTimeSection(tarq_lib_system* handle, YAML::Node& node, bool compress_tx
 void EmitModelSection(tarq_lib_system* handle, YAML::Node& node, bool compress_txy, bool input_only, bool output_only) {
   const ObjectList objects = AllObjects(handle);
   if (objects.empty()) return;
-  const bool single_scenario = std::count_if(objects.begin(), objects.end(),
-                                             [](const ObjectTriple& o) { return std::get<1>(o) == "scenario"; }) == 1;
+  // The handle's own first scenario is left out when it is the only one and
+  // keeps its name "S1"; a scenario the model named is written.
+  const auto is_scenario = [](const ObjectTriple& o) { return std::get<1>(o) == "scenario"; };
+  const auto scenario = std::find_if(objects.begin(), objects.end(), is_scenario);
+  const bool single_scenario = std::count_if(objects.begin(), objects.end(), is_scenario) == 1 &&
+                               std::get<0>(*scenario) == kInitialScenarioName;
 
   TypeEntries types(handle, input_only, output_only);
   for (const auto& [name, type, index] : objects) {

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "api/tarq_lib_system.h"
+#include "core/tarq_sys.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_loader_sections.h"
 #include "formats/yaml/yaml_repeated_keys.h"
+#include "formats/yaml/yaml_restrictions.h"
 #include "formats/yaml/yaml_series_scan.h"
 #include "formats/yaml/yaml_validation.h"
 #include "include/tarq_yaml.h"
@@ -143,6 +145,12 @@ void LoadDocument(tarq_lib_system* handle, const YAML::Node& document, bool skip
   TarqYamlValidation::CheckAllowedKeys(document, doc::TopLevelKeys());
   // Before anything is applied: a refused document changes nothing.
   TarqYamlValidation::CheckNoRepeatedKeys(document);
+  // A document that brings a model makes the results of an earlier run
+  // results of another model.
+  if (doc::HasKey(document, doc::kTimeSection) || doc::HasKey(document, doc::kModelSection) ||
+      doc::HasKey(document, doc::kConnectionsSection) || doc::HasKey(document, doc::kRestrictionsSection)) {
+    handle->core->results_valid = false;
+  }
   if (doc::HasKey(document, doc::kTimeSection)) {
     TarqYamlLoader::LoadTimeSection(handle, document[std::string(doc::kTimeSection)]);
   }
@@ -153,6 +161,9 @@ void LoadDocument(tarq_lib_system* handle, const YAML::Node& document, bool skip
   }
   if (doc::HasKey(document, doc::kConnectionsSection)) {
     TarqYamlLoader::LoadConnections(handle, document[std::string(doc::kConnectionsSection)]);
+  }
+  if (doc::HasKey(document, doc::kRestrictionsSection)) {
+    TarqYaml::LoadRestrictionsSection(handle, document[std::string(doc::kRestrictionsSection)]);
   }
   if (!skip_commands && doc::HasKey(document, doc::kCommandsSection)) {
     TarqYamlLoader::RunCommandSection(handle, document[std::string(doc::kCommandsSection)]);

@@ -9,12 +9,14 @@
 #include "api/object_names.h"
 #include "api/tarq_lib_system.h"
 #include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
 #include "core/text_encoding.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_loader_sections.h"
 #include "formats/yaml/yaml_validation.h"
 #include "formats/yaml/yaml_values.h"
 #include "include/tarq_lib_interface.h"
+#include "records/scenario.h"
 
 namespace TarqYamlLoader {
 
@@ -45,25 +47,39 @@ std::string ObjectName(const std::string& type, const YAML::Node& key) {
   return UTF8toISO8859_1(text);
 }
 
+// The scenarios of the section: those to create, and whether the section
+// names one that exists already.
+struct SectionScenarios {
+  std::vector<NewScenario> created;
+  bool names_existing = false;
+};
+
 void CreateObjectsOfType(tarq_lib_system* handle, const std::string& type, const YAML::Node& objects,
-                         std::vector<NewScenario>& new_scenarios) {
+                         SectionScenarios& section_scenarios) {
   check::CheckNodeType(objects, YAML::NodeType::Map, type, check::KeyPath{});
   const bool scenarios = type == doc::kScenarioType;
   for (const auto& object : objects) {
     const std::string name = ObjectName(type, object.first);
-    if (TarqObjectIsDefined(handle, type.c_str(), name.c_str())) continue;
+    if (TarqObjectIsDefined(handle, type.c_str(), name.c_str())) {
+      if (scenarios) section_scenarios.names_existing = true;
+      continue;
+    }
     if (!scenarios) {
       TarqAddObject(handle, type.c_str(), name.c_str());
       continue;
     }
     const int id = check::ReadKey<int>(object.second, std::string(doc::kScenarioId), check::KeyPath{type, name});
-    new_scenarios.push_back({id, name});
+    section_scenarios.created.push_back({id, name});
   }
 }
 
 // New scenarios in ascending "scenario_id", equal ids in byte order of
 // their names, so that scenario numbers do not depend on the text's order.
-void CreateScenarios(tarq_lib_system* handle, std::vector<NewScenario>& scenarios) {
+// A model whose first scenario has a name of its own (and that does not
+// name the handle's own first scenario) gives the handle's untouched first
+// scenario that name, rather than making a scenario beside it.
+void CreateScenarios(tarq_lib_system* handle, SectionScenarios& section_scenarios) {
+  std::vector<NewScenario>& scenarios = section_scenarios.created;
   std::sort(scenarios.begin(), scenarios.end(), [](const NewScenario& a, const NewScenario& b) {
     return a.id != b.id ? a.id < b.id : a.name < b.name;
   });
@@ -71,6 +87,10 @@ void CreateScenarios(tarq_lib_system* handle, std::vector<NewScenario>& scenario
   for (const NewScenario& scenario : scenarios) {
     // A name written twice in the section is created once.
     if (TarqObjectIsDefined(handle, type.c_str(), scenario.name.c_str())) continue;
+    if (scenario.id == kInitialScenarioId && !section_scenarios.names_existing &&
+        TARQ_name_initial_scenario(handle->core.get(), scenario.name)) {
+      continue;
+    }
     TarqAddObject(handle, type.c_str(), scenario.name.c_str());
   }
 }
@@ -87,7 +107,7 @@ void LoadAttributesOfObject(tarq_lib_system* handle, const std::string& type, co
 
 void CreateModelObjects(tarq_lib_system* handle, const YAML::Node& section) {
   doc::RequireModelSectionMap(section);
-  std::vector<NewScenario> new_scenarios;
+  SectionScenarios new_scenarios;
   for (const auto& type_entry : section) {
     const std::string type = type_entry.first.as<std::string>();
     const int type_index = TarqGetObjectTypeIndex(handle, type.c_str());

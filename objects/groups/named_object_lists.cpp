@@ -34,6 +34,15 @@ int TARQ_object_list_number(const tarq_sys* sys, std::string_view name) {
   return -1;
 }
 
+int TARQ_object_list_add(tarq_sys* sys, std::vector<ObjectRecord*> members, std::string_view name) {
+  auto list = std::make_unique<NamedObjectList>();
+  list->member_count = static_cast<int>(members.size());
+  list->members = std::move(members);
+  list->name = name;
+  sys->named_object_lists.push_back(std::move(list));
+  return TARQ_object_lists_count(sys) - 1;
+}
+
 int TARQ_add_universal_object_list(tarq_sys* sys) {
   auto list = std::make_unique<NamedObjectList>();
   list->name = kUniversalListName;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 class tarq_sys;
 struct NamedObjectList;
@@ -23,6 +24,9 @@ void TARQ_object_lists_drop_last(tarq_sys* sys, int n);
 NamedObjectList* TARQ_object_list_at(tarq_sys* sys, int index);
 // The 1-based number of the first list of that exact name; -1 when none.
 int TARQ_object_list_number(const tarq_sys* sys, std::string_view name);
+// Appends a list of the members under the name (type code 0, as a list read
+// from an object-list section); returns its 0-based index.
+int TARQ_object_list_add(tarq_sys* sys, std::vector<ObjectRecord*> members, std::string_view name);
 // Appends "Universal" with the plants of this moment in table order; returns
 // the new count.
 int TARQ_add_universal_object_list(tarq_sys* sys);

@@ -80,10 +80,18 @@ void TARQ_junction_complete_input_flows(const tarq_sys& sys, tarq_junction& junc
   }
   junction.num_inputs = std::min(junction.num_inputs, kJunctionMaxInputs);
   if (sys.time_resolution == nullptr) return;
+  // A series made before the model had all its scenarios (a junction made
+  // before its model's scenarios, as a YAML model makes them) or its whole
+  // time axis would share one row among the scenarios, or miss steps: it is
+  // made anew, like a missing one.
+  const auto fits = [&sys](const std::unique_ptr<TimeSeries>& series) {
+    return series != nullptr && series->scenario_count() == std::max(sys.n_scenarios, 1) &&
+           series->point_count() == sys.time_resolution->step_count;
+  };
   for (int input = 0; input < junction.num_inputs; ++input) {
     const auto i = static_cast<std::size_t>(input);
-    if (junction.input_flows[i] == nullptr) junction.input_flows[i] = zero_flow_series(sys);
-    if (junction.input_flow_estimates[i] == nullptr) junction.input_flow_estimates[i] = zero_flow_series(sys);
+    if (!fits(junction.input_flows[i])) junction.input_flows[i] = zero_flow_series(sys);
+    if (!fits(junction.input_flow_estimates[i])) junction.input_flow_estimates[i] = zero_flow_series(sys);
   }
 }
 

@@ -327,3 +327,26 @@ MultiObjectRestriction* TARQ_multi_object_check_main_restriction(tarq_sys* sys, 
   }
   return taken;
 }
+
+std::unique_ptr<TimeSeries> TARQ_multi_object_series_as_given(const tarq_sys* sys, const MultiObjectRestriction& item,
+                                                             const TimeSeries& series) {
+  auto given = std::make_unique<TimeSeries>(series);
+  const TimeResolution* axis = sys->time_resolution.get();
+  if (TARQ_multi_object_kind_class(item.kind) != kClassRamping || axis == nullptr || axis->step_count == 0 ||
+      series.time_unit != axis->time_unit || series.start_text() != std::string_view(axis->start_time) ||
+      series.point_count() != axis->step_count + 1) {
+    return given;
+  }
+  int32_t start = 0;
+  for (int32_t i = 0; i < series.point_count(); ++i) {
+    // The point after the last step has the last step's length.
+    const int32_t length = axis->step_lengths[static_cast<std::size_t>(std::min(i, axis->step_count - 1))];
+    if (series.offset(i) != start || length <= 0) return std::make_unique<TimeSeries>(series);
+    if (i < axis->step_count) start += length;
+    for (int32_t r = 0; r < given->scenario_count(); ++r) {
+      const double value = series.get_value(i, r);
+      if (value < kValueNotGiven) given->set_value(i, r, value / length);
+    }
+  }
+  return given;
+}

@@ -65,6 +65,14 @@ double TARQ_multi_object_value_for_row(const tarq_sys* sys, int row_kind, int ob
 double TARQ_multi_object_ramping_limit(const tarq_sys* sys, int row_kind, int object_flag,
                                        const MultiObjectPenalty* penalty, int t, int s, int up, int& unit);
 
+// The value series of the restriction as a model file gives it. A model
+// reader takes the value series of a ramping kind per time unit and puts it
+// onto the model's time axis times each step's length; a series on the axis
+// is therefore given back divided by those lengths. Any other series (and a
+// series off the axis) is given back as it is.
+std::unique_ptr<TimeSeries> TARQ_multi_object_series_as_given(const tarq_sys* sys, const MultiObjectRestriction& item,
+                                                             const TimeSeries& series);
+
 // ---- Intervals ----
 // Appends the pair when either text is not empty, making the list first.
 TimeIntervalList* TARQ_time_interval_list_add(std::unique_ptr<TimeIntervalList>& list, std::string_view start,

@@ -102,7 +102,9 @@ tarq_junction* TARQ_junction_of(const ObjectRecord* record);
 // scenario; the inputs after them lose theirs. The axis must be set.
 void TARQ_junction_make_input_flows(const tarq_sys& sys, tarq_junction& junction);
 // Raises num_inputs to the inputs the record holds and gives the inputs
-// without flow series theirs; the series of the others are kept.
+// without flow series theirs, or with series of fewer scenario rows or steps
+// than the model now has, series of the model's shape; fitting series are
+// kept.
 void TARQ_junction_complete_input_flows(const tarq_sys& sys, tarq_junction& junction);
 
 // One input of a junction: its record, its number and its slot.

@@ -43,12 +43,12 @@ class CommandEntry : public ::testing::Test {
 };
 
 TEST_F(CommandEntry, LinesAreResolvedByTwoWordsThenOneAndLowerCased) {
-  EXPECT_EQ(run("CREATE BP_CURVES 3"), "no exception");
+  EXPECT_EQ(run("SET TIMELIMIT 30"), "no exception");
   EXPECT_EQ(run("quit"), "no exception");
   EXPECT_EQ(run("quit now"), "no exception");
   EXPECT_EQ(run("  set   MipGap\t/ABS 0.01 "), "no exception");
   EXPECT_EQ(lib->core->settings->mipgap_abs, 0.01);
-  EXPECT_EQ(executed(), (std::vector<std::string>{"create bp_curves 3", "quit", "quit now", "  set   mipgap\t/abs 0.01 "}));
+  EXPECT_EQ(executed(), (std::vector<std::string>{"set timelimit 30", "quit", "quit now", "  set   mipgap\t/abs 0.01 "}));
 }
 
 // Text after a line end used to be dropped without a word ("set mipgap 0.2"
@@ -69,6 +69,9 @@ TEST_F(CommandEntry, LineThatGoesOnAfterALineEndIsRefused) {
 }
 
 TEST_F(CommandEntry, FileNamesKeepTheirCase) {
+  tarq_test::TempDir folder;
+  tarq_test::ScopedCwd cwd(folder.path());
+  tarq_test::write_file("MyCase.ascii", "PLANT declaration P\n");
   run("READ MODEL MyCase.ascii");
   run("Log File /LP Run.LOG");
   run("Set Time_Delay_Unit MINUTE");
@@ -105,7 +108,8 @@ TEST_F(CommandEntry, CommandThatReportsAnErrorAnswersFalse) {
   EXPECT_EQ(TARQ_mess_pending_number(lib->core.get()), 0);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back().rfind("ERROR ", 0), 0u) << shown.back();
-  EXPECT_EQ(executed(), std::vector<std::string>{"penalty flag /ramping"});
+  // A command that failed is none the model ran with.
+  EXPECT_TRUE(executed().empty());
 }
 
 TEST_F(CommandEntry, ArrayFormLowerCasesCommandAndOptionsOnly) {

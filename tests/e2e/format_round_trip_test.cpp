@@ -26,6 +26,8 @@
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 #include "records/objective.h"
+#include "tests/e2e/fresh_handles.h"
+#include "tests/support/same_numbers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/yaml_model_data.h"
 
@@ -38,14 +40,8 @@ struct Format {
   std::function<bool(TarqSystem*, const std::string&)> read;
 };
 
-bool run(TarqSystem* lib, const std::string& line) { return TarqExecuteCommand(lib, line.c_str()); }
-
-// The file name goes as the command's value word: a leading '/' would start
-// an option.
-bool run_on_file(TarqSystem* lib, const char* command, const std::string& file) {
-  const char* values[] = {file.c_str()};
-  return TarqExecuteCommand(lib, command, 0, nullptr, 1, values);
-}
+using e2e::run;
+using e2e::run_on_file;
 
 bool read_ascii(TarqSystem* lib, const std::string& file) { return run_on_file(lib, "read model", file); }
 
@@ -66,19 +62,8 @@ const Format kFormats[] = {
      }},
 };
 
-class FormatRoundTrip : public testing::Test {
+class FormatRoundTrip : public e2e::FreshHandles {
  protected:
-  void TearDown() override {
-    for (TarqSystem* lib : handles_) TarqFree(lib);
-  }
-
-  TarqSystem* fresh() {
-    TarqSystem* lib = TarqInit(true, true);
-    TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
-    handles_.push_back(lib);
-    return lib;
-  }
-
   // The hand-written watercourse, with the file of further kinds when given.
   TarqSystem* hand_written(const char* more = nullptr) {
     TarqSystem* lib = fresh();
@@ -111,9 +96,6 @@ class FormatRoundTrip : public testing::Test {
     return twice;
   }
 
-  tarq_test::TempDir folder_;
-  tarq_test::ScopedCwd cwd_{folder_.path()};
-  std::vector<TarqSystem*> handles_;
 };
 
 TEST_F(FormatRoundTrip, EveryKindOfObjectGoesThroughEachFormatUnchanged) {
@@ -224,41 +206,6 @@ class WholeModelRoundTrip : public FormatRoundTrip {
   }
 };
 
-// The numbers of two result documents, value by value: series are texts of
-// numbers when they differ per scenario.
-void expect_same_numbers(const YAML::Node& a, const YAML::Node& b, const std::string& path) {
-  ASSERT_EQ(a.Type(), b.Type()) << path;
-  if (a.IsMap()) {
-    ASSERT_EQ(a.size(), b.size()) << path;
-    for (const auto& entry : a) {
-      const std::string key = entry.first.Scalar();
-      ASSERT_TRUE(b[key]) << path << "/" << key;
-      expect_same_numbers(entry.second, b[key], path + "/" + key);
-    }
-  } else if (a.IsSequence()) {
-    ASSERT_EQ(a.size(), b.size()) << path;
-    for (std::size_t i = 0; i < a.size(); ++i) expect_same_numbers(a[i], b[i], path + "/" + std::to_string(i));
-  } else if (a.IsScalar()) {
-    std::istringstream left(a.Scalar());
-    std::istringstream right(b.Scalar());
-    std::string x;
-    std::string y;
-    while (left >> x) {
-      ASSERT_TRUE(right >> y) << path;
-      char* end_x = nullptr;
-      char* end_y = nullptr;
-      const double u = std::strtod(x.c_str(), &end_x);
-      const double v = std::strtod(y.c_str(), &end_y);
-      if (*end_x != '\0' || *end_y != '\0' || std::isnan(u)) {
-        EXPECT_EQ(x, y) << path;
-      } else {
-        EXPECT_NEAR(u, v, 1e-6 * std::max(1.0, std::abs(u))) << path;
-      }
-    }
-    EXPECT_FALSE(right >> y) << path;
-  }
-}
-
 // The power side, reserves, groups, every waterway and both scenarios go
 // through every writer and back as the same data, and run to the same plan.
 TEST_F(WholeModelRoundTrip, EachWriterKeepsTheWholeModelAndItsPlan) {
@@ -292,7 +239,7 @@ TEST_F(WholeModelRoundTrip, EachWriterKeepsTheWholeModelAndItsPlan) {
     SCOPED_TRACE(kWriters[i].name);
     run_model(copies[i]);
     EXPECT_NEAR(copies[i]->core->average_objective->grand_total, objective, 1e-6 * std::abs(objective));
-    expect_same_numbers(plan(copies[i]), source_plan, "plan");
+    tarq_test::expect_same_numbers(plan(copies[i]), source_plan, "plan");
   }
 }
 

@@ -52,7 +52,7 @@ class ResultTables : public tarq_test::ModelTesting {
     plant_of(plant_).discharge = series({25, 36.5});
     plant_of(plant_).production = series({20, 30});
     usable_generator(plant_, "P_G1").production = series({20, 30});
-    sys.solve_count = 1;  // the results above stand for a solved run
+    sys.results_valid = true;  // the results above stand for a solved run
   }
   tarq_reservoir& lake() { return *static_cast<tarq_reservoir*>(lake_->object); }
   tarq_gate& gate() { return *TARQ_gate_of(gate_); }
@@ -358,7 +358,7 @@ TEST_F(ResultTables, PrintPqCurvesOnlyChoosesTheCurvesToWrite) {
 // Before any optimisation there are no results: every table command is
 // refused with message 3541 and writes nothing.
 TEST_F(ResultTables, TableCommandsBeforeAnOptimisationAreRefused) {
-  sys.solve_count = 0;
+  sys.results_valid = false;
   const std::pair<int32_t, const char*> commands[] = {
       {kSaveTables, "save tables"}, {kReturnSimres, "return simres"}, {kSetRsvStorage, "set rsv_storage"}};
   for (const auto& [id, name] : commands) {

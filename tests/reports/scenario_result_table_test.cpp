@@ -220,7 +220,7 @@ TEST_F(ScenarioResultTable, WithoutAnAreaPriceTheMarketPricesTheLoad) {
 // 3460 with a failed command where the file cannot be created or written.
 class ScenarioResultTableCommand : public testing::Test {
  protected:
-  ScenarioResultTableCommand() { lib->core->solve_count = 1; }  // as after a solved run
+  ScenarioResultTableCommand() { lib->core->results_valid = true; }  // as after a solved run
   void TearDown() override { TarqFree(lib); }
   tarq_test::TempDir dir;
   tarq_test::ScopedCwd cwd{dir.path()};
@@ -259,7 +259,7 @@ TEST_F(ScenarioResultTableCommand, AFileThatCannotBeCreatedOrWrittenIsAnError) {
 }
 
 TEST_F(ScenarioResultTableCommand, BeforeAnOptimisationTheTableIsRefused) {
-  lib->core->solve_count = 0;
+  lib->core->results_valid = false;
   EXPECT_FALSE(TarqExecuteCommand(lib, "return scenario_result_table early"));
   EXPECT_EQ(TARQ_mess_find_type(lib->core.get(), 3541)->printed_texts,
             (std::vector<std::string>{

@@ -169,7 +169,7 @@ class SeriesFiles : public ::testing::Test {
       *slot = hourly({0, 0});
     }
     sys.iterations_done = 3;
-    sys.solve_count = 1;  // the results above stand for a solved run
+    sys.results_valid = true;  // the results above stand for a solved run
   }
   ~SeriesFiles() override { TarqFree(lib); }  // closes the capture file too
 
@@ -803,7 +803,7 @@ TEST_F(SeriesFiles, XmlSeriesTakeAnAbsoluteFileName) {
 // Before any optimisation there is nothing to write: the commands of the
 // optimised results are refused and write nothing.
 TEST_F(SeriesFiles, SeriesCommandsBeforeAnOptimisationAreRefused) {
-  sys.solve_count = 0;
+  sys.results_valid = false;
   const std::pair<int32_t, const char*> commands[] = {
       {1025, "save series"}, {1032, "save xmlseries"}, {1086, "save optres_for_tarqsim"}};
   for (const auto& [id, name] : commands) {

@@ -90,7 +90,7 @@ class BidGroupModel : public testing::Test {
   // The groups' curves after a solve: the production results stand for a
   // solved run.
   void build_curves() {
-    sys()->solve_count = std::max(sys()->solve_count, 1);
+    sys()->results_valid = true;
     TARQ_prepare_bid_groups(sys());
     for (const auto& g : sys()->bid_groups) {
       bid_group_reset_curves(sys(), *g);

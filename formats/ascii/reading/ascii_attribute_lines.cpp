@@ -21,9 +21,16 @@
 #include "formats/ascii/reading/ascii_model_reader.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
 #include "formats/ascii/reading/ascii_object_names.h"
+#include "records/generator/generator.h"
+#include "records/needle/needle_combination.h"
+#include "records/plant/plant.h"
+#include "records/pump/pump.h"
+#include "records/scenario.h"
 
 namespace {
 
+// The attribute that numbers a scenario.
+constexpr std::string_view kScenarioNumberAttribute = "scenario_id";
 // Texts of a string array keep at most this many characters each.
 constexpr std::size_t kLongestArrayText = 1023;
 
@@ -294,6 +301,31 @@ struct AttributeTarget {
   std::string composed_name;
 };
 
+// A number word of a unit line: 1 or more, else none.
+std::optional<std::size_t> unit_number(std::string_view word) {
+  const std::optional<int> number = read_leading_int(word);
+  if (!number || *number < 1 || std::to_string(*number) != word) return std::nullopt;
+  return static_cast<std::size_t>(*number);
+}
+
+// The unit a line names by its plant and numbers ("GENERATOR attr P 2", the
+// plant's second generator; "NEEDLE_COMB attr P 2 1", that generator's first
+// needle combination), whatever name the unit has; none when the plant has
+// no such unit.
+const CoreObject* numbered_unit(tarq_lib_system& lib, std::string_view type_name, const KeywordLine& line) {
+  const std::optional<std::size_t> n = unit_number(line.name2);
+  if (!n) return nullptr;
+  const auto* plant = dynamic_cast<const tarq_plant*>(lib.FindObject("plant", line.name));
+  if (plant == nullptr) return nullptr;
+  if (type_name == "pump") return *n <= plant->pumps.size() ? plant->pumps[*n - 1] : nullptr;
+  if (*n > plant->generators.size()) return nullptr;
+  const tarq_generator* generator = plant->generators[*n - 1];
+  if (type_name == "generator") return generator;
+  if (type_name != "needle_combination") return nullptr;
+  const std::optional<std::size_t> m = unit_number(line.extra);
+  return m && *m <= generator->needle_combs.size() ? generator->needle_combs[*m - 1] : nullptr;
+}
+
 std::optional<AttributeTarget> find_target(tarq_lib_system& lib, const KeywordLine& line) {
   AttributeTarget target;
   target.type_name = ascii_type_name(line.keyword);
@@ -305,7 +337,9 @@ std::optional<AttributeTarget> find_target(tarq_lib_system& lib, const KeywordLi
   if (!attribute || !is_settable(lib, *attribute)) return std::nullopt;
   target.attribute = *attribute;
   target.plain = lib.FindObjectIndex(*type, line.name);
-  target.composed = lib.FindObjectIndex(*type, target.composed_name);
+  const CoreObject* unit = target.plain ? nullptr : numbered_unit(lib, target.type_name, line);
+  target.composed = unit != nullptr && unit->entry != nullptr ? std::optional<std::size_t>(unit->entry->index)
+                                                             : lib.FindObjectIndex(*type, target.composed_name);
   return target;
 }
 
@@ -340,6 +374,16 @@ AttributeLineResult refuse_scenario_word(AsciiInput& input, const AttributeTarge
                                        line.code, line.name, scenario_word(target, line))
                                .c_str()));
   return result;
+}
+
+// A scenario the model declared and numbered as its first takes the place
+// of the scenario the system was made with, rather than standing beside it.
+void take_initial_scenario_place(tarq_sys& sys, const tarq_lib_system& lib, std::size_t object,
+                                 std::size_t attribute) {
+  if (lib.GetAttributeName(attribute) != kScenarioNumberAttribute) return;
+  if (const auto* scenario = dynamic_cast<const tarq_scenario*>(lib.objects[object]->object)) {
+    TARQ_scenario_takes_initial_place(&sys, scenario);
+  }
 }
 
 }  // namespace
@@ -390,7 +434,9 @@ AttributeLineResult read_attribute_line(AsciiInput& input, const KeywordLine& li
   std::optional<std::size_t> object = target->plain ? target->plain : target->composed;
   if (!object) object = lib.CreateObject(target->type_name, target->composed_name);
   if (!object) return {};
-  return read_attribute_value(input, *object, target->attribute, scenario);
+  const AttributeLineResult result = read_attribute_value(input, *object, target->attribute, scenario);
+  take_initial_scenario_place(*input.sys(), lib, *object, target->attribute);
+  return result;
 }
 
 AttributeLineResult read_attribute_value(AsciiInput& input, std::size_t object, std::size_t attribute,

@@ -1,6 +1,8 @@
 #include "formats/ascii/reading/ascii_model_file.h"
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
@@ -47,25 +49,44 @@ class ModelFileText {
 
 }  // namespace
 
+namespace {
+
+// The names a model file is looked for under, in order: the name itself when
+// it holds a '.', the name with ".ascii" appended, and the bare name when it
+// holds no '.'.
+std::vector<std::string> model_file_candidates(const std::string& name) {
+  const bool has_point = name.find('.') != std::string::npos;
+  std::vector<std::string> names;
+  if (has_point) names.push_back(name);
+  names.push_back(name + ".ascii");
+  if (!has_point) names.push_back(name);
+  return names;
+}
+
+}  // namespace
+
 std::FILE* TARQ_open_model_file(tarq_sys* sys, const std::string& name, std::string& resolved) {
   resolved = name;
-  const bool has_point = name.find('.') != std::string::npos;
-  if (has_point) {
-    if (std::FILE* file = try_open(sys, name)) return file;
+  for (const std::string& candidate : model_file_candidates(name)) {
+    if (std::FILE* file = try_open(sys, candidate)) {
+      resolved = candidate;
+      return file;
+    }
   }
-  const std::string with_extension = name + ".ascii";
-  if (std::FILE* file = try_open(sys, with_extension)) {
-    resolved = with_extension;
-    return file;
+  return nullptr;
+}
+
+bool TARQ_model_file_present(const std::string& name) {
+  for (const std::string& candidate : model_file_candidates(name)) {
+    if (std::FILE* file = std::fopen(candidate.c_str(), "r")) {
+      std::fclose(file);
+      return true;
+    }
   }
-  if (has_point) return nullptr;
-  return try_open(sys, name);
+  return false;
 }
 
 int TARQ_read_model_file(tarq_sys* sys, const std::string& name, int& errors, int& warnings) {
-  if (!sys->time_resolution && sys->settings) {
-    sys->set_time_resolution(sys->settings->start_time, sys->settings->end_time);
-  }
   errors = 0;
   warnings = 0;
   std::string resolved;
@@ -73,6 +94,10 @@ int TARQ_read_model_file(tarq_sys* sys, const std::string& name, int& errors, in
   if (file == nullptr) {
     ++errors;
     return TARQ_mess_set_mess(sys, kMessageDataFileNotFound, name.c_str());
+  }
+  // Only a file that is there changes the model.
+  if (!sys->time_resolution && sys->settings) {
+    sys->set_time_resolution(sys->settings->start_time, sys->settings->end_time);
   }
   TARQ_close_input_file(sys, file);
   TARQ_mess_print_mess(sys, kMessageReadingDataFile, resolved.c_str());

@@ -14,6 +14,9 @@ class tarq_sys;
 // with permission denied gives message 3460. Null when none opened; the file
 // returned is registered with the line reader.
 std::FILE* TARQ_open_model_file(tarq_sys* sys, const std::string& name, std::string& resolved);
+// Whether a file opens for reading under one of those names; nothing is
+// registered or reported.
+bool TARQ_model_file_present(const std::string& name);
 
 // Reads one model file (builds the time axis first when there is none yet).
 // Returns 0, the kind of the pending message 1207 (3) when the file gave

@@ -2,6 +2,7 @@
 // layer while the library loads: the ASCII reader sits above the commands.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "commands/command_actions.h"
 #include "commands/command_record.h"
@@ -19,40 +20,55 @@ constexpr int32_t kAddModel = 1017;
 
 bool model_read_succeeded(int status) { return status == 0 || status == 3; }
 
-// "read model <file>": reads the model file into the model; the run mode
-// chosen by "set code" /full is restored.
-int read_model(CommandCall& call) {
-  tarq_sys* sys = call.system;
-  if (sys->settings) sys->settings->plant_code = sys->saved_plant_code;
-  sys->iterations_done = 0;
-  const char* name = TARQ_cmd_next_word(call.record);
-  if (name == nullptr) return 0;
-  // The case name of the extra-data files comes from the model file name.
-  if (std::getenv("TARQ_EXTRA_DATA") != nullptr) TARQ_set_model_name_suffix(sys, name);
+// A read that failed changes nothing the handle knows of its model: a model
+// read before stays present (the objects it made are still there), and
+// without one there still is none.
+void note_read(tarq_sys* sys, int status) {
+  if (model_read_succeeded(status)) sys->model_read_ok = 1;
+}
+
+// Reads the file into the model; a file that is not there is refused with
+// message 1404 before anything changes.
+int read_file(tarq_sys* sys, const char* name, const std::function<void()>& before_reading) {
   int errors = 0;
   int warnings = 0;
+  if (TARQ_model_file_present(name)) before_reading();
   const int status = TARQ_read_model_file(sys, name, errors, warnings);
-  sys->model_read_ok = model_read_succeeded(status) ? 1 : 0;
+  note_read(sys, status);
   return status;
 }
 
-// "add model <file>": a further model file, only after a model was read.
+// "read model <file>": reads the model file into the model; the run mode
+// chosen by "set code" /full is restored. The model read is another model:
+// results of an earlier run are none of its own. ("add model" adds to the
+// model run, such as the schedules a simulation replays, and keeps them.)
+int read_model(CommandCall& call) {
+  tarq_sys* sys = call.system;
+  const char* name = TARQ_cmd_next_word(call.record);
+  if (name == nullptr) return 0;
+  return read_file(sys, name, [&] {
+    if (sys->settings) sys->settings->plant_code = sys->saved_plant_code;
+    sys->iterations_done = 0;
+    sys->results_valid = false;
+    // The case name of the extra-data files comes from the model file name.
+    if (std::getenv("TARQ_EXTRA_DATA") != nullptr) TARQ_set_model_name_suffix(sys, name);
+  });
+}
+
+// "add model <file>": a further model file, only after a model was read;
+// refused (message 1405, a failed command) before.
 int add_model(CommandCall& call) {
   tarq_sys* sys = call.system;
-  sys->saved_plant_code = 0;
-  if (sys->settings) sys->settings->plant_code = 0;
-  sys->iterations_done = 0;
   const char* name = TARQ_cmd_next_word(call.record);
   if (name == nullptr || sys->model_read_ok == 0) {
     if (name != nullptr) std::printf("%s\n", name);
-    TARQ_mess_print_mess(sys, kMessageNoModelToAddTo);
-    return 0;
+    return TARQ_mess_print_mess(sys, kMessageNoModelToAddTo);
   }
-  int errors = 0;
-  int warnings = 0;
-  const int status = TARQ_read_model_file(sys, name, errors, warnings);
-  if (!model_read_succeeded(status)) sys->model_read_ok = 0;
-  return status;
+  return read_file(sys, name, [&] {
+    sys->saved_plant_code = 0;
+    if (sys->settings) sys->settings->plant_code = 0;
+    sys->iterations_done = 0;
+  });
 }
 
 [[maybe_unused]] const bool registered = [] {

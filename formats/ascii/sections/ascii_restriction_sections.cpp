@@ -132,15 +132,6 @@ void take_object_line(tarq_sys* sys, const std::vector<std::string_view>& words,
   draft.members.push_back(object);
 }
 
-int file_object_list(tarq_sys* sys, std::vector<ObjectRecord*> members, std::string_view name) {
-  const int index = TARQ_object_lists_grow(sys, 1) - 1;
-  NamedObjectList* list = TARQ_object_list_at(sys, index);
-  list->member_count = static_cast<int>(members.size());
-  list->members = std::move(members);
-  list->name = name;
-  return index;
-}
-
 // ---- MULTI_OBJECT_DATA ----
 
 // What a section has read so far; built into a restriction at its end.
@@ -446,7 +437,7 @@ int TARQ_read_ascii_object_list(AsciiInput& input, std::string_view list_name, c
     const std::vector<std::string_view> words = words_of(line);
     if (!words.empty() && words.front() == "/OBJECT_LIST") {
       if (draft.members.empty()) return -1;
-      return file_object_list(sys, std::move(draft.members), !list_name.empty() ? list_name : restriction_name);
+      return TARQ_object_list_add(sys, std::move(draft.members), !list_name.empty() ? list_name : restriction_name);
     }
     take_object_line(sys, words, allowed, restriction, draft, result);
   }

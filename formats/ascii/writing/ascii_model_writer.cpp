@@ -41,10 +41,11 @@ std::string type_name_of(const tarq_lib_system& lib, std::size_t type) {
 }
 
 // The system itself makes these objects or keeps them apart from the model:
-// the LP model is never written, the scenarios only when there are several.
+// the LP model is never written, the scenarios only when there are several
+// or the only one has a name of the model's own.
 bool type_is_written(const tarq_sys* sys, const std::string& type_name) {
   if (type_name == "lp_model") return false;
-  if (type_name == "scenario") return sys->n_scenarios > 1;
+  if (type_name == "scenario") return TARQ_scenarios_written(sys);
   return true;
 }
 
@@ -139,10 +140,12 @@ struct ObjectHeading {
   bool is_input;
 };
 
-// Every handle has its first scenario from the start: a declaration would
-// make it a second time.
+// Every handle has its first scenario "S1" from the start: a declaration
+// would make it a second time. A first scenario of another name is declared;
+// numbered as the first it takes the place of "S1" when read back.
 bool made_with_the_handle(const tarq_sys* sys, const tarq_lib_system& lib, std::size_t object) {
-  return !sys->scenarios.empty() && lib.objects[object]->object == sys->scenarios.front().get();
+  return !sys->scenarios.empty() && lib.objects[object]->object == sys->scenarios.front().get() &&
+         sys->scenarios.front()->name == kInitialScenarioName;
 }
 
 ObjectHeading object_heading(const tarq_lib_system& lib, std::size_t object) {

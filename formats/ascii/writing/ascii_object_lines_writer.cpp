@@ -12,6 +12,7 @@
 #include "core/tarq_sys.h"
 #include "core/values/printed_figure.h"
 #include "formats/ascii/writing/ascii_model_writer.h"
+#include "records/scenario.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ void TARQ_write_declared_object(tarq_sys* sys, std::FILE* file, const ObjectEntr
 void TARQ_write_scenario_objects(tarq_sys* sys, std::FILE* file) {
   const tarq_lib_system& lib = *sys->lib_system;
   const std::optional<std::size_t> type = lib.FindObjectTypeIndex("scenario");
-  if (!type || sys->n_scenarios < 2) return;
+  if (!type || !TARQ_scenarios_written(sys)) return;
   for (const auto& entry : lib.objects) {
     if (entry == nullptr || entry->object == nullptr || entry->object_type != *type) continue;
     TARQ_fprintf(file, "\n");

@@ -71,14 +71,15 @@ void write_intervals(std::FILE* file, const TimeIntervalList& intervals, const c
   TARQ_fprintf(file, "/TIME_INTERVAL%s\n", s);
 }
 
-void write_value(std::FILE* file, const MultiObjectValue& value, const char* s, int scenario) {
+void write_value(tarq_sys* sys, std::FILE* file, const MultiObjectRestriction& item, const char* s, int scenario) {
+  const MultiObjectValue& value = item.value;
   if (value.type == kMultiObjectConstantValue) {
     TARQ_fprintf(file, "\nDATA_VALUE%s\n", s);
     TARQ_fprintf(file, "%f%s%s%s\n", value.constant, s, unit_name_of(value.unit).c_str(), s);
     TARQ_fprintf(file, "/DATA_VALUE%s\n", s);
   } else if (const TimeSeries* series = value_series(value)) {
     TARQ_fprintf(file, "\nTXY_SERIES_VALUE%s\n", s);
-    write_txy_block(file, *series, s, scenario);
+    write_txy_block(file, *TARQ_multi_object_series_as_given(sys, item, *series), s, scenario);
     TARQ_fprintf(file, "\n/TXY_SERIES_VALUE%s\n", s);
     if (value.series->flags) {
       TARQ_fprintf(file, "\nTXY_SERIES_FLAG%s\n", s);
@@ -149,7 +150,7 @@ void write_restriction(tarq_sys* sys, std::FILE* file, const MultiObjectRestrict
     TARQ_write_object_list(file, list->members, item.name, s);
   }
   if (item.intervals) write_intervals(file, *item.intervals, s);
-  write_value(file, item.value, s, scenario);
+  write_value(sys, file, item, s, scenario);
   if (item.penalty) write_penalty(file, *item.penalty, s, scenario);
   TARQ_write_initial_accum_value(file, item.initial_accumulated.get(), s);
   TARQ_fprintf(file, "\n/MULTI_OBJECT_DATA%s\n", s);

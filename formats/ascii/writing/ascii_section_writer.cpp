@@ -1,11 +1,16 @@
 #include "formats/ascii/writing/ascii_section_writer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
+
+#include <fmt/core.h>
 
 #include "api/object_entry.h"
 #include "api/tarq_lib_system.h"
 #include "core/connections/object_tables.h"
+#include "core/connections/relations.h"
 #include "core/core_object.h"
 #include "core/messages/report_file_io.h"
 #include "core/object_record.h"
@@ -23,9 +28,12 @@
 #include "formats/ascii/writing/ascii_unit_writers.h"
 #include "formats/ascii/writing/ascii_waterway_writers.h"
 #include "records/gate/gate.h"
+#include "records/generator/generator.h"
 #include "records/groups/named_object_list.h"
 #include "records/object_ranges.h"
+#include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
+#include "records/pump/pump.h"
 #include "records/power_system/network_area_table.h"
 
 namespace {
@@ -145,10 +153,64 @@ void write_first_output_connections(tarq_sys* sys, const ConnectionOutput& out, 
 
 // ---- Objects ----
 
+// The names the plant's sections give its units when they make them: the
+// plant's generator n "<plant>_G<n>", its pump n "<plant>_P<n>", needle
+// combination m of a Pelton generator "<generator>_N<m>".
+bool units_named_by_sections(const tarq_plant& plant) {
+  for (std::size_t n = 0; n < plant.generators.size(); ++n) {
+    const tarq_generator& generator = *plant.generators[n];
+    if (generator.name != fmt::format("{:s}_G{:d}", plant.name, n + 1)) return false;
+    for (std::size_t m = 0; m < generator.needle_combs.size(); ++m) {
+      if (generator.needle_combs[m]->name != fmt::format("{:s}_N{:d}", generator.name, m + 1)) return false;
+    }
+  }
+  for (std::size_t n = 0; n < plant.pumps.size(); ++n) {
+    if (plant.pumps[n]->name != fmt::format("{:s}_P{:d}", plant.name, n + 1)) return false;
+  }
+  return true;
+}
+
+const ObjectRelation* relation_between(const tarq_sys* sys, const CoreObject* a, const CoreObject* b) {
+  for (const auto& relation : sys->relations) {
+    if ((relation->from == a && relation->to == b) || (relation->from == b && relation->to == a)) {
+      return relation.get();
+    }
+  }
+  return nullptr;
+}
+
+// A unit declared under its own name and connected to its owner, in the
+// owner's order, before the sections that number it.
+void write_unit_declaration(tarq_sys* sys, std::FILE* file, const CoreObject& owner, const CoreObject& unit) {
+  std::string keyword(unit.type_name());
+  std::ranges::transform(keyword, keyword.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::fprintf(file, "%s declaration %s\n", keyword.c_str(), section_name(unit.name).c_str());
+  if (const ObjectRelation* relation = relation_between(sys, &owner, &unit)) {
+    const std::string line = ascii_connection_line(*relation);
+    std::fwrite(line.data(), 1, line.size(), file);
+  }
+}
+
+// Units whose names the sections would not give them are declared, with
+// their plant, before the plant's sections: the sections then fill the units
+// there are instead of making units of their own names, and every later line
+// that names a unit finds it.
+void write_units_of_own_names(tarq_sys* sys, std::FILE* file, const ObjectRecord& record, const tarq_plant& plant) {
+  if (units_named_by_sections(plant)) return;
+  std::fprintf(file, "PLANT declaration %s\n", section_name(record.name).c_str());
+  for (const tarq_generator* generator : plant.generators) {
+    write_unit_declaration(sys, file, plant, *generator);
+    for (const tarq_needle_comb* needle : generator->needle_combs) write_unit_declaration(sys, file, *generator, *needle);
+  }
+  for (const tarq_pump* pump : plant.pumps) write_unit_declaration(sys, file, plant, *pump);
+  std::fprintf(file, "\n");
+}
+
 // A plant's sections, then those of its generators and of its pumps.
 void write_plant_with_units(tarq_sys* sys, std::FILE* file, const ObjectRecord* record, int scenario) {
-  TARQ_write_plant_section(sys, record, file, kSeparator, scenario);
   const auto* plant = dynamic_cast<const tarq_plant*>(record->object);
+  if (plant != nullptr) write_units_of_own_names(sys, file, *record, *plant);
+  TARQ_write_plant_section(sys, record, file, kSeparator, scenario);
   if (plant == nullptr) return;
   for (int n = 1; n <= static_cast<int>(plant->generators.size()); ++n) {
     TARQ_fprintf(file, "\n");

@@ -34,7 +34,7 @@ constexpr int kCombUpload = 324;
 class BpCurveCommands : public tarq_test::OneUnitBpPlant {
  protected:
   BpCurveCommands() : OneUnitBpPlant(6), cwd(folder.path()) {
-    sys.solve_count = 1;  // the plant's results stand for a solved run
+    sys.results_valid = true;  // the plant's results stand for a solved run
   }
 
   int run(int id, std::vector<std::string> words, std::vector<int32_t> options = {}) {
@@ -194,7 +194,7 @@ TEST_F(BpCurveCommands, McCurvesCommandsWriteTheFileOrReportIt) {
 // Before any optimisation there are no results to draw curves from: every
 // curve command is refused with message 3541 and writes nothing.
 TEST_F(BpCurveCommands, CurveCommandsBeforeAnOptimisationAreRefused) {
-  sys.solve_count = 0;
+  sys.results_valid = false;
   struct Case {
     int id;
     std::vector<std::string> words;

@@ -62,7 +62,7 @@ std::string combinations_in(const std::string& file) {
 class BpScenarioCurves : public tarq_test::BestProfitPlant {
  protected:
   BpScenarioCurves() : cwd(folder.path()) {
-    sys.solve_count = 1;  // the results below stand for a solved run
+    sys.results_valid = true;  // the results below stand for a solved run
     if (!sys.settings) sys.settings = std::make_unique<tarq_global_settings>();
     sys.settings->gravity = 10.0;
     sys.settings->bp_min_points = 3;

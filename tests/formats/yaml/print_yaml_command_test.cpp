@@ -8,6 +8,8 @@
 
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
+#include "core/settings/global_settings.h"
+#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "tests/formats/yaml/yaml_emitter_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -74,6 +76,26 @@ TEST_F(PrintYamlCommand, DocumentsLeaveOutModelReadingAndOutputLines) {
   TarqSystem* copy = TarqInit(true, true);
   ASSERT_TRUE(TarqExecuteCommand(copy, "read yaml lake.yaml"));
   EXPECT_EQ(TarqGetMessageCallCount(copy, 1000), 0) << "no model file read again";
+  TarqFree(copy);
+}
+
+// A command that failed, was refused or threw is no command the model ran
+// with: the document keeps the ones that worked, and loads with them.
+TEST_F(PrintYamlCommand, CommandsThatFailedAreLeftOutOfTheDocument) {
+  ASSERT_TRUE(TarqExecuteCommand(lib, "set timelimit 60"));
+  EXPECT_FALSE(TarqExecuteCommand(lib, "create bp_curves 1 5")) << "no results to make curves of";
+  EXPECT_FALSE(TarqExecuteCommand(lib, "start sim x")) << "no count";
+  EXPECT_FALSE(TarqExecuteCommand(lib, "add model no_such_model.ascii")) << "no model to add to";
+  EXPECT_THROW(TarqExecuteCommand(lib, "set timelimit /no_such_option"), TarqCoreException);
+  const char* values[] = {"0.25"};
+  ASSERT_TRUE(TarqExecuteCommand(lib, "set mipgap", 0, nullptr, 1, values));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml run.yaml"));
+  EXPECT_EQ(written("run.yaml")["commands"].as<std::vector<std::string>>(),
+            (std::vector<std::string>{"set timelimit 60", "set mipgap 0.25"}));
+
+  TarqSystem* copy = TarqInit(true, true);
+  EXPECT_NO_THROW(TarqYaml::LoadFromFile(copy, "run.yaml", false));
+  EXPECT_DOUBLE_EQ(copy->core->settings->timelimit, 60.0);
   TarqFree(copy);
 }
 

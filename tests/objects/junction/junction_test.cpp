@@ -22,6 +22,7 @@
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
 #include "records/plant/plant.h"
+#include "records/scenario.h"
 #include "results/waterways/junction_readback.h"
 #include "run/run_capabilities.h"
 #include "tests/objects/gate_fixture.h"
@@ -235,6 +236,28 @@ TEST_F(JunctionEstimates, ThePlantFlowIsSharedByInflowAndStorage) {
   junction_estimate_plant_flows(sys(), 0);
   EXPECT_NEAR(estimate(0, 0), 2.0 + 47.0, 1e-9);
   EXPECT_NEAR(estimate(1, 1), 4.0 + 47.0, 1e-9);
+}
+
+// A junction made before its model's second scenario (a YAML model makes
+// its scenarios last) estimates each scenario from that scenario's inflow:
+// B brings 4 m3/s in the first and 10 in the second, and the rest of the
+// plant's 100 m3/s is shared in halves, 47 and 44.
+TEST_F(JunctionEstimates, AJunctionMadeBeforeTheScenariosEstimatesEachOfThem) {
+  link(j, p);
+  TARQ_get_scenario(&sys(), 2);
+  auto inflow = std::make_unique<TimeSeries>(2, 0, 0, "20260301000000000", 4, 0, 0, -1, 2, true);
+  for (int t = 0; t < 2; ++t) {
+    inflow->set_value(t, 0, 4.0);
+    inflow->set_value(t, 1, 10.0);
+  }
+  b.inflow = std::move(inflow);
+  find_junction_reservoirs(sys());
+  junction_estimate_plant_flows(sys(), 0);
+  junction_estimate_plant_flows(sys(), 1);
+  const TimeSeries& estimates = *j.input_flow_estimates[1];
+  EXPECT_NEAR(estimates.get_value(0, 0), 4.0 + 47.0, 1e-9);
+  EXPECT_NEAR(estimates.get_value(1, 1), 10.0 + 44.0, 1e-9);
+  EXPECT_NEAR(j.input_flow_estimates[0]->get_value(0, 1), 2.0 + 44.0, 1e-9);
 }
 
 TEST_F(JunctionEstimates, NoPlantBelowOrAJunctionGateFirstGivesNoEstimate) {

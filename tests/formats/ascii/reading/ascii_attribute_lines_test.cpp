@@ -16,6 +16,7 @@
 #include "formats/ascii/reading/ascii_object_names.h"
 #include "records/power_system/busbar.h"
 #include "records/reservoir/reservoir.h"
+#include "records/scenario.h"
 #include "tests/formats/ascii/ascii_test_support.h"
 
 namespace {
@@ -173,6 +174,36 @@ TEST_F(AsciiLines, ScenarioRowOfAnExistingSeries) {
   EXPECT_TRUE(inflow->scenario_dependent());
   EXPECT_EQ(inflow->get_value(3, 0), 10.0);
   EXPECT_EQ(inflow->get_value(3, 1), 30.0);
+}
+
+// A scenario the model declares and numbers 1 is the model's first: it takes
+// the place of "S1" with what was given to it, whether its number comes right
+// after the declaration (as the writers write it) or after its probability. A
+// scenario declared beside "S1" under another number stays beside it.
+TEST_F(AsciiLines, AScenarioNumberedFirstTakesThePlaceOfS1) {
+  const std::string probability = "0 0 20240101000000000 HOUR 876000000 -1 NO_UNIT 1\n20240101000000000 0.4\n";
+  struct Case {
+    std::string text;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"SCENARIO declaration Dry\nSCENARIO scenario_id Dry\n1\nSCENARIO probability Dry\n" + probability, {"Dry"}},
+      {"SCENARIO declaration Dry\nSCENARIO probability Dry\n" + probability + "SCENARIO scenario_id Dry\n1\n", {"Dry"}},
+      {"SCENARIO declaration S2\nSCENARIO scenario_id S2\n2\nSCENARIO probability S1\n" + probability,
+       {"S1", "S2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(TarqFlushObjects(lib));  // a model of its own, with its "S1"
+    ASSERT_EQ(read(time_section() + c.text), 0);
+    std::vector<std::string> names;
+    for (const auto& scenario : sys()->scenarios) names.push_back(scenario->name);
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(sys()->n_scenarios, static_cast<int>(c.names.size()));
+    ASSERT_TRUE(sys()->scenarios.front()->probability);
+    EXPECT_EQ(sys()->scenarios.front()->probability->get_value(0, 0), 0.4);
+    EXPECT_EQ(object("scenario", "S1").has_value(), c.names.front() == "S1");
+  }
 }
 
 TEST_F(AsciiLines, HorizonUnitWords) {

@@ -36,15 +36,40 @@ TEST_F(AsciiFiles, MissingFile) {
   EXPECT_EQ(sys()->model_read_ok, 0);
 }
 
+// Refused, the command fails: a host or command file stops there.
 TEST_F(AsciiFiles, AddModelNeedsAModelFirst) {
   write_model("extra.ascii", "PLANT declaration Added\n");
-  EXPECT_TRUE(TarqExecuteCommand(lib, "add model extra.ascii"));
+  EXPECT_FALSE(TarqExecuteCommand(lib, "add model extra.ascii"));
   EXPECT_EQ(printed(1405).back(), "A model must be present before using <ADD MODEL>.\n");
   EXPECT_FALSE(object("plant", "Added"));
   write_model("base.ascii", "PLANT declaration Base\n");
   EXPECT_TRUE(TarqExecuteCommand(lib, "read model base.ascii"));
   EXPECT_TRUE(TarqExecuteCommand(lib, "add model extra.ascii"));
   EXPECT_TRUE(object("plant", "Added"));
+}
+
+// A read that fails leaves the model as it was: still present (a further
+// file can be added to it), and a file that is not there changes nothing,
+// not even the run state a successful read resets.
+TEST_F(AsciiFiles, AFailedReadChangesNothing) {
+  write_model("base.ascii", "PLANT declaration Base\n");
+  write_model("extra.ascii", "PLANT declaration Added\n");
+  write_model("broken.ascii", "PLANT declaration Half\nCONNECT PLANT/RESERVOIR Half Nowhere\n");
+  ASSERT_TRUE(TarqExecuteCommand(lib, "read model base.ascii"));
+  sys()->iterations_done = 4;
+  sys()->settings->plant_code = 2;
+
+  EXPECT_FALSE(TarqExecuteCommand(lib, "read model missing.ascii"));
+  EXPECT_EQ(sys()->iterations_done, 4);
+  EXPECT_EQ(sys()->settings->plant_code, 2);
+  EXPECT_EQ(sys()->model_read_ok, 1);
+
+  EXPECT_FALSE(TarqExecuteCommand(lib, "read model broken.ascii"));
+  EXPECT_EQ(sys()->model_read_ok, 1);
+  EXPECT_TRUE(object("plant", "Base"));
+  EXPECT_TRUE(TarqExecuteCommand(lib, "add model extra.ascii"));
+  EXPECT_TRUE(object("plant", "Added"));
+  EXPECT_TRUE(printed(1405).empty());
 }
 
 TEST_F(AsciiFiles, PercentSignsStayAsWritten) {
