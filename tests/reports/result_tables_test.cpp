@@ -424,7 +424,7 @@ TEST_F(ResultTables, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsReason) {
 // hold, the tables of reservoirs, gates and plants do not.
 class TablesWithoutWatercourse : public tarq_test::ModelTesting {
  protected:
-  TablesWithoutWatercourse() { sys.solve_count = 1; }
+  TablesWithoutWatercourse() { sys.results_valid = true; }  // as after a solved run
   int command(int id, std::vector<int32_t> options, std::vector<std::string> words = {}) {
     CommandRecord record(id, std::move(options), std::move(words));
     int quit = 0;
