@@ -12,6 +12,7 @@
 #include <string>
 
 #include "api/tarq_lib_system.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 
 namespace {
@@ -76,6 +77,10 @@ bool tarq_lib_system::IsDefaultValue(size_t object_index, size_t attribute_index
     const auto expected = default_double(default_text);
     if (!expected) return true;
     const auto value = GetDoubleValue(object_index, attribute_index);
+    // A value not given (NaN, or the not-given mark) is what an attribute
+    // without a default number holds until one is given: the writers of the
+    // model leave it out rather than write a NaN.
+    if (value && default_text.empty() && (std::isnan(*value) || !is_given(*value))) return true;
     return !value || *value == *expected;
   }
   if (AttributeHasDataType(attribute_index, "string")) {

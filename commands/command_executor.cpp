@@ -64,7 +64,7 @@ constexpr CommandDispatchRow kDispatch[] = {
     {1008, CommandFamily::kRunModel},              // set code
     {1009, CommandFamily::kSettingSwitch},         // set ramping
     {1010, CommandFamily::kSettingSwitch},         // set method
-    {1012, CommandFamily::kSettingValue},          // print model
+    {1012, CommandFamily::kResultOutput},          // print model
     {1013, CommandFamily::kSettingSwitch},         // set test
     {1014, CommandFamily::kLogSolver},             // log file
     {1015, CommandFamily::kPenaltyReserve},        // penalty flag

@@ -53,8 +53,10 @@ int log_file(CommandCall& call) {
   } else if (call.option_given(kOptionLpmin)) {
     settings.minimal_infeasible_problem_file = word;
   } else {
+    // A name that cannot be opened fails the command (message 3267) and
+    // leaves the log as it was.
+    if (const int refused = TARQ_mess_open_log(call.system, word)) return refused;
     settings.tarq_log_name = word;
-    TARQ_mess_open_log(call.system, word);
     TARQ_mess_diagnostics_to_log(call.system);
   }
   return 0;
@@ -65,13 +67,13 @@ int set_xmllog(CommandCall& call) {
   if (call.option_given(kOptionOn)) {
     settings.tarq_xmllog = 1;
     settings.tarq_log_name = std::string(kXmlLogName);
-    TARQ_mess_open_log(call.system, kXmlLogName);
+    if (const int refused = TARQ_mess_open_log(call.system, kXmlLogName)) return refused;
     TARQ_mess_xml_log_begin(call.system);
   } else if (call.option_given(kOptionOff)) {
     settings.tarq_xmllog = 0;
     TARQ_mess_xml_log_end(call.system);
     settings.tarq_log_name = std::string(kDefaultLogName);
-    TARQ_mess_open_log(call.system, kDefaultLogName);
+    return TARQ_mess_open_log(call.system, kDefaultLogName);
   }
   return 0;
 }

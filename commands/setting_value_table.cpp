@@ -57,7 +57,6 @@ constexpr NumericValueRow kNumeric[] = {
 constexpr std::string_view kTimeDelayUnits[] = {"MINUTE", "HOUR", "TIME_STEP_LENGTH"};
 
 constexpr TextValueRow kText[] = {
-    {1012, &S::model_file_name,     true},   // print model
     {1019, &S::input_basis_name,    true},   // read optbasis
     {1020, &S::output_basis_name,   true},   // save optbasis
     {1042, &S::time_delay_unit,     false, kTimeDelayUnits},  // set time_delay_unit

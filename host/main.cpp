@@ -19,13 +19,15 @@
 // prompt "Enter : ", which the option -silent leaves out; there a command
 // that throws is reported and the console goes on. -logfile NAME writes the
 // message log to NAME instead of tarq.log. -h or --help prints the usage and
-// exits 0; any other option, or -logfile without its name, prints the usage
-// and exits 2.
+// exits 0; any other option, or -logfile without its name (or with an empty
+// one), prints the usage and exits 2, and so does a log name that cannot be
+// opened, after message 3267 with the reason.
 //
 // The library finds its solver plug-in beside itself (the build tree) or in
 // its plug-in folder (an installed tree), so that "start sim" finds it from
 // any working folder; a folder named by TARQ_BINARY_PATH or HKW_COMMAND_PATH
 // is searched instead.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -61,6 +63,11 @@ struct HostOption {
   int values;
 };
 constexpr HostOption kHostOptions[] = {{"silent", 0}, {"logfile", 1}};
+
+// The library's message of a log file that cannot be opened, and the length
+// of a file name it cites.
+constexpr int kLogOpenFailed = 3267;
+constexpr std::size_t kCitedNameMax = 900;
 
 bool error_printed = false;
 
@@ -201,6 +208,7 @@ std::string option_fault(int argc, char** argv) {
     // Its values are words that do not begin with '-'.
     for (int taken = 0; taken < option->values; ++taken) {
       if (i + 1 >= argc || argv[i + 1][0] == '-') return "option " + std::string(argument) + " needs a value";
+      if (argv[i + 1][0] == '\0') return "option " + std::string(argument) + " needs a value, not an empty word";
       ++i;
     }
   }
@@ -208,12 +216,36 @@ std::string option_fault(int argc, char** argv) {
 }
 
 // -logfile NAME: the message log takes that name before the first message
-// opens it.
-void name_log_file(TarqSystem* lib) {
+// opens it. A name that cannot be opened for writing (no such folder, a
+// folder, too long) is the command line's fault: it is reported as the
+// library reports a log it cannot open, message 3267 with the system's
+// reason, before anything runs; false then.
+bool name_log_file(TarqSystem* lib) {
   const char* name = arg_option_value(kArgOptionLogfile, 0);
-  if (name == nullptr) return;
+  if (name == nullptr) return true;
+  errno = 0;
+  std::FILE* file = std::fopen(name, "a");
+  if (file == nullptr) {
+    const int error = errno;
+    const char* format = TarqGetMessageText(lib, kLogOpenFailed);
+    std::string text = format != nullptr ? format : "Opening of log file %s failed with error: %s\n";
+    std::string cited(name);
+    if (cited.size() > kCitedNameMax) cited = cited.substr(0, kCitedNameMax) + "...";
+    std::size_t from = 0;
+    for (const std::string& value : {cited, std::string(std::strerror(error))}) {
+      const std::size_t slot = text.find("%s", from);
+      if (slot == std::string::npos) break;
+      text.replace(slot, 2, value);
+      from = slot + value.size();
+    }
+    std::fflush(stdout);
+    std::fprintf(stderr, "ERROR: %d\n%s", kLogOpenFailed, text.c_str());
+    return false;
+  }
+  std::fclose(file);
   const int settings = TarqGetObjectIndex(lib, "global_settings", "global_settings");
   TarqSetStringAttribute(lib, settings, TarqGetAttributeIndex(lib, "global_settings", "tarq_log_name"), name);
+  return true;
 }
 
 }  // namespace
@@ -242,8 +274,7 @@ int main(int argc, char** argv) {
   int status = 1;
   try {
     lib = TarqInit();
-    name_log_file(lib);
-    status = run(lib);
+    status = name_log_file(lib) ? run(lib) : 2;
   } catch (const std::exception& error) {
     report_abort(lib, error);
     status = 1;

@@ -4,6 +4,7 @@
 #include "core/connections/linked_slots.h"
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "core/values/xyn.h"
 #include "objects/generator/generator_state.h"
@@ -51,15 +52,15 @@ void write_generator(std::FILE* file, tarq_sys* system, const char* outlet_name,
                      double h) {
   const XY* curve = curve_at_head(generator, h);
   const int n = curve != nullptr ? curve->point_count() : 0;
-  std::fprintf(file, "%s,%4d,%10.2f,%10.2f,%10.2f,%10.2f,%2d,%4d,\n", outlet_name, g,
+  TARQ_fprintf(file, "%s,%4d,%10.2f,%10.2f,%10.2f,%10.2f,%2d,%4d,\n", outlet_name, g,
                TARQ_generator_max_production_at_head(&generator, system, kNoTimeStep, 0, true, h),
                TARQ_generator_min_production_at_head(&generator, system, kNoTimeStep, 0, true, h),
                TARQ_generator_start_cost(generator, 0, 0), TARQ_generator_stop_cost(generator, 0, 0), 0, n);
   for (int i = 0; i < n; ++i) {
     const double q = curve->x()[static_cast<std::size_t>(i)];
-    std::fprintf(file, "%10.2f, %10.2f,", TARQ_generator_production_from_discharge(&generator, system, h, q), q);
+    TARQ_fprintf(file, "%10.2f, %10.2f,", TARQ_generator_production_from_discharge(&generator, system, h, q), q);
   }
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
 }
 
 // The water-value result of the reservoir less that of the reservoir right
@@ -72,9 +73,9 @@ void write_water_values(std::FILE* file, const tarq_reservoir& reservoir, const 
   for (int t = 0; t < steps; ++t) {
     double value = value_or_zero(reservoir.water_value_global_result.get(), t, s);
     if (next != nullptr) value -= value_or_zero(next->water_value_global_result.get(), t, s);
-    std::fprintf(file, "%10.2f,", value);
+    TARQ_fprintf(file, "%10.2f,", value);
   }
-  std::fprintf(file, "\n\n");
+  TARQ_fprintf(file, "\n\n");
 }
 
 void write_reservoir(std::FILE* file, tarq_sys* system, const ObjectRecord* record, int steps, int s) {
@@ -101,9 +102,9 @@ int TARQ_write_dp_file(tarq_sys* system, const std::string& base, const std::str
   if (!file) return status;
   const int steps = system->time_resolution->step_count;
   std::fputs(kHeader, file.get());
-  std::fprintf(file.get(), "%s,\n", system->time_resolution->start_time.c_str());
-  std::fprintf(file.get(), "%4d,\n%4d,\n\n", steps, counted_generators(reservoirs));
+  TARQ_fprintf(file.get(), "%s,\n", system->time_resolution->start_time.c_str());
+  TARQ_fprintf(file.get(), "%4d,\n%4d,\n\n", steps, counted_generators(reservoirs));
   for (const ObjectRecord* record : records_of(reservoirs)) write_reservoir(file.get(), system, record, steps, s);
-  std::fprintf(file.get(), "\n");
+  TARQ_fprintf(file.get(), "\n");
   return TARQ_close_report_file(system, file, name);
 }

@@ -21,7 +21,6 @@ namespace {
 constexpr double kMm3PerM3sHour = 0.0036;
 
 // A figure of two decimals (or `decimals`) as printed: never "-0.00".
-double figure(double value, int decimals = 2) { return TARQ_printed_figure(value, decimals); }
 
 double at(const std::vector<double>& values, int t) {
   return t < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(t)] : 0.0;
@@ -48,23 +47,23 @@ double operation_cost(const tarq_sys* system, const std::vector<double>& differe
 }
 
 void write_heads(std::FILE* file, const char* sep) {
-  std::fprintf(file, "%6s%s", "Time", sep);
+  TARQ_fprintf(file, "%6s%s", "Time", sep);
   for (const char* head : {"Load", "Exchange", "Income sale", "Income", "Operation cost"}) {
-    std::fprintf(file, "%15s%s", head, sep);
+    TARQ_fprintf(file, "%15s%s", head, sep);
   }
-  std::fprintf(file, "\nhour %s", sep);
-  for (int i = 0; i < 2; ++i) std::fprintf(file, "            MW%s", sep);
-  for (int i = 0; i < 3; ++i) std::fprintf(file, "            Kr%s", sep);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\nhour %s", sep);
+  for (int i = 0; i < 2; ++i) TARQ_fprintf(file, "            MW%s", sep);
+  for (int i = 0; i < 3; ++i) TARQ_fprintf(file, "            Kr%s", sep);
+  TARQ_fprintf(file, "\n");
 }
 
 void write_storages(std::FILE* file, const tarq_sys* system, const char* sep, int steps, int s) {
-  std::fprintf(file, "\n\nName       Initial storage%s    Final storage%s    Delta storage%s\n", sep, sep, sep);
+  TARQ_fprintf(file, "\n\nName       Initial storage%s    Final storage%s    Delta storage%s\n", sep, sep, sep);
   for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
     const double first = series_at(reservoir.storage.get(), 0, s);
     const double last = series_at(reservoir.storage.get(), steps, s);
-    std::fprintf(file, "%16s%s%17.6f%s%17.6f%s%17.6f%s\n", reservoir.name.c_str(), sep, figure(first, 6), sep,
-                 figure(last, 6), sep, figure(last - first, 6), sep);
+    TARQ_fprintf(file, "%16s%s%17.6f%s%17.6f%s%17.6f%s\n", reservoir.name.c_str(), sep, first, sep, last, sep,
+                 last - first, sep);
   }
 }
 
@@ -82,12 +81,12 @@ int TARQ_write_economic_file(tarq_sys* system, const std::string& base, const Ec
   if (system->settings->run_test != 0) {
     for (int i = 0; i < static_cast<int>(differences.size()); ++i) {
       const double difference = differences[static_cast<std::size_t>(i)];
-      std::fprintf(out, "Watervalue reservoir %d%s  %12.2f\n", i, sep, figure(difference));
+      TARQ_fprintf(out, "Watervalue reservoir %d%s  %12.2f\n", i, sep, difference);
     }
   }
-  std::fprintf(out, "This file contains economic results based on endpoint conditions\n");
-  std::fprintf(out, "and information of marketprice. When a market is present all power\n");
-  std::fprintf(out, "is said to sold/bought to market price.\n\n");
+  TARQ_fprintf(out, "This file contains economic results based on endpoint conditions\n");
+  TARQ_fprintf(out, "and information of marketprice. When a market is present all power\n");
+  TARQ_fprintf(out, "is said to sold/bought to market price.\n\n");
   write_heads(out, sep);
   const TimeResolution* axis = system->time_resolution.get();
   const int steps = axis != nullptr ? axis->step_count : 0;
@@ -102,18 +101,18 @@ int TARQ_write_economic_file(tarq_sys* system, const std::string& base, const Ec
     const double load = at(series.load, t);
     const double price = at(series.price, t);
     const double c = operation_cost(system, differences, t, s, TARQ_time_units_to_hours(length, axis->time_unit));
-    std::fprintf(out, "%5d%s%14.2f%s%14.2f%s%14.2f%s%14.2f%s%14.2f%s\n", offset, sep, figure(load), sep, figure(e), sep,
-                 figure(price * e), sep, figure((e + load) * price), sep, figure(c), sep);
+    TARQ_fprintf(out, "%5d%s%14.2f%s%14.2f%s%14.2f%s%14.2f%s%14.2f%s\n", offset, sep, load, sep, e, sep, price * e,
+                 sep, (e + load) * price, sep, c, sep);
     exchange_sum += e;
     sale_sum += price * e;
     income_sum += (e + load) * price;
     cost_sum += c;
     offset += axis->step_lengths[static_cast<std::size_t>(t)];
   }
-  std::fprintf(out, "\nExchange balance%s    %15.2f%s\n", sep, figure(exchange_sum), sep);
-  std::fprintf(out, "Income from sale%s      %15.2f%s\n", sep, figure(sale_sum), sep);
-  std::fprintf(out, "Total income%s          %15.2f%s\n", sep, figure(income_sum), sep);
-  std::fprintf(out, "Total opr.cost%s        %15.2f%s", sep, figure(cost_sum), sep);
+  TARQ_fprintf(out, "\nExchange balance%s    %15.2f%s\n", sep, exchange_sum, sep);
+  TARQ_fprintf(out, "Income from sale%s      %15.2f%s\n", sep, sale_sum, sep);
+  TARQ_fprintf(out, "Total income%s          %15.2f%s\n", sep, income_sum, sep);
+  TARQ_fprintf(out, "Total opr.cost%s        %15.2f%s", sep, cost_sum, sep);
   write_storages(out, system, sep, steps, s);
   return TARQ_close_report_file(system, file, name);
 }

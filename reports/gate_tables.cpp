@@ -8,6 +8,7 @@
 
 #include "core/tarq_sys.h"
 #include "core/time/time_delay.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "records/gate/gate.h"
@@ -70,14 +71,14 @@ int TARQ_write_gate_table(tarq_sys* system, std::FILE* stream, const std::string
   TableOutput output(system, stream, base + "gfl");
   if (output.out == nullptr) return output.status;
   const std::size_t page = output.own ? kFilePage : kStreamPage;
-  std::fprintf(output.out, "Gate discharge.%s \nTime%s", sep, sep);
+  TARQ_fprintf(output.out, "Gate discharge.%s \nTime%s", sep, sep);
   // The simulated table keeps the second name line once a name was cut.
   bool cut_seen = false;
   for (std::size_t first = 0; first < columns.size(); first += page) {
     if (source == ResultSource::kOptimised) cut_seen = false;
     TARQ_write_named_columns(output.out, system, columns, first, std::min(page, columns.size() - first), kGateColumns,
                              sep, s, cut_seen);
-    std::fprintf(output.out, "\n");
+    TARQ_fprintf(output.out, "\n");
   }
   return output.close();
 }
@@ -93,7 +94,7 @@ int TARQ_write_delayed_gate_table(tarq_sys* system, const std::string& base, con
   }
   TableOutput output(system, nullptr, base + "ifl");
   if (output.out == nullptr) return output.status;
-  std::fprintf(output.out, "\n\nGates:%s \nTime;", sep);
+  TARQ_fprintf(output.out, "\n\nGates:%s \nTime;", sep);
   bool cut_seen = false;
   TARQ_write_named_columns(output.out, system, columns, 0, columns.size(), kGateColumns, sep, 0, cut_seen);
   return output.close();
@@ -107,7 +108,7 @@ int TARQ_write_plant_discharge_table(tarq_sys* system, const std::string& base, 
   std::vector<TableColumn> columns;
   const auto plants = TARQ_table_objects<tarq_plant>(system->object_tables.plants);
   for (std::size_t p = 0; p < plants.size() && p < series.size(); ++p) columns.push_back({plants[p]->name, series[p]});
-  std::fprintf(output.out, "\n\nPlants:%s \nTime%s", sep, sep);
+  TARQ_fprintf(output.out, "\n\nPlants:%s \nTime%s", sep, sep);
   bool cut_seen = false;
   TARQ_write_named_columns(output.out, system, columns, 0, columns.size(), kPlantColumns, sep, s, cut_seen);
   return output.close();

@@ -11,6 +11,7 @@
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "formats/ascii/writing/ascii_block_writers.h"
 #include "objects/pump/pump_state.h"
@@ -59,20 +60,20 @@ void write_flag_block(const ScheduleOutput& out, const TimeSeries& discharge) {
   const char* s = out.sep;
   char time_unit[32] = {};
   TARQ_unit_name(discharge.time_unit, time_unit);
-  std::fprintf(out.file, "#Id;Number;Start_Time;Time_unit;Period;Data_type;Y_unit;Pts;\n");
-  std::fprintf(out.file, "%6d%s%6d%s%s%s%s%s%6d%s%6d%s%s%s%6d%s\n", discharge.id, s, discharge.number, s,
+  TARQ_fprintf(out.file, "#Id;Number;Start_Time;Time_unit;Period;Data_type;Y_unit;Pts;\n");
+  TARQ_fprintf(out.file, "%6d%s%6d%s%s%s%s%s%6d%s%6d%s%s%s%6d%s\n", discharge.id, s, discharge.number, s,
                discharge.start_text(), s, time_unit, s, discharge.period, s, discharge.interpolation, s, "No_unit", s,
                discharge.point_count(), s);
-  std::fprintf(out.file, "#            Time;      f(t);\n");
-  std::fprintf(out.file, "%s%s%i%s\n", discharge.start_text(), s, 1, s);
+  TARQ_fprintf(out.file, "#            Time;      f(t);\n");
+  TARQ_fprintf(out.file, "%s%s%i%s\n", discharge.start_text(), s, 1, s);
 }
 
 // The keyword line of a gate section. The reader takes a number after the
 // name as a scenario, so the line ends after the name; the old gate format
 // puts a line "1" after it.
 void write_gate_line(const ScheduleOutput& out, const tarq_gate& gate, const char* attribute) {
-  std::fprintf(out.file, "\n\nGATE%s%s%s%s%s\n", out.sep, attribute, out.sep, gate.name.c_str(), out.sep);
-  if (out.system->old_gate_format != 0) std::fprintf(out.file, "1\n");
+  TARQ_fprintf(out.file, "\n\nGATE%s%s%s%s%s\n", out.sep, attribute, out.sep, gate.name.c_str(), out.sep);
+  if (out.system->old_gate_format != 0) TARQ_fprintf(out.file, "1\n");
 }
 
 void write_gate_sections(const ScheduleOutput& out) {
@@ -89,7 +90,7 @@ void write_gate_sections(const ScheduleOutput& out) {
 void write_junction_gate_sections(const ScheduleOutput& out) {
   for (const tarq_junction_gate& gate : junction_gates_of(out.system)) {
     if (!gate.schedule) continue;
-    std::fprintf(out.file, "\n\nJUNCTION_GATE%sschedule%s%s\n", out.sep, out.sep, gate.name.c_str());
+    TARQ_fprintf(out.file, "\n\nJUNCTION_GATE%sschedule%s%s\n", out.sep, out.sep, gate.name.c_str());
     write_txy_block(out.file, *sliced(out, *gate.schedule, out.to), out.sep, out.scenario);
   }
 }
@@ -98,7 +99,7 @@ void write_unit_section(const ScheduleOutput& out, const char* unit, const char*
                         int number, const TimeSeries* series) {
   if (series == nullptr) return;  // no run has filled it
   const char* s = out.sep;
-  std::fprintf(out.file, "\n\n%s%s%s%s%s%s%i%s\n", unit, s, attribute, s, plant.name.c_str(), s, number, s);
+  TARQ_fprintf(out.file, "\n\n%s%s%s%s%s%s%i%s\n", unit, s, attribute, s, plant.name.c_str(), s, number, s);
   write_txy_block(out.file, *sliced(out, *series, out.to), s, out.scenario);
 }
 
@@ -151,7 +152,7 @@ int TARQ_write_storage_sections(tarq_sys* system, std::FILE* file, const char* s
   int status = 0;
   for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
     if (!reservoir.storage) continue;
-    std::fprintf(file, "\n\nRESERVOIR%sstorage%s%s\n", sep, sep, reservoir.name.c_str());
+    TARQ_fprintf(file, "\n\nRESERVOIR%sstorage%s%s\n", sep, sep, reservoir.name.c_str());
     status = write_txy_block(file, *sliced(out, *reservoir.storage, to + 1), sep, s);
   }
   return status;

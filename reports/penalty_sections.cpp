@@ -12,6 +12,7 @@
 #include "core/text_encoding.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "formats/ascii/writing/ascii_block_writers.h"
 #include "objects/multi_object/multi_object_kinds.h"
@@ -42,7 +43,7 @@ int write_endpoint_penalty(const SectionOutput& out, const tarq_reservoir& reser
   }
   std::unique_ptr<TimeSeries> sliced;
   TimeSeries::slice(sliced, *reservoir.endpoint_penalty, out.system, last_step.from, last_step.to, out.compress);
-  std::fprintf(out.file, "\n\nEND_PENALTY%s%s%s%s\n", out.sep, out.sep, reservoir.name.c_str(), out.sep);
+  TARQ_fprintf(out.file, "\n\nEND_PENALTY%s%s%s%s\n", out.sep, out.sep, reservoir.name.c_str(), out.sep);
   return write_txy_block(out.file, *sliced, out.sep, out.scenario);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
@@ -35,64 +36,64 @@ PlantSeries plant_series(const tarq_plant& plant, ResultSource source) {
 }
 
 void write_plant_values(std::FILE* out, const PlantSeries& series, const char* sep, int t, int s) {
-  std::fprintf(out, " %7.2f%s  %7.2f%s  %7.2f%s  %7.2f %s  ", TARQ_table_value(series.production, t, s), sep,
+  TARQ_fprintf(out, " %7.2f%s  %7.2f%s  %7.2f%s  %7.2f %s  ", TARQ_table_value(series.production, t, s), sep,
                TARQ_table_value(series.discharge, t, s), sep, TARQ_table_value(series.consumption, t, s), sep,
                TARQ_table_value(series.upflow, t, s), sep);
 }
 
 void write_unit_heads(std::FILE* out, const tarq_plant& plant, bool simulated, const char* sep) {
-  std::fprintf(out, "\nPlant production/consumption and discharge/upflow.%s\nTime%s ", sep, sep);
-  std::fprintf(out, "%14s%32s", plant.name.c_str(), "");
+  TARQ_fprintf(out, "\nPlant production/consumption and discharge/upflow.%s\nTime%s ", sep, sep);
+  TARQ_fprintf(out, "%14s%32s", plant.name.c_str(), "");
   int k = 0;
   for (const tarq_generator* g : plant.generators) {
-    std::fprintf(out, "   G-%1d%19s%s", ++k, "", g->type == kNeedleGenerator ? "          " : "");
+    TARQ_fprintf(out, "   G-%1d%19s%s", ++k, "", g->type == kNeedleGenerator ? "          " : "");
   }
   k = 0;
-  for (std::size_t p = 0; p < plant.pumps.size(); ++p) std::fprintf(out, "   P-%1d%17s", ++k, "");
-  std::fprintf(out, "Eff_head%s  Head_loss%s", sep, sep);
+  for (std::size_t p = 0; p < plant.pumps.size(); ++p) TARQ_fprintf(out, "   P-%1d%17s", ++k, "");
+  TARQ_fprintf(out, "Eff_head%s  Head_loss%s", sep, sep);
 
-  std::fprintf(out, "\n    %sProduction%sDischarge%sConsumption%sUpflow%s", sep, sep, sep, sep, sep);
+  TARQ_fprintf(out, "\n    %sProduction%sDischarge%sConsumption%sUpflow%s", sep, sep, sep, sep, sep);
   for (const tarq_generator* g : plant.generators) {
-    std::fprintf(out, "%sProduction%sDischarge%s", sep, sep, sep);
+    TARQ_fprintf(out, "%sProduction%sDischarge%s", sep, sep, sep);
     const bool needles = g->type == kNeedleGenerator;
     if (simulated) {
-      if (needles) std::fprintf(out, "Needle%s", sep);
-      std::fprintf(out, "Eff_head%s", sep);
+      if (needles) TARQ_fprintf(out, "Needle%s", sep);
+      TARQ_fprintf(out, "Eff_head%s", sep);
     } else if (needles) {
-      std::fprintf(out, "          ");
+      TARQ_fprintf(out, "          ");
     }
   }
-  for (std::size_t p = 0; p < plant.pumps.size(); ++p) std::fprintf(out, "%sConsumption%sUpflow%s", sep, sep, sep);
+  for (std::size_t p = 0; p < plant.pumps.size(); ++p) TARQ_fprintf(out, "%sConsumption%sUpflow%s", sep, sep, sep);
 
-  std::fprintf(out, "\nhour%s", sep);
-  std::fprintf(out, "%s  MW    %s  m3/sec %s    MW     %sm3/sec%s", sep, sep, sep, sep, sep);
+  TARQ_fprintf(out, "\nhour%s", sep);
+  TARQ_fprintf(out, "%s  MW    %s  m3/sec %s    MW     %sm3/sec%s", sep, sep, sep, sep, sep);
   for (const tarq_generator* g : plant.generators) {
-    std::fprintf(out, "%s    MW   %s   m3/sec %s", sep, sep, sep);
-    if (g->type == kNeedleGenerator) std::fprintf(out, "NEEDLE_COMB%s", sep);
-    if (simulated) std::fprintf(out, "   meter %s", sep);
+    TARQ_fprintf(out, "%s    MW   %s   m3/sec %s", sep, sep, sep);
+    if (g->type == kNeedleGenerator) TARQ_fprintf(out, "NEEDLE_COMB%s", sep);
+    if (simulated) TARQ_fprintf(out, "   meter %s", sep);
   }
-  for (std::size_t p = 0; p < plant.pumps.size(); ++p) std::fprintf(out, "%s    MW     %sm3/sec%s", sep, sep, sep);
-  std::fprintf(out, "     meter%s     meter%s", sep, sep);
+  for (std::size_t p = 0; p < plant.pumps.size(); ++p) TARQ_fprintf(out, "%s    MW     %sm3/sec%s", sep, sep, sep);
+  TARQ_fprintf(out, "     meter%s     meter%s", sep, sep);
 }
 
 void write_unit_row(std::FILE* out, const tarq_plant& plant, bool simulated, const char* sep, int t, int s) {
   for (const tarq_generator* g : plant.generators) {
     const TimeSeries* production = (simulated ? g->sim_production : g->production).get();
     const TimeSeries* discharge = (simulated ? g->sim_discharge : g->discharge).get();
-    std::fprintf(out, " %7.2f%s  %7.2f%s    ", TARQ_table_value(production, t, s), sep,
+    TARQ_fprintf(out, " %7.2f%s  %7.2f%s    ", TARQ_table_value(production, t, s), sep,
                  TARQ_table_value(discharge, t, s), sep);
     if (g->type == kNeedleGenerator) {
-      std::fprintf(out, " %3.0f     %s", TARQ_table_value(g->committed_out.get(), t, s), sep);
+      TARQ_fprintf(out, " %3.0f     %s", TARQ_table_value(g->committed_out.get(), t, s), sep);
     }
-    if (simulated) std::fprintf(out, " %7.2f%s   ", TARQ_table_value(g->sim_eff_head.get(), t, s), sep);
+    if (simulated) TARQ_fprintf(out, " %7.2f%s   ", TARQ_table_value(g->sim_eff_head.get(), t, s), sep);
   }
   for (const tarq_pump* p : plant.pumps) {
     const TimeSeries* consumption = (simulated ? p->sim_consumption : p->consumption).get();
     const TimeSeries* upflow = (simulated ? p->sim_upflow : p->upflow).get();
-    std::fprintf(out, " %7.2f%s %7.2f%s   ", TARQ_table_value(consumption, t, s), sep, TARQ_table_value(upflow, t, s),
+    TARQ_fprintf(out, " %7.2f%s %7.2f%s   ", TARQ_table_value(consumption, t, s), sep, TARQ_table_value(upflow, t, s),
                  sep);
   }
-  std::fprintf(out, " %7.2f%s   %7.2f%s", TARQ_table_value(plant.eff_head.get(), t, s), sep,
+  TARQ_fprintf(out, " %7.2f%s   %7.2f%s", TARQ_table_value(plant.eff_head.get(), t, s), sep,
                TARQ_table_value(plant.head_loss.get(), t, s), sep);
 }
 
@@ -114,16 +115,16 @@ void write_combined_block(std::FILE* out, tarq_sys* system, const std::vector<ta
       shown.push_back(plant);
     }
   }
-  std::fprintf(out, "\n\nPlant production/consumption and discharge/upflow.%s\nTime%s ", sep, sep);
-  for (const tarq_plant* plant : shown) std::fprintf(out, "%14s%32s", plant->name.c_str(), "");
-  std::fprintf(out, "\n    ");
+  TARQ_fprintf(out, "\n\nPlant production/consumption and discharge/upflow.%s\nTime%s ", sep, sep);
+  for (const tarq_plant* plant : shown) TARQ_fprintf(out, "%14s%32s", plant->name.c_str(), "");
+  TARQ_fprintf(out, "\n    ");
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    std::fprintf(out, "%sProduction%sDischarge%sConsumption%sUpflow%s", sep, sep, sep, sep, sep);
+    TARQ_fprintf(out, "%sProduction%sDischarge%sConsumption%sUpflow%s", sep, sep, sep, sep, sep);
   }
   if (shown.empty()) return;
-  std::fprintf(out, "\nhour%s", sep);
+  TARQ_fprintf(out, "\nhour%s", sep);
   for (std::size_t i = 0; i < shown.size(); ++i) {
-    std::fprintf(out, "%s    MW    %s  m3/sec %s    MW     %sm3/sec%s", sep, sep, sep, sep, sep);
+    TARQ_fprintf(out, "%s    MW    %s  m3/sec %s    MW     %sm3/sec%s", sep, sep, sep, sep, sep);
   }
   for (int t = 0; t < TARQ_table_steps(system); ++t) {
     TARQ_write_time_label(out, system, t, sep);
@@ -187,7 +188,7 @@ int TARQ_write_plant_table(tarq_sys* system, std::FILE* stream, const tarq_plant
     write_plant_values(stream, plant_series(plant, source), sep, t, s);
     write_unit_row(stream, plant, simulated, sep, t, s);
   }
-  std::fprintf(stream, "\n\n");
+  TARQ_fprintf(stream, "\n\n");
   return status;
 }
 
@@ -195,7 +196,7 @@ int TARQ_write_plant_block_tables(tarq_sys* system, std::FILE* stream, const std
                                   bool generator, const char* sep, int s, ResultSource source) {
   const bool simulated = source == ResultSource::kSimulated;
   if (simulated || sep == nullptr || *sep == '\0') sep = "  ";
-  if (!system->time_resolution || system->object_tables.reservoirs.count < 1) return 0;
+  if (!system->time_resolution || system->object_tables.plants.count < 1) return 0;
   if (simulated && stream == nullptr && flags == nullptr) return 0;
   int status = 0;
   std::string file_name;

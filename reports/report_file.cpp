@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/connections/object_tables.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
@@ -26,5 +27,27 @@ bool TARQ_has_optimisation_results(const tarq_sys* system) { return system->resu
 
 int TARQ_refuse_without_results(tarq_sys* system, const char* command) {
   const std::string text = fmt::format("{:s}: there are no results to write; run an optimisation first", command);
+  return TARQ_mess_print_mess(system, kMessageErrorText, text.c_str());
+}
+
+bool TARQ_has_watercourse(const tarq_sys* system) {
+  const ObjectTables& tables = system->object_tables;
+  for (const ObjectRecordTable* table : {&tables.reservoirs, &tables.plants, &tables.gates, &tables.junctions,
+                                         &tables.tunnels, &tables.junction_gates, &tables.creek_intakes}) {
+    if (table->count > 0) return true;
+  }
+  return false;
+}
+
+bool TARQ_has_simulation_results(const tarq_sys* system) { return system->sim_results_present != 0; }
+
+int TARQ_refuse_without_simulation(tarq_sys* system, const char* command) {
+  const std::string text =
+      fmt::format("{:s}: there are no simulated results to write; run \"start tarqsim\" first", command);
+  return TARQ_mess_print_mess(system, kMessageErrorText, text.c_str());
+}
+
+int TARQ_refuse_nothing_to_write(tarq_sys* system, const char* command, const std::string& reason) {
+  const std::string text = fmt::format("{:s}: {:s}; nothing written", command, reason);
   return TARQ_mess_print_mess(system, kMessageErrorText, text.c_str());
 }

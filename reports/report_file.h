@@ -1,7 +1,7 @@
 // What every report writer shares about its files beyond opening and closing
 // them (core/messages/report_file_io.h): the output of a writer that writes
 // to standard output without a file of its own, the name of each scenario's
-// file, and the refusal of a writer that has no results to write.
+// file, and the refusals of a writer that has nothing to write.
 #pragma once
 
 #include <cstdio>
@@ -28,3 +28,20 @@ bool TARQ_has_optimisation_results(const tarq_sys* system);
 // there are no results to write; run an optimisation first" and returns its
 // kind.
 int TARQ_refuse_without_results(tarq_sys* system, const char* command);
+
+// Whether a simulation ("start tarqsim") has written its results onto the
+// objects.
+bool TARQ_has_simulation_results(const tarq_sys* system);
+// Whether the model has a watercourse (reservoirs, plants, gates, junctions,
+// junction gates, tunnels or creek intakes), which the simulated tables and
+// series are about.
+bool TARQ_has_watercourse(const tarq_sys* system);
+// Refuses a writer of simulated results before any simulation: message 3541
+// "<command>: there are no simulated results to write; run "start tarqsim"
+// first", and its kind.
+int TARQ_refuse_without_simulation(tarq_sys* system, const char* command);
+
+// Refuses `command` when nothing it could write applies to the model:
+// message 3541 "<command>: <reason>; nothing written", and its kind. A
+// command never succeeds without writing anything.
+int TARQ_refuse_nothing_to_write(tarq_sys* system, const char* command, const std::string& reason);

@@ -5,6 +5,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "formats/ascii/writing/ascii_block_writers.h"
 #include "formats/ascii/writing/txy_xml_writer.h"
@@ -19,10 +20,10 @@ int model_scenarios(const tarq_sys* system) { return system->n_scenarios > 0 ? s
 
 int write_header(const SectionOutput& out, const char* section, const char* name, int index, const char* attribute,
                  bool plain_index) {
-  std::fprintf(out.file, "\n\n%s%s%s%s", section, out.sep, attribute, out.sep);
-  if (name != nullptr) std::fprintf(out.file, "%s%s", name, out.sep);
-  if (index != kNoSectionIndex) std::fprintf(out.file, plain_index ? "%d%s" : "%4i%s", index, out.sep);
-  return std::fprintf(out.file, "\n");
+  TARQ_fprintf(out.file, "\n\n%s%s%s%s", section, out.sep, attribute, out.sep);
+  if (name != nullptr) TARQ_fprintf(out.file, "%s%s", name, out.sep);
+  if (index != kNoSectionIndex) TARQ_fprintf(out.file, plain_index ? "%d%s" : "%4i%s", index, out.sep);
+  return TARQ_fprintf(out.file, "\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/settings/input_files.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "formats/ascii/writing/txy_xml_writer.h"
 #include "reports/report_file.h"
@@ -83,8 +84,10 @@ int TARQ_write_result_series_file(tarq_sys* system, const char* name, int case_i
   }
   const bool xml = form == kSeriesXmlForm;
   if (xml) write_txy_xml_head(file);
-  if (axis != nullptr && system->object_tables.reservoirs.count >= 1) {
-    std::fprintf(file, "%s", kResultSeriesHeader);
+  // Each section writer writes what the model has: a model without
+  // reservoirs still has its market, contract and objective sections.
+  if (axis != nullptr) {
+    TARQ_fprintf(file, "%s", kResultSeriesHeader);
     const SectionOutput out{system, file, sep, xml, from, to, s, compress};
     write_sections(out, case_index);
     if (xml) write_txy_xml_tail(file);

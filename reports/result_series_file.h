@@ -22,8 +22,9 @@ std::string TARQ_result_series_file_name(const tarq_sys* system, const std::stri
 // the horizon's end), with several scenarios to scenario s's own file
 // ("res_0002.ser"); a null name writes to standard output. `case_index` is
 // printed as the index of the CASE balance. 0, or the kind of message 3460
-// when the file cannot be opened, written or closed. Without a time axis or
-// reservoirs the file stays empty (XML: its head alone).
+// when the file cannot be opened, written or closed. Without a time axis
+// the file stays empty (XML: its head alone); a model without reservoirs
+// has the sections of what it has (markets, contracts, the objective).
 int TARQ_write_result_series_file(tarq_sys* system, const char* name, int case_index, const char* sep, int form,
                                   int from, int to, int s, bool compress);
 

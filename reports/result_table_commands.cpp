@@ -4,13 +4,11 @@
 // worst status of the calls.
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "commands/command_actions.h"
 #include "commands/command_record.h"
-#include "commands/command_refusal.h"
+#include "core/connections/object_tables.h"
 #include "core/tarq_sys.h"
 #include "reports/report_file.h"
 #include "reports/result_files.h"
@@ -55,18 +53,52 @@ std::string table_flags(const CommandCall& call) {
 
 int scenario_count(const CommandCall& call) { return static_cast<int>(call.system->scenarios.size()); }
 
+bool has_any(const ObjectRecordTable& table) { return table.count > 0; }
+
+// Whether the model has objects for the table of a flag position: the
+// market tables (balance, exchange, economic summary) hold for every model,
+// the others need their objects.
+bool table_applies(const tarq_sys* system, std::size_t position) {
+  const ObjectTables& tables = system->object_tables;
+  switch (position) {
+    case kRapportTable:
+    case kExchangeTable:
+    case kEconomyTable:
+      return true;
+    case kProductionTable:
+    case kGeneratorTable:
+      return has_any(tables.plants);
+    case kReservoirTable:
+      return has_any(tables.reservoirs);
+    case kGateflowTable:
+      return has_any(tables.gates) || has_any(tables.junctions) || has_any(tables.junction_gates);
+    default:
+      return false;  // "thermal" writes nothing; "dp" comes with "economy"
+  }
+}
+
+// Refuses "save tables" that would write no file: no table asked, or none
+// the model has objects for. 0 when some table will be written.
+int refuse_tables_without_file(tarq_sys* system, const std::string& flags) {
+  if (flags.find('1') == std::string::npos) {
+    return TARQ_refuse_nothing_to_write(system, "save tables",
+                                        "no table asked (give /all or the options of the tables to write)");
+  }
+  for (std::size_t k = 0; k < flags.size(); ++k) {
+    if (flags[k] == '1' && table_applies(system, k)) return 0;
+  }
+  return TARQ_refuse_nothing_to_write(system, "save tables",
+                                      "none of the tables asked applies to the model (the reservoir, gate and "
+                                      "plant tables need their objects; /thermal writes none)");
+}
+
+
 // "save tables [name] [/all /rapport ... /dp]": every scenario's tables
-// under the name, each scenario's own with several scenarios. Without a
-// table option nothing would be written: the command is refused naming the
-// options.
+// under the name, each scenario's own with several scenarios.
 int save_tables(CommandCall& call) {
   if (!TARQ_has_optimisation_results(call.system)) return TARQ_refuse_without_results(call.system, "save tables");
   const std::string flags = table_flags(call);
-  if (flags.find('1') == std::string::npos) {
-    std::vector<int32_t> options{kOptionAll};
-    options.insert(options.end(), std::begin(kTableOptions), std::end(kTableOptions));
-    return TARQ_cmd_refuse_missing_option(call, options);
-  }
+  if (const int refused = refuse_tables_without_file(call.system, flags)) return refused;
   const char* name = TARQ_cmd_next_word(call.record);
   int worst = 0;
   for (int s = 0; s < scenario_count(call); ++s) {
@@ -80,6 +112,12 @@ int return_simres(CommandCall& call) {
   if (!TARQ_has_optimisation_results(call.system)) return TARQ_refuse_without_results(call.system, "return simres");
   const char* name = TARQ_cmd_next_word(call.record);
   const bool generator = call.option_given(kOptionGenerator);
+  // The generator form holds the per-unit plant tables and the contracts
+  // alone; the full form always has the market balance.
+  if (generator && !has_any(call.system->object_tables.plants) && call.system->contracts.empty()) {
+    return TARQ_refuse_nothing_to_write(call.system, "return simres /generator",
+                                        "the model has no plants or contracts");
+  }
   int worst = 0;
   for (int s = 0; s < scenario_count(call); ++s) {
     worst = std::max(worst, TARQ_print_result_tables(call.system, name, generator, s));
@@ -101,7 +139,13 @@ int set_rsv_storage(CommandCall& call) {
 // "return tarqsimres [name] [/generator]": each scenario to its own file of
 // the name, or every scenario in turn to standard output.
 int return_tarqsimres(CommandCall& call) {
+  tarq_sys* system = call.system;
+  if (!TARQ_has_simulation_results(system)) return TARQ_refuse_without_simulation(system, "return tarqsimres");
   const bool generator = call.option_given(kOptionGenerator);
+  if (generator ? !has_any(system->object_tables.plants) : !TARQ_has_watercourse(system)) {
+    return TARQ_refuse_nothing_to_write(system, "return tarqsimres",
+                                        generator ? "the model has no plants" : "the model has no watercourse");
+  }
   const char* name = TARQ_cmd_next_word(call.record);
   int worst = 0;
   for (int s = 0; s < scenario_count(call); ++s) {

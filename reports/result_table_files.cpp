@@ -35,9 +35,9 @@ class StepTotals {
   tarq_sys* system_;
 };
 
-bool has_results_to_table(const tarq_sys* system) {
-  return system->time_resolution && system->object_tables.reservoirs.count >= 1;
-}
+// The tables need a time axis; each writer then writes what the model has
+// (a model without reservoirs still has its market balance).
+bool has_results_to_table(const tarq_sys* system) { return system->time_resolution != nullptr; }
 
 // The base name up to its first '.' ("result" without one), scenario s's
 // own with several scenarios, then '.'.
@@ -48,7 +48,8 @@ std::string file_prefix(const tarq_sys* system, const char* base, int s) {
 
 // The delayed gate and plant discharges of one call go to the ".ifl" file
 // together, the plants' appended to the gates': the file starts anew with
-// every call, so that it holds that call's tables alone.
+// every call, so that it holds that call's tables alone. A model without
+// gates and plants has no such file.
 int start_delayed_flow_file(tarq_sys* system, const std::string& prefix) {
   int status = 0;
   const std::string name = prefix + "ifl";
@@ -89,7 +90,8 @@ int TARQ_print_result_files(tarq_sys* system, const char* flags, const char* bas
   TARQ_sum_plant_production(system, limit, flags, s);
   TARQ_sum_plant_consumption(system, limit, flags, s);
   int worst = 0;
-  if (TARQ_table_flag(flags, kEconomyTable)) worst = start_delayed_flow_file(system, prefix);
+  const bool delayed_flows = has_plants(system) || system->object_tables.gates.count > 0;
+  if (TARQ_table_flag(flags, kEconomyTable) && delayed_flows) worst = start_delayed_flow_file(system, prefix);
   if (TARQ_table_flag(flags, kReservoirTable)) {
     worst = std::max(worst, TARQ_write_reservoir_table(system, nullptr, prefix, sep, s));
   }

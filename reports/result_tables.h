@@ -47,10 +47,15 @@ struct MarketFigures {
   std::vector<double> buy;
   std::vector<double> sale;
   std::vector<double> contracts;
+  std::vector<double> other_production;   // thermal, wind, solar, battery discharging
+  std::vector<double> other_consumption;  // battery charging, line losses
 };
-// The load and price of the network areas (without areas the first energy
-// market's sale price), the buy and sale of the energy markets and the trade
-// of the contracts at scenario s.
+// Every source and sink of the power balance at scenario s but the plants,
+// whose totals the table command keeps: the loads of the network areas and
+// busbars, the load penalty (the busbars' deficit less excess), the buy and
+// sale of the energy markets, the trade of the contracts, and the busbars'
+// other producers and consumers. The price is the first area's, else the
+// first busbar's, else the first energy market's sale price.
 MarketFigures TARQ_market_figures(tarq_sys* system, int s);
 // Load, buy, sale, contracts, total production and consumption, price and
 // balance per step, and the largest absolute balance. Written to the
@@ -86,7 +91,8 @@ int TARQ_write_plant_block_tables(tarq_sys* system, std::FILE* stream, const std
 int TARQ_write_delayed_gate_table(tarq_sys* system, const std::string& base, const char* sep, int s);
 int TARQ_write_delayed_plant_table(tarq_sys* system, const std::string& base, const char* sep, int s);
 
-// "save tables": the tables the nine-position flag text selects, each in a
+// "save tables": the tables the nine-position flag text selects that the
+// model has objects for (the market tables hold for every model), each in a
 // file of its own named from the base up to its first '.' ("result." without
 // one; "<base>_0001." and so on with several scenarios). The ".ifl" file
 // starts anew with each call. Returns the worst status of the writers: a

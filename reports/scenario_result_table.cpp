@@ -12,6 +12,7 @@
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "objects/reservoir/reservoir_levels.h"
@@ -111,18 +112,18 @@ class TableWriter {
   // The title of an object's block: the three words, then the object's name
   // (and unit number), each followed by the separator.
   void title(const char* object, const char* quantity, const char* unit, const std::string& name) {
-    std::fprintf(out_, "%s %s %s %s \n", object, quantity, unit, name.c_str());
+    TARQ_fprintf(out_, "%s %s %s %s \n", object, quantity, unit, name.c_str());
   }
   void title(const char* object, const char* quantity, const char* unit, const std::string& name, int n) {
-    std::fprintf(out_, "%s %s %s %s %d \n", object, quantity, unit, name.c_str(), n);
+    TARQ_fprintf(out_, "%s %s %s %s %d \n", object, quantity, unit, name.c_str(), n);
   }
-  void title(const std::string& line) { std::fprintf(out_, "%s\n", line.c_str()); }
+  void title(const std::string& line) { TARQ_fprintf(out_, "%s\n", line.c_str()); }
 
   // The header and a row per step (after a row labelled 0 holding point 0
   // when `first_point`, the steps reading points t + 1).
   void rows(const BlockValues& value, bool first_point = false) {
     std::fputs("Time ", out_);
-    for (int i = 1; i <= scenarios_; ++i) std::fprintf(out_, "%s      Scenario%d ", i <= 10 ? " " : "", i);
+    for (int i = 1; i <= scenarios_; ++i) TARQ_fprintf(out_, "%s      Scenario%d ", i <= 10 ? " " : "", i);
     std::fputc('\n', out_);
     const int shift = first_point ? 1 : 0;
     if (first_point) row(0, [&](int s) { return value(0, s); });
@@ -154,8 +155,8 @@ class TableWriter {
 
  private:
   void row(int label, const std::function<double(int s)>& value) {
-    std::fprintf(out_, "%4d ", label);
-    for (int s = 0; s < scenarios_; ++s) std::fprintf(out_, "%16.7f ", value(s));
+    TARQ_fprintf(out_, "%4d ", label);
+    for (int s = 0; s < scenarios_; ++s) TARQ_fprintf(out_, "%16.7f ", value(s));
     std::fputc('\n', out_);
   }
   // Per-step totals of a scenario from one of the system totals.
@@ -237,7 +238,7 @@ void TableWriter::markets() {
   for (std::size_t n = 0; n < system_.markets.size(); ++n) {
     const TARQ_MULTI_MARKET& market = *system_.markets[n];
     for (const MarketBlock& block : kMarketBlocks) {
-      std::fprintf(out_, "%s %zu %s\n", market.market_type.c_str(), n + 1, block.quantity);
+      TARQ_fprintf(out_, "%s %zu %s\n", market.market_type.c_str(), n + 1, block.quantity);
       rows([&](int t, int s) { return value_or_zero(market.*block.series, t, s); });
       empty_line();
     }

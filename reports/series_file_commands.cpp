@@ -2,9 +2,11 @@
 // simulator's schedule file, registered with the command layer while the
 // library loads: the writers sit above the commands. Each runs its writer
 // once per scenario, scenario 0 first.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "commands/command_actions.h"
 #include "commands/command_executor.h"
@@ -32,16 +34,19 @@ constexpr int32_t kOptionM3s = 238;
 
 int scenario_count(const tarq_sys* system) { return system->n_scenarios; }
 
-// The name and range of the XML series commands. Every word is read in
-// turn: a word that does not begin with '/' becomes the name (the last one
-// wins), and each of the start, end and compression options given converts
-// the word into its number (a word that does not convert leaves it).
+// The name and range of the XML series commands, "save xmlseries [name]
+// [/start N] [/end N] [/compress]". The numbers among the words go in turn
+// to /start and /end in the order these options were given (/start first
+// when the command came through the decoder, which keeps no order); any
+// other word is the name, the last one winning. /compress leaves repeated
+// points out. A number without an option to take it is a name, so that a
+// file may be named by digits alone.
 struct SeriesRange {
   std::string name;
   bool named = false;
   int first = 0;
   int last = 0;
-  int compress = 0;
+  bool compress = false;
   const char* name_or_null() const { return named ? name.c_str() : nullptr; }
 };
 
@@ -49,16 +54,38 @@ struct SeriesRange {
 // (an absolute file name).
 bool is_file_name(const char* word) { return word[0] != '/' || std::strchr(word + 1, '/') != nullptr; }
 
+// The fields of the range options given, in the order given.
+std::vector<int*> range_fields(const CommandCall& call, SeriesRange& range) {
+  std::vector<int32_t> order;
+  if (call.record != nullptr) {
+    order.assign(call.record->option_ids.begin(), call.record->option_ids.begin() + call.record->option_count);
+  } else {
+    for (const int32_t option : {kOptionStart, kOptionEnd}) {
+      if (call.option_given(option)) order.push_back(option);
+    }
+  }
+  std::vector<int*> fields;
+  for (const int32_t option : order) {
+    int* field = option == kOptionStart ? &range.first : option == kOptionEnd ? &range.last : nullptr;
+    if (field != nullptr && std::find(fields.begin(), fields.end(), field) == fields.end()) fields.push_back(field);
+  }
+  return fields;
+}
+
 SeriesRange read_series_range(CommandCall& call) {
   SeriesRange range;
+  range.compress = call.option_given(kOptionCompress);
+  const std::vector<int*> fields = range_fields(call, range);
+  std::size_t filled = 0;
   while (const char* word = TARQ_cmd_next_word(call.record)) {
-    if (is_file_name(word)) {
-      range.name = word;
-      range.named = true;
+    if (!is_file_name(word)) continue;
+    int number = 0;
+    if (filled < fields.size() && TARQ_cmd_convert_int(word, number)) {
+      *fields[filled++] = number;
+      continue;
     }
-    if (call.option_given(kOptionStart)) TARQ_cmd_convert_int(word, range.first);
-    if (call.option_given(kOptionEnd)) TARQ_cmd_convert_int(word, range.last);
-    if (call.option_given(kOptionCompress)) TARQ_cmd_convert_int(word, range.compress);
+    range.name = word;
+    range.named = true;
   }
   return range;
 }
@@ -89,7 +116,7 @@ int save_xml_series(CommandCall& call) {
   for (int s = 0; s < scenario_count(system); ++s) {
     status = TARQ_worst_status(status, TARQ_write_result_series_file(system, range.name_or_null(),
                                                                      system->iterations_done, ";", kSeriesXmlForm,
-                                                                     range.first, range.last, s, range.compress != 0));
+                                                                     range.first, range.last, s, range.compress));
   }
   return status;
 }
@@ -114,11 +141,22 @@ int save_optres(CommandCall& call) {
   return status;
 }
 
+// Refuses a writer of simulated series before any simulation, and on a
+// model without a watercourse, which the series are about; 0 otherwise.
+int refuse_without_simulated_series(tarq_sys* system, const char* command) {
+  if (!TARQ_has_simulation_results(system)) return TARQ_refuse_without_simulation(system, command);
+  if (!TARQ_has_watercourse(system)) {
+    return TARQ_refuse_nothing_to_write(system, command, "the model has no watercourse");
+  }
+  return 0;
+}
+
 // "save tarqsimseries <name>": each scenario to its own file of the name.
 // The name is required: without one the series would run past on the
 // console and no file would be saved.
 int save_sim_series(CommandCall& call) {
   tarq_sys* system = call.system;
+  if (const int refused = refuse_without_simulated_series(system, "save tarqsimseries")) return refused;
   const char* word = TARQ_cmd_next_word(call.record);
   if (word == nullptr || *word == '\0') {
     TARQ_cmd_refuse_missing_word(call, "a file name", "nothing is written");
@@ -133,12 +171,13 @@ int save_sim_series(CommandCall& call) {
 
 // "save xmltarqsimseries [name]": the simulated series as XML.
 int save_sim_xml_series(CommandCall& call) {
-  const SeriesRange range = read_series_range(call);
   tarq_sys* system = call.system;
+  if (const int refused = refuse_without_simulated_series(system, "save xmltarqsimseries")) return refused;
+  const SeriesRange range = read_series_range(call);
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
     status = TARQ_worst_status(status, TARQ_write_sim_xml_series_file(system, range.name_or_null(), ";", kSeriesXmlForm,
-                                                                      range.first, range.last, s, range.compress != 0));
+                                                                      range.first, range.last, s, range.compress));
   }
   return status;
 }

@@ -40,7 +40,7 @@ int TARQ_write_sim_plant_table(tarq_sys* system, std::FILE* stream, const tarq_p
 }
 
 int TARQ_print_sim_result_tables(tarq_sys* system, const char* name, bool generator, int s) {
-  if (!system->time_resolution || system->object_tables.reservoirs.count < 1) return 0;
+  if (!system->time_resolution) return 0;
   const std::string given = name != nullptr ? name : "";
   const std::string file_name = TARQ_scenario_file_name(system, sim_file_name(given), s);
   TableOutput output(system, given.empty() ? stdout : nullptr, file_name);

@@ -10,6 +10,7 @@
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "formats/ascii/writing/txy_xml_writer.h"
 #include "records/generator/generator.h"
@@ -21,9 +22,9 @@
 
 namespace {
 
-bool has_axis_and_reservoirs(const tarq_sys* system) {
-  return system->time_resolution && system->object_tables.reservoirs.count > 0;
-}
+// The sections need a time axis; each writer then writes what the model
+// has of the watercourse.
+bool has_axis(const tarq_sys* system) { return system->time_resolution != nullptr; }
 
 // Opens the named file with the form's extension, scenario s's own with
 // several scenarios; standard output without a name. Null with `status` set
@@ -55,7 +56,7 @@ void write_generator_sections(const SectionOutput& out) {
 
 int TARQ_write_sim_series_file(tarq_sys* system, const char* name, const char* sep, int form, int from, int to,
                                int s, bool compress) {
-  if (!has_axis_and_reservoirs(system)) return 0;
+  if (!has_axis(system)) return 0;
   TARQ_clamp_result_range(system, from, to);
   ReportFile own_file;
   std::string file_name;
@@ -82,8 +83,8 @@ int TARQ_write_sim_xml_series_file(tarq_sys* system, const char* name, const cha
   if (file == nullptr) return status;
   const bool xml = form == kSeriesXmlForm;
   if (xml) write_txy_xml_head(file);
-  if (!has_axis_and_reservoirs(system)) return TARQ_finish_report_output(system, own_file, file, file_name);
-  std::fprintf(file, "%s", kResultSeriesHeader);
+  if (!has_axis(system)) return TARQ_finish_report_output(system, own_file, file, file_name);
+  TARQ_fprintf(file, "%s", kResultSeriesHeader);
   SectionOutput out{system, file, sep, xml, from, to, s, compress};
   out.simulated = true;
   auto total_production = TARQ_result_work_series(system, to - from, 104, false);

@@ -14,15 +14,15 @@ class tarq_sys;
 // A null name writes to standard output; with several scenarios each
 // scenario has its own file ("sim_0002.ser"). 0, or the kind of message
 // 3460 (a file not opened, written or closed). Nothing (no file) without a
-// time axis or reservoirs.
+// time axis.
 int TARQ_write_sim_series_file(tarq_sys* system, const char* name, const char* sep, int form, int from, int to,
                                int s, bool compress);
 
 // The simulated waterway and plant sections in a result series file of its
 // own (header text; XML head and tail in form 1); creek-intake inflows when
 // `print_sim_inflow` is 1; scenario files as above. 0, or the kind of
-// message 3460. Without a time
-// axis or reservoirs the file stays empty (XML: its head alone).
+// message 3460. Without a time axis the file stays empty (XML: its head
+// alone).
 int TARQ_write_sim_xml_series_file(tarq_sys* system, const char* name, const char* sep, int form, int from, int to,
                                    int s, bool compress);
 

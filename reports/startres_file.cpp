@@ -2,6 +2,7 @@
 
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
@@ -25,10 +26,10 @@ int TARQ_write_startres_file(tarq_sys* system, const std::string& path, int s) {
   int status = 0;
   ReportFile file = TARQ_open_report_file(system, path, status);
   if (!file) return status;
-  std::fprintf(file.get(), "STARTRES  %i Mm3\n", reservoirs.count);
+  TARQ_fprintf(file.get(), "STARTRES  %i Mm3\n", reservoirs.count);
   for (const tarq_reservoir& reservoir : reservoirs_of(system)) {
-    std::fprintf(file.get(), "%s ", reservoir.name.c_str());
-    std::fprintf(file.get(), "%4.2f\n", second_to_last_storage(reservoir, s));
+    TARQ_fprintf(file.get(), "%s ", reservoir.name.c_str());
+    TARQ_fprintf(file.get(), "%4.2f\n", second_to_last_storage(reservoir, s));
   }
   return TARQ_close_report_file(system, file, path);
 }

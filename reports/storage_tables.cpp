@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/market/contract.h"
@@ -39,20 +40,20 @@ double curve_level(const tarq_reservoir& reservoir, double volume) {
 void write_reservoir_values(std::FILE* out, const ReservoirLayout& layout, const tarq_reservoir& reservoir,
                             const TimeSeries* storage, int point, double inflow, const char* sep, int s) {
   const double volume = TARQ_table_value(storage, point, s);
-  std::fprintf(out, layout.value_format, volume, sep, curve_level(reservoir, volume), sep);
-  if (layout.inflow) std::fprintf(out, " %7.2f%s", inflow, sep);
+  TARQ_fprintf(out, layout.value_format, volume, sep, curve_level(reservoir, volume), sep);
+  if (layout.inflow) TARQ_fprintf(out, " %7.2f%s", inflow, sep);
 }
 
 void write_reservoir_page(std::FILE* out, tarq_sys* system, const ReservoirLayout& layout,
                           const std::vector<tarq_reservoir*>& page, bool simulated, const char* sep, int s) {
   auto storage_of = [simulated](const tarq_reservoir* r) { return (simulated ? r->sim_storage : r->storage).get(); };
-  std::fprintf(out, layout.title, sep, sep);
+  TARQ_fprintf(out, layout.title, sep, sep);
   for (const tarq_reservoir* r : page) {
-    std::fprintf(out, "%*s%s%s%s", layout.name_width, r->name.c_str(), layout.name_tail, sep, sep);
+    TARQ_fprintf(out, "%*s%s%s%s", layout.name_width, r->name.c_str(), layout.name_tail, sep, sep);
   }
-  std::fprintf(out, "\nhour%s", sep);
-  for (std::size_t i = 0; i < page.size(); ++i) std::fprintf(out, layout.unit_head, sep, sep, sep);
-  std::fprintf(out, "\n   0%s", sep);
+  TARQ_fprintf(out, "\nhour%s", sep);
+  for (std::size_t i = 0; i < page.size(); ++i) TARQ_fprintf(out, layout.unit_head, sep, sep, sep);
+  TARQ_fprintf(out, "\n   0%s", sep);
   for (const tarq_reservoir* r : page) write_reservoir_values(out, layout, *r, storage_of(r), 0, 0.0, sep, s);
   for (int t = 0; t < TARQ_table_steps(system); ++t) {
     TARQ_write_end_label(out, system, t, sep);
@@ -61,7 +62,7 @@ void write_reservoir_page(std::FILE* out, tarq_sys* system, const ReservoirLayou
       write_reservoir_values(out, layout, *r, storage_of(r), t + 1, inflow, sep, s);
     }
   }
-  std::fprintf(out, "\n\n");
+  TARQ_fprintf(out, "\n\n");
 }
 
 template <typename T, typename WritePage>
@@ -94,19 +95,19 @@ const TunnelLayout& tunnel_layout(ResultSource source) {
 
 void write_tunnel_page(std::FILE* out, tarq_sys* system, const TunnelLayout& layout,
                        const std::vector<tarq_tunnel*>& page, const char* sep, int s) {
-  std::fprintf(out, layout.title, sep, sep);
-  for (const tarq_tunnel* tunnel : page) std::fprintf(out, layout.name_format, tunnel->name.c_str(), sep, sep);
-  std::fprintf(out, "\nhour%s", sep);
-  for (std::size_t i = 0; i < page.size(); ++i) std::fprintf(out, layout.unit_head, sep, sep, sep, sep);
+  TARQ_fprintf(out, layout.title, sep, sep);
+  for (const tarq_tunnel* tunnel : page) TARQ_fprintf(out, layout.name_format, tunnel->name.c_str(), sep, sep);
+  TARQ_fprintf(out, "\nhour%s", sep);
+  for (std::size_t i = 0; i < page.size(); ++i) TARQ_fprintf(out, layout.unit_head, sep, sep, sep, sep);
   for (int t = 0; t < TARQ_table_steps(system); ++t) {
     TARQ_write_end_label(out, system, t, sep);
     for (const tarq_tunnel* tunnel : page) {
       for (const auto member : layout.columns) {
-        std::fprintf(out, " %7.2f%s", TARQ_table_value((tunnel->*member).get(), t, s), sep);
+        TARQ_fprintf(out, " %7.2f%s", TARQ_table_value((tunnel->*member).get(), t, s), sep);
       }
     }
   }
-  std::fprintf(out, "\n\n");
+  TARQ_fprintf(out, "\n\n");
 }
 
 }  // namespace
@@ -117,7 +118,7 @@ int TARQ_write_reservoir_table(tarq_sys* system, std::FILE* stream, const std::s
   if (!system->time_resolution || reservoirs.empty()) return 0;
   TableOutput output(system, stream, base + "rsv");
   if (output.out == nullptr) return output.status;
-  if (!output.own) std::fprintf(output.out, "\n\n");
+  if (!output.own) TARQ_fprintf(output.out, "\n\n");
   const bool simulated = source == ResultSource::kSimulated;
   const ReservoirLayout& layout = simulated ? kSimulatedReservoirs : kOptimisedReservoirs;
   for_each_page(reservoirs, [&](const std::vector<tarq_reservoir*>& page) {
@@ -132,7 +133,7 @@ int TARQ_write_tunnel_table(tarq_sys* system, std::FILE* stream, const std::stri
   if (!system->time_resolution || tunnels.empty()) return 0;
   TableOutput output(system, stream, base + "rsv");
   if (output.out == nullptr) return output.status;
-  if (!output.own) std::fprintf(output.out, "\n\n");
+  if (!output.own) TARQ_fprintf(output.out, "\n\n");
   const TunnelLayout& layout = tunnel_layout(source);
   for_each_page(tunnels, [&](const std::vector<tarq_tunnel*>& page) {
     write_tunnel_page(output.out, system, layout, page, sep, s);
@@ -144,19 +145,19 @@ int TARQ_write_contract_table(tarq_sys* system, std::FILE* stream, const char* s
   if (!system->time_resolution || system->contracts.empty() || stream == nullptr) return 0;
   std::vector<tarq_contract*> contracts;
   for (const auto& contract : system->contracts) contracts.push_back(contract.get());
-  std::fprintf(stream, "\n\n");
+  TARQ_fprintf(stream, "\n\n");
   for_each_page(contracts, [&](const std::vector<tarq_contract*>& page) {
-    std::fprintf(stream, "Contract volume.%s\nTime%s", sep, sep);
-    for (const tarq_contract* contract : page) std::fprintf(stream, "%13s%s", contract->name.c_str(), sep);
-    std::fprintf(stream, "\nhour%s     ", sep);
-    for (std::size_t i = 0; i < page.size(); ++i) std::fprintf(stream, "      MW%s     ", sep);
+    TARQ_fprintf(stream, "Contract volume.%s\nTime%s", sep, sep);
+    for (const tarq_contract* contract : page) TARQ_fprintf(stream, "%13s%s", contract->name.c_str(), sep);
+    TARQ_fprintf(stream, "\nhour%s     ", sep);
+    for (std::size_t i = 0; i < page.size(); ++i) TARQ_fprintf(stream, "      MW%s     ", sep);
     for (int t = 0; t < TARQ_table_steps(system); ++t) {
       TARQ_write_time_label(stream, system, t, sep);
       for (const tarq_contract* contract : page) {
-        std::fprintf(stream, "      %7.2f%s", TARQ_table_value(contract->trade.get(), t, s), sep);
+        TARQ_fprintf(stream, "      %7.2f%s", TARQ_table_value(contract->trade.get(), t, s), sep);
       }
     }
-    std::fprintf(stream, "\n\n");
+    TARQ_fprintf(stream, "\n\n");
   });
   return 0;
 }

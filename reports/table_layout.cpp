@@ -4,6 +4,7 @@
 
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 
@@ -55,14 +56,14 @@ int TARQ_write_time_label(std::FILE* out, const tarq_sys* system, int t, const c
   const TimeResolution& axis = *system->time_resolution;
   const int a = start_offset(axis, t);
   const int label = axis.time_unit == unit::MINUTE ? (a + 59 + 1) / 60 : a + 1;
-  std::fprintf(out, "\n%4d%s", label, sep);
+  TARQ_fprintf(out, "\n%4d%s", label, sep);
   return 0;
 }
 
 void TARQ_write_end_label(std::FILE* out, const tarq_sys* system, int t, const char* sep) {
   const TimeResolution& axis = *system->time_resolution;
   const int g = start_offset(axis, t + 1);
-  std::fprintf(out, "\n%4d%s", axis.time_unit == unit::MINUTE ? (g + 59) / 60 : g, sep);
+  TARQ_fprintf(out, "\n%4d%s", axis.time_unit == unit::MINUTE ? (g + 59) / 60 : g, sep);
 }
 
 void TARQ_write_named_columns(std::FILE* out, const tarq_sys* system, const std::vector<TableColumn>& columns,
@@ -73,23 +74,23 @@ void TARQ_write_named_columns(std::FILE* out, const tarq_sys* system, const std:
     const std::string& name = columns[c].name;
     const bool cut = name.size() >= layout.cut_length;
     cut_seen = cut_seen || cut;
-    std::fprintf(out, "%*s%s", layout.width, (cut ? name.substr(0, layout.kept) : name).c_str(), sep);
+    TARQ_fprintf(out, "%*s%s", layout.width, (cut ? name.substr(0, layout.kept) : name).c_str(), sep);
   }
   if (cut_seen) {
-    std::fprintf(out, "\n    ");
+    TARQ_fprintf(out, "\n    ");
     for (std::size_t c = first; c < end; ++c) {
       const std::string& name = columns[c].name;
       const std::string rest = name.size() >= layout.cut_length ? name.substr(layout.kept) : std::string();
-      std::fprintf(out, "%*s%s", layout.width, rest.c_str(), sep);
+      TARQ_fprintf(out, "%*s%s", layout.width, rest.c_str(), sep);
     }
   }
-  std::fprintf(out, "\nhour%s", sep);
-  for (std::size_t c = first; c < end; ++c) std::fprintf(out, layout.unit_head, sep);
+  TARQ_fprintf(out, "\nhour%s", sep);
+  for (std::size_t c = first; c < end; ++c) TARQ_fprintf(out, layout.unit_head, sep);
   const int steps = TARQ_table_steps(system);
   for (int t = 0; t < steps; ++t) {
     TARQ_write_time_label(out, system, t, sep);
     for (std::size_t c = first; c < end; ++c) {
-      std::fprintf(out, layout.value_format, TARQ_table_value(columns[c].values, t, s), sep);
+      TARQ_fprintf(out, layout.value_format, TARQ_table_value(columns[c].values, t, s), sep);
     }
   }
 }

@@ -1,10 +1,13 @@
-// Hot paths of the value types: curve interpolation and series reads.
+// Hot paths of the value types: curve interpolation, series reads and the
+// printing of numbers every writer goes through.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "core/time/time_resolution.h"
 #include "core/values/series_values.h"
 #include "core/values/time_series.h"
@@ -103,5 +106,22 @@ void BM_series_value_at_offset_walk(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 672);
 }
 BENCHMARK(BM_series_value_at_offset_walk)->Arg(kInterpolateLinear)->Arg(kInterpolateHoldPrevious);
+
+// One row of a series block (time text, value, separator) as the series
+// writers print it, by the rule of printed numbers, against plain snprintf.
+void BM_format_figures_series_row(benchmark::State& state) {
+  const bool ruled = state.range(0) != 0;
+  double value = -0.5;
+  char buffer[128];
+  for (auto _ : state) {
+    if (ruled) {
+      benchmark::DoNotOptimize(TARQ_format_figures("%s;%10.17lf;\n", "20240304000000000", value));
+    } else {
+      benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%s;%10.17lf;\n", "20240304000000000", value));
+    }
+    value += 0.013;
+  }
+}
+BENCHMARK(BM_format_figures_series_row)->Arg(0)->Arg(1);
 
 }  // namespace

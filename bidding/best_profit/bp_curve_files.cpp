@@ -25,6 +25,7 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
 #include "core/values/gravity.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
@@ -43,10 +44,6 @@ constexpr double kNoPointFrom = 1e20;
 // Reserve values above this are written as 0.
 constexpr double kNoReserveAbove = 1e30;
 
-template <typename... Args>
-void append(std::string& file, fmt::format_string<Args...> format, Args&&... args) {
-  fmt::format_to(std::back_inserter(file), format, std::forward<Args>(args)...);
-}
 
 // A step's curve, or null when the list has none at the step or it has no
 // points.
@@ -138,12 +135,12 @@ double stored_cost(XY* curve, int i) {
 
 void write_mc_combination(std::string& file, const BP::TARQ_UNIT_COMBINATION& combination, std::size_t generators,
                           double head, int t) {
-  append(file, "\t<curve>\n\t\t<Comb_units>\n");
+  TARQ_append_figures(file, "\t<curve>\n\t\t<Comb_units>\n");
   // A generator without a flag is not in the combination.
   for (std::size_t g = 0; g < std::min(generators, combination.unit_is_in_comb.size()); ++g) {
-    if (combination.unit_is_in_comb[g] != 0) append(file, "\t\t\t<Name>G{:d}</Name>\n", g + 1);
+    if (combination.unit_is_in_comb[g] != 0) TARQ_append_figures(file, "\t\t\t<Name>G{:d}</Name>\n", g + 1);
   }
-  append(file, "\t\t</Comb_units>\n");
+  TARQ_append_figures(file, "\t\t</Comb_units>\n");
   XY& marginal = *combination.marginal_cost->find_time_index(t);
   XY* average = combination.average_cost ? combination.average_cost->find_time_index(t) : nullptr;
   const XY* discharge = curve_at(combination.discharge, t);
@@ -156,12 +153,12 @@ void write_mc_combination(std::string& file, const BP::TARQ_UNIT_COMBINATION& co
     const double q = number_or_zero(y_at(discharge, i));
     const double efficiency = q != 0.0 ? 1e5 * p / (q * head * gravity) : 0.0;
     const double energy_equivalent = q != 0.0 ? p / (3.6 * q) : 0.0;
-    append(file,
-           "\t\t<step>\n\t\t\t<p>{:f}</p>\n\t\t\t<q>{:f}</q>\n\t\t\t<eff>{:f}</eff>\n\t\t\t<mc>{:f}</mc>\n"
-           "\t\t\t<ac>{:f}</ac>\n\t\t\t<en_eqv>{:f}</en_eqv>\n\t\t</step>\n",
-           p, q, efficiency, mc, ac, energy_equivalent);
+    TARQ_append_figures(file,
+                        "\t\t<step>\n\t\t\t<p>{:f}</p>\n\t\t\t<q>{:f}</q>\n\t\t\t<eff>{:f}</eff>\n\t\t\t<mc>{:f}</mc>\n"
+                        "\t\t\t<ac>{:f}</ac>\n\t\t\t<en_eqv>{:f}</en_eqv>\n\t\t</step>\n",
+                        p, q, efficiency, mc, ac, energy_equivalent);
   }
-  append(file, "\t</curve>\n");
+  TARQ_append_figures(file, "\t</curve>\n");
 }
 
 // The reserves of the bp_ file in their order, with the schedule and the
@@ -199,31 +196,35 @@ double reserve_value(const tarq_generator& generator, const ReserveColumn& colum
 void write_running_generator(std::string& file, const tarq_generator& generator, int n, bool discharge, int t,
                              int s) {
   const double running = bp_running_production(generator, t, s);
-  append(file, "\t\t\t\t<gen nr=\"{:d}\">\n\t\t\t\t<running>{:f}</running>\n", n, running);
-  if (discharge) append(file, "\t\t\t\t<discharge>{:f}</discharge>\n", get_series_value(generator.discharge, t, s));
-  for (const ReserveColumn& column : kReserveColumns) {
-    append(file, "\t\t\t\t<{0:s}>{1:f}</{0:s}>\n", column.tag, reserve_value(generator, column, running, t, s));
+  TARQ_append_figures(file, "\t\t\t\t<gen nr=\"{:d}\">\n\t\t\t\t<running>{:f}</running>\n", n, running);
+  if (discharge) {
+    TARQ_append_figures(file, "\t\t\t\t<discharge>{:f}</discharge>\n", get_series_value(generator.discharge, t, s));
   }
-  append(file, "\t\t\t\t</gen>\n");
+  for (const ReserveColumn& column : kReserveColumns) {
+    TARQ_append_figures(file, "\t\t\t\t<{0:s}>{1:f}</{0:s}>\n", column.tag,
+                        reserve_value(generator, column, running, t, s));
+  }
+  TARQ_append_figures(file, "\t\t\t\t</gen>\n");
 }
 
 void write_bp_point(std::string& file, const tarq_plant& plant, int i, bool discharge, int t) {
   const XY& mc = *curve_at(plant.best_profit_mc, t);
   const double sum_discharge = y_at(curve_at(plant.best_profit_q, t), i);
-  append(file, "\t\t\t\t<point><price>{:f}</price><ac>{:f}</ac><sumdischarge>{:f}</sumdischarge><sumprod>{:f}</sumprod>",
-         mc.y()[static_cast<std::size_t>(i)], y_at(curve_at(plant.best_profit_ac, t), i), sum_discharge,
-         mc.x()[static_cast<std::size_t>(i)]);
-  if (discharge) append(file, "<sumdischarge>{:f}</sumdischarge>", sum_discharge);
+  TARQ_append_figures(
+      file, "\t\t\t\t<point><price>{:f}</price><ac>{:f}</ac><sumdischarge>{:f}</sumdischarge><sumprod>{:f}</sumprod>",
+      mc.y()[static_cast<std::size_t>(i)], y_at(curve_at(plant.best_profit_ac, t), i), sum_discharge,
+      mc.x()[static_cast<std::size_t>(i)]);
+  if (discharge) TARQ_append_figures(file, "<sumdischarge>{:f}</sumdischarge>", sum_discharge);
   int n = 1;
   for (const tarq_generator* generator : plant.generators) {
-    append(file, "<gen nr=\"{:d}\">{:f}</gen>", n, y_at(curve_at(generator->best_profit_p, t), i));
+    TARQ_append_figures(file, "<gen nr=\"{:d}\">{:f}</gen>", n, y_at(curve_at(generator->best_profit_p, t), i));
     if (discharge) {
-      append(file, "<gen_discharge nr=\"{:d}\">{:f}</gen_discharge>", n,
-             y_at(curve_at(generator->best_profit_q, t), i));
+      TARQ_append_figures(file, "<gen_discharge nr=\"{:d}\">{:f}</gen_discharge>", n,
+                          y_at(curve_at(generator->best_profit_q, t), i));
     }
     ++n;
   }
-  append(file, "</point>\n");
+  TARQ_append_figures(file, "</point>\n");
 }
 
 bool print_discharge(const tarq_sys* system) {
@@ -236,8 +237,8 @@ int write_mc_file(tarq_sys* system, const ObjectRecord* record, BpStepRange step
   const std::string path = file_name(system, "mc_", record, s);
   if (path.empty()) return 0;
   std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plant>\n";
-  append(file, "<created>{:s}</created>\n\t<id>{:d}</id>\n\t<name>{:s}</name>\n", creation_time(), plant.id,
-         bp_xml_utf8_name(record->name));
+  TARQ_append_figures(file, "<created>{:s}</created>\n\t<id>{:d}</id>\n\t<name>{:s}</name>\n", creation_time(),
+                      plant.id, bp_xml_utf8_name(record->name));
   for (int t = steps.first; t <= steps.last; ++t) {
     if (!mc_step_has_curves(plant, t)) continue;
     file += "<curves>\n";
@@ -253,8 +254,8 @@ int write_bp_file(tarq_sys* system, const ObjectRecord* record, BpStepRange step
   const std::string path = file_name(system, "bp_", record, s);
   if (path.empty()) return 0;
   std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plant>\n";
-  append(file, "\t<id>{:d}</id>\n\t<name>{:s}</name>\n\t<created>{:s}</created>\n\t<curves>\n", plant.id,
-         bp_xml_utf8_name(record->name), creation_time());
+  TARQ_append_figures(file, "\t<id>{:d}</id>\n\t<name>{:s}</name>\n\t<created>{:s}</created>\n\t<curves>\n", plant.id,
+                      bp_xml_utf8_name(record->name), creation_time());
   for (int t = steps.first; t <= steps.last; ++t) {
     if (bp_step_has_curves(plant, t)) write_bp_curve_step_xml(system, file, record, t, s);
   }
@@ -268,7 +269,7 @@ std::string bp_xml_utf8_name(const std::string& name) { return TARQ_xml_escaped(
 
 void write_mc_curve_step_xml(tarq_sys* system, std::string& file, const ObjectRecord* record, int t, int s) {
   const tarq_plant& plant = plant_of(record);
-  append(file, "\t<tarqtime>{:s}</tarqtime>\n", iso_time(step_time_string(system, t)));
+  TARQ_append_figures(file, "\t<tarqtime>{:s}</tarqtime>\n", iso_time(step_time_string(system, t)));
   const double head = get_series_value(plant.gross_head, t, s);
   for (const BP::TARQ_UNIT_COMBINATION* combination : plant.unit_combinations) {
     if (combination_has_curve(*combination, t)) {
@@ -280,8 +281,8 @@ void write_mc_curve_step_xml(tarq_sys* system, std::string& file, const ObjectRe
 void write_bp_curve_step_xml(tarq_sys* system, std::string& file, const ObjectRecord* record, int t, int s) {
   const tarq_plant& plant = plant_of(record);
   const bool discharge = print_discharge(system);
-  append(file, "\t\t<curve>\n\t\t\t<tarqtime>{:s}</tarqtime>\n\t\t\t<runningCombination>\n",
-         iso_time(step_time_string(system, t)));
+  TARQ_append_figures(file, "\t\t<curve>\n\t\t\t<tarqtime>{:s}</tarqtime>\n\t\t\t<runningCombination>\n",
+                      iso_time(step_time_string(system, t)));
   int n = 1;
   for (const tarq_generator* generator : plant.generators) write_running_generator(file, *generator, n++, discharge, t, s);
   file += "\t\t\t</runningCombination>\n\t\t\t<points>\n";

@@ -22,6 +22,7 @@
 #include "core/time/date_format.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "objects/generator/generator_state.h"
 #include "objects/junction/junction_paths.h"
@@ -41,10 +42,6 @@ constexpr int kPointsPerCombination = 50;
 // Points whose marginal cost lies above this are not written.
 constexpr double kNoPointAbove = 1e20;
 
-template <typename... Args>
-void append(std::string& file, fmt::format_string<Args...> format, Args&&... args) {
-  fmt::format_to(std::back_inserter(file), format, std::forward<Args>(args)...);
-}
 
 // Builds the needle-combination unit table for the writer and frees it
 // however the writer ends.
@@ -82,11 +79,11 @@ const char* convexity(const std::vector<BpPoint>& points) {
 }
 
 void write_convexity(std::string& file, const std::vector<BpPoint>& points) {
-  append(file, "<Convex>\n{:s}\n</Convex>\n", convexity(points));
+  TARQ_append_figures(file, "<Convex>\n{:s}\n</Convex>\n", convexity(points));
 }
 
 void write_step(std::string& file, double production, double discharge) {
-  append(file, "<step>\n<P>\n{:11.6f}\n</P>\n<Q>\n{:11.6f}\n</Q>\n</step>\n", production, discharge);
+  TARQ_append_figures(file, "<step>\n<P>\n{:11.6f}\n</P>\n<Q>\n{:11.6f}\n</Q>\n</step>\n", production, discharge);
 }
 
 double entry(const std::vector<double>& values, std::size_t g) { return g < values.size() ? values[g] : 0.0; }
@@ -105,13 +102,13 @@ void write_pelton_combination(tarq_sys* system, std::string& file, tarq_plant& p
                               const BpCombination& combination, double head, int t, int s) {
   const auto members = static_cast<int>(std::count(combination.generators.begin(), combination.generators.end(), true));
   file += "<RunningPeltonGenerators>\n";
-  append(file, "{:s} {:d} {:s}", "<NumberofRunningGenerators>", members, "</NumberofRunningGenerators>\n");
+  TARQ_append_figures(file, "{:s} {:d} {:s}", "<NumberofRunningGenerators>", members, "</NumberofRunningGenerators>\n");
   file += "<Running_needles>\n";
   for (std::size_t g = 0; g < plant.generators.size(); ++g) {
     if (!combination.runs(static_cast<int>(g))) continue;
-    append(file, "<Running_needle><GeneratorName>G{:d}</GeneratorName>\n", g + 1);
-    append(file, "<NumberofRunningNeedles>{:d}</NumberofRunningNeedles>\n",
-           running_needles(system, *plant.generators[g], head, t, s));
+    TARQ_append_figures(file, "<Running_needle><GeneratorName>G{:d}</GeneratorName>\n", g + 1);
+    TARQ_append_figures(file, "<NumberofRunningNeedles>{:d}</NumberofRunningNeedles>\n",
+                        running_needles(system, *plant.generators[g], head, t, s));
     file += "</Running_needle>\n";
   }
   file += "<Data>\n";
@@ -126,7 +123,7 @@ void write_generator_combination(std::string& file, const tarq_plant& plant, con
   file += "<Running_generators>\n";
   for (std::size_t g = 0; g < plant.generators.size(); ++g) {
     if (!combination.runs(static_cast<int>(g))) continue;
-    append(file, "<Running_generator>\n<Name>\nG{:d}</Name>\n<Data>\n", g + 1);
+    TARQ_append_figures(file, "<Running_generator>\n<Name>\nG{:d}</Name>\n<Data>\n", g + 1);
     for (const BpPoint& point : combination.all_points) {
       if (written(point)) write_step(file, entry(point.generator_productions, g), entry(point.generator_discharges, g));
     }
@@ -142,20 +139,22 @@ bool has_generators(const BpCombination& combination) {
 
 void write_plant_head(tarq_sys* system, std::string& file, const ObjectRecord* record, const tarq_plant& plant,
                       int t, int s, bool dynamic) {
-  append(file, "<Plant>\n<Plant_name>\n{:s}\n</Plant_name>\n", TARQ_xml_escaped(record->name));
-  append(file, "<Date>\n{:s}\n</Date>\n", format_date(step_time_string(system, t).c_str(), "%Y %M/%D %2.2h:%2.2m"));
-  append(file, "<Plant_head>\n{:7.2f}\n</Plant_head>\n", get_series_value(plant.gross_head, t, s));
+  TARQ_append_figures(file, "<Plant>\n<Plant_name>\n{:s}\n</Plant_name>\n", TARQ_xml_escaped(record->name));
+  TARQ_append_figures(file, "<Date>\n{:s}\n</Date>\n",
+                      format_date(step_time_string(system, t).c_str(), "%Y %M/%D %2.2h:%2.2m"));
+  TARQ_append_figures(file, "<Plant_head>\n{:7.2f}\n</Plant_head>\n", get_series_value(plant.gross_head, t, s));
   double per_mwh = 0.0;
   const double per_mm3 = TARQ_plant_water_value_cost(
       system, record, t, s, dynamic ? PlantWaterValues::kOptimised : PlantWaterValues::kCutValues, &per_mwh);
-  append(file, "<Water_value>\n<MWH>\n{:7.2f}\n</MWH>\n<MM3>\n{:7.0f}\n</MM3>\n</Water_value>\n", per_mwh, per_mm3);
+  TARQ_append_figures(file, "<Water_value>\n<MWH>\n{:7.2f}\n</MWH>\n<MM3>\n{:7.0f}\n</MM3>\n</Water_value>\n", per_mwh,
+                      per_mm3);
   file += "<Generators>\n";
   int n = 1;
   for (const tarq_generator* generator : plant.generators) {
-    append(file,
-           "<Generator>\n<Name>\nG{:d}\n</Name>\n<Start_cost>\n{:7.0f}\n</Start_cost>\n<Stop_cost>\n{:7.0f}\n"
-           "</Stop_cost>\n</Generator>\n",
-           n++, TARQ_generator_start_cost(*generator, t, s), TARQ_generator_stop_cost(*generator, t, s));
+    TARQ_append_figures(
+        file, "<Generator>\n<Name>\nG{:d}\n</Name>\n<Start_cost>\n{:7.0f}\n</Start_cost>\n<Stop_cost>\n{:7.0f}\n"
+              "</Stop_cost>\n</Generator>\n",
+        n++, TARQ_generator_start_cost(*generator, t, s), TARQ_generator_stop_cost(*generator, t, s));
   }
   file += "</Generators>\n";
 }

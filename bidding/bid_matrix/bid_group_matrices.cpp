@@ -15,9 +15,11 @@
 #include "core/connections/object_tables.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
+#include "core/messages/report_file_io.h"
 #include "core/object_record.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
@@ -151,10 +153,7 @@ std::unique_ptr<tarq_bid_group> first_group_copy(tarq_sys* system) {
 // Writes the file and says where: the trader who asked for the bids needs
 // to know which files to send.
 int write_text(tarq_sys* system, const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) return TARQ_mess_print_mess(system, kMessageFileLocked, path.c_str());
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written) return TARQ_mess_print_mess(system, kMessageFileLocked, path.c_str());
+  if (const int refused = TARQ_write_report_text(system, path, text)) return refused;
   std::error_code unknown;
   const std::filesystem::path where = std::filesystem::absolute(path, unknown);
   const std::string line = fmt::format("Bid matrix written to {:s}", unknown ? path : where.string());
@@ -333,12 +332,12 @@ int write_plant_bid_matrices(tarq_sys* system, int requested) {
 int TARQ_write_bid_matrix_file(tarq_sys* system, const std::string& path, const BidRows& rows, int s0) {
   std::string text = "t\\p\t";
   if (!rows.empty()) {
-    for (const BidPoint& point : rows.front()) text += fmt::format("{:f}\t", point.price);
+    for (const BidPoint& point : rows.front()) text += fmt::format("{:f}\t", TARQ_figure(point.price));
   }
   text += '\n';
   for (std::size_t r = 0; r < rows.size(); ++r) {
     text += fmt::format("{:d}\t", s0 + static_cast<int>(r));
-    for (const BidPoint& point : rows[r]) text += fmt::format("{:f}\t", point.volume);
+    for (const BidPoint& point : rows[r]) text += fmt::format("{:f}\t", TARQ_figure(point.volume));
     text += '\n';
   }
   return write_text(system, path, text);
@@ -347,7 +346,7 @@ int TARQ_write_bid_matrix_file(tarq_sys* system, const std::string& path, const 
 int TARQ_write_bid_matrix_file_at_prices(tarq_sys* system, const std::string& path, const BidRows& rows, int s0,
                                          const std::vector<int>& segments, const std::vector<double>& prices) {
   std::string text = "t\\p\t";
-  for (const double price : prices) text += fmt::format("{:f}\t", price);
+  for (const double price : prices) text += fmt::format("{:f}\t", TARQ_figure(price));
   text += '\n';
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<BidPoint>& row = rows[r];
@@ -365,7 +364,7 @@ int TARQ_write_bid_matrix_file_at_prices(tarq_sys* system, const std::string& pa
       } else if (n > 0) {
         volume = at(row, k).volume + (prices[i] - at(row, k).price) * at(row, k).slope;
       }
-      text += fmt::format("{:f}\t", volume);
+      text += fmt::format("{:f}\t", TARQ_figure(volume));
     }
     text += '\n';
   }

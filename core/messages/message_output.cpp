@@ -15,6 +15,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/message_system_access.h"
 #include "core/messages/messages.h"
+#include "core/messages/report_file_io.h"
 #include "core/tarq_core_exception.h"
 #include "core/text_encoding.h"
 #include "core/version_info.h"
@@ -29,8 +30,13 @@ std::FILE* log_file(tarq_sys* sys) { return slot_file(sys, kLogSlot); }
 
 bool is_console(const std::FILE* file) { return file == stdout || file == stderr; }
 
+// The error number of the last write that did not reach its file, for the
+// report of a log that fails.
+thread_local int last_write_error = 0;
+
 void write_text(std::FILE* file, std::string_view text) {
-  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file);
+  if (text.empty() || std::fwrite(text.data(), 1, text.size(), file) == text.size()) return;
+  last_write_error = errno;
 }
 
 // Information goes to standard output, which is buffered when it is not a
@@ -58,13 +64,43 @@ const char* callback_level(int slot) {
 }
 
 // The log file is opened by the first message of a system object, unless
-// the log is silenced; the diagnosis channels then write into it.
+// the log is silenced or could not be opened or written; the diagnosis
+// channels then write into it.
 void open_log_on_first_use(tarq_sys* sys) {
-  if (log_file(sys) != nullptr || sys->silent_log) return;
+  if (log_file(sys) != nullptr || sys->silent_log || output_channels(sys).log_unavailable) return;
   const tarq_global_settings* config = settings(sys);
   const bool named = config != nullptr && !config->tarq_log_name.empty();
-  TARQ_mess_open_log(sys, named ? std::string_view(config->tarq_log_name) : kDefaultLogName);
-  TARQ_mess_diagnostics_to_log(sys);
+  if (TARQ_mess_open_log(sys, named ? std::string_view(config->tarq_log_name) : kDefaultLogName) == 0) {
+    TARQ_mess_diagnostics_to_log(sys);
+  }
+}
+
+// A log name too long for message 3267 is cited by its beginning.
+std::string cited_log_name(const std::string& name) {
+  constexpr std::size_t kCitedNameMax = 900;
+  return name.size() > kCitedNameMax ? name.substr(0, kCitedNameMax) + "..." : name;
+}
+
+// The console channel a slot has before any log: information and plain
+// text on standard output, the others on standard error.
+std::FILE* console_of(int slot) { return slot <= 1 ? stdout : stderr; }
+
+// A log that could not take a line (a full disk) is closed; the channels
+// that wrote into it write to the console again, no log is opened any more
+// (until a command opens one), and message 3460 says which file failed and
+// why: a run must not lose its messages without saying so.
+void check_log(tarq_sys* sys) {
+  std::FILE* log = log_file(sys);
+  if (log == nullptr || std::ferror(log) == 0) return;
+  OutputChannels& channels = output_channels(sys);
+  const std::string name = channels.log_name;
+  const int error = last_write_error;
+  for (int slot = 0; slot < kMessageKindCount; ++slot) {
+    if (slot_file(sys, slot) == log) slot_file(sys, slot) = console_of(slot);
+  }
+  channels.close_log();
+  channels.log_unavailable = true;
+  TARQ_report_unwritten_file(sys, name, error);
 }
 
 // An empty channel is reported with message 1427 on its own channel
@@ -205,25 +241,26 @@ int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const Mess
     write_channel(stderr, kind_prefix(sys, type, number, kind) + line);
   }
   run_callbacks(sys, text, number, slot);
+  check_log(sys);
   return type == nullptr ? 5 : type->kind;
 }
 
-void TARQ_mess_open_log(tarq_sys* sys, std::string_view name) {
-  if (sys->silent_log) return;
+int TARQ_mess_open_log(tarq_sys* sys, std::string_view name) {
+  if (sys->silent_log) return 0;
   if (name.empty()) throw TarqCoreException("Log file name is empty, cannot open file");
   const std::string path(name);
+  OutputChannels& channels = output_channels(sys);
   errno = 0;
   std::FILE* opened = std::fopen(path.c_str(), "w");
   if (opened == nullptr) {
     const std::string reason = std::strerror(errno);
-    if (log_file(sys) != nullptr) {
-      TARQ_mess_print_mess(sys, kMessageLogOpenFailed, path.c_str(), reason.c_str());
-      return;
-    }
-    throw TarqCoreException("Unable to open log file '{:s}' with error: {:s}", ISO8859_1toUTF8(path), reason);
+    // Without a log of its own the report goes to the console, and no
+    // message tries this name again.
+    if (log_file(sys) == nullptr) channels.log_unavailable = true;
+    return TARQ_mess_print_mess(sys, kMessageLogOpenFailed, cited_log_name(path).c_str(),
+                                reason.c_str());
   }
   std::setvbuf(opened, nullptr, _IONBF, 0);
-  OutputChannels& channels = output_channels(sys);
   std::FILE* previous = channels.slots[kLogSlot];
   if (previous != nullptr) {
     for (std::FILE*& slot : channels.slots) {
@@ -232,6 +269,9 @@ void TARQ_mess_open_log(tarq_sys* sys, std::string_view name) {
     if (!is_console(previous)) std::fclose(previous);
   }
   channels.slots[kLogSlot] = opened;
+  channels.log_name = path;
+  channels.log_unavailable = false;
+  return 0;
 }
 
 void TARQ_mess_log_header(tarq_sys* sys) {
@@ -260,6 +300,7 @@ void TARQ_mess_separator_line(tarq_sys* sys, int slot) {
   }
   std::FILE* log = log_file(sys);
   if (log != nullptr && log != channel && !sys->silent_log) write_text(log, kMessageSeparatorLine);
+  check_log(sys);
 }
 
 int TARQ_mess_set_output_channel(tarq_sys* sys, int slot, std::FILE* file) {
@@ -298,11 +339,13 @@ void TARQ_mess_xml_log_begin(tarq_sys* sys) {
   if (log == nullptr) return;
   write_text(log, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n");
   write_text(log, "<LOG>\n");
+  check_log(sys);
 }
 
 void TARQ_mess_xml_log_end(tarq_sys* sys) {
   std::FILE* log = log_file(sys);
   if (log != nullptr) write_text(log, "</LOG>\n");
+  check_log(sys);
 }
 
 int TARQ_xml_log_flag(const tarq_sys* sys) {

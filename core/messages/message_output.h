@@ -22,8 +22,8 @@ void TARQ_mess_init_channels(tarq_sys* sys);
 
 // One message write of `text` as message `number` on channel `slot` (its
 // kind), with the separator line when `separator` is set. Returns the
-// catalogue kind of the number. Opens the log file on first use, which
-// throws TarqCoreException when no log file can be opened.
+// catalogue kind of the number. Opens the log file on first use (message
+// 3267 when it cannot be opened).
 int TARQ_mess_write(tarq_sys* sys, const char* text, int number, int slot, int separator);
 // The same for a message whose catalogue record (null when the catalogue
 // lacks the number) the caller has found already: the record gives the
@@ -32,10 +32,13 @@ int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const Mess
                          int separator);
 
 // Opens `name` (mode "w", unbuffered) as the log file, replacing the old one
-// in every slot that held it. Nothing while the log is silenced. An empty
-// name throws; a failure prints message 3267 while another log is open and
-// throws otherwise.
-void TARQ_mess_open_log(tarq_sys* sys, std::string_view name);
+// in every slot that held it; 0. Nothing while the log is silenced. An empty
+// name throws. A file that cannot be opened leaves the log as it was and
+// prints message 3267 with the system's reason, whose kind is returned;
+// without an open log, messages then go to the console alone. A log that
+// later cannot be written (a full disk) is closed with message 3460 and
+// its reason, and the messages go to the console.
+int TARQ_mess_open_log(tarq_sys* sys, std::string_view name);
 
 // Prints messages 1032 (version summary) and 1047 (current time) once per
 // system object.

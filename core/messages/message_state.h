@@ -64,6 +64,12 @@ struct OutputChannels {
   // may be empty. The log file is owned (closed when replaced or when the
   // system object goes); the other files are not.
   std::array<std::FILE*, kOutputSlotCount> slots{};
+  // The name the log file was opened with, for the report of a log that
+  // cannot be written.
+  std::string log_name;
+  // Set when the log could not be opened or written: messages go to the
+  // console alone until a command opens a log again.
+  bool log_unavailable = false;
   // The log header's flags: each is set once its line has been printed.
   int version_header_written = 0;
   int time_header_written = 0;

@@ -13,25 +13,23 @@
 #include "core/messages/message_output.h"
 #include "core/messages/message_system_access.h"
 #include "core/tarq_core_exception.h"
+#include "core/values/printed_figure.h"
 
 using namespace tarq_messages;
 
 namespace {
 
-// Formats `format` with the arguments. The length is measured first, so a
-// text over the limit throws before anything is written anywhere.
+// Formats `format` with the arguments, by the rule every printed number
+// follows (no "-0.00"). A text over the limit throws before anything is
+// written anywhere.
 std::string format_message(int number, const char* format, std::va_list args) {
-  std::va_list measure;
-  va_copy(measure, args);
-  const int length = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
-  if (length < 0) return {};
-  if (length > kMessageTextLimit) throw TarqCoreException("Message with code {:d} is too long", number);
-  std::string text(static_cast<std::size_t>(length), '\0');
-  std::va_list write;
-  va_copy(write, args);
-  std::vsnprintf(text.data(), text.size() + 1, format, write);
-  va_end(write);
+  std::va_list copy;
+  va_copy(copy, args);
+  std::string text = TARQ_vformat_figures(format, copy);
+  va_end(copy);
+  if (static_cast<int>(text.size()) > kMessageTextLimit) {
+    throw TarqCoreException("Message with code {:d} is too long", number);
+  }
   return text;
 }
 

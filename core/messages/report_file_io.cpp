@@ -14,11 +14,36 @@ std::string reason_text(int error) {
   return fmt::format("Reason: {:s}", error != 0 ? std::strerror(error) : "the file could not be written");
 }
 
+// A message holds at most 999 characters: a longer file name is cited by
+// its beginning.
+constexpr std::size_t kCitedNameMax = 900;
+
+std::string cited(const std::string& name) {
+  return name.size() > kCitedNameMax ? name.substr(0, kCitedNameMax) + "..." : name;
+}
+
 int report_failure(tarq_sys* system, const std::string& name, int error) {
-  return TARQ_mess_print_mess_detail(system, reason_text(error), kMessageFileLocked, name.c_str());
+  return TARQ_mess_print_mess_detail(system, reason_text(error), kMessageFileLocked, cited(name).c_str());
 }
 
 }  // namespace
+
+int TARQ_report_unwritten_file(tarq_sys* system, const std::string& name, int error) {
+  return report_failure(system, name, error);
+}
+
+int TARQ_write_report_text(tarq_sys* system, const std::string& name, const std::string& text) {
+  int status = 0;
+  ReportFile file = TARQ_open_report_file(system, name, status);
+  if (!file) return status;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
+    const int error = errno;
+    file.reset();
+    return report_failure(system, name, error);
+  }
+  return TARQ_close_report_file(system, file, name);
+}
 
 ReportFile TARQ_open_report_file(tarq_sys* system, const std::string& name, int& status, const char* mode) {
   errno = 0;

@@ -31,3 +31,12 @@ int TARQ_close_report_file(tarq_sys* system, ReportFile& file, const std::string
 // the caller's file): flushes it; a failed write gives message 3460 with
 // `name` and its kind.
 int TARQ_check_report_stream(tarq_sys* system, std::FILE* stream, const std::string& name);
+
+// Writes `text` whole into a new file `name` (an existing one is replaced):
+// 0, or the kind of message 3460 with the reason.
+int TARQ_write_report_text(tarq_sys* system, const std::string& name, const std::string& text);
+
+// Message 3460 for `name` with the reason of the error number `error` (0:
+// the file could not be written); returns its kind. A name too long for a
+// message is cited by its beginning.
+int TARQ_report_unwritten_file(tarq_sys* system, const std::string& name, int error);

@@ -1,10 +1,8 @@
 // The exported entry points of the YAML model writer and the document frame.
-#include "core/messages/message_numbers.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_emitter.h"
 #include "formats/yaml/yaml_restrictions.h"
 
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,7 +11,7 @@
 
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
-#include "core/messages/messages.h"
+#include "core/messages/report_file_io.h"
 #include "core/tarq_core_exception.h"
 #include "formats/yaml/yaml_series_blocks.h"
 #include "include/tarq_lib_interface.h"
@@ -31,24 +29,6 @@ std::string cited_name(const char* file_name) {
   if (cited.size() > kCitedNameMax) cited = cited.substr(0, kCitedNameMax) + "...";
   return cited;
 }
-
-// A document file written piece by piece; an existing file is replaced.
-class DocumentFile {
- public:
-  explicit DocumentFile(const char* file_name)
-      : out_(file_name, std::ios::out | std::ios::trunc | std::ios::binary) {}
-
-  bool is_open() const { return out_.is_open(); }
-  void write(std::string_view piece) { out_.write(piece.data(), static_cast<std::streamsize>(piece.size())); }
-  // False when a piece could not be written whole.
-  bool close() {
-    out_.close();
-    return !out_.fail();
-  }
-
- private:
-  std::ofstream out_;
-};
 
 // The emitter's text of a document tree; with report_fault an emitter fault
 // is thrown, else the text as far as the emitter wrote it.
@@ -103,28 +83,20 @@ std::string EmitDocumentText(tarq_lib_system* handle, const EmitFlags& flags, bo
 int WriteYamlFile(tarq_lib_system* handle, const char* file_name, const EmitFlags& flags) {
   // The getters the writer calls are its own business, not calls of the host.
   ReplaySuspend suspend(handle);
-  std::optional<bool> written;
+  tarq_sys* system = handle->core.get();
+  int status = 0;
   {
     // The blocks go from the collection into the file as the skeleton
     // reaches them: the document's text is never held whole beside them.
     SeriesBlocks blocks;
     const std::string skeleton = emitted_text(EmitDocument(handle, flags), false, false);
-    DocumentFile file(file_name);
-    if (!file.is_open()) {
-      written = false;
-    } else if (blocks.SpliceTo(skeleton, [&file](std::string_view piece) { file.write(piece); })) {
-      written = file.close();
-    }
+    ReportFile file = TARQ_open_report_file(system, file_name, status, "wb");
+    if (!file) return status;
+    const auto write = [&file](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), file.get()); };
+    if (blocks.SpliceTo(skeleton, write)) return TARQ_close_report_file(system, file, file_name);
   }
-  if (!written) {
-    // A placeholder the model's own texts also hold: the whole tree, slowly.
-    const std::string text = emitted_text(EmitDocument(handle, flags), false, false);
-    DocumentFile file(file_name);
-    if (file.is_open()) file.write(text);
-    written = file.is_open() && file.close();
-  }
-  if (*written) return 0;
-  return TARQ_mess_print_mess(handle->core.get(), kMessageFileLocked, cited_name(file_name).c_str());
+  // A placeholder the model's own texts also hold: the whole tree, slowly.
+  return TARQ_write_report_text(system, file_name, emitted_text(EmitDocument(handle, flags), false, false));
 }
 
 void EmitToFile(tarq_lib_system* handle, const char* file_name, bool input_only, bool output_only, bool compress_txy,

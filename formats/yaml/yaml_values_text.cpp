@@ -108,6 +108,10 @@ void AppendYamlNumberText(double value, int precision, double missing, std::stri
   } else if (std::isinf(value)) {
     // Infinities in YAML's own spelling, which the readers take back.
     out += value > 0 ? ".inf" : "-.inf";
+  } else if (value == 0.0) {
+    // -0.0 too: a number whose digits are all zero carries no sign, the rule
+    // of every printed number (core/values/printed_figure.h).
+    out += '0';
   } else if (!append_general_from_shortest(value, precision, out)) {
     // The general form of printf "%g"; fmt writes it without a locale, so the
     // decimal point is '.' whatever the process locale says, and without the

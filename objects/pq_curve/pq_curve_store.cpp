@@ -13,6 +13,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/date_format.h"
 #include "core/time/time_steps.h"
+#include "core/values/printed_figure.h"
 #include "core/values/xyt.h"
 #include "lp/description_mode.h"
 #include "objects/generator/unit_links.h"
@@ -170,20 +171,20 @@ void TARQ_write_unit_pq_curve(const tarq_sys* system, const ObjectRecord* plant,
   if (file == nullptr || curve.empty()) return;
   const std::string date = format_date(step_time_string(system, t).c_str(), "%Y %M/%D %2.2h:%2.2m");
   std::fputs("<UNIT_PQ_CURVES>\n", file);
-  std::fprintf(file, "<Time_period>\n%i\n</Time_period>\n", t + 1);
-  std::fprintf(file, "<Date>\n%s\n</Date>\n", date.c_str());
-  std::fprintf(file, "<Plant_name>\n%s\n</Plant_name>\n", TARQ_xml_escaped(plant_of(plant).name).c_str());
-  std::fprintf(file, "<Unit_type>\n%s\n</Unit_type>\n", unit_kind == kGeneratorKind ? "GEN" : "PUMP");
-  std::fprintf(file, "<Unit_no>\n%i\n</Unit_no>\n", unit_number + 1);
-  std::fprintf(file, "<Needle_comb_no>\n%i\n</Needle_comb_no>\n", needle_number + 1);
-  std::fprintf(file, "<PQ_curve_type>\n%s\n</PQ_curve_type>\n", kind_text);
+  TARQ_fprintf(file, "<Time_period>\n%i\n</Time_period>\n", t + 1);
+  TARQ_fprintf(file, "<Date>\n%s\n</Date>\n", date.c_str());
+  TARQ_fprintf(file, "<Plant_name>\n%s\n</Plant_name>\n", TARQ_xml_escaped(plant_of(plant).name).c_str());
+  TARQ_fprintf(file, "<Unit_type>\n%s\n</Unit_type>\n", unit_kind == kGeneratorKind ? "GEN" : "PUMP");
+  TARQ_fprintf(file, "<Unit_no>\n%i\n</Unit_no>\n", unit_number + 1);
+  TARQ_fprintf(file, "<Needle_comb_no>\n%i\n</Needle_comb_no>\n", needle_number + 1);
+  TARQ_fprintf(file, "<PQ_curve_type>\n%s\n</PQ_curve_type>\n", kind_text);
   for (int32_t i = 0; i < curve.point_count(); ++i) {
     const double q = curve.x()[i];
     const double p = curve.y()[i];
-    std::fprintf(file, "%s%11.6f", "<step_i Q=\"", q);
-    std::fprintf(file, "%s%11.6f", "\" P=\"", p);
-    std::fprintf(file, "%s%11.6f", "\" dPdQ=\"", segment_slope(curve, i));
-    std::fprintf(file, "%s%11.6f", "\" Energy_Equivalent=\"", q > 0.0 ? p / (3.6 * q) : 0.0);
+    TARQ_fprintf(file, "%s%11.6f", "<step_i Q=\"", q);
+    TARQ_fprintf(file, "%s%11.6f", "\" P=\"", p);
+    TARQ_fprintf(file, "%s%11.6f", "\" dPdQ=\"", segment_slope(curve, i));
+    TARQ_fprintf(file, "%s%11.6f", "\" Energy_Equivalent=\"", q > 0.0 ? p / (3.6 * q) : 0.0);
     std::fputs("\">\n</step_i>\n", file);
   }
   std::fputs("</UNIT_PQ_CURVES>\n", file);

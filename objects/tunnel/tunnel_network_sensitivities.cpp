@@ -7,6 +7,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/size_index.h"
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "objects/generator/unit_limits.h"
 #include "objects/pump/pump_limits.h"
@@ -274,13 +275,13 @@ bool tunnel_network_dump(const TunnelNetwork& network, const char* file_name) {
   const auto rows = w.matrix.rows();
   std::fputs("A:\n", file.get());
   for (Eigen::Index i = 0; i < rows; ++i) {
-    for (Eigen::Index j = 0; j < rows; ++j) std::fprintf(file.get(), "%g ", w.matrix(i, j));
+    for (Eigen::Index j = 0; j < rows; ++j) TARQ_fprintf(file.get(), "%g ", w.matrix(i, j));
     std::fputs("\n", file.get());
   }
   std::fputs("\nb:\n", file.get());
-  for (Eigen::Index i = 0; i < rows; ++i) std::fprintf(file.get(), "%g\n", w.rhs[i]);
+  for (Eigen::Index i = 0; i < rows; ++i) TARQ_fprintf(file.get(), "%g\n", w.rhs[i]);
   std::fputs("\nx:\n", file.get());
-  for (Eigen::Index i = 0; i < rows; ++i) std::fprintf(file.get(), "%g\n", w.unknowns[i]);
+  for (Eigen::Index i = 0; i < rows; ++i) TARQ_fprintf(file.get(), "%g\n", w.unknowns[i]);
   std::fputs("\n", file.get());
   return true;
 }

@@ -1,6 +1,7 @@
 // TARQ_call_cplex: opens the solver once, sets it up from the run settings,
 // copies the program in, solves it as an LP or MIP (with the retries the run
 // settings allow), writes solution and duals back and steers the iterations.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -212,14 +213,22 @@ void apply_start_basis(Call& c) {
   }
 }
 
+// The program into the file "print model" named before the solve. A file
+// that cannot be written is an error, as every write the user asked for:
+// message 3460, then the solver's text and the system's reason.
 void write_model_file(Call& c) {
   std::string& name = c.settings.model_file_name;
   if (name.empty()) return;
+  errno = 0;
   const int code = c.status(CPXwriteprob(c.env, c.lp, name.c_str(), nullptr));
+  const int error = errno;
   if (code == 0) {
     c.msg.add_model_file(c.sys, name);
   } else {
-    c.warn_refused("Unable to write model file " + name + " in CPLEX", code);
+    c.msg.print_mess(c.sys, kMessageFileLocked, name.c_str());
+    c.warn_refused("Unable to write model file " + name + " in CPLEX" +
+                       (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string()),
+                   code);
   }
   name.clear();
 }

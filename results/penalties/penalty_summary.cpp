@@ -7,14 +7,11 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
-#include "core/values/printed_figure.h"
 #include "lp/run_hooks.h"
 #include "records/objective.h"
 
 namespace {
 
-constexpr int kLoadValueDecimals = 6;  // its "%f"
-constexpr int kValueLineDecimals = 2;  // the "%.2f" of every value line
 constexpr double kPrintedPenalty = 1e-5;
 constexpr double kPrintedCouplingPenalty = 1e-4;
 
@@ -168,7 +165,7 @@ int TARQ_print_penalty_summary(tarq_sys* system, const TARQ_OBJECTIVE& objective
   for (const ValueLine& line : kValueLines) {
     const double value = line.figure.of(objective);
     if (printed(line, value)) {
-      kind = TARQ_mess_print_mess(system, line.message, TARQ_printed_figure(value, kValueLineDecimals));
+      kind = TARQ_mess_print_mess(system, line.message, value);
     }
   }
   for (const PenaltyLine& line : kMajorLines) {
@@ -181,7 +178,7 @@ int TARQ_print_penalty_summary(tarq_sys* system, const TARQ_OBJECTIVE& objective
       kind = TARQ_mess_print_mess(system, kMessageMinorPenaltyLine, kMinorLines[i].text, value);
     }
   }
-  const double load_value = TARQ_printed_figure(component("load_value").of(objective), kLoadValueDecimals);
+  const double load_value = component("load_value").of(objective);
   kind = TARQ_mess_print_mess(system, kMessageNetworkLoadValue, load_value);
   const double obligation = component("reserve_oblig_value").of(objective);
   if (obligation != 0.0) kind = TARQ_mess_print_mess(system, kMessageReserveObligationValue, obligation);

@@ -58,9 +58,10 @@ TEST(SettingTables, EachCodeInOneTableAndRegistered) {
     EXPECT_EQ(count, 1) << id;
     EXPECT_TRUE(registered(id) != nullptr || kDecoderOnly.count(id) == 1) << id;
   }
-  // 20 on/off, 3 three-way and 26 other switches; 28 numeric, 5 text and 2
-  // segment values; 3 activation commands.
-  EXPECT_EQ(tables.size(), 87u);
+  // 20 on/off, 3 three-way and 26 other switches; 28 numeric, 4 text and 2
+  // segment values; 3 activation commands. ("print model" has an action of
+  // its own: after a solve it writes the program.)
+  EXPECT_EQ(tables.size(), 86u);
 }
 
 TEST(SettingTables, ChoiceRowsOfACommandStandTogetherAndUseItsOptions) {

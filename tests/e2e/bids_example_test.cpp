@@ -3,6 +3,7 @@
 // of the last scenario's plan and the bid matrix made from them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +126,22 @@ TEST_F(BidsExample, BidsRiseFromTheWatersCostToThePlantsCapacity) {
     EXPECT_LT(lowest, kPrices[2]);
     EXPECT_NEAR(lowest, cost, 0.01 * cost);
   }
+}
+
+// A bid matrix that cannot be written (a full disk) is reported by message
+// 3460 with its reason, and "print bid_matrix" fails.
+TEST_F(BidsExample, ABidMatrixThatCannotBeWrittenGivesTheReason) {
+  load("bids.yaml");
+  ASSERT_TRUE(command("start sim 1"));
+  std::filesystem::create_symlink("/dev/full", "unreduced_group_Bids_bid_matrix.txt");
+  record_messages();
+  EXPECT_FALSE(command("print bid_matrix"));
+  bool reported = false;
+  for (const std::string& text : messages) {
+    reported = reported || text == "File unreduced_group_Bids_bid_matrix.txt is locked for read and write file "
+                                   "access.\nReason: No space left on device\n";
+  }
+  EXPECT_TRUE(reported);
 }
 
 }  // namespace

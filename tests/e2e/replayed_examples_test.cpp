@@ -101,7 +101,8 @@ TEST_P(ReplayedExample, TheReplayKeepsEveryDropAndThePlannedStorage) {
       }
     }
   }
-  EXPECT_GT(compared, tables.reservoirs.count * 4) << "the plan is followed for hours at least";
+  // Four hours at least: the cascade's flood reaches the crest in the fifth.
+  EXPECT_GE(compared, tables.reservoirs.count * 4) << "the plan is followed for hours at least";
   // What a river takes in over the horizon it gives out, or still carries
   // (no plant of the examples has an outlet delay, whose water would count
   // with the river's).

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +30,9 @@
 #include "records/objective.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
+#include "tests/support/file_reasons.h"
 #include "tests/support/series_file_sections.h"
+#include "tests/support/stream_redirect.h"
 #include "tests/support/temp_dir.h"
 
 namespace result_reports_test {
@@ -240,6 +244,186 @@ TEST_F(ExampleReports, AModelWithARiverBetweenReservoirsWritesItsEconomyAndSerie
   EXPECT_EQ(sections.count("RESERVOIR;volume;U;"), 1u);
   EXPECT_EQ(sections.count("PLANT;operation_cost;P;"), 1u);
   EXPECT_TRUE(text_of("river_x.xml").ends_with("</TXY>\n"));
+}
+
+// The power-system example has no reservoir: "save tables" writes its
+// market balance and exchange, whose figures are worked out by hand from the
+// example's plan. Hours 1 and 2: the south's load of 39.5 MW and 10 MW of
+// charging take 50 MW over the AC line, which loses 1 MW; the north buys
+// 40.5 MW beside 10 MW of wind. Hours 3 and 4: both lines full (1 + 2 MW
+// lost), the north buys 91.5 MW, the battery gives 10 MW, the contract 10 MW
+// and the gas unit 20 MW for a load of 138.5 MW. Every source and sink
+// counted, each hour balances, as the console's largest unbalance says.
+TEST_F(ExampleReports, ThePowerSystemBalanceCountsEverySourceAndSink) {
+  load("power_system.yaml");
+  ASSERT_TRUE(command("start sim 1"));
+  ASSERT_TRUE(command("save tables power /all"));
+  for (const char* written : {"power.rap", "power.exc", "power.eco"}) {
+    EXPECT_TRUE(std::filesystem::exists(written)) << written;
+  }
+  for (const char* absent : {"power.rsv", "power.gfl", "power.gen", "power.ifl"}) {
+    EXPECT_FALSE(std::filesystem::exists(absent)) << absent;
+  }
+  // Load, buy, sale, contracts, total production, total consumption,
+  // increment cost (the first busbar's price) and balance.
+  const std::vector<std::vector<double>> expected = {{39.5, 40.5, 0, 0, 10, 11, 20, 0},
+                                                     {39.5, 40.5, 0, 0, 10, 11, 20, 0},
+                                                     {138.5, 91.5, 0, 10, 40, 3, 20, 0},
+                                                     {138.5, 91.5, 0, 10, 40, 3, 20, 0}};
+  const std::string table = text_of("power.rap");
+  std::vector<std::vector<double>> rows;
+  std::istringstream lines(table);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 5 || line[4] != ';' || line.find_first_not_of(" 0123456789") != 4) continue;
+    std::vector<double> row;
+    std::istringstream fields(line.substr(5));
+    for (std::string field; std::getline(fields, field, ';');) {
+      if (field.find_first_not_of(' ') != std::string::npos) row.push_back(std::stod(field));
+    }
+    rows.push_back(row);
+  }
+  EXPECT_EQ(rows, expected) << table;
+  EXPECT_NE(table.find("Max. unbalance       0.00 MW"), std::string::npos) << table;
+  EXPECT_DOUBLE_EQ(sys().average_objective->grand_total, 7080.0);
+  EXPECT_EQ(text_of("power.exc"), "     40.50;\n     40.50;\n     91.50;\n     91.50;\n");
+  // "return simres" holds the same balance.
+  ASSERT_TRUE(command("return simres power_all"));
+  EXPECT_NE(text_of("power_all.result").find("Max. unbalance       0.00 MW"), std::string::npos);
+  // The series file holds the markets' and the objective's sections; the
+  // busbars, lines, battery and units have none.
+  ASSERT_TRUE(command("save series power"));
+  const auto sections = series_sections(text_of("power.ser"));
+  EXPECT_EQ(sections.count("CASE;buy;"), 1u);
+  for (const auto& [header, values] : sections) {
+    for (const char* kind : {"BUSBAR", "AC_LINE", "DC_LINE", "BATTERY", "THERMAL", "WIND"}) {
+      EXPECT_FALSE(header.starts_with(kind)) << header;
+    }
+  }
+}
+
+// "print model" after a solve writes that solve's program, the same text the
+// solver plug-in writes for a name given before the solve.
+TEST_F(ExampleReports, PrintModelWritesTheProgramOfTheLastSolve) {
+  load("one_plant.yaml");
+  ASSERT_TRUE(command("print model before.mps"));
+  EXPECT_FALSE(std::filesystem::exists("before.mps"));
+  ASSERT_TRUE(command("start sim 1"));
+  ASSERT_TRUE(std::filesystem::exists("before.mps"));
+  ASSERT_TRUE(command("print model after.mps"));
+  const std::string program = text_of("after.mps");
+  EXPECT_EQ(program, text_of("before.mps"));
+  EXPECT_TRUE(program.starts_with("NAME Hydro_system FREE\nROWS\n N obj\n")) << program.substr(0, 200);
+  EXPECT_TRUE(program.ends_with("ENDATA\n"));
+  // A file that cannot be written fails the command with message 3460; a
+  // name given before the solve that the solve cannot write is reported by
+  // the same error.
+  EXPECT_FALSE(command("print model no_such_folder/after.mps"));
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 1);
+  load("one_plant.yaml");
+  ASSERT_TRUE(command("print model no_such_folder/before.mps"));
+  command("start sim 1");
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 1);
+}
+
+// Each model writer and "print model" report a file they cannot write,
+// whether it cannot be opened or a write fails (a full disk), by message
+// 3460 with the system's reason on the console, and fail the command.
+TEST_F(ExampleReports, AModelFileThatCannotBeWrittenGivesTheReason) {
+  lib = TarqInit(false, true);
+  TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
+  TarqYaml::LoadFromFile(lib, TARQ_EXAMPLES_DIR "/one_plant.yaml", false);
+  {
+    const tarq_test::ScopedStreamRedirect out(stdout, "solve_out.txt", "w");
+    ASSERT_TRUE(command("start sim 1"));
+  }
+  struct Case {
+    const char* line;
+    const char* file;
+    const char* reason;
+  };
+  constexpr const char* kMissing = tarq_test::kMissingFolderReason;
+  constexpr const char* kFull = tarq_test::kFullDiskReason;
+  const Case cases[] = {
+      {"print yaml no_such_folder/m.yaml", "no_such_folder/m.yaml", kMissing},
+      {"print yaml full.yaml", "full.yaml", kFull},
+      {"print ascii no_such_folder/m", "no_such_folder/m.ascii", kMissing},
+      {"print ascii full.ascii", "full.ascii", kFull},
+      {"save case no_such_folder/m", "no_such_folder/m.dat", kMissing},
+      {"save case full.dat", "full.dat", kFull},
+      {"print model no_such_folder/m.mps", "no_such_folder/m.mps", kMissing},
+      {"print model full.mps", "full.mps", kFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    if (c.reason == kFull) std::filesystem::create_symlink("/dev/full", c.file);
+    {
+      const tarq_test::ScopedStreamRedirect err(stderr, "console.txt", "w");
+      EXPECT_FALSE(command(c.line));
+    }
+    EXPECT_NE(text_of("console.txt")
+                  .find(std::string("DIAGNOSIS ERROR: 3460\nFile ") + c.file +
+                        " is locked for read and write file access.\nReason: " + c.reason + "\n"),
+              std::string::npos)
+        << text_of("console.txt");
+  }
+}
+
+// A value that was never given (a thermal unit's ramping limits, a
+// discharge group's penalty costs) is left out of every written model, not
+// written as NaN, and the model reads back.
+TEST_F(ExampleReports, AWrittenModelHoldsNoNaN) {
+  std::ofstream("power.yaml") << R"(time:
+  starttime: "2024-03-04 00:00:00"
+  endtime: "2024-03-04 04:00:00"
+  timeunit: hour
+model:
+  busbar:
+    South:
+      load: {"2024-03-04 00:00:00": 20}
+  thermal:
+    Gas:
+      fuel_cost: {"2024-03-04 00:00:00": 30}
+      max_prod: {"2024-03-04 00:00:00": 50}
+  discharge_group:
+    Group: {}
+connections:
+  - {from: Gas, to: South}
+)";
+  load_path("power.yaml");
+  for (const char* line : {"print yaml out.yaml", "print ascii out.ascii", "save case out.dat"}) {
+    ASSERT_TRUE(command(line)) << line;
+  }
+  for (const char* file : {"out.yaml", "out.ascii", "out.dat"}) {
+    std::string text = text_of(file);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(text.find("nan"), std::string::npos) << file << "\n" << text;
+  }
+  load_path("out.yaml");
+  ASSERT_TRUE(command("print yaml again.yaml"));
+  EXPECT_EQ(text_of("again.yaml"), text_of("out.yaml"));
+}
+
+// "save xmlseries /compress" leaves out the points that repeat the one
+// before, and /start and /end keep the second day alone.
+TEST_F(ExampleReports, XmlSeriesTakeTheirRangeAndCompression) {
+  load("one_plant.yaml");
+  ASSERT_TRUE(command("start sim 1"));
+  const auto points = [](const std::string& xml) {
+    int n = 0;
+    for (std::size_t at = xml.find("<ty tval"); at != std::string::npos; at = xml.find("<ty tval", at + 1)) ++n;
+    return n;
+  };
+  ASSERT_TRUE(command("save xmlseries whole"));
+  ASSERT_TRUE(command("save xmlseries compressed /compress"));
+  ASSERT_TRUE(command("save xmlseries day2 /start 24 /end 48"));
+  const std::string whole = text_of("whole.xml");
+  EXPECT_LT(points(text_of("compressed.xml")), points(whole));
+  const std::string day2 = text_of("day2.xml");
+  EXPECT_LT(points(day2), points(whole));
+  const std::size_t gate = day2.find("<Object>\nPLANT\n</Object>");
+  ASSERT_NE(gate, std::string::npos);
+  const std::size_t first_point = day2.find("<ty tval=\"", gate);
+  EXPECT_EQ(day2.substr(first_point, 27), "<ty tval=\"20240305000000000") << day2.substr(gate, 600);
 }
 
 }  // namespace result_reports_test

@@ -30,10 +30,9 @@ class SimulatedCascadeExample : public e2e::ExampleRun {
     const e2e::ConsoleRun run = e2e::run_on_console(lib, TARQ_EXAMPLES_DIR "/cascade_simulated.cmd");
     ASSERT_EQ(run.status, 0);
     ASSERT_TRUE(sys().last_run_ok);
-    // The one warning on the console: each unit's p_max lies a little above
-    // what its turbine gives at the heads of its efficiency curves (message
-    // 3203, once per unit and optimisation). The simulation adds none.
-    EXPECT_EQ(run.flagged, std::vector<std::string>(4, "DIAGNOSIS WARNING: 3203"));
+    // No warning on the console: each unit's limits lie within what its
+    // turbine gives, and the simulation adds none.
+    EXPECT_EQ(run.flagged, std::vector<std::string>{});
   }
   static double sim(const std::unique_ptr<TimeSeries>& series, int t) { return series->get_value(t, 0); }
   const tarq_reservoir& reservoir(const char* name) const { return object<tarq_reservoir>("reservoir", name); }
@@ -87,7 +86,10 @@ TEST_F(SimulatedCascadeExample, TheReplayFollowsThePlanWherePhysicsAllows) {
       EXPECT_GT(sim(top.sim_storage, t + 1), top.max_vol);
     }
   }
-  EXPECT_GE(followed, 6) << "the plan is followed until the flood reaches the crest";
+  int first_planned_spill = 0;
+  while (first_planned_spill < kSteps && at(spill.discharge, first_planned_spill) < 1e-6) ++first_planned_spill;
+  EXPECT_GT(first_planned_spill, 0);
+  EXPECT_GE(followed, first_planned_spill) << "the plan is followed until the flood reaches the crest";
   // The flood settles at the crest: Top and Mid end where the plan ends.
   EXPECT_NEAR(sim(top.sim_storage, kSteps), at(top.storage, kSteps), 1e-4);
   EXPECT_NEAR(sim(mid.sim_storage, kSteps), at(mid.storage, kSteps), 1e-4);
@@ -103,7 +105,7 @@ TEST_F(SimulatedCascadeExample, TheReplayFollowsThePlanWherePhysicsAllows) {
                   objective_part("sim_startup_costs") + objective_part("sim_rsv_penalty"),
               1e-6);
   EXPECT_NEAR(objective_part("sim_rsv_penalty"), 0.0, 1e-9);
-  EXPECT_NEAR(objective.grand_total, -354483.09, 1.0);
+  EXPECT_NEAR(objective.grand_total, -248216.32, 1.0);
 }
 
 TEST_F(SimulatedCascadeExample, TheFilesHoldBothPathsAndTheScheduleReplaysThePlan) {

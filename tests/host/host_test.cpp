@@ -109,6 +109,34 @@ TEST(Host, RunsTheReadmeCommand) {
   }
 }
 
+// Every example with its command file, as the README shows it: the run
+// ends with status 0 and prints no warning and no error, its data within
+// its own limits.
+TEST(Host, EveryExampleRunsQuietlyWithItsCommandFile) {
+  const std::pair<const char*, const char*> runs[] = {
+      {"one_plant.yaml", "one_plant.cmd"},
+      {"one_plant.ascii", "one_plant.cmd"},
+      {"cascade.yaml", "cascade.cmd"},
+      {"cascade.yaml", "cascade_simulated.cmd"},
+      {"pumped_storage.yaml", "pumped_storage.cmd"},
+      {"reserves.yaml", "reserves.cmd"},
+      {"power_system.yaml", "power_system.cmd"},
+      {"scenarios.yaml", "scenarios.cmd"},
+      {"bids.yaml", "bids.cmd"},
+  };
+  const std::string examples(TARQ_EXAMPLES_DIR);
+  for (const auto& [model, commands] : runs) {
+    SCOPED_TRACE(commands);
+    tarq_test::TempDir elsewhere;
+    tarq_test::ScopedCwd cwd{elsewhere.path()};
+    const HostRun run = run_host(examples + "/" + model + " " + examples + "/" + commands);
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const std::string& header : message_headers(run.output)) {
+      EXPECT_TRUE(header.starts_with("INFORMATION")) << header << "\n" << run.output;
+    }
+  }
+}
+
 // Every example with its command file, the one-plant example in both
 // formats, run by the host from another folder: three full and two
 // incremental iterations, each reported, and the results written.
@@ -232,7 +260,7 @@ TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
       {"yaml start cost -inf", "one_plant.yaml", "startcost_const: 200", "startcost_const: -.inf",
        "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute startcost_const can not take the value -inf; the "
        "value is not set.\n"},
-      {"yaml lowest production -inf", "one_plant.yaml", "p_min: 15", "p_min: -.inf",
+      {"yaml lowest production -inf", "one_plant.yaml", "p_min: 10", "p_min: -.inf",
        "DIAGNOSIS ERROR: 3535\ngenerator Plant_G2: the attribute p_min can not take the value -inf; the value is not "
        "set.\n"},
       {"yaml efficiency NaN", "one_plant.yaml", "y: [97, 98]}", "y: [97, .nan]}",
@@ -256,10 +284,10 @@ TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
        "every step of the run.\n"},
       {"ascii start cost -inf", "one_plant.ascii", "GENERATOR startcost_const Plant_G1\n200",
        "GENERATOR startcost_const Plant_G1\n-inf",
-       "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 94\ngenerator Plant_G1: the attribute startcost_const can not "
+       "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 98\ngenerator Plant_G1: the attribute startcost_const can not "
        "take the value -inf; the value is not set.\n"},
-      {"ascii lowest production inf", "one_plant.ascii", "GENERATOR p_min Plant_G2\n15", "GENERATOR p_min Plant_G2\ninf",
-       "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 102\ngenerator Plant_G2: the attribute p_min can not take the "
+      {"ascii lowest production inf", "one_plant.ascii", "GENERATOR p_min Plant_G2\n10", "GENERATOR p_min Plant_G2\ninf",
+       "DIAGNOSIS ERROR: 3535\nFile: model.ascii, line 112\ngenerator Plant_G2: the attribute p_min can not take the "
        "value inf; the value is not set.\n"},
       {"ascii efficiency not given", "one_plant.ascii", "0  97\n20 98\n", "0  97\n20 NaN\n",
        "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute gen_eff_curve is not given at point 2 (y); every "
@@ -807,6 +835,59 @@ TEST(Host, ModelTestingWarningsReachTheConsole) {
     ASSERT_NE(counted, std::string::npos) << errors;
     EXPECT_LT(shown, counted);
   }
+}
+
+// A log the host cannot open is the command line's fault: message 3267
+// with the system's reason and status 2, before anything runs; an empty
+// name is refused with the usage. The same name given by the model fails
+// the model (status 1); a log on a full disk fails the run with message
+// 3460 and its reason, the messages going on to the console. Never an
+// abort.
+TEST(Host, ALogThatCannotBeOpenedOrWrittenFailsWithItsReason) {
+  tarq_test::TempDir elsewhere;
+  tarq_test::ScopedCwd cwd{elsewhere.path()};
+  std::filesystem::create_directory("folder");
+  const std::string long_name(5000, 'n');
+  struct Case {
+    std::string name;
+    const char* reason;
+  };
+  const Case cases[] = {{"no_such_folder/run.log", "No such file or directory"},
+                        {"folder", "Is a directory"},
+                        {long_name, "File name too long"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const HostRun run = run_host("-logfile " + c.name + " 'send time'");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output.rfind("ERROR: 3267\nOpening of log file " + c.name.substr(0, 900), 0), 0u) << run.output;
+    EXPECT_NE(run.output.find(std::string("failed with error: ") + c.reason + "\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Deprecation"), std::string::npos) << "ran a command: " << run.output;
+  }
+  const HostRun empty = run_host("-logfile '' 'send time'");
+  EXPECT_EQ(empty.status, 2) << empty.output;
+  EXPECT_EQ(empty.output.rfind("tarq: option -logfile needs a value, not an empty word\nUsage: tarq", 0), 0u)
+      << empty.output;
+
+  tarq_test::write_file("logged.yaml",
+                        "time:\n  starttime: \"2024-03-04 00:00:00\"\n  endtime: \"2024-03-04 02:00:00\"\n"
+                        "  timeunit: hour\nmodel:\n  global_settings:\n    global_settings:\n"
+                        "      tarq_log_name: no_such_folder/model.log\n");
+  const HostRun by_model = run_host("logged.yaml 'send time'");
+  EXPECT_EQ(by_model.status, 1) << by_model.output;
+  EXPECT_NE(by_model.output.find("ERROR: 3267\nOpening of log file no_such_folder/model.log failed with error: "
+                                 "No such file or directory\n"),
+            std::string::npos)
+      << by_model.output;
+
+  std::filesystem::create_symlink("/dev/full", "full.log");
+  const HostRun full = run_host("-logfile full.log 'send time'");
+  EXPECT_EQ(full.status, 1) << full.output;
+  EXPECT_NE(
+      full.output.find("File full.log is locked for read and write file access.\nReason: No space left on device\n"),
+      std::string::npos)
+      << full.output;
+  // The message that did not reach the log is on the console.
+  EXPECT_NE(full.output.find("Deprecation: The 'send time' command is deprecated"), std::string::npos) << full.output;
 }
 
 // -logfile names the message log; the default log is not written.

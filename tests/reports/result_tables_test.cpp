@@ -26,6 +26,7 @@
 #include "reports/sim_result_tables.h"
 #include "tests/support/model_testing_fixture.h"
 #include "tests/support/reservoir_model.h"
+#include "tests/support/file_reasons.h"
 #include "tests/support/temp_dir.h"
 
 namespace result_tables_test {
@@ -266,20 +267,6 @@ TEST_F(ResultTables, TheBalanceCountsThePlantsTheFlagsTakeAndEndsNoRun) {
   EXPECT_NE(read_file("all_plants.result").find("Max. unbalance      25.00 MW"), std::string::npos);
 }
 
-// "save tables" without a table option used to write nothing and say
-// nothing; it is refused naming the options, with or without a name.
-TEST_F(ResultTables, SaveTablesWithoutATableOptionIsRefused) {
-  for (const std::vector<std::string>& words : {std::vector<std::string>{}, std::vector<std::string>{"f.out"}}) {
-    EXPECT_EQ(command(kSaveTables, {}, words), 5);
-    EXPECT_EQ(TARQ_mess_pending_number(&sys), 1406);
-    EXPECT_EQ(std::string(TARQ_mess_pending_text(&sys)),
-              "Command decode failed save tables: the option /all, /rapport, /production, /reservoir, /gateflow, "
-              "/thermal, /exchange, /economy, /generator or /dp is missing error code 0\n");
-    TARQ_mess_flush(&sys);
-  }
-  EXPECT_EQ(files(), std::vector<std::string>{"tarq.log"});  // the refusal's log, no table
-}
-
 TEST_F(ResultTables, SaveTablesWritesWhatItsOptionsSelect) {
   EXPECT_EQ(command(kSaveTables, {kAll}), 0);
   EXPECT_EQ(files(), (std::vector<std::string>{"result.eco", "result.exc", "result.gen", "result.gfl", "result.ifl",
@@ -337,6 +324,7 @@ TEST_F(ResultTables, ResultTableFilesAreNamedPerScenario) {
   for (int n : {2, 3}) TARQ_get_scenario(&sys, n);
   EXPECT_EQ(command(kReturnSimres, {}, {"out"}), 0);
   EXPECT_EQ(command(kReturnSimres, {}, {"out.txt"}), 0);
+  sys.sim_results_present = 1;
   EXPECT_EQ(command(kReturnTarqsimres, {}, {"sim"}), 0);
   for (const char* name : {"out_0001.result", "out_0002.result", "out_0003.result", "out.txt_0001", "out.txt_0002",
                            "out.txt_0003", "sim_0001.result", "sim_0002.result", "sim_0003.result"}) {
@@ -395,8 +383,8 @@ TEST_F(ResultTables, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsReason) {
     const char* file;
     const char* reason;
   };
-  constexpr const char* kMissing = "No such file or directory";
-  constexpr const char* kFull = "No space left on device";
+  constexpr const char* kMissing = tarq_test::kMissingFolderReason;
+  constexpr const char* kFull = tarq_test::kFullDiskReason;
   const Case cases[] = {
       {kReturnSimres, {}, "missing/out", "missing/out.result", kMissing},
       {kReturnTarqsimres, {}, "missing/sim", "missing/sim.result", kMissing},
@@ -410,6 +398,7 @@ TEST_F(ResultTables, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsReason) {
   for (const Case& c : cases) {
     if (c.reason == kFull) std::filesystem::create_symlink("/dev/full", c.file);
   }
+  sys.sim_results_present = 1;  // "return tarqsimres" after a simulation
   std::FILE* console = std::tmpfile();
   const auto channels = sys.output_channels.slots;
   for (std::FILE*& slot : sys.output_channels.slots) slot = console;
@@ -432,10 +421,92 @@ TEST_F(ResultTables, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsReason) {
   std::fclose(console);
 }
 
+// A model of a time axis and no watercourse, solved: its market tables
+// hold, the tables of reservoirs, gates and plants do not.
+class TablesWithoutWatercourse : public tarq_test::ModelTesting {
+ protected:
+  TablesWithoutWatercourse() { sys.results_valid = true; }  // as after a solved run
+  int command(int id, std::vector<int32_t> options, std::vector<std::string> words = {}) {
+    CommandRecord record(id, std::move(options), std::move(words));
+    int quit = 0;
+    return TARQ_execute_command(&sys, nullptr, &quit, 0, 0, 0, &record);
+  }
+  // The files of the folder but the message log.
+  std::vector<std::string> written() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+      if (entry.path().filename() != "tarq.log") names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  tarq_test::TempDir folder_;
+  tarq_test::ScopedCwd cwd_{folder_.path()};
+};
+
+TEST_F(TablesWithoutWatercourse, TheMarketTablesAreWritten) {
+  EXPECT_EQ(command(kSaveTables, {kAll}, {"power"}), 0);
+  EXPECT_EQ(written(), (std::vector<std::string>{"power.eco", "power.exc", "power.rap"}));
+  EXPECT_NE(read_file("power.rap").find("Max. unbalance       0.00 MW"), std::string::npos);
+  EXPECT_EQ(command(kReturnSimres, {}, {"all"}), 0);
+  EXPECT_NE(read_file("all.result").find("Load, buy, sale, contracts"), std::string::npos);
+}
+
+constexpr int32_t kSaveSimSeries = 1087;
+constexpr int32_t kSaveSimXmlSeries = 1089;
+
+// A command that would write nothing fails with message 3541 and its reason:
+// no table asked, none the model has objects for, or simulated results
+// asked before a simulation or of a model without a watercourse.
+TEST_F(TablesWithoutWatercourse, ACommandThatWouldWriteNothingIsRefused) {
+  struct Case {
+    int32_t id;
+    std::vector<int32_t> options;
+    bool simulated;
+    std::string refusal;
+  };
+  const std::string before = ": there are no simulated results to write; run \"start tarqsim\" first\n";
+  const std::string nothing = ": the model has no watercourse; nothing written\n";
+  const Case cases[] = {
+      {kSaveTables, {}, false, "save tables: no table asked (give /all or the options of the tables to write); "
+                               "nothing written\n"},
+      {kSaveTables, {kReservoir, kGateflow, kProduction, kGenerator, 118}, false,
+       "save tables: none of the tables asked applies to the model (the reservoir, gate and plant tables need "
+       "their objects; /thermal writes none); nothing written\n"},
+      {kReturnSimres, {kGenerator}, false, "return simres /generator: the model has no plants or contracts; "
+                                           "nothing written\n"},
+      {kReturnTarqsimres, {}, false, "return tarqsimres" + before},
+      {kSaveSimSeries, {}, false, "save tarqsimseries" + before},
+      {kSaveSimXmlSeries, {}, false, "save xmltarqsimseries" + before},
+      {kReturnTarqsimres, {}, true, "return tarqsimres" + nothing},
+      {kReturnTarqsimres, {kGenerator}, true, "return tarqsimres: the model has no plants; nothing written\n"},
+      {kSaveSimSeries, {}, true, "save tarqsimseries" + nothing},
+      {kSaveSimXmlSeries, {}, true, "save xmltarqsimseries" + nothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    sys.sim_results_present = c.simulated ? 1 : 0;
+    EXPECT_EQ(command(c.id, c.options, {"out"}), 5);
+    ASSERT_FALSE(printed(3541).empty());
+    EXPECT_EQ(printed(3541).back(), c.refusal);
+  }
+  EXPECT_EQ(written(), std::vector<std::string>{});
+}
+
+// Before a simulation the simulated results are refused on a model of
+// reservoirs too: no table of empty reservoirs at their lowest level.
+TEST_F(ResultTables, SimulatedResultsBeforeASimulationAreRefused) {
+  for (const int32_t id : {kReturnTarqsimres, kSaveSimSeries, kSaveSimXmlSeries}) {
+    EXPECT_EQ(command(id, {}, {"early"}), 5);
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{"tarq.log"});
+}
+
 // The simulated twins read the "sim_" series.
 class SimResultTables : public ResultTables {
  protected:
   SimResultTables() {
+    sys.sim_results_present = 1;
     lake().sim_storage = series({5, 4.5, 4.25});
     lake().sim_inflow = series({10, 12});
     gate().sim_discharge = series({7, 8});

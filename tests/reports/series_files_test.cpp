@@ -245,12 +245,44 @@ TEST_F(SeriesFiles, SaveSeriesWritesTheFrameAndTheSectionsInOrder) {
             (std::vector<std::string>{"100000000000000000000.00000000000000000", "100000000000000000000.00000000000000000"}));
 }
 
-TEST_F(SeriesFiles, WithoutReservoirsTheFileStaysEmpty) {
+// A model without reservoirs still has the sections of what it has: the
+// markets' CASE balance and the objective.
+TEST_F(SeriesFiles, WithoutReservoirsTheOtherSectionsAreWritten) {
   sys.object_tables.reservoirs.count = 0;
-  EXPECT_EQ(save_series(), "");
-  EXPECT_EQ(run(1032, {"res"}), 0);
-  EXPECT_EQ(file_text("res.xml"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<TXY>\n");
+  const std::vector<std::string> written = headers(save_series());
   sys.object_tables.reservoirs.count = 1;
+  const auto reservoir = [](const std::string& header) { return header.starts_with("RESERVOIR"); };
+  EXPECT_EQ(std::count_if(written.begin(), written.end(), reservoir), 0);
+  for (const char* header : {"CASE;balance;   3;", "OBJECTIVE;total;sum;"}) {
+    EXPECT_NE(std::find(written.begin(), written.end(), header), written.end()) << header;
+  }
+}
+
+// "save xmlseries" takes /start and /end: the numbers among its words go
+// to them in the order these options were given, the other word names the
+// file. The gate's discharge (25, 36.5) holds the second step alone.
+TEST_F(SeriesFiles, XmlSeriesTakesItsRange) {
+  const auto gate_points = [](const std::string& xml) {
+    const std::size_t gate = xml.find("<Object>\nGATE\n</Object>");
+    const std::string element = xml.substr(gate, xml.find("</element>", gate) - gate);
+    std::vector<std::string> values;
+    for (std::size_t at = element.find("yval=\""); at != std::string::npos; at = element.find("yval=\"", at + 1)) {
+      values.push_back(element.substr(at + 6, element.find('"', at + 6) - at - 6));
+    }
+    return values;
+  };
+  ASSERT_EQ(run(1032, {"whole"}), 0);
+  EXPECT_EQ(gate_points(file_text("whole.xml")),
+            (std::vector<std::string>{"25.00000000000000000", "36.50000000000000000"}));
+  for (const auto& [words, options] :
+       {std::pair{std::vector<std::string>{"part", "1", "2"}, std::vector<int32_t>{54, 55}},
+        std::pair{std::vector<std::string>{"2", "part", "1"}, std::vector<int32_t>{55, 54}}}) {
+    ASSERT_EQ(run(1032, words, options), 0);
+    EXPECT_EQ(gate_points(file_text("part.xml")), std::vector<std::string>{"36.50000000000000000"});
+  }
+  // The text form of the command takes the three options.
+  EXPECT_TRUE(TarqExecuteCommand(lib, "save xmlseries typed /start 1 /end 2 /compress"));
+  EXPECT_EQ(gate_points(file_text("typed.xml")), std::vector<std::string>{"36.50000000000000000"});
 }
 
 TEST_F(SeriesFiles, OperationCostIsTheValueOfTheWaterTakenFromAbove) {
@@ -431,6 +463,7 @@ TEST_F(SeriesFiles, XmlFileNamesAndSections) {
 }
 
 TEST_F(SeriesFiles, SimulationSeriesFilesWriteTheSimulatedSeries) {
+  sys.sim_results_present = 1;
   unit().sim_production = hourly({21, 31}, 104);
   unit().sim_discharge = hourly({26, 37}, 108);
   lake().sim_storage = hourly({5, 4.4, 4.1}, 101);
@@ -459,6 +492,7 @@ TEST_F(SeriesFiles, SimulationSeriesFilesWriteTheSimulatedSeries) {
 }
 
 TEST_F(SeriesFiles, AFileThatCannotBeOpenedGivesItsMessageAndTheCommandsStatus) {
+  sys.sim_results_present = 1;
   EXPECT_EQ(TARQ_write_result_series_file(&sys, "missing/res", 3, ";", kSeriesTextForm, 0, 0, 0, false), 4);
   EXPECT_EQ(run(1086, {"missing/plan"}), 4);
   EXPECT_EQ(run(1087, {"missing/sim"}), 4);
@@ -714,6 +748,7 @@ namespace series_files_test {
 // file of its own under the one name given, so that no scenario overwrites
 // another.
 TEST_F(SeriesFiles, EveryScenarioGetsItsOwnFile) {
+  sys.sim_results_present = 1;  // for the simulator's writers
   TARQ_get_scenario(&sys, 2);
   gate().discharge = hourly({{25, 36.5}, {1, 2}}, 108);
   gate().sim_discharge = hourly({{24, 35}, {3, 4}}, 108);
@@ -755,6 +790,7 @@ TEST_F(SeriesFiles, EveryScenarioGetsItsOwnFile) {
 // "save xmlseries" and "save xmltarqsimseries" take an absolute file name,
 // the word with a further '/', instead of printing to the console.
 TEST_F(SeriesFiles, XmlSeriesTakeAnAbsoluteFileName) {
+  sys.sim_results_present = 1;  // for the simulator's writers
   for (const int32_t id : {1032, 1089}) {
     SCOPED_TRACE(id);
     const std::string path = (std::filesystem::current_path() / ("absolute_" + std::to_string(id) + ".xml")).string();
@@ -781,6 +817,7 @@ TEST_F(SeriesFiles, SeriesCommandsBeforeAnOptimisationAreRefused) {
 // A disk that is full fails every series command with message 3460, its
 // reason on the console.
 TEST_F(SeriesFiles, AFullDiskFailsEverySeriesCommand) {
+  sys.sim_results_present = 1;  // for the simulator's writers
   gate().sim_discharge = hourly({24, 35}, 108);
   const std::tuple<int32_t, const char*, const char*> cases[] = {
       {1025, "full", "full.ser"},      {1032, "fullx", "fullx.xml"},      {1086, "plan", "plan.ascii"},

@@ -37,11 +37,11 @@ TimeText time_text_at(const TimeSeries& series, long offset) {
 }
 
 int write_txy_header(std::FILE* file, const TimeSeries& series, const char* s, int points) {
-  std::fprintf(file, "#Id;Number;Start_Time;Time_unit;Period;Data_type;Y_unit;Pts;\n");
-  std::fprintf(file, "%6d%s%6d%s%s%s%s%s%6d%s%6d%s%s%s%6d%s\n", series.id, s, series.number, s,
+  TARQ_fprintf(file, "#Id;Number;Start_Time;Time_unit;Period;Data_type;Y_unit;Pts;\n");
+  TARQ_fprintf(file, "%6d%s%6d%s%s%s%s%s%6d%s%6d%s%s%s%6d%s\n", series.id, s, series.number, s,
                series.start_text(), s, unit_name(series.time_unit).text, s, series.period, s,
                series.interpolation, s, unit_name(series.y_unit).text, s, points, s);
-  return std::fprintf(file, "%s", kTimeValueComment);
+  return TARQ_fprintf(file, "%s", kTimeValueComment);
 }
 
 // The series' value at the model step that holds the time text, the step's
@@ -53,12 +53,9 @@ double value_at_time_text(const tarq_sys* sys, const TimeSeries& series, const s
   return series.get_value(std::clamp(step, 0, series.point_count() - 1), scenario);
 }
 
-// Decimals of the values of a series block.
-constexpr int kBlockDecimals = 17;
-
 int write_value_row(std::FILE* file, const char* s, const char* start, const char* end, double value) {
-  if (value == kValueNotGiven) return std::fprintf(file, "%s%s%s%s%s%s\n", start, s, end, s, "NaN", s);
-  return std::fprintf(file, "%s%s%s%s%10.3lf%s\n", start, s, end, s, value, s);
+  if (value == kValueNotGiven) return TARQ_fprintf(file, "%s%s%s%s%s%s\n", start, s, end, s, "NaN", s);
+  return TARQ_fprintf(file, "%s%s%s%s%10.3lf%s\n", start, s, end, s, value, s);
 }
 
 }  // namespace
@@ -69,23 +66,23 @@ int write_txy_block(std::FILE* file, const TimeSeries& series, const char* s, in
     const TimeText time = time_text_at(series, series.offset(i));
     const double value = series.get_value(i, scenario);
     if (value == kValueNotGiven) {
-      result = std::fprintf(file, "%s%s%s%s\n", time.text, s, "NaN", s);
+      result = TARQ_fprintf(file, "%s%s%s%s\n", time.text, s, "NaN", s);
     } else {
-      result = std::fprintf(file, "%s%s%10.17lf%s\n", time.text, s,
-                            std::isnan(value) ? 0.0 : TARQ_printed_figure(value, kBlockDecimals), s);
+      result = TARQ_fprintf(file, "%s%s%10.17lf%s\n", time.text, s,
+                            std::isnan(value) ? 0.0 : value, s);
     }
   }
   return result;
 }
 
 int write_xy_block(std::FILE* file, const XY& curve, const char* s) {
-  std::fprintf(file, "#Id;Number;Reference;Pts;X_unit;Y_unit\n");
-  std::fprintf(file, "%6d%s%6d%s%10.2lf%s%6d%s%s%s%s\n", 0, s, 0, s, curve.reference_value(), s, curve.point_count(), s,
+  TARQ_fprintf(file, "#Id;Number;Reference;Pts;X_unit;Y_unit\n");
+  TARQ_fprintf(file, "%6d%s%6d%s%10.2lf%s%6d%s%s%s%s\n", 0, s, 0, s, curve.reference_value(), s, curve.point_count(), s,
                unit_name(curve.x_unit()).text, s, unit_name(curve.y_unit()).text);
-  int result = std::fprintf(file, "#  x_value;   y_value;\n");
+  int result = TARQ_fprintf(file, "#  x_value;   y_value;\n");
   for (int i = 0; i < curve.point_count(); ++i) {
     const auto k = static_cast<std::size_t>(i);
-    result = std::fprintf(file, "%10.10lf%s%10.10lf%s\n", curve.x()[k], s, curve.y()[k], s);
+    result = TARQ_fprintf(file, "%10.10lf%s%10.10lf%s\n", curve.x()[k], s, curve.y()[k], s);
   }
   return result;
 }
@@ -110,13 +107,13 @@ int write_interval_txy_block(const tarq_sys* sys, std::FILE* file, const TimeSer
     // Whether a value is given is decided by the series' own point i.
     const bool given = i < series.point_count() && series.get_value(i, scenario) != kValueNotGiven;
     if (!given) {
-      result = std::fprintf(file, "%s%s%s%s\n", start.c_str(), s, "NaN", s);
+      result = TARQ_fprintf(file, "%s%s%s%s\n", start.c_str(), s, "NaN", s);
     } else {
-      result = std::fprintf(file, "%s%s%10.3lf%s\n", start.c_str(), s, value_at_time_text(sys, series, start, scenario), s);
+      result = TARQ_fprintf(file, "%s%s%10.3lf%s\n", start.c_str(), s, value_at_time_text(sys, series, start, scenario), s);
     }
   }
   const std::string last_end = intervals.ends.empty() ? std::string() : intervals.ends.back();
-  return std::fprintf(file, "%s%s%10.3lf%s\n", last_end.c_str(), s, -1.0, s);
+  return TARQ_fprintf(file, "%s%s%10.3lf%s\n", last_end.c_str(), s, -1.0, s);
 }
 
 int write_interval_period_block(const tarq_sys* sys, std::FILE* file, const TimeSeries& series, const char* s,

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "core/values/xyt.h"
 #include "formats/ascii/reading/ascii_section_names.h"
@@ -44,11 +45,11 @@ constexpr MarketSeriesRow kMarketSeries[] = {
 void TARQ_write_market_series(tarq_sys* sys, std::FILE* file, const char* s, int scenario) {
   for (const auto& market : sys->markets) {
     const std::string name = ascii_section_name(market->name);
-    std::fprintf(file, "\nMULTI_MARKET%sdeclaration%s%s%s\n", s, s, name.c_str(), s);
+    TARQ_fprintf(file, "\nMULTI_MARKET%sdeclaration%s%s%s\n", s, s, name.c_str(), s);
     for (const MarketSeriesRow& row : kMarketSeries) {
       const TimeSeries* series = ((*market).*row.series).get();
       if (series == nullptr) continue;
-      std::fprintf(file, "\nMULTI_MARKET%s%s%s%s%s\n", s, row.code, s, name.c_str(), s);
+      TARQ_fprintf(file, "\nMULTI_MARKET%s%s%s%s%s\n", s, row.code, s, name.c_str(), s);
       write_txy_block(file, *series, s, scenario);
     }
   }
@@ -56,17 +57,17 @@ void TARQ_write_market_series(tarq_sys* sys, std::FILE* file, const char* s, int
 
 void TARQ_write_contract_curves(tarq_sys* sys, std::FILE* file, const char* s) {
   for (const auto& contract : sys->contracts) {
-    std::fprintf(file, "\nCONTRACT%strade_curve%s%s%s\n", s, s, ascii_section_name(contract->name).c_str(), s);
+    TARQ_fprintf(file, "\nCONTRACT%strade_curve%s%s%s\n", s, s, ascii_section_name(contract->name).c_str(), s);
     const XYT* curves = contract->trade_curve.get();
     const int count = curves != nullptr ? curves->size() : 0;
-    std::fprintf(file, "#Num_func;\n");
-    std::fprintf(file, "%d%s\n", count, s);
+    TARQ_fprintf(file, "#Num_func;\n");
+    TARQ_fprintf(file, "%d%s\n", count, s);
     for (int i = 0; i < count; ++i) {
-      std::fprintf(file, "#Start_time;\n");
-      std::fprintf(file, "%s\n", curves->time_text_at(i).c_str());
+      TARQ_fprintf(file, "#Start_time;\n");
+      TARQ_fprintf(file, "%s\n", curves->time_text_at(i).c_str());
       write_xy_block(file, curves->curve_at(i), s);
     }
-    std::fprintf(file, "\n");
+    TARQ_fprintf(file, "\n");
   }
 }
 
@@ -77,18 +78,18 @@ void TARQ_write_network_sections(tarq_sys* sys, const NetworkAreaTable* table, s
   for (std::size_t i = 0; i < areas && i < table->loads.size(); ++i) {
     if (!table->loads[i]) continue;
     const int area = i < table->area_numbers.size() ? table->area_numbers[i] : static_cast<int>(i) + 1;
-    std::fprintf(file, "\n#;Area Number;Type;\n");
-    std::fprintf(file, "NETWORK%s%6d%sload%s\n", s, area, s, s);
-    std::fprintf(file, "#Load for area:%4d;\n", area);
+    TARQ_fprintf(file, "\n#;Area Number;Type;\n");
+    TARQ_fprintf(file, "NETWORK%s%6d%sload%s\n", s, area, s, s);
+    TARQ_fprintf(file, "#Load for area:%4d;\n", area);
     write_txy_block(file, *table->loads[i], s, scenario);
   }
   // The reader takes one flag block per line, into the slot the number
   // names: each flag series gets a line of its own.
   for (std::size_t j = 0; j < table->load_flags.size() && table->load_flags[j]; ++j) {
     const int slot_number = static_cast<int>(j) + 1;
-    std::fprintf(file, "\n#;Slot Number;Type;\n");
-    std::fprintf(file, "NETWORK%s%6d%sload_flag%s\n", s, slot_number, s, s);
-    std::fprintf(file, "#Load flag for area:%4d;\n", slot_number);
+    TARQ_fprintf(file, "\n#;Slot Number;Type;\n");
+    TARQ_fprintf(file, "NETWORK%s%6d%sload_flag%s\n", s, slot_number, s, s);
+    TARQ_fprintf(file, "#Load flag for area:%4d;\n", slot_number);
     write_txy_block(file, *table->load_flags[j], s, scenario);
   }
 }

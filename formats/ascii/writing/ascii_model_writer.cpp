@@ -15,6 +15,7 @@
 #include "core/connections/relations.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
+#include "core/messages/report_file_io.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
@@ -25,10 +26,6 @@
 #include "records/scenario.h"
 
 namespace {
-
-// A message holds at most 999 characters: a longer file name is cited by its
-// beginning.
-constexpr size_t kCitedNameMax = 900;
 
 std::string upper(std::string text) {
   std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -115,18 +112,14 @@ ModelTexts compose(tarq_sys* sys, bool input_only, bool compress) {
   return texts;
 }
 
-// Writes the texts in order; 0, or the kind of message 1431 when the file
-// cannot be opened or written whole.
+// Writes the texts in order; 0, or the kind of message 3460 with the reason
+// when the file cannot be opened, written whole or closed.
 int write_file(tarq_sys* sys, const std::string& file_name, const std::vector<const std::string*>& texts) {
-  std::FILE* file = std::fopen(file_name.c_str(), "wb");
-  bool written = file != nullptr;
-  if (file != nullptr) {
-    for (const std::string* text : texts) {
-      written = written && std::fwrite(text->data(), 1, text->size(), file) == text->size();
-    }
-    written = std::fclose(file) == 0 && written;
-  }
-  return written ? 0 : report_file_not_written(sys, file_name);
+  int status = 0;
+  ReportFile file = TARQ_open_report_file(sys, file_name, status, "wb");
+  if (!file) return status;
+  for (const std::string* text : texts) std::fwrite(text->data(), 1, text->size(), file.get());
+  return TARQ_close_report_file(sys, file, file_name);
 }
 
 // The name split at the first '.' of the file's own name; a '.' in a folder
@@ -167,11 +160,6 @@ TimeSeries TARQ_time_resolution_as_read(const TimeSeries& resolution) {
   TimeSeries written(resolution);
   if (written.y_unit == unit::NONE) written.y_unit = written.time_unit;
   return written;
-}
-
-int report_file_not_written(tarq_sys* sys, const std::string& file_name) {
-  const std::string cited = file_name.size() > kCitedNameMax ? file_name.substr(0, kCitedNameMax) + "..." : file_name;
-  return TARQ_mess_print_mess(sys, kMessageUnableToOpenFile, cited.c_str());
 }
 
 // Without a time-resolution series no time definition has been given yet,

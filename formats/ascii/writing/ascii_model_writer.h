@@ -66,18 +66,15 @@ void write_attribute_value(tarq_sys* sys, std::string& text, const std::string& 
                            std::size_t attribute, bool compress);
 void write_ascii_connections(const tarq_sys* sys, std::string& text);
 
-// Message 1431 for a file that could not be opened or written whole, naming
-// at most its first 900 characters; returns the message's kind.
-int report_file_not_written(tarq_sys* sys, const std::string& file_name);
-
-// Writes the model to one file. A file that cannot be opened or written
-// gives message 1431; the answer is that message's kind, 0 when written.
+// Writes the model to one file. A file that cannot be opened, written or
+// closed gives message 3460 with the system's reason; the answer is that
+// message's kind, 0 when written.
 int write_ascii_model(tarq_sys* sys, const std::string& file_name, bool input_only, bool compress);
 // Writes the model split over several files named after `file_name`: its
 // part before the first '.' of the file's own name (folders excluded), then
 // "_time", "_<object type>" or "_connect", then the rest from that '.' on.
 // Object types with nothing to write get no file; the connections file is
 // written also when it stays empty. Each file that cannot be written gives
-// message 1431 and the others are still written; the answer is the worst
+// message 3460 and the others are still written; the answer is the worst
 // kind, 0 when all were written.
 int write_ascii_model_split(tarq_sys* sys, const std::string& file_name, bool input_only, bool compress);

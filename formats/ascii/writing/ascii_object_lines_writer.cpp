@@ -10,6 +10,7 @@
 #include "core/connections/relations.h"
 #include "core/core_object.h"
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "formats/ascii/writing/ascii_model_writer.h"
 #include "records/scenario.h"
 
@@ -167,7 +168,7 @@ void TARQ_write_scenario_objects(tarq_sys* sys, std::FILE* file) {
   if (!type || !TARQ_scenarios_written(sys)) return;
   for (const auto& entry : lib.objects) {
     if (entry == nullptr || entry->object == nullptr || entry->object_type != *type) continue;
-    std::fprintf(file, "\n");
+    TARQ_fprintf(file, "\n");
     TARQ_write_declared_object(sys, file, *entry);
   }
 }
@@ -178,7 +179,7 @@ void TARQ_write_declared_objects(tarq_sys* sys, std::FILE* file) {
     if (!type_is_declared(type_name_of(lib, type))) continue;
     for (const auto& entry : lib.objects) {
       if (entry == nullptr || entry->object == nullptr || entry->object_type != type) continue;
-      std::fprintf(file, "\n");
+      TARQ_fprintf(file, "\n");
       TARQ_write_declared_object(sys, file, *entry);
     }
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/object_record.h"
+#include "core/values/printed_figure.h"
 #include "formats/ascii/reading/ascii_section_items.h"
 #include "objects/plant/plant_units.h"
 #include "records/plant/plant.h"
@@ -76,16 +77,16 @@ constexpr Item kItemsAfterValues[] = {
 // clang-format on
 
 void write_values_line(const SectionHead& head, const std::vector<double>& values) {
-  for (const double value : values) std::fprintf(head.file, "%10.6lf%s", value, head.separator);
-  std::fprintf(head.file, "\n");
+  for (const double value : values) TARQ_fprintf(head.file, "%10.6lf%s", value, head.separator);
+  TARQ_fprintf(head.file, "\n");
 }
 
 // The unit counts are those of the units the plant has: the reader makes as
 // many as the line says, and the frame writes the sections of these.
 void write_attributes(const tarq_sys* /*sys*/, const SectionHead& head, const P& plant) {
   const char* s = head.separator;
-  std::fprintf(head.file, "PLANT%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
-  std::fprintf(head.file, "#Id;Water_course;Type;Future_use;Prod_area;Num_gen;Num_pump;\n");
+  TARQ_fprintf(head.file, "PLANT%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
+  TARQ_fprintf(head.file, "#Id;Water_course;Type;Future_use;Prod_area;Num_gen;Num_pump;\n");
   const int numbers[] = {plant.id,
                          plant.water_course,
                          plant.type,
@@ -93,9 +94,9 @@ void write_attributes(const tarq_sys* /*sys*/, const SectionHead& head, const P&
                          TARQ_plant_production_area(plant, 0, head.scenario),
                          static_cast<int>(plant.generators.size()),
                          static_cast<int>(plant.pumps.size())};
-  for (const int number : numbers) std::fprintf(head.file, "%6d%s", number, s);
-  std::fprintf(head.file, "\n#Num_main_seg;Num_penstock;Time_delay;%s;Outlet_line;\n", "Read_prod_factor");
-  std::fprintf(head.file, "%6d%s%6d%s%6d%s%10.6lf%s%10.6lf%s\n", static_cast<int>(plant.main_loss.size()), s,
+  for (const int number : numbers) TARQ_fprintf(head.file, "%6d%s", number, s);
+  TARQ_fprintf(head.file, "\n#Num_main_seg;Num_penstock;Time_delay;%s;Outlet_line;\n", "Read_prod_factor");
+  TARQ_fprintf(head.file, "%6d%s%6d%s%6d%s%10.6lf%s%10.6lf%s\n", static_cast<int>(plant.main_loss.size()), s,
                static_cast<int>(plant.penstock_loss.size()), s, plant.time_delay, s, plant.prod_factor, s,
                plant.outlet_line, s);
   write_values_line(head, plant.main_loss);
@@ -107,14 +108,14 @@ void write_attributes(const tarq_sys* /*sys*/, const SectionHead& head, const P&
 void write_priorities(const SectionHead& head, const P& plant) {
   if (plant.gen_priority.empty()) return;
   write_keyword_line(head, "gen_priority");
-  std::fprintf(head.file, "%d%s\n", static_cast<int>(plant.gen_priority.size()), head.separator);
-  for (const int priority : plant.gen_priority) std::fprintf(head.file, "%6d%s\n", priority, head.separator);
+  TARQ_fprintf(head.file, "%d%s\n", static_cast<int>(plant.gen_priority.size()), head.separator);
+  for (const int priority : plant.gen_priority) TARQ_fprintf(head.file, "%6d%s\n", priority, head.separator);
 }
 
 void write_value_item(const SectionHead& head, const char* comment, const char* code, double value) {
-  std::fprintf(head.file, "\n%s%s", comment, head.separator);
+  TARQ_fprintf(head.file, "\n%s%s", comment, head.separator);
   write_keyword_line(head, code);
-  std::fprintf(head.file, "%f %s \n", value, head.separator);
+  TARQ_fprintf(head.file, "%f %s \n", value, head.separator);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
 #include "formats/ascii/reading/ascii_section_items.h"
@@ -58,9 +59,9 @@ constexpr Item kOverflowCostItems[] = {
 
 void write_attributes(const SectionHead& head, const R& reservoir) {
   const char* s = head.separator;
-  std::fprintf(head.file, "RESERVOIR%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
-  std::fprintf(head.file, "#ID;Water_course;Type;Maxvol;Lrl;Hrl;\n");
-  std::fprintf(head.file, "%6d%s%6d%s%6d%s%10.3lf%s%10.3lf%s%10.3lf%s\n", reservoir.id, s, reservoir.water_course, s,
+  TARQ_fprintf(head.file, "RESERVOIR%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
+  TARQ_fprintf(head.file, "#ID;Water_course;Type;Maxvol;Lrl;Hrl;\n");
+  TARQ_fprintf(head.file, "%6d%s%6d%s%6d%s%10.3lf%s%10.3lf%s%10.3lf%s\n", reservoir.id, s, reservoir.water_course, s,
                reservoir.type, s, reservoir.max_vol, s, reservoir.lrl, s, reservoir.hrl, s);
 }
 
@@ -88,7 +89,7 @@ void write_water_values(const SectionHead& head, const R& reservoir) {
   }
   if (reservoir.energy_value_input > 0.0) {
     write_keyword_line(head, "energy_value_input");
-    std::fprintf(head.file, "%s%s\n", ascii_number_text(14, reservoir.energy_value_input, kAsciiNotGiven).c_str(),
+    TARQ_fprintf(head.file, "%s%s\n", ascii_number_text(14, reservoir.energy_value_input, kAsciiNotGiven).c_str(),
                  head.separator);
   }
 }

@@ -10,6 +10,7 @@
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/text_encoding.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "formats/ascii/reading/ascii_section_names.h"
 #include "formats/ascii/sections/ascii_restriction_sections.h"
@@ -46,7 +47,7 @@ const TimeSeries* value_series(const MultiObjectValue& value) {
 
 void write_reservoir_ramping(tarq_sys* sys, std::FILE* file, const MultiObjectRestriction& item, const char* s,
                              int scenario) {
-  std::fprintf(file, "\nRESERVOIR %s %s \n", TARQ_ramping_attribute_name(item.ramping_mode, item.sense),
+  TARQ_fprintf(file, "\nRESERVOIR %s %s \n", TARQ_ramping_attribute_name(item.ramping_mode, item.sense),
                ascii_section_name(item.name).c_str());
   const TimeSeries* series = value_series(item.value);
   if (series == nullptr) return;
@@ -62,33 +63,33 @@ void write_reservoir_ramping(tarq_sys* sys, std::FILE* file, const MultiObjectRe
 }
 
 void write_intervals(std::FILE* file, const TimeIntervalList& intervals, const char* s) {
-  std::fprintf(file, "\nTIME_INTERVAL%s\n", s);
+  TARQ_fprintf(file, "\nTIME_INTERVAL%s\n", s);
   for (int i = 0; i < intervals.count(); ++i) {
     const auto k = static_cast<std::size_t>(i);
-    std::fprintf(file, "%s%s%s%s\n", intervals.starts[k].c_str(), s, intervals.ends[k].c_str(), s);
+    TARQ_fprintf(file, "%s%s%s%s\n", intervals.starts[k].c_str(), s, intervals.ends[k].c_str(), s);
   }
-  std::fprintf(file, "/TIME_INTERVAL%s\n", s);
+  TARQ_fprintf(file, "/TIME_INTERVAL%s\n", s);
 }
 
 void write_value(tarq_sys* sys, std::FILE* file, const MultiObjectRestriction& item, const char* s, int scenario) {
   const MultiObjectValue& value = item.value;
   if (value.type == kMultiObjectConstantValue) {
-    std::fprintf(file, "\nDATA_VALUE%s\n", s);
-    std::fprintf(file, "%f%s%s%s\n", value.constant, s, unit_name_of(value.unit).c_str(), s);
-    std::fprintf(file, "/DATA_VALUE%s\n", s);
+    TARQ_fprintf(file, "\nDATA_VALUE%s\n", s);
+    TARQ_fprintf(file, "%f%s%s%s\n", value.constant, s, unit_name_of(value.unit).c_str(), s);
+    TARQ_fprintf(file, "/DATA_VALUE%s\n", s);
   } else if (const TimeSeries* series = value_series(value)) {
-    std::fprintf(file, "\nTXY_SERIES_VALUE%s\n", s);
+    TARQ_fprintf(file, "\nTXY_SERIES_VALUE%s\n", s);
     write_txy_block(file, *TARQ_multi_object_series_as_given(sys, item, *series), s, scenario);
-    std::fprintf(file, "\n/TXY_SERIES_VALUE%s\n", s);
+    TARQ_fprintf(file, "\n/TXY_SERIES_VALUE%s\n", s);
     if (value.series->flags) {
-      std::fprintf(file, "\nTXY_SERIES_FLAG%s\n", s);
+      TARQ_fprintf(file, "\nTXY_SERIES_FLAG%s\n", s);
       write_txy_block(file, *value.series->flags, s, scenario);
-      std::fprintf(file, "\n/TXY_SERIES_FLAG%s\n", s);
+      TARQ_fprintf(file, "\n/TXY_SERIES_FLAG%s\n", s);
     }
   } else if (value.type == kMultiObjectCurveValue && value.curve) {
-    std::fprintf(file, "\nXY_SERIES_VALUE%s\n", s);
+    TARQ_fprintf(file, "\nXY_SERIES_VALUE%s\n", s);
     write_xy_block(file, *value.curve, s);
-    std::fprintf(file, "\n/XY_SERIES_VALUE%s\n", s);
+    TARQ_fprintf(file, "\n/XY_SERIES_VALUE%s\n", s);
   }
 }
 
@@ -113,38 +114,38 @@ bool holds_value(const MultiObjectValue& value) {
 void write_penalty_slot(std::FILE* file, const MultiObjectValue& value, const PenaltySlotText& text, const char* s,
                         int scenario) {
   if (const TimeSeries* series = value_series(value)) {
-    std::fprintf(file, "%s%s\n", text.series_word, s);
+    TARQ_fprintf(file, "%s%s\n", text.series_word, s);
     write_txy_block(file, *series, s, scenario);
-    std::fprintf(file, "/%s%s\n", text.series_word, s);
+    TARQ_fprintf(file, "/%s%s\n", text.series_word, s);
     return;
   }
   if (value.type != kMultiObjectConstantValue) return;
   int unit = 0;
   const double constant = TARQ_multi_object_value_at(&value, 0, scenario, -1, unit);
   if (constant < 0.0 || constant >= kNotGiven) return;
-  std::fprintf(file, text.constant_format, s, constant, s, unit_name_of(unit).c_str(), s);
+  TARQ_fprintf(file, text.constant_format, s, constant, s, unit_name_of(unit).c_str(), s);
 }
 
 void write_penalty(std::FILE* file, const MultiObjectPenalty& penalty, const char* s, int scenario) {
   if (!holds_value(penalty.slots[kPenaltyUp]) && !holds_value(penalty.slots[kPenaltyDown])) return;
-  std::fprintf(file, "\nPENALTY_COST%s\n", s);
+  TARQ_fprintf(file, "\nPENALTY_COST%s\n", s);
   for (const PenaltySlotText& text : kPenaltySlotTexts) {
     write_penalty_slot(file, penalty.slots[static_cast<std::size_t>(text.slot)], text, s, scenario);
   }
-  if (penalty.type_up == 0) std::fprintf(file, "TYPE_UP%sSOFT%s\n", s, s);
-  if (penalty.type_down == 0) std::fprintf(file, "TYPE_DOWN%sSOFT%s\n", s, s);
-  std::fprintf(file, "/PENALTY_COST%s\n", s);
+  if (penalty.type_up == 0) TARQ_fprintf(file, "TYPE_UP%sSOFT%s\n", s, s);
+  if (penalty.type_down == 0) TARQ_fprintf(file, "TYPE_DOWN%sSOFT%s\n", s, s);
+  TARQ_fprintf(file, "/PENALTY_COST%s\n", s);
 }
 
 void write_restriction(tarq_sys* sys, std::FILE* file, const MultiObjectRestriction& item, const char* s,
                        int scenario) {
   const char* kind = multi_object_kind_name(item.kind);
   const char sense[2] = {item.sense, '\0'};
-  std::fprintf(file, "\nMULTI_OBJECT_DATA%s", s);
-  std::fprintf(file, "%s %s", kind != nullptr ? kind : "", s);
-  std::fprintf(file, "%s%s", sense, s);
-  if (!item.name.empty()) std::fprintf(file, "%s%s", ascii_section_name(item.name).c_str(), s);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\nMULTI_OBJECT_DATA%s", s);
+  TARQ_fprintf(file, "%s %s", kind != nullptr ? kind : "", s);
+  TARQ_fprintf(file, "%s%s", sense, s);
+  if (!item.name.empty()) TARQ_fprintf(file, "%s%s", ascii_section_name(item.name).c_str(), s);
+  TARQ_fprintf(file, "\n");
   if (const NamedObjectList* list = TARQ_multi_object_item_object_list(sys, &item)) {
     TARQ_write_object_list(file, list->members, item.name, s);
   }
@@ -152,28 +153,28 @@ void write_restriction(tarq_sys* sys, std::FILE* file, const MultiObjectRestrict
   write_value(sys, file, item, s, scenario);
   if (item.penalty) write_penalty(file, *item.penalty, s, scenario);
   TARQ_write_initial_accum_value(file, item.initial_accumulated.get(), s);
-  std::fprintf(file, "\n/MULTI_OBJECT_DATA%s\n", s);
+  TARQ_fprintf(file, "\n/MULTI_OBJECT_DATA%s\n", s);
 }
 
 }  // namespace
 
 void TARQ_write_object_list(std::FILE* file, const std::vector<ObjectRecord*>& objects, std::string_view list_name,
                             const char* s) {
-  std::fprintf(file, "\nOBJECT_LIST%s%s%s\n", s, std::string(list_name).c_str(), s);
+  TARQ_fprintf(file, "\nOBJECT_LIST%s%s%s\n", s, std::string(list_name).c_str(), s);
   for (const ObjectRecord* object : objects) {
     if (object == nullptr) break;
-    std::fprintf(file, "%s %s", kind_word_of(*object).c_str(), s);
-    std::fprintf(file, "%s %s\n", object->name, s);
+    TARQ_fprintf(file, "%s %s", kind_word_of(*object).c_str(), s);
+    TARQ_fprintf(file, "%s %s\n", object->name, s);
   }
-  std::fprintf(file, "/OBJECT_LIST%s\n", s);
+  TARQ_fprintf(file, "/OBJECT_LIST%s\n", s);
 }
 
 void TARQ_write_initial_accum_value(std::FILE* file, const MultiObjectValue* value, const char* s) {
   if (value == nullptr || value->type != kMultiObjectConstantValue || value->constant >= kNotGiven) return;
   // The value line is read as "value unit", like a data value.
-  std::fprintf(file, "\nINITIAL_ACCUM_VALUE%s\n", s);
-  std::fprintf(file, "%f%s%s%s\n", value->constant, s, unit_name_of(value->unit).c_str(), s);
-  std::fprintf(file, "/INITIAL_ACCUM_VALUE%s\n", s);
+  TARQ_fprintf(file, "\nINITIAL_ACCUM_VALUE%s\n", s);
+  TARQ_fprintf(file, "%f%s%s%s\n", value->constant, s, unit_name_of(value->unit).c_str(), s);
+  TARQ_fprintf(file, "/INITIAL_ACCUM_VALUE%s\n", s);
 }
 
 void TARQ_write_multi_object_data(tarq_sys* sys, std::FILE* file, const char* s, int scenario) {

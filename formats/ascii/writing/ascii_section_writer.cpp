@@ -12,9 +12,11 @@
 #include "core/connections/object_tables.h"
 #include "core/connections/relations.h"
 #include "core/core_object.h"
+#include "core/messages/report_file_io.h"
 #include "core/object_record.h"
 #include "core/settings/input_files.h"
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "formats/ascii/reading/ascii_section_items.h"
 #include "formats/ascii/sections/ascii_market_sections.h"
 #include "formats/ascii/sections/ascii_restriction_sections.h"
@@ -42,19 +44,16 @@ constexpr const char* kSeparator = " ";
 // ---- The file ----
 
 std::FILE* open_model_file(tarq_sys* sys, const std::string& file_name, int& status) {
-  std::FILE* file = std::fopen(file_name.c_str(), "w");
-  if (file == nullptr) status = report_file_not_written(sys, file_name);
-  return file;
+  return TARQ_open_report_file(sys, file_name, status).release();
 }
 
 int close_model_file(tarq_sys* sys, std::FILE* file, const std::string& file_name) {
-  const bool written = std::ferror(file) == 0;
-  if (std::fclose(file) == 0 && written) return 0;
-  return report_file_not_written(sys, file_name);
+  ReportFile owned(file);
+  return TARQ_close_report_file(sys, owned, file_name);
 }
 
 void write_head(std::FILE* file, const std::string& file_name) {
-  std::fprintf(file, "#;\n# Name of the datafile is: %s;\n#;\n\n", file_name.c_str());
+  TARQ_fprintf(file, "#;\n# Name of the datafile is: %s;\n#;\n\n", file_name.c_str());
 }
 
 // The reader drops the line after "SIZE": the counts are for the eye only.
@@ -65,14 +64,14 @@ void write_size(tarq_sys* sys, std::FILE* file) {
   const int gates = TARQ_get_n_gates(sys);
   const int junctions = TARQ_get_n_junctions(sys);
   const int junction_gates = TARQ_get_n_junction_gates(sys);
-  std::fprintf(file, "SIZE%s\n", s);
+  TARQ_fprintf(file, "SIZE%s\n", s);
   if (junction_gates > 0) {
-    std::fprintf(file, "#Num_reservoirs;Num_plants;Num_gates;Num_junctions; Num_junction_gates\n");
-    std::fprintf(file, "%8d%s%12d%s%10d%s%11d%s%11d%s\n", reservoirs, s, plants, s, gates, s, junctions, s,
+    TARQ_fprintf(file, "#Num_reservoirs;Num_plants;Num_gates;Num_junctions; Num_junction_gates\n");
+    TARQ_fprintf(file, "%8d%s%12d%s%10d%s%11d%s%11d%s\n", reservoirs, s, plants, s, gates, s, junctions, s,
                  junction_gates, s);
   } else {
-    std::fprintf(file, "#Num_reservoirs;Num_plants;Num_gates;Num_junctions\n");
-    std::fprintf(file, "%8d%s%12d%s%10d%s%11d%s\n", reservoirs, s, plants, s, gates, s, junctions, s);
+    TARQ_fprintf(file, "#Num_reservoirs;Num_plants;Num_gates;Num_junctions\n");
+    TARQ_fprintf(file, "%8d%s%12d%s%10d%s%11d%s\n", reservoirs, s, plants, s, gates, s, junctions, s);
   }
 }
 
@@ -126,7 +125,7 @@ void write_connection(const ConnectionOutput& out, const char* from_word, const 
     return;
   }
   const char* s = out.separator;
-  std::fprintf(out.file, "CONNECT%s%s/%s%s%s%s%s%s\n", s, from_word, to_word, s, section_name(from.name).c_str(), s,
+  TARQ_fprintf(out.file, "CONNECT%s%s/%s%s%s%s%s%s\n", s, from_word, to_word, s, section_name(from.name).c_str(), s,
                section_name(to.name).c_str(), s);
   if (out.written != nullptr) TARQ_note_connection(*out.written, from.object, to.object);
 }
@@ -214,11 +213,11 @@ void write_plant_with_units(tarq_sys* sys, std::FILE* file, const ObjectRecord* 
   TARQ_write_plant_section(sys, record, file, kSeparator, scenario);
   if (plant == nullptr) return;
   for (int n = 1; n <= static_cast<int>(plant->generators.size()); ++n) {
-    std::fprintf(file, "\n");
+    TARQ_fprintf(file, "\n");
     TARQ_write_generator_section(record, n, file, kSeparator, scenario);
   }
   for (int n = 1; n <= static_cast<int>(plant->pumps.size()); ++n) {
-    std::fprintf(file, "\n");
+    TARQ_fprintf(file, "\n");
     TARQ_write_pump_section(record, n, file, kSeparator, scenario);
   }
 }
@@ -229,14 +228,14 @@ void write_table(tarq_sys* sys, std::FILE* file, HKW_HYDCO kind, Write write) {
   const ObjectRecordTable* table = TARQ_object_table(sys, kind);
   if (table == nullptr) return;
   for (int i = 0; i < table->count; ++i) {
-    std::fprintf(file, "\n");
+    TARQ_fprintf(file, "\n");
     if (const ObjectRecord* record = table->slots[static_cast<std::size_t>(i)]) write(record);
   }
 }
 
 void write_member(tarq_sys* sys, std::FILE* file, const ObjectRecord* member, const ObjectSelection& selection,
                   int scenario) {
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   if (member == nullptr) return;
   switch (member->kind) {
     case HKW_RESERVOIR:
@@ -263,7 +262,7 @@ template <typename Write>
 void write_entries(tarq_sys* sys, std::FILE* file, std::string_view type_name, Write write) {
   for (const auto& entry : sys->lib_system->objects) {
     if (entry == nullptr || entry->object == nullptr || entry->object->type_name() != type_name) continue;
-    std::fprintf(file, "\n");
+    TARQ_fprintf(file, "\n");
     write(*entry);
   }
 }
@@ -272,7 +271,7 @@ void write_entries(tarq_sys* sys, std::FILE* file, std::string_view type_name, W
 
 void TARQ_write_connection_data(tarq_sys* sys, std::FILE* file, const char* separator,
                                 const ObjectSelection* selection, WrittenConnections* written) {
-  std::fprintf(file, "#Write connection data for the hydro power system\n#;    From_type/To_type; From_name; To_name;\n");
+  TARQ_fprintf(file, "#Write connection data for the hydro power system\n#;    From_type/To_type; From_name; To_name;\n");
   const ConnectionOutput out{file, separator, selection, written};
   write_reservoir_connections(sys, out);
   write_first_output_connections(sys, out, HKW_PLANT, "PLANT");
@@ -314,22 +313,22 @@ int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, i
   write_entries(sys, file, "river",
                 [&](const ObjectEntry& entry) { TARQ_write_river_section(sys, entry, file, kSeparator); });
   TARQ_write_declared_objects(sys, file);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_multi_object_data(sys, file, kSeparator, scenario);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   WrittenConnections written;
   TARQ_write_connection_data(sys, file, kSeparator, nullptr, &written);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_startres_section(sys, file, kSeparator, nullptr);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_market_series(sys, file, kSeparator, scenario);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_contract_curves(sys, file, kSeparator);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_network_sections(sys, sys->network_areas.get(), file, kSeparator, scenario);
   // The other relations join objects that the sections above make, markets
   // and contracts among them: their lines follow every object.
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_remaining_connections(sys, file, written);
   TARQ_write_attribute_lines_of_sectioned_objects(sys, file);
   return close_model_file(sys, file, file_name);
@@ -345,16 +344,16 @@ int TARQ_write_ascii_list_sections(tarq_sys* sys, const NamedObjectList& list, i
   write_head(file, file_name);
   TARQ_write_optimization_sections(sys, file, kSeparator);
   for (const ObjectRecord* member : selection) write_member(sys, file, member, selection, scenario);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_multi_object_data(sys, file, kSeparator, scenario);
   TARQ_write_object_list(file, selection, list.name, kSeparator);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_connection_data(sys, file, kSeparator, &selection);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_startres_section(sys, file, kSeparator, &selection);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_market_series(sys, file, kSeparator, scenario);
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_network_sections(sys, sys->network_areas.get(), file, kSeparator, scenario);
   return close_model_file(sys, file, file_name);
 }

@@ -16,8 +16,9 @@ struct NamedObjectList;
 
 // Writes the whole model to the file named by `base_name` ("system" when it
 // is empty; ".dat" appended when it holds no '.'), a model without reservoirs
-// too. A file that cannot be opened or written whole
-// gives message 1431 and its kind; 0 when written. Values and objects that
+// too. A file that cannot be opened, written whole or
+// closed gives message 3460 with the system's reason and its kind; 0 when
+// written. Values and objects that
 // no section carries go in attribute lines and declarations, and the
 // relations the record links do not show in CONNECT lines, so the file reads
 // back to the same model.

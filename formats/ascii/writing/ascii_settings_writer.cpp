@@ -9,6 +9,7 @@
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
+#include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "formats/ascii/reading/ascii_section_items.h"
@@ -133,23 +134,23 @@ bool is_written(const SettingsOutput& out, const SettingSection& section) {
 // The count of reservoirs, then the list's comment and one value per line.
 void write_penalty_list(const SettingsOutput& out, const SettingSection& section, ReservoirPenalty which) {
   const std::vector<double> values = TARQ_reservoir_penalty_values(out.sys, which);
-  std::fprintf(out.file, "# No of rsv \n%d%s\n%s", static_cast<int>(values.size()), out.separator,
+  TARQ_fprintf(out.file, "# No of rsv \n%d%s\n%s", static_cast<int>(values.size()), out.separator,
                section.list_comment);
-  for (const double value : values) std::fprintf(out.file, "%f%s\n", value, out.separator);
+  for (const double value : values) TARQ_fprintf(out.file, "%f%s\n", value, out.separator);
 }
 
 void write_value(const SettingsOutput& out, const SettingSection& section) {
   const C& c = out.settings;
   const char* s = out.separator;
   if (const auto* whole = std::get_if<int C::*>(&section.value)) {
-    std::fprintf(out.file, "%d%s\n", c.*(*whole), s);
+    TARQ_fprintf(out.file, "%d%s\n", c.*(*whole), s);
   } else if (const auto* real = std::get_if<double C::*>(&section.value)) {
-    std::fprintf(out.file, "%f%s\n", c.*(*real), s);
+    TARQ_fprintf(out.file, "%f%s\n", c.*(*real), s);
   } else if (const auto* text = std::get_if<std::string C::*>(&section.value)) {
     // A text is the whole value line: no separator after it.
-    std::fprintf(out.file, "%s\n", (c.*(*text)).c_str());
+    TARQ_fprintf(out.file, "%s\n", (c.*(*text)).c_str());
   } else if (const auto* derived = std::get_if<DerivedText>(&section.value)) {
-    std::fprintf(out.file, "%s\n", (*derived)(c).c_str());
+    TARQ_fprintf(out.file, "%s\n", (*derived)(c).c_str());
   } else if (const auto* list = std::get_if<ReservoirPenalty>(&section.value)) {
     write_penalty_list(out, section, *list);
   }
@@ -158,11 +159,11 @@ void write_value(const SettingsOutput& out, const SettingSection& section) {
 void write_horizon(const SettingsOutput& out) {
   const char* s = out.separator;
   const C& c = out.settings;
-  std::fprintf(out.file, "\nOPTIMIZATION%stime%s\n#Start_time;   End_time;\n%s%s%s%s\n", s, s, c.start_time.c_str(), s,
+  TARQ_fprintf(out.file, "\nOPTIMIZATION%stime%s\n#Start_time;   End_time;\n%s%s%s%s\n", s, s, c.start_time.c_str(), s,
                c.end_time.c_str(), s);
-  std::fprintf(out.file, "\n#;N_full_iterations;Accuracy;\nOPTIMIZATION%s%6d%s%10.2lf%s\n", s, c.full_iter, s,
+  TARQ_fprintf(out.file, "\n#;N_full_iterations;Accuracy;\nOPTIMIZATION%s%6d%s%10.2lf%s\n", s, c.full_iter, s,
                c.accuracy, s);
-  std::fprintf(out.file, "#Time resolution in the optimization;\n");
+  TARQ_fprintf(out.file, "#Time resolution in the optimization;\n");
   if (c.time_resolution) write_txy_block(out.file, TARQ_time_resolution_as_read(*c.time_resolution), s, 0);
 }
 
@@ -188,7 +189,7 @@ void TARQ_write_optimization_sections(const tarq_sys* sys, std::FILE* file, cons
   write_horizon(out);
   for (const SettingSection& section : kSettingSections) {
     if (!is_written(out, section)) continue;
-    std::fprintf(file, "\nOPTIMIZATION%s%.*s%s\n%s", separator, static_cast<int>(section.keyword.size()),
+    TARQ_fprintf(file, "\nOPTIMIZATION%s%.*s%s\n%s", separator, static_cast<int>(section.keyword.size()),
                  section.keyword.data(), separator, section.comment);
     write_value(out, section);
   }
@@ -208,14 +209,14 @@ void TARQ_write_startres_section(tarq_sys* sys, std::FILE* file, const char* sep
   const bool as_level = first != nullptr && is_level_unit(first->startres_unit);
   const char* s = separator;
   if (as_level) {
-    std::fprintf(file, "#Initial reservoir water levels;\nSTARTRES%s%6d%sMETER%s\n#Name; Level (meter);\n", s,
+    TARQ_fprintf(file, "#Initial reservoir water levels;\nSTARTRES%s%6d%sMETER%s\n#Name; Level (meter);\n", s,
                  static_cast<int>(written.size()), s, s);
   } else {
-    std::fprintf(file, "#Initial reservoir volumes;\nSTARTRES%s%6d%sMM3%s\n#Name; Volume (Mm3);\n", s,
+    TARQ_fprintf(file, "#Initial reservoir volumes;\nSTARTRES%s%6d%sMM3%s\n#Name; Volume (Mm3);\n", s,
                  static_cast<int>(written.size()), s, s);
   }
   for (const ObjectRecord* record : written) {
-    std::fprintf(file, "%s%s%12.4lf%s\n", section_name(record->name).c_str(), s,
+    TARQ_fprintf(file, "%s%s%12.4lf%s\n", section_name(record->name).c_str(), s,
                  start_value(*reservoir_of(record), as_level), s);
   }
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/object_record.h"
+#include "core/values/printed_figure.h"
 #include "formats/ascii/reading/ascii_section_items.h"
 #include "objects/generator/generator_state.h"
 #include "objects/pump/pump_state.h"
@@ -103,15 +104,15 @@ void write_generator_attributes(const SectionHead& head, const G& generator, dou
   const char* s = head.separator;
   FILE* f = head.file;
   const double start_cost = TARQ_generator_start_cost(generator, 0, head.scenario);
-  std::fprintf(f, "GENERATOR%sattributes%s%s%s%6d%s\n", s, s, head.name.c_str(), s, *head.unit_number, s);
+  TARQ_fprintf(f, "GENERATOR%sattributes%s%s%s%6d%s\n", s, s, head.name.c_str(), s, *head.unit_number, s);
   if (generator.type == kPeltonGeneratorType) {
-    std::fprintf(f, "#Id%sType%sPenstock%sStart_cost%sNo_needle_comb%s\n", s, s, s, s, s);
-    std::fprintf(f, "%6d%s%s%s%6d%s%10.2lf%s%6d%s\n", generator.id, s, "pelton", s, generator.penstock, s, start_cost,
+    TARQ_fprintf(f, "#Id%sType%sPenstock%sStart_cost%sNo_needle_comb%s\n", s, s, s, s, s);
+    TARQ_fprintf(f, "%6d%s%s%s%6d%s%10.2lf%s%6d%s\n", generator.id, s, "pelton", s, generator.penstock, s, start_cost,
                  s, generator.num_needle_comb, s);
     return;
   }
-  std::fprintf(f, "#Id%sType%sPenstock%sNom_prod%sMin_prod%sMax_prod%sStart_cost%s\n", s, s, s, s, s, s, s);
-  std::fprintf(f, "%6d%s%6d%s%6d%s%10.2lf%s%10.2lf%s%10.2lf%s%10.2lf%s\n", generator.id, s, generator.type, s,
+  TARQ_fprintf(f, "#Id%sType%sPenstock%sNom_prod%sMin_prod%sMax_prod%sStart_cost%s\n", s, s, s, s, s, s, s);
+  TARQ_fprintf(f, "%6d%s%6d%s%6d%s%10.2lf%s%10.2lf%s%10.2lf%s%10.2lf%s\n", generator.id, s, generator.type, s,
                generator.penstock, s, generator.p_nom / share, s, generator.p_min / share, s, generator.p_max / share,
                s, start_cost, s);
 }
@@ -122,14 +123,14 @@ void write_needle_combinations(const SectionHead& head, const G& generator) {
   int m = 0;
   for (const tarq_needle_comb* needle : generator.needle_combs) {
     ++m;
-    std::fprintf(f, "\nNEEDLE_COMB%sattributes%s%s%s%6d%s%6d%s\n", s, s, head.name.c_str(), s, *head.unit_number, s,
+    TARQ_fprintf(f, "\nNEEDLE_COMB%sattributes%s%s%s%6d%s%6d%s\n", s, s, head.name.c_str(), s, *head.unit_number, s,
                  m, s);
-    std::fprintf(f, "#Id%sType%sNom_prod%sMin_prod%sMax_prod%s\n", s, s, s, s, s);
-    std::fprintf(f, "%6d%s%6d%s%10.2lf%s%10.2lf%s%10.2lf%s\n", needle->id, s, needle->type, s, needle->p_nom, s,
+    TARQ_fprintf(f, "#Id%sType%sNom_prod%sMin_prod%sMax_prod%s\n", s, s, s, s, s);
+    TARQ_fprintf(f, "%6d%s%6d%s%10.2lf%s%10.2lf%s%10.2lf%s\n", needle->id, s, needle->type, s, needle->p_nom, s,
                  needle->p_min, s, needle->p_max, s);
     if (!needle->turb_eff_curves) continue;
     for (int i = 0; i < needle->turb_eff_curves->size(); ++i) {
-      std::fprintf(f, "\nNEEDLE_COMB%sturb_eff_curves%s%s%s%6d%s%6d%s\n", s, s, head.name.c_str(), s,
+      TARQ_fprintf(f, "\nNEEDLE_COMB%sturb_eff_curves%s%s%s%6d%s%6d%s\n", s, s, head.name.c_str(), s,
                    *head.unit_number, s, m, s);
       write_xy_block(f, needle->turb_eff_curves->curve(i), s);
     }
@@ -159,9 +160,9 @@ void TARQ_write_generator_section(const ObjectRecord* record, int n, std::FILE* 
   write_section_items<G>(head, generator, kGeneratorItems);
   if (generator.affinity_eq_flag != 0) {
     const char* s = separator;
-    std::fprintf(file, "\n\n#Affinity equation flag%s", s);
-    std::fprintf(file, "\nGENERATOR%saffinity_eq_flag%s%s%s%d%s\n", s, s, head.name.c_str(), s, n, s);
-    std::fprintf(file, "%d %s\n ", generator.affinity_eq_flag, s);
+    TARQ_fprintf(file, "\n\n#Affinity equation flag%s", s);
+    TARQ_fprintf(file, "\nGENERATOR%saffinity_eq_flag%s%s%s%d%s\n", s, s, head.name.c_str(), s, n, s);
+    TARQ_fprintf(file, "%d %s\n ", generator.affinity_eq_flag, s);
   }
 }
 
@@ -171,10 +172,10 @@ void TARQ_write_pump_section(const ObjectRecord* record, int n, std::FILE* file,
   const U& pump = *plant->pumps[static_cast<std::size_t>(n - 1)];
   const SectionHead head{file, "PUMP", section_name(record->name), separator, scenario, n};
   const char* s = separator;
-  std::fprintf(file, "PUMP%sattributes%s%s%s%6d%s\n", s, s, head.name.c_str(), s, n, s);
+  TARQ_fprintf(file, "PUMP%sattributes%s%s%s%6d%s\n", s, s, head.name.c_str(), s, n, s);
   // The reader takes the start cost before the two limits.
-  std::fprintf(file, "#Id%sType%sPenstock%sNom_prod%sStart_cost%sMin_cons%sMax_cons%s\n", s, s, s, s, s, s, s);
-  std::fprintf(file, "%d%s%d%s%d%s%lf%s%lf%s%lf%s%lf%s\n", pump.id, s, pump.type, s, pump.penstock, s, pump.p_nom, s,
+  TARQ_fprintf(file, "#Id%sType%sPenstock%sNom_prod%sStart_cost%sMin_cons%sMax_cons%s\n", s, s, s, s, s, s, s);
+  TARQ_fprintf(file, "%d%s%d%s%d%s%lf%s%lf%s%lf%s%lf%s\n", pump.id, s, pump.type, s, pump.penstock, s, pump.p_nom, s,
                TARQ_pump_start_cost(pump, 0, scenario), s, pump.p_min, s, pump.p_max, s);
   write_section_items<U>(head, pump, kPumpItems);
 }

@@ -6,6 +6,7 @@
 #include "api/object_entry.h"
 #include "api/tarq_lib_system.h"
 #include "core/object_record.h"
+#include "core/values/printed_figure.h"
 #include "formats/ascii/reading/ascii_section_items.h"
 #include "formats/ascii/writing/ascii_model_writer.h"
 #include "formats/ascii/writing/ascii_object_lines_writer.h"
@@ -56,19 +57,19 @@ std::span<const double> counted_factors(std::span<const double> factors, int cou
 // not used, the seventh is the maximum discharge.
 void write_gate_attributes(const SectionHead& head, const Gate& gate) {
   const char* s = head.separator;
-  std::fprintf(head.file, "GATE%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
-  std::fprintf(head.file, "#Id;Water_course;Type;Time_delay;Num_parallell_gates;Gate_slack;Max_discharge;\n");
-  std::fprintf(head.file, "%6d%s%6d%s%6d%s%6d%s%6d%s%6d%s%lf%s\n", gate.id, s, gate.water_course, s, gate.type, s,
+  TARQ_fprintf(head.file, "GATE%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
+  TARQ_fprintf(head.file, "#Id;Water_course;Type;Time_delay;Num_parallell_gates;Gate_slack;Max_discharge;\n");
+  TARQ_fprintf(head.file, "%6d%s%6d%s%6d%s%6d%s%6d%s%6d%s%lf%s\n", gate.id, s, gate.water_course, s, gate.type, s,
                gate.time_delay, s, 1, s, gate.add_slack, s, gate.max_discharge, s);
 }
 
 void write_discharge_functions(const SectionHead& head, const Gate& gate) {
-  std::fprintf(head.file, "\n");
+  TARQ_fprintf(head.file, "\n");
   const XYN* functions = gate.function_set ? gate.function_set->discharge_functions.get() : nullptr;
   if (functions == nullptr) return;
   for (int i = 0; i < functions->size(); ++i) {
     const char* s = head.separator;
-    std::fprintf(head.file, "GATE%sfunctions%s%s%s%6d%s\n", s, s, head.name.c_str(), s, 1, s);
+    TARQ_fprintf(head.file, "GATE%sfunctions%s%s%s%6d%s\n", s, s, head.name.c_str(), s, 1, s);
     write_xy_block(head.file, functions->curve(i), s);
   }
 }
@@ -84,18 +85,18 @@ void write_schedule(const SectionHead& head, const Gate& gate) {
 void write_junction_gate(const ObjectRecord& record, const tarq_junction_gate& gate, std::FILE* file, const char* s,
                          int scenario) {
   const std::string name = section_name(record.name);
-  std::fprintf(file, "JUNCTION_GATE%sattributes%s%s\n", s, s, name.c_str());
-  std::fprintf(file, "#Id%sType%sNum_inputs%sAltitude%sJunc_slack%s\n", s, s, s, s, s);
+  TARQ_fprintf(file, "JUNCTION_GATE%sattributes%s%s\n", s, s, name.c_str());
+  TARQ_fprintf(file, "#Id%sType%sNum_inputs%sAltitude%sJunc_slack%s\n", s, s, s, s, s);
   // The reader's fifth number is the slack flag.
-  std::fprintf(file, "%6d%s%6d%s%6d%s%10.2lf%s%6d%s\n", gate.id, s, gate.type, s, gate.branch_count, s, gate.height_1,
+  TARQ_fprintf(file, "%6d%s%6d%s%6d%s%10.2lf%s%6d%s\n", gate.id, s, gate.type, s, gate.branch_count, s, gate.height_1,
                s, gate.add_slack, s);
-  std::fprintf(file, "#Tunnel loss%s\n", s);
+  TARQ_fprintf(file, "#Tunnel loss%s\n", s);
   for (const double factor : counted_factors(gate.loss_factors, gate.branch_count)) {
-    std::fprintf(file, "%10.6lf%s", factor, s);
+    TARQ_fprintf(file, "%10.6lf%s", factor, s);
   }
-  std::fprintf(file, "\n\n");
+  TARQ_fprintf(file, "\n\n");
   if (gate.schedule) {
-    std::fprintf(file, "JUNCTION_GATE%s schedule%s%s%s\n", s, s, name.c_str(), s);
+    TARQ_fprintf(file, "JUNCTION_GATE%s schedule%s%s%s\n", s, s, name.c_str(), s);
     write_txy_block(file, *gate.schedule, s, scenario);
   }
 }
@@ -127,12 +128,12 @@ void TARQ_write_gate_section(const ObjectRecord* record, std::FILE* file, const 
 void TARQ_write_junction_section(const ObjectRecord* record, std::FILE* file, const char* s) {
   const auto* junction = record != nullptr ? dynamic_cast<const tarq_junction*>(record->object) : nullptr;
   if (junction == nullptr) return;
-  std::fprintf(file, "JUNCTION%sattributes%s%s%s\n", s, s, section_name(record->name).c_str(), s);
-  std::fprintf(file, "#ID%sType%sNum_inputs%sAltitude%sJunc_slack%s\n", s, s, s, s, s);
-  std::fprintf(file, "%6d%s%6d%s%6d%s%10.2lf%s%6d%s\n", junction->id, s, junction->type, s, junction->num_inputs, s,
+  TARQ_fprintf(file, "JUNCTION%sattributes%s%s%s\n", s, s, section_name(record->name).c_str(), s);
+  TARQ_fprintf(file, "#ID%sType%sNum_inputs%sAltitude%sJunc_slack%s\n", s, s, s, s, s);
+  TARQ_fprintf(file, "%6d%s%6d%s%6d%s%10.2lf%s%6d%s\n", junction->id, s, junction->type, s, junction->num_inputs, s,
                junction->altitude, s, junction->junc_slack, s);
   for (const double factor : counted_factors(junction->loss_factors, junction->num_inputs)) {
-    std::fprintf(file, "%lf\n", factor);
+    TARQ_fprintf(file, "%lf\n", factor);
   }
 }
 
@@ -147,13 +148,13 @@ void TARQ_write_tunnel_section(tarq_sys* sys, const ObjectEntry& entry, std::FIL
   const auto* tunnel = dynamic_cast<const tarq_tunnel*>(entry.object);
   if (tunnel == nullptr) return;
   const SectionHead head{file, "TUNNEL", section_name(entry.name), s, scenario, std::nullopt};
-  std::fprintf(file, "TUNNEL%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
-  std::fprintf(file, "#Loss_factor;Start_height;End_height;Diameter;Length;\n");
+  TARQ_fprintf(file, "TUNNEL%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
+  TARQ_fprintf(file, "#Loss_factor;Start_height;End_height;Diameter;Length;\n");
   for (const double value :
        {tunnel->loss_factor, tunnel->start_height, tunnel->end_height, tunnel->diameter, tunnel->length}) {
-    std::fprintf(file, "%s%s", number_text(value).c_str(), s);
+    TARQ_fprintf(file, "%s%s", number_text(value).c_str(), s);
   }
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   if (tunnel->adjustment_allowed) write_series_item(head, "adjustment_allowed", *tunnel->adjustment_allowed);
   if (tunnel->own_inflow) write_series_item(head, "inflow", *tunnel->own_inflow);
   TARQ_write_attribute_lines(sys, file, entry);
@@ -162,13 +163,13 @@ void TARQ_write_tunnel_section(tarq_sys* sys, const ObjectEntry& entry, std::FIL
 void TARQ_write_river_section(tarq_sys* sys, const ObjectEntry& entry, std::FILE* file, const char* s) {
   const auto* river = dynamic_cast<const tarq_river*>(entry.object);
   if (river == nullptr) return;
-  std::fprintf(file, "RIVER%sattributes%s%s%s\n", s, s, section_name(entry.name).c_str(), s);
-  std::fprintf(file, "#Length;Upstream_elevation;Downstream_elevation;Time_delay;\n");
+  TARQ_fprintf(file, "RIVER%sattributes%s%s%s\n", s, s, section_name(entry.name).c_str(), s);
+  TARQ_fprintf(file, "#Length;Upstream_elevation;Downstream_elevation;Time_delay;\n");
   for (const double value :
        {river->length, river->upstream_elevation, river->downstream_elevation, river->time_delay_const}) {
-    std::fprintf(file, "%s%s", number_text(value).c_str(), s);
+    TARQ_fprintf(file, "%s%s", number_text(value).c_str(), s);
   }
-  std::fprintf(file, "\n");
+  TARQ_fprintf(file, "\n");
   TARQ_write_attribute_lines(sys, file, entry);
 }
 
@@ -180,9 +181,9 @@ void TARQ_write_creek_intake_section(tarq_sys* sys, const ObjectEntry& entry, st
     TARQ_write_declared_object(sys, file, entry);
     return;
   }
-  std::fprintf(file, "CREEK_INTAKE%sattributes%s%s%s\n", s, s, section_name(entry.name).c_str(), s);
-  std::fprintf(file, "#Id;Loss_factor_1;Loss_factor_2;Net_head;\n");
-  std::fprintf(file, "%6d%s%s%s%s%s%s%s\n", creek->id, s, number_text(junction->loss_factors[0]).c_str(), s,
+  TARQ_fprintf(file, "CREEK_INTAKE%sattributes%s%s%s\n", s, s, section_name(entry.name).c_str(), s);
+  TARQ_fprintf(file, "#Id;Loss_factor_1;Loss_factor_2;Net_head;\n");
+  TARQ_fprintf(file, "%6d%s%s%s%s%s%s%s\n", creek->id, s, number_text(junction->loss_factors[0]).c_str(), s,
                number_text(junction->loss_factors[1]).c_str(), s, number_text(creek->net_head).c_str(), s);
   TARQ_write_attribute_lines(sys, file, entry);
 }

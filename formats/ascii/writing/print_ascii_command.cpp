@@ -19,7 +19,7 @@ constexpr int32_t kPrintAscii = 1156;
 // (".ascii" appended to a name without '.'; "tarq_model.ascii" without a
 // name), or split over several files named after it with /multiple_files.
 // The command's status is the writer's: a file that cannot be written gives
-// message 1431 and its kind.
+// message 3460 with the system's reason and its kind.
 int print_ascii(CommandCall& call) {
   if (call.system->lib_system == nullptr) {
     throw TarqCoreException("The command 'print ascii' needs a model created through the interface");

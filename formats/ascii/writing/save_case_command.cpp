@@ -21,7 +21,7 @@ constexpr int32_t kSaveList = 1045;
 // "save case [name]": the whole model in the section form, to the named file
 // (".dat" appended to a name without '.'; "system.dat" without a name). The
 // command's status is the writer's: a file that cannot be written gives
-// message 1431 and its kind.
+// message 3460 with the system's reason and its kind.
 int save_case(CommandCall& call) {
   const char* word = TARQ_cmd_next_word(call.record);
   return TARQ_write_ascii_model_sections(call.system, word != nullptr ? word : "", 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -265,22 +266,59 @@ TEST_F(MessageOutput, FailingSecondLogKeepsTheFirst) {
   EXPECT_NE(log.find("DIAGNOSIS WARNING: 3336\nstill here\n"), std::string::npos);
 }
 
-TEST_F(MessageOutput, LogThatCannotBeOpenedThrowsAtTheFirstMessage) {
+// A log that cannot be opened is reported once, by message 3267 with the
+// system's reason on the console; the messages go on to the console, and a
+// later command may still open a log.
+TEST_F(MessageOutput, LogThatCannotBeOpenedIsReportedAndTheMessagesGoOn) {
   sys_->settings->tarq_log_name = "missing/folder/first.log";
-  try {
-    TARQ_mess_print_mess(sys_.get(), 1000, "lost");
-    FAIL() << "no exception";
-  } catch (const TarqCoreException& error) {
-    EXPECT_STREQ(error.what(),
-                 "Unable to open log file 'missing/folder/first.log' with error: No such file or directory");
-  }
-  EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 1000)->use_count, 1);  // counted before the writer ran
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(TARQ_mess_print_mess(sys_.get(), 1000, "shown"), 0);
+  EXPECT_EQ(TARQ_mess_print_mess(sys_.get(), 1000, "again"), 0);
+  std::fflush(stdout);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string report = "ERROR: 3267\nOpening of log file missing/folder/first.log failed with error: "
+                             "No such file or directory\n";
+  ASSERT_NE(err.find(report), std::string::npos) << err;
+  EXPECT_EQ(err.find(report, err.find(report) + 1), std::string::npos) << "reported twice: " << err;
+  EXPECT_NE(out.find("Reading data file shown\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Reading data file again\n"), std::string::npos) << out;
+  EXPECT_EQ(sys_->output_channels.slots[6], nullptr);
+  EXPECT_EQ(TARQ_mess_open_log(sys_.get(), "later.log"), 0);
+  ASSERT_NE(sys_->output_channels.slots[6], nullptr);
   try {
     TARQ_mess_open_log(sys_.get(), "");
     FAIL() << "no exception";
   } catch (const TarqCoreException& error) {
     EXPECT_STREQ(error.what(), "Log file name is empty, cannot open file");
   }
+}
+
+// A log on a full disk: the line that does not reach it is reported by
+// message 3460 with the reason, the log is closed, and every channel that
+// wrote into it writes to the console again.
+TEST_F(MessageOutput, ALogThatCannotBeWrittenIsClosedWithItsReason) {
+  std::filesystem::create_symlink("/dev/full", "full.log");
+  sys_->settings->tarq_log_name = "full.log";
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  TARQ_mess_print_mess(sys_.get(), 1000, "lost in the log");
+  TARQ_mess_print_mess(sys_.get(), 3336, "diagnosis after");
+  std::fflush(stdout);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("DIAGNOSIS ERROR: 3460\nFile full.log is locked for read and write file access.\n"
+                     "Reason: No space left on device\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("3460", err.find("3460") + 1), std::string::npos) << "reported twice: " << err;
+  EXPECT_NE(out.find("Reading data file lost in the log\n"), std::string::npos) << out;
+  EXPECT_NE(err.find("DIAGNOSIS WARNING: 3336\ndiagnosis after\n"), std::string::npos) << err;
+  EXPECT_EQ(sys_->output_channels.slots[6], nullptr);
+  EXPECT_EQ(sys_->output_channels.slots[1], stdout);
+  EXPECT_EQ(sys_->output_channels.slots[2], stderr);
+  EXPECT_EQ(sys_->output_channels.slots[4], stderr);
 }
 
 TEST_F(MessageOutput, SlotOutsideTheKindsIsRefusedWith1400) {

@@ -59,9 +59,9 @@ class Consumer : public testing::Test {
     EXPECT_TRUE(TarqSetDoubleArrayAttribute(lib, plant, index(lib, plant, "main_loss"), std::vector<double>{0.0002}));
     EXPECT_TRUE(TarqSetDoubleArrayAttribute(lib, plant, index(lib, plant, "penstock_loss"), std::vector<double>{0.0001}));
 
-    const int g1 = add_generator(lib, "Plant_G1", 5, 20, 200, {0, 20}, {97, 98},
+    const int g1 = add_generator(lib, "Plant_G1", 3, 18, 20, 200, {0, 20}, {97, 98},
                                  {{90.0, {6, 15, 25}, {84, 92, 87}}, {100.0, {6, 15, 25}, {85, 93, 88}}});
-    const int g2 = add_generator(lib, "Plant_G2", 15, 50, 500, {0, 50}, {97, 98.5},
+    const int g2 = add_generator(lib, "Plant_G2", 10, 45, 50, 500, {0, 50}, {97, 98.5},
                                  {{90.0, {18, 40, 62}, {83, 93, 89}}, {100.0, {18, 40, 62}, {84, 94, 90}}});
 
     const int spot = TarqAddObject(lib, "market", "Spot");
@@ -82,8 +82,8 @@ class Consumer : public testing::Test {
     std::vector<double> x;
     std::vector<double> y;
   };
-  static int add_generator(TarqSystem* lib, const char* name, double p_min, double p_max, double start_cost,
-                           const std::vector<double>& eff_x, const std::vector<double>& eff_y,
+  static int add_generator(TarqSystem* lib, const char* name, double p_min, double p_max, double q_max,
+                           double start_cost, const std::vector<double>& eff_x, const std::vector<double>& eff_y,
                            const std::vector<Curve>& turbine) {
     const int g = TarqAddObject(lib, "generator", name);
     EXPECT_TRUE(TarqSetIntAttribute(lib, g, index(lib, g, "penstock"), 1));
@@ -91,6 +91,7 @@ class Consumer : public testing::Test {
     set(lib, g, "p_max", p_max);
     set(lib, g, "p_nom", p_max);
     set(lib, g, "startcost_const", start_cost);
+    set_series(lib, g, "max_q_constr", {q_max});
     set_curve(lib, g, "gen_eff_curve", 0.0, eff_x, eff_y);
     set_curves(lib, g, "turb_eff_curves", turbine);
     return g;

@@ -93,7 +93,8 @@ TEST(YamlNumberText, IsPrintfGeneralFormForValuesOfFewDigits) {
     for (const int precision : {14, 15, 6, 1}) {
       char expected[64];
       std::snprintf(expected, sizeof expected, "%.*g", precision, value);
-      ASSERT_EQ(YamlNumberText(value, precision, 1e40), expected) << value << " " << precision;
+      // -0.0 is written as 0, by the rule of every printed number.
+      ASSERT_EQ(YamlNumberText(value, precision, 1e40), value == 0.0 ? "0" : expected) << value << " " << precision;
     }
   }
 }

@@ -336,12 +336,12 @@ TEST_F(PrintAscii, FileNamesGetTheExtensionAndSplitFilesTheirParts) {
   EXPECT_EQ(tarq_test::read_file("out.d/model_reservoir.full.txt"), "RESERVOIR declaration Lake1\n\n");
 }
 
-TEST_F(PrintAscii, AFileThatCannotBeOpenedGivesMessage1431AndItsKind) {
-  EXPECT_EQ(write_ascii_model(lib->core.get(), "no_such_folder/model.ascii", false, false), 5);
-  EXPECT_EQ(TarqGetMessageCallCount(lib, 1431), 1);
+TEST_F(PrintAscii, AFileThatCannotBeOpenedGivesMessage3460AndItsKind) {
+  EXPECT_EQ(write_ascii_model(lib->core.get(), "no_such_folder/model.ascii", false, false), 4);
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 1);
   EXPECT_FALSE(TarqExecuteCommand(lib, "print ascii /multiple_files no_such_folder/model.ascii"));
   // Each of the three files is reported.
-  EXPECT_EQ(TarqGetMessageCallCount(lib, 1431), 4);
+  EXPECT_EQ(TarqGetMessageCallCount(lib, 3460), 4);
 }
 
 }  // namespace

@@ -188,8 +188,9 @@ TEST_F(SaveCase, FileNamesFollowTheWordAndAModelWithoutReservoirsIsWrittenToo) {
 
 TEST_F(SaveCase, AFileThatCannotBeOpenedIsTheCommandsError) {
   ASSERT_LE(read_source(), 3);
-  EXPECT_EQ(run(kSaveCase, {"no_such_folder/case.dat"}), 5);
-  EXPECT_EQ(printed(1431), std::vector<std::string>{"Unable to open file no_such_folder/case.dat.\n"});
+  EXPECT_EQ(run(kSaveCase, {"no_such_folder/case.dat"}), 4);
+  EXPECT_EQ(printed(3460),
+            std::vector<std::string>{"File no_such_folder/case.dat is locked for read and write file access.\n"});
 }
 
 TEST_F(SaveCase, TheListFormNamesAListThatExists) {
