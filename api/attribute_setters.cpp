@@ -5,6 +5,7 @@
 // type carries that mark (doubles, series values, y values of xyt curves).
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "core/messages/messages.h"
 #include "core/messages/progress_ring.h"
 #include "core/tarq_sys.h"
+#include "core/time/time_resolution.h"
+#include "core/time/time_steps.h"
 #include "core/time/time_text_fields.h"
 #include "core/values/sy.h"
 #include "core/values/time_series.h"
@@ -33,13 +36,6 @@ constexpr size_t kStartTextLength = 17;
 bool is_recording(const tarq_lib_system* lib) { return lib != nullptr && lib->recording; }
 
 double not_given_for_nan(double value) { return std::isnan(value) ? kValueNotGiven : value; }
-
-// A refusal the host should see: a warning on the progress ring, then
-// message 3336 with the same text.
-void report_refusal(tarq_lib_system* lib, const std::string& text) {
-  progress_push(lib->core.get(), 0, text.size(), text.c_str(), 0, 3);
-  TARQ_mess_print_mess(lib->core.get(), kMessageDiagnosisWarningText, text.c_str());
-}
 
 std::string attribute_name(const tarq_lib_system* lib, int attribute) {
   return lib->attribute_types[static_cast<size_t>(attribute)]->name;
@@ -66,8 +62,8 @@ std::unique_ptr<TimeSeries> fitted_series(tarq_sys& sys, const std::string& star
 
 // A value the setter cannot build, reported with the reason.
 void refuse_value(tarq_lib_system* lib, int attribute, std::string_view reason) {
-  report_refusal(lib, fmt::format("Could not set attribute {:s} on object {:s}. {:s}", attribute_name(lib, attribute),
-                                  attribute_type_name(lib, attribute), reason));
+  TARQ_refuse_call(lib, fmt::format("Could not set attribute {:s} on object {:s}. {:s}", attribute_name(lib, attribute),
+                                    attribute_type_name(lib, attribute), reason));
 }
 
 // Values built on the model's time axis cannot be built before it exists.
@@ -184,12 +180,12 @@ bool TarqCheckAttributeToSet(TarqSystem* libSys, int attribute) {
   if (attribute < 0) return false;
   const auto index = static_cast<size_t>(attribute);
   if (index >= libSys->attribute_types.size() || libSys->attribute_types[index] == nullptr) {
-    report_refusal(libSys, fmt::format("Could not set attribute index {:d}. Invalid index.", attribute));
+    TARQ_refuse_call(libSys, fmt::format("Could not set attribute index {:d}. Invalid index.", attribute));
     return false;
   }
   if (!libSys->IsInputAttribute(index) && !libSys->online_optimization) {
-    report_refusal(libSys, fmt::format("Could not set attribute {:s} on object {:s}. Attribute is output.",
-                                       attribute_name(libSys, attribute), attribute_type_name(libSys, attribute)));
+    TARQ_refuse_call(libSys, fmt::format("Could not set attribute {:s} on object {:s}. Attribute is output.",
+                                         attribute_name(libSys, attribute), attribute_type_name(libSys, attribute)));
     return false;
   }
   return true;
@@ -218,8 +214,16 @@ bool TarqSetStringAttribute(TarqSystem* libSys, int object, int attribute, std::
 bool TarqSetStringAttribute(TarqSystem* libSys, int object, int attribute, const char* text) {
   TARQ_replay_write(libSys, "  TarqSetStringAttribute(libSys, {:d}, {:d}, {:s});\n", object, attribute,
                     replay_literal(text == nullptr ? "" : text));
+  if (text == nullptr) {
+    // A null text is no text: refused like any other value that cannot be
+    // stored, not taken as the empty text.
+    return run_setter(libSys, object, attribute, "string", true, [&](size_t, size_t) {
+      refuse_value(libSys, attribute, "The text is null.");
+      return false;
+    });
+  }
   ReplaySuspend suspend(libSys);
-  return TarqSetStringAttribute(libSys, object, attribute, std::string_view(text == nullptr ? "" : text));
+  return TarqSetStringAttribute(libSys, object, attribute, std::string_view(text));
 }
 
 bool TarqSetStringArrayAttribute(TarqSystem* libSys, int object, int attribute,
@@ -342,8 +346,14 @@ bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute, int n, co
   }
   return run_setter(libSys, object, attribute, "sy", n > 0 && keys != nullptr && values != nullptr,
                     [&](size_t o, size_t a) {
+                      // A null key is no key: it is refused, not stored as "".
+                      const int null_key = static_cast<int>(std::find(keys, keys + n, nullptr) - keys);
+                      if (null_key < n) {
+                        refuse_value(libSys, attribute, fmt::format("Key {:d} is null.", null_key));
+                        return false;
+                      }
                       auto table = std::make_unique<SY>(n);
-                      for (int i = 0; i < n; ++i) table->add(std::string(keys[i] == nullptr ? "" : keys[i]), values[i]);
+                      for (int i = 0; i < n; ++i) table->add(std::string(keys[i]), values[i]);
                       return libSys->SetSyValue(o, a, table);
                     });
 }
@@ -399,14 +409,43 @@ bool TarqSetTxyAttribute(TarqSystem* libSys, int object, int attribute, const ch
 
 namespace {
 
-// The two xyt setters differ only in how each curve finds its time step;
-// a step found from a time text needs the model's time axis.
-template <typename Place>
+// Why curve i cannot take the step or time it was given; empty when it can.
+// A curve placed outside the horizon, or at a text that names no time (or
+// 30 February), would be stored where no step reads it.
+std::string step_fault(const TimeResolution& axis, int i, int step) {
+  if (step >= 0 && step < axis.step_count) return {};
+  return fmt::format("Curve {:d} is given for time step {:d}, outside the {:d} steps of the time resolution.", i, step,
+                     axis.step_count);
+}
+
+std::string time_text_fault(const tarq_sys& sys, int i, const char* text) {
+  if (!tarq_time::is_readable_time_text(text)) {
+    return fmt::format("Curve {:d} is given at \"{:s}\", which is not a time.", i, text == nullptr ? "" : text);
+  }
+  const TimeResolution& axis = *sys.time_resolution;
+  if (tarq_time::milliseconds_between(axis.start_time.c_str(), text) < 0 ||
+      TARQ_step_index_of_time_text(&sys, text) >= axis.step_count) {
+    return fmt::format("Curve {:d} is given at {:s}, outside the time resolution from {:s}.", i, text,
+                       axis.start_time);
+  }
+  return {};
+}
+
+// The two xyt setters differ only in how each curve finds its time step:
+// both need the model's time axis, to place the curve and to refuse a place
+// outside it before anything is stored.
+template <typename Fault, typename Place>
 bool set_xyt(tarq_lib_system* lib, int object, int attribute, int n, const int* nPoints, const double* const* x,
-             const double* const* y, bool places_given, bool places_are_times, Place place) {
+             const double* const* y, bool places_given, Fault fault, Place place) {
   const bool arrays = places_given && curve_arrays_given(n, nPoints, x, y);
   return run_setter(lib, object, attribute, "xyt", n > 0 && arrays, [&](size_t o, size_t a) {
-    if (places_are_times && refuse_without_time_axis(lib, attribute)) return false;
+    if (refuse_without_time_axis(lib, attribute)) return false;
+    for (int i = 0; i < n; ++i) {
+      if (const std::string why = fault(i); !why.empty()) {
+        refuse_value(lib, attribute, why);
+        return false;
+      }
+    }
     const auto [x_unit, y_unit] = units_of(lib, a);
     auto curves = std::make_unique<XYT>(n);
     for (int i = 0; i < n; ++i) place(*curves, i, copy_curve(nPoints[i], x[i], y[i], x_unit, y_unit, 0.0, true));
@@ -428,10 +467,12 @@ bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, c
     }
     replay_curve_list_call(libSys, k, "TarqSetXytAttribute", "timeStrings", object, attribute, n, nPoints, x, y);
   }
-  return set_xyt(libSys, object, attribute, n, nPoints, x, y, times != nullptr, true,
-                 [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
-                   curves.add_at_time_text(libSys->core.get(), std::move(curve), times[i] == nullptr ? "" : times[i]);
-                 });
+  return set_xyt(
+      libSys, object, attribute, n, nPoints, x, y, times != nullptr,
+      [&](int i) { return time_text_fault(*libSys->core, i, times[i]); },
+      [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
+        curves.add_at_time_text(libSys->core.get(), std::move(curve), times[i]);
+      });
 }
 
 bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, const int* timeSteps,
@@ -442,8 +483,10 @@ bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, c
     TARQ_replay_write(libSys, "  std::vector<int> nPoints{:d} = {:s};\n", k, int_text(n, nPoints));
     replay_curve_list_call(libSys, k, "TarqSetXytAttribute", "timeSteps", object, attribute, n, nPoints, x, y);
   }
-  return set_xyt(libSys, object, attribute, n, nPoints, x, y, timeSteps != nullptr, false,
-                 [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
-                   curves.add_at_step(libSys->core.get(), std::move(curve), timeSteps[i]);
-                 });
+  return set_xyt(
+      libSys, object, attribute, n, nPoints, x, y, timeSteps != nullptr,
+      [&](int i) { return step_fault(*libSys->core->time_resolution, i, timeSteps[i]); },
+      [&](XYT& curves, int i, std::unique_ptr<XY> curve) {
+        curves.add_at_step(libSys->core.get(), std::move(curve), timeSteps[i]);
+      });
 }

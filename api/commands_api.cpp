@@ -2,6 +2,8 @@
 // resolved against the handle's command table into a CommandRecord and run
 // by the command executor; the executed-commands list and the command names
 // are handed to the host.
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -116,6 +118,19 @@ bool line_buffers_given(char* const* lines, size_t n) {
   return std::all_of(lines, lines + n, [](const char* line) { return line != nullptr; });
 }
 
+// What is wrong with the caller's count and array of option or value
+// texts, as the refusal names it; empty when nothing is. A count without its
+// array, a negative count or a null text would otherwise be run as fewer
+// words than the caller gave.
+std::string array_fault(std::string_view what, int count, const char* const* texts) {
+  if (count < 0) return fmt::format(" the {:s} count is {:d}.", what, count);
+  if (count > 0 && texts == nullptr) return fmt::format(" {:d} {:s}s are counted but the array is null.", count, what);
+  for (int i = 0; i < count; ++i) {
+    if (texts[i] == nullptr) return fmt::format(" {:s} {:d} is null.", what, i);
+  }
+  return {};
+}
+
 void write_replay_of_executed_commands(tarq_lib_system* lib) {
   const int k = TARQ_replay_variable(lib);
   TARQ_replay_write(lib, "\n  int nCommands{:d};\n", k);
@@ -207,6 +222,11 @@ bool TarqExecuteCommand(TarqSystem* libSys, const char* command, int option_coun
                     replay_literal(lowered), options_given, k, values_given, k);
   TARQ_replay_next_variable(libSys);
   ReplaySuspend suspend(libSys);
+  if (const std::string fault = array_fault("option", option_count, options) + array_fault("value", value_count, values);
+      !fault.empty()) {
+    TARQ_refuse_call(libSys, fmt::format("Command \"{:s}\" not run:{:s}", lowered, fault));
+    return false;
+  }
 
   const CommandDescriptor* descriptor = libSys->FindCommandType(lowered);
   if (descriptor == nullptr) throw TarqCoreException(R"(Unknown command: "{:s}")", command);
@@ -297,6 +317,8 @@ bool TarqGetCommandTypesInSystem(TarqSystem* libSys, int& count, char** names) {
   TARQ_replay_write(libSys, "  for (int i = 0; i < {:d}; i++)\n    delete[] commandTypes{:d}[i];\n\n", n, k);
   TARQ_replay_next_variable(libSys);
   count = static_cast<int>(n);
+  if (names == nullptr) return true;
+  if (!line_buffers_given(names, n)) return false;
   for (size_t i = 0; i < n; ++i) {
     const std::string_view name = libSys->command_types[i]->name;
     std::memcpy(names[i], name.data(), name.size());

@@ -175,7 +175,7 @@ int TarqGetLongestPrintedMessageLen(const TarqSystem* libSys) {
 }
 
 bool TarqGetProgress(TarqSystem* libSys, int& count, char** texts, int* values, int* times, char** severities,
-                     int* numbers, int max) {
+                     int* numbers, int max, int& dropped) {
   TARQ_check_handle(libSys);
   write_progress_replay(libSys);
   std::vector<ProgressEntry> entries(static_cast<size_t>(std::clamp(max, 0, ProgressRing::kSize)));
@@ -186,7 +186,7 @@ bool TarqGetProgress(TarqSystem* libSys, int& count, char** texts, int* values, 
     return false;
   }
   count = static_cast<int>(entries.size());
-  progress_pop(libSys->core.get(), count, entries.data());
+  progress_pop(libSys->core.get(), count, entries.data(), &dropped);
   for (int i = 0; i < count; ++i) {
     const ProgressEntry& entry = entries[static_cast<size_t>(i)];
     copy_text(texts[i], std::string_view(entry.description).substr(0, kProgressTextMax));
@@ -196,6 +196,12 @@ bool TarqGetProgress(TarqSystem* libSys, int& count, char** texts, int* values, 
     numbers[i] = entry.code;
   }
   return true;
+}
+
+bool TarqGetProgress(TarqSystem* libSys, int& count, char** texts, int* values, int* times, char** severities,
+                     int* numbers, int max) {
+  int dropped = 0;
+  return TarqGetProgress(libSys, count, texts, values, times, severities, numbers, max, dropped);
 }
 
 void TarqRegisterInfoCallback(void (*callback)(char*)) { TARQ_add_info_callback(callback); }

@@ -9,12 +9,20 @@
 #include "attributes/type_registries.h"
 #include "commands/command_table.h"
 #include "core/core_object.h"
+#include "core/messages/message_numbers.h"
+#include "core/messages/messages.h"
+#include "core/messages/progress_ring.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 
 void TARQ_check_handle(const tarq_lib_system* lib) {
   if (lib == nullptr) throw TarqCoreException("The library system handle is null");
   if (lib->core == nullptr) throw TarqCoreException("The library system handle has no model");
+}
+
+void TARQ_refuse_call(tarq_lib_system* lib, const std::string& text) {
+  progress_push(lib->core.get(), 0, text.size(), text.c_str(), 0, kMessageKindWarning);
+  TARQ_mess_print_mess(lib->core.get(), kMessageDiagnosisWarningText, text.c_str());
 }
 
 tarq_lib_system::tarq_lib_system() : example_url_prefix(TARQ_DOCUMENTATION_BASE_ADDRESS) {

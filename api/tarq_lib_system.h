@@ -250,3 +250,8 @@ class tarq_lib_system : public TypeRegistries {
 // Entry points check their handle first: a null handle, or one without a
 // model, is misuse and throws TarqCoreException.
 void TARQ_check_handle(const tarq_lib_system* lib);
+
+// A call refused for its arguments, as the host should see it: a warning on
+// the progress ring, then message 3336 with the same text. The entry point
+// then answers false (or its failure value) and has changed nothing.
+void TARQ_refuse_call(tarq_lib_system* lib, const std::string& text);

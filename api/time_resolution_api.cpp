@@ -22,6 +22,7 @@
 #include "core/time/time_detail.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_routines.h"
+#include "core/time/time_text_fields.h"
 #include "core/time/time_units.h"
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr int32_t kResolutionPeriod = 876000000;
+// TarqConvertStringToTimeIndex's answer for a text that is not a time.
+constexpr int kNotATimeIndex = -3;
 
 int32_t unit_code(const std::string& unit) {
   if (unit == "hour") return unit::HOUR;
@@ -183,11 +186,10 @@ bool TarqSetTimeResolution(TarqSystem* libSys, const char* start, const char* en
   sys.settings->end_time = normalized_end;
   try {
     sys.settings->time_resolution = resolution_series(sys, normalized_start, code, n, times, lengths);
+    // The series keeps the change points as given (they are what the
+    // interface and the model files give back); the axis is built from it.
     sys.set_time_resolution(sys.settings->start_time, sys.settings->end_time);
-    if (sys.time_resolution != nullptr) {
-      sys.settings->time_resolution->fit_to_time_resolution(&sys, false);
-      return true;
-    }
+    if (sys.time_resolution != nullptr) return true;
     // The axis builder has said why (message 3539).
   } catch (const std::bad_alloc&) {
     // An axis too long for the memory at hand.
@@ -268,7 +270,11 @@ bool GetTimeResolutionDimensions(TarqSystem* libSys, char* /*ignored*/, int& poi
 bool TarqSetTimeZone(TarqSystem* libSys, const char* zone) {
   TARQ_replay_write(libSys, "  TarqSetTimeZone(libSys, {:s});\n", replay_literal(zone == nullptr ? "" : zone));
   TARQ_check_handle(libSys);
-  libSys->time_zone = zone == nullptr ? "" : zone;
+  if (zone == nullptr) {
+    TARQ_refuse_call(libSys, "Could not set the time zone: the text is null.");
+    return false;
+  }
+  libSys->time_zone = zone;
   return true;
 }
 
@@ -306,7 +312,15 @@ int TarqConvertStringToTimeIndex(TarqSystem* libSys, const char* time) {
     throw TarqCoreException("Unable to convert time \"{:s}\" to a time index: the time resolution is not set",
                             time == nullptr ? "" : time);
   }
-  const double d = TIME_timediff(axis->start_time.c_str(), time == nullptr ? "" : time, axis->time_unit);
+  if (!tarq_time::is_readable_time_text(time)) {
+    // Read as it stands, a text that names no time would give a step: an
+    // empty one reads as before the start and 30 February as 2 March.
+    TARQ_refuse_call(libSys, fmt::format("Unable to convert time \"{:s}\" to a time index: it is not a time of "
+                                         "8 to 17 digits in the calendar",
+                                         time == nullptr ? "(null)" : time));
+    return kNotATimeIndex;
+  }
+  const double d = TIME_timediff(axis->start_time.c_str(), time, axis->time_unit);
   long long a = static_cast<long long>(std::trunc(d));
   if (a < 0) return -1;
   for (size_t i = 0; i < axis->step_lengths.size(); ++i) {
@@ -323,6 +337,10 @@ bool TarqSetAsciiFileString(TarqSystem* libSys, const char* text) {
   const std::string model_text(text == nullptr ? "" : text);
   TARQ_replay_write(libSys, "  TarqSetAsciiFileString(libSys, {:s});\n", replay_literal_keeping_lines(model_text));
   TARQ_check_handle(libSys);
+  if (text == nullptr) {
+    TARQ_refuse_call(libSys, "Could not take the ASCII model text: the text is null.");
+    return false;
+  }
   libSys->core->model_text = model_text;
   libSys->core->model_text_position = 0;
   return true;

@@ -1,5 +1,6 @@
 #include "commands/command_executor.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -239,10 +240,30 @@ bool refuse_unread_word(CommandCall& call) {
   return true;
 }
 
-int print_deprecation(const CommandCall& call) {
+constexpr int32_t kLoseSpill = 1048;
+
+bool names_an_object(const tarq_lib_system& lib, std::string_view name) {
+  return std::any_of(lib.objects.begin(), lib.objects.end(),
+                     [&](const auto& entry) { return entry != nullptr && entry->name == name; });
+}
+
+// "lose spill" changes nothing any more, but a name it is given that no
+// object of the model has is refused all the same: a mistyped or stale name
+// would otherwise pass unseen.
+void refuse_unknown_names(CommandCall& call) {
+  if (call.system->lib_system == nullptr) return;
+  for (const char* word = TARQ_cmd_next_word(call.record); word != nullptr; word = TARQ_cmd_next_word(call.record)) {
+    if (!names_an_object(*call.system->lib_system, word)) {
+      TARQ_cmd_refuse_word(call, word, "names no object of the model", "nothing changes", true);
+    }
+  }
+}
+
+int print_deprecation(CommandCall& call) {
   for (const DeprecationRow& row : kDeprecations) {
     if (row.id == call.id) TARQ_mess_print_mess(call.system, row.message, std::string(row.text).c_str());
   }
+  if (call.id == kLoseSpill) refuse_unknown_names(call);
   return 0;
 }
 
@@ -305,8 +326,10 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
   } else {
     const int result = decode_line(line);
     if (result == kUnknownParameter) return refuse_unknown_option(system);
-    if (result != 0)
-      return TARQ_mess_set_mess(system, kMessageCommandDecodeFailed, TARQ_cmd_quoted_line(line).c_str(), result);
+    if (result != 0) {
+      return TARQ_mess_set_mess(system, kMessageCommandDecodeFailed, TARQ_cmd_decode_failure_text(line, result).c_str(),
+                                result);
+    }
     if (lib != nullptr) noted = lib->NoteExecutedCommand(line);
     call.id = cd_q_cmnd();
   }

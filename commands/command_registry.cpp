@@ -34,6 +34,22 @@ int32_t TARQ_option_code(std::string_view word) {
   return -1;
 }
 
+std::string TARQ_option_word(int32_t command, int32_t code) {
+  if (const CommandTableRow* row = find_command_row(command_table_rows(), command)) {
+    std::string_view words = row->options;
+    while (!words.empty()) {
+      const size_t comma = words.find(',');
+      const std::string_view word = words.substr(0, comma);
+      if (TARQ_option_code(word) == code) return std::string(word);
+      words = comma == std::string_view::npos ? std::string_view() : words.substr(comma + 1);
+    }
+  }
+  for (const OptionCodeRow& row : option_code_rows()) {
+    if (row.code == code) return std::string(row.word);
+  }
+  return {};
+}
+
 std::string TARQ_command_name(int32_t id) {
   const CommandTableRow* row = find_command_row(command_table_rows(), id);
   return row != nullptr ? std::string(row->name) : std::to_string(id);

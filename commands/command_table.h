@@ -35,6 +35,10 @@ std::span<const OptionCodeRow> option_code_rows();
 
 // The code of an option word of the table; -1 for a word not in it.
 int32_t TARQ_option_code(std::string_view word);
+// The word of an option code as the command with code `command` registers
+// it ("generator" for "save tables", where "gen" shares its code), else the
+// first word of the table with the code; empty for a code not in it.
+std::string TARQ_option_word(int32_t command, int32_t code);
 
 // The name of the command with this code in the table, or the code as text
 // for a code that only command-definition files of the decoder give.
@@ -62,6 +66,6 @@ bool TARQ_command_takes_words(int32_t id);
 
 // Whether the value words of the command keep their case when a command line
 // is lower-cased: file names (file systems tell "MyCase.ascii" from
-// "mycase.ascii"), and the object types and names of "ignore data", which the
-// model reader compares exactly.
+// "mycase.ascii"), the object types and names of "ignore data", which the
+// model reader compares exactly, and the object names of "lose spill".
 bool TARQ_command_keeps_value_case(int32_t id);

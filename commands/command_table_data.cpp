@@ -253,8 +253,8 @@ constexpr OptionCodeRow kOptionCodes[] = {
     {"spinning",                340},
 };
 
-// Commands whose value words keep their case: words that name a file, and
-// the names of the data "ignore data" skips.
+// Commands whose value words keep their case: words that name a file, the
+// names of the data "ignore data" skips and the object names of "lose spill".
 constexpr int32_t kCaseKeepingCommands[] = {
     1001,  // return simres
     1007,  // read model
@@ -269,6 +269,7 @@ constexpr int32_t kCaseKeepingCommands[] = {
     1032,  // save xmlseries
     1034,  // print pqcurves
     1043,  // set extra_file
+    1048,  // lose spill
     1059,  // set rsv_storage
     1086,  // save optres_for_tarqsim
     1087,  // save tarqsimseries

@@ -6,6 +6,7 @@
 
 #include "commands/command_families.h"
 #include "commands/command_record.h"
+#include "commands/command_number_word.h"
 #include "core/messages/message_output.h"
 #include "core/tarq_sys.h"
 
@@ -31,14 +32,19 @@ constexpr const char* kOsiSolverLog = "osi.log";
 // warnings and errors, in this order.
 constexpr int kQuietChannels[] = {0, 3, 5};
 
-
 // "log file <name>": the solver's log with /lp, the file of the minimal
-// infeasible problem with /lpmin, else the system's own message log. Without
-// a name, or while the log is silenced, the solver writes no log.
+// infeasible problem with /lpmin, else the system's own message log. While
+// the log is silenced, the solver writes no log. Without a name the command
+// is refused: switching the solver's log off on a forgotten name would pass
+// unseen.
 int log_file(CommandCall& call) {
   tarq_global_settings& settings = *call.system->settings;
   const char* word = TARQ_cmd_next_word(call.record);
-  if (word == nullptr || *word == '\0' || call.system->silent_log) {
+  if (word == nullptr || *word == '\0') {
+    TARQ_cmd_refuse_missing_word(call, "a file name", "the log names stay as they are");
+    return 0;
+  }
+  if (call.system->silent_log) {
     settings.solver_log_name.clear();
     return 0;
   }

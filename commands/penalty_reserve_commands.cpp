@@ -2,6 +2,7 @@
 // LP builders read them in the next iteration.
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "commands/command_families.h"
 #include "commands/command_number_word.h"
@@ -10,6 +11,7 @@
 #include "commands/command_row_lookup.h"
 #include "commands/option_codes.h"
 #include "commands/penalty_table.h"
+#include "commands/command_table.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 
@@ -24,13 +26,17 @@ constexpr int32_t kReserveRampingCost = 1096;
 // A row's option counts as given when the row needs none (O::kNone).
 bool row_option_given(const CommandCall& call, int32_t option) { return option == O::kNone || call.option_given(option); }
 
-// The cost of the next word; a word that is no finite number is refused
-// with the shared warning and changes nothing.
-bool read_value(CommandCall& call, double& value) {
-  const std::optional<double> number =
-      TARQ_cmd_number_word(call, TARQ_cmd_next_word(call.record), {.outcome = "the settings keep their values"});
-  if (number) value = *number;
-  return number.has_value();
+// The cost of the next word. Without a word the command is refused (error
+// 3535, which fails it); a word that is no finite number is refused with the
+// shared warning. Either way nothing changes and none is returned.
+std::optional<double> read_cost(CommandCall& call) {
+  constexpr std::string_view kOutcome = "the settings keep their values";
+  const char* word = TARQ_cmd_next_word(call.record);
+  if (word == nullptr) {
+    TARQ_cmd_refuse_missing_word(call, "a number", kOutcome);
+    return std::nullopt;
+  }
+  return TARQ_cmd_number_word(call, word, {.outcome = kOutcome});
 }
 
 // 0 with /off, else 1. Every flag named by the options is set to it; a
@@ -48,15 +54,30 @@ int penalty_flag(const CommandCall& call) {
   }
   const bool ramping_of_nothing =
       value == 1 && row_option_given(call, O::kRamping) && !row_option_given(call, O::kReservoir) && !row_option_given(call, O::kGate);
-  return ramping_of_nothing ? TARQ_cmd_refuse_options(call) : 0;
+  if (!ramping_of_nothing) return 0;
+  return TARQ_cmd_refuse_options(call, "/ramping needs " + TARQ_cmd_options_text(call, {O::kReservoir, O::kGate}) +
+                                           " to say whose ramping it is");
+}
+
+// A ramping or end-point cost given without saying whose: refused naming
+// the options that would say it (those the table pairs with the option).
+int refuse_cost_of_nothing(const CommandCall& call, std::span<const PenaltyCostRow> rows, int32_t option) {
+  std::vector<int32_t> whose;
+  for (const PenaltyCostRow& row : rows) {
+    if (row.with == option && std::find(whose.begin(), whose.end(), row.option) == whose.end()) whose.push_back(row.option);
+  }
+  return TARQ_cmd_refuse_options(
+      call, "/" + TARQ_option_word(call.id, option) + " needs " + TARQ_cmd_options_text(call, whose) + " to say whose cost it is");
 }
 
 // The value of the word for the costs of the first case option given; a
 // ramping or end-point cost without saying whose is refused with pending
-// message 1406. Without a word, or with one that is refused, nothing changes.
+// message 1406. Without a word (refused, 3535), or with one that is no
+// number (the shared warning), nothing changes.
 int penalty_cost(CommandCall& call) {
-  double value = 0.0;
-  if (!read_value(call, value)) return 0;
+  const std::optional<double> cost = read_cost(call);
+  if (!cost) return 0;
+  const double value = *cost;
   const std::span<const PenaltyCostRow> rows = penalty_cost_rows();
   const auto chosen = std::find_if(rows.begin(), rows.end(), [&](const PenaltyCostRow& row) {
     return row_option_given(call, row.option);
@@ -65,7 +86,7 @@ int penalty_cost(CommandCall& call) {
   tarq_global_settings& settings = *call.system->settings;
   for (const PenaltyCostRow& row : rows) {
     if (row.option != chosen->option || !row_option_given(call, row.with)) continue;
-    if (row.cost == nullptr) return TARQ_cmd_refuse_options(call);
+    if (row.cost == nullptr) return refuse_cost_of_nothing(call, rows, row.option);
     settings.*row.cost = value;
   }
   return 0;
@@ -73,8 +94,9 @@ int penalty_cost(CommandCall& call) {
 
 // The cost of the first reserve type given, else all six ramping costs.
 int reserve_ramping_cost(CommandCall& call) {
-  double value = 0.0;
-  if (!read_value(call, value)) return 0;
+  const std::optional<double> cost = read_cost(call);
+  if (!cost) return 0;
+  const double value = *cost;
   tarq_global_settings& settings = *call.system->settings;
   for (const ReserveRampingCostRow& row : reserve_ramping_cost_rows()) {
     if (row_option_given(call, row.option)) {
@@ -89,8 +111,9 @@ int reserve_ramping_cost(CommandCall& call) {
 // The settings of the first reserve type given, in the directions given
 // (both when neither /up nor /down is); without a type all eight.
 int reserve_activation(CommandCall& call, const ReserveActivationRow& row) {
-  double value = 0.0;
-  if (!read_value(call, value)) return 0;
+  const std::optional<double> cost = read_cost(call);
+  if (!cost) return 0;
+  const double value = *cost;
   tarq_global_settings& settings = *call.system->settings;
   const std::span<const int32_t> types = reserve_type_options();
   const auto type = std::find_if(types.begin(), types.end(), [&](int32_t option) { return row_option_given(call, option); });

@@ -14,6 +14,7 @@
 #include "commands/command_actions.h"
 #include "commands/command_families.h"
 #include "commands/command_file_runner.h"
+#include "commands/command_number_word.h"
 #include "commands/command_record.h"
 #include "commands/command_table.h"
 #include "core/connections/object_tables.h"
@@ -30,16 +31,28 @@ constexpr int32_t kSetCode = 1008;
 constexpr int32_t kIgnoreData = 1127;
 
 // "ignore data <type> [<attribute> [<object> [<connected object>]]]": the
-// words are kept as written, since the reader compares them exactly.
+// words are kept as written, since the reader compares them exactly. Without
+// a type, or with a fifth word, which no field would hold, the command is
+// refused and nothing is added: a shorter entry would skip more data than
+// the line names.
 int ignore_data(CommandCall& call) {
   const char* type = TARQ_cmd_next_word(call.record);
-  if (type == nullptr) return 0;
+  if (type == nullptr) {
+    TARQ_cmd_refuse_missing_word(call, "an object type", "nothing is ignored");
+    return 0;
+  }
   auto entry = std::make_unique<IgnoreDataEntry>();
   entry->object_type = type;
   for (std::string* field : {&entry->attribute_name, &entry->object_name, &entry->connected_object_name}) {
     const char* word = TARQ_cmd_next_word(call.record);
     if (word == nullptr) break;
     *field = word;
+  }
+  if (const char* extra = TARQ_cmd_next_word(call.record); extra != nullptr) {
+    TARQ_cmd_refuse_word(call, extra,
+                         "comes after the object type, attribute, object and connected object the command takes",
+                         "nothing is ignored", true);
+    return call.word_status;
   }
   call.system->ignore_data_list.push_back(std::move(entry));
   return 0;

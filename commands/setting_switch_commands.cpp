@@ -1,6 +1,8 @@
 // The family of switch commands: each command's action is found in the
 // switch tables by its code.
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "commands/command_families.h"
 #include "commands/command_record.h"
@@ -34,9 +36,21 @@ int three_way(const CommandCall& call, const ThreeWaySwitchRow& row) {
   return 0;
 }
 
-int refuse(const CommandCall& call, SwitchRefusal refusal) {
+// The options of the command's rows, in table order, each once.
+std::vector<int32_t> options_of(std::span<const SwitchChoiceRow> rows) {
+  std::vector<int32_t> options;
+  for (const SwitchChoiceRow& row : rows) {
+    if (row.option != option_code::kNone && std::find(options.begin(), options.end(), row.option) == options.end()) {
+      options.push_back(row.option);
+    }
+  }
+  return options;
+}
+
+int refuse(const CommandCall& call, SwitchRefusal refusal, std::span<const SwitchChoiceRow> rows) {
   switch (refusal) {
-    case SwitchRefusal::kDecodeFailed: return TARQ_cmd_refuse_options(call);
+    case SwitchRefusal::kDecodeFailed:
+      return TARQ_cmd_refuse_missing_option(call, options_of(rows));
     case SwitchRefusal::kInvalidMethod:
       TARQ_mess_print_mess(call.system, kMessageInvalidCommandOption, "set_method");
       return 0;
@@ -58,7 +72,7 @@ int choose(const CommandCall& call, std::span<const SwitchChoiceRow> rows) {
     if (row.option == option_code::kNone) write_choice(call, row);
   }
   const SwitchRefusalRow* refusal = find_command_row(switch_refusal_rows(), call.id);
-  return refusal == nullptr ? 0 : refuse(call, refusal->refusal);
+  return refusal == nullptr ? 0 : refuse(call, refusal->refusal, rows);
 }
 
 // The rows of one command: they stand together in the choice table.

@@ -2,6 +2,7 @@
 // the few whose word or options work differently have their own action.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "commands/command_families.h"
 #include "commands/command_number_word.h"
 #include "commands/command_record.h"
+#include "commands/command_refusal.h"
 #include "commands/command_row_lookup.h"
 #include "commands/option_codes.h"
 #include "commands/setting_value_table.h"
@@ -42,10 +44,17 @@ void write_if_given(tarq_sys* sys, const SettingTarget& target, double value) {
   if (!std::isnan(value)) TARQ_write_setting_number(sys, target, value);
 }
 
+// The refusal of a value command given without its number: error 3535,
+// which fails the command; nothing changes.
+int refuse_without_number(CommandCall& call) {
+  TARQ_cmd_refuse_missing_word(call, "a number", "the setting keeps its value");
+  return 0;
+}
+
 int numeric_value(CommandCall& call, const NumericValueRow& row) {
   const char* word = next_word(call);
-  if (word == nullptr && row.word_required) {
-    TARQ_cmd_refuse_missing_word(call, "a number", "the setting keeps its value");
+  if (word == nullptr && (row.word_required || std::isnan(row.missing))) {
+    refuse_without_number(call);
   } else if (word == nullptr) {
     write_if_given(call.system, row.target, row.missing);
   } else if (const std::optional<double> value = TARQ_cmd_number_word(
@@ -76,13 +85,25 @@ int text_value(CommandCall& call, const TextValueRow& row) {
     TARQ_write_setting_text(call.system, row.target, word);
   } else if (row.empty_without_word) {
     TARQ_write_setting_text(call.system, row.target, "");
+  } else {
+    TARQ_cmd_refuse_missing_word(call, "a value", "the setting keeps its value");
   }
   return 0;
 }
 
+bool any_option_given(const CommandCall& call, std::initializer_list<int32_t> options) {
+  return std::any_of(options.begin(), options.end(), [&](int32_t option) { return call.option_given(option); });
+}
+
 int up_down_value(CommandCall& call, const UpDownValueRow& row) {
-  const std::optional<double> value = checked_number(call, next_word(call), row.conversion);
+  const char* word = next_word(call);
+  if (word == nullptr) return refuse_without_number(call);
+  const std::optional<double> value = checked_number(call, word, row.conversion);
   if (!value) return 0;
+  // Without one of the options the value has nowhere to go.
+  if (!any_option_given(call, {O::kUp, O::kDown, O::kAll})) {
+    return TARQ_cmd_refuse_missing_option(call, {O::kUp, O::kDown, O::kAll});
+  }
   const bool all = !call.option_given(O::kUp) && !call.option_given(O::kDown) && call.option_given(O::kAll);
   if (call.option_given(O::kUp) || all) TARQ_write_setting_number(call.system, row.up, *value);
   if ((!call.option_given(O::kUp) && call.option_given(O::kDown)) || all) TARQ_write_setting_number(call.system, row.down, *value);
@@ -92,18 +113,21 @@ int up_down_value(CommandCall& call, const UpDownValueRow& row) {
 // "set mipgap": the absolute gap with /absolute, else the relative one.
 int mipgap(CommandCall& call) {
   const SettingTarget target = call.option_given(O::kAbsolute) ? SettingTarget{&S::mipgap_abs} : SettingTarget{&S::mipgap_rel};
-  if (const std::optional<double> value = checked_number(call, next_word(call), ValueConversion::kDouble,
-                                                         ValueFloor::kZeroOrMore)) {
+  const char* word = next_word(call);
+  if (word == nullptr) return refuse_without_number(call);
+  if (const std::optional<double> value = checked_number(call, word, ValueConversion::kDouble, ValueFloor::kZeroOrMore)) {
     TARQ_write_setting_number(call.system, target, *value);
   }
   return 0;
 }
 
 // "set mipprogress": the progress gap, then the time after which it counts;
-// each keeps its value when its word is missing or not a number.
+// each keeps its value when its word is not a number, and the time when its
+// word is missing. Without any word the command is refused.
 int mipprogress(CommandCall& call) {
-  if (const std::optional<double> gap =
-          checked_number(call, next_word(call), ValueConversion::kDouble, ValueFloor::kZeroOrMore)) {
+  const char* first = next_word(call);
+  if (first == nullptr) return refuse_without_number(call);
+  if (const std::optional<double> gap = checked_number(call, first, ValueConversion::kDouble, ValueFloor::kZeroOrMore)) {
     TARQ_write_setting_number(call.system, &S::mip_progress, *gap);
   }
   if (const std::optional<double> time =
@@ -125,10 +149,16 @@ int common_decision_period(CommandCall& call) {
 }
 
 // "set capacity": the default capacity of the gate type of the first option
-// given; /all sets every type, in table order.
+// given; /all sets every type, in table order. Refused without the capacity
+// or without a gate type.
 int gate_capacity(CommandCall& call) {
-  const std::optional<double> value = checked_number(call, next_word(call), ValueConversion::kDouble);
+  const char* word = next_word(call);
+  if (word == nullptr) return refuse_without_number(call);
+  const std::optional<double> value = checked_number(call, word, ValueConversion::kDouble);
   if (!value) return 0;
+  if (!any_option_given(call, {O::kGate, O::kBypass, O::kSpill, O::kAll})) {
+    return TARQ_cmd_refuse_missing_option(call, {O::kGate, O::kBypass, O::kSpill, O::kAll});
+  }
   for (const GateCapacityOptionRow& row : gate_capacity_option_rows()) {
     if (call.option_given(row.option)) {
       TARQ_set_gate_capacity(call.system, row.gate_type, *value);
@@ -144,11 +174,14 @@ int gate_capacity(CommandCall& call) {
 }
 
 // "set droop_discretization_limit": the word (-1 when it is not a number),
-// then /all lifts the limit whether or not a word was given.
+// then /all lifts the limit whether or not a word was given; with neither
+// the command is refused.
 int droop_discretization_limit(CommandCall& call) {
   constexpr double kStart = -1.0;
+  const char* word = next_word(call);
+  if (word == nullptr && !call.option_given(O::kAll)) return refuse_without_number(call);
   if (const std::optional<double> limit =
-          checked_number(call, next_word(call), ValueConversion::kDouble, ValueFloor::kAny, kStart)) {
+          checked_number(call, word, ValueConversion::kDouble, ValueFloor::kAny, kStart)) {
     call.system->settings->droop_discretization_limit = *limit;
   }
   if (call.option_given(O::kAll)) call.system->settings->droop_discretization_limit = kValueNotGiven;

@@ -18,7 +18,9 @@ namespace O = option_code;
 constexpr double kNo = kNoValue;
 
 // clang-format off
-// {id, conversion, target, start value, value without a word[, floor]}
+// {id, conversion, target, start value, value without a word[, floor[, word
+// required]]}: a row with no value for a missing word refuses the command
+// without one.
 constexpr NumericValueRow kNumeric[] = {
     {1027, V::kDouble,          &S::timelimit,                                 kNo,   900, F::kZeroOrMore},  // set timelimit
     {1038, V::kInteger,         &S::nodelog,                                   kNo,   100},      // set nodelog
@@ -50,7 +52,7 @@ constexpr NumericValueRow kNumeric[] = {
     {1154, V::kDouble,          &S::reserve_tactical_activation_cost_scaling,  kNo,   kNo},      // set reserve_tactical_activation_cost_scaling
 };
 
-// {id, target, emptied without a word}
+// {id, target, emptied without a word (else refused)}
 // The time units a delay may be given in, by their unit names.
 constexpr std::string_view kTimeDelayUnits[] = {"MINUTE", "HOUR", "TIME_STEP_LENGTH"};
 

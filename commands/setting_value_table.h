@@ -12,10 +12,11 @@
 // A number read from the next word and written into the target. A word that
 // does not read as a number writes `start` when the row has one and leaves
 // the target unchanged otherwise; without a word `missing` is written when
-// the row has one. An integer target takes the number truncated towards zero.
-// A number out of the conversion's range, not finite or below the floor
-// changes nothing. A row whose word is required fails its command (error
-// 3535) on a missing or refused word, as a run's count or output step does.
+// the row has one, and a row without one fails its command (error 3535: the
+// number is missing). An integer target takes the number truncated towards
+// zero. A number out of the conversion's range, not finite or below the
+// floor changes nothing. A row whose word is required fails its command on
+// a refused word too, as a run's count or output step does.
 struct NumericValueRow {
   int32_t id;
   ValueConversion conversion;
@@ -27,8 +28,8 @@ struct NumericValueRow {
 };
 
 // The word itself becomes the whole text; without a word the text is
-// emptied or left as it is. A row with known words takes only one of them
-// (in any case) and refuses any other word.
+// emptied, or the command fails (error 3535). A row with known words takes
+// only one of them (in any case) and refuses any other word.
 struct TextValueRow {
   int32_t id;
   SettingTarget target;
@@ -37,7 +38,8 @@ struct TextValueRow {
 };
 
 // A number written into one or two targets chosen by the options /up, /down
-// and /all (tested in that order); no option: nothing.
+// and /all (tested in that order); refused without the number or without
+// one of the options.
 struct UpDownValueRow {
   int32_t id;
   ValueConversion conversion;

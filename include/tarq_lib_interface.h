@@ -45,12 +45,16 @@ TarqSystem* TarqInit(const char* record_path, bool silent_console, bool silent_l
 bool TarqInitPSys(TarqSystem* libSys);
 // Discards the model and every object, then builds a new model. The executed
 // commands, time texts and online-optimisation mode of the handle survive.
-// What belongs to the model goes with it and must be given again: the
-// plug-in folder of TarqAddDllPath (without it the next "start sim" fails
-// with 3510 "Solver interface not found" unless TARQ_BINARY_PATH or
-// HKW_COMMAND_PATH names the folder), the silent console and log
-// (TarqSetSilentConsole, TarqSetSilentLog) and the host callback object
-// (TarqRegisterPythonCallback).
+// What belongs to the model goes with it and must be given again if still
+// wanted: the silent console and log (TarqSetSilentConsole,
+// TarqSetSilentLog), the host callback object (TarqRegisterPythonCallback)
+// and the plug-in folder of TarqAddDllPath. Without that folder the next
+// "start sim" looks for the solver plug-in as on a new handle: in the folder
+// named by TARQ_BINARY_PATH (or HKW_COMMAND_PATH), else beside libtarq and
+// in the plug-in folder installed with it, then in the working folder; so a
+// host whose plug-in lies beside the library runs on without calling
+// TarqAddDllPath again. Message 3510 "Solver interface not found" comes only
+// when none of these folders holds the plug-in.
 bool TarqFlushObjects(TarqSystem* libSys);
 // Frees the handle (a null handle is accepted); ends a recording.
 bool TarqFree(TarqSystem* libSys);
@@ -108,6 +112,7 @@ bool TarqCheckAttributeToSet(TarqSystem* libSys, int attribute);
 bool TarqSetIntAttribute(TarqSystem* libSys, int object, int attribute, int value);
 bool TarqSetDoubleAttribute(TarqSystem* libSys, int object, int attribute, double value);
 bool TarqSetStringAttribute(TarqSystem* libSys, int object, int attribute, std::string_view text);
+// A null text is refused (false, message 3336); give "" for the empty text.
 bool TarqSetStringAttribute(TarqSystem* libSys, int object, int attribute, const char* text);
 bool TarqSetStringArrayAttribute(TarqSystem* libSys, int object, int attribute, std::span<const std::string> values);
 bool TarqSetIntArrayAttribute(TarqSystem* libSys, int object, int attribute, std::span<const int> values);
@@ -121,6 +126,7 @@ bool TarqSetXyAttribute(TarqSystem* libSys, int object, int attribute, double re
 // n curves; curve i has nPoints[i] points in x[i] and y[i].
 bool TarqSetXyArrayAttribute(TarqSystem* libSys, int object, int attribute, int n, const double* refValue,
                              const int* nPoints, const double* const* x, const double* const* y);
+// n keyed values; a null key among them is refused (false, message 3336).
 bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute, int n, const char* const* keys,
                         const double* values);
 bool TarqSetSyAttribute(TarqSystem* libSys, int object, int attribute,
@@ -133,6 +139,9 @@ bool TarqSetTxyAttribute(TarqSystem* libSys, int object, int attribute, const ch
                          const int* t, const double* const* y);
 // n curves, each stored at the time step that holds its time text, or at its
 // time-step index; a later curve of the same step replaces an earlier one.
+// Both need the time resolution. A step outside 0 to steps - 1, or a text that
+// is not a calendar time of 8 to 17 digits or lies outside the horizon, is
+// refused: false, message 3336 naming the curve, nothing stored.
 bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, const char* const* times,
                          const int* nPoints, const double* const* x, const double* const* y);
 bool TarqSetXytAttribute(TarqSystem* libSys, int object, int attribute, int n, const int* timeSteps,
@@ -344,21 +353,27 @@ bool TarqSetTimeResolution(TarqSystem* libSys, const char* start, const char* en
 bool TarqSetTimeResolution(TarqSystem* libSys, const char* start, const char* end, const char* unit);
 // The three texts into buffers of 18 bytes; false before a horizon is set.
 bool TarqGetTimeResolution(TarqSystem* libSys, char* start, char* end, char* unit);
-// Also the first n change points.
+// Also the first n change points, as they were given (one point, time 0 and
+// length 1, for a horizon set without change points).
 bool TarqGetTimeResolution(TarqSystem* libSys, char* start, char* end, char* unit, int n, int* times,
                            double* lengths);
-// The number of change points; false before a horizon is set.
+// The number of change points as they were given; false before a horizon is
+// set.
 bool GetTimeResolutionDimensions(TarqSystem* libSys, char* ignored, int& points);
+// Keeps any text as the time zone; a null text is refused (false, message
+// 3336) and the zone stays.
 bool TarqSetTimeZone(TarqSystem* libSys, const char* zone);
 // Unbounded: zone must hold the text and its NUL. False while none is set.
 bool TarqGetTimeZone(TarqSystem* libSys, char* zone);
 // Bounded: size is the buffer's size (size-query protocol).
 bool TarqGetTimeZone(TarqSystem* libSys, char* zone, int& size);
 // The step holding the time text; the number of steps at the end of the
-// horizon, -1 before the start, -2 after the end. Throws before a time
-// resolution is set.
+// horizon, -1 before the start, -2 after the end. -3 for a text that is not
+// a calendar time of 8 to 17 digits (null, letters, 30 February), with
+// message 3336. Throws before a time resolution is set.
 int TarqConvertStringToTimeIndex(TarqSystem* libSys, const char* time);
-// Hands an ASCII model over as text, to be read from its start.
+// Hands an ASCII model over as text, to be read from its start. A null text
+// is refused (false, message 3336) and the text handed over before stays.
 bool TarqSetAsciiFileString(TarqSystem* libSys, const char* text);
 // Reads the ASCII model text handed over by TarqSetAsciiFileString, then
 // empties it. False when the reader reported an error (status 4 or 5). The
@@ -423,7 +438,9 @@ std::string_view TarqIntelMKLVersion();
 bool TarqExecuteCommand(TarqSystem* libSys, const char* line);
 // The same with the command name ("set mipgap"), option texts without the
 // slash (an empty text is skipped) and value texts, which keep their case and
-// may begin with '/'. Logged as "set mipgap /absolute 0.01".
+// may begin with '/'. Logged as "set mipgap /absolute 0.01". A negative
+// count, a count without its array or a null text among them is refused
+// before anything runs or is logged: false, message 3336.
 bool TarqExecuteCommand(TarqSystem* libSys, const char* command, int option_count, const char* const* options,
                         int value_count, const char* const* values);
 // Prints "Command: <command> /<option> ... <value> ..." as message 1001
@@ -445,8 +462,11 @@ bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int m
 bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int max, int& line_size);
 // Every executed command, whatever the read cursor; false for a null handle.
 bool TarqGetExecutedCommands(TarqSystem* libSys, std::vector<std::string>& lines);
-// The names of the registered commands in registration order; one buffer per
-// command of at least 49 characters (the longest name has 48).
+// The names of the registered commands in registration order: count
+// receives the number of commands, and names needs one buffer per command of
+// at least 49 characters (the longest name has 48). With null names only the
+// count is given (true); a null buffer among them is refused (false, nothing
+// written).
 bool TarqGetCommandTypesInSystem(TarqSystem* libSys, int& count, char** names);
 
 // ---------------------------------------------------------------------------
@@ -498,14 +518,20 @@ void TarqGetAllMessageCallCounts(const TarqSystem* libSys, int* counts);
 int TarqGetLongestMessageLen(const TarqSystem* libSys);
 int TarqGetMaxMessageCallCount(const TarqSystem* libSys);
 int TarqGetLongestPrintedMessageLen(const TarqSystem* libSys);
-// Takes up to max new entries of the progress ring (each is delivered once);
-// count receives how many. Every array holds max entries, texts buffers of
-// at least 1000 characters and severity buffers at least 18 ("OK",
-// "Diagnosis OK", ..., "Error"). A null array or buffer among them is
+// Takes up to max new entries of the progress ring (each is delivered once),
+// oldest first; count receives how many. Every array holds max entries,
+// texts buffers of at least 1000 characters and severity buffers at least 18
+// ("OK", "Diagnosis OK", ..., "Error"). A null array or buffer among them is
 // refused: false, count 0 and nothing taken. Another thread may poll while a
 // command runs, except while the handle records.
+// The ring keeps the newest 1024 entries: when more were written since the
+// last poll, the oldest of them are gone, and the form with `dropped` says
+// how many (0 when nothing was lost). Every poll, of either form, starts that
+// count again.
 bool TarqGetProgress(TarqSystem* libSys, int& count, char** texts, int* values, int* times, char** severities,
                      int* numbers, int max);
+bool TarqGetProgress(TarqSystem* libSys, int& count, char** texts, int* values, int* times, char** severities,
+                     int* numbers, int max, int& dropped);
 // Process-wide callbacks, shared by every handle and never removed: each
 // registration (also of a function registered before) is called once per
 // message of its level (information: kinds 0-1, warning: 2-3, error: 4-5)

@@ -29,7 +29,7 @@ int print_bp_bid_matrix(CommandCall& call) {
   tarq_sys* system = call.system;
   if (!system->bp_curves_created) {
     TARQ_mess_print_mess(system, kMessageBestProfitCurvesMissing);
-    return TARQ_cmd_refuse_options(call);
+    return TARQ_cmd_refuse_options(call, "the best-profit curves have not been created");
   }
   const std::optional<BpHourRange> hours = bp_read_hour_range(call, kBidMatrixTexts);
   if (!hours) return 0;

@@ -37,14 +37,20 @@ void ProgressRing::push(int percent, std::string_view text, int code, int severi
   if (!severity_text.empty()) slot.severity.assign(severity_text);
   slot.read = false;
   write_position_ = (write_position_ + 1) % kSize;
+  if (unread_ < kSize) {
+    ++unread_;
+  } else {
+    // The slot held the oldest unread entry: the next pop starts after it.
+    read_position_ = (read_position_ + 1) % kSize;
+    ++dropped_;
+  }
 }
 
-int ProgressRing::pop(int count, ProgressEntry* out) {
+int ProgressRing::pop(int count, ProgressEntry* out, int* dropped) {
   std::lock_guard<std::mutex> guard(lock_);
   int delivered = 0;
-  while (delivered < count) {
+  while (delivered < count && delivered < unread_) {
     const int slot_index = (read_position_ + delivered + 1) % kSize;
-    if (slot_index == write_position_) break;
     ProgressEntry& slot = entries_[static_cast<std::size_t>(slot_index)];
     ProgressEntry& target = out[delivered];
     target.description = slot.description;
@@ -56,6 +62,9 @@ int ProgressRing::pop(int count, ProgressEntry* out) {
     ++delivered;
   }
   read_position_ = (read_position_ + delivered) % kSize;
+  unread_ -= delivered;
+  if (dropped != nullptr) *dropped = dropped_;
+  dropped_ = 0;
   return delivered;
 }
 
@@ -74,6 +83,6 @@ void progress_push(tarq_sys* sys, int percent, std::size_t length, const char* t
   tarq_messages::progress_ring(sys).push(percent, std::string_view(text, length), code, severity);
 }
 
-void progress_pop(tarq_sys* sys, int& count, ProgressEntry* out) {
-  count = tarq_messages::progress_ring(sys).pop(count, out);
+void progress_pop(tarq_sys* sys, int& count, ProgressEntry* out, int* dropped) {
+  count = tarq_messages::progress_ring(sys).pop(count, out, dropped);
 }

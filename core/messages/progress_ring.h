@@ -36,17 +36,18 @@ class ProgressRing {
  public:
   static constexpr int kSize = 1024;
 
-  // Adds one entry at the write position, overwriting whatever was there,
-  // delivered or not. An empty text is not pushed. A severity outside 0-5
-  // keeps the slot's earlier severity text.
+  // Adds one entry at the write position. When the ring holds kSize unread
+  // entries, the push overwrites the oldest of them: the read position moves
+  // past it and the entry counts as dropped. An empty text is not pushed. A
+  // severity outside 0-5 keeps the slot's earlier severity text.
   void push(int percent, std::string_view text, int code, int severity);
 
   // Delivers at most `count` unread entries into `out`, oldest first, and
-  // returns how many were delivered. The unread entries are those after the
-  // last one delivered and before the write position, so unread entries that
-  // a lapping push has overwritten are lost, and after exactly kSize pushes
-  // since the last pop nothing is delivered.
-  int pop(int count, ProgressEntry* out);
+  // returns how many were delivered: after any number of pushes since the
+  // last pop, the newest (at most kSize) are there to deliver. `dropped`,
+  // when given, receives the number of unread entries that pushes overwrote
+  // since the previous pop; every pop starts that count again.
+  int pop(int count, ProgressEntry* out, int* dropped = nullptr);
 
   int read_position() const;
   int write_position() const;
@@ -54,14 +55,20 @@ class ProgressRing {
  private:
   mutable std::mutex lock_;
   std::array<ProgressEntry, kSize> entries_{};
-  // The slot last delivered; -1 before the first delivery.
+  // The slot last delivered (or dropped); -1 before the first.
   int read_position_ = -1;
   // The slot the next push fills.
   int write_position_ = 0;
+  // Entries pushed and not yet delivered (0 to kSize): with it a full ring
+  // is told from an empty one, where both positions stand alike.
+  int unread_ = 0;
+  // Unread entries overwritten since the last pop.
+  int dropped_ = 0;
 };
 
 // The system object's ring: push one message text (`length` characters of
-// `text`), and pop into the caller's array (count in: room, out: delivered).
+// `text`), and pop into the caller's array (count in: room, out: delivered;
+// dropped, when given: the entries lost since the previous pop).
 void progress_push(tarq_sys* sys, int percent, std::size_t length, const char* text, int code,
                    int severity);
-void progress_pop(tarq_sys* sys, int& count, ProgressEntry* out);
+void progress_pop(tarq_sys* sys, int& count, ProgressEntry* out, int* dropped = nullptr);

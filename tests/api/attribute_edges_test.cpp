@@ -261,12 +261,12 @@ TEST(AttributeEdgesReplay, RefusedSettersAreRecordedAndRecordingGoesOn) {
                                   "attributeValue{0});\n\n\n  double attributeValue{1};\n",
                                   k, k + 1)),
             std::string::npos);
-  // A negative time step throws from the value type; the recorder stays on.
+  // A negative time step is refused by the setter (it used to throw from the
+  // value type); the recorder stays on.
   ASSERT_TRUE(TarqSetTimeResolution(lib, "20260101", "20260102", "hour"));
   const int plant = TarqAddObject(lib, "plant", "P");
   const int timed = TarqGetAttributeIndex(lib, "plant", "limit_discharge_rolling_ramping_up");
-  EXPECT_EQ(thrown_text([&] { TarqSetXytAttribute(lib, plant, timed, 1, negative_step, one, vs, vs); }),
-            "Cannot add XY to XYT with negative time interval index -1");
+  EXPECT_FALSE(TarqSetXytAttribute(lib, plant, timed, 1, negative_step, one, vs, vs));
   EXPECT_TRUE(lib->recording);
   TarqFree(lib);
 }
@@ -314,6 +314,68 @@ TEST_F(AttributeEdges, EmptyArraysNeedNoBuffers) {
   int count = 0;
   EXPECT_TRUE(TarqGetIntArrayAttribute(lib, plant, ints, count, nullptr));
   EXPECT_TRUE(TarqGetStringArrayAttribute(lib, plant, names, 0, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// Arguments that name nothing storable used to be taken as something else
+// and answered true: a null text as the empty text, a curve at a step
+// beyond the horizon or at 30 February where no step reads it. Each is
+// refused: false, message 3336 with the reason, and the attribute as before.
+TEST_F(AttributeEdges, ArgumentsThatNameNothingStorableAreRefused) {
+  horizon("20260302");  // 1 January to 2 March, 1440 steps
+  const int plant = add("plant", "P");
+  const int text = attribute("plant", "stand_in_text", AttributeShape{"string"});
+  const int keyed = attribute("plant", "stand_in_keyed", AttributeShape{"sy"});
+  const char* keys[] = {"a", nullptr};
+  const double key_values[] = {1.0, 2.0};
+  const int timed = TarqGetAttributeIndex(lib, "plant", "limit_discharge_rolling_ramping_up");
+  ASSERT_TRUE(TarqSetStringAttribute(lib, plant, text, "kept"));
+  const double x[] = {1.0}, y[] = {2.0};
+  const double* xs[] = {x};
+  const double* ys[] = {y};
+  const int one[] = {1};
+  struct Case {
+    const char* what;
+    std::function<bool()> call;
+    const char* reason;
+  };
+  const auto at_step = [&](int step) {
+    const int steps[] = {step};
+    return TarqSetXytAttribute(lib, plant, timed, 1, steps, one, xs, ys);
+  };
+  const auto at_time = [&](const char* time) {
+    const char* times[] = {time};
+    return TarqSetXytAttribute(lib, plant, timed, 1, times, one, xs, ys);
+  };
+  const Case cases[] = {
+      {"null text", [&] { return TarqSetStringAttribute(lib, plant, text, static_cast<const char*>(nullptr)); },
+       "The text is null."},
+      {"null key", [&] { return TarqSetSyAttribute(lib, plant, keyed, 2, keys, key_values); }, "Key 1 is null."},
+      {"step beyond the horizon", [&] { return at_step(1440); }, "outside the 1440 steps"},
+      {"negative step", [&] { return at_step(-1); }, "time step -1, outside"},
+      {"30 February", [&] { return at_time("20260230"); }, "\"20260230\", which is not a time"},
+      {"letters", [&] { return at_time("soon"); }, "which is not a time"},
+      {"null time", [&] { return at_time(nullptr); }, "which is not a time"},
+      {"before the start", [&] { return at_time("20251231"); }, "outside the time resolution"},
+      {"the end of the horizon", [&] { return at_time("20260302"); }, "outside the time resolution"},
+  };
+  for (const Case& c : cases) {
+    const size_t before = printed(3336).size();
+    EXPECT_FALSE(c.call()) << c.what;
+    ASSERT_EQ(printed(3336).size(), before + 1) << c.what;
+    EXPECT_NE(printed(3336).back().find(c.reason), std::string::npos) << c.what << ": " << printed(3336).back();
+  }
+  std::string stored;
+  ASSERT_TRUE(TarqGetStringAttribute(lib, plant, text, stored));
+  EXPECT_EQ(stored, "kept");
+  EXPECT_FALSE(TarqAttributeExists(lib, plant, keyed));
+  EXPECT_TRUE(TarqAttributeIsDefault(lib, plant, timed));
+  // The last step and a time inside it are taken.
+  EXPECT_TRUE(at_step(1439));
+  EXPECT_TRUE(at_time("20260301233000"));
 }
 
 }  // namespace

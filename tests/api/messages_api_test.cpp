@@ -128,6 +128,40 @@ TEST_F(MessagesApi, ProgressDeliversEachEntryOnce) {
   EXPECT_EQ(count, 0);
 }
 
+// A long run prints more than the ring holds between two polls (a model
+// with many penalty lines): the poll gets the newest 1024 messages, the last
+// one printed included, and the count of those it missed. After exactly
+// 1024 x k messages it used to get nothing at all.
+TEST_F(MessagesApi, ProgressAfterMoreMessagesThanTheRingHoldsGivesTheNewest) {
+  constexpr int kRing = 1024;
+  std::vector<std::vector<char>> text_storage(kRing, std::vector<char>(1000));
+  std::vector<std::vector<char>> severity_storage(kRing, std::vector<char>(18));
+  std::vector<char*> texts, severities;
+  for (int i = 0; i < kRing; ++i) {
+    texts.push_back(text_storage[static_cast<size_t>(i)].data());
+    severities.push_back(severity_storage[static_cast<size_t>(i)].data());
+  }
+  std::vector<int> values(kRing), times(kRing), numbers(kRing);
+  const auto poll = [&](int& count, int& dropped) {
+    return TarqGetProgress(lib, count, texts.data(), values.data(), times.data(), severities.data(), numbers.data(),
+                           kRing, dropped);
+  };
+  for (const int printed : {kRing, kRing + 1, 2 * kRing, 3 * kRing + 17}) {
+    int count = -1;
+    int dropped = -1;
+    poll(count, dropped);
+    for (int i = 0; i < printed; ++i) print_deprecation(std::to_string(i).c_str());
+    ASSERT_TRUE(poll(count, dropped));
+    EXPECT_EQ(count, kRing) << printed;
+    EXPECT_EQ(dropped, printed - kRing) << printed;
+    EXPECT_EQ(std::string(texts[0]), "Deprecation: " + std::to_string(printed - kRing) + "\n") << printed;
+    EXPECT_EQ(std::string(texts[kRing - 1]), "Deprecation: " + std::to_string(printed - 1) + "\n") << printed;
+    ASSERT_TRUE(poll(count, dropped));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(dropped, 0);
+  }
+}
+
 TEST_F(MessagesApi, ProgressWithANullArrayOrBufferTakesNothing) {
   char text_storage[2][1000];
   char severity_storage[2][18];

@@ -1,6 +1,7 @@
 // The horizon and time resolution through the interface.
 #include <gtest/gtest.h>
 
+#include "include/tarq_yaml.h"
 #include "tests/api/attribute_fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST_F(TimeResolutionApi, TimeTextsAreFilledToSeventeenDigits) {
   EXPECT_EQ(lib->core->time_resolution->step_count, 24);
   EXPECT_EQ(lib->core->time_resolution->step_lengths, std::vector<int32_t>(24, 1));  // no change points: 1 unit
   ASSERT_TRUE(GetTimeResolutionDimensions(lib, nullptr, points));
-  EXPECT_EQ(points, 25);  // the series itself is fitted: one point per step and the end
+  EXPECT_EQ(points, 1);  // no change points given: one point, every step 1 unit
   // One second is the shortest horizon.
   ASSERT_TRUE(TarqSetTimeResolution(lib, "20260101000000000", "20260101000001000", "second"));
   EXPECT_EQ(lib->core->time_resolution->step_count, 1);
@@ -82,20 +83,42 @@ TEST_F(TimeResolutionApi, HostMayRaiseTheStepLimit) {
   EXPECT_EQ(lib->core->time_resolution->step_count, 25);
 }
 
-TEST_F(TimeResolutionApi, ChangePointsSetStepLengths) {
+// The change points come back as they were given (they used to come back
+// as one point per step and one at the end: 33 for the two below), so the
+// YAML document and a host that reads them write the same two again.
+TEST_F(TimeResolutionApi, ChangePointsSetStepLengthsAndComeBackAsGiven) {
   const int times[] = {0, 24};
   const double lengths[] = {1.0, 3.0};
   ASSERT_TRUE(TarqSetTimeResolution(lib, "20260101", "20260103", "hour", 2, times, lengths));
   EXPECT_EQ(lib->core->time_resolution->step_count, 24 + 8);
+  EXPECT_EQ(lib->core->time_resolution->step_lengths[23], 1);
+  EXPECT_EQ(lib->core->time_resolution->step_lengths[24], 3);
+  int points = 0;
+  ASSERT_TRUE(GetTimeResolutionDimensions(lib, nullptr, points));
+  EXPECT_EQ(points, 2);
   char start[18], end[18], unit[18];
-  std::vector<int> read_times(33);
-  std::vector<double> read_lengths(33);
-  ASSERT_TRUE(TarqGetTimeResolution(lib, start, end, unit, 33, read_times.data(), read_lengths.data()));
-  EXPECT_EQ(read_times[23], 23);
-  EXPECT_EQ(read_lengths[23], 1.0);
-  EXPECT_EQ(read_times[24], 24);
-  EXPECT_EQ(read_lengths[24], 3.0);
-  EXPECT_EQ(read_times[25], 27);
+  std::vector<int> read_times(3, -1);
+  std::vector<double> read_lengths(3, -1.0);
+  ASSERT_TRUE(TarqGetTimeResolution(lib, start, end, unit, 3, read_times.data(), read_lengths.data()));
+  EXPECT_EQ(read_times, (std::vector<int>{0, 24, -1}));
+  EXPECT_EQ(read_lengths, (std::vector<double>{1.0, 3.0, -1.0}));
+
+  const std::string yaml = TarqYaml::EmitToString(lib, true, false, false, false, false);
+  const size_t section = yaml.find("timeresolution:");
+  ASSERT_NE(section, std::string::npos) << yaml;
+  const std::string rest = yaml.substr(section);
+  EXPECT_NE(rest.find("2026-01-01 00:00:00: 1"), std::string::npos) << rest;
+  EXPECT_NE(rest.find("2026-01-02 00:00:00: 3"), std::string::npos) << rest;
+  EXPECT_EQ(rest.find("2026-01-01 01:00:00"), std::string::npos) << rest;
+
+  // The same axis comes back from the document.
+  TarqSystem* copy = TarqInit(true, true);
+  TarqYaml::LoadFromString(copy, yaml.c_str(), true);
+  ASSERT_TRUE(GetTimeResolutionDimensions(copy, nullptr, points));
+  EXPECT_EQ(points, 2);
+  ASSERT_NE(copy->core->time_resolution, nullptr);
+  EXPECT_EQ(copy->core->time_resolution->step_lengths, lib->core->time_resolution->step_lengths);
+  TarqFree(copy);
 }
 
 TEST_F(TimeResolutionApi, TimeTextsToStepIndices) {
@@ -108,6 +131,21 @@ TEST_F(TimeResolutionApi, TimeTextsToStepIndices) {
   EXPECT_EQ(TarqConvertStringToTimeIndex(lib, "20260103000000000"), 48);
   EXPECT_EQ(TarqConvertStringToTimeIndex(lib, "20260103010000000"), -2);
   EXPECT_EQ(TarqConvertStringToTimeIndex(lib, "20251231220000000"), -1);
+}
+
+// Texts that name no time used to give a step: null and letters read as
+// "before the start" (-1), and 30 February as 2 March. Each is refused with
+// its own answer and message 3336.
+TEST_F(TimeResolutionApi, TextsThatAreNoTimeGiveNoStep) {
+  horizon("20260303");
+  for (const char* text : {static_cast<const char*>(nullptr), "", "tomorrow", "2026023012", "20260101xx",
+                           "202601011200000001", "20260101250000000"}) {
+    const size_t before = printed(3336).size();
+    EXPECT_EQ(TarqConvertStringToTimeIndex(lib, text), -3) << (text == nullptr ? "null" : text);
+    ASSERT_EQ(printed(3336).size(), before + 1) << (text == nullptr ? "null" : text);
+    EXPECT_NE(printed(3336).back().find("is not a time"), std::string::npos) << printed(3336).back();
+  }
+  EXPECT_EQ(TarqConvertStringToTimeIndex(lib, "2026030112"), 24 * 59 + 12);  // 1 March of a common year
 }
 
 TEST_F(TimeResolutionApi, TimeZoneFollowsTheSizeProtocol) {
@@ -128,6 +166,24 @@ TEST_F(TimeResolutionApi, TimeZoneFollowsTheSizeProtocol) {
 }  // namespace
 
 namespace {
+
+// A null text is no text: the zone and the model text handed over before
+// stay, and the call says so.
+TEST_F(TimeResolutionApi, NullTextsAreRefusedAndKeepWhatWasThere) {
+  ASSERT_TRUE(TarqSetTimeZone(lib, "Europe/Oslo"));
+  ASSERT_TRUE(TarqSetAsciiFileString(lib, "line 1\n"));
+  lib->core->model_text_position = 3;
+  const size_t before = printed(3336).size();
+  EXPECT_FALSE(TarqSetTimeZone(lib, nullptr));
+  EXPECT_FALSE(TarqSetAsciiFileString(lib, nullptr));
+  EXPECT_EQ(printed(3336).size(), before + 2);
+  EXPECT_EQ(lib->time_zone, "Europe/Oslo");
+  EXPECT_EQ(lib->core->model_text, "line 1\n");
+  EXPECT_EQ(lib->core->model_text_position, 3);
+  // The empty text is a text.
+  EXPECT_TRUE(TarqSetTimeZone(lib, ""));
+  EXPECT_EQ(lib->time_zone, "");
+}
 
 TEST_F(TimeResolutionApi, ModelTextAndReadingMessages) {
   ASSERT_TRUE(TarqSetAsciiFileString(lib, "line 1\nline 2\n"));

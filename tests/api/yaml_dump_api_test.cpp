@@ -16,6 +16,12 @@ class YamlDumpApi : public HandleTest {
     const int upper = TarqAddObject(lib, "reservoir", "\xC5sen");
     const int gate = TarqAddObject(lib, "gate", "Spill");
     ASSERT_EQ(TarqAddRelation(lib, upper, "connection_standard", gate), 1);
+    // A series that repeats its value, which compress_txy leaves out.
+    const int t[] = {0, 1, 2};
+    const double inflow[] = {5.0, 5.0, 5.0};
+    const double* rows[] = {inflow};
+    ASSERT_TRUE(TarqSetTxyAttribute(lib, upper, TarqGetAttributeIndex(lib, "reservoir", "inflow"), "20240101", 3, 1,
+                                    t, rows));
   }
 };
 

@@ -1,10 +1,12 @@
 // Command entry through the interface: resolving lines and arrays against the
 // command table, the executed-commands list and its read cursor, the command
 // names and the command log.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -186,15 +188,67 @@ TEST_F(CommandEntry, ExecutedCommandsRefuseNullBuffersAndMoveNothing) {
   EXPECT_STREQ(storage, "set epsilon 1");
 }
 
+// A host sizes its buffers first: a null array answers the count (it used
+// to be written through), and the 49 characters the header promises hold
+// every name with its terminator.
 TEST_F(CommandEntry, CommandNamesInRegistrationOrder) {
-  std::vector<std::array<char, 49>> storage(200);
+  int count = -1;
+  EXPECT_TRUE(TarqGetCommandTypesInSystem(lib, count, nullptr));
+  ASSERT_EQ(count, 135);
+  std::vector<std::array<char, 49>> storage(static_cast<size_t>(count));
   std::vector<char*> names;
   for (auto& buffer : storage) names.push_back(buffer.data());
-  int count = 0;
+  count = 0;
   EXPECT_TRUE(TarqGetCommandTypesInSystem(lib, count, names.data()));
   ASSERT_EQ(count, 135);
   EXPECT_STREQ(names[0], "set newgate");
   EXPECT_STREQ(names[134], "activate online_optimization");
+  size_t longest = 0;
+  for (const char* name : names) longest = std::max(longest, std::string_view(name).size());
+  EXPECT_EQ(longest + 1, storage[0].size());
+
+  names[7] = nullptr;
+  storage[0][0] = 'x';
+  EXPECT_FALSE(TarqGetCommandTypesInSystem(lib, count, names.data()));
+  EXPECT_EQ(storage[0][0], 'x');
+}
+
+// A count and an array that do not agree used to run the command with
+// fewer words than the host gave (a null array as none, a negative count as
+// 0): "set timelimit" then wrote its default of 900. Each is refused before
+// anything runs or is logged.
+TEST_F(CommandEntry, ArrayFormRefusesCountsAndArraysThatDisagree) {
+  lib->core->settings->timelimit = 60;
+  const char* value[] = {"30"};
+  const char* null_value[] = {nullptr};
+  const char* option[] = {"absolute"};
+  struct Case {
+    const char* what;
+    int option_count;
+    const char* const* options;
+    int value_count;
+    const char* const* values;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"values counted, array null", 0, nullptr, 1, nullptr, "1 values are counted but the array is null."},
+      {"negative value count", 0, nullptr, -1, value, "the value count is -1."},
+      {"null value", 0, nullptr, 1, null_value, "value 0 is null."},
+      {"options counted, array null", 1, nullptr, 1, value, "1 options are counted but the array is null."},
+      {"negative option count", -2, option, 1, value, "the option count is -2."},
+  };
+  for (const Case& c : cases) {
+    const size_t before = message(3336).printed_texts.size();
+    EXPECT_FALSE(TarqExecuteCommand(lib, "set timelimit", c.option_count, c.options, c.value_count, c.values))
+        << c.what;
+    ASSERT_EQ(message(3336).printed_texts.size(), before + 1) << c.what;
+    EXPECT_EQ(message(3336).printed_texts.back(), std::string("Command \"set timelimit\" not run: ") + c.reason + "\n")
+        << c.what;
+    EXPECT_EQ(lib->core->settings->timelimit, 60) << c.what;
+  }
+  EXPECT_TRUE(executed().empty());
+  EXPECT_TRUE(TarqExecuteCommand(lib, "set timelimit", 0, nullptr, 1, value));
+  EXPECT_EQ(lib->core->settings->timelimit, 30);
 }
 
 TEST_F(CommandEntry, LogCommandPrintsWithoutRunning) {

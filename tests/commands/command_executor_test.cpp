@@ -85,11 +85,17 @@ TEST_F(Executor, DecoderModeReportsFailuresAndLogsDecodedLines) {
   ASSERT_EQ(_cd_read_db("exec.cmd"), 0);
   EXPECT_EQ(run_line("no such command"), 5);
   EXPECT_EQ(TARQ_mess_pending_number(sys()), 1406);
-  EXPECT_EQ(pending(), "Command decode failed no such command error code 899\n");
+  EXPECT_EQ(pending(),
+            "Command decode failed no such command: Unknown command(s): \"no such\" / \"no\" error code 899\n");
   TARQ_mess_flush(sys());
+  // A long line is cut so that the refusal, which names the words tried,
+  // fits a message.
   const std::string long_line = "nothing " + std::string(1500, 'w');
   EXPECT_EQ(run_line(long_line.c_str()), 5);
-  EXPECT_EQ(pending(), "Command decode failed " + long_line.substr(0, 900) + "... error code 899\n");
+  const std::string words = "\"nothing " + std::string(40, 'w') + "...\" / \"nothing\"";
+  EXPECT_TRUE(pending().starts_with("Command decode failed nothing www")) << pending();
+  EXPECT_TRUE(pending().ends_with("...: Unknown command(s): " + words + " error code 899\n")) << pending();
+  EXPECT_LE(pending().size(), 999u);
   EXPECT_TRUE(lib->executed_commands.empty());
   TARQ_mess_flush(sys());
   EXPECT_EQ(run_line("set mix"), 0);

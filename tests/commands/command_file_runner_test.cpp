@@ -108,10 +108,27 @@ TEST_F(Runner, ErrorInBatchUseAbortsTheRun) {
   const std::string text = captured();
   EXPECT_EQ(text.substr(text.find("ERROR")),
             "ERROR: 1406\nFile: bad.cmd, line 2\nProgram aborted.\n"
-            "Command decode failed no such command error code 899\n" +
+            "Command decode failed no such command: Unknown command(s): \"no such\" / \"no\" error code 899\n" +
                 kSeparator);
   // A line that does not decode is not an executed command.
   EXPECT_EQ(lib_->executed_commands, std::vector<std::string>{"set timelimit 60"});
+}
+
+// A line whose command misses its word fails the run as a line that does
+// not decode does (it used to run on, having done nothing): the refusal
+// names the command and the word, and the lines after it do not run.
+TEST_F(Runner, CommandMissingItsWordEndsTheRun) {
+  capture_all_channels();
+  tarq_test::write_file("short.cmd", "set nodelog 5\nset extra_file\nset timelimit 60\n");
+  settings().timelimit = 1;
+  EXPECT_EQ(run_file("short.cmd"), 4);
+  EXPECT_EQ(settings().nodelog, 5);
+  EXPECT_EQ(settings().timelimit, 1);
+  const std::string text = captured();
+  EXPECT_NE(text.find("DIAGNOSIS ERROR: 3535\nFile: short.cmd, line 2\n"
+                      "Command 'set extra_file': a value is missing; the setting keeps its value.\n"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(Runner, ErrorInInteractiveUseGoesOnAtTheConsole) {
@@ -147,7 +164,9 @@ TEST_F(Runner, OverLongLineIsRefusedNotRunInPieces) {
 TEST_F(Runner, RefusalQuotesALongLineCut) {
   const std::string line = "set plant_min_prod_reserve_strategy" + std::string(1500, ' ');
   EXPECT_EQ(TARQ_execute_command(sys(), line.c_str(), &quit_, 0, 1, 0, nullptr), 5);
-  EXPECT_EQ(pending_text(), "Command decode failed " + line.substr(0, 900) + "... error code 0\n");
+  const std::string reason = "the option /off or /spinning is missing";
+  EXPECT_EQ(pending_text(), "Command decode failed " + line.substr(0, 900 - reason.size() - 5) + "...: " + reason +
+                                " error code 0\n");
 }
 
 TEST_F(Runner, MissingFileIsReportedAsAFailure) {

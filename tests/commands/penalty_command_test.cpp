@@ -95,7 +95,9 @@ TEST_F(Penalties, RampingFlagWithoutOwnerIsRefusedAfterTheOtherFlags) {
   mark(7);
   EXPECT_EQ(run(1015, {64}), 5);
   EXPECT_EQ(pending_number(), 1406);
-  EXPECT_EQ(pending_text(), "Command decode failed  error code 0\n");
+  EXPECT_EQ(pending_text(),
+            "Command decode failed penalty flag: /ramping needs /reservoir or /gate to say whose ramping it is error "
+            "code 0\n");
   EXPECT_TRUE(changed(all_penalty_settings(), 7).empty());
   TARQ_mess_flush(sys());
   EXPECT_EQ(run(1015, {64, 106}), 5);
@@ -123,7 +125,6 @@ TEST_F(Penalties, CostCases) {
       {"penalty cost 1000 /soft_q_penalty", {"plant_soft_q_penalty"}},
       {"penalty cost 1000 /plant", {}},
       {"penalty cost 1000", {}},
-      {"penalty cost /all", {}},
       {"penalty cost much /all", {}},
   };
   for (const PenaltyCase& c : cases) {
@@ -138,8 +139,13 @@ TEST_F(Penalties, CostOfRampingOrEndpointWithoutOwnerIsRefused) {
   mark(7);
   EXPECT_EQ(run(1016, {64}, {"1000"}), 5);
   EXPECT_EQ(pending_number(), 1406);
+  EXPECT_EQ(pending_text(),
+            "Command decode failed penalty cost: /ramping needs /reservoir or /gate to say whose cost it is error code "
+            "0\n");
   TARQ_mess_flush(sys());
   EXPECT_EQ(run(1016, {108, 66}, {"1000"}), 5);
+  EXPECT_EQ(pending_text(),
+            "Command decode failed penalty cost: /endpoint needs /reservoir to say whose cost it is error code 0\n");
   EXPECT_TRUE(changed(all_penalty_settings(), 7).empty());
   TARQ_mess_flush(sys());
   EXPECT_EQ(run(1016, {144}, {"1000"}), 0);
@@ -159,7 +165,7 @@ TEST_F(Penalties, ReserveRampingCosts) {
   EXPECT_EQ(settings().rr_ramping_cost, 5);
   EXPECT_TRUE(execute("set reserve_ramping_cost 8 /all"));
   EXPECT_EQ(settings().pump_reserve_ramping_cost, 8);
-  EXPECT_TRUE(execute("set reserve_ramping_cost /fcr_n"));
+  EXPECT_FALSE(execute("set reserve_ramping_cost /fcr_n"));  // no cost given
   EXPECT_EQ(settings().fcr_n_ramping_cost, 8);
 }
 

@@ -122,16 +122,78 @@ TEST_F(RunCommands, ExpandWindowOpensTheNamedOrEveryBand) {
   EXPECT_EQ(lower.upper_slack->get_value(1, 0), 5.0);
 }
 
+// Run and model commands that need their word: without it each used to
+// do nothing and say nothing. Each is refused now, fails, and leaves the
+// model as it was.
+TEST_F(RunCommands, ModelCommandsMissingTheirWordAreRefused) {
+  settings().plant_code = 1;
+  sys()->saved_plant_code = 2;
+  sys()->iterations_done = 3;
+  // Simulated series of a watercourse to save: only the name is missing.
+  ASSERT_GE(TarqAddObject(lib_, "reservoir", "Lake"), 0);
+  sys()->sim_results_present = 1;
+  struct Case {
+    const char* line;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"read model", "Command 'read model': a file name is missing; nothing is read.\n"},
+      {"save tarqsimseries", "Command 'save tarqsimseries': a file name is missing; nothing is written.\n"},
+      {"ignore data", "Command 'ignore data': an object type is missing; nothing is ignored.\n"},
+  };
+  for (const Case& c : cases) {
+    shown(3535);
+    EXPECT_FALSE(execute(c.line)) << c.line;
+    EXPECT_EQ(shown(3535), std::vector<std::string>{c.text}) << c.line;
+  }
+  // "read model" without a file keeps the run mode and the count.
+  EXPECT_EQ(settings().plant_code, 1);
+  EXPECT_EQ(sys()->iterations_done, 3);
+  EXPECT_TRUE(sys()->ignore_data_list.empty());
+}
+
+// "ignore data" takes four words: a fifth used to be dropped without a word,
+// leaving an entry that skips more than the line names.
+TEST_F(RunCommands, IgnoreDataRefusesAFifthWord) {
+  EXPECT_FALSE(execute("ignore data RESERVOIR max_vol Lake Sea Extra"));
+  EXPECT_TRUE(sys()->ignore_data_list.empty());
+  EXPECT_EQ(shown(3535), std::vector<std::string>{
+                             "Command 'ignore data': the word 'Extra' comes after the object type, attribute, object "
+                             "and connected object the command takes; nothing is ignored.\n"});
+  EXPECT_TRUE(execute("ignore data RESERVOIR max_vol Lake Sea"));
+  ASSERT_EQ(sys()->ignore_data_list.size(), 1u);
+  EXPECT_EQ(sys()->ignore_data_list[0]->connected_object_name, "Sea");
+}
+
+// "lose spill" is deprecated and changes nothing, but a name no object of
+// the model has is refused: it used to pass without a word.
+TEST_F(RunCommands, LoseSpillRefusesANameNoObjectHas) {
+  ASSERT_GE(TarqAddObject(lib_, "reservoir", "Lake"), 0);
+  EXPECT_TRUE(execute("lose spill Lake"));
+  EXPECT_TRUE(shown(3535).empty());
+  EXPECT_FALSE(execute("lose spill Lake Lakke"));
+  EXPECT_EQ(shown(3535),
+            std::vector<std::string>{"Command 'lose spill': the word 'Lakke' names no object of the model; nothing changes.\n"});
+  EXPECT_EQ(printed(1250).size(), 2u);  // the deprecation itself, each time
+}
+
 class LogCommands : public SettingCommandTest {
  protected:
   LogCommands() { sys()->silent_log = false; }
 };
 
-TEST_F(LogCommands, LogFileWithoutNameOrWhileSilencedOnlyStopsTheSolverLog) {
+// "log file" without a name used to switch the solver's log off without a
+// word; it is refused now and keeps every log name. While the log is
+// silenced a named log only stops the solver's.
+TEST_F(LogCommands, LogFileWithoutNameIsRefusedAndWhileSilencedOnlyStopsTheSolverLog) {
   settings().solver_log_name = "cplex.log";
-  EXPECT_EQ(run(kLogFile, {}), 0);
-  EXPECT_EQ(settings().solver_log_name, "");
-  settings().solver_log_name = "cplex.log";
+  for (const std::vector<int32_t>& options : {std::vector<int32_t>{}, std::vector<int32_t>{kLp}}) {
+    EXPECT_EQ(run(kLogFile, options), 4);
+    EXPECT_EQ(printed(3535).back(), "Command 'log file': a file name is missing; the log names stay as they are.\n");
+    EXPECT_EQ(settings().solver_log_name, "cplex.log");
+  }
+  EXPECT_FALSE(execute("log file"));
+  EXPECT_EQ(settings().solver_log_name, "cplex.log");
   sys()->silent_log = true;
   EXPECT_EQ(run(kLogFile, {}, {"quiet.log"}), 0);
   EXPECT_EQ(settings().solver_log_name, "");

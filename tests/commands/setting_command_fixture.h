@@ -17,6 +17,7 @@
 #include "commands/command_record.h"
 #include "core/messages/message_type_descriptor.h"
 #include "core/messages/messages.h"
+#include "core/messages/progress_ring.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/values/gravity.h"
@@ -89,6 +90,19 @@ class SettingCommandTest : public ::testing::Test {
   int pending_number() { return TARQ_mess_pending_number(sys()); }
   std::string pending_text() { return TARQ_mess_pending_text(sys()); }
   std::vector<std::string> printed(int number) { return TARQ_mess_find_type(sys(), number)->printed_texts; }
+
+  // The texts of message `number` shown since the last call (printed at
+  // once or left pending and flushed), read from the progress ring.
+  std::vector<std::string> shown(int number) {
+    std::vector<ProgressEntry> entries(ProgressRing::kSize);
+    int count = ProgressRing::kSize;
+    progress_pop(sys(), count, entries.data());
+    std::vector<std::string> texts;
+    for (int i = 0; i < count; ++i) {
+      if (entries[static_cast<size_t>(i)].code == number) texts.push_back(entries[static_cast<size_t>(i)].description);
+    }
+    return texts;
+  }
 
   tarq_test::TempDir dir_;
   tarq_test::ScopedCwd cwd_;

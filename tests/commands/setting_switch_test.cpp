@@ -210,20 +210,25 @@ TEST_F(Switches, SetMethodWithoutAKnownOptionPrints3346) {
   EXPECT_EQ(pending_number(), 0);
 }
 
-TEST_F(Switches, MissingOptionIsRefusedWith1406) {
+// The refusal names the command and the options it needs (it used to be
+// "Command decode failed  error code 0", an empty text).
+TEST_F(Switches, MissingOptionIsRefusedWith1406NamingTheOptions) {
   struct Refused {
     int32_t id;
     const char* command;
+    const char* options;
   };
-  for (const Refused& command : {Refused{1158, "set plant_max_prod_reserve_strategy"},
-                                 Refused{1159, "set plant_min_prod_reserve_strategy"},
-                                 Refused{1160, "set universal_strict_pq_uploading"},
-                                 Refused{1161, "activate online_optimization"}}) {
+  for (const Refused& command :
+       {Refused{1158, "set plant_max_prod_reserve_strategy", "/off, /all, /available or /spinning"},
+        Refused{1159, "set plant_min_prod_reserve_strategy", "/off or /spinning"},
+        Refused{1160, "set universal_strict_pq_uploading", "/off, /on or /not_set"},
+        Refused{1161, "activate online_optimization", "/off or /on"}}) {
     settings().plant_min_prod_reserve_strategy = "OFF";
     settings().universal_strict_pq_uploading = 1;
     EXPECT_EQ(run(command.id, {}), 5) << command.command;
     EXPECT_EQ(pending_number(), 1406) << command.command;
-    EXPECT_EQ(pending_text(), "Command decode failed  error code 0\n");
+    EXPECT_EQ(pending_text(), std::string("Command decode failed ") + command.command + ": the option " +
+                                  command.options + " is missing error code 0\n");
     EXPECT_EQ(settings().plant_min_prod_reserve_strategy, "OFF");
     EXPECT_EQ(settings().universal_strict_pq_uploading, 1);
     TARQ_mess_flush(sys());

@@ -32,7 +32,6 @@ constexpr ValueCase kCases[] = {
     {"set nodelog 25",                                  "nodelog",                                7,      25},
     {"set inteps",                                      "inteps",                                 0.1,    0.00001},
     {"set max_num_threads 4",                           "max_num_threads",                        -1,     4},
-    {"set max_num_threads",                             "max_num_threads",                        3,      3},
     {"set gen_turn_off_limit 0.25",                     "gen_turn_off_limit",                     0.5,    0.25},
     {"set dyn_flex_mip",                                "dyn_flex_mip_steps",                     3,      -1},
     {"set dyn_flex_mip 0x10",                           "dyn_flex_mip_steps",                     3,      16},
@@ -48,7 +47,6 @@ constexpr ValueCase kCases[] = {
     {"set pump_turn_off_limit 0.4",                     "pump_turn_off_limit",                    0,      0.4},
     {"set droop_cost_exponent 2",                       "droop_cost_exponent",                    0,      2},
     {"set droop_cost_exponent steep",                   "droop_cost_exponent",                    0,      -1},
-    {"set droop_cost_exponent",                         "droop_cost_exponent",                    5,      5},
     {"set droop_ref_value x",                           "droop_ref_value",                        0,      -1},
     {"set ramp_scale_factor x",                         "ramp_scale_factor",                      0,      1},
     {"set rsv_hard_limit_penalty_cost x",               "rsv_hard_limit_penalty_cost",            7,      0},
@@ -98,8 +96,6 @@ TEST_F(Values, MipgapChoosesTheGapByOption) {
   EXPECT_EQ(settings().mipgap_abs, 500);
   EXPECT_TRUE(execute("set mipgap 0.02 /relative"));
   EXPECT_EQ(settings().mipgap_rel, 0.02);
-  EXPECT_TRUE(execute("set mipgap"));
-  EXPECT_EQ(settings().mipgap_rel, 0.02);
 }
 
 TEST_F(Values, MipprogressTakesTwoWords) {
@@ -145,18 +141,14 @@ TEST_F(Values, TextValues) {
   EXPECT_TRUE(execute("save optbasis"));
   EXPECT_EQ(settings().output_basis_name, "");
   EXPECT_TRUE(execute("set time_delay_unit minute"));
-  EXPECT_TRUE(execute("set time_delay_unit"));
   EXPECT_EQ(settings().time_delay_unit, "minute");
   EXPECT_TRUE(execute("set extra_file more.ascii"));
-  EXPECT_TRUE(execute("set extra_file"));
   EXPECT_EQ(settings().extra_file_name, "more.ascii");
 }
 
 TEST_F(Values, SegmentCountsByDirection) {
   settings().n_seg_up = 3;
   settings().n_seg_down = 3;
-  EXPECT_TRUE(execute("set nseg 5"));
-  EXPECT_EQ(settings().n_seg_up, 3);
   EXPECT_TRUE(execute("set nseg 5 /down /all"));
   EXPECT_EQ(settings().n_seg_up, 3);
   EXPECT_EQ(settings().n_seg_down, 5);
@@ -181,9 +173,6 @@ TEST_F(Values, GateCapacitiesByType) {
   EXPECT_TRUE(execute("set capacity 20 /spill /all"));
   EXPECT_EQ(settings().overflow_maxcap, 20);
   EXPECT_EQ(settings().gate_maxcap, 50);
-  EXPECT_TRUE(execute("set capacity 10"));
-  EXPECT_TRUE(execute("set capacity /gate"));
-  EXPECT_EQ(settings().gate_maxcap, 50);
 }
 
 TEST_F(Values, DroopDiscretizationLimit) {
@@ -196,6 +185,68 @@ TEST_F(Values, DroopDiscretizationLimit) {
   settings().droop_discretization_limit = 2;
   EXPECT_TRUE(execute("set droop_discretization_limit /all"));
   EXPECT_EQ(settings().droop_discretization_limit, 1e40);
+}
+
+// A value command without its value, or without the option that says where
+// the value goes, used to do nothing and say nothing (exit 0): each is now
+// refused with a message that names what is missing, fails (the interface
+// answers false) and changes no setting. Commands with a documented value
+// for a missing word ("set timelimit" 900) keep it.
+struct MissingCase {
+  const char* line;
+  const char* setting;  // a setting the command would write
+  int message;
+  const char* text;
+};
+
+// clang-format off
+constexpr MissingCase kMissing[] = {
+    {"set gravity",                     "gravity",                    3535, "Command 'set gravity': a number is missing; the setting keeps its value.\n"},
+    {"set water_value",                 "default_water_value",        3535, "Command 'set water_value': a number is missing; the setting keeps its value.\n"},
+    {"set mipgap",                      "mipgap_rel",                 3535, "Command 'set mipgap': a number is missing; the setting keeps its value.\n"},
+    {"set mipgap /absolute",            "mipgap_abs",                 3535, "Command 'set mipgap': a number is missing; the setting keeps its value.\n"},
+    {"set mipprogress",                 "mip_progress",               3535, "Command 'set mipprogress': a number is missing; the setting keeps its value.\n"},
+    {"set capacity /all",               "gate_maxcap",                3535, "Command 'set capacity': a number is missing; the setting keeps its value.\n"},
+    {"set capacity 50",                 "gate_maxcap",                1406, "Command decode failed set capacity: the option /gate, /bypass, /spill or /all is missing error code 0\n"},
+    {"set nseg /up",                    "n_seg_up",                   3535, "Command 'set nseg': a number is missing; the setting keeps its value.\n"},
+    {"set mip_nseg 4",                  "n_mip_seg_up",               1406, "Command decode failed set mip_nseg: the option /up, /down or /all is missing error code 0\n"},
+    {"set max_num_threads",             "max_num_threads",            3535, "Command 'set max_num_threads': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_min_capacity",        "gen_reserve_min_free_cap_factor", 3535, "Command 'set reserve_min_capacity': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_schedule_penalty_cost", "reserve_schedule_penalty_cost", 3535, "Command 'set reserve_schedule_penalty_cost': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_slack_cost",          "reserve_group_slack_cost",   3535, "Command 'set reserve_slack_cost': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_penalty_cost",        "reserve_group_penalty_cost", 3535, "Command 'set reserve_penalty_cost': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_tactical_activation_cost_scaling", "reserve_tactical_activation_cost_scaling", 3535, "Command 'set reserve_tactical_activation_cost_scaling': a number is missing; the setting keeps its value.\n"},
+    {"set reserve_ramping_cost /fcr_n", "fcr_n_ramping_cost",         3535, "Command 'set reserve_ramping_cost': a number is missing; the settings keep their values.\n"},
+    {"set reserve_activation_penalty_cost", "fcr_n_up_activation_penalty_cost", 3535, "Command 'set reserve_activation_penalty_cost': a number is missing; the settings keep their values.\n"},
+    {"set reserve_activation_time /frr", "frr_up_activation_time",    3535, "Command 'set reserve_activation_time': a number is missing; the settings keep their values.\n"},
+    {"set reserve_activation_factor",   "rr_down_activation_factor",  3535, "Command 'set reserve_activation_factor': a number is missing; the settings keep their values.\n"},
+    {"set droop_discretization_limit",  "droop_discretization_limit", 3535, "Command 'set droop_discretization_limit': a number is missing; the setting keeps its value.\n"},
+    {"set droop_cost_exponent",         "droop_cost_exponent",        3535, "Command 'set droop_cost_exponent': a number is missing; the setting keeps its value.\n"},
+    {"set droop_ref_value",             "droop_ref_value",            3535, "Command 'set droop_ref_value': a number is missing; the setting keeps its value.\n"},
+    {"penalty cost /load",              "load_penalty_cost",          3535, "Command 'penalty cost': a number is missing; the settings keep their values.\n"},
+};
+// clang-format on
+
+TEST_F(Values, CommandsMissingTheirValueFailAndChangeNothing) {
+  for (const MissingCase& c : kMissing) {
+    set_number(c.setting, 12345);
+    const double gravity = TARQ_get_gravity();
+    shown(c.message);
+    EXPECT_FALSE(execute(c.line)) << c.line;
+    EXPECT_EQ(number(c.setting), 12345) << c.line;
+    EXPECT_EQ(TARQ_get_gravity(), gravity) << c.line;
+    EXPECT_EQ(shown(c.message), std::vector<std::string>{c.text}) << c.line;
+  }
+  // The text settings, and the status through the executor: the refusal is
+  // a diagnosis error, which fails the command.
+  settings().time_delay_unit = "HOUR";
+  settings().extra_file_name = "extra.ascii";
+  EXPECT_FALSE(execute("set time_delay_unit"));
+  EXPECT_FALSE(execute("set extra_file"));
+  EXPECT_EQ(settings().time_delay_unit, "HOUR");
+  EXPECT_EQ(settings().extra_file_name, "extra.ascii");
+  EXPECT_EQ(run(1058, {}), 4);
+  EXPECT_EQ(printed(3535).back(), "Command 'set gravity': a number is missing; the setting keeps its value.\n");
 }
 
 // A word a value command cannot use leaves the setting as it was and a

@@ -377,7 +377,8 @@ TEST(Host, ErrorInACommandFileEndsTheRun) {
   tarq_test::write_file("bad.cmd", "set timelimit 60\nset plant_min_prod_reserve_strategy\nsend time\n");
   const HostRun run = run_host("bad.cmd");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("Program aborted.\nCommand decode failed set plant_min_prod_reserve_strategy error code 0\n"),
+  EXPECT_NE(run.output.find("Program aborted.\nCommand decode failed set plant_min_prod_reserve_strategy: the option "
+                            "/off or /spinning is missing error code 0\n"),
             std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("Command: send time"), std::string::npos) << run.output;

@@ -71,10 +71,15 @@ endif()
 run_checked(build_output ${WORK_DIR} ${CMAKE_COMMAND} --build ${WORK_DIR}/host_build)
 
 # 3. The installed library finds its installed plug-in and gives the build
-# tree's objective.
+# tree's objective, and its exported utilities answer.
 run_checked(installed_output ${WORK_DIR}/installed_run ${no_plugin_folder}
             ${WORK_DIR}/host_build/tarq_consumer ${MODEL} ${COMMANDS})
 run_checked(build_tree_output ${WORK_DIR}/build_tree_run ${no_plugin_folder} ${IN_TREE_CONSUMER} ${MODEL} ${COMMANDS})
+# The installed headers declare the exported utilities and the installed
+# library has them: the consumer calls one of each family.
+if(NOT installed_output MATCHES "(^|\n)utilities = ok\n")
+  message(FATAL_ERROR "the installed consumer's utilities did not answer:\n${installed_output}")
+endif()
 objective_of(installed_objective "${installed_output}")
 objective_of(build_tree_objective "${build_tree_output}")
 if(NOT installed_objective STREQUAL build_tree_objective)

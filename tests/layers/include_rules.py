@@ -43,6 +43,13 @@ PLACES = {
     "testing": 8,
 }
 
+# Public headers that declare the exported utilities of the model core
+# (time texts and stamps, text and file functions). They include nothing of
+# the library, so they sit at the bottom of the stack with the code they
+# declare: the core takes its own declarations from them, and hosts and every
+# layer see one declaration.
+BASE_HEADERS = ("include/tarq_time.h", "include/tarq_text.h")
+
 # Folders with a rule of their own: they may include only these places.
 CONFINED = {
     "host/": ("include/", "host/"),
@@ -57,6 +64,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def place_of(path):
+    if path in BASE_HEADERS:
+        return (path, 0)
     top = path.split("/", 1)[0]
     return (top + "/", PLACES[top]) if top in PLACES else None
 

@@ -12,6 +12,7 @@
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
 #include "core/connections/filed_object.h"
+#include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "lp/run_hooks.h"
 #include "records/gate/gate.h"

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "commands/command_actions.h"
+#include "commands/command_number_word.h"
 #include "commands/command_record.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
@@ -42,10 +43,14 @@ int read_file(tarq_sys* sys, const char* name, const std::function<void()>& befo
 // chosen by "set code" /full is restored. The model read is another model:
 // results of an earlier run are none of its own. ("add model" adds to the
 // model run, such as the schedules a simulation replays, and keeps them.)
+// Without a file name the command is refused and changes nothing.
 int read_model(CommandCall& call) {
   tarq_sys* sys = call.system;
   const char* name = TARQ_cmd_next_word(call.record);
-  if (name == nullptr) return 0;
+  if (name == nullptr || *name == '\0') {
+    TARQ_cmd_refuse_missing_word(call, "a file name", "nothing is read");
+    return 0;
+  }
   return read_file(sys, name, [&] {
     if (sys->settings) sys->settings->plant_code = sys->saved_plant_code;
     sys->iterations_done = 0;

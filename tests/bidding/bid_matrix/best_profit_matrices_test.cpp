@@ -188,7 +188,8 @@ TEST_F(BpBidMatrices, CommandRefusals) {
             (std::vector<std::string>{
                 "It is necessary to call the command 'create bp_curves' before calling this command\n"}));
   EXPECT_EQ(TARQ_mess_pending_number(sys()), 1406);
-  EXPECT_EQ(std::string(TARQ_mess_pending_text(sys())), "Command decode failed  error code 0\n");
+  EXPECT_EQ(std::string(TARQ_mess_pending_text(sys())),
+            "Command decode failed print bp_bid_matrix: the best-profit curves have not been created error code 0\n");
   EXPECT_EQ(plant_matrix("A"), "none");
 
   sys()->bp_curves_created = true;

@@ -24,10 +24,10 @@ TEST_F(YamlEmitterTest, SectionsStandInOrderAndTheTimeAxisIsWritten) {
   EXPECT_EQ(time["starttime"].as<std::string>(), "2024-01-01 00:00:00");
   EXPECT_EQ(time["endtime"].as<std::string>(), "2024-01-02 00:00:00");
   EXPECT_EQ(time["timeunit"].as<std::string>(), "hour");
-  // The step-length series holds one point per step and the end; repeats
-  // are left out with compress_txy.
-  EXPECT_EQ(time["timeresolution"].size(), 25u);
-  EXPECT_EQ(time["timeresolution"]["2024-01-01 13:00:00"].as<std::string>(), "1");
+  // The step lengths as they were given: without change points one point,
+  // every step one unit long (it used to be one point per step and the end).
+  EXPECT_EQ(keys_of(time["timeresolution"]), (std::vector<std::string>{"2024-01-01 00:00:00"}));
+  EXPECT_EQ(time["timeresolution"]["2024-01-01 00:00:00"].as<std::string>(), "1");
   const YAML::Node compressed = dump({.compress_txy = true})["time"]["timeresolution"];
   EXPECT_EQ(keys_of(compressed), (std::vector<std::string>{"2024-01-01 00:00:00"}));
 }

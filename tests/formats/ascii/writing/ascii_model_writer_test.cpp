@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kTimeSectionStart =
     "OPTIMIZATION time\n#Start_time End_time Time_unit\n20240101000000000 20240102000000000 HOUR\n\n"
     "OPTIMIZATION time_resolution\n#Id Number Start_Time Time_unit Period Data_type Y_unit Pts\n"
-    "0 0 20240101000000000 HOUR 876000000 -1 HOUR 25\n#time y_value\n20240101000000000 1\n";
+    "0 0 20240101000000000 HOUR 876000000 -1 HOUR 1\n#time y_value\n20240101000000000 1\n";
 
 // The lines of the text that begin with the keyword and a blank.
 std::vector<std::string> keyword_lines(const std::string& text, const std::string& keyword) {
