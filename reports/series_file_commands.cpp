@@ -151,20 +151,16 @@ int refuse_without_simulated_series(tarq_sys* system, const char* command) {
   return 0;
 }
 
-// "save tarqsimseries <name>": each scenario to its own file of the name.
-// The name is required: without one the series would run past on the
-// console and no file would be saved.
+// "save tarqsimseries [name]": each scenario to its own file of the name
+// (standard output without one, every scenario in turn), as "save series".
 int save_sim_series(CommandCall& call) {
   tarq_sys* system = call.system;
   if (const int refused = refuse_without_simulated_series(system, "save tarqsimseries")) return refused;
   const char* word = TARQ_cmd_next_word(call.record);
-  if (word == nullptr || *word == '\0') {
-    TARQ_cmd_refuse_missing_word(call, "a file name", "nothing is written");
-    return 0;
-  }
+  const char* name = word != nullptr && *word != '\0' ? word : nullptr;
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
-    status = TARQ_worst_status(status, TARQ_write_sim_series_file(system, word, ";", kSeriesTextForm, 0, 0, s, false));
+    status = TARQ_worst_status(status, TARQ_write_sim_series_file(system, name, ";", kSeriesTextForm, 0, 0, s, false));
   }
   return status;
 }

@@ -129,16 +129,12 @@ TEST_F(RunCommands, ModelCommandsMissingTheirWordAreRefused) {
   settings().plant_code = 1;
   sys()->saved_plant_code = 2;
   sys()->iterations_done = 3;
-  // Simulated series of a watercourse to save: only the name is missing.
-  ASSERT_GE(TarqAddObject(lib_, "reservoir", "Lake"), 0);
-  sys()->sim_results_present = 1;
   struct Case {
     const char* line;
     const char* text;
   };
   const Case cases[] = {
       {"read model", "Command 'read model': a file name is missing; nothing is read.\n"},
-      {"save tarqsimseries", "Command 'save tarqsimseries': a file name is missing; nothing is written.\n"},
       {"ignore data", "Command 'ignore data': an object type is missing; nothing is ignored.\n"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,6 +48,7 @@
 #include "records/pump/pump.h"
 #include "records/reservoir/reservoir.h"
 #include "tests/support/hourly_axis.h"
+#include "tests/support/stream_redirect.h"
 #include "tests/support/temp_dir.h"
 
 namespace series_files_test {
@@ -489,6 +491,25 @@ TEST_F(SeriesFiles, SimulationSeriesFilesWriteTheSimulatedSeries) {
   const std::string xml = file_text("simx.xml");
   EXPECT_NE(xml.find("<Object>\nCREEK INTAKE\n</Object>"), std::string::npos);
   EXPECT_NE(xml.find("yval=\"21.00000000000000000\""), std::string::npos);
+}
+
+// Without a name the simulated series go to standard output, as "save
+// series" does with the optimised ones.
+TEST_F(SeriesFiles, SimulationSeriesWithoutANameGoToStandardOutput) {
+  sys.sim_results_present = 1;
+  unit().sim_production = hourly({21, 31}, 104);
+  unit().sim_discharge = hourly({26, 37}, 108);
+  lake().sim_storage = hourly({5, 4.4, 4.1}, 101);
+  {
+    tarq_test::ScopedStreamRedirect console(stdout, "console.txt", "w");
+    ASSERT_TRUE(console.ok());
+    ASSERT_EQ(run(1087, {}), 0);
+    std::fflush(stdout);
+  }
+  const std::string text = file_text("console.txt");
+  EXPECT_NE(text.find("GENERATOR;production;P;   1;"), std::string::npos);
+  EXPECT_EQ(values_after(text, "GENERATOR;production;P;   1;"),
+            (std::vector<std::string>{"21.00000000000000000", "31.00000000000000000"}));
 }
 
 TEST_F(SeriesFiles, AFileThatCannotBeOpenedGivesItsMessageAndTheCommandsStatus) {
