@@ -574,8 +574,8 @@ TEST(Host, EveryFailingRunPrintsANumberedErrorAndFailsTheHost) {
       {"no plug-in", small_example_with(market_block, market_block), "'start sim 1'", no_plugin,
        "DIAGNOSIS ERROR: 3510\nSolver interface not found"},
       {"model testing errors",
-       small_example_with("      p_nom: 60\n",
-                          "      p_nom: 60\n      gross_head_min: {\"2024-01-01 00:00:00\": 50}\n"
+       small_example_with("      p_nom: 22\n",
+                          "      p_nom: 22\n      gross_head_min: {\"2024-01-01 00:00:00\": 50}\n"
                           "      gross_head_max: {\"2024-01-01 00:00:00\": 40}\n"),
        "'start sim 1'", "", "ERROR: 1418\nModel testing gave 1 errors, 0 warnings."},
       {"solve only, nothing built",
@@ -664,8 +664,8 @@ TEST(Host, AbsurdValuesInAYamlModelStopTheRunNamingWhereTheyAre) {
 // "test case" given on the host's command line prints its summary, as from
 // a command file, and its errors fail the host.
 TEST(Host, TestCaseOnTheCommandLinePrintsItsSummary) {
-  tarq_test::write_file("heads.yaml", small_example_with("      p_nom: 60\n",
-                                                         "      p_nom: 60\n      gross_head_min: {\"2024-01-01 00:00:00\": 50}\n"
+  tarq_test::write_file("heads.yaml", small_example_with("      p_nom: 22\n",
+                                                         "      p_nom: 22\n      gross_head_min: {\"2024-01-01 00:00:00\": 50}\n"
                                                          "      gross_head_max: {\"2024-01-01 00:00:00\": 40}\n"));
   const HostRun run = run_host("heads.yaml 'test case'");
   EXPECT_EQ(run.status, 1) << run.output;
