@@ -96,25 +96,30 @@ inline std::vector<std::string> program_lines(const FirstProgram& program) {
   return lines;
 }
 
-// Runs three full iterations, then two incremental ones, and gives the
-// objectives each iteration prints in turn (each scenario's, then the
-// expected one). `ok` tells whether every command and the run succeeded;
-// `flagged`, when given, receives the first line of every warning and error.
-inline std::vector<double> objectives_of_run(TarqSystem* lib, bool& ok, std::vector<std::string>* flagged = nullptr) {
-  std::vector<double> objectives;
+// Keeps the objective each iteration prints (each scenario's, then the
+// expected one) in `objectives`, which must outlive the handle's runs.
+inline void collect_objectives(TarqSystem* lib, std::vector<double>& objectives) {
   TarqRegisterPythonCallback(
       lib,
-      [&](const std::string& text, const std::string& level, const std::string&) {
+      [&objectives](const std::string& text, const std::string&, const std::string&) {
         const std::string head = "Objective (including penalties) = ";
         if (text.rfind(head, 0) == 0) objectives.push_back(std::strtod(text.c_str() + head.size(), nullptr));
-        if (flagged != nullptr && level != "INFO") flagged->push_back(text.substr(0, text.find('\n')));
       },
       "");
+}
+
+// Runs three full iterations, then two incremental ones, and gives the
+// objectives the iterations print in turn. `ok` tells whether every command
+// and the run succeeded.
+inline std::vector<double> objectives_of_run(TarqSystem* lib, bool& ok) {
+  std::vector<double> objectives;
+  collect_objectives(lib, objectives);
   ok = true;
   for (const char* line : {"start sim 3", "set code /incremental", "start sim 2"}) {
     ok = TarqExecuteCommand(lib, line) && ok;
   }
   ok = ok && lib->core->last_run_ok;
+  TarqRegisterPythonCallback(lib, nullptr, "");
   return objectives;
 }
 

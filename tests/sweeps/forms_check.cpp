@@ -18,6 +18,7 @@
 #include "include/tarq_lib_interface.h"
 #include "tests/support/first_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/sweeps/sweep_handle.h"
 
 namespace sweeps {
 namespace {
@@ -49,42 +50,19 @@ bool same(double a, double b, double relative) {
 
 std::string figure(double x) { return tarq_test::number_text(x); }
 
-// The first line of every warning and error the handle prints.
-using Flagged = std::vector<std::string>;
-
-void collect_flagged(TarqSystem* lib, Flagged& flagged) {
-  TarqRegisterPythonCallback(
-      lib,
-      [&flagged](const std::string& text, const std::string& level, const std::string&) {
-        if (level == "INFO") return;
-        flagged.push_back(text.substr(0, text.find('\n')));
-      },
-      "");
-}
-
-// A handle of its own that runs the solver plug-in and prints nothing.
-class Handle {
- public:
-  Handle() : lib_(TarqInit(true, true)) {
-    TarqAddDllPath(lib_, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
+// A handle of its own for a form, with the form read into it.
+struct FormHandle {
+  explicit FormHandle(const Form& form, const std::string& folder) {
+    read = handle.run_on_file(form.read, folder + "/" + form.file);
   }
-  ~Handle() { TarqFree(lib_); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-
-  TarqSystem* lib() const { return lib_; }
-
-  // Reads a form's file; the warnings and errors of the read are kept.
-  bool read(const Form& form) {
-    collect_flagged(lib_, read_flagged);
-    const char* values[] = {form.file};
-    return TarqExecuteCommand(lib_, form.read, 0, nullptr, 1, values);
+  // The first warning or error of the read, for a read that failed.
+  std::string first_flagged() const {
+    const std::vector<std::string> flagged = handle.flagged();
+    return flagged.empty() ? std::string("no message") : flagged.front();
   }
 
-  Flagged read_flagged;
-
- private:
-  TarqSystem* lib_;
+  SweepHandle handle;
+  bool read = false;
 };
 
 // Collects lines of faults of one comparison, listing the first kListed.
@@ -189,7 +167,7 @@ struct Run {
   bool ok = false;
   std::vector<double> objectives;
   std::map<std::string, std::vector<double>> plan;  // "type name attribute/time" -> the figures of each scenario
-  Flagged flagged;                                  // warnings and errors of the read and the run
+  std::vector<std::string> flagged;                 // warnings and errors of the read and the run
 };
 
 // The scalars of a results node under their key paths, as numbers (a text
@@ -207,17 +185,17 @@ void flatten(const YAML::Node& node, const std::string& path, std::map<std::stri
   }
 }
 
-Run run_of(const Form& form) {
-  Handle handle;
+Run run_of(const Form& form, const std::string& folder) {
+  FormHandle copy(form, folder);
   Run run;
-  if (!handle.read(form)) {
-    run.flagged = handle.read_flagged;
-    return run;
+  if (copy.read) {
+    tarq_test::collect_objectives(copy.handle.lib(), run.objectives);
+    run.ok = copy.handle.run_iterations() && copy.handle.lib()->core->last_run_ok;
+    TarqRegisterPythonCallback(copy.handle.lib(), nullptr, "");
+    const YAML::Node plan = tarq_test::plan_of(copy.handle.lib(), tarq_test::kWholePlan);
+    for (const auto& entry : plan) flatten(entry.second, entry.first.Scalar(), run.plan);
   }
-  run.objectives = tarq_test::objectives_of_run(handle.lib(), run.ok, &run.flagged);
-  const YAML::Node plan = tarq_test::plan_of(handle.lib(), tarq_test::kWholePlan);
-  for (const auto& entry : plan) flatten(entry.second, entry.first.Scalar(), run.plan);
-  run.flagged.insert(run.flagged.begin(), handle.read_flagged.begin(), handle.read_flagged.end());
+  run.flagged = copy.handle.flagged();
   return run;
 }
 
@@ -275,39 +253,42 @@ void compare_flagged(const Run& copy, const Run& original, Faults& faults) {
   }
 }
 
-void check_forms_in_folder(const SweepModel& model, SweepFaults& faults) {
-  tarq_test::write_file(kOriginal.file, model.yaml);
+void check_forms_in_folder(const SweepModel& model, const std::string& folder, SweepFaults& faults) {
+  tarq_test::write_file(folder + "/" + kOriginal.file, model.yaml);
   tarq_test::FirstProgram program;
   {
-    Handle source;
-    if (!source.read(kOriginal)) {
-      faults.push_back("the model does not read: " +
-                       (source.read_flagged.empty() ? std::string("no message") : source.read_flagged.front()));
+    FormHandle source(kOriginal, folder);
+    if (!source.read) {
+      faults.push_back("the model does not read: " + source.first_flagged());
       return;
     }
     for (const Form& form : kWrittenForms) {
+      const std::string path = folder + "/" + form.file;
+      // Written in the handle's folder (a path would start with '/', an
+      // option), then moved beside the model.
       const std::string line = std::string(form.write) + " " + form.file;
-      if (!TarqExecuteCommand(source.lib(), line.c_str()) || !std::filesystem::exists(form.file)) {
+      if (!source.handle.run(line) || !std::filesystem::exists(source.handle.file(form.file))) {
         faults.push_back(std::string(form.name) + ": the command writes no file");
-      }
-    }
-    program = tarq_test::first_program(source.lib());
-  }
-  const Run original = run_of(kOriginal);
-  if (!original.ok) faults.push_back("model: the run of three full and two incremental iterations fails");
-  for (const Form& form : kWrittenForms) {
-    if (!std::filesystem::exists(form.file)) continue;
-    Faults found(faults, form.name);
-    {
-      Handle copy;
-      if (!copy.read(form)) {
-        found.add("the written file does not read back: " +
-                  (copy.read_flagged.empty() ? std::string("no message") : copy.read_flagged.front()));
         continue;
       }
-      compare_programs(tarq_test::first_program(copy.lib()), program, found);
+      std::filesystem::rename(source.handle.file(form.file), path);
     }
-    const Run run = run_of(form);
+    program = tarq_test::first_program(source.handle.lib());
+  }
+  const Run original = run_of(kOriginal, folder);
+  if (!original.ok) faults.push_back("model: the run of three full and two incremental iterations fails");
+  for (const Form& form : kWrittenForms) {
+    if (!std::filesystem::exists(folder + "/" + form.file)) continue;
+    Faults found(faults, form.name);
+    {
+      FormHandle copy(form, folder);
+      if (!copy.read) {
+        found.add("the written file does not read back: " + copy.first_flagged());
+        continue;
+      }
+      compare_programs(tarq_test::first_program(copy.handle.lib()), program, found);
+    }
+    const Run run = run_of(form, folder);
     if (original.ok && !run.ok) found.add("the run of three full and two incremental iterations fails");
     compare_objectives(run, original, found);
     compare_plans(run, original, found);
@@ -322,7 +303,7 @@ SweepFaults check_forms(const SweepModel& model) {
   const tarq_test::TempDir folder;
   const tarq_test::ScopedCwd cwd(folder.path());
   try {
-    check_forms_in_folder(model, faults);
+    check_forms_in_folder(model, folder.path().string(), faults);
   } catch (const std::exception& error) {
     faults.push_back(std::string("exception: ") + error.what());
   }

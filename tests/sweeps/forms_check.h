@@ -5,14 +5,10 @@
 // messages.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "tests/sweeps/sweep_harness.h"
 #include "tests/sweeps/sweep_model.h"
 
 namespace sweeps {
-
-using SweepFaults = std::vector<std::string>;
 
 // Every difference between the model and a copy, one line each naming the
 // writer, the object or row, and the two figures; empty when they agree.
