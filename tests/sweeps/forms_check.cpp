@@ -23,6 +23,21 @@
 namespace sweeps {
 namespace {
 
+// How far a copy's figures may lie from the model's, relative to the larger
+// figure and at least 1.
+struct Tolerances {
+  double program;
+  double objective;
+  double plan;
+};
+
+// The YAML and attribute forms write every number in full.
+constexpr Tolerances kExact = {1e-9, 1e-7, 1e-6};
+// The section form writes its numbers with fixed decimals: start volumes
+// with four ("%12.4lf", so a start level turned into a volume moves by up to
+// 5e-5 Mm3) and the plants' loss factors with six ("%10.6lf").
+constexpr Tolerances kFixedDecimals = {1e-4, 1e-5, 1e-4};
+
 // A form of the model: the command that writes it from the loaded model (the
 // file name follows) and the command that reads it back.
 struct Form {
@@ -30,13 +45,14 @@ struct Form {
   const char* file;
   const char* write;
   const char* read;
+  Tolerances tolerances;
 };
 
-const Form kOriginal = {"model", "model.yaml", nullptr, "read yaml"};
+const Form kOriginal = {"model", "model.yaml", nullptr, "read yaml", kExact};
 const Form kWrittenForms[] = {
-    {"print yaml", "written.yaml", "print yaml /input_only", "read yaml"},
-    {"print ascii", "written.ascii", "print ascii /input_only", "read model"},
-    {"save case", "written.dat", "save case", "read model"},
+    {"print yaml", "written.yaml", "print yaml /input_only", "read yaml", kExact},
+    {"print ascii", "written.ascii", "print ascii /input_only", "read model", kExact},
+    {"save case", "written.dat", "save case", "read model", kFixedDecimals},
 };
 
 // At most this many differences are listed for one comparison; the rest are
@@ -65,6 +81,13 @@ struct FormHandle {
   bool read = false;
 };
 
+// The first program of the form read; the build prints its overview on no
+// console, since it runs outside the handle's kept console.
+tarq_test::FirstProgram program_of(const FormHandle& form) {
+  TarqSetSilentConsole(form.handle.lib(), true);
+  return tarq_test::first_program(form.handle.lib());
+}
+
 // Collects lines of faults of one comparison, listing the first kListed.
 class Faults {
  public:
@@ -87,9 +110,8 @@ class Faults {
 
 // ---- The first program ----
 
-constexpr double kProgramTolerance = 1e-9;
-
-void compare_columns(const tarq_test::FirstProgram& copy, const tarq_test::FirstProgram& original, Faults& faults) {
+void compare_columns(const tarq_test::FirstProgram& copy, const tarq_test::FirstProgram& original, double tolerance,
+                     Faults& faults) {
   const std::size_t n = std::min(copy.columns.size(), original.columns.size());
   for (std::size_t c = 0; c < n; ++c) {
     const tarq_test::ProgramColumn& a = original.columns[c];
@@ -99,7 +121,7 @@ void compare_columns(const tarq_test::FirstProgram& copy, const tarq_test::First
       return;
     }
     const auto number = [&](const char* what, double x, double y) {
-      if (!same(x, y, kProgramTolerance)) {
+      if (!same(x, y, tolerance)) {
         faults.add("column " + a.name + " " + what + " " + figure(x) + " in the model, " + figure(y) + " in the copy");
       }
     };
@@ -110,7 +132,8 @@ void compare_columns(const tarq_test::FirstProgram& copy, const tarq_test::First
   }
 }
 
-void compare_rows(const tarq_test::FirstProgram& copy, const tarq_test::FirstProgram& original, Faults& faults) {
+void compare_rows(const tarq_test::FirstProgram& copy, const tarq_test::FirstProgram& original, double tolerance,
+                  Faults& faults) {
   const std::size_t n = std::min(copy.rows.size(), original.rows.size());
   for (std::size_t r = 0; r < n; ++r) {
     const tarq_test::ProgramRow& a = original.rows[r];
@@ -120,7 +143,7 @@ void compare_rows(const tarq_test::FirstProgram& copy, const tarq_test::FirstPro
       return;
     }
     if (a.sense != b.sense) faults.add("row " + a.name + " sense " + a.sense + " in the model, " + b.sense + " in the copy");
-    if (!same(a.rhs, b.rhs, kProgramTolerance)) {
+    if (!same(a.rhs, b.rhs, tolerance)) {
       faults.add("row " + a.name + " right-hand side " + figure(a.rhs) + " in the model, " + figure(b.rhs) +
                  " in the copy");
     }
@@ -132,7 +155,7 @@ void compare_rows(const tarq_test::FirstProgram& copy, const tarq_test::FirstPro
       const auto y = b.terms.find(column);
       const double u = x == a.terms.end() ? 0.0 : x->second;
       const double v = y == b.terms.end() ? 0.0 : y->second;
-      if (!same(u, v, kProgramTolerance)) {
+      if (!same(u, v, tolerance)) {
         const std::string name = static_cast<std::size_t>(column) < original.columns.size()
                                      ? original.columns[static_cast<std::size_t>(column)].name
                                      : "column " + std::to_string(column);
@@ -143,7 +166,8 @@ void compare_rows(const tarq_test::FirstProgram& copy, const tarq_test::FirstPro
   }
 }
 
-void compare_programs(const tarq_test::FirstProgram& copy, const tarq_test::FirstProgram& original, Faults& faults) {
+void compare_programs(const tarq_test::FirstProgram& copy, const tarq_test::FirstProgram& original, double tolerance,
+                      Faults& faults) {
   if (!copy.built || !original.built) {
     faults.add(std::string("first program built: ") + (original.built ? "yes" : "no") + " for the model, " +
                (copy.built ? "yes" : "no") + " for the copy");
@@ -157,8 +181,8 @@ void compare_programs(const tarq_test::FirstProgram& copy, const tarq_test::Firs
     faults.add("rows " + std::to_string(original.rows.size()) + " in the model, " + std::to_string(copy.rows.size()) +
                " in the copy");
   }
-  compare_columns(copy, original, faults);
-  compare_rows(copy, original, faults);
+  compare_columns(copy, original, tolerance, faults);
+  compare_rows(copy, original, tolerance, faults);
 }
 
 // ---- The run ----
@@ -199,24 +223,21 @@ Run run_of(const Form& form, const std::string& folder) {
   return run;
 }
 
-constexpr double kObjectiveTolerance = 1e-7;
-constexpr double kPlanTolerance = 1e-6;
-
-void compare_objectives(const Run& copy, const Run& original, Faults& faults) {
+void compare_objectives(const Run& copy, const Run& original, double tolerance, Faults& faults) {
   if (copy.objectives.size() != original.objectives.size()) {
     faults.add(std::to_string(original.objectives.size()) + " objectives printed by the model's run, " +
                std::to_string(copy.objectives.size()) + " by the copy's");
   }
   const std::size_t n = std::min(copy.objectives.size(), original.objectives.size());
   for (std::size_t i = 0; i < n; ++i) {
-    if (!same(copy.objectives[i], original.objectives[i], kObjectiveTolerance)) {
+    if (!same(copy.objectives[i], original.objectives[i], tolerance)) {
       faults.add("objective " + std::to_string(i + 1) + " " + figure(original.objectives[i]) + " for the model, " +
                  figure(copy.objectives[i]) + " for the copy");
     }
   }
 }
 
-void compare_plans(const Run& copy, const Run& original, Faults& faults) {
+void compare_plans(const Run& copy, const Run& original, double tolerance, Faults& faults) {
   for (const auto& [key, figures] : original.plan) {
     const auto found = copy.plan.find(key);
     if (found == copy.plan.end()) {
@@ -229,7 +250,7 @@ void compare_plans(const Run& copy, const Run& original, Faults& faults) {
       continue;
     }
     for (std::size_t s = 0; s < figures.size(); ++s) {
-      if (!same(figures[s], found->second[s], kPlanTolerance)) {
+      if (!same(figures[s], found->second[s], tolerance)) {
         faults.add(key + (figures.size() > 1 ? " scenario " + std::to_string(s + 1) : std::string()) + " " +
                    figure(figures[s]) + " in the model's plan, " + figure(found->second[s]) + " in the copy's");
       }
@@ -273,7 +294,7 @@ void check_forms_in_folder(const SweepModel& model, const std::string& folder, S
       }
       std::filesystem::rename(source.handle.file(form.file), path);
     }
-    program = tarq_test::first_program(source.handle.lib());
+    program = program_of(source);
   }
   const Run original = run_of(kOriginal, folder);
   if (!original.ok) faults.push_back("model: the run of three full and two incremental iterations fails");
@@ -286,12 +307,12 @@ void check_forms_in_folder(const SweepModel& model, const std::string& folder, S
         found.add("the written file does not read back: " + copy.first_flagged());
         continue;
       }
-      compare_programs(tarq_test::first_program(copy.handle.lib()), program, found);
+      compare_programs(program_of(copy), program, form.tolerances.program, found);
     }
     const Run run = run_of(form, folder);
     if (original.ok && !run.ok) found.add("the run of three full and two incremental iterations fails");
-    compare_objectives(run, original, found);
-    compare_plans(run, original, found);
+    compare_objectives(run, original, form.tolerances.objective, found);
+    compare_plans(run, original, form.tolerances.plan, found);
     compare_flagged(run, original, found);
   }
 }
