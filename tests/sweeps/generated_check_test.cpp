@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/sweeps/example_models.h"
 #include "tests/sweeps/generated_check.h"
 #include "tests/sweeps/model_generator.h"
 
@@ -84,6 +85,16 @@ TEST(GeneratedCheck, ModelTestingsErrorsAreFaults) {
   model.yaml.erase(from, model.yaml.find("  market:") - from);
   const sweeps::SweepFaults faults = sweeps::check_generated(model);
   EXPECT_TRUE(any_mentions(faults, "ERROR")) << (faults.empty() ? "no fault" : faults.front());
+}
+
+// Found by the sweep (seed 163): scenarios tied to one plan with a pump
+// that runs in none of them stopped the incremental iterations, their
+// programs built with different columns.
+TEST(GeneratedCheck, TiedScenariosWithAPumpRunTheIncrementalIterations) {
+  const sweeps::SweepModel model =
+      sweeps::sweep_model_from_file(std::string(TARQ_FIXTURE_DIR) + "/sweeps/pump_tied_scenarios.yaml");
+  const sweeps::SweepFaults faults = sweeps::check_generated(model);
+  EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 }  // namespace
