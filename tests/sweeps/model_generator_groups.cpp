@@ -56,29 +56,24 @@ std::vector<Facts::Plant> some_plants(Draw& draw, const Facts& facts) {
   return chosen;
 }
 
-void draw_production_group(Draw& draw, Draft& draft, const Facts& facts) {
-  Object& group = draft.add("production_group", "Production1");
-  double mw = 0;
+// A group over some of the plants with a soft upper limit on what they
+// give together (`size` of each: MW or m3/s), and, for a discharge group,
+// some of the gates.
+void draw_plant_group(Draw& draw, Draft& draft, const Facts& facts, const char* kind, const char* name,
+                      double Facts::Plant::*size, const char* limit_key, const char* cost_key) {
+  Object& group = draft.add(kind, name);
+  double total = 0;
   for (const Facts::Plant& plant : some_plants(draw, facts)) {
-    mw += plant.mw;
+    total += plant.*size;
     draft.connect(plant.name, group.name);
   }
-  group.lines = {line("max_p_limit", from_start(std::round(mw * draw.real(0.4, 0.9)))),
-                 line("max_p_penalty_cost", from_start(std::round(draw.real(100, 2000))))};
-}
-
-void draw_discharge_group(Draw& draw, Draft& draft, const Facts& facts) {
-  Object& group = draft.add("discharge_group", "Discharge1");
-  double flow = 0;
-  for (const Facts::Plant& plant : some_plants(draw, facts)) {
-    flow += plant.flow;
-    draft.connect(plant.name, group.name);
+  if (std::string(kind) == "discharge_group") {
+    for (const std::string& gate : facts.gates) {
+      if (draw.chance(0.3)) draft.connect(gate, group.name);
+    }
   }
-  for (const std::string& gate : facts.gates) {
-    if (draw.chance(0.3)) draft.connect(gate, group.name);
-  }
-  group.lines = {line("max_discharge_m3s", from_start(std::round(flow * draw.real(0.4, 0.9)))),
-                 line("max_discharge_penalty_cost", from_start(std::round(draw.real(100, 2000))))};
+  group.lines = {line(limit_key, from_start(std::round(total * draw.real(0.4, 0.9)))),
+                 line(cost_key, from_start(std::round(draw.real(100, 2000))))};
 }
 
 void draw_volume_constraint(Draw& draw, Draft& draft, const Facts& facts) {
@@ -96,8 +91,14 @@ void draw_volume_constraint(Draw& draw, Draft& draft, const Facts& facts) {
 
 void draw_groups(Draw& draw, Draft& draft, const Facts& facts) {
   if (draw.chance(0.3)) draw_reserve_group(draw, draft, facts);
-  if (draw.chance(0.25)) draw_production_group(draw, draft, facts);
-  if (draw.chance(0.25)) draw_discharge_group(draw, draft, facts);
+  if (draw.chance(0.25)) {
+    draw_plant_group(draw, draft, facts, "production_group", "Production1", &Facts::Plant::mw, "max_p_limit",
+                     "max_p_penalty_cost");
+  }
+  if (draw.chance(0.25)) {
+    draw_plant_group(draw, draft, facts, "discharge_group", "Discharge1", &Facts::Plant::flow, "max_discharge_m3s",
+                     "max_discharge_penalty_cost");
+  }
   if (draw.chance(0.25)) draw_volume_constraint(draw, draft, facts);
 }
 
