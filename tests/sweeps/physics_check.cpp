@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "tests/sweeps/plan_run.h"
 #include "tests/sweeps/unit_physics.h"
 
@@ -19,6 +20,7 @@ constexpr double kMm3PerM3sHour = 0.0036;  // Mm3 that 1 m3/s moves in an hour
 constexpr double kVolumeTolerance = 1e-6;  // Mm3
 constexpr double kPowerTolerance = 1e-5;   // MW
 constexpr double kFlowTolerance = 1e-4;    // m3/s
+constexpr double kCappedShare = 1e-3;      // of p_max that a written p_max may hide
 
 using Series = std::vector<double>;
 
@@ -61,8 +63,8 @@ class ReservoirFlows {
   std::optional<Series> net_inflow(const std::string& reservoir) const {
     Series net = doc_.series_or_zero("reservoir", reservoir, "inflow", s_);
     for (const DocumentConnection& c : doc_.connections()) {
-      if (c.from == reservoir && !leaving(c.to, net)) return std::nullopt;
-      if (c.to == reservoir && !arriving(c.from, net)) return std::nullopt;
+      if (c.from == reservoir && !leaving(c.to, c.to_kind, net)) return std::nullopt;
+      if (c.to == reservoir && !arriving(c.from, c.from_kind, net)) return std::nullopt;
     }
     return net;
   }
@@ -75,8 +77,7 @@ class ReservoirFlows {
     return delay_steps(doc_.number(kind, name, "time_delay").value_or(0.0), doc_.step_hours());
   }
 
-  bool leaving(const std::string& to, Series& net) const {
-    const std::string kind = doc_.kind_of(to);
+  bool leaving(const std::string& to, const std::string& kind, Series& net) const {
     if (kind == "plant") {
       add(net, flow(kind, to, "discharge"), -1.0);
       add(net, flow(kind, to, "upflow"), +1.0);
@@ -90,8 +91,7 @@ class ReservoirFlows {
     return false;
   }
 
-  bool arriving(const std::string& from, Series& net) const {
-    const std::string kind = doc_.kind_of(from);
+  bool arriving(const std::string& from, const std::string& kind, Series& net) const {
     if ((kind == "plant" || kind == "gate") && doc_.has(kind, from, "shape_discharge")) return false;
     if (kind == "plant") {
       add(net, delayed(flow(kind, from, "discharge"), delay_of(kind, from)), +1.0);
@@ -117,7 +117,7 @@ class ReservoirFlows {
     add(taken, flow("river", river, "inflow"), -1.0);
     for (const DocumentConnection& c : doc_.connections()) {
       if (c.to != river) continue;
-      const std::string kind = doc_.kind_of(c.from);
+      const std::string& kind = c.from_kind;
       if (kind == "plant") {
         add(taken, flow(kind, c.from, "discharge"), -1.0);
       } else if (kind == "river") {
@@ -157,16 +157,19 @@ double objective_part(const ResultsDocument& doc, const char* part) {
   return doc.number("objective", "average_objective", part).value_or(0.0);
 }
 
+// A unit's value in each step it runs must lie within its limits, by the
+// step's tolerance.
 void unit_range_faults(PhysicsFaults& faults, const std::string& kind, const std::string& name, const char* what,
                        const Series& value, const std::optional<double> lowest, const std::optional<double> highest,
-                       const Series& running, double tolerance, const std::string& scenario) {
+                       const Series& running, const Series& tolerance, const std::string& scenario) {
   for (int t = 0; t < static_cast<int>(value.size()); ++t) {
-    if (at(running, t) <= tolerance) continue;
-    if (highest && at(value, t) > *highest + tolerance) {
+    if (at(running, t) <= kFlowTolerance) continue;
+    const double off = at(tolerance, t);
+    if (highest && at(value, t) > *highest + off) {
       faults.push_back(fmt::format("{:s} {:s}{:s} step {:d}: {:s} {:.9g} above its limit {:.9g}", kind, name, scenario,
                                    t, what, at(value, t), *highest));
     }
-    if (lowest && at(value, t) < *lowest - tolerance) {
+    if (lowest && at(value, t) < *lowest - off) {
       faults.push_back(fmt::format("{:s} {:s}{:s} step {:d}: running with {:s} {:.9g} below its limit {:.9g}", kind,
                                    name, scenario, t, what, at(value, t), *lowest));
     }
@@ -333,13 +336,22 @@ PhysicsFaults unit_limit_faults(const ResultsDocument& doc, int scenarios) {
     const std::string scenario = scenario_text(s, scenarios);
     for (const std::string& g : doc.names("generator")) {
       const Series p = doc.series_or_zero("generator", g, "production", s);
+      const Series planned = doc.series_or_zero("generator", g, "solver_production", s);
       const Series q = doc.series_or_zero("generator", g, "discharge", s);
       const Series h = doc.series_or_zero("generator", g, "eff_head", s);
       std::optional<double> p_min = doc.number("generator", g, "p_min");
       if (!p_min || !given(*p_min)) p_min = std::nullopt;
       std::optional<double> p_max = doc.number("generator", g, "p_max");
       if (!p_max || !given(*p_max)) p_max = std::nullopt;
-      unit_range_faults(faults, "generator", g, "production", p, p_min, p_max, q, kPowerTolerance, scenario);
+      // The program holds the planned production within the limits; the
+      // production of the planned discharge at the head the plan gives may
+      // leave them by what the library reports as the unit's unbalance
+      // (the plan was made at the heads of the iteration before).
+      const Series exact(p.size(), kPowerTolerance);
+      Series unbalance(p.size(), 0.0);
+      for (std::size_t t = 0; t < p.size(); ++t) unbalance[t] = kPowerTolerance + std::fabs(p[t] - planned[t]);
+      unit_range_faults(faults, "generator", g, "planned production", planned, p_min, p_max, q, exact, scenario);
+      unit_range_faults(faults, "generator", g, "production", p, p_min, p_max, q, unbalance, scenario);
       series_limit_faults(faults, doc, "generator", g, "max_q_constr", true, q, q, kFlowTolerance, s, scenario);
       series_limit_faults(faults, doc, "generator", g, "min_q_constr", false, q, q, kFlowTolerance, s, scenario);
       const std::optional<TurbineCurves> turbine = turbine_of(doc, g);
@@ -357,11 +369,16 @@ PhysicsFaults unit_limit_faults(const ResultsDocument& doc, int scenarios) {
     }
     for (const std::string& pump : doc.names("pump")) {
       const Series c = doc.series_or_zero("pump", pump, "consumption", s);
+      const Series planned = doc.series_or_zero("pump", pump, "solver_consumption", s);
       std::optional<double> p_min = doc.number("pump", pump, "p_min");
       if (!p_min || !given(*p_min)) p_min = std::nullopt;
       std::optional<double> p_max = doc.number("pump", pump, "p_max");
       if (!p_max || !given(*p_max)) p_max = std::nullopt;
-      unit_range_faults(faults, "pump", pump, "consumption", c, p_min, p_max, c, kPowerTolerance, scenario);
+      const Series exact(c.size(), kPowerTolerance);
+      Series unbalance(c.size(), 0.0);
+      for (std::size_t t = 0; t < c.size(); ++t) unbalance[t] = kPowerTolerance + std::fabs(c[t] - planned[t]);
+      unit_range_faults(faults, "pump", pump, "planned consumption", planned, p_min, p_max, planned, exact, scenario);
+      unit_range_faults(faults, "pump", pump, "consumption", c, p_min, p_max, c, unbalance, scenario);
     }
   }
   return faults;
@@ -410,11 +427,17 @@ PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios) {
       const Series p = doc.series_or_zero("generator", g, "production", s);
       const Series q = doc.series_or_zero("generator", g, "discharge", s);
       const Series h = doc.series_or_zero("generator", g, "eff_head", s);
+      const std::optional<double> p_max = doc.number("generator", g, "p_max");
       for (int t = 0; t < doc.steps(); ++t) {
         const double physics =
             production_from_discharge(*turbine, generator_curve ? &*generator_curve : nullptr, gravity, at(q, t),
                                       at(h, t));
         if (std::fabs(at(p, t) - physics) <= 1e-4 + 1e-6 * std::fabs(physics)) continue;
+        // The library writes at most the unit's p_max where the plan's
+        // discharge gives a little more at the head the plan ends at; a
+        // discharge that gives clearly more is water the plan pushed
+        // through the turbine beyond its limit.
+        if (p_max && at(p, t) == *p_max && physics > *p_max && physics - *p_max <= kCappedShare * *p_max) continue;
         faults.push_back(fmt::format(
             "generator {:s}{:s} step {:d}: production {:.9g} MW but discharge {:.9g} m3/s at head {:.9g} m gives "
             "{:.9g} MW",
@@ -426,10 +449,9 @@ PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios) {
     for (const std::string& plant : doc.names("plant")) {
       Series units_p(static_cast<std::size_t>(doc.steps()), 0.0);
       Series units_q = units_p;
-      for (const DocumentConnection& c : doc.connections()) {
-        if (c.from != plant || doc.kind_of(c.to) != "generator") continue;
-        add(units_p, doc.series_or_zero("generator", c.to, "production", s), 1.0);
-        add(units_q, doc.series_or_zero("generator", c.to, "discharge", s), 1.0);
+      for (const std::string& g : doc.connected(plant, "generator")) {
+        add(units_p, doc.series_or_zero("generator", g, "production", s), 1.0);
+        add(units_q, doc.series_or_zero("generator", g, "discharge", s), 1.0);
       }
       const Series p = doc.series_or_zero("plant", plant, "production", s);
       const Series q = doc.series_or_zero("plant", plant, "discharge", s);
@@ -481,8 +503,17 @@ PhysicsFaults check_physics(const SweepModel& model) {
     return faults;
   }
   const ResultsDocument& doc = *planned.document;
-  const int scenarios = std::max<int>(1, static_cast<int>(model.scenarios.size()));
   PhysicsFaults faults;
+  // A plan whose turbines took water on later segments of their curves
+  // while earlier ones stood part empty passed water the turbine would have
+  // turned into more power than the plan says: any iteration's such plan
+  // is a fault, though the last one may be sound.
+  for (const std::string& line : flagged_messages(planned.messages)) {
+    if (line.find(": " + std::to_string(kMessageIncorrectPqCurveUpload)) != std::string::npos) {
+      faults.push_back("the run warned of segments filled out of order: " + line);
+    }
+  }
+  const int scenarios = std::max<int>(1, static_cast<int>(model.scenarios.size()));
   for (const PhysicsFaults& part :
        {water_balance_faults(doc, scenarios), unit_limit_faults(doc, scenarios), reservoir_limit_faults(doc, scenarios),
         power_physics_faults(doc, scenarios), objective_sum_faults(doc)}) {

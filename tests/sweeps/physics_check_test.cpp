@@ -69,6 +69,8 @@ model:
         - {ref: 100, x: [10, 30], y: [90, 90]}
       production:
         2026-01-01 00:00:00: )" + f.production + R"(
+      solver_production:
+        2026-01-01 00:00:00: 17.658
       discharge:
         2026-01-01 00:00:00: 20
       eff_head:

@@ -1,5 +1,6 @@
 #include "tests/sweeps/plan_run.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -55,6 +56,10 @@ PlannedModel plan_model(const SweepModel& model) {
   if (!TarqExecuteCommand(lib, "print yaml results.yaml")) {
     planned.failure = "\"print yaml results.yaml\" failed";
     return planned;
+  }
+  if (const char* keep = std::getenv("TARQ_PHYSICS_KEEP")) {
+    std::filesystem::copy_file(folder.file("results.yaml"), std::string(keep) + "/" + model.origin + ".results.yaml",
+                               std::filesystem::copy_options::overwrite_existing);
   }
   try {
     planned.document = ResultsDocument::from_file(folder.file("results.yaml"));

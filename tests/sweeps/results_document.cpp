@@ -79,8 +79,12 @@ ResultsDocument ResultsDocument::from_text(const std::string& text) {
   document.step_seconds_ = static_cast<long long>(std::llround(length * unit_minutes * 60));
   document.steps_ = static_cast<int>((end - document.start_) / document.step_seconds_);
   for (const auto& entry : document.root_["connections"]) {
-    document.connections_.push_back({entry["from"].as<std::string>(), entry["to"].as<std::string>(),
-                                     entry["connection_type"].as<std::string>("connection_standard")});
+    DocumentConnection c{entry["from"].as<std::string>(), entry["to"].as<std::string>(),
+                         entry["connection_type"].as<std::string>("connection_standard"),
+                         entry["from_type"].as<std::string>(""), entry["to_type"].as<std::string>("")};
+    if (c.from_kind.empty()) c.from_kind = document.kind_of(c.from);
+    if (c.to_kind.empty()) c.to_kind = document.kind_of(c.to);
+    document.connections_.push_back(std::move(c));
   }
   return document;
 }
@@ -155,6 +159,15 @@ std::optional<double> ResultsDocument::number(const std::string& kind, const std
   const std::vector<double> values = cell_numbers(node);
   if (values.empty()) return std::nullopt;
   return values.front();
+}
+
+std::vector<std::string> ResultsDocument::connected(const std::string& name, const std::string& kind) const {
+  std::vector<std::string> found;
+  for (const DocumentConnection& c : connections_) {
+    if (c.from == name && c.to_kind == kind) found.push_back(c.to);
+    if (c.to == name && c.from_kind == kind) found.push_back(c.from);
+  }
+  return found;
 }
 
 std::string ResultsDocument::kind_of(const std::string& name) const {

@@ -16,7 +16,9 @@ namespace sweeps {
 struct DocumentConnection {
   std::string from;
   std::string to;
-  std::string type;  // "connection_standard" when the document names none
+  std::string type;       // "connection_standard" when the document names none
+  std::string from_kind;  // the objects' kinds as written, else as found by name
+  std::string to_kind;
 };
 
 class ResultsDocument {
@@ -50,6 +52,9 @@ class ResultsDocument {
   const YAML::Node object(const std::string& kind, const std::string& name) const;
 
   const std::vector<DocumentConnection>& connections() const { return connections_; }
+  // The objects of a kind connected to the object, whichever way the
+  // connection is written (the document writes a unit towards its plant).
+  std::vector<std::string> connected(const std::string& name, const std::string& kind) const;
   // The kind of the object of that name (names are unique across the
   // watercourse kinds the checks look at), or "".
   std::string kind_of(const std::string& name) const;
