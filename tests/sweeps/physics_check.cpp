@@ -499,7 +499,7 @@ PhysicsFaults check_physics(const SweepModel& model) {
   const PlannedModel planned = plan_model(model);
   if (!planned.document) {
     PhysicsFaults faults{"the plan failed: " + planned.failure};
-    for (const std::string& line : flagged_messages(planned.messages)) faults.push_back("  " + line);
+    for (const std::string& line : planned.flagged) faults.push_back("  " + line);
     return faults;
   }
   const ResultsDocument& doc = *planned.document;
@@ -508,7 +508,7 @@ PhysicsFaults check_physics(const SweepModel& model) {
   // while earlier ones stood part empty passed water the turbine would have
   // turned into more power than the plan says: any iteration's such plan
   // is a fault, though the last one may be sound.
-  for (const std::string& line : flagged_messages(planned.messages)) {
+  for (const std::string& line : planned.flagged) {
     if (line.find(": " + std::to_string(kMessageIncorrectPqCurveUpload)) != std::string::npos) {
       faults.push_back("the run warned of segments filled out of order: " + line);
     }

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "tests/sweeps/results_document.h"
+#include "tests/sweeps/sweep_harness.h"
 #include "tests/sweeps/sweep_model.h"
 
 namespace sweeps {
 
-using PhysicsFaults = std::vector<std::string>;
+using PhysicsFaults = SweepFaults;
 
 // Plans the model and checks the plan; each fault is one line naming the
 // object, scenario, step and figures.

@@ -1,19 +1,13 @@
-// The plan's physics over every example model (and, through the sweep's
-// seeds, over generated ones): each fault the check finds fails the test
-// with the model it came from.
+// The plan's physics over every example model and the generated models of
+// the sweep's seeds: each fault the check finds fails the test with the
+// model it came from.
 #include <gtest/gtest.h>
 
-#include "tests/sweeps/example_models.h"
 #include "tests/sweeps/physics_check.h"
+#include "tests/sweeps/sweep_harness.h"
 
 namespace {
 
-TEST(Sweeps, Physics) {
-  for (const sweeps::SweepModel& model : sweeps::example_sweep_models()) {
-    for (const std::string& fault : sweeps::check_physics(model)) {
-      ADD_FAILURE() << "physics, " << model.origin << ": " << fault;
-    }
-  }
-}
+TEST(Sweeps, Physics) { sweeps::run_sweep("physics", sweeps::check_physics, {1, 40}); }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // A sweep model planned as a user plans it: loaded into a fresh handle with
 // the real solver plug-in, three full iterations, two incremental ones, and
 // the model with its results written by "print yaml" and read back. The
-// messages the run printed come back too, so that a check can name the
-// warnings a user saw.
+// numbered warnings and errors the run printed come back too, so that a
+// check can name those a user saw.
 #pragma once
 
 #include <optional>
@@ -15,15 +15,13 @@
 namespace sweeps {
 
 struct PlannedModel {
-  std::string failure;                   // why the run or the document failed; empty when it went through
-  std::vector<std::string> messages;     // every message's text, in printing order
+  std::string failure;              // why the run or the document failed; empty when it went through
+  std::vector<std::string> flagged;  // the numbered WARNING and ERROR lines, in printing order
   std::optional<ResultsDocument> document;
 };
 
+// Set TARQ_PHYSICS_KEEP to a folder to keep each results document there as
+// <origin>.results.yaml, for reading a failure by hand.
 PlannedModel plan_model(const SweepModel& model);
-
-// The numbered warnings and errors among the messages ("WARNING: 1231"), each
-// with the first line of its text.
-std::vector<std::string> flagged_messages(const std::vector<std::string>& messages);
 
 }  // namespace sweeps
