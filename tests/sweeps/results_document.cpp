@@ -38,15 +38,15 @@ bool is_time(const std::string& text, long long& seconds) {
   }
 }
 
-int unit_minutes_of(const std::string& unit) {
+}  // namespace
+
+int time_unit_minutes(const std::string& unit) {
   if (unit == "minute") return 1;
   if (unit == "hour") return 60;
   if (unit == "day") return 1440;
   if (unit == "week") return 10080;
   throw std::runtime_error("unknown time unit: " + unit);
 }
-
-}  // namespace
 
 long long document_seconds(const std::string& text) {
   std::tm parts{};
@@ -71,7 +71,7 @@ ResultsDocument ResultsDocument::from_text(const std::string& text) {
   if (!time) throw std::runtime_error("the results document has no time axis");
   document.start_ = document_seconds(time["starttime"].as<std::string>());
   const long long end = document_seconds(time["endtime"].as<std::string>());
-  const int unit_minutes = unit_minutes_of(time["timeunit"].as<std::string>("hour"));
+  const int unit_minutes = time_unit_minutes(time["timeunit"].as<std::string>("hour"));
   double length = 1.0;  // every model the sweeps run has one step length
   if (time["timeresolution"] && time["timeresolution"].size() > 0) {
     length = time["timeresolution"].begin()->second.as<double>();

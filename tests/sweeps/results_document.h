@@ -70,5 +70,8 @@ class ResultsDocument {
 // Seconds since the epoch of a "YYYY-MM-DD hh:mm:ss" text (UTC); throws
 // std::runtime_error for another text.
 long long document_seconds(const std::string& text);
+// Minutes of a "timeunit" word ("minute", "hour", "day", "week"); throws
+// std::runtime_error for another word.
+int time_unit_minutes(const std::string& unit);
 
 }  // namespace sweeps
