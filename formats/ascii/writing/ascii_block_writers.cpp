@@ -1,4 +1,5 @@
 #include "formats/ascii/writing/ascii_block_writers.h"
+#include "formats/ascii/writing/ascii_fixed_figure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +56,7 @@ double value_at_time_text(const tarq_sys* sys, const TimeSeries& series, const s
 
 int write_value_row(std::FILE* file, const char* s, const char* start, const char* end, double value) {
   if (value == kValueNotGiven) return TARQ_fprintf(file, "%s%s%s%s%s%s\n", start, s, end, s, "NaN", s);
-  return TARQ_fprintf(file, "%s%s%s%s%10.3lf%s\n", start, s, end, s, value, s);
+  return TARQ_fprintf(file, "%s%s%s%s%s%s\n", start, s, end, s, ascii_fixed_figure(value, 10, 3).c_str(), s);
 }
 
 }  // namespace
@@ -68,8 +69,8 @@ int write_txy_block(std::FILE* file, const TimeSeries& series, const char* s, in
     if (value == kValueNotGiven) {
       result = TARQ_fprintf(file, "%s%s%s%s\n", time.text, s, "NaN", s);
     } else {
-      result = TARQ_fprintf(file, "%s%s%10.17lf%s\n", time.text, s,
-                            std::isnan(value) ? 0.0 : value, s);
+      result = TARQ_fprintf(file, "%s%s%s%s\n", time.text, s,
+                            ascii_fixed_figure(std::isnan(value) ? 0.0 : value, 10, 17).c_str(), s);
     }
   }
   return result;
@@ -77,12 +78,13 @@ int write_txy_block(std::FILE* file, const TimeSeries& series, const char* s, in
 
 int write_xy_block(std::FILE* file, const XY& curve, const char* s) {
   TARQ_fprintf(file, "#Id;Number;Reference;Pts;X_unit;Y_unit\n");
-  TARQ_fprintf(file, "%6d%s%6d%s%10.2lf%s%6d%s%s%s%s\n", 0, s, 0, s, curve.reference_value(), s, curve.point_count(), s,
+  TARQ_fprintf(file, "%6d%s%6d%s%s%s%6d%s%s%s%s\n", 0, s, 0, s, ascii_fixed_figure(curve.reference_value(), 10, 2).c_str(), s, curve.point_count(), s,
                unit_name(curve.x_unit()).text, s, unit_name(curve.y_unit()).text);
   int result = TARQ_fprintf(file, "#  x_value;   y_value;\n");
   for (int i = 0; i < curve.point_count(); ++i) {
     const auto k = static_cast<std::size_t>(i);
-    result = TARQ_fprintf(file, "%10.10lf%s%10.10lf%s\n", curve.x()[k], s, curve.y()[k], s);
+    result = TARQ_fprintf(file, "%s%s%s%s\n", ascii_fixed_figure(curve.x()[k], 10, 10).c_str(), s,
+                          ascii_fixed_figure(curve.y()[k], 10, 10).c_str(), s);
   }
   return result;
 }
@@ -109,7 +111,8 @@ int write_interval_txy_block(const tarq_sys* sys, std::FILE* file, const TimeSer
     if (!given) {
       result = TARQ_fprintf(file, "%s%s%s%s\n", start.c_str(), s, "NaN", s);
     } else {
-      result = TARQ_fprintf(file, "%s%s%10.3lf%s\n", start.c_str(), s, value_at_time_text(sys, series, start, scenario), s);
+      result = TARQ_fprintf(file, "%s%s%s%s\n", start.c_str(), s,
+                            ascii_fixed_figure(value_at_time_text(sys, series, start, scenario), 10, 3).c_str(), s);
     }
   }
   const std::string last_end = intervals.ends.empty() ? std::string() : intervals.ends.back();
