@@ -228,8 +228,8 @@ std::string write_failing_variant(const SweepModel& model, int k, const BadValue
 
 }  // namespace bad_value_runs
 
-std::vector<std::string> check_bad_values(const SweepModel& model) {
-  std::vector<std::string> faults;
+SweepFaults check_bad_values(const SweepModel& model) {
+  SweepFaults faults;
   const tarq_test::TempDir folder;
   const std::vector<BadValueVariant> variants =
       bad_value_variants(model.yaml, variant_seed(model), bad_value_runs::variants_per_model());

@@ -6,9 +6,7 @@
 // numbered error, or a wrong-typed value taken without a word.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "tests/sweeps/sweep_harness.h"
 #include "tests/sweeps/sweep_model.h"
 
 namespace sweeps {
@@ -17,6 +15,6 @@ namespace sweeps {
 // few seeds, few enough for the CI budget under the address build.
 inline constexpr int kBadValueVariantsPerModel = 3;
 
-std::vector<std::string> check_bad_values(const SweepModel &model);
+SweepFaults check_bad_values(const SweepModel &model);
 
 }  // namespace sweeps

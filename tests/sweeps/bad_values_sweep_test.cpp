@@ -2,12 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/sweeps/bad_values_check.h"
-#include "tests/sweeps/example_models.h"
+#include "tests/sweeps/sweep_harness.h"
 
-TEST(Sweeps, BadValues) {
-  for (const sweeps::SweepModel& model : sweeps::example_sweep_models()) {
-    for (const std::string& fault : sweeps::check_bad_values(model)) {
-      ADD_FAILURE() << "bad_values, " << model.origin << ": " << fault;
-    }
-  }
-}
+TEST(Sweeps, BadValues) { sweeps::run_sweep("bad_values", sweeps::check_bad_values, {1, 20}); }
