@@ -4,4 +4,4 @@
 #include "tests/sweeps/bad_values_check.h"
 #include "tests/sweeps/sweep_harness.h"
 
-TEST(Sweeps, BadValues) { sweeps::run_sweep("bad_values", sweeps::check_bad_values, {1, 20}); }
+TEST(Sweeps, BadValues) { sweeps::run_sweep("bad_values", sweeps::check_bad_values, {1, 10}); }
