@@ -26,6 +26,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "tests/support/descriptor_io.h"
+
 namespace sweeps {
 // Named, not anonymous: the sweep program is compiled as one unit.
 namespace child_processes {
@@ -38,32 +40,6 @@ constexpr int kChildNoFolder = 5;
 
 constexpr const char* kOutFile = "child_out.txt";
 constexpr const char* kErrFile = "child_err.txt";
-
-void write_all(int fd, const std::string& text) {
-  const char* data = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
-}
-
-std::string read_all(int fd) {
-  std::string text;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(chunk, static_cast<size_t>(n));
-  }
-  return text;
-}
 
 std::string whole_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -112,7 +88,7 @@ void flush_everything() {
   if (code == kChildDone && __lsan_do_recoverable_leak_check() != 0) code = kChildLeaked;
   flush_everything();
 #endif
-  write_all(fd, text);
+  tarq_test::write_all(fd, text);
   ::close(fd);
   // _exit: the child must not run the parent's atexit handlers or flush its
   // copies of the parent's stdio buffers.
@@ -156,7 +132,7 @@ ChildRun run_in_child(const std::string& folder, int timeout_seconds, const std:
     child_processes::run_child(fds[1], folder, timeout_seconds, body);
   }
   ::close(fds[1]);
-  const std::string text = child_processes::read_all(fds[0]);
+  const std::string text = tarq_test::read_all(fds[0]);
   ::close(fds[0]);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
