@@ -233,6 +233,8 @@ BadValueVariant make_variant(const std::string& yaml, const std::vector<Attribut
   const Place& place = *takers[draws.below(takers.size())];
   BadValueVariant variant;
   variant.kind = kind;
+  variant.type = key.type;
+  variant.attribute = key.attribute;
   variant.where = key.type + " " + key.object + " " + key.attribute + place.where;
   variant.original = place_text(place);
   variant.bad = bad_text(kind, variant.original, draws);

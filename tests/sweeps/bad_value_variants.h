@@ -26,6 +26,8 @@ bool is_wrong_type(BadValue kind);
 
 struct BadValueVariant {
   BadValue kind;
+  std::string type;  // the object type and the attribute changed
+  std::string attribute;
   std::string where;     // "generator Plant_G1 turb_eff_curves[1].x[2]"
   std::string original;  // the value's text there before ("" for a whole curve)
   std::string bad;       // the text put in its place

@@ -89,14 +89,20 @@ bool execute(TarqSystem* lib, const std::string& line) { return TarqExecuteComma
 // The variant as a user takes it: read, tested, optimised once. A refused
 // read leaves what was loaded before the fault; the user may go on with it,
 // so the model is tested and run all the same.
-std::string run_variant(const std::string& yaml) {
-  tarq_test::write_file(kVariantFile, yaml);
+std::string run_variant(const BadValueVariant& variant) {
+  tarq_test::write_file(kVariantFile, variant.yaml);
   TarqSystem* lib = TarqInit(false, true);
   TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
   std::string report;
   report += step_line("read yaml", [&] {
     const char* values[] = {kVariantFile};
     return TarqExecuteCommand(lib, "read yaml", 0, nullptr, 1, values);
+  });
+  // A document's value of an attribute that is no input is passed over
+  // without a word by the reader's design, whatever its type.
+  report += step_line("input attribute", [&] {
+    const int index = TarqGetAttributeIndex(lib, variant.type.c_str(), variant.attribute.c_str());
+    return TarqAttributeIsInput(lib, index);
   });
   report += step_line("test case", [&] { return execute(lib, "test case"); });
   report += step_line("start sim 1", [&] { return execute(lib, "start sim 1"); });
@@ -186,11 +192,13 @@ std::vector<std::string> faults_of_run(const BadValueVariant& variant, const Chi
       } else if (step.text.empty()) {
         faults.push_back("\"" + step.name + "\" threw " + step.kind + " without a text");
       }
-    } else if (step.result == "failed" && !has_line(printed_until(run, step), numbered_error_line())) {
+    } else if (step.result == "failed" && step.name != "input attribute" &&
+               !has_line(printed_until(run, step), numbered_error_line())) {
       faults.push_back("\"" + step.name + "\" failed without a numbered error on the console");
     }
   }
-  if (is_wrong_type(variant.kind) && !steps.empty()) {
+  const bool input = steps.size() > 1 && steps[1].name == "input attribute" && steps[1].result == "ok";
+  if (is_wrong_type(variant.kind) && input) {
     const Step& read = steps.front();
     if (read.result == "ok" && !has_line(printed_until(run, read), numbered_line())) {
       faults.push_back("silent drop: \"read yaml\" took the wrong-typed value without a message");
@@ -238,7 +246,7 @@ SweepFaults check_bad_values(const SweepModel& model) {
     const std::filesystem::path work = folder.path() / ("variant_" + std::to_string(k));
     std::filesystem::create_directories(work);
     const ChildRun run = run_in_child(work.string(), bad_value_runs::kVariantSeconds,
-                                      [&] { return bad_value_runs::run_variant(variant.yaml); });
+                                      [&] { return bad_value_runs::run_variant(variant); });
     const std::vector<std::string> found = bad_value_runs::faults_of_run(variant, run);
     if (found.empty()) continue;
     const std::string file = bad_value_runs::write_failing_variant(model, static_cast<int>(k), variant);
