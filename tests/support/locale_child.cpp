@@ -10,38 +10,14 @@
 #include <exception>
 #include <locale>
 
+#include "tests/support/descriptor_io.h"
+
 namespace tarq_test {
 namespace {
 
 // Exit codes of the child that the parent tells apart.
 constexpr int kChildDone = 0;
 constexpr int kChildNoLocale = 3;
-
-void write_all(int fd, const std::string& text) {
-  const char* data = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += n;
-    left -= static_cast<size_t>(n);
-  }
-}
-
-std::string read_all(int fd) {
-  std::string text;
-  char chunk[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(chunk, static_cast<size_t>(n));
-  }
-  return text;
-}
 
 [[noreturn]] void run_child(int fd, const std::string& locale_name,
                             const std::function<std::string()>& body) {

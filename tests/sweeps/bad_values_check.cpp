@@ -1,0 +1,262 @@
+#include "tests/sweeps/bad_values_check.h"
+
+#include <unistd.h>
+#include <yaml-cpp/yaml.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "api/tarq_lib_system.h"
+#include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
+#include "include/tarq_lib_interface.h"
+#include "tests/support/temp_dir.h"
+#include "tests/sweeps/bad_value_variants.h"
+#include "tests/sweeps/child_run.h"
+
+namespace sweeps {
+// Named, not anonymous: the sweep program is compiled as one unit.
+namespace bad_value_runs {
+
+// A variant whose child runs this long has hung: the slowest generated model
+// runs in a few seconds, under the address sanitizer too.
+constexpr int kVariantSeconds = 120;
+
+constexpr const char* kVariantFile = "variant.yaml";
+
+// What one command did, as the child reports it on one line:
+// name, result ("ok", "failed", "threw"), exception kind, where the
+// command's output ends in standard output and in standard error, text.
+struct Step {
+  std::string name;
+  std::string result;
+  std::string kind;
+  long out_end = 0;
+  long err_end = 0;
+  std::string text;
+};
+
+std::string one_line(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+long written_so_far(int fd) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  return static_cast<long>(::lseek(fd, 0, SEEK_CUR));
+}
+
+// Runs one command in the child and reports it as a line. Exceptions are
+// told apart by kind: the library refuses bad input with TarqCoreException,
+// or std::invalid_argument for a fault of a document.
+template <typename Command>
+std::string step_line(const std::string& name, const Command& command) {
+  Step step{name, "ok", "", 0, 0, ""};
+  try {
+    if (!command()) step.result = "failed";
+  } catch (const TarqCoreException& e) {
+    step = {name, "threw", "TarqCoreException", 0, 0, e.what()};
+  } catch (const std::invalid_argument& e) {
+    step = {name, "threw", "std::invalid_argument", 0, 0, e.what()};
+  } catch (const YAML::Exception& e) {
+    step = {name, "threw", "YAML::Exception", 0, 0, e.what()};
+  } catch (const std::exception& e) {
+    step = {name, "threw", typeid(e).name(), 0, 0, e.what()};
+  } catch (...) {
+    step = {name, "threw", "an exception that is no std::exception", 0, 0, ""};
+  }
+  step.out_end = written_so_far(STDOUT_FILENO);
+  step.err_end = written_so_far(STDERR_FILENO);
+  return step.name + "\t" + step.result + "\t" + step.kind + "\t" + std::to_string(step.out_end) + "\t" +
+         std::to_string(step.err_end) + "\t" + one_line(step.text) + "\n";
+}
+
+bool execute(TarqSystem* lib, const std::string& line) { return TarqExecuteCommand(lib, line.c_str()); }
+
+// The variant as a user takes it: read, tested, optimised once. A refused
+// read leaves what was loaded before the fault; the user may go on with it,
+// so the model is tested and run all the same.
+std::string run_variant(const BadValueVariant& variant) {
+  tarq_test::write_file(kVariantFile, variant.yaml);
+  TarqSystem* lib = TarqInit(false, true);
+  TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
+  std::string report;
+  report += step_line("read yaml", [&] {
+    const char* values[] = {kVariantFile};
+    return TarqExecuteCommand(lib, "read yaml", 0, nullptr, 1, values);
+  });
+  // A document's value of an attribute that is no input is passed over
+  // without a word by the reader's design, whatever its type.
+  report += step_line("input attribute", [&] {
+    const int index = TarqGetAttributeIndex(lib, variant.type.c_str(), variant.attribute.c_str());
+    return TarqAttributeIsInput(lib, index);
+  });
+  report += step_line("test case", [&] { return execute(lib, "test case"); });
+  report += step_line("start sim 1", [&] { return execute(lib, "start sim 1"); });
+  report += step_line("last run", [&] { return lib->core->last_run_ok; });
+  TarqFree(lib);
+  return report;
+}
+
+std::vector<Step> steps_of(const std::string& report) {
+  std::vector<Step> steps;
+  std::istringstream lines(report);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    Step step;
+    std::string out_end;
+    std::string err_end;
+    std::getline(fields, step.name, '\t');
+    std::getline(fields, step.result, '\t');
+    std::getline(fields, step.kind, '\t');
+    std::getline(fields, out_end, '\t');
+    std::getline(fields, err_end, '\t');
+    std::getline(fields, step.text);
+    step.out_end = std::atol(out_end.c_str());
+    step.err_end = std::atol(err_end.c_str());
+    steps.push_back(step);
+  }
+  return steps;
+}
+
+const std::regex& numbered_line() {
+  static const std::regex pattern(R"((DIAGNOSIS )?(WARNING|ERROR): [0-9]+)");
+  return pattern;
+}
+
+const std::regex& numbered_error_line() {
+  static const std::regex pattern(R"((DIAGNOSIS )?ERROR: [0-9]+)");
+  return pattern;
+}
+
+bool has_line(const std::string& text, const std::regex& pattern) { return std::regex_search(text, pattern); }
+
+// What the library printed up to the end of a step.
+std::string printed_until(const ChildRun& run, const Step& step) {
+  return run.out.substr(0, static_cast<std::size_t>(std::max(0L, step.out_end))) +
+         run.err.substr(0, static_cast<std::size_t>(std::max(0L, step.err_end)));
+}
+
+std::string last_lines(const std::string& text, int count) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  std::string tail;
+  for (std::size_t i = lines.size() > static_cast<std::size_t>(count) ? lines.size() - count : 0; i < lines.size();
+       ++i) {
+    tail += (tail.empty() ? "" : " | ") + lines[i];
+  }
+  return tail;
+}
+
+// Bad input is refused with TarqCoreException, or std::invalid_argument
+// for a fault of a document. A value whose list holds a list cannot be
+// named by the reader; yaml-cpp's conversion error, which names the line and
+// column, then passes through as the reader's design has it.
+bool is_refusal(const Step& step) {
+  if (step.kind == "TarqCoreException" || step.kind == "std::invalid_argument") return true;
+  return step.kind == "YAML::Exception" && step.text.find("line") != std::string::npos;
+}
+
+// The faults of one variant's run.
+std::vector<std::string> faults_of_run(const BadValueVariant& variant, const ChildRun& run) {
+  std::vector<std::string> faults;
+  const std::string sanitizer = sanitizer_report_line(run.err);
+  if (!sanitizer.empty()) faults.push_back("sanitizer report: " + sanitizer);
+  if (!run.finished) {
+    faults.push_back("the run " + run.how_ended + "; last words: " + last_lines(run.err, 3));
+    return faults;
+  }
+  const std::vector<Step> steps = steps_of(run.text);
+  const std::string printed = run.out + run.err;
+  for (const Step& step : steps) {
+    if (step.result == "threw") {
+      if (!is_refusal(step)) {
+        faults.push_back("\"" + step.name + "\" threw " + step.kind + " (" + step.text +
+                         ") which is no refusal of bad input");
+      } else if (step.text.empty()) {
+        faults.push_back("\"" + step.name + "\" threw " + step.kind + " without a text");
+      }
+    } else if (step.result == "failed" && step.name != "input attribute" &&
+               !has_line(printed_until(run, step), numbered_error_line())) {
+      faults.push_back("\"" + step.name + "\" failed without a numbered error on the console");
+    }
+  }
+  const bool input = steps.size() > 1 && steps[1].name == "input attribute" && steps[1].result == "ok";
+  if (is_wrong_type(variant.kind) && input) {
+    const Step& read = steps.front();
+    if (read.result == "ok" && !has_line(printed_until(run, read), numbered_line())) {
+      faults.push_back("silent drop: \"read yaml\" took the wrong-typed value without a message");
+    }
+  }
+  return faults;
+}
+
+// The variants of each model: the bounded default, or as many as
+// TARQ_SWEEP_BAD_VARIANTS asks for in a developer's long run.
+int variants_per_model() {
+  const char* asked = std::getenv("TARQ_SWEEP_BAD_VARIANTS");
+  const int count = asked != nullptr ? std::atoi(asked) : 0;
+  return count > 0 ? count : kBadValueVariantsPerModel;
+}
+
+std::string origin_tag(const SweepModel& model) {
+  if (model.seed != 0) return "seed_" + std::to_string(model.seed);
+  return std::filesystem::path(model.origin).stem().string();
+}
+
+// Where a failing variant is written, as the sweep writes a failing model.
+std::string write_failing_variant(const SweepModel& model, int k, const BadValueVariant& variant) {
+  const char* out = std::getenv("TARQ_SWEEP_OUT");
+  const std::filesystem::path folder = out != nullptr && *out != '\0' ? out : "sweep_failures";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path file =
+      folder / ("bad_values_" + origin_tag(model) + "_variant_" + std::to_string(k) + ".yaml");
+  std::ofstream(file, std::ios::binary) << "# " << variant.where << ": " << bad_value_name(variant.kind) << " ("
+                                        << variant.original << " -> " << variant.bad << ")\n"
+                                        << variant.yaml;
+  return std::filesystem::absolute(file).string();
+}
+
+}  // namespace bad_value_runs
+
+SweepFaults check_bad_values(const SweepModel& model) {
+  SweepFaults faults;
+  const tarq_test::TempDir folder;
+  const std::vector<BadValueVariant> variants =
+      bad_value_variants(model.yaml, variant_seed(model), bad_value_runs::variants_per_model());
+  for (std::size_t k = 0; k < variants.size(); ++k) {
+    const BadValueVariant& variant = variants[k];
+    const std::filesystem::path work = folder.path() / ("variant_" + std::to_string(k));
+    std::filesystem::create_directories(work);
+    const ChildRun run = run_in_child(work.string(), bad_value_runs::kVariantSeconds,
+                                      [&] { return bad_value_runs::run_variant(variant); });
+    const std::vector<std::string> found = bad_value_runs::faults_of_run(variant, run);
+    if (found.empty()) continue;
+    const std::string file = bad_value_runs::write_failing_variant(model, static_cast<int>(k), variant);
+    for (const std::string& fault : found) {
+      faults.push_back("variant " + std::to_string(k) + ", " + variant.where + " " + bad_value_name(variant.kind) +
+                       " (" + variant.original + " -> " + variant.bad + "): " + fault + " [variant written to " + file +
+                       "]");
+    }
+  }
+  return faults;
+}
+
+}  // namespace sweeps
