@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/sweeps/sweep_harness.h"
 #include "tests/sweeps/sweep_model.h"
 
 namespace sweeps {
-
-using SweepFaults = std::vector<std::string>;
 
 // Empty when every report agrees; otherwise one line per fault, naming the
 // file, object, step and figures.

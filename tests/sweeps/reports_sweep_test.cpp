@@ -3,11 +3,7 @@
 // -0, and fails with message 3460 on a full disk.
 #include <gtest/gtest.h>
 
-#include "tests/sweeps/example_models.h"
 #include "tests/sweeps/reports_check.h"
+#include "tests/sweeps/sweep_harness.h"
 
-TEST(Sweeps, Reports) {
-  for (const sweeps::SweepModel& model : sweeps::example_sweep_models()) {
-    for (const std::string& fault : sweeps::check_reports(model)) ADD_FAILURE() << "reports, " << fault;
-  }
-}
+TEST(Sweeps, Reports) { sweeps::run_sweep("reports", sweeps::check_reports, {1, 6}); }
