@@ -13,9 +13,9 @@ namespace {
 constexpr std::size_t kTimeDigits = 17;
 
 std::string trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -124,7 +124,7 @@ ResultsDocument::ResultsDocument(const std::string& text, const std::string& mod
     const std::string kind_name = kind.first.as<std::string>();
     for (const auto& object : kind.second) {
       const std::string name = object.first.as<std::string>();
-      kinds_[name] = kind_name;
+      objects_.emplace(kind_name, name);
       if (!object.second.IsMap()) continue;
       for (const auto& attribute : object.second) {
         if (!attribute.second.IsMap()) continue;
@@ -157,7 +157,7 @@ ResultsDocument::ResultsDocument(const std::string& text, const std::string& mod
     if (connections_.empty()) continue;
     const YAML::Node objects = YAML::Load(source)["model"];
     for (const auto& kind : objects) {
-      for (const auto& object : kind.second) kinds_.emplace(object.first.as<std::string>(), kind.first.as<std::string>());
+      for (const auto& object : kind.second) objects_.emplace(kind.first.as<std::string>(), object.first.as<std::string>());
     }
     break;
   }
@@ -165,6 +165,13 @@ ResultsDocument::ResultsDocument(const std::string& text, const std::string& mod
 
 bool ResultsDocument::has(const std::string& kind, const std::string& name, const std::string& attribute) const {
   return series_.count(key_of(kind, name, attribute)) != 0;
+}
+
+bool ResultsDocument::has_point(const std::string& kind, const std::string& name, const std::string& attribute,
+                                const std::string& time) const {
+  const auto found = series_.find(key_of(kind, name, attribute));
+  return found != series_.end() &&
+         std::binary_search(found->second.times.begin(), found->second.times.end(), time);
 }
 
 std::optional<double> ResultsDocument::value_at(const std::string& kind, const std::string& name,
@@ -184,8 +191,7 @@ std::optional<double> ResultsDocument::value_at(const std::string& kind, const s
 std::vector<std::string> ResultsDocument::units_of(const std::string& plant, const std::string& kind) const {
   std::vector<std::string> units;
   for (const auto& [from, to] : connections_) {
-    const auto found = kinds_.find(to);
-    if (from == plant && found != kinds_.end() && found->second == kind) units.push_back(to);
+    if (from == plant && objects_.count({kind, to}) != 0) units.push_back(to);
   }
   return units;
 }

@@ -6,6 +6,8 @@
 
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,9 @@ class ResultsDocument {
   std::optional<double> value_at(const std::string& kind, const std::string& name, const std::string& attribute,
                                  const std::string& time, int scenario) const;
   bool has(const std::string& kind, const std::string& name, const std::string& attribute) const;
+  // Whether the series has a point of its own at the time.
+  bool has_point(const std::string& kind, const std::string& name, const std::string& attribute,
+                 const std::string& time) const;
 
   // The objects connected below a plant of the given kind ("generator",
   // "pump"), in the order of the connections.
@@ -50,7 +55,9 @@ class ResultsDocument {
     std::vector<std::vector<double>> values;  // by point, one per scenario
   };
   std::map<std::string, Series> series_;  // "kind/name/attribute"
-  std::map<std::string, std::string> kinds_;  // object name to kind
+  // Kind and name of every object; one name can name objects of several
+  // kinds (a generator and the unit combination of it alone).
+  std::set<std::pair<std::string, std::string>> objects_;
   std::vector<std::pair<std::string, std::string>> connections_;
 };
 
