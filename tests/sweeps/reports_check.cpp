@@ -143,11 +143,12 @@ class ReportRun {
   SweepFaults faults_;
 };
 
-// The last hour whose best-profit curve can be made: the curves of the
-// hours first to last + 1 need the hour after the last.
+// The last hour of the best-profit curves the curve files write: the curves
+// of the hours 0 to last + 1, which need the hour after the last. Two hours
+// show every file's form; every hour more costs a curve run per plant.
 int last_curve_hour(const SweepModel& model) {
   const int hours = model.steps * model.step_minutes / 60;
-  return std::clamp(hours - 2, 0, 23);
+  return std::clamp(hours - 2, 0, 1);
 }
 
 std::vector<Writer> optimised_writers(const SweepModel& model) {
