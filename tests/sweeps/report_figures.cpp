@@ -118,7 +118,7 @@ std::vector<SeriesSection> xml_series_sections(const std::string& text) {
   return sections;
 }
 
-ResultsDocument::ResultsDocument(const std::string& text, const std::string& model) {
+DocumentFigures::DocumentFigures(const std::string& text, const std::string& model) {
   const YAML::Node document = YAML::Load(text);
   for (const auto& kind : document["model"]) {
     const std::string kind_name = kind.first.as<std::string>();
@@ -163,18 +163,18 @@ ResultsDocument::ResultsDocument(const std::string& text, const std::string& mod
   }
 }
 
-bool ResultsDocument::has(const std::string& kind, const std::string& name, const std::string& attribute) const {
+bool DocumentFigures::has(const std::string& kind, const std::string& name, const std::string& attribute) const {
   return series_.count(key_of(kind, name, attribute)) != 0;
 }
 
-bool ResultsDocument::has_point(const std::string& kind, const std::string& name, const std::string& attribute,
+bool DocumentFigures::has_point(const std::string& kind, const std::string& name, const std::string& attribute,
                                 const std::string& time) const {
   const auto found = series_.find(key_of(kind, name, attribute));
   return found != series_.end() &&
          std::binary_search(found->second.times.begin(), found->second.times.end(), time);
 }
 
-std::optional<double> ResultsDocument::value_at(const std::string& kind, const std::string& name,
+std::optional<double> DocumentFigures::value_at(const std::string& kind, const std::string& name,
                                                 const std::string& attribute, const std::string& time,
                                                 int scenario) const {
   const auto found = series_.find(key_of(kind, name, attribute));
@@ -188,7 +188,7 @@ std::optional<double> ResultsDocument::value_at(const std::string& kind, const s
   return row[std::min(static_cast<std::size_t>(std::max(scenario, 0)), row.size() - 1)];
 }
 
-std::vector<std::string> ResultsDocument::units_of(const std::string& plant, const std::string& kind) const {
+std::vector<std::string> DocumentFigures::units_of(const std::string& plant, const std::string& kind) const {
   std::vector<std::string> units;
   for (const auto& [from, to] : connections_) {
     if (from == plant && objects_.count({kind, to}) != 0) units.push_back(to);

@@ -30,10 +30,10 @@ std::vector<SeriesSection> xml_series_sections(const std::string& text);
 // The 17 time digits of a document key ("2024-03-04 01:30:00").
 std::string time_digits(const std::string& key);
 
-class ResultsDocument {
+class DocumentFigures {
  public:
   // The results document, and the model it came from for the connections.
-  ResultsDocument(const std::string& text, const std::string& model);
+  DocumentFigures(const std::string& text, const std::string& model);
 
   // The value of a series attribute at a time for a scenario (from 0): the
   // value of the last point at or before the time; none when the object,

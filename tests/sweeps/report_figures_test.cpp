@@ -80,7 +80,7 @@ TEST(ReportFigures, TheDocumentGivesTheValueOfTheLastPointAtOrBeforeATime) {
       "        \"         Scenario #\": \"  1  2\"\n        2024-03-04 00:00:00: \"  5  6\"\n";
   const std::string model = "connections:\n  - {from: P, to: G1}\n  - {from: P, to: G2}\n  - {from: Lake, to: P}\n"
                             "model:\n  generator:\n    G2: {}\n    G1: {}\n  plant:\n    P: {}\n  unit_combination:\n    G1: {}\n";
-  const sweeps::ResultsDocument document(results, model);
+  const sweeps::DocumentFigures document(results, model);
   EXPECT_FALSE(document.value_at("reservoir", "Lake", "storage", "20240303230000000", 0).has_value());
   EXPECT_EQ(document.value_at("reservoir", "Lake", "storage", "20240304010000000", 0), 10.0);
   EXPECT_EQ(document.value_at("reservoir", "Lake", "storage", "20240304020000000", 2), 12.0);

@@ -285,7 +285,7 @@ std::string attribute_of_label(const std::string& kind, const std::string& label
 // The place of a section in the document: generator and pump sections are
 // named by their plant and numbered from 1 in the plant's order.
 // Simulated sections write the simulator's own attributes ("sim_storage").
-std::optional<DocumentPlace> place_of(const SeriesSection& section, const ResultsDocument& document, bool simulated) {
+std::optional<DocumentPlace> place_of(const SeriesSection& section, const DocumentFigures& document, bool simulated) {
   DocumentPlace place{lower_kind(section.object), section.name, {}};
   if (place.kind == "generator" || place.kind == "pump") {
     const std::vector<std::string> units = document.units_of(section.name, place.kind);
@@ -306,7 +306,7 @@ bool same_figure(double written, double held) {
 // Every point of every section that has an attribute in the document holds
 // the document's value at that time; gives the number of sections compared.
 int compare_sections(ReportRun& run, const std::string& file, const std::vector<SeriesSection>& sections,
-                     const ResultsDocument& document, int scenario, bool simulated) {
+                     const DocumentFigures& document, int scenario, bool simulated) {
   int compared = 0;
   for (const SeriesSection& section : sections) {
     // The plant sections of the simulated XML file put the simulator's
@@ -338,7 +338,7 @@ int compare_sections(ReportRun& run, const std::string& file, const std::vector<
 }
 
 // The series files, in text and XML, against the results document.
-void compare_series_files(ReportRun& run, const std::vector<Written>& written, const ResultsDocument& document,
+void compare_series_files(ReportRun& run, const std::vector<Written>& written, const DocumentFigures& document,
                           bool simulated) {
   for (const Written& w : written) {
     for (const std::string& file : w.files) {
@@ -427,7 +427,7 @@ SweepFaults check_reports(const SweepModel& model) {
   written.insert(written.begin(), {"print yaml results.yaml /output_only", "document", {"results.yaml"}});
   check_forbidden_figures(run, written);
   if (!document.empty()) {
-    const ResultsDocument results(document, model.yaml);
+    const DocumentFigures results(document, model.yaml);
     compare_series_files(run, written, results, false);
     compare_startres(run, written);
   }
@@ -440,7 +440,7 @@ SweepFaults check_reports(const SweepModel& model) {
     simulated.push_back({"print yaml simulated.yaml /output_only", "sim_document", {"simulated.yaml"}});
     check_forbidden_figures(run, simulated);
     const std::string replayed = file_text(run, "sim_document", "simulated.yaml");
-    if (!replayed.empty()) compare_series_files(run, simulated, ResultsDocument(replayed, model.yaml), true);
+    if (!replayed.empty()) compare_series_files(run, simulated, DocumentFigures(replayed, model.yaml), true);
     check_full_disk(run, simulated);
   }
   check_pq_curve_file(run);
