@@ -129,6 +129,9 @@ int return_simres(CommandCall& call) {
 // turn, so the file holds the last.
 int set_rsv_storage(CommandCall& call) {
   if (!TARQ_has_optimisation_results(call.system)) return TARQ_refuse_without_results(call.system, "set rsv_storage");
+  if (!has_any(call.system->object_tables.reservoirs)) {
+    return TARQ_refuse_nothing_to_write(call.system, "set rsv_storage", "the model has no reservoirs");
+  }
   const char* word = TARQ_cmd_next_word(call.record);
   const std::string name = word != nullptr ? word : "2ndLast_rsv_res_Mm3";
   int worst = 0;

@@ -128,10 +128,15 @@ int save_optres(CommandCall& call) {
   if (!TARQ_has_optimisation_results(call.system)) {
     return TARQ_refuse_without_results(call.system, "save optres_for_tarqsim");
   }
+  tarq_sys* system = call.system;
+  // The schedules are those of a watercourse's units and gates below its
+  // reservoirs: without a reservoir the file would be empty.
+  if (system->object_tables.reservoirs.count < 1) {
+    return TARQ_refuse_nothing_to_write(system, "save optres_for_tarqsim", "the model has no reservoirs");
+  }
   const char* word = TARQ_cmd_next_word(call.record);
   const std::string name = word != nullptr ? word : "";
   const bool m3s = call.option_given(kOptionM3s);
-  tarq_sys* system = call.system;
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
     const std::string file_name =

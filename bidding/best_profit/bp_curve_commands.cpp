@@ -15,6 +15,7 @@
 #include "bidding/best_profit/ref_prod_schedules.h"
 #include "commands/command_actions.h"
 #include "commands/command_record.h"
+#include "core/connections/object_tables.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
@@ -170,6 +171,11 @@ int print_bp_curves(CommandCall& call) {
   const BpHourRange range = *words;
   const std::string mc_name = token_word(call);
   if (const auto refused = refused_without_results(system, "print bp_curves")) return *refused;
+  // Curve files are written per plant: without plants the command would
+  // succeed without writing.
+  if (system->object_tables.plants.count < 1) {
+    return TARQ_refuse_nothing_to_write(system, "print bp_curves", "the model has no plants");
+  }
   const bool mc_format = call.option_given(kMcFormatOption);
   if (mc_format) {
     if (const auto refused = refused_without_name(system, mc_name, "print bp_curves /mc_format")) return *refused;

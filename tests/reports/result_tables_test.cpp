@@ -454,10 +454,12 @@ TEST_F(TablesWithoutWatercourse, TheMarketTablesAreWritten) {
 
 constexpr int32_t kSaveSimSeries = 1087;
 constexpr int32_t kSaveSimXmlSeries = 1089;
+constexpr int32_t kSaveOptres = 1086;
 
 // A command that would write nothing fails with message 3541 and its reason:
-// no table asked, none the model has objects for, or simulated results
-// asked before a simulation or of a model without a watercourse.
+// no table asked, none the model has objects for, a start-reservoir or
+// schedule file without reservoirs, or simulated results asked before a
+// simulation or of a model without a watercourse.
 TEST_F(TablesWithoutWatercourse, ACommandThatWouldWriteNothingIsRefused) {
   struct Case {
     int32_t id;
@@ -475,6 +477,8 @@ TEST_F(TablesWithoutWatercourse, ACommandThatWouldWriteNothingIsRefused) {
        "their objects; /thermal writes none); nothing written\n"},
       {kReturnSimres, {kGenerator}, false, "return simres /generator: the model has no plants or contracts; "
                                            "nothing written\n"},
+      {kSetRsvStorage, {}, false, "set rsv_storage: the model has no reservoirs; nothing written\n"},
+      {kSaveOptres, {}, false, "save optres_for_tarqsim: the model has no reservoirs; nothing written\n"},
       {kReturnTarqsimres, {}, false, "return tarqsimres" + before},
       {kSaveSimSeries, {}, false, "save tarqsimseries" + before},
       {kSaveSimXmlSeries, {}, false, "save xmltarqsimseries" + before},

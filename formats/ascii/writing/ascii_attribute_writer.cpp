@@ -231,7 +231,8 @@ constexpr ValueWriterRow kValueWriters[] = {
 
 std::string ascii_number_text(int precision, double value, double marker) {
   if (std::isnan(value) || value == marker) return "NaN";
-  return fmt::format("{:.{}g}", value, precision);
+  // A zero result with a minus sign (a market's buy of -0.0) prints as "0".
+  return fmt::format("{:.{}g}", value == 0.0 ? 0.0 : value, precision);
 }
 
 void write_ascii_xy_block(const XY& curve, std::string& text) {

@@ -22,7 +22,8 @@ class tarq_sys;
 inline constexpr double kAsciiNotGiven = 1e40;
 
 // A number as the writer writes it: "NaN" for NaN and the marker, else
-// printf "%.*g" with `precision` significant digits.
+// printf "%.*g" with `precision` significant digits; zero, whatever its
+// sign, is "0".
 std::string ascii_number_text(int precision, double value, double marker);
 
 // Value blocks appended to `text`. A TXY block holds one scenario row of the

@@ -14,6 +14,7 @@
 #include "core/values/xyt.h"
 #include "records/scenario.h"
 #include "tests/support/reservoir_model.h"
+#include "tests/support/model_testing_fixture.h"
 #include "tests/support/one_unit_bp_plant.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/thrown_text.h"
@@ -217,6 +218,27 @@ TEST_F(BpCurveCommands, CurveCommandsBeforeAnOptimisationAreRefused) {
   EXPECT_FALSE(sys.bp_curves_created);
   EXPECT_EQ(plant_p().best_profit_mc, nullptr);
   for (const char* name : {"bp.xml", "mc.xml", "mc_P.xml", "bp_P.xml"}) EXPECT_FALSE(exists(name)) << name;
+}
+
+// A solved model without plants has no curve file to write: "print
+// bp_curves" is refused with 3541 and its reason instead of succeeding with
+// no file.
+class BpCurvesWithoutPlants : public tarq_test::ModelTesting {
+ protected:
+  BpCurvesWithoutPlants() { sys.results_valid = true; }
+  tarq_test::TempDir folder;
+  tarq_test::ScopedCwd cwd{folder.path()};
+  int quit = 0;
+};
+
+TEST_F(BpCurvesWithoutPlants, PrintBpCurvesIsRefused) {
+  CommandRecord record(kPrintBpCurves, {}, {"0", "0"});
+  EXPECT_EQ(TARQ_execute_command(&sys, nullptr, &quit, 0, 0, 0, &record), 5);
+  ASSERT_FALSE(printed(3541).empty());
+  EXPECT_EQ(printed(3541).back(), "print bp_curves: the model has no plants; nothing written\n");
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    EXPECT_EQ(entry.path().filename(), "tarq.log");
+  }
 }
 
 // The MCcurves file needs a name; without one the command says so.

@@ -70,11 +70,12 @@ class PrintAscii : public ::testing::Test {
   TarqSystem* lib = TarqInit(true, false);
 };
 
-TEST(AsciiNumberText, GeneralFormWithFourteenDigitsAndNaNForNotGiven) {
+TEST(AsciiNumberText, GeneralFormWithFourteenDigitsNaNForNotGivenAndZeroUnsigned) {
   const std::pair<double, const char*> cases[] = {
       {120.5, "120.5"},        {100, "100"},     {1.0 / 3, "0.33333333333333"},
       {1e-5, "1e-05"},         {1e40, "NaN"},    {std::numeric_limits<double>::quiet_NaN(), "NaN"},
       {123456789012345678.0, "1.2345678901235e+17"}, {-2.5, "-2.5"},
+      {-0.0, "0"},             {-1e-20, "-1e-20"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(ascii_number_text(14, value, 1e40), text) << value;
 }
