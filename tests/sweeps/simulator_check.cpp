@@ -34,8 +34,7 @@
 #include "records/reservoir/reservoir.h"
 #include "records/river/river.h"
 #include "records/tunnel/tunnel.h"
-#include "tests/support/stream_redirect.h"
-#include "tests/support/temp_dir.h"
+#include "tests/sweeps/sweep_handle.h"
 
 namespace sweeps {
 namespace replay {
@@ -49,61 +48,25 @@ constexpr double kNotGiven = 1e39;          // series points at or above it are 
 // thousandth of the ask), and a little for the step's average.
 double allowed_gap(double asked) { return std::max(0.005, 1e-3 * std::abs(asked)) + 1e-9; }
 
-// A handle of its own with its console on (so that the warnings can be
-// read), the solver plug-in's folder known, freed at the end.
-class Handle {
- public:
-  Handle() : lib_(TarqInit(false, true)) {
-    TarqAddDllPath(lib_, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
-  }
-  ~Handle() { TarqFree(lib_); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-
-  tarq_sys& sys() const { return *lib_->core; }
-
-  // Loads the document; false (with the reason in `why`) when it is refused.
-  bool load(const std::string& yaml, std::string& why) {
-    try {
-      const tarq_test::ScopedStreamRedirect out(stdout, "load_out.txt", "w");
-      const tarq_test::ScopedStreamRedirect err(stderr, "load_err.txt", "w");
-      TarqYaml::LoadFromString(lib_, yaml, true);
-      return true;
-    } catch (const std::exception& e) {
-      why = e.what();
-      return false;
+// The numbered warning and error lines the handle printed from line `from` on.
+std::vector<std::string> flagged_since(const SweepHandle& handle, std::size_t from) {
+  std::vector<std::string> lines;
+  const std::vector<std::string>& console = handle.console();
+  for (std::size_t i = from; i < console.size(); ++i) {
+    if (console[i].find("WARNING") != std::string::npos || console[i].find("ERROR") != std::string::npos) {
+      lines.push_back(console[i]);
     }
   }
+  return lines;
+}
 
-  // Runs the lines as a command file; the numbered warning and error lines
-  // it printed come back in `flagged`. The worst status is returned.
-  int run(const std::vector<std::string>& lines, std::vector<std::string>& flagged) {
-    {
-      std::ofstream file("sweep.cmd");
-      for (const std::string& line : lines) file << line << '\n';
-    }
-    int status = 0;
-    {
-      const tarq_test::ScopedStreamRedirect out(stdout, "console_out.txt", "w");
-      const tarq_test::ScopedStreamRedirect err(stderr, "console_err.txt", "w");
-      status = TarqRunCommandFile(lib_, "sweep.cmd");
-    }
-    flagged.clear();
-    for (const char* name : {"console_out.txt", "console_err.txt"}) {
-      std::istringstream text(tarq_test::read_file(name));
-      std::string line;
-      while (std::getline(text, line)) {
-        if (line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos) {
-          flagged.push_back(line);
-        }
-      }
-    }
-    return status;
-  }
+tarq_sys& sys_of(const SweepHandle& handle) { return *handle.lib()->core; }
 
- private:
-  TarqSystem* lib_;
-};
+// What the handle printed last of its warnings and errors, for a fault's text.
+std::string last_line(const SweepHandle& handle) {
+  const std::vector<std::string> flagged = handle.flagged();
+  return flagged.empty() ? std::string("(nothing printed)") : flagged.back();
+}
 
 double value(const std::unique_ptr<TimeSeries>& series, int t, int s) {
   if (!series) return 0.0;
@@ -500,23 +463,26 @@ std::string simulate_command(const Setting& setting, const char* option) {
 
 // The schedules of the plan replayed on the model as given and with its
 // reservoirs listed in reverse: the same simulated series.
-void check_listing_order(const SweepModel& model, Handle& planned, const Setting& setting, SweepFaults& faults) {
-  const std::string reversed_yaml = with_reservoirs_reversed(model.yaml);
-  if (reversed_yaml.empty()) return;
-  std::vector<std::string> flagged;
-  planned.run({"save optres_for_tarqsim replayed_plan /m3s", "read model replayed_plan.ascii",
-               simulate_command(setting, "/gen_m3s_schedule")},
-              flagged);
-  Handle reversed;
-  std::string why;
-  if (!reversed.load(reversed_yaml, why)) {
-    faults.push_back("the model with its reservoirs in reverse is refused: " + why);
+void check_listing_order(const SweepModel& model, SweepHandle& planned, const Setting& setting, SweepFaults& faults) {
+  SweepModel reversed_model = model;
+  reversed_model.yaml = with_reservoirs_reversed(model.yaml);
+  if (reversed_model.yaml.empty()) return;
+  const std::string plan = planned.file("replayed_plan.ascii");
+  if (!planned.run("save optres_for_tarqsim replayed_plan /m3s") || !planned.run_on_file("read model", plan) ||
+      !planned.run(simulate_command(setting, "/gen_m3s_schedule"))) {
+    faults.push_back("the plan's schedule file does not replay on the model: " + last_line(planned));
     return;
   }
-  reversed.run({"read model replayed_plan.ascii", simulate_command(setting, "/gen_m3s_schedule")}, flagged);
+  SweepHandle reversed;
+  if (!reversed.load(reversed_model) || !reversed.run_on_file("read model", plan) ||
+      !reversed.run(simulate_command(setting, "/gen_m3s_schedule"))) {
+    faults.push_back("the plan's schedule file does not replay on the model with its reservoirs in reverse: " +
+                     last_line(reversed));
+    return;
+  }
   for (int s = 0; s < setting.scenarios; ++s) {
-    const auto as_given = simulated_series(planned.sys(), setting.steps, s);
-    const auto in_reverse = simulated_series(reversed.sys(), setting.steps, s);
+    const auto as_given = simulated_series(sys_of(planned), setting.steps, s);
+    const auto in_reverse = simulated_series(sys_of(reversed), setting.steps, s);
     for (const auto& [key, values] : as_given) {
       const auto found = in_reverse.find(key);
       if (found == in_reverse.end()) {
@@ -541,26 +507,24 @@ void check_listing_order(const SweepModel& model, Handle& planned, const Setting
 
 SweepFaults check_simulator(const SweepModel& model) {
   SweepFaults faults;
-  tarq_test::TempDir folder;
-  const tarq_test::ScopedCwd cwd(folder.path());
-  replay::Handle planned;
-  std::string why;
-  if (!planned.load(model.yaml, why)) return {"the model is refused: " + why};
-  std::vector<std::string> flagged;
-  planned.run({"start sim 3", "set code /incremental", "start sim 2"}, flagged);
-  if (!planned.sys().last_run_ok) return {"the optimisation failed: " + (flagged.empty() ? "" : flagged.back())};
-  const replay::Setting setting{model.steps, std::max(1, planned.sys().n_scenarios), model.step_minutes * 60};
-  if (planned.run({replay::simulate_command(setting, "/gen_m3s_result")}, flagged) >= 4) {
-    return {"the simulation failed: " + (flagged.empty() ? "" : flagged.back())};
+  SweepHandle planned;
+  if (!planned.load(model)) return {"the model is refused: " + replay::last_line(planned)};
+  if (!planned.run_iterations()) return {"the optimisation failed: " + replay::last_line(planned)};
+  const tarq_sys& sys = replay::sys_of(planned);
+  const replay::Setting setting{model.steps, std::max(1, sys.n_scenarios), model.step_minutes * 60};
+  const std::size_t before = planned.console().size();
+  if (!planned.run(replay::simulate_command(setting, "/gen_m3s_result"))) {
+    return {"the simulation failed: " + replay::last_line(planned)};
   }
+  const std::vector<std::string> flagged = replay::flagged_since(planned, before);
   const double mm3_per_m3s = setting.step_seconds * 1e-6;
   for (int s = 0; s < setting.scenarios; ++s) {
-    replay::Balance balance(planned.sys(), setting.steps, s, setting.step_seconds);
+    replay::Balance balance(sys, setting.steps, s, setting.step_seconds);
     balance.set_last_scenario(s + 1 == setting.scenarios);
     balance.check(faults);
-    if (s + 1 == setting.scenarios) replay::check_rivers(planned.sys(), setting.steps, s, mm3_per_m3s, faults);
-    replay::check_units(planned.sys(), setting.steps, s, flagged, faults);
-    replay::check_gates(planned.sys(), setting.steps, s, flagged, faults);
+    if (s + 1 == setting.scenarios) replay::check_rivers(sys, setting.steps, s, mm3_per_m3s, faults);
+    replay::check_units(sys, setting.steps, s, flagged, faults);
+    replay::check_gates(sys, setting.steps, s, flagged, faults);
   }
   replay::check_listing_order(model, planned, setting, faults);
   return faults;

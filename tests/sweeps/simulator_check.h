@@ -8,14 +8,10 @@
 // its reservoirs listed in reverse give the same simulated series.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "tests/sweeps/sweep_harness.h"
 #include "tests/sweeps/sweep_model.h"
 
 namespace sweeps {
-
-using SweepFaults = std::vector<std::string>;
 
 SweepFaults check_simulator(const SweepModel& model);
 
