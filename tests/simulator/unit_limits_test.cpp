@@ -410,3 +410,41 @@ TEST_F(UnitLimits, ANearlyShutTunnelGateLetsThePlantRunOnlyAtWhatItPasses) {
 }
 
 }  // namespace unit_limits_test
+
+namespace unit_limits_test {
+
+// Driven by discharge, a planned flow whose power passes "p_max" by 0.05 %
+// at the simulated head (the heads differ from the plan's by a little)
+// stands without a word, and gives "p_max", not more: a generator of 20 MW
+// asked for 1.0005 x 20 / 0.865242 m3/s, a pump of 10 MW asked to lift
+// 1.0005 x 10 / 1.22625 m3/s.
+TEST_F(UnitLimits, APlannedFlowJustPastPMaxGivesPMax) {
+  struct Case {
+    const char* what;
+    bool pump;
+    double p_max;
+    double flow;
+  };
+  const Case cases[] = {
+      {"generator", false, 20.0, 1.0005 * 20.0 / (kMwPerM3s * 0.9 * 0.98)},
+      {"pump", true, 10.0, 1.0005 * 10.0 / (kMwPerM3s / 0.8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renew();
+    const std::string flow = fmt::format("{:.9f}", c.flow);
+    const std::string unit = c.pump ? pump_of(c.p_max, "upflow_schedule: {\"2024-01-01 00:00:00\": " + flow + "}")
+                                    : generator_of(c.p_max, "discharge_schedule: {\"2024-01-01 00:00:00\": " + flow + "}");
+    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::lossless_plant() +
+         (c.pump ? "  pump:\n" : "  generator:\n") + unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
+         (c.pump ? "U" : "G") + "}\n");
+    ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
+    EXPECT_NEAR(first(c.pump ? pump("P").sim_upflow : generator("P").sim_discharge), c.flow, 1e-9);
+    const double power = first(c.pump ? pump("P").sim_consumption : generator("P").sim_production);
+    EXPECT_LE(power, c.p_max * (1 + 1e-5));
+    EXPECT_NEAR(power, c.p_max, 1e-3);
+    EXPECT_TRUE(printed(3338).empty()) << ::testing::PrintToString(printed(3338));
+  }
+}
+
+}  // namespace unit_limits_test

@@ -48,24 +48,33 @@ constexpr double kNotGiven = 1e39;          // series points at or above it are 
 // thousandth of the ask), and a little for the step's average.
 double allowed_gap(double asked) { return std::max(0.005, 1e-3 * std::abs(asked)) + 1e-9; }
 
-// The numbered warning and error lines the handle printed from line `from` on.
+// The numbered warnings and errors the handle printed from line `from` on,
+// each its numbered line and the text on the line after it.
 std::vector<std::string> flagged_since(const SweepHandle& handle, std::size_t from) {
-  std::vector<std::string> lines;
+  std::vector<std::string> messages;
   const std::vector<std::string>& console = handle.console();
+  const auto flagged = [&](std::size_t i) {
+    return console[i].find("WARNING") != std::string::npos || console[i].find("ERROR") != std::string::npos;
+  };
   for (std::size_t i = from; i < console.size(); ++i) {
-    if (console[i].find("WARNING") != std::string::npos || console[i].find("ERROR") != std::string::npos) {
-      lines.push_back(console[i]);
-    }
+    if (!flagged(i)) continue;
+    messages.push_back(console[i]);
+    if (i + 1 < console.size() && !flagged(i + 1)) messages.back() += " " + console[i + 1];
   }
-  return lines;
+  return messages;
 }
 
 tarq_sys& sys_of(const SweepHandle& handle) { return *handle.lib()->core; }
 
-// What the handle printed last of its warnings and errors, for a fault's text.
+// What the handle printed last of its errors (with the line after, which
+// says why), for a fault's text.
 std::string last_line(const SweepHandle& handle) {
-  const std::vector<std::string> flagged = handle.flagged();
-  return flagged.empty() ? std::string("(nothing printed)") : flagged.back();
+  const std::vector<std::string>& console = handle.console();
+  for (std::size_t i = console.size(); i-- > 0;) {
+    if (console[i].find("ERROR") == std::string::npos) continue;
+    return console[i] + (i + 1 < console.size() ? " " + console[i + 1] : std::string());
+  }
+  return console.empty() ? std::string("(nothing printed)") : console.back();
 }
 
 double value(const std::unique_ptr<TimeSeries>& series, int t, int s) {
@@ -467,7 +476,9 @@ void check_listing_order(const SweepModel& model, SweepHandle& planned, const Se
   SweepModel reversed_model = model;
   reversed_model.yaml = with_reservoirs_reversed(model.yaml);
   if (reversed_model.yaml.empty()) return;
-  const std::string plan = planned.file("replayed_plan.ascii");
+  // A model of several scenarios gets a file per scenario: both handles
+  // replay the first one's schedules in every scenario.
+  const std::string plan = planned.file(setting.scenarios > 1 ? "replayed_plan_0001.ascii" : "replayed_plan.ascii");
   if (!planned.run("save optres_for_tarqsim replayed_plan /m3s") || !planned.run_on_file("read model", plan) ||
       !planned.run(simulate_command(setting, "/gen_m3s_schedule"))) {
     faults.push_back("the plan's schedule file does not replay on the model: " + last_line(planned));
