@@ -8,6 +8,6 @@
 
 namespace {
 
-TEST(Sweeps, Simulator) { sweeps::run_sweep("simulator", sweeps::check_simulator, {1, 20}); }
+TEST(Sweeps, Simulator) { sweeps::run_sweep("simulator", sweeps::check_simulator, {1, 100}); }
 
 }  // namespace
