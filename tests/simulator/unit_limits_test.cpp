@@ -25,6 +25,13 @@ using tarq_test::hourly_time;
 
 class UnitLimits : public tarq_test::PlantSimModel {
  protected:
+  // An hour of the lossless plant P under the held reservoir R with one
+  // unit (the YAML entry of generator G or pump U).
+  void load_one_unit(bool pump, const std::string& unit) {
+    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::lossless_plant() +
+         (pump ? "  pump:\n" : "  generator:\n") + unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
+         (pump ? "U" : "G") + "}\n");
+  }
   // The console warnings (3338) that name an object.
   std::vector<std::string> warnings_about(const std::string& object) {
     std::vector<std::string> texts;
@@ -250,9 +257,7 @@ TEST_F(UnitLimits, DrivenByDischargeAUnitStaysWithinItsPMax) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     renew();
-    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::lossless_plant() +
-         (c.pump ? "  pump:\n" : "  generator:\n") + c.unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
-         (c.pump ? "U" : "G") + "}\n");
+    load_one_unit(c.pump, c.unit);
     ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
     // (p_max holds to the tolerance of the optimiser's results, 1e-5 of it.)
     EXPECT_NEAR(first(c.pump ? pump("P").sim_upflow : generator("P").sim_discharge), c.flow, 5e-4);
@@ -323,9 +328,7 @@ TEST_F(UnitLimits, APlanAtPMaxToTheResultsToleranceIsFollowed) {
     const std::string unit = c.pump ? "    U: {penstock: 1, p_nom: 60, p_max: 60, turb_eff_curves: [{ref: 100, x: [0, 100], "
                                       "y: [80, 80]}], " + schedule + "}\n"
                                     : generator_of(60, schedule);
-    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::lossless_plant() +
-         (c.pump ? "  pump:\n" : "  generator:\n") + unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
-         (c.pump ? "U" : "G") + "}\n");
+    load_one_unit(c.pump, unit);
     ASSERT_TRUE(run("start tarqsim /gen_mw_schedule"));
     EXPECT_NEAR(first(c.pump ? pump("P").sim_consumption : generator("P").sim_production), 60.0, 1e-3);
     EXPECT_EQ(printed(3338).size(), c.warnings) << ::testing::PrintToString(printed(3338));
@@ -435,9 +438,7 @@ TEST_F(UnitLimits, APlannedFlowJustPastPMaxGivesPMax) {
     const std::string flow = fmt::format("{:.9f}", c.flow);
     const std::string unit = c.pump ? pump_of(c.p_max, "upflow_schedule: {\"2024-01-01 00:00:00\": " + flow + "}")
                                     : generator_of(c.p_max, "discharge_schedule: {\"2024-01-01 00:00:00\": " + flow + "}");
-    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::lossless_plant() +
-         (c.pump ? "  pump:\n" : "  generator:\n") + unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
-         (c.pump ? "U" : "G") + "}\n");
+    load_one_unit(c.pump, unit);
     ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
     EXPECT_NEAR(first(c.pump ? pump("P").sim_upflow : generator("P").sim_discharge), c.flow, 1e-9);
     const double power = first(c.pump ? pump("P").sim_consumption : generator("P").sim_production);
