@@ -28,6 +28,7 @@
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"
 #include "records/junction/junction.h"
+#include "records/needle/needle_combination.h"
 #include "records/object_ranges.h"
 #include "records/plant/plant.h"
 #include "records/pump/pump.h"
@@ -337,6 +338,13 @@ int first_departure(const std::unique_ptr<TimeSeries>& asked, const std::unique_
   return -1;
 }
 
+// A generator's p_max, or the largest of its needle combinations'.
+double p_max_of(const tarq_generator& g) {
+  double limit = g.p_max;
+  for (const tarq_needle_comb* comb : g.needle_combs) limit = std::max(limit, comb->p_max);
+  return limit;
+}
+
 void check_units(const tarq_sys& sys, int steps, int s, const std::vector<std::string>& flagged,
                  SweepFaults& faults) {
   for (const tarq_plant& plant : plants_of(&sys)) {
@@ -344,10 +352,10 @@ void check_units(const tarq_sys& sys, int steps, int s, const std::vector<std::s
       for (int t = 0; t < steps; ++t) {
         const double p = value(g->sim_production, t, s);
         const double q = value(g->sim_discharge, t, s);
-        if (p > g->p_max + kLimitTolerance || p < -kLimitTolerance || q < -1e-9) {
+        if (p > p_max_of(*g) + kLimitTolerance || p < -kLimitTolerance || q < -1e-9) {
           faults.push_back(fmt::format("scenario {}: generator {} step {}: simulated {:.9g} MW from {:.9g} m3/s, "
                                        "p_max {:.9g}",
-                                       s, g->name, t, p, q, g->p_max));
+                                       s, g->name, t, p, q, p_max_of(*g)));
           break;
         }
       }
@@ -471,28 +479,36 @@ std::string simulate_command(const Setting& setting, const char* option) {
 }
 
 // The schedules of the plan replayed on the model as given and with its
-// reservoirs listed in reverse: the same simulated series.
+// reservoirs listed in reverse, each on a fresh handle (so that neither has
+// optimised results the other lacks, which a river without flow functions
+// would follow): the same simulated series.
 void check_listing_order(const SweepModel& model, SweepHandle& planned, const Setting& setting, SweepFaults& faults) {
   SweepModel reversed_model = model;
   reversed_model.yaml = with_reservoirs_reversed(model.yaml);
   if (reversed_model.yaml.empty()) return;
+  if (!planned.run("save optres_for_tarqsim replayed_plan /m3s")) {
+    faults.push_back("the plan's schedule file is not written: " + last_line(planned));
+    return;
+  }
   // A model of several scenarios gets a file per scenario: both handles
   // replay the first one's schedules in every scenario.
   const std::string plan = planned.file(setting.scenarios > 1 ? "replayed_plan_0001.ascii" : "replayed_plan.ascii");
-  if (!planned.run("save optres_for_tarqsim replayed_plan /m3s") || !planned.run_on_file("read model", plan) ||
-      !planned.run(simulate_command(setting, "/gen_m3s_schedule"))) {
-    faults.push_back("the plan's schedule file does not replay on the model: " + last_line(planned));
-    return;
-  }
+  const auto replay_on = [&](SweepHandle& handle, const SweepModel& form, const char* what) {
+    if (handle.load(form) && handle.run_on_file("read model", plan) &&
+        handle.run(simulate_command(setting, "/gen_m3s_schedule"))) {
+      return true;
+    }
+    faults.push_back(std::string("the plan's schedule file does not replay on the model ") + what + ": " +
+                     last_line(handle));
+    return false;
+  };
+  SweepHandle as_listed;
   SweepHandle reversed;
-  if (!reversed.load(reversed_model) || !reversed.run_on_file("read model", plan) ||
-      !reversed.run(simulate_command(setting, "/gen_m3s_schedule"))) {
-    faults.push_back("the plan's schedule file does not replay on the model with its reservoirs in reverse: " +
-                     last_line(reversed));
+  if (!replay_on(as_listed, model, "as listed") || !replay_on(reversed, reversed_model, "with its reservoirs in reverse")) {
     return;
   }
   for (int s = 0; s < setting.scenarios; ++s) {
-    const auto as_given = simulated_series(sys_of(planned), setting.steps, s);
+    const auto as_given = simulated_series(sys_of(as_listed), setting.steps, s);
     const auto in_reverse = simulated_series(sys_of(reversed), setting.steps, s);
     for (const auto& [key, values] : as_given) {
       const auto found = in_reverse.find(key);
