@@ -453,6 +453,54 @@ std::map<std::string, std::vector<double>> simulated_series(const tarq_sys& sys,
   return all;
 }
 
+struct Setting {
+  int steps = 0;
+  int scenarios = 1;
+  int step_seconds = 3600;
+};
+
+// The same run written at the hour where the steps are shorter: the volumes
+// at each hour's end and the units' flows averaged over the hour are those
+// of the steps (only the output steps differ, not the sub-steps).
+void check_hourly_output(SweepHandle& planned, const Setting& setting, SweepFaults& faults) {
+  constexpr int kHour = 3600;
+  if (setting.step_seconds >= kHour || kHour % setting.step_seconds != 0 ||
+      (setting.steps * setting.step_seconds) % kHour != 0) {
+    return;
+  }
+  const int per_hour = kHour / setting.step_seconds;
+  const int hours = setting.steps / per_hour;
+  std::vector<std::map<std::string, std::vector<double>>> by_step;
+  for (int s = 0; s < setting.scenarios; ++s) by_step.push_back(simulated_series(sys_of(planned), setting.steps, s));
+  if (!planned.run(fmt::format("start tarqsim {} /gen_m3s_result", kHour))) {
+    faults.push_back("the simulation written by the hour failed: " + last_line(planned));
+    return;
+  }
+  for (int s = 0; s < setting.scenarios; ++s) {
+    const auto by_hour = simulated_series(sys_of(planned), hours, s);
+    for (const auto& [key, hourly] : by_hour) {
+      const std::vector<double>& fine = by_step[static_cast<std::size_t>(s)].at(key);
+      const bool at_ends = key.ends_with("sim_storage") || key.ends_with("sim_head");
+      const bool summed = key.ends_with("surplus") || key.ends_with("deficit");
+      for (int h = 0; h < hours; ++h) {
+        double expected = 0.0;
+        if (at_ends) {
+          expected = fine[static_cast<std::size_t>((h + 1) * per_hour)];
+        } else {
+          for (int k = 0; k < per_hour; ++k) expected += fine[static_cast<std::size_t>(h * per_hour + k)];
+          if (!summed) expected /= per_hour;
+        }
+        const double got = hourly[static_cast<std::size_t>(at_ends ? h + 1 : h)];
+        if (std::abs(got - expected) > 1e-9 * std::max(1.0, std::abs(expected))) {
+          faults.push_back(fmt::format("written by the hour: scenario {}: {} hour {}: {:.12g}, the steps give {:.12g}", s,
+                                       key, h, got, expected));
+          break;
+        }
+      }
+    }
+  }
+}
+
 // The document with the entries of its reservoir table in reverse order.
 std::string with_reservoirs_reversed(const std::string& yaml) {
   YAML::Node document = YAML::Load(yaml);
@@ -468,11 +516,6 @@ std::string with_reservoirs_reversed(const std::string& yaml) {
   return out.c_str();
 }
 
-struct Setting {
-  int steps = 0;
-  int scenarios = 1;
-  int step_seconds = 3600;
-};
 
 std::string simulate_command(const Setting& setting, const char* option) {
   return fmt::format("start tarqsim {} {}", setting.step_seconds, option);
@@ -553,6 +596,7 @@ SweepFaults check_simulator(const SweepModel& model) {
     replay::check_units(sys, setting.steps, s, flagged, faults);
     replay::check_gates(sys, setting.steps, s, flagged, faults);
   }
+  replay::check_hourly_output(planned, setting, faults);
   replay::check_listing_order(model, planned, setting, faults);
   return faults;
 }
