@@ -157,3 +157,10 @@ double TARQ_generator_max_production_at_head(tarq_generator* generator, tarq_sys
     return std::max(0.0, p);
   });
 }
+
+double TARQ_generator_largest_p_max(const tarq_generator& generator) {
+  if (generator.type != kPeltonGeneratorType || generator.needle_combs.empty()) return generator.p_max;
+  double largest = generator.needle_combs.front()->p_max;
+  for (const tarq_needle_comb* comb : generator.needle_combs) largest = std::max(largest, comb->p_max);
+  return largest;
+}

@@ -23,6 +23,11 @@ double TARQ_generator_min_production_at_head(tarq_generator* generator, tarq_sys
 double TARQ_generator_max_production_at_head(tarq_generator* generator, tarq_sys* system, int32_t t, int32_t s,
                                              bool discharge_flag, double head);
 
+// The generator's largest production: its own p_max, or for a Pelton
+// generator evaluated by needle combinations the largest of theirs (the
+// generator's own is then not what it can give).
+double TARQ_generator_largest_p_max(const tarq_generator& generator);
+
 // The head-dependent discharge-limit curve (m3/s over head) that applies to
 // needle combination i: the needle combination's own for a generator with
 // needle combinations when it has one, else the generator's; null for none.

@@ -10,6 +10,7 @@
 #include "core/values/time_series.h"
 #include "lp/lp_build.h"
 #include "objects/gate/gate_lp_common.h"
+#include "objects/generator/unit_limits.h"
 #include "objects/head/plant_head.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/gate/gate.h"
@@ -134,13 +135,14 @@ const ObjectRecord* junction_above(const ObjectRecord& plant) {
   return nullptr;
 }
 
-// The plant's discharge at full production of every generator.
+// The plant's discharge at full production of every generator (a Pelton
+// generator's own p_max is zero when its needle combinations rate it).
 double full_discharge(tarq_sys& system, ObjectRecord* plant_record, int t, int s) {
   const double head = TARQ_plant_gross_head(&system, plant_record, t, s);
   if (head <= 0.0) return 0.0;  // no head, no discharge that the estimate could share
   double q = 0.0;
   for (const tarq_generator* generator : static_cast<const tarq_plant&>(*plant_record->object).generators) {
-    q += 1000.0 * generator->p_max / (kGravity * head);
+    q += 1000.0 * TARQ_generator_largest_p_max(*generator) / (kGravity * head);
   }
   return q;
 }

@@ -16,7 +16,6 @@
 #include "objects/generator/unit_limits.h"
 #include "objects/plant/plant_ramping_steps.h"
 #include "records/generator/generator.h"
-#include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
 
 namespace {
@@ -38,16 +37,9 @@ const XY& chosen_curve(const tarq_plant& plant, int t, int s) {
   return curve != nullptr ? *curve : plant.ramping_steps->curve(0);
 }
 
-double generator_p_max(const tarq_generator& generator) {
-  if (generator.type != kPeltonGeneratorType || generator.needle_combs.empty()) return generator.p_max;
-  double largest = generator.needle_combs.front()->p_max;
-  for (const tarq_needle_comb* comb : generator.needle_combs) largest = std::max(largest, comb->p_max);
-  return largest;
-}
-
 double plant_p_max(const tarq_plant& plant) {
   double sum = 0.0;
-  for (const tarq_generator* generator : plant.generators) sum += generator_p_max(*generator);
+  for (const tarq_generator* generator : plant.generators) sum += TARQ_generator_largest_p_max(*generator);
   return sum;
 }
 

@@ -27,6 +27,7 @@
 #include "include/tarq_yaml.h"
 #include "records/objective.h"
 #include "tests/e2e/fresh_handles.h"
+#include "tests/support/first_program.h"
 #include "tests/support/same_numbers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/yaml_model_data.h"
@@ -182,28 +183,7 @@ class WholeModelRoundTrip : public FormatRoundTrip {
   }
 
   // The plan: what every object does, step by step in each scenario.
-  static YAML::Node plan(TarqSystem* lib) {
-    struct PlanPart {
-      const char* type;
-      const char* attribute;
-    };
-    static constexpr PlanPart kPlan[] = {
-        {"reservoir", "storage"}, {"plant", "production"},   {"plant", "consumption"},    {"generator", "production"},
-        {"pump", "consumption"},  {"gate", "discharge"},     {"tunnel", "flow"},          {"river", "flow"},
-        {"ac_line", "flow"},      {"dc_line", "flow"},       {"market", "sale"},          {"market", "buy"},
-        {"contract", "trade"},    {"battery", "power_charge"}, {"battery", "power_discharge"},
-        {"wind", "power_delivered"}, {"solar", "power_delivered"}, {"thermal", "production"},
-    };
-    const YAML::Node results = YAML::Load(TarqYaml::EmitToString(lib, false, true, true, false, false))["model"];
-    YAML::Node plan(YAML::NodeType::Map);
-    for (const PlanPart& part : kPlan) {
-      for (const auto& object : results[part.type]) {
-        const std::string key = std::string(part.type) + " " + object.first.Scalar() + " " + part.attribute;
-        plan[key] = object.second[part.attribute];
-      }
-    }
-    return plan;
-  }
+  static YAML::Node plan(TarqSystem* lib) { return tarq_test::plan_of(lib, tarq_test::kWholePlan); }
 };
 
 // The power side, reserves, groups, every waterway and both scenarios go

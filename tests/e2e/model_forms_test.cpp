@@ -36,6 +36,7 @@
 #include "records/scenario.h"
 #include "core/values/xyn.h"
 #include "tests/e2e/fresh_handles.h"
+#include "tests/support/first_program.h"
 #include "tests/support/same_numbers.h"
 #include "tests/support/temp_dir.h"
 
@@ -76,39 +77,10 @@ class ModelForms : public e2e::FreshHandles {
 
 // ---- The program of the first iteration, row by row ----
 
-// One line per column (name, cost, bounds, type) and per row (name, sense,
-// right-hand side, its coefficients by column), numbers in 12 digits.
 std::vector<std::string> first_program(TarqSystem* lib) {
-  tarq_sys& sys = *lib->core;
-  sys.lp_model->sim_mode = kLpSimBuildOnly;
-  EXPECT_TRUE(TarqExecuteCommand(lib, "start sim 1"));
-  sys.lp_model->sim_mode = kLpSimNormal;
-  const LpMatrix& lp = *sys.lp_matrix;
-  std::vector<std::string> lines;
-  const auto number = [](double x) {
-    std::ostringstream text;
-    text.precision(12);
-    text << x;
-    return text.str();
-  };
-  for (int c = 0; c < lp.columns; ++c) {
-    const auto k = static_cast<std::size_t>(c);
-    lines.push_back("column " + std::to_string(c) + " " + sys.lp_catalogue.name(true, c) + " cost " +
-                    number(lp.costs[k]) + " [" + number(lp.lower_bounds[k]) + ", " + number(lp.upper_bounds[k]) +
-                    "] " + lp.column_types[k]);
-  }
-  for (int r = 0; r < lp.rows; ++r) {
-    const auto k = static_cast<std::size_t>(r);
-    std::map<int, double> terms;
-    for (int e = lp.first_row_elements[k]; e != -1; e = lp.next_in_row[static_cast<std::size_t>(e)]) {
-      terms[lp.element_columns[static_cast<std::size_t>(e)]] += lp.element_values[static_cast<std::size_t>(e)];
-    }
-    std::string line = "row " + std::to_string(r) + " " + sys.lp_catalogue.name(false, r) + " " + lp.senses[k] + " " +
-                       number(lp.right_hand_sides[k]) + ":";
-    for (const auto& [column, value] : terms) line += " " + std::to_string(column) + "*" + number(value);
-    lines.push_back(line);
-  }
-  return lines;
+  const tarq_test::FirstProgram program = tarq_test::first_program(lib);
+  EXPECT_TRUE(program.built);
+  return tarq_test::program_lines(program);
 }
 
 // The first line where the programs part, or equality.
@@ -122,46 +94,16 @@ void expect_same_program(const std::vector<std::string>& copy, const std::vector
 
 // ---- The plan ----
 
-// Three full iterations, then two incremental ones; the objectives each
-// iteration prints in turn (each scenario's, then the expected one).
 std::vector<double> objectives_of_run(TarqSystem* lib) {
-  std::vector<double> objectives;
-  TarqRegisterPythonCallback(
-      lib,
-      [&](const std::string& text, const std::string&, const std::string&) {
-        const std::string head = "Objective (including penalties) = ";
-        if (text.rfind(head, 0) == 0) objectives.push_back(std::strtod(text.c_str() + head.size(), nullptr));
-      },
-      "");
-  for (const char* line : {"start sim 3", "set code /incremental", "start sim 2"}) {
-    EXPECT_TRUE(TarqExecuteCommand(lib, line)) << line;
-  }
-  EXPECT_TRUE(lib->core->last_run_ok);
+  bool ok = false;
+  const std::vector<double> objectives = tarq_test::objectives_of_run(lib, ok);
+  EXPECT_TRUE(ok);
   return objectives;
 }
 
 // What every unit, reservoir, gate and the market do, step by step in each
 // scenario, as the output-only document gives it.
-YAML::Node plan(TarqSystem* lib) {
-  struct Part {
-    const char* type;
-    const char* attribute;
-  };
-  static constexpr Part kPlan[] = {
-      {"reservoir", "storage"}, {"generator", "production"},
-      {"gate", "discharge"},     {"plant", "production"},     {"market", "sale"},
-  };
-  const YAML::Node results = YAML::Load(TarqYaml::EmitToString(lib, false, true, false, false, false))["model"];
-  YAML::Node plan(YAML::NodeType::Map);
-  for (const Part& part : kPlan) {
-    for (const auto& object : results[part.type]) {
-      if (object.second[part.attribute]) {
-        plan[std::string(part.type) + " " + object.first.Scalar() + " " + part.attribute] = object.second[part.attribute];
-      }
-    }
-  }
-  return plan;
-}
+YAML::Node plan(TarqSystem* lib) { return tarq_test::plan_of(lib, tarq_test::kWholePlan); }
 
 // ---- The whole model through each writer ----
 

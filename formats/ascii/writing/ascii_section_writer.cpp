@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include <fmt/core.h>
 
@@ -117,6 +118,16 @@ struct ConnectionOutput {
   WrittenConnections* written;
 };
 
+// A line between a reservoir and a "PUMP" goes the way the pumps lift the
+// water: the reader turns "RESERVOIR/PUMP R P" into the plant P discharging
+// into R, and "PUMP/RESERVOIR P R" into R feeding P. So the plant's intake
+// reservoir is written after it, and its outlet reservoir before it.
+bool between_reservoir_and_pump(const char* from_word, const char* to_word) {
+  const std::string_view from(from_word);
+  const std::string_view to(to_word);
+  return (from == "RESERVOIR" && to == "PUMP") || (from == "PUMP" && to == "RESERVOIR");
+}
+
 void write_connection(const ConnectionOutput& out, const char* from_word, const ObjectRecord& from,
                       const char* to_word, const ObjectRecord& to) {
   if (to_word == nullptr) return;
@@ -125,17 +136,27 @@ void write_connection(const ConnectionOutput& out, const char* from_word, const 
     return;
   }
   const char* s = out.separator;
-  TARQ_fprintf(out.file, "CONNECT%s%s/%s%s%s%s%s%s\n", s, from_word, to_word, s, section_name(from.name).c_str(), s,
-               section_name(to.name).c_str(), s);
+  const bool lifted = between_reservoir_and_pump(from_word, to_word);
+  const ObjectRecord& first = lifted ? to : from;
+  const ObjectRecord& second = lifted ? from : to;
+  TARQ_fprintf(out.file, "CONNECT%s%s/%s%s%s%s%s%s\n", s, lifted ? to_word : from_word, lifted ? from_word : to_word,
+               s, section_name(first.name).c_str(), s, section_name(second.name).c_str(), s);
   if (out.written != nullptr) TARQ_note_connection(*out.written, from.object, to.object);
 }
+
+// A junction or a junction gate numbers its inputs in the order their lines
+// are read, and its loss factors go by that number: the lines into it are
+// written by the junction, input by input (see write_junction_inputs).
+bool joins(const ObjectRecord& output) { return output.kind == HKW_JUNCTION || output.kind == HKW_JUNCTION_GATE; }
 
 void write_reservoir_connections(tarq_sys* sys, const ConnectionOutput& out) {
   for (const ObjectRecord* record : reservoir_records(sys)) {
     const ObjectRecord& reservoir = *record;
     for (int slot = 0; slot < kObjectRecordOutputSlots; ++slot) {
       const ObjectRecord* output = reservoir.outputs[slot];
-      if (output != nullptr) write_connection(out, "RESERVOIR", reservoir, reservoir_output_word(*output), *output);
+      if (output != nullptr && !joins(*output)) {
+        write_connection(out, "RESERVOIR", reservoir, reservoir_output_word(*output), *output);
+      }
     }
   }
 }
@@ -145,9 +166,24 @@ void write_first_output_connections(tarq_sys* sys, const ConnectionOutput& out, 
   const ObjectRecordTable* table = TARQ_object_table(sys, kind);
   if (table == nullptr) return;
   for (const ObjectRecord* record : records_of(*table)) {
-    if (record->outputs[0] == nullptr) continue;
+    if (record->outputs[0] == nullptr || joins(*record->outputs[0])) continue;
     const char* from_word = kind == HKW_PLANT && !plant_has_generators(*record) ? "PUMP" : word;
     write_connection(out, from_word, *record, output_word(*record->outputs[0]), *record->outputs[0]);
+  }
+}
+
+// The lines into each junction (or junction gate) in the order of its
+// inputs: every reservoir feeding it, and every other object whose first
+// output it is, as the lines above would have written them.
+void write_junction_inputs(tarq_sys* sys, const ConnectionOutput& out, HKW_HYDCO kind, const char* word) {
+  const ObjectRecordTable* table = TARQ_object_table(sys, kind);
+  if (table == nullptr) return;
+  for (const ObjectRecord* record : records_of(*table)) {
+    for (int slot = 0; slot < kObjectRecordInputSlots; ++slot) {
+      const ObjectRecord* input = record->inputs[slot];
+      if (input == nullptr || (input->kind != HKW_RESERVOIR && input->outputs[0] != record)) continue;
+      if (const char* from_word = output_word(*input)) write_connection(out, from_word, *input, word, *record);
+    }
   }
 }
 
@@ -278,6 +314,8 @@ void TARQ_write_connection_data(tarq_sys* sys, std::FILE* file, const char* sepa
   write_first_output_connections(sys, out, HKW_GATE, "GATE");
   write_first_output_connections(sys, out, HKW_JUNCTION, "JUNCTION");
   write_first_output_connections(sys, out, HKW_JUNCTION_GATE, "JUNCTION_GATE");
+  write_junction_inputs(sys, out, HKW_JUNCTION, "JUNCTION");
+  write_junction_inputs(sys, out, HKW_JUNCTION_GATE, "JUNCTION_GATE");
 }
 
 int TARQ_write_ascii_model_sections(tarq_sys* sys, std::string_view base_name, int scenario) {

@@ -21,6 +21,7 @@
 #include "records/generator/generator.h"
 #include "records/junction/junction.h"
 #include "records/junction/junction_gate.h"
+#include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
 #include "records/scenario.h"
 #include "results/waterways/junction_readback.h"
@@ -258,6 +259,25 @@ TEST_F(JunctionEstimates, AJunctionMadeBeforeTheScenariosEstimatesEachOfThem) {
   EXPECT_NEAR(estimates.get_value(0, 0), 4.0 + 47.0, 1e-9);
   EXPECT_NEAR(estimates.get_value(1, 1), 10.0 + 44.0, 1e-9);
   EXPECT_NEAR(j.input_flow_estimates[0]->get_value(0, 1), 2.0 + 44.0, 1e-9);
+}
+
+// A Pelton generator rated by its needle combinations has no p_max of its
+// own: the plant's full discharge comes from its largest combination (9.81
+// MW at 10 m, 100 m3/s), not from zero, which would share a negative rest.
+TEST_F(JunctionEstimates, APeltonGeneratorIsRatedByItsLargestNeedleCombination) {
+  link(j, p);
+  generator.type = kPeltonGeneratorType;
+  generator.p_max = 0.0;
+  tarq_needle_comb small("N1");
+  tarq_needle_comb large("N2");
+  small.p_max = 4.0;
+  large.p_max = 9.81;
+  generator.needle_combs = {&small, &large};
+  find_junction_reservoirs(sys());
+  junction_estimate_plant_flows(sys(), 0);
+  generator.needle_combs.clear();
+  EXPECT_NEAR(estimate(0, 0), 2.0 + 47.0, 1e-9);
+  EXPECT_NEAR(estimate(1, 1), 4.0 + 47.0, 1e-9);
 }
 
 TEST_F(JunctionEstimates, NoPlantBelowOrAJunctionGateFirstGivesNoEstimate) {

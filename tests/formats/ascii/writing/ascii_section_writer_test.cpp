@@ -385,17 +385,38 @@ TEST_F(SaveCase, UnitsOfAPlantOwnedInPartAreWrittenWhole) {
   EXPECT_NE(text.find("\n#Ownership \nPLANT ownership P\n50.000000"), std::string::npos);
 }
 
-// A plant without generators is a pump plant: "PUMP" where it is the source
-// of a connection and where it is the target of a reservoir's.
-TEST_F(SaveCase, APlantWithoutGeneratorsIsWrittenAsPump) {
-  ASSERT_LE(read_source("RESERVOIR attributes Lake\n1 1 0 100 90 100\nRESERVOIR attributes Upper\n2 1 0 100 90 100\n"
-                        "PLANT attributes PP\n1 1 0 0 1 0 1\n0 0 0 0 0\nPUMP attributes PP 1\n1 0 1 5 0 2 8\n"
-                        "CONNECT RESERVOIR/PLANT Lake PP\nCONNECT PLANT/RESERVOIR PP Upper\n"),
-            3);
-  ASSERT_EQ(run(kSaveCase), 0);
-  const std::string text = tarq_test::read_file("system.dat");
-  EXPECT_NE(text.find("CONNECT RESERVOIR/PUMP Lake PP \nCONNECT PUMP/RESERVOIR PP Upper \n"), std::string::npos)
-      << text;
+// A plant without generators is a pump plant: beside a reservoir it is
+// written as "PUMP" in the direction the pumps lift the water, which is how
+// the reader takes such a line, so the copy has the plant between the same
+// reservoirs the same way round (fed by Lake, discharging into its outlet, so
+// pumping from the outlet to Lake).
+class PumpPlantCase : public SaveCase {
+ protected:
+  void expect_read_back(const std::string& outlet, const char* written, const char* downstream) {
+    ASSERT_LE(read_source("RESERVOIR attributes Lake\n1 1 0 100 90 100\nRESERVOIR attributes Upper\n2 1 0 100 90 100\n"
+                          "PLANT attributes PP\n1 1 0 0 1 0 1\n0 0 0 0 0\nPUMP attributes PP 1\n1 0 1 5 0 2 8\n"
+                          "CONNECT RESERVOIR/PLANT Lake PP\n" + outlet),
+              3)
+        << output();
+    ASSERT_EQ(run(kSaveCase), 0);
+    const std::string text = tarq_test::read_file("system.dat");
+    EXPECT_NE(text.find(written), std::string::npos) << text;
+    ASSERT_LE(read_copy("system.dat"), 3) << text << output();
+    const ObjectRecord* lake = TARQ_find_object(copy->core.get(), "Lake", HKW_RESERVOIR);
+    const ObjectRecord* plant = TARQ_find_object(copy->core.get(), "PP", HKW_PLANT);
+    ASSERT_NE(lake, nullptr);
+    ASSERT_NE(plant, nullptr);
+    ASSERT_NE(lake->outputs[0], nullptr);
+    EXPECT_STREQ(lake->outputs[0]->name, "PP");
+    ASSERT_NE(plant->outputs[0], nullptr);
+    EXPECT_STREQ(plant->outputs[0]->name, downstream);
+    EXPECT_EQ(plant->outputs[1], nullptr);
+  }
+};
+
+TEST_F(PumpPlantCase, BesideReservoirsItIsWrittenAsPumpTheWayItLifts) {
+  expect_read_back("CONNECT PLANT/RESERVOIR PP Upper\n",
+                   "CONNECT PUMP/RESERVOIR PP Lake \nCONNECT RESERVOIR/PUMP Upper PP \n", "Upper");
 }
 
 // A reservoir with a spill gate and a bypass gate (flow limits, a schedule
@@ -460,6 +481,48 @@ CONNECT RESERVOIR/JUNCTION Low J
 CONNECT JUNCTION/JUNCTION_GATE J JG
 CONNECT JUNCTION_GATE/PLANT JG P
 )";
+
+// A junction (or junction gate) numbers its inputs in the order their lines
+// are read, and its loss factors go by that number: J2 fed first by the
+// junction J1 and then by the reservoir C, and JG fed first by J2 and then
+// by the reservoir B, keep that order in the copy, though the reservoirs'
+// own lines come first in the file.
+TEST_F(SaveCase, AJunctionKeepsTheOrderOfItsInputs) {
+  ASSERT_LE(read_source("RESERVOIR attributes A\n1 1 0 100 90 100\nRESERVOIR attributes B\n2 1 0 100 90 100\n"
+                        "RESERVOIR attributes C\n3 1 0 100 90 100\n"
+                        "JUNCTION attributes J1\n1 0 2 95.5 0\n0.25 0.75\n"
+                        "JUNCTION attributes J2\n2 0 2 95.5 0\n0.5 0.125\n"
+                        "JUNCTION_GATE attributes JG\n3 1 2 85.25 0\n0.125 0.5\n"
+                        "PLANT attributes P\n5 1 0 0 1 0 1\n0 0 0 0 0\nPUMP attributes P 1\n1 0 1 5 0 2 8\n"
+                        "CONNECT RESERVOIR/JUNCTION A J1\nCONNECT RESERVOIR/JUNCTION B J1\n"
+                        "CONNECT JUNCTION/JUNCTION J1 J2\nCONNECT RESERVOIR/JUNCTION C J2\n"
+                        "CONNECT JUNCTION/JUNCTION_GATE J2 JG\nCONNECT RESERVOIR/JUNCTION_GATE B JG\n"
+                        "CONNECT JUNCTION_GATE/PLANT JG P\n"),
+            3)
+      << output();
+  ASSERT_EQ(run(kSaveCase), 0) << output();
+  const std::string text = tarq_test::read_file("system.dat");
+  ASSERT_LE(read_copy("system.dat"), 3) << text << output();
+  const auto inputs_of = [](TarqSystem* handle, const char* name, HKW_HYDCO kind) {
+    std::vector<std::string> names;
+    const ObjectRecord* record = TARQ_find_object(handle->core.get(), name, kind);
+    if (record == nullptr) return names;
+    for (const ObjectRecord* input : record->inputs) {
+      if (input != nullptr) names.emplace_back(input->name);
+    }
+    return names;
+  };
+  EXPECT_EQ(inputs_of(copy, "J1", HKW_JUNCTION), (std::vector<std::string>{"A", "B"})) << text;
+  EXPECT_EQ(inputs_of(copy, "J2", HKW_JUNCTION), (std::vector<std::string>{"J1", "C"})) << text;
+  EXPECT_EQ(inputs_of(copy, "JG", HKW_JUNCTION_GATE), (std::vector<std::string>{"J2", "B"})) << text;
+  for (const char* junction : {"J1", "J2"}) {
+    expect_same("junction", junction, "loss_factor_1");
+    expect_same("junction", junction, "loss_factor_2");
+  }
+  // Each line once: the reservoir B feeds J1 and JG, J2 feeds JG alone.
+  EXPECT_EQ(text.find("CONNECT RESERVOIR/JUNCTION_GATE B JG"), text.rfind("CONNECT RESERVOIR/JUNCTION_GATE B JG"));
+  EXPECT_NE(text.find("CONNECT JUNCTION/JUNCTION_GATE J2 JG"), std::string::npos) << text;
+}
 
 TEST_F(SaveCase, GatesJunctionsAndJunctionGatesReadBackTheSame) {
   ASSERT_LE(read_source(kWaterwayBody), 3) << output();
