@@ -199,9 +199,14 @@ constexpr MinimumRule kMinimumProduction{&tarq_plant::min_p_constr, &tarq_plant:
 constexpr MinimumRule kMinimumDischarge{&tarq_plant::min_q_constr, &tarq_plant::min_q_constr_flag,
                                         &tarq_plant::discharge, Target::kDischarge, first_energy_market};
 
+// A pump runs where the latest solution consumed more than rounding noise,
+// as a generator runs where it produced more: scenarios tied to a common
+// plan hold the same consumption only to the solver's tolerance, and a
+// strict test against 0 would commit the pump in one of them and not in the
+// other, giving the incremental programs of tied scenarios different columns.
 void commit_pumps(tarq_plant& plant, int t, int s) {
   for (tarq_pump* pump : plant.pumps) {
-    if (result_at(pump->consumption, t, s) > 0.0) set_committed(*pump, t, s, 1.0);
+    if (result_at(pump->consumption, t, s) > kRunningProduction) set_committed(*pump, t, s, 1.0);
     pump->committed_work->number = kWorkHeaderNumber;
   }
 }

@@ -1,5 +1,6 @@
 #include "tests/sweeps/generated_check.h"
 
+#include <exception>
 #include <string>
 
 #include "include/tarq_lib_interface.h"
@@ -10,6 +11,15 @@ namespace {
 
 void add_errors(const SweepHandle& handle, const std::string& stage, SweepFaults& faults) {
   for (const std::string& line : handle.errors()) faults.push_back(stage + ": " + line);
+}
+
+// The handle answers an unknown name by throwing, an unknown index by -1.
+bool present(const SweepHandle& handle, const SweepObject& object) {
+  try {
+    return TarqGetObjectIndex(handle.lib(), object.kind.c_str(), object.name.c_str()) >= 0;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -23,9 +33,7 @@ SweepFaults check_generated(const SweepModel& model) {
     return faults;
   }
   for (const SweepObject& object : model.objects) {
-    if (TarqGetObjectIndex(handle.lib(), object.kind.c_str(), object.name.c_str()) < 0) {
-      faults.push_back("the " + object.kind + " " + object.name + " is not in the loaded model");
-    }
+    if (!present(handle, object)) faults.push_back("the " + object.kind + " " + object.name + " is not in the loaded model");
   }
   add_errors(handle, "load", faults);
   const std::size_t loaded = handle.errors().size();

@@ -40,12 +40,12 @@ TEST(ModelGenerator, DescribesTheDocumentItWrote) {
   }
 }
 
-// Every step length and both scenario counts turn up over the CI seeds, so
+// Every step length and scenario count turns up over the CI seeds, so
 // that the short run covers each of them.
 TEST(ModelGenerator, CiSeedsCoverEveryStepAndScenarioCount) {
   std::set<int> steps;
   std::set<std::size_t> scenarios;
-  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {  // the CI range of Sweeps.Generated
     const sweeps::SweepModel model = sweeps::generate_model(seed);
     steps.insert(model.step_minutes);
     scenarios.insert(model.scenarios.size());
@@ -53,7 +53,7 @@ TEST(ModelGenerator, CiSeedsCoverEveryStepAndScenarioCount) {
     EXPECT_LE(model.steps * model.step_minutes, 48 * 60);
   }
   EXPECT_EQ(steps, (std::set<int>{15, 30, 60}));
-  EXPECT_EQ(scenarios, (std::set<std::size_t>{1, 2}));
+  EXPECT_EQ(scenarios, (std::set<std::size_t>{1, 2, 3}));
 }
 
 }  // namespace

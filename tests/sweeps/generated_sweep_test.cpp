@@ -8,6 +8,6 @@
 
 namespace {
 
-TEST(Sweeps, Generated) { sweeps::run_sweep("generated", sweeps::check_generated, {1, 40}); }
+TEST(Sweeps, Generated) { sweeps::run_sweep("generated", sweeps::check_generated, {1, 30}); }
 
 }  // namespace

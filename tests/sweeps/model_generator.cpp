@@ -27,6 +27,10 @@ void Draft::connect(const std::string& from, const std::string& to, const std::s
   connections.push_back(entry + "}");
 }
 
+void Draft::connect_ordered(const std::string& from, const std::string& to) {
+  connections.push_back("{from: " + from + ", to: " + to + ", order: " + std::to_string(orders++) + "}");
+}
+
 std::string number(double value, int decimals) {
   const double scale = std::pow(10.0, decimals);
   const double rounded = std::round(value * scale) / scale;
@@ -119,6 +123,10 @@ SweepModel finish(std::uint64_t seed, const Draft& draft) {
     text << "connections:\n";
     for (const std::string& c : draft.connections) text << "  - " << c << "\n";
   }
+  if (!draft.restrictions.empty()) {
+    text << "multi_object_restrictions:\n";
+    for (const std::string& l : draft.restrictions) text << "  " << l << "\n";
+  }
   model.yaml = text.str();
   return model;
 }
@@ -128,10 +136,13 @@ SweepModel finish(std::uint64_t seed, const Draft& draft) {
 SweepModel generate_model(std::uint64_t seed) {
   gen::Draw draw(seed);
   gen::Draft draft;
-  gen::Watercourse water;
+  gen::Facts facts;
   gen::draw_axis_and_scenarios(draw, draft);
-  gen::draw_market(draw, draft, water);
-  gen::draw_watercourse(draw, draft, water);
+  gen::draw_market(draw, draft, facts);
+  gen::draw_watercourse(draw, draft, facts);
+  gen::draw_power_system(draw, draft, facts);
+  gen::draw_groups(draw, draft, facts);
+  gen::draw_restrictions(draw, draft, facts);
   // The market after the watercourse in the document, as users write it.
   std::stable_partition(draft.objects.begin(), draft.objects.end(),
                         [](const gen::Object& o) { return o.kind != "market"; });

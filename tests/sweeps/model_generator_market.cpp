@@ -20,7 +20,7 @@ double daily_shape(int hour) {
 
 }  // namespace
 
-void draw_market(Draw& draw, Draft& draft, Watercourse& water) {
+void draw_market(Draw& draw, Draft& draft, Facts& facts) {
   const double level = draw.real(25, 50);
   std::vector<double> scenario_factor{1.0};
   for (int s = 1; s < draft.scenarios; ++s) scenario_factor.push_back(draw.real(0.6, 1.5));
@@ -41,8 +41,9 @@ void draw_market(Draw& draw, Draft& draft, Watercourse& water) {
     buy.push_back(scenario_row(draft, hour, buy_values));
     for (double v : sale.back().values) sum += v;
   }
-  water.mean_price = sum / (draft.axis.hours * draft.scenarios);
+  facts.mean_price = sum / (draft.axis.hours * draft.scenarios);
   Object& market = draft.add("market", "Spot");
+  facts.markets.push_back(market.name);
   append(market, series_lines("sale_price", sale, draft.scenarios));
   append(market, series_lines("buy_price", buy, draft.scenarios));
 }

@@ -3,6 +3,7 @@
 // and how series are written. Private to the generator's files.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -56,13 +57,20 @@ struct Object {
 struct Draft {
   Axis axis;
   int scenarios = 1;
-  int common_hours = 0;  // the hours from the start in which every scenario shares scenario 1's plan and data
+  // Per scenario, the hours from the start in which it shares scenario 1's
+  // plan and data (0 for scenario 1 itself).
+  std::vector<int> common_hours{0};
   std::vector<std::string> time_lines;
   std::vector<Object> objects;
   std::vector<std::string> connections;  // "{from: A, to: B}" entries
+  std::vector<std::string> restrictions;  // lines of the multi_object_restrictions section
 
   Object& add(const std::string& kind, const std::string& name);
   void connect(const std::string& from, const std::string& to, const std::string& type = "");
+  // A connection made after the others, in the order of these calls (a
+  // junction's inputs: the first made is its input 1).
+  void connect_ordered(const std::string& from, const std::string& to);
+  int orders = 0;
 };
 
 // A number as the document writes it: at most `decimals` decimals, no
@@ -78,17 +86,110 @@ std::string curve(double ref, const std::vector<double>& x, const std::vector<do
 // several, the scenario header first.
 std::vector<std::string> series_lines(const std::string& key, const std::vector<ScenarioRow>& rows, int scenarios);
 void append(Object& object, const std::vector<std::string>& lines);
-// A row of per-scenario values at an hour; in the common hours every
-// scenario takes scenario 1's value.
+// A row of per-scenario values at an hour; a scenario in its common hours
+// takes scenario 1's value.
 ScenarioRow scenario_row(const Draft& draft, int hour, std::vector<double> values);
+
+
+struct Facts;
+
+// The watercourse's pieces, shared by the families that draw its units and
+// waterways.
+inline double tenth(double value) { return std::round(value * 10) / 10; }
+constexpr double kPowerPerFlowHead = 9.81e-3;  // MW per (m3/s x m) at full efficiency
+
+struct Level {
+  double lrl = 0;
+  double hrl = 0;
+  double top() const { return hrl + 0.2 * (hrl - lrl); }  // the highest level the volume curve reaches
+};
+
+struct Unit {
+  std::vector<double> flows;         // the turbine curves' points, m3/s
+  std::vector<double> low_eff;       // at the lower reference head, %
+  std::vector<double> high_eff;      // at the higher one
+  std::vector<double> gen_eff;       // at 0 and at gen_x MW
+  double low_ref = 0, high_ref = 0;  // net heads of the two curves
+  double gen_x = 0;
+  double p_min = 0, p_max = 0;
+  double discharge_limit = 0;  // 0 for none
+  double start_cost = -1;      // below 0 for none
+  std::vector<Unit> needles;   // a Pelton unit's needle combinations (its own curves then unused)
+};
+
+// A unit whose efficiency curves give p_max at `low_head` and p_min within
+// the curve at `high_head` (net heads); `scale` scales its flow.
+Unit draw_unit(Draw& draw, double low_head, double high_head, double scale = 1.0);
+
+// How a reservoir lets out what its plant does not take.
+enum class GateKind { none, spill, crest_spill, bypass, plain };
+
+// How the plant takes its water: straight from its reservoir, or through a
+// junction that joins a second reservoir at the same levels or a creek
+// intake to it.
+enum class Feed { direct, side_reservoir, creek };
+
+struct Pump {
+  double mw = 0;                // consumption, p_min = p_max
+  double low_ref = 0, high_ref = 0;  // gross heads of its two curves
+  std::vector<double> low_flows, high_flows;
+  std::vector<double> eff;
+};
+
+struct Stage {
+  std::string reservoir;
+  Level level;
+  double volume = 0;
+  double outlet = 0;       // the plant's outlet line: the next reservoir's hrl, or a level below
+  double next_rise = 0;    // how far the next reservoir can rise above its hrl
+  double full_flow = 0;    // the plant's units together, m3/s
+  double loss = 0;         // main and penstock loss factor each
+  std::vector<Unit> units;
+  GateKind gate = GateKind::none;
+  int river_delay = -1;    // hours of the river to the next reservoir; -1 for none
+  Pump pump;               // mw 0 for none
+  Feed feed = Feed::direct;
+  const Level* next = nullptr;  // the next reservoir's levels, when there is one
+  bool spills() const { return gate == GateKind::spill || gate == GateKind::crest_spill; }
+};
+
+// The gates of a stage (to the next reservoir, or out of the watercourse).
+void write_gates(Draw& draw, Draft& draft, const Stage& stage, const std::string& below, Facts& facts);
+// The plant's intake: the reservoir's connection to it, or the junction
+// with its second input.
+void write_feed(Draw& draw, Draft& draft, const Stage& stage, const std::string& plant, double water_value, Facts& facts);
+// The pump of a stage's plant, when it has one.
+Pump draw_pump(Draw& draw, const Stage& stage);
+void write_pump(Draft& draft, const Stage& stage, const std::string& plant, Facts& facts);
+
 
 // The families, each writing its objects into the draft.
 void draw_axis_and_scenarios(Draw& draw, Draft& draft);
-struct Watercourse {
-  double mean_price = 40;  // of the market, for the water values
+// What one family leaves for the next.
+struct Facts {
+  double mean_price = 40;                // of the market, for the water values
+  std::vector<std::string> markets;      // their names
+  std::vector<std::string> power_units;  // generators and pumps, which a busbar takes
+  double hydro_mw = 0;                   // the generators' p_max together
+  struct Plant {
+    std::string name;
+    double mw = 0;    // its generators' p_max together
+    double flow = 0;  // their full flow together, m3/s
+  };
+  std::vector<Plant> plants;
+  std::vector<std::string> generators;
+  struct Reservoir {
+    std::string name;
+    double volume = 0;  // max_vol, Mm3
+  };
+  std::vector<Reservoir> reservoirs;
+  std::vector<std::string> gates;
 };
-void draw_market(Draw& draw, Draft& draft, Watercourse& water);
-void draw_watercourse(Draw& draw, Draft& draft, const Watercourse& water);
+void draw_market(Draw& draw, Draft& draft, Facts& facts);
+void draw_watercourse(Draw& draw, Draft& draft, Facts& facts);
+void draw_power_system(Draw& draw, Draft& draft, const Facts& facts);
+void draw_groups(Draw& draw, Draft& draft, const Facts& facts);
+void draw_restrictions(Draw& draw, Draft& draft, const Facts& facts);
 
 // The whole document of the draft, and the sweep model it makes.
 SweepModel finish(std::uint64_t seed, const Draft& draft);

@@ -1,6 +1,7 @@
 // The time axis and the scenarios: hourly, 30- or 15-minute steps over 12
 // to 48 hours (finer steps over shorter horizons, so that every model stays
 // small), and one or two scenarios that share their first hours or not.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,30 +31,38 @@ void draw_axis(Draw& draw, Draft& draft) {
   }
 }
 
-// Scenario 1 always shares with itself; scenario 2 shares scenario 1's plan
-// for the common hours (none, or a part of the horizon) and plans alone
-// after.
+// Scenario 1 always plans for itself; each other scenario shares scenario
+// 1's plan for its common hours (none, or a part of the horizon) and plans
+// alone after. The probabilities add up to 1.
 void draw_scenarios(Draw& draw, Draft& draft) {
-  draft.scenarios = draw.chance(0.4) ? 2 : 1;
+  draft.scenarios = draw.pick(std::vector<int>{1, 1, 1, 2, 2, 3});
   if (draft.scenarios == 1) return;
-  draft.common_hours = draw.chance(0.5) ? 0 : draw.whole(1, draft.axis.hours - 1);
-  const double first = draw.pick(std::vector<double>{0.3, 0.5, 0.6});
   const std::string start = "\"" + time_text(0) + "\"";
-  Object& s1 = draft.add("scenario", "S1");
-  s1.lines = {line("probability", "{" + start + ": " + number(first) + "}"),
-              line("common_scenario", "{" + start + ": 1}")};
-  Object& s2 = draft.add("scenario", "S2");
-  std::string common = "{" + start + ": " + (draft.common_hours > 0 ? "1" : "2");
-  if (draft.common_hours > 0) common += ", \"" + time_text(draft.common_hours * 60) + "\": 2";
-  s2.lines = {line("scenario_id", "2"), line("probability", "{" + start + ": " + number(1.0 - first) + "}"),
-              line("common_scenario", common + "}")};
+  std::vector<double> weights;
+  for (int s = 0; s < draft.scenarios; ++s) weights.push_back(draw.whole(1, 4));
+  double total = 0;
+  for (double w : weights) total += w;
+  double given = 0;
+  for (int s = 0; s < draft.scenarios; ++s) {
+    // The last takes what is left, so that the written figures add up to 1.
+    const double probability = s + 1 < draft.scenarios ? std::round(weights[s] / total * 100) / 100 : 1.0 - given;
+    given += probability;
+    const int common = s == 0 ? 0 : (draw.chance(0.5) ? 0 : draw.whole(1, draft.axis.hours - 1));
+    if (s > 0) draft.common_hours.push_back(common);
+    Object& scenario = draft.add("scenario", "S" + std::to_string(s + 1));
+    if (s > 0) scenario.lines.push_back(line("scenario_id", std::to_string(s + 1)));
+    std::string shares = "{" + start + ": " + (common > 0 ? "1" : std::to_string(s + 1));
+    if (common > 0) shares += ", \"" + time_text(common * 60) + "\": " + std::to_string(s + 1);
+    scenario.lines.push_back(line("probability", "{" + start + ": " + number(probability) + "}"));
+    scenario.lines.push_back(line("common_scenario", shares + "}"));
+  }
 }
 
 }  // namespace
 
 ScenarioRow scenario_row(const Draft& draft, int hour, std::vector<double> values) {
-  if (hour < draft.common_hours) {
-    for (double& v : values) v = values.front();
+  for (std::size_t s = 1; s < values.size(); ++s) {
+    if (hour < draft.common_hours[s]) values[s] = values.front();
   }
   return {hour, std::move(values)};
 }

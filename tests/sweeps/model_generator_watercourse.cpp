@@ -17,7 +17,6 @@
 namespace sweeps::gen {
 namespace {
 
-constexpr double kPowerPerFlowHead = 9.81e-3;  // MW per (m3/s x m) at full efficiency
 constexpr double kLossShare = 0.004;           // of the lowest gross head, main and penstock loss each at full flow
 constexpr double kMWhPerMm3Metre = 2.725;      // MWh that 1 Mm3 gives per metre of head at full efficiency
 
@@ -25,30 +24,11 @@ double power(double flow, double head, double turbine_pct, double generator_pct)
   return kPowerPerFlowHead * flow * head * turbine_pct / 100 * generator_pct / 100;
 }
 
-double tenth(double value) { return std::round(value * 10) / 10; }
+}  // namespace
 
-struct Level {
-  double lrl = 0;
-  double hrl = 0;
-  double top() const { return hrl + 0.2 * (hrl - lrl); }  // the highest level the volume curve reaches
-};
-
-struct Unit {
-  std::vector<double> flows;         // the turbine curves' points, m3/s
-  std::vector<double> low_eff;       // at the lower reference head, %
-  std::vector<double> high_eff;      // at the higher one
-  std::vector<double> gen_eff;       // at 0 and at gen_x MW
-  double low_ref = 0, high_ref = 0;  // net heads of the two curves
-  double gen_x = 0;
-  double p_min = 0, p_max = 0;
-  double discharge_limit = 0;  // 0 for none
-  double start_cost = -1;      // below 0 for none
-};
-
-// A unit for net heads in [low_head, high_head].
-Unit draw_unit(Draw& draw, double low_head, double high_head) {
+Unit draw_unit(Draw& draw, double low_head, double high_head, double scale) {
   Unit u;
-  const double full = std::round(draw.real(8, 80) * 10) / 10;
+  const double full = std::round(draw.real(8, 80) * scale * 10) / 10;
   u.flows = {std::round(full * 3) / 10, std::round(full * 6.5) / 10, full};
   u.low_eff = {tenth(draw.real(80, 86)), tenth(draw.real(91, 94)), tenth(draw.real(86, 90))};
   const double better = tenth(draw.real(0, 1));
@@ -70,7 +50,43 @@ Unit draw_unit(Draw& draw, double low_head, double high_head) {
   return u;
 }
 
+namespace {
+
+// A Pelton unit: two needle combinations, the second taking more water.
+Unit draw_pelton(Draw& draw, double low_head, double high_head) {
+  Unit u;
+  const double share = draw.real(0.4, 0.7);
+  u.needles = {draw_unit(draw, low_head, high_head, share), draw_unit(draw, low_head, high_head)};
+  u.gen_eff = {tenth(draw.real(95, 97)), tenth(draw.real(97.5, 98.5))};
+  for (const Unit& n : u.needles) {
+    u.p_max = std::max(u.p_max, n.p_max);
+    u.flows = n.flows.size() > u.flows.size() || n.flows.back() > u.flows.back() ? n.flows : u.flows;
+  }
+  u.gen_x = std::ceil(u.p_max * 1.1);
+  return u;
+}
+
+void write_curves(Object& o, const Unit& u) {
+  o.lines.push_back("turb_eff_curves:");
+  o.lines.push_back("  - " + curve(u.low_ref, u.flows, u.low_eff));
+  o.lines.push_back("  - " + curve(u.high_ref, u.flows, u.high_eff));
+}
+
+void write_pelton(Draft& draft, const std::string& name, const Unit& u) {
+  Object& g = draft.add("generator", name);
+  g.lines = {line("type", "8"), line("penstock", "1"), line("gen_eff_curve", curve(0, {0, u.gen_x}, u.gen_eff))};
+  for (std::size_t n = 0; n < u.needles.size(); ++n) {
+    const Unit& needle = u.needles[n];
+    Object& o = draft.add("needle_combination", name + "_N" + std::to_string(n + 1));
+    o.lines = {line("p_min", number(needle.p_min)), line("p_max", number(needle.p_max)),
+               line("p_nom", number(needle.p_max))};
+    write_curves(o, needle);
+    draft.connect(name, o.name);
+  }
+}
+
 void write_unit(Draft& draft, const std::string& name, const Unit& u) {
+  if (!u.needles.empty()) return write_pelton(draft, name, u);
   Object& g = draft.add("generator", name);
   g.lines = {line("penstock", "1"), line("p_min", number(u.p_min)), line("p_max", number(u.p_max)),
              line("p_nom", number(u.p_max))};
@@ -79,22 +95,8 @@ void write_unit(Draft& draft, const std::string& name, const Unit& u) {
     g.lines.push_back(line("max_q_constr", "{\"" + time_text(0) + "\": " + number(u.discharge_limit) + "}"));
   }
   g.lines.push_back(line("gen_eff_curve", curve(0, {0, u.gen_x}, u.gen_eff)));
-  g.lines.push_back("turb_eff_curves:");
-  g.lines.push_back("  - " + curve(u.low_ref, u.flows, u.low_eff));
-  g.lines.push_back("  - " + curve(u.high_ref, u.flows, u.high_eff));
+  write_curves(g, u);
 }
-
-struct Stage {
-  std::string reservoir;
-  Level level;
-  double volume = 0;
-  double outlet = 0;       // the plant's outlet line: the next reservoir's hrl, or a level below
-  double next_rise = 0;    // how far the next reservoir can rise above its hrl
-  double full_flow = 0;    // the plant's units together, m3/s
-  double loss = 0;         // main and penstock loss factor each
-  std::vector<Unit> units;
-  bool gate = false;
-};
 
 std::vector<Stage> draw_levels(Draw& draw, int count) {
   std::vector<Stage> stages(count);
@@ -112,34 +114,40 @@ std::vector<Stage> draw_levels(Draw& draw, int count) {
   return stages;
 }
 
-// The units of a stage's plant, their full flow and the plant's losses.
+// The units of a stage's plant (one to three, a Pelton one now and then),
+// their full flow and the plant's losses.
 void draw_units(Draw& draw, Stage& stage) {
-  const int units = draw.whole(1, 2);
+  const int units = draw.pick(std::vector<int>{1, 1, 2, 2, 3});
   const double gross_low = stage.level.lrl - stage.outlet - stage.next_rise;
   const double low_head = gross_low * (1 - 2 * kLossShare);
   const double high_head = stage.level.top() - stage.outlet;
   for (int u = 0; u < units; ++u) {
-    stage.units.push_back(draw_unit(draw, low_head, high_head));
+    stage.units.push_back(draw.chance(0.08) ? draw_pelton(draw, low_head, high_head) : draw_unit(draw, low_head, high_head));
     stage.full_flow += stage.units.back().flows.back();
   }
   stage.loss = kLossShare * gross_low / (stage.full_flow * stage.full_flow);
 }
 
-void write_plant(Draft& draft, const Stage& stage, const std::string& plant) {
+void write_plant(Draft& draft, const Stage& stage, const std::string& plant, Facts& facts) {
   Object& p = draft.add("plant", plant);
+  facts.plants.push_back({plant, 0, stage.full_flow});
   p.lines = {line("outlet_line", number(stage.outlet)), line("main_loss", "[" + number(stage.loss, 9) + "]"),
              line("penstock_loss", "[" + number(stage.loss, 9) + "]")};
   for (std::size_t u = 0; u < stage.units.size(); ++u) {
     const std::string name = plant + "_G" + std::to_string(u + 1);
     write_unit(draft, name, stage.units[u]);
+    facts.power_units.push_back(name);
+    facts.generators.push_back(name);
+    facts.hydro_mw += stage.units[u].p_max;
+    facts.plants.back().mw += stage.units[u].p_max;
     draft.connect(plant, name);
   }
 }
 
 // The local inflow: a share of what the plant takes, rising in a flood
-// part way through when the reservoir can spill; the second scenario's
-// wetter or drier after the common hours.
-std::vector<ScenarioRow> draw_inflow(Draw& draw, const Draft& draft, const Stage& stage, bool first) {
+// part way through when the reservoir and every one below can spill; the
+// other scenarios' wetter or drier after their common hours.
+std::vector<ScenarioRow> draw_inflow(Draw& draw, const Draft& draft, const Stage& stage, bool first, bool may_flood) {
   const double share = first ? draw.real(0.1, 0.6) : draw.real(0.02, 0.3);
   const double base = share * stage.full_flow;
   std::vector<double> factor{1.0};
@@ -150,7 +158,7 @@ std::vector<ScenarioRow> draw_inflow(Draw& draw, const Draft& draft, const Stage
     return v;
   };
   std::vector<ScenarioRow> rows{scenario_row(draft, 0, values(base))};
-  if (stage.gate && draw.chance(0.4)) {
+  if (may_flood && draw.chance(0.4)) {
     const int from = draw.whole(1, draft.axis.hours - 1);
     rows.push_back(scenario_row(draft, from, values(base * draw.real(1.5, 2.5))));
   } else if (draw.chance(0.4)) {
@@ -167,54 +175,71 @@ double energy_per_mm3(const std::vector<Stage>& stages, std::size_t from) {
   return kMWhPerMm3Metre * 0.85 * head;
 }
 
-void write_reservoir(Draw& draw, Draft& draft, const std::vector<Stage>& stages, std::size_t i,
-                     const Watercourse& water) {
+// Writes the reservoir and answers its water value at half volume.
+double write_reservoir(Draw& draw, Draft& draft, const std::vector<Stage>& stages, std::size_t i, Facts& facts) {
   const Stage& s = stages[i];
   const Level& l = s.level;
   Object& r = draft.add("reservoir", s.reservoir);
+  facts.reservoirs.push_back({s.reservoir, s.volume});
   r.lines = {line("max_vol", number(s.volume)), line("lrl", number(l.lrl)), line("hrl", number(l.hrl)),
              line("vol_head", curve(0, {0, s.volume, 1.2 * s.volume}, {l.lrl, l.hrl, l.top()})),
              line("start_head", number(std::round(draw.real(l.lrl + 0.2 * (l.hrl - l.lrl), l.hrl - 0.2 * (l.hrl - l.lrl)) * 10) / 10))};
-  append(r, series_lines("inflow", draw_inflow(draw, draft, s, i == 0), draft.scenarios));
-  const double value = std::round(water.mean_price * energy_per_mm3(stages, i) * draw.real(0.8, 1.15));
+  bool may_flood = true;
+  for (std::size_t below = i; below < stages.size(); ++below) may_flood = may_flood && stages[below].spills();
+  append(r, series_lines("inflow", draw_inflow(draw, draft, s, i == 0, may_flood), draft.scenarios));
+  if (s.gate == GateKind::crest_spill) {
+    // Water over the crest at hrl spills, the more the higher: far more at
+    // a metre above than every plant above can send.
+    double upstream = 0;
+    for (std::size_t above = 0; above <= i; ++above) upstream += stages[above].full_flow;
+    r.lines.push_back(line("flow_descr", curve(0, {l.hrl, l.hrl + 1}, {0, std::round(4 * upstream + 50)})));
+  }
+  const double value = std::round(facts.mean_price * energy_per_mm3(stages, i) * draw.real(0.8, 1.15));
   r.lines.push_back("water_value_input:");
   r.lines.push_back("  - " + curve(0, {0, s.volume / 2, s.volume}, {std::round(value * 1.1), value, std::round(value * 0.92)}));
+  return value;
 }
 
 }  // namespace
 
-void draw_watercourse(Draw& draw, Draft& draft, const Watercourse& water) {
+void draw_watercourse(Draw& draw, Draft& draft, Facts& facts) {
   std::vector<Stage> stages = draw_levels(draw, draw.whole(1, 3));
   std::vector<std::string> plants;
-  for (Stage& stage : stages) {
-    plants.push_back("P" + std::to_string(plants.size() + 1));
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    Stage& stage = stages[i];
+    plants.push_back("P" + std::to_string(i + 1));
+    if (i + 1 < stages.size()) {
+      stage.next = &stages[i + 1].level;
+      if (draw.chance(0.5)) stage.river_delay = draw.whole(0, 2);
+    }
     draw_units(draw, stage);
-    stage.gate = draw.chance(0.8);
+    stage.gate = draw.pick(std::vector<GateKind>{GateKind::none, GateKind::spill, GateKind::spill, GateKind::crest_spill,
+                                                 GateKind::bypass, GateKind::plain});
+    // A pump lifts water back from the next reservoir straight below.
+    if (stage.next != nullptr && stage.river_delay < 0 && draw.chance(0.3)) {
+      stage.pump = draw_pump(draw, stage);
+    } else {
+      stage.feed = draw.pick(std::vector<Feed>{Feed::direct, Feed::direct, Feed::direct, Feed::direct, Feed::direct, Feed::direct, Feed::side_reservoir, Feed::creek});
+    }
   }
-  for (std::size_t i = 0; i < stages.size(); ++i) write_reservoir(draw, draft, stages, i, water);
+  std::vector<double> water_values;
+  for (std::size_t i = 0; i < stages.size(); ++i) water_values.push_back(write_reservoir(draw, draft, stages, i, facts));
   for (std::size_t i = 0; i < stages.size(); ++i) {
     const Stage& s = stages[i];
-    const bool last = i + 1 == stages.size();
-    draft.connect(s.reservoir, plants[i]);
-    write_plant(draft, s, plants[i]);
-    if (!last) {
-      if (draw.chance(0.5)) {
-        const std::string river = "River" + std::to_string(i + 1);
-        Object& r = draft.add("river", river);
-        r.lines = {line("upstream_elevation", number(s.outlet)),
-                   line("time_delay_const", std::to_string(draw.whole(0, 2)))};
-        draft.connect(plants[i], river);
-        draft.connect(river, stages[i + 1].reservoir);
-      } else {
-        draft.connect(plants[i], stages[i + 1].reservoir);
-      }
+    const std::string below = s.next != nullptr ? stages[i + 1].reservoir : "";
+    write_feed(draw, draft, s, plants[i], water_values[i], facts);
+    write_plant(draft, s, plants[i], facts);
+    write_pump(draft, s, plants[i], facts);
+    if (s.river_delay >= 0) {
+      const std::string river = "River" + std::to_string(i + 1);
+      Object& r = draft.add("river", river);
+      r.lines = {line("upstream_elevation", number(s.outlet)), line("time_delay_const", std::to_string(s.river_delay))};
+      draft.connect(plants[i], river);
+      draft.connect(river, below);
+    } else if (!below.empty()) {
+      draft.connect(plants[i], below);
     }
-    if (s.gate) {
-      const std::string gate = s.reservoir + "_spill";
-      draft.add("gate", gate);
-      draft.connect(s.reservoir, gate, "connection_spill");
-      if (!last) draft.connect(gate, stages[i + 1].reservoir);
-    }
+    write_gates(draw, draft, s, below, facts);
   }
 }
 

@@ -93,8 +93,16 @@ std::vector<std::string> SweepHandle::flagged() const {
 
 std::vector<std::string> SweepHandle::errors() const {
   std::vector<std::string> lines;
-  for (const std::string& line : console_) {
-    if (line.find("ERROR") != std::string::npos) lines.push_back(line);
+  for (std::size_t i = 0; i < console_.size(); ++i) {
+    if (console_[i].find("ERROR") == std::string::npos) continue;
+    // The text follows the number, after the command file's position.
+    std::string error = console_[i];
+    for (std::size_t next = i + 1; next < console_.size() && next <= i + 2; ++next) {
+      if (console_[next].rfind("File: ", 0) == 0) continue;
+      error += " " + console_[next];
+      break;
+    }
+    lines.push_back(error);
   }
   return lines;
 }

@@ -46,7 +46,7 @@ class SweepHandle {
   const std::vector<std::string>& console() const { return console_; }
   // The numbered WARNING and ERROR lines among them.
   std::vector<std::string> flagged() const;
-  // The ERROR lines alone.
+  // The ERROR lines alone, each with the text printed after it.
   std::vector<std::string> errors() const;
 
  private:

@@ -3,12 +3,16 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "tests/support/temp_dir.h"
+#include "tests/sweeps/example_models.h"
 #include "tests/sweeps/model_generator.h"
 #include "tests/sweeps/sweep_harness.h"
 
@@ -54,6 +58,23 @@ TEST(SweepHarness, SeedsFromTheEnvironmentOrTheCiRange) {
   }
 }
 
+// The failures a sweep reports, caught rather than counted against this test.
+std::vector<std::string> failures_of(const std::function<void()>& run) {
+  testing::TestPartResultArray results;
+  {
+    const testing::ScopedFakeTestPartResultReporter catcher(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    run();
+  }
+  std::vector<std::string> texts;
+  for (int i = 0; i < results.size(); ++i) texts.push_back(results.GetTestPartResult(i).message());
+  return texts;
+}
+
+bool mentions(const std::vector<std::string>& texts, const std::string& part) {
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
 TEST(SweepHarness, AFailingSeedIsNamedAndItsModelWritten) {
   const tarq_test::TempDir out;
   const ScopedEnv seeds("TARQ_SWEEP_SEEDS", "4-6");
@@ -64,11 +85,32 @@ TEST(SweepHarness, AFailingSeedIsNamedAndItsModelWritten) {
     if (model.seed == 5) return {"reservoir R1 step 3: 1 != 2"};
     return {};
   };
-  EXPECT_NONFATAL_FAILURE(sweeps::run_sweep("trial", check, {1, 1}), "trial, seed 5: reservoir R1 step 3: 1 != 2");
-  EXPECT_NONFATAL_FAILURE(sweeps::run_sweep("trial", check, {1, 1}), "the check threw: no examples here");
+  const std::vector<std::string> failures = failures_of([&] { sweeps::run_sweep("trial", check, {1, 1}); });
+  EXPECT_EQ(failures.size(), sweeps::example_sweep_models().size() + 1);
+  EXPECT_TRUE(mentions(failures, "trial, seed 5: reservoir R1 step 3: 1 != 2"));
+  EXPECT_TRUE(mentions(failures, out.file("trial_seed_5.yaml")));
+  EXPECT_TRUE(mentions(failures, "trial, one_plant.yaml: the check threw: no examples here"));
   EXPECT_EQ(tarq_test::read_file(out.file("trial_seed_5.yaml")), sweeps::generate_model(5).yaml);
   EXPECT_FALSE(std::filesystem::exists(out.file("trial_seed_4.yaml")));
   EXPECT_FALSE(std::filesystem::exists(out.file("trial_seed_6.yaml")));
+}
+
+// Without TARQ_SWEEP_SEEDS the CI range runs, and no model of a passing
+// sweep is written.
+TEST(SweepHarness, TheCiRangeRunsWhenNoSeedsAreGiven) {
+  const tarq_test::TempDir out;
+  const ScopedEnv seeds("TARQ_SWEEP_SEEDS", nullptr);
+  const ScopedEnv folder("TARQ_SWEEP_OUT", out.path().string().c_str());
+  std::vector<std::uint64_t> seen;
+  sweeps::run_sweep(
+      "trial",
+      [&](const sweeps::SweepModel& model) {
+        if (model.seed != 0) seen.push_back(model.seed);
+        return sweeps::SweepFaults{};
+      },
+      {2, 4});
+  EXPECT_EQ(seen, (std::vector<std::uint64_t>{2, 3, 4}));
+  EXPECT_TRUE(std::filesystem::is_empty(out.path()));
 }
 
 }  // namespace

@@ -76,6 +76,17 @@ TEST_F(UnitCommitment, SolutionDecidesAndWorkSeriesAreFresh) {
   }
 }
 
+// A pump's consumption of rounding noise, as a solver leaves in one of two
+// scenarios held to one plan, does not commit it: scenarios tied at a step
+// must build the same columns there, and the generators' threshold of
+// 0.001 MW holds for pumps too.
+TEST_F(UnitCommitment, APumpConsumingRoundingNoiseStaysOff) {
+  pump_.consumption = series({1e-10, 0.0011, 0});
+  prepare();
+  EXPECT_EQ(at(pump_, 0), 0.0);
+  EXPECT_EQ(at(pump_, 1), 1.0);
+}
+
 // A plant schedule of 90 MW with 30 MW produced needs both units; one met
 // within 0.01 MW changes nothing; with binary commitment the rule is off.
 TEST_F(UnitCommitment, ScheduleRuleCommitsTheCombinationForTheSchedule) {

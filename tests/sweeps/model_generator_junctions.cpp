@@ -1,0 +1,57 @@
+// A plant's intake: straight from its reservoir, or through a junction
+// whose second input is a side reservoir at the main one's levels (water
+// valued alike) or a creek intake with a capacity. The junction's losses
+// are small, so that the heads the units were drawn for hold.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/sweeps/model_generator_parts.h"
+
+namespace sweeps::gen {
+namespace {
+
+std::string side_reservoir(Draw& draw, Draft& draft, const Stage& stage, double water_value, Facts& facts) {
+  const std::string name = stage.reservoir + "_side";
+  const Level& l = stage.level;
+  const double volume = std::round(stage.volume * draw.real(0.2, 0.6) * 10) / 10;
+  Object& r = draft.add("reservoir", name);
+  r.lines = {line("max_vol", number(volume)), line("lrl", number(l.lrl)), line("hrl", number(l.hrl)),
+             line("vol_head", curve(0, {0, volume, 1.2 * volume}, {l.lrl, l.hrl, l.top()})),
+             line("start_head", number(std::round(draw.real(l.lrl + 0.3 * (l.hrl - l.lrl), l.hrl - 0.3 * (l.hrl - l.lrl)) * 10) / 10)),
+             line("inflow", "{\"" + time_text(0) + "\": " + number(tenth(stage.full_flow * draw.real(0.02, 0.15))) + "}"),
+             "water_value_input:", "  - " + curve(0, {0}, {water_value})};
+  facts.reservoirs.push_back({name, volume});
+  return name;
+}
+
+std::string creek_intake(Draw& draw, Draft& draft, const Stage& stage) {
+  const std::string name = stage.reservoir + "_creek";
+  Object& c = draft.add("creek_intake", name);
+  c.lines = {line("net_head", number(std::round(draw.real(2, 30)))),
+             line("max_inflow", number(std::round(stage.full_flow * draw.real(0.1, 0.4)))),
+             line("inflow", "{\"" + time_text(0) + "\": " + number(tenth(stage.full_flow * draw.real(0.02, 0.3))) + "}")};
+  return name;
+}
+
+}  // namespace
+
+void write_feed(Draw& draw, Draft& draft, const Stage& stage, const std::string& plant, double water_value, Facts& facts) {
+  if (stage.feed == Feed::direct) {
+    draft.connect(stage.reservoir, plant);
+    return;
+  }
+  const std::string second = stage.feed == Feed::side_reservoir ? side_reservoir(draw, draft, stage, water_value, facts)
+                                                                : creek_intake(draw, draft, stage);
+  const std::string junction = plant + "_junction";
+  Object& j = draft.add("junction", junction);
+  const double flow = stage.full_flow;
+  // Each input loses at most a metre at the plant's full flow.
+  j.lines = {line("loss_factor_1", number(draw.real(0.2, 1.0) / (flow * flow), 9)),
+             line("loss_factor_2", number(draw.real(0.2, 1.0) / (flow * flow), 9))};
+  draft.connect_ordered(stage.reservoir, junction);
+  draft.connect_ordered(second, junction);
+  draft.connect(junction, plant);
+}
+
+}  // namespace sweeps::gen
