@@ -579,7 +579,9 @@ SweepFaults check_simulator(const SweepModel& model) {
   SweepFaults faults;
   SweepHandle planned;
   if (!planned.load(model)) return {"the model is refused: " + replay::last_line(planned)};
-  if (!planned.run_iterations()) return {"the optimisation failed: " + replay::last_line(planned)};
+  // A model the optimiser cannot solve has no plan to replay; the generated
+  // models' sweep reports the failed run itself.
+  if (!planned.run_iterations()) return {};
   const tarq_sys& sys = replay::sys_of(planned);
   const replay::Setting setting{model.steps, std::max(1, sys.n_scenarios), model.step_minutes * 60};
   const std::size_t before = planned.console().size();

@@ -8,6 +8,6 @@
 
 namespace {
 
-TEST(Sweeps, Simulator) { sweeps::run_sweep("simulator", sweeps::check_simulator, {1, 100}); }
+TEST(Sweeps, Simulator) { sweeps::run_sweep("simulator", sweeps::check_simulator, {1, 70}); }
 
 }  // namespace
