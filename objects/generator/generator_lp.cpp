@@ -182,6 +182,25 @@ XY with_point_moved(const XY& curve, int i, double q) {
   return moved;
 }
 
+// How far the curve's last point may move out towards the head's largest
+// discharge: along its last segment only as far as the production stays
+// within the unit's largest production. Beyond that the segment would pass
+// water the production row forbids the unit to turn into power; the program
+// would take it by filling the segments out of order and push water through
+// the turbine that the turbine, running at that discharge, would turn into
+// more than its largest production (water that should spill). A curve of
+// one point, or one whose last segment does not rise, has no such reach and
+// moves as the discharge limit says.
+double widened_discharge(const XY& curve, double qmax_head, double pmax) {
+  const int n = curve.point_count();
+  const double xn = curve.x().back();
+  if (qmax_head <= xn || n < 2) return qmax_head;
+  const double dx = xn - curve.x()[static_cast<std::size_t>(n - 2)];
+  const double dy = curve.y().back() - curve.y()[static_cast<std::size_t>(n - 2)];
+  if (dx <= 0.0 || dy <= 0.0) return qmax_head;
+  return std::min(qmax_head, std::max(xn, xn + (pmax - curve.y().back()) * dx / dy));
+}
+
 constexpr double kPastPeakStep = 1e-3;  // share of the discharge looked past the curve's end
 
 // Whether the unit, running at discharge q with its head losses, makes less
@@ -197,8 +216,25 @@ bool production_falls_past(tarq_sys& system, const ObjectRecord* record, const t
   return past.production < production;
 }
 
-double lower_production_limit(double y0, double pmin_head) {
-  return pmin_head > kLimitTolerance ? std::min(y0, pmin_head) : y0;
+// The production minimum of a unit whose curve runs from y0 to yn: p_min at
+// the head where given. Below the curve's first point it lets the first
+// point move down to the smallest discharge; above it (p_min above what the
+// turbine gives at its smallest discharge, or the first point found for p_min
+// a little below it) it keeps the unit from running below p_min. A p_min
+// beyond the whole curve leaves the curve's own start.
+double lower_production_limit(double y0, double yn, double pmin_head) {
+  if (pmin_head <= kLimitTolerance) return y0;
+  return pmin_head <= yn ? pmin_head : y0;
+}
+
+// The production maximum of a unit whose curve ends at yn: p_max at the head
+// where the curve's end lies above it (the end is the production of the
+// discharge found for p_max at a head that may still move by a millimetre),
+// unless p_max lies below the minimum; else the curve's end, or p_max where
+// it lies beyond the end (the curve then widens towards it).
+double upper_production_limit(double yn, double pmax_head, double pmin) {
+  if (pmax_head < yn && pmax_head >= pmin && pmax_head > kLimitTolerance) return pmax_head;
+  return std::max(yn, pmax_head);
 }
 
 // The limits by the three cases: a scheduled unit runs at its schedule
@@ -227,7 +263,7 @@ std::optional<UnitLimits> unit_limits(GeneratorContext& c, const XY& convex, boo
     report_conflict_once(c, counters.pq_max_production_3545, kMessageMaxProductionBelowCurveMin, pmax_head, y0);
     return std::nullopt;
   }
-  limits = {lower_production_limit(y0, pmin_head), std::min(yn, pmax_head), x0, xn,
+  limits = {lower_production_limit(y0, yn, pmin_head), std::min(yn, pmax_head), x0, xn,
             pq_final_curve(&c.system, c.record, t, s, convex)};
   return limits;
 }
@@ -377,7 +413,7 @@ PqUnitLimits pq_unit_limits_at_head(tarq_sys& system, const ObjectRecord* record
   const double qmin_head = TARQ_generator_min_discharge_at_head(unit, &system, t, s, false, head);
   const double qmax_head = TARQ_generator_max_discharge_at_head(unit, &system, t, s, false, head);
   PqUnitLimits limits;
-  limits.pmin = lower_production_limit(y0, pmin_head);
+  limits.pmin = lower_production_limit(y0, convex.y().back(), pmin_head);
   limits.qmin = std::min(x0, qmin_head);
   limits.final_curve = qmin_head < x0 ? pq_final_curve(&system, record, t, s, with_point_moved(convex, 0, qmin_head))
                                       : pq_final_curve(&system, record, t, s, convex);
@@ -392,10 +428,11 @@ PqUnitLimits pq_unit_limits_at_head(tarq_sys& system, const ObjectRecord* record
     limits.qmax = final_curve.x().back();
     return limits;
   }
-  limits.pmax = std::max(final_curve.y().back(), pmax_head);
-  limits.qmax = std::max(final_curve.x().back(), qmax_head);
-  if (qmax_head > final_curve.x().back()) {
-    *limits.final_curve = with_point_moved(final_curve, final_curve.point_count() - 1, qmax_head);
+  limits.pmax = upper_production_limit(final_curve.y().back(), pmax_head, limits.pmin);
+  const double widened = widened_discharge(final_curve, qmax_head, limits.pmax);
+  limits.qmax = std::max(final_curve.x().back(), widened);
+  if (widened > final_curve.x().back()) {
+    *limits.final_curve = with_point_moved(final_curve, final_curve.point_count() - 1, widened);
   }
   return limits;
 }

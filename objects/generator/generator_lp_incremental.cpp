@@ -15,6 +15,7 @@
 #include "objects/generator/generator_reserves.h"
 #include "objects/generator/generator_schedule.h"
 #include "objects/generator/generator_state.h"
+#include "objects/generator/unit_limits.h"
 #include "objects/generator/unit_operating_point.h"
 #include "objects/generator/unit_reserve_rows.h"
 #include "objects/plant/plant_state.h"
@@ -90,6 +91,27 @@ int busbar_of(const Unit& u) {
                                        : TARQ_generator_production_area(u.plant, u.step.g, u.step.t, u.step.s) - 1;
 }
 
+struct ProductionRange {
+  double lowest;
+  double highest;
+};
+
+// The range of a built unit: its curve's ends, held within its production
+// limits at the step. Where a limit sets the end (p_min above the turbine's
+// smallest discharge, p_max below its largest), the end is the production of
+// the discharge found for the limit at a head that may still move by a
+// millimetre as the discharge settles, so it misses the limit by a little
+// either way; the unit must not run below p_min or above p_max by that.
+ProductionRange held_to_unit_limits(Unit& u, double first, double last) {
+  const double head = get_series_value_raw(u.plant.gross_head.get(), u.step.t, u.step.s);
+  const double p_min = TARQ_generator_min_production_at_head(&u.generator, &u.system, u.step.t, u.step.s, false, head);
+  const double p_max = TARQ_generator_max_production_at_head(&u.generator, &u.system, u.step.t, u.step.s, false, head);
+  ProductionRange range{first, last};
+  if (p_min > range.lowest && p_min <= range.highest) range.lowest = p_min;
+  if (p_max > 0.0 && p_max < range.highest && p_max >= range.lowest) range.highest = p_max;
+  return range;
+}
+
 void keep(Unit& u, const XY& curve, std::FILE* file, const char* stage, int print) {
   TARQ_keep_unit_pq_curve(&u.system, u.record, u.step.t, kPqGeneratorType, u.step.g, 0, curve, file, stage, print);
 }
@@ -117,8 +139,11 @@ int pq_build_generator_incremental(tarq_sys& system, const ObjectRecord* plant_r
   const double y0 = convex->y().front();
   const double xn = convex->x().back();
   const double yn = convex->y().back();
-  const double pmin = scheduled ? std::min(u.generator.min_production_work.get(t, s), y0) : y0;
-  const double pmax = scheduled ? std::max(u.generator.max_production_work.get(t, s), y0) : yn;
+  const ProductionRange range = scheduled ? ProductionRange{std::min(u.generator.min_production_work.get(t, s), y0),
+                                                             std::max(u.generator.max_production_work.get(t, s), y0)}
+                                          : held_to_unit_limits(u, y0, yn);
+  const double pmin = range.lowest;
+  const double pmax = range.highest;
   write_work(u, pmin, pmax);
   const std::unique_ptr<XY> final_curve = pq_final_curve(&system, plant_record, t, s, *convex);
   keep(u, *final_curve, pq_file, kPqCurveFinal, settings.print_final_pq_curves);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/sweeps/results_document.h"
+
 namespace sweeps {
 namespace {
 
@@ -22,34 +24,17 @@ std::string whole_file(const std::string& path) {
   return text.str();
 }
 
-// Seconds since the epoch of a "YYYY-MM-DD hh:mm:ss" text (UTC, no zone).
-long long seconds_of(const std::string& text) {
-  std::tm parts{};
-  std::istringstream in(text);
-  in >> std::get_time(&parts, "%Y-%m-%d %H:%M:%S");
-  if (in.fail()) throw std::runtime_error("not a time: " + text);
-  return static_cast<long long>(timegm(&parts));
-}
-
-int minutes_of_unit(const std::string& unit) {
-  if (unit == "minute") return 1;
-  if (unit == "hour") return 60;
-  if (unit == "day") return 1440;
-  if (unit == "week") return 10080;
-  throw std::runtime_error("unknown time unit: " + unit);
-}
-
 // The step length (of the first change point; every generated model and
 // example has one length) and the number of steps, walking the change
 // points of "timeresolution" in the unit of "timeunit".
 void read_time_axis(const YAML::Node& time, SweepModel& model) {
   if (!time) return;
-  const int unit_minutes = minutes_of_unit(time["timeunit"].as<std::string>("hour"));
-  const long long start = seconds_of(time["starttime"].as<std::string>());
-  const long long end = seconds_of(time["endtime"].as<std::string>());
+  const int unit_minutes = time_unit_minutes(time["timeunit"].as<std::string>("hour"));
+  const long long start = document_seconds(time["starttime"].as<std::string>());
+  const long long end = document_seconds(time["endtime"].as<std::string>());
   std::vector<std::pair<long long, double>> points;  // from (seconds), step length in units
   for (const auto& entry : time["timeresolution"]) {
-    points.emplace_back(seconds_of(entry.first.as<std::string>()), entry.second.as<double>());
+    points.emplace_back(document_seconds(entry.first.as<std::string>()), entry.second.as<double>());
   }
   if (points.empty() || points.front().first > start) points.insert(points.begin(), {start, 1.0});
   model.step_minutes = static_cast<int>(points.front().second * unit_minutes);

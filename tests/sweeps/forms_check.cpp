@@ -31,17 +31,8 @@ struct Tolerances {
   double plan;
 };
 
-// The YAML and attribute forms write every number in full.
+// Every form writes each number so that it reads back as the same value.
 constexpr Tolerances kExact = {1e-9, 1e-7, 1e-6};
-// The section form writes its numbers with fixed decimals: start volumes
-// with four ("%12.4lf", so a start level turned into a volume moves by up to
-// 5e-5 Mm3, worth a few units of the objective at the water values and a
-// thousand or so where the reservoir penalty of 1e7 per Mm3 prices it) and
-// the plants' loss factors with six ("%10.6lf"). With the start moved, the
-// optimiser may pick another of the plans of (nearly) equal value, which
-// shares units out otherwise within a plant: the plan is held to what tells
-// a model read wrong, a change of a tenth.
-constexpr Tolerances kFixedDecimals = {1e-4, 1e-3, 0.1};
 
 // A form of the model: the command that writes it from the loaded model (the
 // file name follows) and the command that reads it back.
@@ -57,7 +48,7 @@ const Form kOriginal = {"model", "model.yaml", nullptr, "read yaml", kExact};
 const Form kWrittenForms[] = {
     {"print yaml", "written.yaml", "print yaml /input_only", "read yaml", kExact},
     {"print ascii", "written.ascii", "print ascii /input_only", "read model", kExact},
-    {"save case", "written.dat", "save case", "read model", kFixedDecimals},
+    {"save case", "written.dat", "save case", "read model", kExact},
 };
 
 // At most this many differences are listed for one comparison; the rest are

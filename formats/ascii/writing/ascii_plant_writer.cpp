@@ -6,6 +6,7 @@
 #include "core/object_record.h"
 #include "core/values/printed_figure.h"
 #include "formats/ascii/reading/ascii_section_items.h"
+#include "formats/ascii/writing/ascii_fixed_figure.h"
 #include "objects/plant/plant_units.h"
 #include "records/plant/plant.h"
 
@@ -77,7 +78,7 @@ constexpr Item kItemsAfterValues[] = {
 // clang-format on
 
 void write_values_line(const SectionHead& head, const std::vector<double>& values) {
-  for (const double value : values) TARQ_fprintf(head.file, "%10.6lf%s", value, head.separator);
+  for (const double value : values) TARQ_fprintf(head.file, "%s%s", ascii_fixed_figure(value, 10, 6).c_str(), head.separator);
   TARQ_fprintf(head.file, "\n");
 }
 
@@ -96,9 +97,9 @@ void write_attributes(const tarq_sys* /*sys*/, const SectionHead& head, const P&
                          static_cast<int>(plant.pumps.size())};
   for (const int number : numbers) TARQ_fprintf(head.file, "%6d%s", number, s);
   TARQ_fprintf(head.file, "\n#Num_main_seg;Num_penstock;Time_delay;%s;Outlet_line;\n", "Read_prod_factor");
-  TARQ_fprintf(head.file, "%6d%s%6d%s%6d%s%10.6lf%s%10.6lf%s\n", static_cast<int>(plant.main_loss.size()), s,
-               static_cast<int>(plant.penstock_loss.size()), s, plant.time_delay, s, plant.prod_factor, s,
-               plant.outlet_line, s);
+  TARQ_fprintf(head.file, "%6d%s%6d%s%6d%s%s%s%s%s\n", static_cast<int>(plant.main_loss.size()), s,
+               static_cast<int>(plant.penstock_loss.size()), s, plant.time_delay, s,
+               ascii_fixed_figure(plant.prod_factor, 10, 6).c_str(), s, ascii_fixed_figure(plant.outlet_line, 10, 6).c_str(), s);
   write_values_line(head, plant.main_loss);
   write_values_line(head, plant.penstock_loss);
 }
@@ -115,7 +116,7 @@ void write_priorities(const SectionHead& head, const P& plant) {
 void write_value_item(const SectionHead& head, const char* comment, const char* code, double value) {
   TARQ_fprintf(head.file, "\n%s%s", comment, head.separator);
   write_keyword_line(head, code);
-  TARQ_fprintf(head.file, "%f %s \n", value, head.separator);
+  TARQ_fprintf(head.file, "%s %s \n", ascii_fixed_figure(value).c_str(), head.separator);
 }
 
 }  // namespace

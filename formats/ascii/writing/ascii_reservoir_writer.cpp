@@ -13,6 +13,7 @@
 #include "core/values/xy.h"
 #include "formats/ascii/reading/ascii_section_items.h"
 #include "formats/ascii/writing/ascii_model_writer.h"
+#include "formats/ascii/writing/ascii_fixed_figure.h"
 #include "records/gate/gate.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
@@ -61,8 +62,9 @@ void write_attributes(const SectionHead& head, const R& reservoir) {
   const char* s = head.separator;
   TARQ_fprintf(head.file, "RESERVOIR%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
   TARQ_fprintf(head.file, "#ID;Water_course;Type;Maxvol;Lrl;Hrl;\n");
-  TARQ_fprintf(head.file, "%6d%s%6d%s%6d%s%10.3lf%s%10.3lf%s%10.3lf%s\n", reservoir.id, s, reservoir.water_course, s,
-               reservoir.type, s, reservoir.max_vol, s, reservoir.lrl, s, reservoir.hrl, s);
+  TARQ_fprintf(head.file, "%6d%s%6d%s%6d%s%s%s%s%s%s%s\n", reservoir.id, s, reservoir.water_course, s,
+               reservoir.type, s, ascii_fixed_figure(reservoir.max_vol, 10, 3).c_str(), s,
+               ascii_fixed_figure(reservoir.lrl, 10, 3).c_str(), s, ascii_fixed_figure(reservoir.hrl, 10, 3).c_str(), s);
 }
 
 // The inflow as written: with a selection, a copy that carries the water of

@@ -15,6 +15,7 @@
 #include "formats/ascii/reading/ascii_section_names.h"
 #include "formats/ascii/sections/ascii_restriction_sections.h"
 #include "formats/ascii/writing/ascii_block_writers.h"
+#include "formats/ascii/writing/ascii_fixed_figure.h"
 #include "objects/multi_object/multi_object_kinds.h"
 #include "objects/multi_object/multi_object_restrictions.h"
 #include "records/groups/multi_object_restriction.h"
@@ -75,7 +76,7 @@ void write_value(tarq_sys* sys, std::FILE* file, const MultiObjectRestriction& i
   const MultiObjectValue& value = item.value;
   if (value.type == kMultiObjectConstantValue) {
     TARQ_fprintf(file, "\nDATA_VALUE%s\n", s);
-    TARQ_fprintf(file, "%f%s%s%s\n", value.constant, s, unit_name_of(value.unit).c_str(), s);
+    TARQ_fprintf(file, "%s%s%s%s\n", ascii_fixed_figure(value.constant).c_str(), s, unit_name_of(value.unit).c_str(), s);
     TARQ_fprintf(file, "/DATA_VALUE%s\n", s);
   } else if (const TimeSeries* series = value_series(value)) {
     TARQ_fprintf(file, "\nTXY_SERIES_VALUE%s\n", s);
@@ -100,10 +101,10 @@ struct PenaltySlotText {
 };
 // clang-format off
 constexpr PenaltySlotText kPenaltySlotTexts[] = {
-    {kPenaltyUp,    "UP%s%f%s%s\n",              "UP_PENALTY_TXY"},
-    {kPenaltyDown,  "DOWN%s%f%s%s\n",            "DOWN_PENALTY_TXY"},
-    {kCapacityUp,   "CAPACITY_UP%s%f%s%s%s\n",   "CAPACITY_UP_PENALTY_TXY"},
-    {kCapacityDown, "CAPACITY_DOWN%s%f%s%s%s\n", "CAPACITY_DOWN_PENALTY_TXY"},
+    {kPenaltyUp,    "UP%s%s%s%s\n",              "UP_PENALTY_TXY"},
+    {kPenaltyDown,  "DOWN%s%s%s%s\n",            "DOWN_PENALTY_TXY"},
+    {kCapacityUp,   "CAPACITY_UP%s%s%s%s%s\n",   "CAPACITY_UP_PENALTY_TXY"},
+    {kCapacityDown, "CAPACITY_DOWN%s%s%s%s%s\n", "CAPACITY_DOWN_PENALTY_TXY"},
 };
 // clang-format on
 
@@ -123,7 +124,7 @@ void write_penalty_slot(std::FILE* file, const MultiObjectValue& value, const Pe
   int unit = 0;
   const double constant = TARQ_multi_object_value_at(&value, 0, scenario, -1, unit);
   if (constant < 0.0 || constant >= kNotGiven) return;
-  TARQ_fprintf(file, text.constant_format, s, constant, s, unit_name_of(unit).c_str(), s);
+  TARQ_fprintf(file, text.constant_format, s, ascii_fixed_figure(constant).c_str(), s, unit_name_of(unit).c_str(), s);
 }
 
 void write_penalty(std::FILE* file, const MultiObjectPenalty& penalty, const char* s, int scenario) {
@@ -173,7 +174,7 @@ void TARQ_write_initial_accum_value(std::FILE* file, const MultiObjectValue* val
   if (value == nullptr || value->type != kMultiObjectConstantValue || value->constant >= kNotGiven) return;
   // The value line is read as "value unit", like a data value.
   TARQ_fprintf(file, "\nINITIAL_ACCUM_VALUE%s\n", s);
-  TARQ_fprintf(file, "%f%s%s%s\n", value->constant, s, unit_name_of(value->unit).c_str(), s);
+  TARQ_fprintf(file, "%s%s%s%s\n", ascii_fixed_figure(value->constant).c_str(), s, unit_name_of(value->unit).c_str(), s);
   TARQ_fprintf(file, "/INITIAL_ACCUM_VALUE%s\n", s);
 }
 

@@ -15,6 +15,7 @@
 #include "formats/ascii/reading/ascii_section_items.h"
 #include "formats/ascii/writing/ascii_block_writers.h"
 #include "formats/ascii/writing/ascii_model_writer.h"
+#include "formats/ascii/writing/ascii_fixed_figure.h"
 #include "objects/reservoir/reservoir_levels.h"
 #include "records/object_ranges.h"
 #include "records/reservoir/reservoir.h"
@@ -136,7 +137,7 @@ void write_penalty_list(const SettingsOutput& out, const SettingSection& section
   const std::vector<double> values = TARQ_reservoir_penalty_values(out.sys, which);
   TARQ_fprintf(out.file, "# No of rsv \n%d%s\n%s", static_cast<int>(values.size()), out.separator,
                section.list_comment);
-  for (const double value : values) TARQ_fprintf(out.file, "%f%s\n", value, out.separator);
+  for (const double value : values) TARQ_fprintf(out.file, "%s%s\n", ascii_fixed_figure(value).c_str(), out.separator);
 }
 
 void write_value(const SettingsOutput& out, const SettingSection& section) {
@@ -145,7 +146,7 @@ void write_value(const SettingsOutput& out, const SettingSection& section) {
   if (const auto* whole = std::get_if<int C::*>(&section.value)) {
     TARQ_fprintf(out.file, "%d%s\n", c.*(*whole), s);
   } else if (const auto* real = std::get_if<double C::*>(&section.value)) {
-    TARQ_fprintf(out.file, "%f%s\n", c.*(*real), s);
+    TARQ_fprintf(out.file, "%s%s\n", ascii_fixed_figure(c.*(*real)).c_str(), s);
   } else if (const auto* text = std::get_if<std::string C::*>(&section.value)) {
     // A text is the whole value line: no separator after it.
     TARQ_fprintf(out.file, "%s\n", (c.*(*text)).c_str());
@@ -161,8 +162,8 @@ void write_horizon(const SettingsOutput& out) {
   const C& c = out.settings;
   TARQ_fprintf(out.file, "\nOPTIMIZATION%stime%s\n#Start_time;   End_time;\n%s%s%s%s\n", s, s, c.start_time.c_str(), s,
                c.end_time.c_str(), s);
-  TARQ_fprintf(out.file, "\n#;N_full_iterations;Accuracy;\nOPTIMIZATION%s%6d%s%10.2lf%s\n", s, c.full_iter, s,
-               c.accuracy, s);
+  TARQ_fprintf(out.file, "\n#;N_full_iterations;Accuracy;\nOPTIMIZATION%s%6d%s%s%s\n", s, c.full_iter, s,
+               ascii_fixed_figure(c.accuracy, 10, 2).c_str(), s);
   TARQ_fprintf(out.file, "#Time resolution in the optimization;\n");
   if (c.time_resolution) write_txy_block(out.file, TARQ_time_resolution_as_read(*c.time_resolution), s, 0);
 }
@@ -216,7 +217,7 @@ void TARQ_write_startres_section(tarq_sys* sys, std::FILE* file, const char* sep
                  static_cast<int>(written.size()), s, s);
   }
   for (const ObjectRecord* record : written) {
-    TARQ_fprintf(file, "%s%s%12.4lf%s\n", section_name(record->name).c_str(), s,
-                 start_value(*reservoir_of(record), as_level), s);
+    TARQ_fprintf(file, "%s%s%s%s\n", section_name(record->name).c_str(), s,
+                 ascii_fixed_figure(start_value(*reservoir_of(record), as_level), 12, 4).c_str(), s);
   }
 }

@@ -6,6 +6,7 @@
 #include "core/object_record.h"
 #include "core/values/printed_figure.h"
 #include "formats/ascii/reading/ascii_section_items.h"
+#include "formats/ascii/writing/ascii_fixed_figure.h"
 #include "objects/generator/generator_state.h"
 #include "objects/pump/pump_state.h"
 #include "records/generator/generator.h"
@@ -107,14 +108,15 @@ void write_generator_attributes(const SectionHead& head, const G& generator, dou
   TARQ_fprintf(f, "GENERATOR%sattributes%s%s%s%6d%s\n", s, s, head.name.c_str(), s, *head.unit_number, s);
   if (generator.type == kPeltonGeneratorType) {
     TARQ_fprintf(f, "#Id%sType%sPenstock%sStart_cost%sNo_needle_comb%s\n", s, s, s, s, s);
-    TARQ_fprintf(f, "%6d%s%s%s%6d%s%10.2lf%s%6d%s\n", generator.id, s, "pelton", s, generator.penstock, s, start_cost,
-                 s, generator.num_needle_comb, s);
+    TARQ_fprintf(f, "%6d%s%s%s%6d%s%s%s%6d%s\n", generator.id, s, "pelton", s, generator.penstock, s,
+                 ascii_fixed_figure(start_cost, 10, 2).c_str(), s, generator.num_needle_comb, s);
     return;
   }
   TARQ_fprintf(f, "#Id%sType%sPenstock%sNom_prod%sMin_prod%sMax_prod%sStart_cost%s\n", s, s, s, s, s, s, s);
-  TARQ_fprintf(f, "%6d%s%6d%s%6d%s%10.2lf%s%10.2lf%s%10.2lf%s%10.2lf%s\n", generator.id, s, generator.type, s,
-               generator.penstock, s, generator.p_nom / share, s, generator.p_min / share, s, generator.p_max / share,
-               s, start_cost, s);
+  TARQ_fprintf(f, "%6d%s%6d%s%6d%s%s%s%s%s%s%s%s%s\n", generator.id, s, generator.type, s,
+               generator.penstock, s, ascii_fixed_figure(generator.p_nom / share, 10, 2).c_str(), s,
+               ascii_fixed_figure(generator.p_min / share, 10, 2).c_str(), s,
+               ascii_fixed_figure(generator.p_max / share, 10, 2).c_str(), s, ascii_fixed_figure(start_cost, 10, 2).c_str(), s);
 }
 
 void write_needle_combinations(const SectionHead& head, const G& generator) {
@@ -126,8 +128,9 @@ void write_needle_combinations(const SectionHead& head, const G& generator) {
     TARQ_fprintf(f, "\nNEEDLE_COMB%sattributes%s%s%s%6d%s%6d%s\n", s, s, head.name.c_str(), s, *head.unit_number, s,
                  m, s);
     TARQ_fprintf(f, "#Id%sType%sNom_prod%sMin_prod%sMax_prod%s\n", s, s, s, s, s);
-    TARQ_fprintf(f, "%6d%s%6d%s%10.2lf%s%10.2lf%s%10.2lf%s\n", needle->id, s, needle->type, s, needle->p_nom, s,
-                 needle->p_min, s, needle->p_max, s);
+    TARQ_fprintf(f, "%6d%s%6d%s%s%s%s%s%s%s\n", needle->id, s, needle->type, s,
+                 ascii_fixed_figure(needle->p_nom, 10, 2).c_str(), s, ascii_fixed_figure(needle->p_min, 10, 2).c_str(), s,
+                 ascii_fixed_figure(needle->p_max, 10, 2).c_str(), s);
     if (!needle->turb_eff_curves) continue;
     for (int i = 0; i < needle->turb_eff_curves->size(); ++i) {
       TARQ_fprintf(f, "\nNEEDLE_COMB%sturb_eff_curves%s%s%s%6d%s%6d%s\n", s, s, head.name.c_str(), s,
@@ -175,7 +178,8 @@ void TARQ_write_pump_section(const ObjectRecord* record, int n, std::FILE* file,
   TARQ_fprintf(file, "PUMP%sattributes%s%s%s%6d%s\n", s, s, head.name.c_str(), s, n, s);
   // The reader takes the start cost before the two limits.
   TARQ_fprintf(file, "#Id%sType%sPenstock%sNom_prod%sStart_cost%sMin_cons%sMax_cons%s\n", s, s, s, s, s, s, s);
-  TARQ_fprintf(file, "%d%s%d%s%d%s%lf%s%lf%s%lf%s%lf%s\n", pump.id, s, pump.type, s, pump.penstock, s, pump.p_nom, s,
-               TARQ_pump_start_cost(pump, 0, scenario), s, pump.p_min, s, pump.p_max, s);
+  TARQ_fprintf(file, "%d%s%d%s%d%s%s%s%s%s%s%s%s%s\n", pump.id, s, pump.type, s, pump.penstock, s,
+               ascii_fixed_figure(pump.p_nom).c_str(), s, ascii_fixed_figure(TARQ_pump_start_cost(pump, 0, scenario)).c_str(), s,
+               ascii_fixed_figure(pump.p_min).c_str(), s, ascii_fixed_figure(pump.p_max).c_str(), s);
   write_section_items<U>(head, pump, kPumpItems);
 }

@@ -10,6 +10,7 @@
 #include "formats/ascii/reading/ascii_section_items.h"
 #include "formats/ascii/writing/ascii_model_writer.h"
 #include "formats/ascii/writing/ascii_object_lines_writer.h"
+#include "formats/ascii/writing/ascii_fixed_figure.h"
 #include "records/junction/creek_intake.h"
 #include "records/gate/gate.h"
 #include "records/junction/junction.h"
@@ -59,8 +60,8 @@ void write_gate_attributes(const SectionHead& head, const Gate& gate) {
   const char* s = head.separator;
   TARQ_fprintf(head.file, "GATE%sattributes%s%s%s\n", s, s, head.name.c_str(), s);
   TARQ_fprintf(head.file, "#Id;Water_course;Type;Time_delay;Num_parallell_gates;Gate_slack;Max_discharge;\n");
-  TARQ_fprintf(head.file, "%6d%s%6d%s%6d%s%6d%s%6d%s%6d%s%lf%s\n", gate.id, s, gate.water_course, s, gate.type, s,
-               gate.time_delay, s, 1, s, gate.add_slack, s, gate.max_discharge, s);
+  TARQ_fprintf(head.file, "%6d%s%6d%s%6d%s%6d%s%6d%s%6d%s%s%s\n", gate.id, s, gate.water_course, s, gate.type, s,
+               gate.time_delay, s, 1, s, gate.add_slack, s, ascii_fixed_figure(gate.max_discharge).c_str(), s);
 }
 
 void write_discharge_functions(const SectionHead& head, const Gate& gate) {
@@ -88,11 +89,11 @@ void write_junction_gate(const ObjectRecord& record, const tarq_junction_gate& g
   TARQ_fprintf(file, "JUNCTION_GATE%sattributes%s%s\n", s, s, name.c_str());
   TARQ_fprintf(file, "#Id%sType%sNum_inputs%sAltitude%sJunc_slack%s\n", s, s, s, s, s);
   // The reader's fifth number is the slack flag.
-  TARQ_fprintf(file, "%6d%s%6d%s%6d%s%10.2lf%s%6d%s\n", gate.id, s, gate.type, s, gate.branch_count, s, gate.height_1,
-               s, gate.add_slack, s);
+  TARQ_fprintf(file, "%6d%s%6d%s%6d%s%s%s%6d%s\n", gate.id, s, gate.type, s, gate.branch_count, s,
+               ascii_fixed_figure(gate.height_1, 10, 2).c_str(), s, gate.add_slack, s);
   TARQ_fprintf(file, "#Tunnel loss%s\n", s);
   for (const double factor : counted_factors(gate.loss_factors, gate.branch_count)) {
-    TARQ_fprintf(file, "%10.6lf%s", factor, s);
+    TARQ_fprintf(file, "%s%s", ascii_fixed_figure(factor, 10, 6).c_str(), s);
   }
   TARQ_fprintf(file, "\n\n");
   if (gate.schedule) {
@@ -130,10 +131,10 @@ void TARQ_write_junction_section(const ObjectRecord* record, std::FILE* file, co
   if (junction == nullptr) return;
   TARQ_fprintf(file, "JUNCTION%sattributes%s%s%s\n", s, s, section_name(record->name).c_str(), s);
   TARQ_fprintf(file, "#ID%sType%sNum_inputs%sAltitude%sJunc_slack%s\n", s, s, s, s, s);
-  TARQ_fprintf(file, "%6d%s%6d%s%6d%s%10.2lf%s%6d%s\n", junction->id, s, junction->type, s, junction->num_inputs, s,
-               junction->altitude, s, junction->junc_slack, s);
+  TARQ_fprintf(file, "%6d%s%6d%s%6d%s%s%s%6d%s\n", junction->id, s, junction->type, s, junction->num_inputs, s,
+               ascii_fixed_figure(junction->altitude, 10, 2).c_str(), s, junction->junc_slack, s);
   for (const double factor : counted_factors(junction->loss_factors, junction->num_inputs)) {
-    TARQ_fprintf(file, "%lf\n", factor);
+    TARQ_fprintf(file, "%s\n", ascii_fixed_figure(factor).c_str());
   }
 }
 

@@ -4,6 +4,7 @@
 // is 0 is out of the program but keeps its production range at the head.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/settings/global_settings.h"
@@ -74,6 +75,35 @@ TEST_F(GeneratorIncremental, BuiltUnitRunsBetweenTheEndsOfItsCurve) {
   EXPECT_TRUE(b.query(lp_col::kGenStartup, kLpAny, kLpAny, kLpAny, kLpAny).empty());
   EXPECT_TRUE(b.query(lp_col::kGenStop, kLpAny, kLpAny, kLpAny, kLpAny).empty());
   EXPECT_TRUE(b.query(lp_col::kGenStrictPqUpload, kLpAny, kLpAny, kLpAny, kLpAny, kLpAny).empty());
+  EXPECT_EQ(lp_check_program(*sys_), "");
+}
+
+// With a main tunnel's loss the limit points settle their head only to a
+// millimetre, so the curve's ends miss p_min and p_max by a little (here
+// its first point makes 11.99999 MW): the production rows hold the unit
+// within its limits, never at an end beyond them (at 100 m gross head the
+// turbine gives 12 MW at about 16 m3/s and 20 MW at about 23 m3/s, both
+// inside its curve).
+TEST_F(GeneratorIncremental, ProductionRowsHoldTheUnitWithinItsLimits) {
+  plant_.main_loss = {0.01};
+  generator_.p_min = 12.0;
+  generator_.p_max = 20.0;
+  ASSERT_EQ(build(0), 1);
+  const XY& curve = convex(0);
+  ASSERT_LT(curve.y().front(), 12.0);
+  EXPECT_NEAR(curve.y().front(), 12.0, 0.05);
+  EXPECT_NEAR(curve.y().back(), 20.0, 0.05);
+  EXPECT_EQ(rhs(lp_row::kGeneratorProductionMinimum, 0), 12.0);
+  EXPECT_EQ(rhs(lp_row::kGeneratorProductionMaximum, 0), std::min(20.0, curve.y().back()));
+  EXPECT_EQ(generator_.min_production_work.get(0, 0), 12.0);
+  EXPECT_EQ(generator_.max_production_work.get(0, 0), std::min(20.0, curve.y().back()));
+  // Limits beyond the curve's ends leave the ends: the unit cannot reach them.
+  generator_.p_min = 1.0;
+  generator_.p_max = 1000.0;
+  tarq_test::fresh_program(*sys_);
+  ASSERT_EQ(build(0), 1);
+  EXPECT_EQ(rhs(lp_row::kGeneratorProductionMinimum, 0), convex(0).y().front());
+  EXPECT_EQ(rhs(lp_row::kGeneratorProductionMaximum, 0), convex(0).y().back());
   EXPECT_EQ(lp_check_program(*sys_), "");
 }
 

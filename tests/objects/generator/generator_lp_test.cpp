@@ -346,6 +346,59 @@ TEST_F(GeneratorLp, LoneGeneratorWorksAtItsOwnOperatingPoints) {
   plant_.num_gen = 2;
 }
 
+// A curve that ends below the head's largest discharge (30 m3/s at 100 m)
+// moves its last point out along its last segment, but no further than the
+// unit's largest production: beyond it the segment would carry water the
+// production row forbids the unit to turn into power, and the program would
+// pass flood water through the turbine (filling its segments out of order)
+// rather than spill it. Only a largest production beyond the segment's
+// reach at 30 m3/s lets the curve run to the turbine's end.
+TEST_F(GeneratorLp, CurveWidensOnlyAsFarAsTheLargestProduction) {
+  sys_->settings->universal_mip = 1;
+  const XY convex(Points{{10, p(10)}, {20, p(20)}}, 108, 104);
+  const double slope = (p(20) - p(10)) / 10;
+  struct Case {
+    const char* what;
+    double p_max;
+    double qmax;
+    double last_production;
+  };
+  const Case cases[] = {
+      {"the curve ends at the largest production", p(20), 20, p(20)},
+      {"the largest production a little beyond the curve", p(20) + 2 * slope, 22, p(20) + 2 * slope},
+      {"the largest production beyond the turbine's end", p(20) + 20 * slope, 30, p(20) + 10 * slope},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    generator_.p_max = c.p_max;
+    const PqUnitLimits limits = pq_unit_limits_at_head(*sys_, record_, generator_, 0, 0, 100, convex, false);
+    EXPECT_NEAR(limits.qmax, c.qmax, 1e-9);
+    EXPECT_NEAR(limits.pmax, c.p_max, 1e-9);
+    EXPECT_NEAR(limits.final_curve->x().back(), c.qmax, 1e-9);
+    EXPECT_NEAR(limits.final_curve->y().back(), c.last_production, 1e-9);
+  }
+}
+
+// p_min above the curve's first point (the turbine runs from 10 m3/s, the
+// unit may not make less than halfway to its 20 m3/s point) is the
+// production minimum; below it, the curve's start is; beyond the whole
+// curve the unit cannot meet it at this head, and the curve's start stands.
+TEST_F(GeneratorLp, ProductionMinimumIsPMinAboveTheCurvesStart) {
+  sys_->settings->universal_mip = 1;
+  const XY convex(Points{{10, p(10)}, {20, p(20)}}, 108, 104);
+  const double halfway = 0.5 * (p(10) + p(20));
+  struct Case {
+    double p_min;
+    double pmin;
+  };
+  for (const Case& c : {Case{halfway, halfway}, Case{0.5 * p(10), 0.5 * p(10)}, Case{p(20) + 1, p(10)}}) {
+    SCOPED_TRACE(c.p_min);
+    generator_.p_min = c.p_min;
+    generator_.p_max = p(20);
+    EXPECT_DOUBLE_EQ(pq_unit_limits_at_head(*sys_, record_, generator_, 0, 0, 100, convex, false).pmin, c.pmin);
+  }
+}
+
 // Strict uploading of a curve of two segments: one binary, no "Strict PQ
 // segment uploading" row, one row of each other kind.
 TEST_F(GeneratorLp, StrictUploadingOfTwoSegments) {

@@ -1,0 +1,525 @@
+#include "tests/sweeps/physics_check.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/messages/message_numbers.h"
+#include "tests/sweeps/plan_run.h"
+#include "tests/sweeps/unit_physics.h"
+
+namespace sweeps {
+namespace {
+
+constexpr double kMm3PerM3sHour = 0.0036;  // Mm3 that 1 m3/s moves in an hour
+constexpr double kVolumeTolerance = 1e-6;  // Mm3
+constexpr double kPowerTolerance = 1e-5;   // MW
+constexpr double kFlowTolerance = 1e-4;    // m3/s
+constexpr double kCappedShare = 1e-3;      // of p_max that a written p_max may hide
+
+using Series = std::vector<double>;
+
+std::string scenario_text(int scenario, int scenarios) {
+  return scenarios > 1 ? fmt::format(" scenario {:d}", scenario + 1) : std::string();
+}
+
+double at(const Series& series, int t) { return series[static_cast<std::size_t>(t)]; }
+
+bool given(double value) { return !std::isnan(value) && value < 1e39; }
+
+// A whole number of steps of a delay in hours: water released in step t
+// arrives in step t + k, k the number of whole steps in the delay.
+int delay_steps(double delay_hours, double step_hours) {
+  if (!(delay_hours > 0.0) || step_hours > delay_hours) return 0;
+  return static_cast<int>(std::floor(delay_hours / step_hours + 1e-9));
+}
+
+Series delayed(const Series& flow, int k) {
+  Series arriving(flow.size(), 0.0);
+  for (std::size_t t = static_cast<std::size_t>(k); t < flow.size(); ++t) arriving[t] = flow[t - k];
+  return arriving;
+}
+
+void add(Series& sum, const Series& flow, double sign) {
+  for (std::size_t t = 0; t < sum.size(); ++t) sum[t] += sign * flow[t];
+}
+
+// ---------------------------------------------------------------------------
+// Water balance
+// ---------------------------------------------------------------------------
+
+// The net flow (m3/s) into a reservoir in each step from what the document
+// says of the objects around it; none when an object around it is of a kind
+// whose flows the document does not give in a form the balance can use.
+class ReservoirFlows {
+ public:
+  ReservoirFlows(const ResultsDocument& document, int scenario) : doc_(document), s_(scenario) {}
+
+  std::optional<Series> net_inflow(const std::string& reservoir) const {
+    Series net = doc_.series_or_zero("reservoir", reservoir, "inflow", s_);
+    for (const DocumentConnection& c : doc_.connections()) {
+      if (c.from == reservoir && !leaving(c.to, c.to_kind, net)) return std::nullopt;
+      if (c.to == reservoir && !arriving(c.from, c.from_kind, net)) return std::nullopt;
+    }
+    return net;
+  }
+
+ private:
+  Series flow(const std::string& kind, const std::string& name, const char* attribute) const {
+    return doc_.series_or_zero(kind, name, attribute, s_);
+  }
+  int delay_of(const std::string& kind, const std::string& name) const {
+    return delay_steps(doc_.number(kind, name, "time_delay").value_or(0.0), doc_.step_hours());
+  }
+
+  bool leaving(const std::string& to, const std::string& kind, Series& net) const {
+    if (kind == "plant") {
+      add(net, flow(kind, to, "discharge"), -1.0);
+      add(net, flow(kind, to, "upflow"), +1.0);
+      return true;
+    }
+    if (kind == "gate") {
+      add(net, flow(kind, to, "discharge"), -1.0);
+      return true;
+    }
+    if (kind == "river") return river_leaving(to, net);
+    return false;
+  }
+
+  bool arriving(const std::string& from, const std::string& kind, Series& net) const {
+    if ((kind == "plant" || kind == "gate") && doc_.has(kind, from, "shape_discharge")) return false;
+    if (kind == "plant") {
+      add(net, delayed(flow(kind, from, "discharge"), delay_of(kind, from)), +1.0);
+      add(net, flow(kind, from, "upflow"), -1.0);
+      return true;
+    }
+    if (kind == "gate") {
+      add(net, delayed(flow(kind, from, "discharge"), delay_of(kind, from)), +1.0);
+      return true;
+    }
+    if (kind == "river") {
+      add(net, flow(kind, from, "downstream_flow"), +1.0);
+      return true;
+    }
+    return false;
+  }
+
+  // What a river takes from the reservoir above it: its upstream flow less
+  // what enters its top from elsewhere (its own inflow, the plants and the
+  // rivers above it).
+  bool river_leaving(const std::string& river, Series& net) const {
+    Series taken = flow("river", river, "upstream_flow");
+    add(taken, flow("river", river, "inflow"), -1.0);
+    for (const DocumentConnection& c : doc_.connections()) {
+      if (c.to != river) continue;
+      const std::string& kind = c.from_kind;
+      if (kind == "plant") {
+        add(taken, flow(kind, c.from, "discharge"), -1.0);
+      } else if (kind == "river") {
+        add(taken, flow(kind, c.from, "downstream_flow"), -1.0);
+      } else if (kind != "reservoir") {
+        return false;
+      }
+    }
+    add(net, taken, -1.0);
+    return true;
+  }
+
+  const ResultsDocument& doc_;
+  int s_;
+};
+
+// ---------------------------------------------------------------------------
+// Limits
+// ---------------------------------------------------------------------------
+
+double reservoir_lowest_volume(const ResultsDocument& doc, const std::string& reservoir) {
+  const std::optional<Curve> vol_head = curve_of(doc.object("reservoir", reservoir)["vol_head"]);
+  const std::optional<double> lrl = doc.number("reservoir", reservoir, "lrl");
+  if (!vol_head || !lrl) return 0.0;
+  return vol_head->x_at(*lrl);
+}
+
+bool reservoir_can_overflow(const ResultsDocument& doc, const std::string& reservoir) {
+  if (doc.has("reservoir", reservoir, "flow_descr")) return true;
+  return std::any_of(doc.connections().begin(), doc.connections().end(), [&](const DocumentConnection& c) {
+    return c.from == reservoir && c.type == "connection_spill";
+  });
+}
+
+// The document's objective of the whole run.
+double objective_part(const ResultsDocument& doc, const char* part) {
+  return doc.number("objective", "average_objective", part).value_or(0.0);
+}
+
+// A unit's value in each step it runs must lie within its limits, by the
+// step's tolerance.
+void unit_range_faults(PhysicsFaults& faults, const std::string& kind, const std::string& name, const char* what,
+                       const Series& value, const std::optional<double> lowest, const std::optional<double> highest,
+                       const Series& running, const Series& tolerance, const std::string& scenario) {
+  for (int t = 0; t < static_cast<int>(value.size()); ++t) {
+    if (at(running, t) <= kFlowTolerance) continue;
+    const double off = at(tolerance, t);
+    if (highest && at(value, t) > *highest + off) {
+      faults.push_back(fmt::format("{:s} {:s}{:s} step {:d}: {:s} {:.9g} above its limit {:.9g}", kind, name, scenario,
+                                   t, what, at(value, t), *highest));
+    }
+    if (lowest && at(value, t) < *lowest - off) {
+      faults.push_back(fmt::format("{:s} {:s}{:s} step {:d}: running with {:s} {:.9g} below its limit {:.9g}", kind,
+                                   name, scenario, t, what, at(value, t), *lowest));
+    }
+  }
+}
+
+// A series limit (max_q_constr, ...) of a unit, step by step: the unit's
+// value at a step where the limit is given must keep it.
+void series_limit_faults(PhysicsFaults& faults, const ResultsDocument& doc, const std::string& kind,
+                         const std::string& name, const char* limit, bool upper, const Series& value,
+                         const Series& running, double tolerance, int s, const std::string& scenario) {
+  const std::optional<Series> bound = doc.series(kind, name, limit, s, doc.steps());
+  if (!bound) return;
+  for (int t = 0; t < doc.steps(); ++t) {
+    const double b = at(*bound, t);
+    if (!given(b) || at(running, t) <= tolerance) continue;
+    const double v = at(value, t);
+    if (upper ? v > b + tolerance : v < b - tolerance) {
+      faults.push_back(fmt::format("{:s} {:s}{:s} step {:d}: {:.9g} beyond its {:s} {:.9g}", kind, name, scenario, t, v,
+                                   limit, b));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Objective
+// ---------------------------------------------------------------------------
+
+constexpr const char* kTotalParts[] = {
+    "rsv_end_value",      "vow_in_transit",  "rsv_spill_vol_end_value", "market_sale_buy",
+    "load_value",         "reserve_sale_buy", "reserve_oblig_value",    "contract_value",
+    "startup_costs",      "sum_feeding_fee", "sum_discharge_fee",       "thermal_cost",
+    "production_cost",    "reserve_allocation_cost", "incurred_droop_cost", "tunnel_gate_adjustment_cost",
+    "tunnel_gate_iteration_deviation_cost", "reserve_ramping_cost"};
+
+constexpr const char* kMajorParts[] = {"rsv_penalty",
+                                       "rsv_hard_limit_penalty",
+                                       "rsv_over_limit_penalty",
+                                       "rsv_end_penalty",
+                                       "load_penalty",
+                                       "group_time_period_penalty",
+                                       "group_time_step_penalty",
+                                       "plant_ramping_penalty",
+                                       "rsv_ramping_penalty",
+                                       "gate_ramping_penalty",
+                                       "contract_ramping_penalty",
+                                       "group_ramping_penalty",
+                                       "discharge_group_penalty",
+                                       "discharge_group_ramping_penalty",
+                                       "discharge_group_average_discharge_penalty",
+                                       "production_group_energy_penalty",
+                                       "production_group_power_penalty",
+                                       "river_min_flow_penalty",
+                                       "river_max_flow_penalty",
+                                       "river_ramping_penalty",
+                                       "river_gate_ramping_penalty",
+                                       "river_flow_schedule_penalty",
+                                       "level_rolling_ramping_penalty",
+                                       "level_period_ramping_penalty",
+                                       "discharge_rolling_ramping_penalty",
+                                       "discharge_period_ramping_penalty",
+                                       "rsv_nonseq_ramping_penalty",
+                                       "rsv_amplitude_ramping_penalty",
+                                       "rsv_dynamic_level_limit_penalty",
+                                       "common_decision_penalty",
+                                       "bidding_penalty",
+                                       "safe_mode_universal_penalty"};
+
+constexpr const char* kMinorParts[] = {"rsv_tactical_penalty",
+                                       "plant_p_constr_penalty",
+                                       "plant_q_constr_penalty",
+                                       "plant_schedule_penalty",
+                                       "plant_rsv_q_limit_penalty",
+                                       "gen_schedule_penalty",
+                                       "pump_schedule_penalty",
+                                       "gate_q_constr_penalty",
+                                       "gate_discharge_cost",
+                                       "bypass_cost",
+                                       "gate_spill_cost",
+                                       "gate_slack_cost",
+                                       "gate_ramping_cost",
+                                       "creek_spill_cost",
+                                       "junction_slack_cost",
+                                       "reserve_violation_penalty",
+                                       "reserve_slack_cost",
+                                       "reserve_schedule_penalty",
+                                       "rsv_peak_volume_penalty",
+                                       "gate_peak_flow_penalty",
+                                       "rsv_flood_volume_penalty",
+                                       "river_peak_flow_penalty",
+                                       "river_flow_penalty",
+                                       "river_gate_adjustment_penalty",
+                                       "plant_reserve_discharge_penalty",
+                                       "solar_curtailment_cost",
+                                       "wind_curtailment_cost",
+                                       "plant_sum_reserve_penalty",
+                                       "reserve_activation_penalty",
+                                       "reserve_tactical_activation_penalty",
+                                       "plant_reserve_strategy_penalty",
+                                       "plant_consumption_penalty",
+                                       "plant_upflow_penalty"};
+
+struct Sum {
+  double value = 0.0;
+  double size = 0.0;  // sum of the parts' magnitudes, for the tolerance
+};
+
+template <std::size_t N>
+Sum sum_of(const ResultsDocument& doc, const std::string& objective, const char* const (&parts)[N]) {
+  Sum sum;
+  for (const char* part : parts) {
+    const double value = doc.number("objective", objective, part).value_or(0.0);
+    sum.value += value;
+    sum.size += std::fabs(value);
+  }
+  return sum;
+}
+
+void expect_sum(PhysicsFaults& faults, const ResultsDocument& doc, const std::string& objective, const char* name,
+                const Sum& sum) {
+  const double written = doc.number("objective", objective, name).value_or(0.0);
+  if (std::fabs(written - sum.value) > 1e-6 + 1e-9 * std::max(sum.size, std::fabs(written))) {
+    faults.push_back(fmt::format("objective {:s}: {:s} {:.12g} but its parts add up to {:.12g}", objective, name,
+                                 written, sum.value));
+  }
+}
+
+}  // namespace
+
+PhysicsFaults water_balance_faults(const ResultsDocument& doc, int scenarios) {
+  PhysicsFaults faults;
+  const int n = doc.steps();
+  for (const std::string& reservoir : doc.names("reservoir")) {
+    for (int s = 0; s < scenarios; ++s) {
+      const std::optional<Series> storage = doc.series("reservoir", reservoir, "storage", s, n + 1);
+      if (!storage) {
+        faults.push_back(fmt::format("reservoir {:s}{:s}: no storage in the results", reservoir,
+                                     scenario_text(s, scenarios)));
+        continue;
+      }
+      const std::optional<Series> net = ReservoirFlows(doc, s).net_inflow(reservoir);
+      if (!net) continue;  // an object around it whose flows the balance cannot read
+      const Series penalty = doc.series_or_zero("reservoir", reservoir, "penalty", s);
+      for (int t = 0; t < n; ++t) {
+        const double change = at(*storage, t + 1) - at(*storage, t);
+        const double expected = at(*net, t) * doc.step_hours() * kMm3PerM3sHour;
+        const double gap = change - expected;
+        if (std::fabs(gap) <= kVolumeTolerance + 1e-9 * std::fabs(at(*storage, t + 1))) continue;
+        // Penalty columns move water between neighbouring steps at a price.
+        if (at(penalty, t) != 0.0 || (t > 0 && at(penalty, t - 1) != 0.0)) continue;
+        faults.push_back(fmt::format(
+            "reservoir {:s}{:s} step {:d}: storage changes by {:.9g} Mm3 but its flows give {:.9g} Mm3 "
+            "(net inflow {:.9g} m3/s), {:.3g} Mm3 unaccounted",
+            reservoir, scenario_text(s, scenarios), t, change, expected, at(*net, t), gap));
+      }
+    }
+  }
+  return faults;
+}
+
+PhysicsFaults unit_limit_faults(const ResultsDocument& doc, int scenarios) {
+  PhysicsFaults faults;
+  for (int s = 0; s < scenarios; ++s) {
+    const std::string scenario = scenario_text(s, scenarios);
+    for (const std::string& g : doc.names("generator")) {
+      const Series p = doc.series_or_zero("generator", g, "production", s);
+      const Series planned = doc.series_or_zero("generator", g, "solver_production", s);
+      const Series q = doc.series_or_zero("generator", g, "discharge", s);
+      const Series h = doc.series_or_zero("generator", g, "eff_head", s);
+      std::optional<double> p_min = doc.number("generator", g, "p_min");
+      if (!p_min || !given(*p_min)) p_min = std::nullopt;
+      std::optional<double> p_max = doc.number("generator", g, "p_max");
+      if (!p_max || !given(*p_max)) p_max = std::nullopt;
+      // The program holds the planned production within the limits; the
+      // production of the planned discharge at the head the plan gives may
+      // leave them by what the library reports as the unit's unbalance
+      // (the plan was made at the heads of the iteration before).
+      const Series exact(p.size(), kPowerTolerance);
+      Series unbalance(p.size(), 0.0);
+      for (std::size_t t = 0; t < p.size(); ++t) unbalance[t] = kPowerTolerance + std::fabs(p[t] - planned[t]);
+      unit_range_faults(faults, "generator", g, "planned production", planned, p_min, p_max, q, exact, scenario);
+      unit_range_faults(faults, "generator", g, "production", p, p_min, p_max, q, unbalance, scenario);
+      series_limit_faults(faults, doc, "generator", g, "max_q_constr", true, q, q, kFlowTolerance, s, scenario);
+      series_limit_faults(faults, doc, "generator", g, "min_q_constr", false, q, q, kFlowTolerance, s, scenario);
+      const std::optional<TurbineCurves> turbine = turbine_of(doc, g);
+      if (!turbine) continue;
+      for (int t = 0; t < doc.steps(); ++t) {
+        if (at(q, t) <= kFlowTolerance) continue;
+        const auto [lowest, highest] = turbine->discharge_range(at(h, t));
+        if (at(q, t) > highest + kFlowTolerance || at(q, t) < lowest - kFlowTolerance) {
+          faults.push_back(fmt::format(
+              "generator {:s}{:s} step {:d}: discharge {:.9g} outside its turbine's range {:.9g} to {:.9g} at head "
+              "{:.9g}",
+              g, scenario, t, at(q, t), lowest, highest, at(h, t)));
+        }
+      }
+    }
+    for (const std::string& pump : doc.names("pump")) {
+      const Series c = doc.series_or_zero("pump", pump, "consumption", s);
+      const Series planned = doc.series_or_zero("pump", pump, "solver_consumption", s);
+      std::optional<double> p_min = doc.number("pump", pump, "p_min");
+      if (!p_min || !given(*p_min)) p_min = std::nullopt;
+      std::optional<double> p_max = doc.number("pump", pump, "p_max");
+      if (!p_max || !given(*p_max)) p_max = std::nullopt;
+      const Series exact(c.size(), kPowerTolerance);
+      Series unbalance(c.size(), 0.0);
+      for (std::size_t t = 0; t < c.size(); ++t) unbalance[t] = kPowerTolerance + std::fabs(c[t] - planned[t]);
+      unit_range_faults(faults, "pump", pump, "planned consumption", planned, p_min, p_max, planned, exact, scenario);
+      unit_range_faults(faults, "pump", pump, "consumption", c, p_min, p_max, c, unbalance, scenario);
+    }
+  }
+  return faults;
+}
+
+PhysicsFaults reservoir_limit_faults(const ResultsDocument& doc, int scenarios) {
+  PhysicsFaults faults;
+  const int n = doc.steps();
+  const double penalties = objective_part(doc, "rsv_penalty") + objective_part(doc, "rsv_hard_limit_penalty") +
+                           objective_part(doc, "rsv_over_limit_penalty") + objective_part(doc, "rsv_end_penalty");
+  for (const std::string& reservoir : doc.names("reservoir")) {
+    const std::optional<double> max_vol = doc.number("reservoir", reservoir, "max_vol");
+    const double lowest = reservoir_lowest_volume(doc, reservoir);
+    const bool overflow = reservoir_can_overflow(doc, reservoir);
+    for (int s = 0; s < scenarios; ++s) {
+      const std::optional<Series> storage = doc.series("reservoir", reservoir, "storage", s, n + 1);
+      if (!storage) continue;
+      const Series penalty = doc.series_or_zero("reservoir", reservoir, "penalty", s);
+      for (int t = 1; t <= n; ++t) {
+        const double v = at(*storage, t);
+        const bool above = max_vol && !overflow && v > *max_vol + kVolumeTolerance;
+        const bool below = v < lowest - kVolumeTolerance;
+        if (!above && !below) continue;
+        if (penalties > 0.0 && at(penalty, t - 1) != 0.0) continue;  // a soft limit, paid for
+        faults.push_back(fmt::format(
+            "reservoir {:s}{:s} end of step {:d}: storage {:.9g} Mm3 outside {:.9g} to {:.9g} without a penalty "
+            "(step penalty {:.6g}, reservoir penalties in the objective {:.6g})",
+            reservoir, scenario_text(s, scenarios), t - 1, v, lowest, max_vol.value_or(0.0), at(penalty, t - 1),
+            penalties));
+      }
+    }
+  }
+  return faults;
+}
+
+PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios) {
+  PhysicsFaults faults;
+  const double gravity = doc.number("global_settings", "global_settings", "gravity").value_or(9.81);
+  const bool affinity = doc.number("global_settings", "global_settings", "universal_affinity_flag").value_or(-1) == 1;
+  for (int s = 0; s < scenarios; ++s) {
+    const std::string scenario = scenario_text(s, scenarios);
+    for (const std::string& g : doc.names("generator")) {
+      const std::optional<TurbineCurves> turbine = turbine_of(doc, g);
+      if (!turbine || affinity || doc.number("generator", g, "affinity_eq_flag").value_or(0) == 1) continue;
+      const std::optional<Curve> generator_curve = curve_of(doc.object("generator", g)["gen_eff_curve"]);
+      const Series p = doc.series_or_zero("generator", g, "production", s);
+      const Series q = doc.series_or_zero("generator", g, "discharge", s);
+      const Series h = doc.series_or_zero("generator", g, "eff_head", s);
+      const std::optional<double> p_max = doc.number("generator", g, "p_max");
+      for (int t = 0; t < doc.steps(); ++t) {
+        const double physics =
+            production_from_discharge(*turbine, generator_curve ? &*generator_curve : nullptr, gravity, at(q, t),
+                                      at(h, t));
+        if (std::fabs(at(p, t) - physics) <= 1e-4 + 1e-6 * std::fabs(physics)) continue;
+        // The library writes at most the unit's p_max where the plan's
+        // discharge gives a little more at the head the plan ends at; a
+        // discharge that gives clearly more is water the plan pushed
+        // through the turbine beyond its limit.
+        if (p_max && at(p, t) == *p_max && physics > *p_max && physics - *p_max <= kCappedShare * *p_max) continue;
+        faults.push_back(fmt::format(
+            "generator {:s}{:s} step {:d}: production {:.9g} MW but discharge {:.9g} m3/s at head {:.9g} m gives "
+            "{:.9g} MW",
+            g, scenario, t, at(p, t), at(q, t), at(h, t), physics));
+      }
+    }
+    // A plant's figures are its units' figures; what the program planned
+    // differs from them by the reported unbalance.
+    for (const std::string& plant : doc.names("plant")) {
+      Series units_p(static_cast<std::size_t>(doc.steps()), 0.0);
+      Series units_q = units_p;
+      for (const std::string& g : doc.connected(plant, "generator")) {
+        add(units_p, doc.series_or_zero("generator", g, "production", s), 1.0);
+        add(units_q, doc.series_or_zero("generator", g, "discharge", s), 1.0);
+      }
+      const Series p = doc.series_or_zero("plant", plant, "production", s);
+      const Series q = doc.series_or_zero("plant", plant, "discharge", s);
+      const Series planned = doc.series_or_zero("plant", plant, "solver_production", s);
+      const Series unbalance = doc.series_or_zero("plant", plant, "prod_unbalance", s);
+      for (int t = 0; t < doc.steps(); ++t) {
+        if (std::fabs(at(p, t) - at(units_p, t)) > 1e-6 * std::max(1.0, std::fabs(at(p, t)))) {
+          faults.push_back(fmt::format("plant {:s}{:s} step {:d}: production {:.9g} but its generators give {:.9g}",
+                                       plant, scenario, t, at(p, t), at(units_p, t)));
+        }
+        if (std::fabs(at(q, t) - at(units_q, t)) > 1e-6 * std::max(1.0, std::fabs(at(q, t)))) {
+          faults.push_back(fmt::format("plant {:s}{:s} step {:d}: discharge {:.9g} but its generators give {:.9g}",
+                                       plant, scenario, t, at(q, t), at(units_q, t)));
+        }
+        if (std::fabs(at(p, t) - at(planned, t) - at(unbalance, t)) > 1e-6 * std::max(1.0, std::fabs(at(p, t)))) {
+          faults.push_back(fmt::format(
+              "plant {:s}{:s} step {:d}: production {:.9g} and planned production {:.9g} differ by other than the "
+              "reported unbalance {:.9g}",
+              plant, scenario, t, at(p, t), at(planned, t), at(unbalance, t)));
+        }
+      }
+    }
+  }
+  return faults;
+}
+
+PhysicsFaults objective_sum_faults(const ResultsDocument& doc) {
+  PhysicsFaults faults;
+  for (const std::string& objective : doc.names("objective")) {
+    const Sum total = sum_of(doc, objective, kTotalParts);
+    const Sum major = sum_of(doc, objective, kMajorParts);
+    const Sum minor = sum_of(doc, objective, kMinorParts);
+    expect_sum(faults, doc, objective, "total", total);
+    expect_sum(faults, doc, objective, "major_penalties", major);
+    expect_sum(faults, doc, objective, "minor_penalties", minor);
+    const Sum penalties{major.value + minor.value, major.size + minor.size};
+    expect_sum(faults, doc, objective, "sum_penalties", penalties);
+    expect_sum(faults, doc, objective, "grand_total",
+               {total.value + penalties.value, total.size + penalties.size});
+  }
+  return faults;
+}
+
+PhysicsFaults check_physics(const SweepModel& model) {
+  const PlannedModel planned = plan_model(model);
+  if (!planned.document) {
+    PhysicsFaults faults{"the plan failed: " + planned.failure};
+    for (const std::string& line : planned.flagged) faults.push_back("  " + line);
+    return faults;
+  }
+  const ResultsDocument& doc = *planned.document;
+  PhysicsFaults faults;
+  // A plan whose turbines took water on later segments of their curves
+  // while earlier ones stood part empty passed water the turbine would have
+  // turned into more power than the plan says: any iteration's such plan
+  // is a fault, though the last one may be sound.
+  for (const std::string& line : planned.flagged) {
+    if (line.find(": " + std::to_string(kMessageIncorrectPqCurveUpload)) != std::string::npos) {
+      faults.push_back("the run warned of segments filled out of order: " + line);
+    }
+  }
+  const int scenarios = std::max<int>(1, static_cast<int>(model.scenarios.size()));
+  for (const PhysicsFaults& part :
+       {water_balance_faults(doc, scenarios), unit_limit_faults(doc, scenarios), reservoir_limit_faults(doc, scenarios),
+        power_physics_faults(doc, scenarios), objective_sum_faults(doc)}) {
+    faults.insert(faults.end(), part.begin(), part.end());
+  }
+  return faults;
+}
+
+}  // namespace sweeps

@@ -1,0 +1,32 @@
+// The plan's physics, as a user checks it from the results document after
+// three full and two incremental iterations: every reservoir's water
+// balance closes in every step, no unit runs beyond its limits and no
+// reservoir leaves its limits without a penalty that shows in the
+// objective, the written power is the physics of the written discharge and
+// head, and the objective's parts add up to its sums.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/sweeps/results_document.h"
+#include "tests/sweeps/sweep_harness.h"
+#include "tests/sweeps/sweep_model.h"
+
+namespace sweeps {
+
+using PhysicsFaults = SweepFaults;
+
+// Plans the model and checks the plan; each fault is one line naming the
+// object, scenario, step and figures.
+PhysicsFaults check_physics(const SweepModel& model);
+
+// The checks on a results document already read, one family each, so that
+// a focused test can give them a document of its own.
+PhysicsFaults water_balance_faults(const ResultsDocument& document, int scenarios);
+PhysicsFaults unit_limit_faults(const ResultsDocument& document, int scenarios);
+PhysicsFaults reservoir_limit_faults(const ResultsDocument& document, int scenarios);
+PhysicsFaults power_physics_faults(const ResultsDocument& document, int scenarios);
+PhysicsFaults objective_sum_faults(const ResultsDocument& document);
+
+}  // namespace sweeps

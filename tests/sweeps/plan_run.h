@@ -1,0 +1,27 @@
+// A sweep model planned as a user plans it: loaded into a fresh handle with
+// the real solver plug-in, three full iterations, two incremental ones, and
+// the model with its results written by "print yaml" and read back. The
+// numbered warnings and errors the run printed come back too, so that a
+// check can name those a user saw.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/sweeps/results_document.h"
+#include "tests/sweeps/sweep_model.h"
+
+namespace sweeps {
+
+struct PlannedModel {
+  std::string failure;              // why the run or the document failed; empty when it went through
+  std::vector<std::string> flagged;  // the numbered WARNING and ERROR lines, in printing order
+  std::optional<ResultsDocument> document;
+};
+
+// Set TARQ_PHYSICS_KEEP to a folder to keep each results document there as
+// <origin>.results.yaml, for reading a failure by hand.
+PlannedModel plan_model(const SweepModel& model);
+
+}  // namespace sweeps

@@ -1,0 +1,59 @@
+// A generator's physics computed again from its curves as the results
+// document gives them, apart from the library's own code: the turbine's
+// efficiency over discharge at the heads of its curves (read between two
+// heads at the same relative place in each curve's discharge range, linear
+// in the head), the generator's efficiency over production, and the power
+// that a discharge gives at a head.
+#pragma once
+
+#include <yaml-cpp/yaml.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/sweeps/results_document.h"
+
+namespace sweeps {
+
+struct Curve {
+  double ref = 0.0;
+  std::vector<double> x;
+  std::vector<double> y;
+
+  // Linear between points, the end values beyond them.
+  double y_at(double at) const;
+  double x_at(double at) const;
+  double x_min() const { return x.front(); }
+  double x_max() const { return x.back(); }
+};
+
+// A curve written as {ref, x, y}; none for another node.
+std::optional<Curve> curve_of(const YAML::Node& node);
+
+class TurbineCurves {
+ public:
+  explicit TurbineCurves(std::vector<Curve> curves);
+  // Efficiency in percent at a discharge and head.
+  double efficiency(double discharge, double head) const;
+  // The smallest and largest discharge the curves give at the head.
+  std::pair<double, double> discharge_range(double head) const;
+
+ private:
+  // The curves at or below and at or above the head (one of them alone
+  // outside the heads of the curves, or at a curve's own head).
+  std::pair<const Curve*, const Curve*> around(double head) const;
+  std::vector<Curve> curves_;
+};
+
+// The turbine curves of a generator without needle combinations; none
+// for another.
+std::optional<TurbineCurves> turbine_of(const ResultsDocument& document, const std::string& generator);
+
+// Production in MW of a discharge at a head: 0.001 g Q H times the
+// turbine's efficiency, times the generator's at the production found.
+double production_from_discharge(const TurbineCurves& turbine, const Curve* generator, double gravity,
+                                 double discharge, double head);
+
+}  // namespace sweeps
