@@ -640,9 +640,12 @@ void TARQ_sim_plant_production(SimulatorState& state, SimPlant& plant, std::int3
       throw TarqCoreException("Unable to calculate production for generator {:s} with discharge {:f} and effective head {:f}",
                               utf8_name(unit.generator->name), plant.generator_flow[k], head);
     }
-    // The solver settles within its tolerance: driven by production, a
-    // production at "p_max" is not let past it.
-    if (!unit.scheduled_production.empty()) p = std::min(p, unit.production_limit);
+    // No unit gives more than its "p_max", whatever drives it: driven by
+    // production the solver settles within its tolerance of it; driven by
+    // discharge, a planned flow whose power passes it by no more than the
+    // plan-head share stands (the heads differ from the plan's by a little),
+    // and gives "p_max".
+    p = std::min(p, unit.production_limit);
     sim_set(state, unit.production, p);
     sim_set(state, unit.eff_head, head);
     sim_set(state, unit.head_loss, plant.generator_loss[k]);
@@ -656,7 +659,7 @@ void TARQ_sim_plant_production(SimulatorState& state, SimPlant& plant, std::int3
       throw TarqCoreException("Unable to calculate consumption for pump {:s} with upflow {:f} and effective head {:f}",
                               utf8_name(unit.pump->name), plant.pump_flow[k], head);
     }
-    if (!unit.scheduled_consumption.empty()) c = std::min(c, unit.consumption_limit);
+    c = std::min(c, unit.consumption_limit);
     sim_set(state, unit.consumption, c);
     sim_set(state, unit.eff_head, head);
     sim_set(state, unit.head_loss, plant.pump_loss[k]);

@@ -224,6 +224,13 @@ std::vector<double> TARQ_sim_series_per_substep(const SimulatorState* state, con
   return values;
 }
 
+namespace {
+// A schedule below 0 by no more than the optimiser's tolerance is 0: a plan
+// written for the simulator carries the solver's rounding (a gate's
+// discharge of -3.6e-15, say).
+constexpr double kScheduleRounding = 1e-6;
+}  // namespace
+
 int TARQ_sim_refuse_void_series(const SimulatorState* state, const TimeSeries* series, std::int32_t scenario,
                                 const char* attribute, const char* object_type, const std::string& name,
                                 bool negative_allowed) {
@@ -232,7 +239,7 @@ int TARQ_sim_refuse_void_series(const SimulatorState* state, const TimeSeries* s
   for (std::int32_t i = 0; i < state->horizon_steps; ++i) {
     const double value = series->get_value(std::min(i, last), scenario);
     if (!is_given(value)) continue;
-    const bool void_value = std::isnan(value) || (!negative_allowed && value < 0.0);
+    const bool void_value = std::isnan(value) || (!negative_allowed && value < -kScheduleRounding);
     if (!void_value) continue;
     const std::string text = fmt::format(
         "The simulator cannot use the {:s} of {:s} {:s}: it is {:s} at {:s}. Nothing is simulated for scenario {:d}",

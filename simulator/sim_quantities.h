@@ -56,9 +56,10 @@ std::vector<double> TARQ_sim_series_per_substep(const SimulatorState* state, con
                                                 std::int32_t scenario);
 
 // Whether a series can drive the simulation: at no horizon step may it be
-// NaN, nor below 0 unless `negative_allowed`. Otherwise prints the refusal
-// (message 3535, kind 4, naming the attribute, the object and the step) and
-// returns its kind; 0 when the series is sound or absent.
+// NaN, nor below 0 by more than the optimiser's rounding unless
+// `negative_allowed`. Otherwise prints the refusal (message 3535, kind 4,
+// naming the attribute, the object and the step) and returns its kind; 0
+// when the series is sound or absent.
 int TARQ_sim_refuse_void_series(const SimulatorState* state, const TimeSeries* series, std::int32_t scenario,
                                 const char* attribute, const char* object_type, const std::string& name,
                                 bool negative_allowed);

@@ -89,6 +89,17 @@ TEST_F(RefusedInput, NegativeSchedulesAndNaNsAreRefused) {
   }
 }
 
+// A plan written for the simulator carries the optimiser's rounding: a
+// gate's or a unit's schedule a few 1e-15 below 0 is 0 to the results'
+// tolerance and is simulated, not refused as a negative schedule.
+TEST_F(RefusedInput, SchedulesBelowZeroByRoundingAreSimulated) {
+  load_model("10", "-3.55e-15", "discharge_schedule: {\"2024-01-01 00:00:00\": 5, \"2024-01-01 01:00:00\": -2e-14}");
+  ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
+  EXPECT_TRUE(printed(3535).empty()) << ::testing::PrintToString(printed(3535));
+  expect_near_all(points(gate("S").sim_discharge, 2), {0.0, 0.0}, 1e-12);
+  expect_near_all(points(generator("P").sim_discharge, 2), {5.0, 0.0}, 1e-12);
+}
+
 // A negative inflow is physical (the reservoir loses water to the ground).
 TEST_F(RefusedInput, ANegativeInflowIsSimulated) {
   load_model("-2", "4", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");

@@ -25,6 +25,13 @@ using tarq_test::hourly_time;
 
 class UnitLimits : public tarq_test::PlantSimModel {
  protected:
+  // An hour of the lossless plant P under the held reservoir R with one
+  // unit (the YAML entry of generator G or pump U).
+  void load_one_unit(bool pump, const std::string& unit) {
+    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::lossless_plant() +
+         (pump ? "  pump:\n" : "  generator:\n") + unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
+         (pump ? "U" : "G") + "}\n");
+  }
   // The console warnings (3338) that name an object.
   std::vector<std::string> warnings_about(const std::string& object) {
     std::vector<std::string> texts;
@@ -250,9 +257,7 @@ TEST_F(UnitLimits, DrivenByDischargeAUnitStaysWithinItsPMax) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     renew();
-    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::lossless_plant() +
-         (c.pump ? "  pump:\n" : "  generator:\n") + c.unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
-         (c.pump ? "U" : "G") + "}\n");
+    load_one_unit(c.pump, c.unit);
     ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
     // (p_max holds to the tolerance of the optimiser's results, 1e-5 of it.)
     EXPECT_NEAR(first(c.pump ? pump("P").sim_upflow : generator("P").sim_discharge), c.flow, 5e-4);
@@ -323,9 +328,7 @@ TEST_F(UnitLimits, APlanAtPMaxToTheResultsToleranceIsFollowed) {
     const std::string unit = c.pump ? "    U: {penstock: 1, p_nom: 60, p_max: 60, turb_eff_curves: [{ref: 100, x: [0, 100], "
                                       "y: [80, 80]}], " + schedule + "}\n"
                                     : generator_of(60, schedule);
-    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::lossless_plant() +
-         (c.pump ? "  pump:\n" : "  generator:\n") + unit + "connections:\n  - {from: R, to: P}\n  - {from: P, to: " +
-         (c.pump ? "U" : "G") + "}\n");
+    load_one_unit(c.pump, unit);
     ASSERT_TRUE(run("start tarqsim /gen_mw_schedule"));
     EXPECT_NEAR(first(c.pump ? pump("P").sim_consumption : generator("P").sim_production), 60.0, 1e-3);
     EXPECT_EQ(printed(3338).size(), c.warnings) << ::testing::PrintToString(printed(3338));
@@ -407,6 +410,42 @@ TEST_F(UnitLimits, ANearlyShutTunnelGateLetsThePlantRunOnlyAtWhatItPasses) {
   const std::vector<std::string> warnings = warnings_about("Generator G");
   ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(printed(3338));
   EXPECT_NE(warnings[0].find("could not follow its production_schedule"), std::string::npos) << warnings[0];
+}
+
+}  // namespace unit_limits_test
+
+namespace unit_limits_test {
+
+// Driven by discharge, a planned flow whose power passes "p_max" by 0.05 %
+// at the simulated head (the heads differ from the plan's by a little)
+// stands without a word, and gives "p_max", not more: a generator of 20 MW
+// asked for 1.0005 x 20 / 0.865242 m3/s, a pump of 10 MW asked to lift
+// 1.0005 x 10 / 1.22625 m3/s.
+TEST_F(UnitLimits, APlannedFlowJustPastPMaxGivesPMax) {
+  struct Case {
+    const char* what;
+    bool pump;
+    double p_max;
+    double flow;
+  };
+  const Case cases[] = {
+      {"generator", false, 20.0, 1.0005 * 20.0 / (kMwPerM3s * 0.9 * 0.98)},
+      {"pump", true, 10.0, 1.0005 * 10.0 / (kMwPerM3s / 0.8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renew();
+    const std::string flow = fmt::format("{:.9f}", c.flow);
+    const std::string unit = c.pump ? pump_of(c.p_max, "upflow_schedule: {\"2024-01-01 00:00:00\": " + flow + "}")
+                                    : generator_of(c.p_max, "discharge_schedule: {\"2024-01-01 00:00:00\": " + flow + "}");
+    load_one_unit(c.pump, unit);
+    ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
+    EXPECT_NEAR(first(c.pump ? pump("P").sim_upflow : generator("P").sim_discharge), c.flow, 1e-9);
+    const double power = first(c.pump ? pump("P").sim_consumption : generator("P").sim_production);
+    EXPECT_LE(power, c.p_max * (1 + 1e-5));
+    EXPECT_NEAR(power, c.p_max, 1e-3);
+    EXPECT_TRUE(printed(3338).empty()) << ::testing::PrintToString(printed(3338));
+  }
 }
 
 }  // namespace unit_limits_test
