@@ -27,6 +27,7 @@
 #include "objects/generator/unit_limits.h"
 #include "objects/generator/unit_links.h"
 #include "objects/generator/unit_operating_point.h"
+#include "objects/generator/unit_range_within_limits.h"
 #include "objects/generator/unit_reserve_rows.h"
 #include "objects/plant/plant_state.h"
 #include "objects/plant/plant_units.h"
@@ -348,6 +349,7 @@ int build_from_original(GeneratorContext& c, std::FILE* file, const PlantWaterLi
   }
   const std::unique_ptr<XY> convex =
       pq_generator_convex_curve(&c.system, clipped ? *clipped : original, c.generator, c.plant);
+  if (!scheduled) pq_one_point_held_to_unit_limits(c.system, c.generator, t, s, c.head, *convex);
   keep_curve(c, *convex, file, kPqCurveConvex, settings.print_convex_pq_curves);
   std::optional<UnitLimits> limits = unit_limits(c, *convex, scheduled);
   if (!limits) return 0;
@@ -400,6 +402,16 @@ tarq_generator& TARQ_plant_generator_at(tarq_plant& plant, int g) {
 
 int TARQ_unit_busbar_index(const tarq_busbar* busbar, int production_area) {
   return busbar != nullptr ? busbar->index : production_area - 1;
+}
+
+void pq_one_point_held_to_unit_limits(tarq_sys& system, tarq_generator& generator, int t, int s, double head,
+                                      XY& convex) {
+  if (convex.point_count() != 1) return;
+  const double p_min = TARQ_generator_min_production_at_head(&generator, &system, t, s, false, head);
+  const double p_max = TARQ_generator_max_production_at_head(&generator, &system, t, s, false, head);
+  const double y = convex.y().front();
+  const double held = one_point_within_unit_limits(y, p_min, p_max);
+  if (held != y) convex.set_point(0, convex.x().front(), held);
 }
 
 PqUnitLimits pq_unit_limits_at_head(tarq_sys& system, const ObjectRecord* record, tarq_generator& generator, int t,

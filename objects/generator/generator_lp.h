@@ -74,6 +74,13 @@ int pq_build_generator_from_curve(tarq_sys& system, const ObjectRecord* plant_re
                                   std::FILE* pq_file, const PlantWaterLinks& links, std::span<double> unit_work,
                                   const XY& original);
 
+// A free unit whose convex curve has come to one point (p_min = p_max, or
+// limits that leave one discharge): the point's production moved onto the
+// limit at the head that it misses by a little (see
+// one_point_within_unit_limits).
+void pq_one_point_held_to_unit_limits(tarq_sys& system, tarq_generator& generator, int t, int s, double head,
+                                      XY& convex);
+
 // The limits of a unit (a needle combination lent to its generator) on its
 // convex curve at head h, with its final curve: a scheduled unit runs at the
 // curve's first point; else the head's production and discharge limits

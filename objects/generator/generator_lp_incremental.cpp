@@ -17,6 +17,7 @@
 #include "objects/generator/generator_state.h"
 #include "objects/generator/unit_limits.h"
 #include "objects/generator/unit_operating_point.h"
+#include "objects/generator/unit_range_within_limits.h"
 #include "objects/generator/unit_reserve_rows.h"
 #include "objects/plant/plant_state.h"
 #include "objects/plant/plant_units.h"
@@ -91,25 +92,13 @@ int busbar_of(const Unit& u) {
                                        : TARQ_generator_production_area(u.plant, u.step.g, u.step.t, u.step.s) - 1;
 }
 
-struct ProductionRange {
-  double lowest;
-  double highest;
-};
-
 // The range of a built unit: its curve's ends, held within its production
-// limits at the step. Where a limit sets the end (p_min above the turbine's
-// smallest discharge, p_max below its largest), the end is the production of
-// the discharge found for the limit at a head that may still move by a
-// millimetre as the discharge settles, so it misses the limit by a little
-// either way; the unit must not run below p_min or above p_max by that.
-ProductionRange held_to_unit_limits(Unit& u, double first, double last) {
+// limits at the step.
+UnitRange held_to_unit_limits(Unit& u, double first, double last) {
   const double head = get_series_value_raw(u.plant.gross_head.get(), u.step.t, u.step.s);
   const double p_min = TARQ_generator_min_production_at_head(&u.generator, &u.system, u.step.t, u.step.s, false, head);
   const double p_max = TARQ_generator_max_production_at_head(&u.generator, &u.system, u.step.t, u.step.s, false, head);
-  ProductionRange range{first, last};
-  if (p_min > range.lowest && p_min <= range.highest) range.lowest = p_min;
-  if (p_max > 0.0 && p_max < range.highest && p_max >= range.lowest) range.highest = p_max;
-  return range;
+  return held_within_unit_limits({first, last}, p_min, p_max);
 }
 
 void keep(Unit& u, const XY& curve, std::FILE* file, const char* stage, int print) {
@@ -134,12 +123,16 @@ int pq_build_generator_incremental(tarq_sys& system, const ObjectRecord* plant_r
   if (original == nullptr || original->empty()) return 0;
   keep(u, *original, pq_file, kPqCurveOriginal, settings.print_original_pq_curves);
   const std::unique_ptr<XY> convex = pq_generator_convex_curve(&system, *original, u.generator, u.plant);
+  if (!scheduled) {
+    const double head = get_series_value_raw(u.plant.gross_head.get(), t, s);
+    pq_one_point_held_to_unit_limits(system, u.generator, t, s, head, *convex);
+  }
   keep(u, *convex, pq_file, kPqCurveConvex, settings.print_convex_pq_curves);
   const double x0 = convex->x().front();
   const double y0 = convex->y().front();
   const double xn = convex->x().back();
   const double yn = convex->y().back();
-  const ProductionRange range = scheduled ? ProductionRange{std::min(u.generator.min_production_work.get(t, s), y0),
+  const UnitRange range = scheduled ? UnitRange{std::min(u.generator.min_production_work.get(t, s), y0),
                                                              std::max(u.generator.max_production_work.get(t, s), y0)}
                                           : held_to_unit_limits(u, y0, yn);
   const double pmin = range.lowest;

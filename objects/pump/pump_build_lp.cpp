@@ -21,6 +21,7 @@
 #include "objects/generator/generator_lp.h"
 #include "objects/generator/generator_schedule.h"
 #include "objects/generator/unit_operating_point.h"
+#include "objects/generator/unit_range_within_limits.h"
 #include "objects/generator/unit_reserve_rows.h"
 #include "objects/plant/plant_state.h"
 #include "objects/plant/plant_units.h"
@@ -130,6 +131,16 @@ std::unique_ptr<XY> convex_curve(PumpContext& c, std::FILE* file, const XY& orig
   return convex;
 }
 
+// A free pump whose curve has come to one point: its consumption held onto
+// the limit it misses by a little.
+void one_point_held_to_limits(PumpContext& c, XY& convex) {
+  if (convex.point_count() != 1 || c.scheduled() || TARQ_pump_has_single_point_curve(c.pump)) return;
+  const Range limits = consumption_range(c, kByConsumption);
+  const double y = convex.y().front();
+  const double held = one_point_within_unit_limits(y, limits.low, limits.high);
+  if (held != y) convex.set_point(0, convex.x().front(), held);
+}
+
 // The pump's limits in the program.
 struct PumpLimits {
   double pmin = 0.0;
@@ -138,8 +149,17 @@ struct PumpLimits {
   double qmax = 0.0;
 };
 
-// Full description: the head's limits widen the curve's ends; an upflow
-// maximum beyond the curve moves its last point there (free pumps only).
+// The consumption range [lowest, highest] held within the pump's consumption
+// limits at the step's head (the curve's ends found for p_min/p_max miss them
+// a little as the head settles).
+UnitRange held_to_consumption_limits(PumpContext& c, double lowest, double highest) {
+  const Range limits = consumption_range(c, kByConsumption);
+  return held_within_unit_limits({lowest, highest}, limits.low, limits.high);
+}
+
+// Full description: the head's limits widen the curve's ends and hold them
+// within the pump's consumption limits; an upflow maximum beyond the curve
+// moves its last point there (free pumps only).
 // The upflow reaches no further than the pump lifts at its largest
 // consumption: past it the moved point would pump more water for the same
 // power than the efficiency curves allow. A curve of one point (a pump with
@@ -155,6 +175,9 @@ PumpLimits full_limits(PumpContext& c, XY& convex) {
   PumpLimits limits;
   limits.pmin = y0 > consumption.low + kLimitMargin && consumption.low > kLimitFloor ? consumption.low : y0;
   limits.pmax = consumption.high > yn + kLimitMargin ? consumption.high : yn;
+  const UnitRange held = held_within_unit_limits({limits.pmin, limits.pmax}, consumption.low, consumption.high);
+  limits.pmin = held.lowest;
+  limits.pmax = held.highest;
   limits.qmin = x0 > upflow.low + kLimitMargin ? upflow.low : x0;
   limits.qmax = xn;
   const double reach = std::min(upflow.high, upflow_range(c, kByConsumption).high);
@@ -174,15 +197,18 @@ UnitPoint lone_pump_point(PumpContext& c, int point_kind) {
   return point;
 }
 
-// Incremental description: the curve holds the range, except for a
-// scheduled pump of many points, whose lone operating points may widen it.
+// Incremental description: the curve holds the range, within the pump's
+// consumption limits, except for a scheduled pump of many points, whose lone
+// operating points may widen it.
 PumpLimits incremental_limits(PumpContext& c, const XY& convex) {
   const double x0 = convex.x().front();
   const double y0 = convex.y().front();
   const double xn = convex.x().back();
   const double yn = convex.y().back();
-  if ((!c.scheduled() && convex.point_count() > 1) || TARQ_pump_has_single_point_curve(c.pump)) {
-    return {y0, yn, x0, xn};
+  if (TARQ_pump_has_single_point_curve(c.pump)) return {y0, yn, x0, xn};
+  if (!c.scheduled() && convex.point_count() > 1) {
+    const UnitRange held = held_to_consumption_limits(c, y0, yn);
+    return {held.lowest, held.highest, x0, xn};
   }
   const UnitPoint lo = lone_pump_point(c, kPointMinimum);
   const UnitPoint hi = lone_pump_point(c, kPointMaximum);
@@ -258,6 +284,7 @@ int build_full(PumpContext& c, std::FILE* file, const PlantWaterLinks& links, st
   if (original == nullptr) return 0;
   std::unique_ptr<XY> convex = convex_curve(c, file, *original);
   if (convex == nullptr) return 0;
+  one_point_held_to_limits(c, *convex);
   const auto k = static_cast<std::size_t>(c.step.g);
   if (k < max_upflow.size()) max_upflow[k] = convex->x().back();
   if (k < max_consumption.size()) max_consumption[k] = convex->y().back();
@@ -310,6 +337,7 @@ int build_incremental(PumpContext& c, std::FILE* file, const PlantWaterLinks& li
   if (original == nullptr) return 0;
   const std::unique_ptr<XY> convex = convex_curve(c, file, *original);
   if (convex == nullptr) return 0;
+  one_point_held_to_limits(c, *convex);
   const PumpLimits limits = incremental_limits(c, *convex);
   const std::unique_ptr<XY> curve = final_curve_in_volume(c, file, *convex);
   columns_and_links(c, links, *curve);

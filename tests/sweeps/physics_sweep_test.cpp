@@ -8,6 +8,6 @@
 
 namespace {
 
-TEST(Sweeps, Physics) { sweeps::run_sweep("physics", sweeps::check_physics, {1, 29}); }
+TEST(Sweeps, Physics) { sweeps::run_sweep("physics", sweeps::check_physics, {1, 40}); }
 
 }  // namespace

@@ -107,6 +107,24 @@ TEST_F(GeneratorIncremental, ProductionRowsHoldTheUnitWithinItsLimits) {
   EXPECT_EQ(lp_check_program(*sys_), "");
 }
 
+// p_min = p_max = 12 with the main tunnel's loss: the curve comes to one
+// point, found for 12 MW at a head that settles to a millimetre, making
+// 11.99999 MW. The point moves onto the limit, so the unit runs at 12, not
+// below it.
+TEST_F(GeneratorIncremental, OnePointCurveJustBelowItsFixedProductionRunsAtIt) {
+  plant_.main_loss = {0.01};
+  generator_.p_min = 12.0;
+  generator_.p_max = 12.0;
+  ASSERT_EQ(build(0), 1);
+  const XY& curve = convex(0);
+  ASSERT_EQ(curve.point_count(), 1);
+  EXPECT_EQ(curve.y().front(), 12.0);
+  EXPECT_EQ(rhs(lp_row::kGeneratorProductionMinimum, 0), 12.0);
+  EXPECT_EQ(generator_.min_production_work.get(0, 0), 12.0);
+  EXPECT_EQ(generator_.max_production_work.get(0, 0), 12.0);
+  EXPECT_EQ(lp_check_program(*sys_), "");
+}
+
 // With one PQ point the convex curve's ends coincide: no production maximum
 // row.
 TEST_F(GeneratorIncremental, OnePointCurveBuildsNoProductionMaximum) {

@@ -399,6 +399,28 @@ TEST_F(GeneratorLp, ProductionMinimumIsPMinAboveTheCurvesStart) {
   }
 }
 
+// p_min = p_max = 12 leaves a curve of one point found for 12 MW at a head
+// that still settles (15 m3/s, 11.99999 MW): the full description runs the
+// unit at 12, its production limits and curve point both there; a point that
+// lies within the limit is left alone.
+TEST_F(GeneratorLp, OnePointCurveJustBelowItsFixedProductionRunsAtIt) {
+  sys_->settings->save_pq_curves = 1;
+  generator_.p_min = 12.0;
+  generator_.p_max = 12.0;
+  for (const double point : {11.99999, 12.0}) {
+    SCOPED_TRACE(point);
+    fresh_program();
+    ASSERT_EQ(build(0, XY(Points{{15, point}}, 108, 104)), 1);
+    const int minimum = row(lp_row::kGeneratorProductionMinimum, 0);
+    ASSERT_GE(minimum, 0);
+    const int on = column(lp_col::kGenOnOff, 0);
+    EXPECT_DOUBLE_EQ(on >= 0 ? -coefficient(minimum, on) : lp().get_rhs(minimum), 12.0);
+    ASSERT_NE(generator_.convex_pq_curves, nullptr);
+    EXPECT_EQ(generator_.convex_pq_curves->find_time_index(0)->y().front(), 12.0);
+    EXPECT_EQ(lp_check_program(*sys_), "");
+  }
+}
+
 // Strict uploading of a curve of two segments: one binary, no "Strict PQ
 // segment uploading" row, one row of each other kind.
 TEST_F(GeneratorLp, StrictUploadingOfTwoSegments) {

@@ -268,6 +268,75 @@ TEST_F(PumpLp, IncrementalPumpHasNoOnOffColumn) {
   EXPECT_EQ(lp_check_program(sys), "");
 }
 
+// The consumption rows hold the pump within p_min and p_max where the curve's
+// ends miss them by a little (the ends are the consumption of the upflow
+// found for the limits at a head that still settles): the curve runs from 3
+// to 8 MW, the limits 3.00005 and 7.99995, in both descriptions. Limits
+// beyond the curve leave its ends in the incremental description.
+TEST_F(PumpLp, ConsumptionRowsHoldThePumpWithinItsLimits) {
+  struct Case {
+    double p_min;
+    double p_max;
+    double lowest;
+    double highest;
+  };
+  const std::vector<Case> cases{{3.00005, 7.99995, 3.00005, 7.99995}, {1.0, 100.0, 3.0, 8.0}, {9.0, 100.0, 3.0, 8.0}};
+  sys.settings->plant_code = 2;
+  for (const Case& c : cases) {
+    pump_.p_min = c.p_min;
+    pump_.p_max = c.p_max;
+    tarq_test::fresh_program(sys);
+    ASSERT_EQ(build_incremental(0, many_point_curve()), 1);
+    EXPECT_EQ(lp().get_rhs(at(lp_row::kPumpConsumptionMinimum, 0)), c.lowest) << c.p_min;
+    EXPECT_EQ(lp().get_rhs(at(lp_row::kPumpConsumptionMaximum, 0)), c.highest) << c.p_max;
+    EXPECT_EQ(result(pump_.min_cons, 0), c.lowest) << c.p_min;
+    EXPECT_EQ(result(pump_.max_cons, 0), c.highest) << c.p_max;
+    EXPECT_EQ(lp_check_program(sys), "");
+  }
+  sys.settings->plant_code = 0;
+  pump_.p_min = 3.00005;
+  pump_.p_max = 7.99995;
+  tarq_test::fresh_program(sys);
+  ASSERT_EQ(build(0, many_point_curve()), 1);
+  const int on = at(lp_col::kPumpOnOff, 0);
+  ASSERT_GE(on, 0);
+  EXPECT_DOUBLE_EQ(coefficient(at(lp_row::kPumpConsumptionMinimum, 0), on), -3.00005);
+  EXPECT_DOUBLE_EQ(coefficient(at(lp_row::kPumpConsumptionMaximum, 0), on), -7.99995);
+  EXPECT_EQ(lp_check_program(sys), "");
+}
+
+// p_min = p_max = 8 leaves a curve of one point, found for 8 MW at a head
+// that still settles: (10 m3/s, 7.99995 MW). The point moves onto the limit
+// (8 MW over 0.036 Mm3 in the curve row) in both descriptions, so the pump
+// runs at 8, not below it.
+TEST_F(PumpLp, OnePointCurveJustBelowItsFixedConsumptionRunsAtIt) {
+  pump_.p_min = 8.0;
+  pump_.p_max = 8.0;
+  struct Case {
+    int plant_code;
+    double point;
+    double consumption;
+  };
+  for (const Case& c : {Case{2, 7.99995, 8.0}, Case{0, 7.99995, 8.0}}) {
+    sys.settings->plant_code = c.plant_code;
+    tarq_test::fresh_program(sys);
+    ASSERT_EQ(build(0, XY(Points{{10, c.point}}, 108, 104)), 1);
+    const int segment = lp().find(lp_col::kPumpDischargeSegment, 0, 0, 0, 0, 0);
+    const int production = at(lp_col::kPumpProduction, 0);
+    ASSERT_GE(segment, 0);
+    EXPECT_DOUBLE_EQ(lp().get_ub(segment), 0.036) << c.plant_code;
+    EXPECT_DOUBLE_EQ(-coefficient(at(lp_row::kPumpPQ, 0), segment) / coefficient(at(lp_row::kPumpPQ, 0), production),
+                     c.consumption / 0.036)
+        << c.plant_code << " " << c.point;
+    const int minimum = at(lp_row::kPumpConsumptionMinimum, 0);
+    ASSERT_GE(minimum, 0);
+    const int on = at(lp_col::kPumpOnOff, 0);
+    const double limit = on >= 0 ? -coefficient(minimum, on) : lp().get_rhs(minimum);
+    EXPECT_DOUBLE_EQ(limit, c.consumption) << c.plant_code << " " << c.point;
+    EXPECT_EQ(lp_check_program(sys), "");
+  }
+}
+
 // A scheduled many-point pump in the incremental description takes its lone
 // maximum point as its maximum only when it lies more than 0.001 MW above
 // the curve's top.
