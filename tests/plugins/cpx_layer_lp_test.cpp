@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/plugins/certified_answer.h"
 #include "tests/plugins/cpx_layer_test_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -390,6 +391,42 @@ TEST_F(LayerTest, SolverLogGoesToTheLogFileAndChannels) {
   ASSERT_EQ(CPXgetlogfilename(env, name, sizeof(name), &surplus), 0);
   EXPECT_STREQ(name, "");
   EXPECT_EQ(CPXsetlogfilename(env, "", "w"), 0);
+}
+
+// A program whose scaled optimum breaks an unscaled row: CLP scales the
+// columns of very different sizes (coefficients from 1 to 8e5), holds the
+// rows to its tolerance in the scaled program and ends with row 2 at 0
+// against its lower side of 4e-5. The optimum by hand: x0 and x1 cost and
+// only tighten row 2, so both stay at 0; x3 costs and row 2 asks for
+// a23 x3 >= b2, so x3 = b2 / a23; x2 earns and only row 0 limits it, so
+// x2 = (b0 - a03 x3) / a02. Rows 1 and 3 are slack.
+TEST_F(LayerTest, AnOptimumOfTheScaledProgramHoldsUnscaled) {
+  const double b0 = 0.00048901188126365084, b2 = 3.9600156256516827e-05;
+  const double a02 = 97.047414737632224, a03 = 1.249949599487401, a23 = 417.70436864268089;
+  const SmallLp program{CPX_MIN,
+                        {0.30066628376448068, 363101.52027241595, -0.4966727248193894, 8.6725831100196071},
+                        {0, 0, 0, 0},
+                        {28.67503918106225, CPX_INFBOUND, 16.169119743765563, CPX_INFBOUND},
+                        {{-5.3526845496535165, 228.34550316297509, a02, a03},
+                         {-27.063192783921597, 6.9576760814308756, 0, -6864.0385461680207},
+                         {-8.9814552815590361, -97.179661514165119, 0, a23},
+                         {0, 88.057209208527567, 806446.97849005158, 691.82390810005336}},
+                        "LGGL",
+                        {b0, -6.0398720394358341, b2, 70.715724782140299}};
+  const double x3 = b2 / a23;
+  const double x2 = (b0 - a03 * x3) / a02;
+  load(program);
+  for (auto optimiser : {CPXdualopt, CPXprimopt}) {
+    ASSERT_EQ(optimiser(env, lp), 0);
+    ASSERT_EQ(CPXgetstat(env, lp), CPX_STAT_OPTIMAL) << tarq_layer_diagnosis(env, lp);
+    EXPECT_EQ(unproven_lp_answer(env, lp, program), "");
+    std::vector<double> x(4);
+    ASSERT_EQ(CPXsolution(env, lp, nullptr, nullptr, x.data(), nullptr, nullptr, nullptr), 0);
+    EXPECT_NEAR(x[0], 0, 1e-12);
+    EXPECT_NEAR(x[1], 0, 1e-12);
+    EXPECT_NEAR(x[2], x2, 1e-9 * x2);
+    EXPECT_NEAR(x[3], x3, 1e-9 * x3);
+  }
 }
 
 }  // namespace

@@ -97,4 +97,15 @@ TEST(GeneratedCheck, TiedScenariosWithAPumpRunTheIncrementalIterations) {
   EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
+// Found by the sweep (seed 82, and others at 15- and 30-minute steps): the
+// solver's optimum of its scaled program left a discharge segment at -5e-6
+// on its bound of 0, the answer failed its check and the run ended in
+// solver error 1420 (code 6).
+TEST(GeneratedCheck, ShortStepsEndWithoutSolverErrors) {
+  const sweeps::SweepModel model =
+      sweeps::sweep_model_from_file(std::string(TARQ_FIXTURE_DIR) + "/sweeps/short_steps_scaled_discharge.yaml");
+  const sweeps::SweepFaults faults = sweeps::check_generated(model);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
 }  // namespace

@@ -142,7 +142,7 @@ void keep_the_dual_simplex(ClpSimplex& model, LpMethod method) {
 // One CLP run of the method. A cold start uses presolve; when presolve finds
 // the program infeasible or unbounded the simplex runs again without it, so
 // that the last iterate, the ray and the exact status exist.
-void run_clp(ClpSimplex& model, LpMethod method, bool cold) {
+void run_simplex(ClpSimplex& model, LpMethod method, bool cold) {
   keep_the_dual_simplex(model, method);
   if (cold) {
     ClpSolve options;
@@ -157,6 +157,27 @@ void run_clp(ClpSimplex& model, LpMethod method, bool cold) {
   } else {
     model.dual();
   }
+}
+
+// CLP's secondary statuses of an optimum of the scaled program whose
+// unscaled values break a bound or a reduced-cost sign.
+bool infeasible_after_unscaling(const ClpSimplex& model) {
+  return model.status() == 0 && model.secondaryStatus() >= 2 && model.secondaryStatus() <= 4;
+}
+
+// CLP's answer for the program as given. CLP works on a scaled copy and
+// holds each bound to its tolerance there; a column that scaling shrinks
+// (a discharge segment of a short step whose rows carry large penalties)
+// comes back past its bound by the tolerance times its scale factor, e.g.
+// -5e-6 on a bound of 0. The simplex then goes on from the optimal basis
+// without scaling, which settles the unscaled values in a few pivots.
+void run_clp(ClpSimplex& model, LpMethod method, bool cold) {
+  run_simplex(model, method, cold);
+  if (!infeasible_after_unscaling(model)) return;
+  constexpr int kCleanupWithDualOnAnyInfeasibility = 3;
+  constexpr int kCleanupWithPrimalOnAnyInfeasibility = 13;
+  model.cleanup(method == LpMethod::primal ? kCleanupWithPrimalOnAnyInfeasibility
+                                           : kCleanupWithDualOnAnyInfeasibility);
 }
 
 // Reduced costs dj = c - A^T pi from the duals: CLP's own come with the
