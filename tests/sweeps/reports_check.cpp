@@ -282,6 +282,9 @@ std::string attribute_of_label(const std::string& kind, const std::string& label
   static const Alias kAliases[] = {
       {"reservoir", "volume", "storage"},
       {"reservoir", "incr_cost", "water_value_local_result"},
+      // A junction's "incr_cost" section writes its value referred to the
+      // next reservoir below, not the one referred to sea level.
+      {"junction", "incr_cost", "local_incr_cost"},
       {"river", "upstream_flow", "flow"},
       {"contract", "volume", "trade"},
       // The plant's "production" and "discharge" sections are net of its
