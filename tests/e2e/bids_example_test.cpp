@@ -56,7 +56,8 @@ TEST_F(BidsExample, BidsRiseFromTheWatersCostToThePlantsCapacity) {
   // The scenarios are free at the bid steps: no warning that they share
   // their decisions.
   EXPECT_TRUE(TARQ_mess_find_type(&sys(), 3336)->printed_texts.empty());
-  EXPECT_NEAR(sys().average_objective->grand_total, -240864.29, 0.01);
+  // (With every unit held within p_min and p_max in the program.)
+  EXPECT_NEAR(sys().average_objective->grand_total, -240864.48, 0.01);
 
   const auto& plant = object<tarq_plant>("plant", "Plant");
   const auto& lake = object<tarq_reservoir>("reservoir", "Lake");
