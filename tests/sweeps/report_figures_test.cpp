@@ -40,6 +40,25 @@ TEST(ReportFigures, ForbiddenFiguresAreWholeWordsAndSignedZeros) {
             (std::vector<std::string>{"line 2: b;NaN;", "line 4: -0.000;"}));
 }
 
+// A Pelton generator's RR_UP needle choice is not given where the generator
+// takes no part in RR_UP (seeds 90 and 131 of the widened generator printed
+// it so); the mark stays forbidden in every other series, and inf and -0
+// stay forbidden in that one too.
+TEST(ReportFigures, NotGivenMarkOnlyInTheSeriesThatIsNotGivenByDesign) {
+  const std::string yaml =
+      "  generator:\n    P2_G2:\n      pelton_rr_up_needle_commit:\n"
+      "        2024-01-01 00:00:00: \" .nan .nan\"\n        2024-01-01 01:00:00: .nan\n"
+      "      production:\n        2024-01-01 00:00:00: .nan\n";
+  EXPECT_EQ(sweeps::forbidden_figures(yaml), (std::vector<std::string>{"line 7:         2024-01-01 00:00:00: .nan"}));
+  const std::string ascii =
+      "# GENERATOR pelton_rr_up_needle_commit P2_G2 0\n#Id Number Start_Time\n# 0 0 20240101000000000 HOUR\n"
+      "#time y_value\n# 20240101000000000 NaN\n# 20240101010000000 inf\n# 20240101020000000 -0\n\n"
+      "# GENERATOR production P2_G2 0\n#time y_value\n# 20240101000000000 NaN\n";
+  EXPECT_EQ(sweeps::forbidden_figures(ascii),
+            (std::vector<std::string>{"line 6: # 20240101010000000 inf", "line 7: # 20240101020000000 -0",
+                                      "line 11: # 20240101000000000 NaN"}));
+}
+
 TEST(ReportFigures, SeriesSectionsReadFromTextAndXml) {
   const std::string text =
       "#header\n\n\nRESERVOIR;volume;Lake;\n#Id;Number;Start_Time;Time_unit;Period;Data_type;Y_unit;Pts;\n"

@@ -42,15 +42,30 @@ std::vector<std::string> forbidden_figures(const std::string& text) {
   // A word of letters "nan"/"inf"/"infinity", or a signed zero that no digit
   // other than zeros follows; a '-' inside a date ("2024-03-04") has a digit
   // before it and is not a sign.
-  static const std::regex kWord(R"((^|[^A-Za-z0-9_])([Nn][Aa][Nn]|[Ii][Nn][Ff]([Ii][Nn][Ii][Tt][Yy])?)(?![A-Za-z0-9_]))");
+  static const std::regex kNan(R"((^|[^A-Za-z0-9_])[Nn][Aa][Nn](?![A-Za-z0-9_]))");
+  static const std::regex kInf(R"((^|[^A-Za-z0-9_])[Ii][Nn][Ff]([Ii][Nn][Ii][Tt][Yy])?(?![A-Za-z0-9_]))");
   static const std::regex kMinusZero(R"((^|[^0-9.eE])-0(\.0*)?([eE][-+]?[0-9]+)?(?![0-9.]))");
+  // Output series whose points hold the not-given mark by design (printed
+  // ".nan" in YAML, "NaN" in ASCII): a Pelton generator's RR_UP needle
+  // choice is not given where it takes no part in RR_UP, and the next
+  // incremental iteration reads it so.
+  static const std::regex kMayBeNotGiven(R"((^|[^A-Za-z0-9_])pelton_rr_up_needle_commit(?![A-Za-z0-9_]))");
   std::vector<std::string> found;
   std::istringstream lines(text);
   int number = 0;
+  bool not_given_allowed = false;
   for (std::string line; std::getline(lines, line);) {
     ++number;
-    std::smatch match;
-    if (std::regex_search(line, match, kWord) || std::regex_search(line, match, kMinusZero)) {
+    // A section starts at the line naming its attribute; a blank line (ASCII)
+    // or another key line ending in ':' (YAML) ends it.
+    const std::size_t last = line.find_last_not_of(" \r");
+    if (std::regex_search(line, kMayBeNotGiven)) {
+      not_given_allowed = true;
+    } else if (last == std::string::npos || line[last] == ':') {
+      not_given_allowed = false;
+    }
+    const bool nan = !not_given_allowed && std::regex_search(line, kNan);
+    if (nan || std::regex_search(line, kInf) || std::regex_search(line, kMinusZero)) {
       found.push_back("line " + std::to_string(number) + ": " + line.substr(0, 160));
     }
   }
@@ -267,6 +282,9 @@ std::string attribute_of_label(const std::string& kind, const std::string& label
   static const Alias kAliases[] = {
       {"reservoir", "volume", "storage"},
       {"reservoir", "incr_cost", "water_value_local_result"},
+      // A junction's "incr_cost" section writes its value referred to the
+      // next reservoir below, not the one referred to sea level.
+      {"junction", "incr_cost", "local_incr_cost"},
       {"river", "upstream_flow", "flow"},
       {"contract", "volume", "trade"},
       // The plant's "production" and "discharge" sections are net of its

@@ -21,7 +21,9 @@ SweepFaults check_reports(const SweepModel& model);
 
 // The words of a written file that no report may hold: "nan" and "inf" in
 // any case as whole words, and a zero with a minus sign as a whole number
-// field ("-0", "-0.000"). Each comes back with its line number.
+// field ("-0", "-0.000"). Each comes back with its line number. The
+// not-given mark is allowed only in the points of an output series that is
+// not given by design where it has no result ("pelton_rr_up_needle_commit").
 std::vector<std::string> forbidden_figures(const std::string& text);
 
 }  // namespace sweeps
