@@ -4,4 +4,6 @@
 #include "tests/sweeps/bad_values_check.h"
 #include "tests/sweeps/sweep_harness.h"
 
-TEST(Sweeps, BadValues) { sweeps::run_sweep("bad_values", sweeps::check_bad_values, {1, 10}); }
+TEST(Sweeps, BadValues) {
+  sweeps::run_sweep("bad_values", sweeps::check_bad_values, {1, 10}, sweeps::UnderSanitizer::kAll);
+}

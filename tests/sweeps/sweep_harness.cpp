@@ -14,6 +14,12 @@
 namespace sweeps {
 namespace {
 
+#ifdef TARQ_SWEEPS_UNDER_SANITIZER
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
 std::uint64_t seed_of(const std::string& text, const std::string& whole) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
     throw std::invalid_argument("TARQ_SWEEP_SEEDS is \"" + whole + "\": give \"A-B\" or \"N\"");
@@ -73,8 +79,15 @@ SeedRange sweep_seeds(SeedRange ci_seeds) {
   return range;
 }
 
-void run_sweep(const std::string& family, const SweepCheck& check, SeedRange ci_seeds) {
-  for (const SweepModel& model : example_sweep_models()) report(family, model, faults_of(check, model), "");
+void run_sweep(const std::string& family, const SweepCheck& check, SeedRange ci_seeds,
+               UnderSanitizer under_sanitizer) {
+  const bool first_seed_alone = kSanitizerBuild && under_sanitizer == UnderSanitizer::kFirstSeed &&
+                                std::getenv("TARQ_SWEEP_SEEDS") == nullptr;
+  if (first_seed_alone) {
+    ci_seeds.last = ci_seeds.first;
+  } else {
+    for (const SweepModel& model : example_sweep_models()) report(family, model, faults_of(check, model), "");
+  }
   const SeedRange seeds = sweep_seeds(ci_seeds);
   for (std::uint64_t seed = seeds.first; seed <= seeds.last; ++seed) {
     SweepModel model;

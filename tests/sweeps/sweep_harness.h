@@ -25,7 +25,14 @@ struct SeedRange {
   std::uint64_t first, last;
 };
 
-void run_sweep(const std::string& family, const SweepCheck& check, SeedRange ci_seeds);
+// What a sweep runs in a sanitizer build when TARQ_SWEEP_SEEDS is unset: the
+// sanitizers slow every run several times over and the sweeps are about the
+// plans' figures, except the bad-values sweep, which is about what the
+// sanitizers catch. The others then run the first CI seed alone.
+enum class UnderSanitizer { kFirstSeed, kAll };
+
+void run_sweep(const std::string& family, const SweepCheck& check, SeedRange ci_seeds,
+               UnderSanitizer under_sanitizer = UnderSanitizer::kFirstSeed);
 
 // The seeds to run: those of TARQ_SWEEP_SEEDS when it is set, else `ci_seeds`.
 // A malformed value throws std::invalid_argument.
