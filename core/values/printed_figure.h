@@ -33,7 +33,7 @@ std::string TARQ_format_figures(const char* format, ...) __attribute__((format(p
 int TARQ_fprintf(std::FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // A double that fmt prints by the rule, with any floating-point format
-// specification: fmt::format("{:.2f}", TARQ_figure(value)).
+// options: fmt::format("{:.2f}", TARQ_figure(value)).
 struct PrintedFigure {
   double value;
 };
