@@ -108,7 +108,7 @@ TEST(SweepHarness, TheCiRangeRunsWhenNoSeedsAreGiven) {
         if (model.seed != 0) seen.push_back(model.seed);
         return sweeps::SweepFaults{};
       },
-      {2, 4});
+      {2, 4}, sweeps::UnderSanitizer::kAll);
   EXPECT_EQ(seen, (std::vector<std::uint64_t>{2, 3, 4}));
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));
 }
