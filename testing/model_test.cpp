@@ -253,6 +253,8 @@ int test_model(tarq_sys* system, int s, int& errors, int& warnings, bool optimis
   }
   test.fold(TARQ_check_markets(system, s, e, w));
   test.add(e, w);
+  test.fold(TARQ_check_group_penalty_costs(system, s, e, w));
+  test.add(e, w);
   test.fold(TARQ_check_power_system(system, s, e, w));
   test.add(e, w);
   if (s > 0) return test.status;

@@ -59,3 +59,8 @@ int TARQ_check_junction_gate(tarq_sys* system, ObjectRecord* junction_gate, int&
 int TARQ_check_junction_gate_connections(tarq_sys* system, ObjectRecord* junction_gate, int& errors,
                                          int& warnings);
 int TARQ_check_creek_intake(tarq_sys* system, ObjectRecord* creek_intake, int& errors, int& warnings);
+
+// A negative penalty cost of a volume constraint, a production group or a
+// discharge group: each negative point is set to 0 and told (3272, a
+// warning). Sets both counters.
+int TARQ_check_group_penalty_costs(tarq_sys* system, int s, int& errors, int& warnings);

@@ -17,6 +17,9 @@
 #include "objects/market/markets.h"
 #include "records/cut/cut_group.h"
 #include "records/cut/inflow_series.h"
+#include "records/groups/discharge_group.h"
+#include "records/groups/production_group.h"
+#include "records/groups/volume_constraint.h"
 #include "records/market/market.h"
 #include "records/power_system/busbar.h"
 #include "records/reserve/reserve_group.h"
@@ -425,6 +428,38 @@ TEST_F(MarketChecks, APriceNotGivenAtAStepIsAnError) {
   spot.buy_price = series({25.0, 26.0, 27.0});
   EXPECT_EQ(check(), 0);
   EXPECT_TRUE(printed(3535).empty());
+}
+
+// ---- Volume constraints ----
+
+// A negative penalty would reward storage beyond the constraint without
+// bound (the program has no optimum and the solver gives up or worse): each
+// negative point is told and set to 0, the others stay.
+TEST_F(ModelTesting, AVolumeConstraintsNegativePenaltyIsSetToZero) {
+  tarq_volume_constraint& constraint = *TARQ_volume_constraint_create(sys, "Stored");
+  constraint.max_vol_penalty = series({5.0, -98248.0, 7.0});
+  constraint.min_vol_penalty = series({1.0, 1.0, 1.0});
+  int errors = 0;
+  int warnings = 0;
+  EXPECT_EQ(TARQ_check_group_penalty_costs(&sys, 0, errors, warnings), 2);
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(printed(3272), Texts{"Volume constraint Stored: Negative penalty cost  -98248.00.\nPenalty cost set to zero.\n"});
+  EXPECT_EQ(constraint.max_vol_penalty->get_value(1, 0), 0.0);
+  EXPECT_EQ(constraint.max_vol_penalty->get_value(2, 0), 7.0);
+}
+
+// The groups' soft limits alike: without the check the program is
+// unbounded (the solver answers "infeasible or unbounded").
+TEST_F(ModelTesting, AGroupsNegativePenaltyIsSetToZero) {
+  TARQ_production_group_create(sys, "Sold")->max_p_penalty_cost = series({-1514.0, 10.0, 10.0});
+  TARQ_discharge_group_create(sys, "Let")->max_discharge_penalty_cost = series({10.0, 10.0, -1329.0});
+  int errors = 0;
+  int warnings = 0;
+  EXPECT_EQ(TARQ_check_group_penalty_costs(&sys, 0, errors, warnings), 2);
+  EXPECT_EQ(warnings, 2);
+  EXPECT_EQ(printed(3272), (Texts{"Production group Sold: Negative penalty cost   -1514.00.\nPenalty cost set to zero.\n",
+                                  "Discharge group Let: Negative penalty cost   -1329.00.\nPenalty cost set to zero.\n"}));
 }
 
 }  // namespace
