@@ -76,7 +76,7 @@ std::string EmitDocumentText(tarq_lib_system* handle, const EmitFlags& flags, bo
     std::optional<std::string> text = blocks.Splice(emitted_text(document, escape_non_ascii, report_fault));
     if (text) return std::move(*text);
   }
-  // A placeholder the model's own texts also hold: the whole tree, slowly.
+  // The model's own texts hold a series block's marker: the whole tree is emitted in full, slowly.
   return emitted_text(EmitDocument(handle, flags), escape_non_ascii, report_fault);
 }
 
@@ -95,7 +95,7 @@ int WriteYamlFile(tarq_lib_system* handle, const char* file_name, const EmitFlag
     const auto write = [&file](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), file.get()); };
     if (blocks.SpliceTo(skeleton, write)) return TARQ_close_report_file(system, file, file_name);
   }
-  // A placeholder the model's own texts also hold: the whole tree, slowly.
+  // The model's own texts hold a series block's marker: the whole tree is emitted in full, slowly.
   return TARQ_write_report_text(system, file_name, emitted_text(EmitDocument(handle, flags), false, false));
 }
 
