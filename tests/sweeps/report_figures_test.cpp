@@ -32,6 +32,10 @@ TEST(ReportFigures, ForbiddenFiguresAreWholeWordsAndSignedZeros) {
       {"1.5e-07;", false},
       {"storage: 0", false},
       {"-0123", false},
+      {"a -0.000e-12 b", true},
+      {"1e-0;", false},
+      {"-0.0.1", false},
+      {"-0.5;-0;", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(!sweeps::forbidden_figures(c.text).empty(), c.forbidden) << c.text;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <exception>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -38,18 +40,56 @@ std::string trimmed_figure(std::string figure) {
 
 }  // namespace
 
+namespace {
+
+bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// A "-0" that no other digit follows ("-0", "-0.000", "-0e+00"), and whose
+// '-' is a sign: a '-' after a digit, a point or an exponent mark ("2024-03",
+// "1e-05") is not.
+bool holds_signed_zero(const std::string& line) {
+  for (std::size_t at = line.find("-0"); at != std::string::npos; at = line.find("-0", at + 1)) {
+    if (at > 0 && (is_digit(line[at - 1]) || std::strchr(".eE", line[at - 1]) != nullptr)) continue;
+    std::size_t end = at + 2;
+    if (end < line.size() && line[end] == '.') {
+      ++end;
+      while (end < line.size() && line[end] == '0') ++end;
+    }
+    if (end < line.size() && (line[end] == 'e' || line[end] == 'E')) {
+      std::size_t exponent = end + 1;
+      if (exponent < line.size() && (line[exponent] == '+' || line[exponent] == '-')) ++exponent;
+      if (exponent < line.size() && is_digit(line[exponent])) {
+        while (exponent < line.size() && is_digit(line[exponent])) ++exponent;
+        end = exponent;
+      }
+    }
+    if (end < line.size() && (is_digit(line[end]) || line[end] == '.')) continue;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::string> forbidden_figures(const std::string& text) {
   // A word of letters "nan"/"inf"/"infinity", or a signed zero that no digit
   // other than zeros follows; a '-' inside a date ("2024-03-04") has a digit
   // before it and is not a sign.
   static const std::regex kNan(R"((^|[^A-Za-z0-9_])[Nn][Aa][Nn](?![A-Za-z0-9_]))");
   static const std::regex kInf(R"((^|[^A-Za-z0-9_])[Ii][Nn][Ff]([Ii][Nn][Ii][Tt][Yy])?(?![A-Za-z0-9_]))");
-  static const std::regex kMinusZero(R"((^|[^0-9.eE])-0(\.0*)?([eE][-+]?[0-9]+)?(?![0-9.]))");
   // Output series whose points hold the not-given mark by design (printed
   // ".nan" in YAML, "NaN" in ASCII): a Pelton generator's RR_UP needle
   // choice is not given where it takes no part in RR_UP, and the next
   // incremental iteration reads it so.
   static const std::regex kMayBeNotGiven(R"((^|[^A-Za-z0-9_])pelton_rr_up_needle_commit(?![A-Za-z0-9_]))");
+  // The patterns need "nan", "inf" or "-0" in the line (and the not-given
+  // attribute's name): a plain search skips the other lines, which are
+  // nearly all of them, before the slow pattern matching.
+  const auto may_hold = [](const std::string& line, std::string_view word) {
+    return std::search(line.begin(), line.end(), word.begin(), word.end(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == b;
+           }) != line.end();
+  };
   std::vector<std::string> found;
   std::istringstream lines(text);
   int number = 0;
@@ -59,13 +99,15 @@ std::vector<std::string> forbidden_figures(const std::string& text) {
     // A section starts at the line naming its attribute; a blank line (ASCII)
     // or another key line ending in ':' (YAML) ends it.
     const std::size_t last = line.find_last_not_of(" \r");
-    if (std::regex_search(line, kMayBeNotGiven)) {
+    const bool named = line.find("pelton_rr_up_needle_commit") != std::string::npos;
+    if (named && std::regex_search(line, kMayBeNotGiven)) {
       not_given_allowed = true;
     } else if (last == std::string::npos || line[last] == ':') {
       not_given_allowed = false;
     }
-    const bool nan = !not_given_allowed && std::regex_search(line, kNan);
-    if (nan || std::regex_search(line, kInf) || std::regex_search(line, kMinusZero)) {
+    const bool nan = !not_given_allowed && may_hold(line, "nan") && std::regex_search(line, kNan);
+    if (nan || (may_hold(line, "inf") && std::regex_search(line, kInf)) ||
+        holds_signed_zero(line)) {
       found.push_back("line " + std::to_string(number) + ": " + line.substr(0, 160));
     }
   }
