@@ -5,15 +5,33 @@
 #include "commands/command_actions.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
+#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "objects/tunnel/tunnel_network_steps.h"
+#include "records/tunnel/tunnel_network.h"
 #include "testing/model_test.h"
 
 namespace {
 
 constexpr int32_t kTestCase = 1033;
 
+// A run makes its tunnel networks, loaded for the first step, before it
+// tests the model, and the checks read the heads of the plants on them
+// through them: the test makes them as the run does when the model has none
+// yet. A topology the networks refuse is left to the tunnel checks, which
+// report it.
+void make_tunnel_networks(tarq_sys* system) {
+  if (!system->tunnel_networks.empty() || system->object_tables.tunnels.count == 0 || !system->time_resolution) return;
+  try {
+    TARQ_create_tunnel_networks(*system);
+    for (auto& network : system->tunnel_networks) TARQ_build_tunnel_networks(*system, *network, 0, 0);
+  } catch (const TarqCoreException&) {
+  }
+}
+
 int test_case(CommandCall& call) {
   tarq_sys* system = call.system;
+  make_tunnel_networks(system);
   int combined = 0;
   int errors = 0;
   int warnings = 0;

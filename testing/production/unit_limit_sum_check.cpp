@@ -124,6 +124,12 @@ int TARQ_check_plant_unit_limits(tarq_sys* system, ObjectRecord* record, int s, 
   // Without an intake there is no head to evaluate the units at.
   const ObjectRecord* intake = record->inputs[0];
   if (intake == nullptr) return 0;
+  // A tunnel the networks refused (the tunnel checks say why) gives no head.
+  const ObjectRecord* outlet = record->outputs[0];
+  if ((intake->kind == HKW_TUNNEL && plant.inlet_network.network == nullptr) ||
+      (outlet != nullptr && outlet->kind == HKW_TUNNEL && plant.outlet_network.network == nullptr)) {
+    return 0;
+  }
   const double head = TARQ_plant_gross_head(system, record, 0, s);
   const int steps = TARQ_check_step_count(system);
   if ((intake->kind == HKW_JUNCTION_GATE && head < kLeastJunctionGateHead) || steps < 1) return 0;

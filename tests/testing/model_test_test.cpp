@@ -14,9 +14,12 @@
 #include "commands/command_executor.h"
 #include "commands/command_record.h"
 #include "core/connections/object_tables.h"
+#include "core/connections/record_link_rules.h"
 #include "objects/multi_object/multi_object_restrictions.h"
 #include "records/river/river.h"
 #include "records/scenario.h"
+#include "records/tunnel/tunnel.h"
+#include "records/tunnel/tunnel_network.h"
 #include "tests/support/model_testing_fixture.h"
 #include "tests/support/reservoir_model.h"
 
@@ -162,6 +165,47 @@ TEST_F(TestCaseCommand, AClearModelGivesZero) {
   usable_generator(station, "Station_G1");
   EXPECT_EQ(test_case(), 0);
   EXPECT_EQ(TARQ_mess_pending_number(&sys), 0);
+}
+
+// A plant fed through a tunnel reads its head through the tunnel's network,
+// which a run makes before it tests the model: "test case" makes it too.
+class TunnelTestCase : public TestCaseCommand {
+ protected:
+  // Station behind tunnel T, which the lake feeds when `fed`.
+  ObjectRecord* station_behind_tunnel(bool fed) {
+    ObjectRecord* lake = reservoir("Lake");
+    ObjectRecord* tunnel = TARQ_tunnel_create(sys, "T");
+    auto& t = *static_cast<tarq_tunnel*>(tunnel->object);
+    t.start_height = 80.0;
+    t.end_height = 20.0;
+    t.loss_factor = 0.001;
+    ObjectRecord* station = plant("Station");
+    plant_of(station).penstock_loss = {0.0};
+    plant_of(station).outlet_line = 10.0;
+    usable_generator(station, "Station_G1");
+    if (fed) {
+      EXPECT_TRUE(TARQ_link_by_rule(lake, tunnel));
+    }
+    EXPECT_TRUE(TARQ_link_by_rule(tunnel, station));
+    return station;
+  }
+};
+
+TEST_F(TunnelTestCase, APlantBehindATunnelTestsClean) {
+  ObjectRecord* station = station_behind_tunnel(true);
+  EXPECT_EQ(test_case(), 0) << ::testing::PrintToString(printed(3535));
+  ASSERT_EQ(sys.tunnel_networks.size(), 1u);
+  EXPECT_EQ(plant_of(station).inlet_network.network, sys.tunnel_networks.front().get());
+}
+
+// A tunnel the networks refuse is the tunnel checks' error, and the plant
+// behind it, whose head is then unknown, stops nothing.
+TEST_F(TunnelTestCase, ATunnelTheNetworksRefuseIsAnErrorNotAnAbort) {
+  station_behind_tunnel(false);
+  EXPECT_EQ(test_case(), 5);
+  EXPECT_EQ(TARQ_mess_pending_number(&sys), 1418);
+  EXPECT_EQ(printed(3535), (std::vector<std::string>{"Invalid topology. Tunnel T has no input connections..\n"}));
+  EXPECT_TRUE(sys.tunnel_networks.empty());
 }
 
 }  // namespace
