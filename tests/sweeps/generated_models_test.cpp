@@ -3,6 +3,8 @@
 // examples' are read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -54,6 +56,39 @@ TEST(ModelGenerator, CiSeedsCoverEveryStepAndScenarioCount) {
   }
   EXPECT_EQ(steps, (std::set<int>{15, 30, 60}));
   EXPECT_EQ(scenarios, (std::set<std::size_t>{1, 2, 3}));
+}
+
+// Tunnels, junction gates and gates on a discharge schedule each turn up
+// on some seeds, and the CI range of every family that plans the models
+// meets a tunnel and a junction gate.
+TEST(ModelGenerator, DrawsTunnelsJunctionGatesAndGateSchedules) {
+  const auto holds = [](const sweeps::SweepModel& model, const std::string& kind) {
+    if (kind == "gate schedule") return model.yaml.find("schedule_m3s:") != std::string::npos;
+    return std::any_of(model.objects.begin(), model.objects.end(),
+                       [&](const sweeps::SweepObject& o) { return o.kind == kind; });
+  };
+  std::map<std::string, int> seeds_with;
+  for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+    const sweeps::SweepModel model = sweeps::generate_model(seed);
+    for (const char* kind : {"tunnel", "junction_gate", "gate schedule"}) seeds_with[kind] += holds(model, kind) ? 1 : 0;
+  }
+  for (const char* kind : {"tunnel", "junction_gate", "gate schedule"}) {
+    EXPECT_GE(seeds_with[kind], 8) << kind;
+    EXPECT_LE(seeds_with[kind], 35) << kind;
+  }
+  struct CiRange {
+    const char* family;
+    std::uint64_t first, last;  // as the family's sweep test gives them
+  };
+  const CiRange ranges[] = {{"generated", 1, 30}, {"forms", 7, 18}, {"physics", 1, 40},
+                            {"simulator", 1, 70}, {"reports", 78, 79}, {"bad_values", 9, 18}};
+  for (const CiRange& range : ranges) {
+    for (const char* kind : {"tunnel", "junction_gate"}) {
+      bool met = false;
+      for (std::uint64_t seed = range.first; seed <= range.last && !met; ++seed) met = holds(sweeps::generate_model(seed), kind);
+      EXPECT_TRUE(met) << range.family << " meets no " << kind;
+    }
+  }
 }
 
 }  // namespace

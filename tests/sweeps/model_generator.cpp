@@ -135,11 +135,12 @@ SweepModel finish(std::uint64_t seed, const Draft& draft) {
 
 SweepModel generate_model(std::uint64_t seed) {
   gen::Draw draw(seed);
+  gen::Draw extra(seed ^ 0x9E3779B97F4A7C15ULL);
   gen::Draft draft;
   gen::Facts facts;
   gen::draw_axis_and_scenarios(draw, draft);
   gen::draw_market(draw, draft, facts);
-  gen::draw_watercourse(draw, draft, facts);
+  gen::draw_watercourse(draw, extra, draft, facts);
   gen::draw_power_system(draw, draft, facts);
   gen::draw_groups(draw, draft, facts);
   gen::draw_restrictions(draw, draft, facts);

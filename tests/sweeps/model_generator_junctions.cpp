@@ -1,8 +1,9 @@
 // A plant's intake: straight from its reservoir, or through a junction
 // whose second input is a side reservoir at the main one's levels (water
 // valued alike) or a creek intake with a capacity, its opening above the
-// reservoir's levels. The junction's losses are small, so that the heads the
-// units were drawn for hold.
+// reservoir's levels; or through a junction gate joining such a side
+// reservoir, whose schedule opens one branch or both. The losses are small,
+// so that the heads the units were drawn for hold.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -39,7 +40,41 @@ std::string creek_intake(Draw& draw, Draft& draft, const Stage& stage) {
   return name;
 }
 
+// The junction gate's branches by the hours: both open, the reservoir's
+// alone or the second reservoir's alone (never the output closed, which
+// would stop the plant).
+std::vector<ScenarioRow> branch_schedule(Draw& draw, const Draft& draft) {
+  const std::vector<double> states{-2, -2, 1, 2};
+  std::vector<ScenarioRow> rows{{0, {draw.pick(states)}}};
+  const int changes = draw.whole(0, 2);
+  int from = 0;
+  for (int c = 0; c < changes && from + 1 < draft.axis.hours; ++c) {
+    from = draw.whole(from + 1, draft.axis.hours - 1);
+    rows.push_back({from, {draw.pick(states)}});
+  }
+  return rows;
+}
+
+// Each input loses at most a metre at the plant's full flow.
+std::vector<std::string> loss_factors(Draw& draw, double flow) {
+  return {line("loss_factor_1", number(draw.real(0.2, 1.0) / (flow * flow), 9)),
+          line("loss_factor_2", number(draw.real(0.2, 1.0) / (flow * flow), 9))};
+}
+
 }  // namespace
+
+void write_junction_gate_feed(Draw& draw, Draft& draft, const Stage& stage, const std::string& plant,
+                              double water_value, Facts& facts) {
+  const std::string second = side_reservoir(draw, draft, stage, water_value, facts);
+  const std::string name = plant + "_junction_gate";
+  Object& j = draft.add("junction_gate", name);
+  j.lines = loss_factors(draw, stage.full_flow);
+  j.lines.push_back(line("height_1", number(stage.level.lrl - std::round(draw.real(2, 10)))));
+  append(j, series_lines("schedule", branch_schedule(draw, draft), 1));
+  draft.connect_ordered(stage.reservoir, name);
+  draft.connect_ordered(second, name);
+  draft.connect(name, plant);
+}
 
 void write_feed(Draw& draw, Draft& draft, const Stage& stage, const std::string& plant, double water_value, Facts& facts) {
   if (stage.feed == Feed::direct) {
@@ -50,10 +85,7 @@ void write_feed(Draw& draw, Draft& draft, const Stage& stage, const std::string&
                                                                 : creek_intake(draw, draft, stage);
   const std::string junction = plant + "_junction";
   Object& j = draft.add("junction", junction);
-  const double flow = stage.full_flow;
-  // Each input loses at most a metre at the plant's full flow.
-  j.lines = {line("loss_factor_1", number(draw.real(0.2, 1.0) / (flow * flow), 9)),
-             line("loss_factor_2", number(draw.real(0.2, 1.0) / (flow * flow), 9))};
+  j.lines = loss_factors(draw, stage.full_flow);
   draft.connect_ordered(stage.reservoir, junction);
   draft.connect_ordered(second, junction);
   draft.connect(junction, plant);

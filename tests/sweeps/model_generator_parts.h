@@ -124,10 +124,12 @@ Unit draw_unit(Draw& draw, double low_head, double high_head, double scale = 1.0
 // How a reservoir lets out what its plant does not take.
 enum class GateKind { none, spill, crest_spill, bypass, plain };
 
-// How the plant takes its water: straight from its reservoir, or through a
+// How the plant takes its water: straight from its reservoir, through a
 // junction that joins a second reservoir at the same levels or a creek
-// intake to it.
-enum class Feed { direct, side_reservoir, creek };
+// intake to it, through a tunnel (gated now and then), or through a
+// junction gate whose schedule opens the reservoir's branch, the second
+// reservoir's or both.
+enum class Feed { direct, side_reservoir, creek, tunnel, junction_gate };
 
 struct Pump {
   double mw = 0;                // consumption, p_min = p_max
@@ -149,6 +151,7 @@ struct Stage {
   int river_delay = -1;    // hours of the river to the next reservoir; -1 for none
   Pump pump;               // mw 0 for none
   Feed feed = Feed::direct;
+  bool scheduled_gate = false;  // a gate beside the plant whose discharge follows a schedule
   const Level* next = nullptr;  // the next reservoir's levels, when there is one
   bool spills() const { return gate == GateKind::spill || gate == GateKind::crest_spill; }
 };
@@ -158,6 +161,18 @@ void write_gates(Draw& draw, Draft& draft, const Stage& stage, const std::string
 // The plant's intake: the reservoir's connection to it, or the junction
 // with its second input.
 void write_feed(Draw& draw, Draft& draft, const Stage& stage, const std::string& plant, double water_value, Facts& facts);
+// A plant's intake of the kinds drawn from the second stream of draws: a
+// tunnel or a junction gate.
+void write_tunnel_feed(Draw& draw, Draft& draft, const Stage& stage, const std::string& plant, Facts& facts);
+void write_junction_gate_feed(Draw& draw, Draft& draft, const Stage& stage, const std::string& plant,
+                              double water_value, Facts& facts);
+// The loss factor of the plant's main tunnel: half of it lies in the tunnel
+// that feeds it, when one does.
+double main_loss(const Stage& stage);
+// A gate whose discharge follows a schedule in the hours its flag is set,
+// and the plan's choice in the others; into `below`, or out of the
+// watercourse when `below` is empty.
+void write_scheduled_gate(Draw& draw, Draft& draft, const Stage& stage, const std::string& below);
 // The pump of a stage's plant, when it has one.
 Pump draw_pump(Draw& draw, const Stage& stage);
 void write_pump(Draft& draft, const Stage& stage, const std::string& plant, Facts& facts);
@@ -184,9 +199,13 @@ struct Facts {
   };
   std::vector<Reservoir> reservoirs;
   std::vector<std::string> gates;
+  std::vector<std::string> tunnels;
 };
 void draw_market(Draw& draw, Draft& draft, Facts& facts);
-void draw_watercourse(Draw& draw, Draft& draft, Facts& facts);
+// `extra` draws the objects added after the first version (tunnels,
+// junction gates, gate schedules), so that a seed's model without them is
+// what it was.
+void draw_watercourse(Draw& draw, Draw& extra, Draft& draft, Facts& facts);
 void draw_power_system(Draw& draw, Draft& draft, const Facts& facts);
 void draw_groups(Draw& draw, Draft& draft, const Facts& facts);
 void draw_restrictions(Draw& draw, Draft& draft, const Facts& facts);

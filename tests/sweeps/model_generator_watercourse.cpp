@@ -131,7 +131,7 @@ void draw_units(Draw& draw, Stage& stage) {
 void write_plant(Draft& draft, const Stage& stage, const std::string& plant, Facts& facts) {
   Object& p = draft.add("plant", plant);
   facts.plants.push_back({plant, 0, stage.full_flow});
-  p.lines = {line("outlet_line", number(stage.outlet)), line("main_loss", "[" + number(stage.loss, 9) + "]"),
+  p.lines = {line("outlet_line", number(stage.outlet)), line("main_loss", "[" + number(main_loss(stage), 9) + "]"),
              line("penstock_loss", "[" + number(stage.loss, 9) + "]")};
   for (std::size_t u = 0; u < stage.units.size(); ++u) {
     const std::string name = plant + "_G" + std::to_string(u + 1);
@@ -200,9 +200,33 @@ double write_reservoir(Draw& draw, Draft& draft, const std::vector<Stage>& stage
   return value;
 }
 
+// The stages fed straight from their reservoir and without a pump, from
+// which a tunnel or junction gate may take one.
+std::vector<Stage*> plain_feeds(std::vector<Stage>& stages) {
+  std::vector<Stage*> found;
+  for (Stage& s : stages) {
+    if (s.feed == Feed::direct && s.pump.mw == 0) found.push_back(&s);
+  }
+  return found;
+}
+
+// The objects of the second stream: on about a fifth of the models each, a
+// tunnel into one plant, a junction gate into another, and a gate on a
+// schedule beside one plant.
+void draw_extras(Draw& extra, std::vector<Stage>& stages) {
+  for (const Feed feed : {Feed::tunnel, Feed::junction_gate}) {
+    const bool wanted = extra.chance(0.2);
+    const std::vector<Stage*> free = plain_feeds(stages);
+    if (wanted && !free.empty()) extra.pick(free)->feed = feed;
+  }
+  if (extra.chance(0.2)) stages[static_cast<std::size_t>(extra.whole(0, static_cast<int>(stages.size()) - 1))].scheduled_gate = true;
+}
+
 }  // namespace
 
-void draw_watercourse(Draw& draw, Draft& draft, Facts& facts) {
+double main_loss(const Stage& stage) { return stage.feed == Feed::tunnel ? stage.loss / 2 : stage.loss; }
+
+void draw_watercourse(Draw& draw, Draw& extra, Draft& draft, Facts& facts) {
   std::vector<Stage> stages = draw_levels(draw, draw.whole(1, 3));
   std::vector<std::string> plants;
   for (std::size_t i = 0; i < stages.size(); ++i) {
@@ -222,12 +246,19 @@ void draw_watercourse(Draw& draw, Draft& draft, Facts& facts) {
       stage.feed = draw.pick(std::vector<Feed>{Feed::direct, Feed::direct, Feed::direct, Feed::direct, Feed::direct, Feed::direct, Feed::side_reservoir, Feed::creek});
     }
   }
+  draw_extras(extra, stages);
   std::vector<double> water_values;
   for (std::size_t i = 0; i < stages.size(); ++i) water_values.push_back(write_reservoir(draw, draft, stages, i, facts));
   for (std::size_t i = 0; i < stages.size(); ++i) {
     const Stage& s = stages[i];
     const std::string below = s.next != nullptr ? stages[i + 1].reservoir : "";
-    write_feed(draw, draft, s, plants[i], water_values[i], facts);
+    if (s.feed == Feed::tunnel) {
+      write_tunnel_feed(extra, draft, s, plants[i], facts);
+    } else if (s.feed == Feed::junction_gate) {
+      write_junction_gate_feed(extra, draft, s, plants[i], water_values[i], facts);
+    } else {
+      write_feed(draw, draft, s, plants[i], water_values[i], facts);
+    }
     write_plant(draft, s, plants[i], facts);
     write_pump(draft, s, plants[i], facts);
     if (s.river_delay >= 0) {
@@ -240,6 +271,9 @@ void draw_watercourse(Draw& draw, Draft& draft, Facts& facts) {
       draft.connect(plants[i], below);
     }
     write_gates(draw, draft, s, below, facts);
+    // Scheduled water lands in the next reservoir only where that one can
+    // spill what its plant cannot take.
+    if (s.scheduled_gate) write_scheduled_gate(extra, draft, s, s.next != nullptr && stages[i + 1].spills() ? below : "");
   }
 }
 
