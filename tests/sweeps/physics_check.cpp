@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,13 +61,30 @@ class ReservoirFlows {
  public:
   ReservoirFlows(const ResultsDocument& document, int scenario) : doc_(document), s_(scenario) {}
 
+  // What the reservoir lets into a junction gate is not in the document
+  // (only what leaves the gate is): such reservoirs are balanced together
+  // with that outflow (junction_gate_outflow), each here without it.
   std::optional<Series> net_inflow(const std::string& reservoir) const {
     Series net = doc_.series_or_zero("reservoir", reservoir, "inflow", s_);
     for (const DocumentConnection& c : doc_.connections()) {
-      if (c.from == reservoir && !leaving(c.to, c.to_kind, net)) return std::nullopt;
+      if (c.from == reservoir && c.to_kind == "junction_gate") continue;
+      if (c.from == reservoir && !leaving(c, net)) return std::nullopt;
       if (c.to == reservoir && !arriving(c.from, c.from_kind, net)) return std::nullopt;
     }
     return net;
+  }
+
+  // The flow out of a junction gate: what the plants below it take less
+  // what their pumps send up; none when something else lies below it.
+  std::optional<Series> junction_gate_outflow(const std::string& gate) const {
+    Series out(static_cast<std::size_t>(doc_.steps()), 0.0);
+    for (const DocumentConnection& c : doc_.connections()) {
+      if (c.from != gate) continue;
+      if (c.to_kind != "plant") return std::nullopt;
+      add(out, flow("plant", c.to, "discharge"), +1.0);
+      add(out, flow("plant", c.to, "upflow"), -1.0);
+    }
+    return out;
   }
 
  private:
@@ -77,7 +95,31 @@ class ReservoirFlows {
     return delay_steps(doc_.number(kind, name, "time_delay").value_or(0.0), doc_.step_hours());
   }
 
-  bool leaving(const std::string& to, const std::string& kind, Series& net) const {
+  // Which input of a junction the connection is: the document's order, or
+  // else its place among the connections into the junction.
+  int input_of(const DocumentConnection& into) const {
+    if (into.order >= 0) return into.order;
+    int position = 0;
+    for (const DocumentConnection& c : doc_.connections()) {
+      if (&c == &into) break;
+      if (c.to == into.to) ++position;
+    }
+    return position;
+  }
+
+  bool leaving(const DocumentConnection& c, Series& net) const {
+    const std::string& to = c.to;
+    const std::string& kind = c.to_kind;
+    if (kind == "tunnel") {
+      add(net, flow(kind, to, "flow"), -1.0);
+      return true;
+    }
+    if (kind == "junction") {
+      const int input = input_of(c);
+      if (input > 1) return false;
+      add(net, flow(kind, to, input == 0 ? "tunnel_flow_1" : "tunnel_flow_2"), -1.0);
+      return true;
+    }
     if (kind == "plant") {
       add(net, flow(kind, to, "discharge"), -1.0);
       add(net, flow(kind, to, "upflow"), +1.0);
@@ -104,6 +146,10 @@ class ReservoirFlows {
     }
     if (kind == "river") {
       add(net, flow(kind, from, "downstream_flow"), +1.0);
+      return true;
+    }
+    if (kind == "tunnel") {
+      add(net, delayed(flow(kind, from, "flow"), delay_of(kind, from)), +1.0);
       return true;
     }
     return false;
@@ -299,32 +345,87 @@ void expect_sum(PhysicsFaults& faults, const ResultsDocument& doc, const std::st
 
 }  // namespace
 
+namespace {
+
+// The water of one reservoir, or of the reservoirs behind one junction gate
+// together, in one scenario: storage per time point, net inflow and
+// penalty per step.
+struct Storage {
+  std::string name;
+  Series storage;
+  Series net;
+  Series penalty;
+};
+
+void add_to(Storage& sum, const Storage& part) {
+  sum.name += (sum.name.empty() ? "" : "+") + part.name;
+  if (sum.storage.empty()) {
+    sum.storage.assign(part.storage.size(), 0.0);
+    sum.net.assign(part.net.size(), 0.0);
+    sum.penalty.assign(part.penalty.size(), 0.0);
+  }
+  add(sum.storage, part.storage, 1.0);
+  add(sum.net, part.net, 1.0);
+  for (std::size_t t = 0; t < sum.penalty.size(); ++t) sum.penalty[t] += std::fabs(part.penalty[t]);
+}
+
+void balance_faults(PhysicsFaults& faults, const ResultsDocument& doc, const Storage& water, const std::string& scenario) {
+  for (int t = 0; t < doc.steps(); ++t) {
+    const double change = at(water.storage, t + 1) - at(water.storage, t);
+    const double expected = at(water.net, t) * doc.step_hours() * kMm3PerM3sHour;
+    const double gap = change - expected;
+    if (std::fabs(gap) <= kVolumeTolerance + 1e-9 * std::fabs(at(water.storage, t + 1))) continue;
+    // Penalty columns move water between neighbouring steps at a price.
+    if (at(water.penalty, t) != 0.0 || (t > 0 && at(water.penalty, t - 1) != 0.0)) continue;
+    faults.push_back(fmt::format(
+        "reservoir {:s}{:s} step {:d}: storage changes by {:.9g} Mm3 but its flows give {:.9g} Mm3 "
+        "(net inflow {:.9g} m3/s), {:.3g} Mm3 unaccounted",
+        water.name, scenario, t, change, expected, at(water.net, t), gap));
+  }
+}
+
+// The junction gate the reservoir feeds, or "".
+std::string junction_gate_fed(const ResultsDocument& doc, const std::string& reservoir) {
+  for (const DocumentConnection& c : doc.connections()) {
+    if (c.from == reservoir && c.to_kind == "junction_gate") return c.to;
+  }
+  return {};
+}
+
+}  // namespace
+
 PhysicsFaults water_balance_faults(const ResultsDocument& doc, int scenarios) {
   PhysicsFaults faults;
   const int n = doc.steps();
-  for (const std::string& reservoir : doc.names("reservoir")) {
-    for (int s = 0; s < scenarios; ++s) {
+  for (int s = 0; s < scenarios; ++s) {
+    const std::string scenario = scenario_text(s, scenarios);
+    const ReservoirFlows flows(doc, s);
+    std::map<std::string, std::optional<Storage>> behind_gate;  // by junction gate; none once a member is unreadable
+    for (const std::string& reservoir : doc.names("reservoir")) {
       const std::optional<Series> storage = doc.series("reservoir", reservoir, "storage", s, n + 1);
       if (!storage) {
-        faults.push_back(fmt::format("reservoir {:s}{:s}: no storage in the results", reservoir,
-                                     scenario_text(s, scenarios)));
+        faults.push_back(fmt::format("reservoir {:s}{:s}: no storage in the results", reservoir, scenario));
         continue;
       }
-      const std::optional<Series> net = ReservoirFlows(doc, s).net_inflow(reservoir);
-      if (!net) continue;  // an object around it whose flows the balance cannot read
-      const Series penalty = doc.series_or_zero("reservoir", reservoir, "penalty", s);
-      for (int t = 0; t < n; ++t) {
-        const double change = at(*storage, t + 1) - at(*storage, t);
-        const double expected = at(*net, t) * doc.step_hours() * kMm3PerM3sHour;
-        const double gap = change - expected;
-        if (std::fabs(gap) <= kVolumeTolerance + 1e-9 * std::fabs(at(*storage, t + 1))) continue;
-        // Penalty columns move water between neighbouring steps at a price.
-        if (at(penalty, t) != 0.0 || (t > 0 && at(penalty, t - 1) != 0.0)) continue;
-        faults.push_back(fmt::format(
-            "reservoir {:s}{:s} step {:d}: storage changes by {:.9g} Mm3 but its flows give {:.9g} Mm3 "
-            "(net inflow {:.9g} m3/s), {:.3g} Mm3 unaccounted",
-            reservoir, scenario_text(s, scenarios), t, change, expected, at(*net, t), gap));
+      const std::optional<Series> net = flows.net_inflow(reservoir);
+      const std::string gate = junction_gate_fed(doc, reservoir);
+      if (!net) {
+        if (!gate.empty()) behind_gate[gate].reset();
+        continue;  // an object around it whose flows the balance cannot read
       }
+      const Storage water{reservoir, *storage, *net, doc.series_or_zero("reservoir", reservoir, "penalty", s)};
+      if (gate.empty()) {
+        balance_faults(faults, doc, water, scenario);
+        continue;
+      }
+      auto [entry, first] = behind_gate.try_emplace(gate, Storage{});
+      if (entry->second) add_to(*entry->second, water);
+    }
+    for (auto& [gate, water] : behind_gate) {
+      const std::optional<Series> out = flows.junction_gate_outflow(gate);
+      if (!water || !out) continue;
+      add(water->net, *out, -1.0);
+      balance_faults(faults, doc, *water, scenario);
     }
   }
   return faults;

@@ -140,4 +140,68 @@ TEST(PhysicsCheck, EachBrokenFigureIsNamed) {
   }
 }
 
+// Reservoirs A and B feed plant P through junction gate JG, whose branch
+// flows the document does not give: the two are balanced together, 10
+// m3/s in and P's 20 out, -0.036 Mm3 an hour between them. Reservoir C
+// feeds plant Q through tunnel T, whose flow the balance reads: 5 in, 15
+// out. Each case moves one reservoir's last storage by 0.01 Mm3.
+std::string coupled_document(const std::string& b_end, const std::string& c_end) {
+  return R"(time:
+  starttime: 2026-01-01 00:00:00
+  endtime: 2026-01-01 02:00:00
+  timeunit: hour
+model:
+  reservoir:
+    A:
+      inflow: {2026-01-01 00:00:00: 10}
+      storage: {2026-01-01 00:00:00: 5, 2026-01-01 01:00:00: 4.98, 2026-01-01 02:00:00: 4.96}
+    B:
+      storage: {2026-01-01 00:00:00: 3, 2026-01-01 01:00:00: 2.984, 2026-01-01 02:00:00: )" + b_end + R"(}
+    C:
+      inflow: {2026-01-01 00:00:00: 5}
+      storage: {2026-01-01 00:00:00: 8, 2026-01-01 01:00:00: 7.964, 2026-01-01 02:00:00: )" + c_end + R"(}
+  junction_gate:
+    JG: {}
+  tunnel:
+    T:
+      flow: {2026-01-01 00:00:00: 15}
+  plant:
+    P:
+      discharge: {2026-01-01 00:00:00: 20}
+    Q:
+      discharge: {2026-01-01 00:00:00: 15}
+connections:
+  - {from: A, to: JG}
+  - {from: B, to: JG}
+  - {from: JG, to: P}
+  - {from: C, to: T}
+  - {from: T, to: Q}
+)";
+}
+
+TEST(PhysicsCheck, BalancesReservoirsBehindAJunctionGateTogetherAndReadsTunnelFlows) {
+  struct Case {
+    const char* what;
+    const char* b_end;
+    const char* c_end;
+    const char* named;  // null: no fault
+  };
+  const Case cases[] = {
+      {"sound", "2.968", "7.928", nullptr},
+      {"water lost behind the junction gate", "2.958", "7.928", "reservoir A+B step 1: storage changes by"},
+      {"water lost past the tunnel", "2.968", "7.918", "reservoir C step 1: storage changes by"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> faults =
+        sweeps::water_balance_faults(sweeps::ResultsDocument::from_text(coupled_document(c.b_end, c.c_end)), 1);
+    if (c.named == nullptr) {
+      EXPECT_TRUE(faults.empty()) << joined(faults);
+      continue;
+    }
+    ASSERT_EQ(faults.size(), 1u) << joined(faults);
+    EXPECT_EQ(faults[0].rfind(c.named, 0), 0u) << faults[0];
+  }
+}
+
 }  // namespace

@@ -82,6 +82,7 @@ ResultsDocument ResultsDocument::from_text(const std::string& text) {
     DocumentConnection c{entry["from"].as<std::string>(), entry["to"].as<std::string>(),
                          entry["connection_type"].as<std::string>("connection_standard"),
                          entry["from_type"].as<std::string>(""), entry["to_type"].as<std::string>("")};
+    c.order = entry["order"].as<int>(-1);
     if (c.from_kind.empty()) c.from_kind = document.kind_of(c.from);
     if (c.to_kind.empty()) c.to_kind = document.kind_of(c.to);
     document.connections_.push_back(std::move(c));

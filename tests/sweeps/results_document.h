@@ -19,6 +19,7 @@ struct DocumentConnection {
   std::string type;       // "connection_standard" when the document names none
   std::string from_kind;  // the objects' kinds as written, else as found by name
   std::string to_kind;
+  int order = -1;  // the input of `to` it is, when the document says
 };
 
 class ResultsDocument {
