@@ -102,7 +102,7 @@ const tarq_reservoir* reservoir_at(const ObjectRecord* record) {
 }
 
 // Reservoirs whose flows between them the simulated series do not tell
-// apart (the branches of a junction gate, a tunnel network, a creek intake)
+// apart (the branches of a junction gate, a tunnel with a delay, a creek intake)
 // are balanced together: a union of reservoir slots.
 class Groups {
  public:
@@ -194,9 +194,17 @@ class Balance {
   void set_last_scenario(bool last) { last_scenario_ = last; }
 
  private:
+  // A tunnel without a delay says what it carries between its ends: those
+  // are counted as flows, not coupled.
+  static const tarq_tunnel* counted_tunnel(const ObjectRecord* record) {
+    const auto* tunnel = static_cast<const tarq_tunnel*>(record->object);
+    return tunnel != nullptr && tunnel->time_delay <= 0 && tunnel->sim_flow ? tunnel : nullptr;
+  }
   void join_coupled_reservoirs() {
     for (const ObjectRecord* record : records_of(sys_.object_tables.junction_gates)) join_behind(record);
-    for (const ObjectRecord* record : records_of(sys_.object_tables.tunnels)) join_behind(record);
+    for (const ObjectRecord* record : records_of(sys_.object_tables.tunnels)) {
+      if (counted_tunnel(record) == nullptr) join_behind(record);
+    }
     for (const ObjectRecord* record : records_of(sys_.object_tables.creek_intakes)) join_behind(record);
   }
   void join_behind(const ObjectRecord* record) {
@@ -235,6 +243,13 @@ class Balance {
       } else {
         add(net, record->outputs[0], q);
       }
+    }
+    for (const ObjectRecord* record : records_of(sys_.object_tables.tunnels)) {
+      const tarq_tunnel* tunnel = counted_tunnel(record);
+      if (tunnel == nullptr) continue;
+      const double q = value(tunnel->sim_flow, t, s_);
+      add(net, record->inputs[0], -q);
+      add(net, record->outputs[0], q);
     }
     for (const ObjectRecord* record : junction_records(&sys_)) {
       const auto& junction = *static_cast<const tarq_junction*>(record->object);
@@ -470,6 +485,17 @@ void check_hourly_output(SweepHandle& planned, const Setting& setting, SweepFaul
   }
   const int per_hour = kHour / setting.step_seconds;
   const int hours = setting.steps / per_hour;
+  // A unit on a tunnel network works at the head the network's solve gives,
+  // which stops within 1e-4 m and starts from the solve before it: its power
+  // written by the hour agrees to about that share of its head, not to the
+  // last digits.
+  constexpr double kNetworkHeadShare = 1e-6;
+  std::set<std::string> on_network;
+  for (const tarq_plant& plant : plants_of(&sys_of(planned))) {
+    if (plant.inlet_network.network == nullptr && plant.outlet_network.network == nullptr) continue;
+    for (const tarq_generator* g : plant.generators) on_network.insert("generator " + g->name + " sim_production");
+    for (const tarq_pump* u : plant.pumps) on_network.insert("pump " + u->name + " sim_consumption");
+  }
   std::vector<std::map<std::string, std::vector<double>>> by_step;
   for (int s = 0; s < setting.scenarios; ++s) by_step.push_back(simulated_series(sys_of(planned), setting.steps, s));
   if (!planned.run(fmt::format("start tarqsim {} /gen_m3s_result", kHour))) {
@@ -491,7 +517,8 @@ void check_hourly_output(SweepHandle& planned, const Setting& setting, SweepFaul
           if (!summed) expected /= per_hour;
         }
         const double got = hourly[static_cast<std::size_t>(at_ends ? h + 1 : h)];
-        if (std::abs(got - expected) > 1e-9 * std::max(1.0, std::abs(expected))) {
+        const double tolerance = on_network.count(key) != 0 ? kNetworkHeadShare : 1e-9;
+        if (std::abs(got - expected) > tolerance * std::max(1.0, std::abs(expected))) {
           faults.push_back(fmt::format("written by the hour: scenario {}: {} hour {}: {:.12g}, the steps give {:.12g}", s,
                                        key, h, got, expected));
           break;
