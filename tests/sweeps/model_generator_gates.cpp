@@ -12,6 +12,11 @@
 
 namespace sweeps::gen {
 
+void connect_gate(Draft& draft, const Stage& stage, const std::string& gate, const std::string& type) {
+  const bool beside_junction_gate = stage.feed == Feed::junction_gate && type.empty();
+  draft.connect(stage.reservoir, gate, beside_junction_gate ? "connection_bypass" : type);
+}
+
 void write_gates(Draw& draw, Draft& draft, const Stage& stage, const std::string& below, Facts& facts) {
   std::string type;
   std::string suffix;
@@ -30,7 +35,7 @@ void write_gates(Draw& draw, Draft& draft, const Stage& stage, const std::string
     gate.lines.push_back(line("max_flow", "{\"" + time_text(0) + "\": " + number(capacity) + "}"));
   }
   facts.gates.push_back(name);
-  draft.connect(stage.reservoir, name, type);
+  connect_gate(draft, stage, name, type);
   if (!below.empty()) draft.connect(name, below);
 }
 
@@ -53,7 +58,7 @@ void write_scheduled_gate(Draw& draw, Draft& draft, const Stage& stage, const st
   append(gate, series_lines("schedule_flag", flags, 1));
   // Not among the gates that groups and restrictions draw from: a limit
   // on the group could contradict the schedule.
-  draft.connect(stage.reservoir, name);
+  connect_gate(draft, stage, name);
   if (!below.empty()) draft.connect(name, below);
 }
 

@@ -156,6 +156,11 @@ struct Stage {
   bool spills() const { return gate == GateKind::spill || gate == GateKind::crest_spill; }
 };
 
+// The connection from the stage's reservoir to one of its gates. Beside a
+// junction gate a gate that would be a standard outlet is a bypass: a
+// reservoir's main outlet is its first standard one, and the model writers
+// do not keep which of a junction gate and a standard gate came first.
+void connect_gate(Draft& draft, const Stage& stage, const std::string& gate, const std::string& type = "");
 // The gates of a stage (to the next reservoir, or out of the watercourse).
 void write_gates(Draw& draw, Draft& draft, const Stage& stage, const std::string& below, Facts& facts);
 // The plant's intake: the reservoir's connection to it, or the junction
