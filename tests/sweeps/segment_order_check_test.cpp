@@ -40,6 +40,20 @@ model:
          tail;
 }
 
+// A restriction of the kind and unit over the plant (and another).
+std::string restriction(const std::string& kind, const std::string& unit) {
+  return "multi_object_restrictions:\n  - kind: " + kind +
+         "\n    sense: L\n    name: limit1\n    objects:\n      - {type: plant, name: Other}\n"
+         "      - {type: plant, name: Plant}\n    value: {constant: 45, unit: " +
+         unit + "}\n";
+}
+
+const std::string kCappingGroup = R"(  production_group:
+    Group:
+      max_p_limit:
+        2026-01-01 00:00:00: 15
+)";
+
 const std::vector<std::string> kWarned = {
     "WARNING: 1231",
     "Incorrect PQ curve uploading from optimization occurs 2 times at plant Plant starting at 2026 1/1 00:00.",
@@ -65,28 +79,6 @@ TEST(SegmentOrderCheck, AWarningStandsOnlyWhereThePlantsPowerIsHeldDown) {
         2026-01-01 00:00:00: 0
 )";
   const std::string serves = "  - {from: Plant_G1, to: Reserves}\n";
-  const std::string group = R"(  production_group:
-    Group:
-      max_p_limit:
-        2026-01-01 00:00:00: 15
-)";
-  const std::string restriction = R"(multi_object_restrictions:
-  - kind: sum_production_time_step
-    sense: L
-    name: limit1
-    objects:
-      - {type: plant, name: Other}
-      - {type: plant, name: Plant}
-    value: {constant: 45, unit: MW}
-)";
-  const std::string discharge_restriction = R"(multi_object_restrictions:
-  - kind: sum_discharge
-    sense: L
-    name: limit2
-    objects:
-      - {type: plant, name: Plant}
-    value: {constant: 45, unit: M3/S}
-)";
   const std::string grid = R"(  busbar:
     Near: {}
     Far: {}
@@ -108,16 +100,16 @@ TEST(SegmentOrderCheck, AWarningStandsOnlyWhereThePlantsPowerIsHeldDown) {
        "its unit Plant_G1 keeps room for the upward reserve of Reserves"},
       {"a downward reserve only", document(down_reserve, serves, ""), ""},
       {"an upward reserve its unit does not serve", document(up_reserve, "", ""), ""},
-      {"a production group's cap", document(group, "  - {from: Group, to: Plant}\n", ""),
+      {"a production group's cap", document(kCappingGroup, "  - {from: Group, to: Plant}\n", ""),
        "production group Group caps its power"},
       {"a production group without a cap", document("  production_group:\n    Group: {}\n",
                                                     "  - {from: Group, to: Plant}\n", ""),
        ""},
-      {"a sum of production", document("", "", restriction), "restriction limit1 caps its power"},
+      {"a sum of production", document("", "", restriction("sum_production_time_step", "MW")), "restriction limit1 caps its power"},
       {"a busbar behind a line", document(grid, behind_line, ""),
        "its unit Plant_G1 feeds busbar Near, whose power reaches a market only over lines"},
       {"a busbar with the market", document(grid, at_market, ""), ""},
-      {"a sum of discharge", document("", "", discharge_restriction), ""},
+      {"a sum of discharge", document("", "", restriction("sum_discharge", "M3/S")), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,12 +129,7 @@ TEST(SegmentOrderCheck, AWarningStandsOnlyWhereThePlantsPowerIsHeldDown) {
 
 TEST(SegmentOrderCheck, AWarningWithoutItsTextStands) {
   const sweeps::ResultsDocument doc = sweeps::ResultsDocument::from_text(
-      document(R"(  production_group:
-    Group:
-      max_p_limit:
-        2026-01-01 00:00:00: 15
-)",
-               "  - {from: Group, to: Plant}\n", ""));
+      document(kCappingGroup, "  - {from: Group, to: Plant}\n", ""));
   EXPECT_EQ(sweeps::segment_order_faults(doc, {"WARNING: 1231"}).size(), 1u);
   EXPECT_TRUE(sweeps::segment_order_faults(doc, {"WARNING: 1232", "Incorrect"}).empty());
 }
