@@ -80,6 +80,8 @@ std::string number(double value, int decimals = 4);
 std::string time_text(int minutes);
 // An attribute line "key: value" under an object.
 std::string line(const std::string& key, const std::string& value);
+// A series of one value from the model's start.
+std::string constant(double value);
 // An xy curve {ref: r, x: [...], y: [...]}.
 std::string curve(double ref, const std::vector<double>& x, const std::vector<double>& y);
 // The lines of a series attribute: one column per scenario when there are
@@ -207,6 +209,9 @@ struct Facts {
   std::vector<std::string> tunnels;
 };
 void draw_market(Draw& draw, Draft& draft, Facts& facts);
+// A second market beside the first, in a share of the models; drawn last, so
+// that the other draws of a seed stay as they were.
+void draw_second_market(Draw& draw, Draft& draft, Facts& facts);
 // `extra` draws the objects added after the first version (tunnels,
 // junction gates, gate schedules), so that a seed's model without them is
 // what it was.
