@@ -5,5 +5,5 @@
 #include "tests/sweeps/sweep_harness.h"
 
 TEST(Sweeps, BadValues) {
-  sweeps::run_sweep("bad_values", sweeps::check_bad_values, {1, 10}, sweeps::UnderSanitizer::kAll);
+  sweeps::run_sweep("bad_values", sweeps::check_bad_values, {9, 18}, sweeps::UnderSanitizer::kAll);
 }

@@ -7,6 +7,6 @@
 
 namespace {
 
-TEST(Sweeps, Forms) { sweeps::run_sweep("forms", sweeps::check_forms, {1, 12}); }
+TEST(Sweeps, Forms) { sweeps::run_sweep("forms", sweeps::check_forms, {7, 18}); }
 
 }  // namespace

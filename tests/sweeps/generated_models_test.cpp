@@ -81,7 +81,7 @@ TEST(ModelGenerator, DrawsTunnelsJunctionGatesAndGateSchedules) {
     std::uint64_t first, last;  // as the family's sweep test gives them
   };
   const CiRange ranges[] = {{"generated", 1, 30}, {"forms", 7, 18}, {"physics", 1, 40},
-                            {"simulator", 1, 70}, {"reports", 78, 79}, {"bad_values", 9, 18}};
+                            {"simulator", 1, 70}, {"reports", 80, 81}, {"bad_values", 9, 18}};
   for (const CiRange& range : ranges) {
     for (const char* kind : {"tunnel", "junction_gate"}) {
       bool met = false;

@@ -6,4 +6,4 @@
 #include "tests/sweeps/reports_check.h"
 #include "tests/sweeps/sweep_harness.h"
 
-TEST(Sweeps, Reports) { sweeps::run_sweep("reports", sweeps::check_reports, {1, 2}); }
+TEST(Sweeps, Reports) { sweeps::run_sweep("reports", sweeps::check_reports, {80, 81}); }
