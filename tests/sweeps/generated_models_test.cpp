@@ -80,7 +80,7 @@ TEST(ModelGenerator, DrawsTunnelsJunctionGatesAndGateSchedules) {
     const char* family;
     std::uint64_t first, last;  // as the family's sweep test gives them
   };
-  const CiRange ranges[] = {{"generated", 1, 30}, {"forms", 7, 18}, {"physics", 1, 40},
+  const CiRange ranges[] = {{"generated", 1, 30}, {"forms", 7, 18}, {"physics", 27, 66},
                             {"simulator", 1, 70}, {"reports", 80, 81}, {"bad_values", 9, 18}};
   for (const CiRange& range : ranges) {
     for (const char* kind : {"tunnel", "junction_gate"}) {

@@ -8,6 +8,6 @@
 
 namespace {
 
-TEST(Sweeps, Physics) { sweeps::run_sweep("physics", sweeps::check_physics, {1, 40}); }
+TEST(Sweeps, Physics) { sweeps::run_sweep("physics", sweeps::check_physics, {27, 66}); }
 
 }  // namespace
