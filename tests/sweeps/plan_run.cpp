@@ -17,12 +17,14 @@ PlannedModel plan_model(const SweepModel& model) {
   const auto failed = [&](const std::string& why) {
     planned.failure = why;
     planned.flagged = handle.flagged();
+    planned.console = handle.console();
     return planned;
   };
   if (!handle.load(model)) return failed("the model did not load");
   if (!handle.run_iterations() || !handle.lib()->core->last_run_ok) return failed("the iterations failed");
   if (!handle.run("print yaml results.yaml")) return failed("\"print yaml results.yaml\" failed");
   planned.flagged = handle.flagged();
+  planned.console = handle.console();
   if (const char* keep = std::getenv("TARQ_PHYSICS_KEEP")) {
     std::filesystem::copy_file(handle.file("results.yaml"), std::string(keep) + "/" + model.origin + ".results.yaml",
                                std::filesystem::copy_options::overwrite_existing);

@@ -17,6 +17,7 @@ namespace sweeps {
 struct PlannedModel {
   std::string failure;              // why the run or the document failed; empty when it went through
   std::vector<std::string> flagged;  // the numbered WARNING and ERROR lines, in printing order
+  std::vector<std::string> console;  // every console line, for the texts that follow the numbers
   std::optional<ResultsDocument> document;
 };
 
