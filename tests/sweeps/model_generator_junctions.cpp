@@ -1,7 +1,8 @@
 // A plant's intake: straight from its reservoir, or through a junction
 // whose second input is a side reservoir at the main one's levels (water
-// valued alike) or a creek intake with a capacity. The junction's losses
-// are small, so that the heads the units were drawn for hold.
+// valued alike) or a creek intake with a capacity, its opening above the
+// reservoir's levels. The junction's losses are small, so that the heads the
+// units were drawn for hold.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,7 +29,11 @@ std::string side_reservoir(Draw& draw, Draft& draft, const Stage& stage, double 
 std::string creek_intake(Draw& draw, Draft& draft, const Stage& stage) {
   const std::string name = stage.reservoir + "_creek";
   Object& c = draft.add("creek_intake", name);
-  c.lines = {line("net_head", number(std::round(draw.real(2, 30)))),
+  // The intake's opening is a level, as the reservoir's are: a little above
+  // the reservoir's highest regulated level, so that the creek's water runs
+  // into the junction at every level the reservoir takes.
+  const Level& l = stage.level;
+  c.lines = {line("net_head", number(std::round(draw.real(l.hrl + 1.0, l.top() + 2.0)))),
              line("max_inflow", number(std::round(stage.full_flow * draw.real(0.1, 0.4)))),
              line("inflow", "{\"" + time_text(0) + "\": " + number(tenth(stage.full_flow * draw.real(0.02, 0.3))) + "}")};
   return name;
