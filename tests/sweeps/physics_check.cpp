@@ -20,7 +20,7 @@ constexpr double kMm3PerM3sHour = 0.0036;  // Mm3 that 1 m3/s moves in an hour
 constexpr double kVolumeTolerance = 1e-6;  // Mm3
 constexpr double kPowerTolerance = 1e-5;   // MW
 constexpr double kFlowTolerance = 1e-4;    // m3/s
-constexpr double kCappedShare = 1e-3;      // of p_max that a written p_max may hide
+constexpr double kHeadTolerance = 1e-4;    // m
 
 using Series = std::vector<double>;
 
@@ -414,7 +414,52 @@ PhysicsFaults reservoir_limit_faults(const ResultsDocument& doc, int scenarios) 
   return faults;
 }
 
-PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios) {
+// What the iteration before the last gave a generator at each step: the
+// last iteration estimated the generator's head from it.
+struct EarlierUnit {
+  Series head;
+  Series discharge;
+  Series head_loss;
+};
+
+std::optional<EarlierUnit> earlier_unit(const ResultsDocument* previous, const std::string& g, int s) {
+  if (previous == nullptr) return std::nullopt;
+  return EarlierUnit{previous->series_or_zero("generator", g, "eff_head", s),
+                     previous->series_or_zero("generator", g, "discharge", s),
+                     previous->series_or_zero("generator", g, "head_loss", s)};
+}
+
+// The lowest head the last iteration can have built the generator's curve
+// at, at step t, with the unit's discharge q: the gross head from the
+// earlier iteration's levels, less the losses of the earlier iteration's
+// flows with the unit's own flow now q. The losses go with the square of
+// the flows that carry the unit's water, each at least the unit's earlier
+// discharge, so a rise of the unit's discharge from q0 to q grows them by
+// at most the factor (q / q0)^2. None when the unit stood in the earlier
+// iteration: nothing bounds the losses then.
+std::optional<double> lowest_estimated_head(const EarlierUnit& earlier, int t, double q) {
+  const double q0 = at(earlier.discharge, t);
+  if (!(q0 > 0.0)) return std::nullopt;
+  const double growth = std::max(q, q0) / q0;
+  return at(earlier.head, t) - at(earlier.head_loss, t) * (growth * growth - 1.0);
+}
+
+// The library writes at most the generator's p_max: the last iteration
+// built its curve at a head estimated from the iteration before, and the
+// curve ends where it makes p_max at that head; where the solution's head
+// is higher, the planned discharge gives more. Such a capped production
+// is p_max exactly, and its discharge gives p_max at a head no lower than
+// the estimate can have been.
+bool capped_at_estimated_head(const TurbineCurves& turbine, const Curve* generator_curve, double gravity,
+                              const std::optional<EarlierUnit>& earlier, int t, double p, double q, double h,
+                              double p_max) {
+  if (p != p_max || !earlier) return false;
+  const std::optional<double> lowest = lowest_estimated_head(*earlier, t, q);
+  const std::optional<double> planned = head_for_production(turbine, generator_curve, gravity, q, p_max, h);
+  return lowest && planned && *planned >= std::min(h, *lowest) - kHeadTolerance;
+}
+
+PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios, const ResultsDocument* previous) {
   PhysicsFaults faults;
   const double gravity = doc.number("global_settings", "global_settings", "gravity").value_or(9.81);
   const bool affinity = doc.number("global_settings", "global_settings", "universal_affinity_flag").value_or(-1) == 1;
@@ -424,20 +469,19 @@ PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios) {
       const std::optional<TurbineCurves> turbine = turbine_of(doc, g);
       if (!turbine || affinity || doc.number("generator", g, "affinity_eq_flag").value_or(0) == 1) continue;
       const std::optional<Curve> generator_curve = curve_of(doc.object("generator", g)["gen_eff_curve"]);
+      const Curve* curve = generator_curve ? &*generator_curve : nullptr;
       const Series p = doc.series_or_zero("generator", g, "production", s);
       const Series q = doc.series_or_zero("generator", g, "discharge", s);
       const Series h = doc.series_or_zero("generator", g, "eff_head", s);
       const std::optional<double> p_max = doc.number("generator", g, "p_max");
+      const std::optional<EarlierUnit> earlier = earlier_unit(previous, g, s);
       for (int t = 0; t < doc.steps(); ++t) {
-        const double physics =
-            production_from_discharge(*turbine, generator_curve ? &*generator_curve : nullptr, gravity, at(q, t),
-                                      at(h, t));
+        const double physics = production_from_discharge(*turbine, curve, gravity, at(q, t), at(h, t));
         if (std::fabs(at(p, t) - physics) <= 1e-4 + 1e-6 * std::fabs(physics)) continue;
-        // The library writes at most the unit's p_max where the plan's
-        // discharge gives a little more at the head the plan ends at; a
-        // discharge that gives clearly more is water the plan pushed
-        // through the turbine beyond its limit.
-        if (p_max && at(p, t) == *p_max && physics > *p_max && physics - *p_max <= kCappedShare * *p_max) continue;
+        if (p_max && physics > *p_max &&
+            capped_at_estimated_head(*turbine, curve, gravity, earlier, t, at(p, t), at(q, t), at(h, t), *p_max)) {
+          continue;
+        }
         faults.push_back(fmt::format(
             "generator {:s}{:s} step {:d}: production {:.9g} MW but discharge {:.9g} m3/s at head {:.9g} m gives "
             "{:.9g} MW",
@@ -510,7 +554,8 @@ PhysicsFaults check_physics(const SweepModel& model) {
   const int scenarios = std::max<int>(1, static_cast<int>(model.scenarios.size()));
   for (const PhysicsFaults& part :
        {water_balance_faults(doc, scenarios), unit_limit_faults(doc, scenarios), reservoir_limit_faults(doc, scenarios),
-        power_physics_faults(doc, scenarios), objective_sum_faults(doc)}) {
+        power_physics_faults(doc, scenarios, planned.previous ? &*planned.previous : nullptr),
+        objective_sum_faults(doc)}) {
     faults.insert(faults.end(), part.begin(), part.end());
   }
   return faults;

@@ -28,7 +28,11 @@ PhysicsFaults check_physics(const SweepModel& model);
 PhysicsFaults water_balance_faults(const ResultsDocument& document, int scenarios);
 PhysicsFaults unit_limit_faults(const ResultsDocument& document, int scenarios);
 PhysicsFaults reservoir_limit_faults(const ResultsDocument& document, int scenarios);
-PhysicsFaults power_physics_faults(const ResultsDocument& document, int scenarios);
+// `previous` holds the results of the iteration before the last, from
+// which the last one estimated its heads; without it a generator's
+// production must be the physics of its discharge and head, p_max or not.
+PhysicsFaults power_physics_faults(const ResultsDocument& document, int scenarios,
+                                   const ResultsDocument* previous = nullptr);
 PhysicsFaults objective_sum_faults(const ResultsDocument& document);
 
 }  // namespace sweeps

@@ -23,6 +23,10 @@ struct Figures {
   std::string plant_production = "17.658";
   std::string total = "-100";
   std::string max_vol = "12";
+  std::string unbalance = "0";
+  std::string discharge = "20";
+  std::string head = "100";
+  std::string head_loss = "0";
 };
 
 std::string document(const Figures& f) {
@@ -58,7 +62,7 @@ model:
       solver_production:
         2026-01-01 00:00:00: 17.658
       prod_unbalance:
-        2026-01-01 00:00:00: 0
+        2026-01-01 00:00:00: )" + f.unbalance + R"(
       discharge:
         2026-01-01 00:00:00: 20
   generator:
@@ -72,13 +76,19 @@ model:
       solver_production:
         2026-01-01 00:00:00: 17.658
       discharge:
-        2026-01-01 00:00:00: 20
+        2026-01-01 00:00:00: )" + f.discharge + R"(
       eff_head:
-        2026-01-01 00:00:00: 100
+        2026-01-01 00:00:00: )" + f.head + R"(
+      head_loss:
+        2026-01-01 00:00:00: )" + f.head_loss + R"(
 connections:
   - {from: Lake, to: Plant}
   - {from: Plant, to: Plant_G1}
 )";
+}
+
+sweeps::ResultsDocument document_of(const Figures& figures) {
+  return sweeps::ResultsDocument::from_text(document(figures));
 }
 
 std::vector<std::string> all_faults(const Figures& figures) {
@@ -138,6 +148,52 @@ TEST(PhysicsCheck, EachBrokenFigureIsNamed) {
     const std::string text = joined(faults);
     EXPECT_NE(text.find(c.named), std::string::npos) << text;
   }
+}
+
+// The plan ran the generator at p_max 17 MW with 20 m3/s, which give
+// 17.658 MW at the solution's head of 100 m: 17 MW come of 20 m3/s at
+// 17 / (0.001 x 9.81 x 20 x 0.9) = 96.2741 m. The written p_max is sound
+// only where the iteration before the last leaves room for an estimated
+// head that low: its unit head, less the losses' growth from its discharge
+// to 20 m3/s.
+TEST(PhysicsCheck, ACappedProductionAnswersToTheHeadTheLastPlanEstimated) {
+  Figures capped;
+  capped.p_max = "17";
+  capped.production = "17";
+  capped.plant_production = "17";
+  capped.unbalance = "-0.658";
+  const sweeps::ResultsDocument doc = document_of(capped);
+  struct Case {
+    const char* what;
+    const char* head;       // the unit's head in the iteration before
+    const char* discharge;  // and its discharge
+    const char* head_loss;  // and its head loss
+    bool sound;
+  };
+  const Case cases[] = {
+      {"an earlier head below the one of 17 MW", "96.2", "20", "0.5", true},
+      {"an earlier head above it", "96.4", "20", "0.5", false},
+      {"a head estimated above it, the losses grown by (20/10)^2", "96.5", "10", "0.1", true},
+      {"the losses' growth too small to reach it", "96.5", "10", "0.05", false},
+      {"the unit stood in the iteration before", "90", "0", "0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Figures earlier;
+    earlier.head = c.head;
+    earlier.discharge = c.discharge;
+    earlier.head_loss = c.head_loss;
+    const sweeps::ResultsDocument previous = document_of(earlier);
+    const std::string text = joined(sweeps::power_physics_faults(doc, 1, &previous));
+    if (c.sound) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_NE(text.find("generator Plant_G1 step 0: production 17 MW but discharge 20 m3/s at head 100 m gives 17.658"),
+                std::string::npos)
+          << text;
+    }
+  }
+  EXPECT_NE(joined(sweeps::power_physics_faults(doc, 1)), "") << "no earlier iteration, no excuse";
 }
 
 }  // namespace

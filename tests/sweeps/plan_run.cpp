@@ -11,6 +11,18 @@
 
 namespace sweeps {
 
+namespace {
+
+// The sweeps' iterations with the results written after the last two:
+// "start sim 2" runs the same two incremental iterations as two
+// "start sim 1".
+bool run_iterations(SweepHandle& handle) {
+  return handle.run("start sim 3") && handle.run("set code /incremental") && handle.run("start sim 1") &&
+         handle.lib()->core->last_run_ok && handle.run("print yaml previous.yaml") && handle.run("start sim 1");
+}
+
+}  // namespace
+
 PlannedModel plan_model(const SweepModel& model) {
   PlannedModel planned;
   SweepHandle handle;
@@ -21,7 +33,7 @@ PlannedModel plan_model(const SweepModel& model) {
     return planned;
   };
   if (!handle.load(model)) return failed("the model did not load");
-  if (!handle.run_iterations() || !handle.lib()->core->last_run_ok) return failed("the iterations failed");
+  if (!run_iterations(handle) || !handle.lib()->core->last_run_ok) return failed("the iterations failed");
   if (!handle.run("print yaml results.yaml")) return failed("\"print yaml results.yaml\" failed");
   planned.flagged = handle.flagged();
   planned.console = handle.console();
@@ -31,6 +43,7 @@ PlannedModel plan_model(const SweepModel& model) {
   }
   try {
     planned.document = ResultsDocument::from_file(handle.file("results.yaml"));
+    planned.previous = ResultsDocument::from_file(handle.file("previous.yaml"));
   } catch (const std::exception& e) {
     planned.failure = std::string("the results document did not read: ") + e.what();
   }
