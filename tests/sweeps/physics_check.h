@@ -2,8 +2,9 @@
 // three full and two incremental iterations: every reservoir's water
 // balance closes in every step, no unit runs beyond its limits and no
 // reservoir leaves its limits without a penalty that shows in the
-// objective, the written power is the physics of the written discharge and
-// head, and the objective's parts add up to its sums.
+// objective, nor pays one while its spill gates could carry more, the
+// written power is the physics of the written discharge and head, and the
+// objective's parts add up to its sums.
 #pragma once
 
 #include <string>
@@ -26,6 +27,10 @@ PhysicsFaults check_physics(const SweepModel& model);
 PhysicsFaults water_balance_faults(const ResultsDocument& document, int scenarios);
 PhysicsFaults unit_limit_faults(const ResultsDocument& document, int scenarios);
 PhysicsFaults reservoir_limit_faults(const ResultsDocument& document, int scenarios);
+// A reservoir that pays a penalty in a step where it overflows must spill
+// all its spill gates may carry; `spill_capacity` is the capacity (m3/s)
+// of a spill gate without its own limit.
+PhysicsFaults spill_gate_faults(const ResultsDocument& document, int scenarios, double spill_capacity);
 PhysicsFaults power_physics_faults(const ResultsDocument& document, int scenarios);
 PhysicsFaults objective_sum_faults(const ResultsDocument& document);
 

@@ -140,4 +140,89 @@ TEST(PhysicsCheck, EachBrokenFigureIsNamed) {
   }
 }
 
+// A reservoir over its crest at 10 Mm3 (level 100 m) whose overflow
+// description gives 50 m3/s a metre, 2 Mm3, higher: 25 m3/s for each Mm3
+// over the crest, up to the top at 1.5 x 12 Mm3 = 18 Mm3, so 200 m3/s; a
+// spill gate without its own limit carries at most 40 m3/s.
+struct Spill {
+  std::string storage_end = "11.6";
+  std::string penalty = "0.05";
+  std::string discharge = "40";
+  std::string flow_descr = "\n      flow_descr: {ref: 0, x: [100, 101], y: [0, 50]}";
+  std::string gate_limit;  // a line of the gate's own
+};
+
+std::string spill_document(const Spill& f) {
+  return R"(time:
+  starttime: 2026-01-01 00:00:00
+  endtime: 2026-01-01 01:00:00
+  timeunit: hour
+  timeresolution:
+    2026-01-01 00:00:00: 1
+model:
+  reservoir:
+    Lake:
+      max_vol: 10
+      vol_head: {ref: 0, x: [0, 10, 12], y: [90, 100, 101]})" + f.flow_descr + R"(
+      storage:
+        2026-01-01 00:00:00: 11
+        2026-01-01 01:00:00: )" + f.storage_end + R"(
+      penalty:
+        2026-01-01 00:00:00: )" + f.penalty + R"(
+  gate:
+    Spill:)" + f.gate_limit + R"(
+      discharge:
+        2026-01-01 00:00:00: )" + f.discharge + R"(
+connections:
+  - {from: Lake, to: Spill, connection_type: connection_spill}
+)";
+}
+
+TEST(PhysicsCheck, APenaltyPaidWhileASpillGateHasRoomIsNamed) {
+  struct Case {
+    const char* what;
+    Spill figures;
+    const char* named;  // empty when the plan is sound
+  };
+  Spill full;
+  Spill idle;
+  idle.discharge = "30";
+  Spill at_max_flow;
+  at_max_flow.discharge = "30";
+  at_max_flow.gate_limit = "\n      max_flow: {\"2026-01-01 00:00:00\": 30}";
+  Spill below_max_discharge;
+  below_max_discharge.discharge = "30";
+  below_max_discharge.gate_limit = "\n      max_discharge: 35";
+  Spill no_penalty;
+  no_penalty.discharge = "30";
+  no_penalty.penalty = "0";
+  Spill short_of_water;
+  short_of_water.discharge = "0";
+  short_of_water.storage_end = "9";
+  Spill no_description;
+  no_description.discharge = "0";
+  no_description.flow_descr = "";
+  const Case cases[] = {
+      {"at its capacity", full, ""},
+      {"below its capacity", idle,
+       "reservoir Lake step 0: penalty 0.05 Mm3 paid at storage 11.6 Mm3 over its crest 10 while spill gate Spill "
+       "carries 30 m3/s of the 40 it could"},
+      {"at its hard max_flow", at_max_flow, ""},
+      {"below its max_discharge", below_max_discharge, "carries 30 m3/s of the 35 it could"},
+      {"without a penalty", no_penalty, ""},
+      {"below the crest", short_of_water, ""},
+      {"without an overflow description the gate carries nothing", no_description, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sweeps::ResultsDocument doc = sweeps::ResultsDocument::from_text(spill_document(c.figures));
+    const std::string text = joined(sweeps::spill_gate_faults(doc, 1, 40.0));
+    if (std::string(c.named).empty()) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    }
+  }
+}
+
 }  // namespace
