@@ -25,15 +25,14 @@ struct Figures {
   std::string max_vol = "12";
 };
 
+// Hourly steps from 2026-01-01 00:00 to `end`, and the start of the model.
+std::string hourly_until(const char* end) {
+  return std::string("time:\n  starttime: 2026-01-01 00:00:00\n  endtime: ") + end +
+         "\n  timeunit: hour\n  timeresolution:\n    2026-01-01 00:00:00: 1\nmodel:\n";
+}
+
 std::string document(const Figures& f) {
-  return R"(time:
-  starttime: 2026-01-01 00:00:00
-  endtime: 2026-01-01 02:00:00
-  timeunit: hour
-  timeresolution:
-    2026-01-01 00:00:00: 1
-model:
-  objective:
+  return hourly_until("2026-01-01 02:00:00") + R"(  objective:
     average_objective:
       grand_total: )" + f.total + R"(
       total: )" + f.total + R"(
@@ -149,18 +148,11 @@ struct Spill {
   std::string penalty = "0.05";
   std::string discharge = "40";
   std::string flow_descr = "\n      flow_descr: {ref: 0, x: [100, 101], y: [0, 50]}";
-  std::string gate_limit;  // a line of the gate's own
+  std::string gate_limit = "";  // a line of the gate's own
 };
 
 std::string spill_document(const Spill& f) {
-  return R"(time:
-  starttime: 2026-01-01 00:00:00
-  endtime: 2026-01-01 01:00:00
-  timeunit: hour
-  timeresolution:
-    2026-01-01 00:00:00: 1
-model:
-  reservoir:
+  return hourly_until("2026-01-01 01:00:00") + R"(  reservoir:
     Lake:
       max_vol: 10
       vol_head: {ref: 0, x: [0, 10, 12], y: [90, 100, 101]})" + f.flow_descr + R"(
@@ -184,34 +176,18 @@ TEST(PhysicsCheck, APenaltyPaidWhileASpillGateHasRoomIsNamed) {
     Spill figures;
     const char* named;  // empty when the plan is sound
   };
-  Spill full;
-  Spill idle;
-  idle.discharge = "30";
-  Spill at_max_flow;
-  at_max_flow.discharge = "30";
-  at_max_flow.gate_limit = "\n      max_flow: {\"2026-01-01 00:00:00\": 30}";
-  Spill below_max_discharge;
-  below_max_discharge.discharge = "30";
-  below_max_discharge.gate_limit = "\n      max_discharge: 35";
-  Spill no_penalty;
-  no_penalty.discharge = "30";
-  no_penalty.penalty = "0";
-  Spill short_of_water;
-  short_of_water.discharge = "0";
-  short_of_water.storage_end = "9";
-  Spill no_description;
-  no_description.discharge = "0";
-  no_description.flow_descr = "";
+  const std::string max_flow = "\n      max_flow: {\"2026-01-01 00:00:00\": 30}";
   const Case cases[] = {
-      {"at its capacity", full, ""},
-      {"below its capacity", idle,
+      {"at its capacity", Spill{}, ""},
+      {"below its capacity", Spill{.discharge = "30"},
        "reservoir Lake step 0: penalty 0.05 Mm3 paid at storage 11.6 Mm3 over its crest 10 while spill gate Spill "
        "carries 30 m3/s of the 40 it could"},
-      {"at its hard max_flow", at_max_flow, ""},
-      {"below its max_discharge", below_max_discharge, "carries 30 m3/s of the 35 it could"},
-      {"without a penalty", no_penalty, ""},
-      {"below the crest", short_of_water, ""},
-      {"without an overflow description the gate carries nothing", no_description, ""},
+      {"at its hard max_flow", Spill{.discharge = "30", .gate_limit = max_flow}, ""},
+      {"below its max_discharge", Spill{.discharge = "30", .gate_limit = "\n      max_discharge: 35"},
+       "carries 30 m3/s of the 35 it could"},
+      {"without a penalty", Spill{.penalty = "0", .discharge = "30"}, ""},
+      {"below the crest", Spill{.storage_end = "9", .discharge = "0"}, ""},
+      {"without an overflow description the gate carries nothing", Spill{.discharge = "0", .flow_descr = ""}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
