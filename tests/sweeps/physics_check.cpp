@@ -445,7 +445,8 @@ PhysicsFaults spill_gate_faults(const ResultsDocument& doc, int scenarios, doubl
     // Each spill gate carries the volume over the crest times the slope of
     // the description's first two points, up to the volume over the crest at
     // the top (1.5 times the volume at its last level) or the smallest
-    // capacity among the reservoir's spill gates.
+    // capacity among the reservoir's spill gates. A penalty at or over the
+    // crest is a plan's only choice when that volume can rise no further.
     const double crest = vol_head->x_at(flows->x[0]);
     const double top = kTopOverLastOverflowLevel * vol_head->x_at(flows->x.back());
     const double per_mm3 = (flows->y[1] - flows->y[0]) / (vol_head->x_at(flows->x[1]) - crest);
@@ -454,15 +455,15 @@ PhysicsFaults spill_gate_faults(const ResultsDocument& doc, int scenarios, doubl
       if (!storage) continue;
       const Series penalty = doc.series_or_zero("reservoir", reservoir, "penalty", s);
       for (int t = 0; t < n; ++t) {
-        if (at(penalty, t) == 0.0 || at(*storage, t + 1) <= crest + kVolumeTolerance) continue;
+        if (at(penalty, t) == 0.0 || at(*storage, t + 1) < crest - kVolumeTolerance) continue;
         double most = per_mm3 * std::max(0.0, top - crest);
         for (const std::string& gate : gates) most = std::min(most, spill_gate_capacity(doc, gate, t, s, spill_capacity));
         for (const std::string& gate : gates) {
           const double q = at(doc.series_or_zero("gate", gate, "discharge", s), t);
           if (q >= most - kSpillTolerance) continue;
           faults.push_back(fmt::format(
-              "reservoir {:s}{:s} step {:d}: penalty {:.6g} Mm3 paid at storage {:.9g} Mm3 over its crest {:.9g} "
-              "while spill gate {:s} carries {:.9g} m3/s of the {:.9g} it could",
+              "reservoir {:s}{:s} step {:d}: penalty {:.6g} Mm3 paid at storage {:.9g} Mm3 (crest {:.9g}) while "
+              "spill gate {:s} carries {:.9g} m3/s of the {:.9g} it could",
               reservoir, scenario_text(s, scenarios), t, at(penalty, t), at(*storage, t + 1), crest, gate, q, most));
         }
       }

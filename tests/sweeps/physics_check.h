@@ -27,9 +27,9 @@ PhysicsFaults check_physics(const SweepModel& model);
 PhysicsFaults water_balance_faults(const ResultsDocument& document, int scenarios);
 PhysicsFaults unit_limit_faults(const ResultsDocument& document, int scenarios);
 PhysicsFaults reservoir_limit_faults(const ResultsDocument& document, int scenarios);
-// A reservoir that pays a penalty in a step where it overflows must spill
-// all its spill gates may carry; `spill_capacity` is the capacity (m3/s)
-// of a spill gate without its own limit.
+// A reservoir that pays a penalty in a step where it ends at or over its
+// spill crest must spill all its spill gates may carry; `spill_capacity` is
+// the capacity (m3/s) of a spill gate without its own limit.
 PhysicsFaults spill_gate_faults(const ResultsDocument& document, int scenarios, double spill_capacity);
 PhysicsFaults power_physics_faults(const ResultsDocument& document, int scenarios);
 PhysicsFaults objective_sum_faults(const ResultsDocument& document);

@@ -180,8 +180,9 @@ TEST(PhysicsCheck, APenaltyPaidWhileASpillGateHasRoomIsNamed) {
   const Case cases[] = {
       {"at its capacity", Spill{}, ""},
       {"below its capacity", Spill{.discharge = "30"},
-       "reservoir Lake step 0: penalty 0.05 Mm3 paid at storage 11.6 Mm3 over its crest 10 while spill gate Spill "
+       "reservoir Lake step 0: penalty 0.05 Mm3 paid at storage 11.6 Mm3 (crest 10) while spill gate Spill "
        "carries 30 m3/s of the 40 it could"},
+      {"held at the crest", Spill{.storage_end = "10", .discharge = "0"}, "carries 0 m3/s of the 40 it could"},
       {"at its hard max_flow", Spill{.discharge = "30", .gate_limit = max_flow}, ""},
       {"below its max_discharge", Spill{.discharge = "30", .gate_limit = "\n      max_discharge: 35"},
        "carries 30 m3/s of the 35 it could"},
