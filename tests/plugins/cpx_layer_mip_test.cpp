@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "plugins/cplex/layer/cpx_internal.h"
 #include "tests/plugins/cpx_layer_test_fixture.h"
 #include "tests/plugins/hard_mip.h"
 
@@ -91,6 +92,57 @@ TEST_F(LayerTest, FixedMipGivesDualsWithIntegersFixed) {
   EXPECT_NEAR(obj, 3, 1e-9);
   EXPECT_NEAR(x[0], 1, 1e-9);
   EXPECT_NEAR(pi[0], 1, 1e-9);
+}
+
+TEST_F(LayerTest, MipSearchKeepsTheFeasibilityToleranceOfTheLpSolves) {
+  // min x + b s.t. x - b >= 5e-7, b >= 1, x <= 1, b binary: b = 1 and x = 1
+  // miss the first row by 5e-7. The default feasibility tolerance of 1e-6
+  // takes that as met (objective 2), as an LP solve does; 1e-9 does not.
+  SmallLp p{CPX_MIN, {1, 1}, {0, 0}, {1, 1}, {{1, -1}, {0, 1}}, "GG", {5e-7, 1}};
+  p.ctype = "CB";
+  load(p);
+  ASSERT_EQ(CPXmipopt(env, lp), 0);
+  EXPECT_EQ(CPXgetstat(env, lp), CPXMIP_OPTIMAL);
+  double obj = 0, x[2];
+  ASSERT_EQ(CPXsolution(env, lp, nullptr, &obj, x, nullptr, nullptr, nullptr), 0);
+  EXPECT_NEAR(obj, 2, 1e-6);
+  EXPECT_NEAR(x[0], 1, 1e-6);
+  EXPECT_NEAR(x[1], 1, 1e-9);
+
+  ASSERT_EQ(CPXsetdblparam(env, CPX_PARAM_EPRHS, 1e-9), 0);
+  ASSERT_EQ(CPXmipopt(env, lp), 0);
+  EXPECT_EQ(CPXgetstat(env, lp), CPXMIP_INFEASIBLE);
+}
+
+TEST_F(LayerTest, PolishedIncumbentKeepsItsIntegersAndMeetsEveryRow) {
+  // min 2b + x s.t. x + 3b >= 4, x <= 2, b binary, x continuous. A search's
+  // incumbent near b = 1 with x off the row: b fixed at 1, the row asks
+  // x >= 1, so x = 1 and the objective is 3. Near b = 0 the row asks x >= 4
+  // against x <= 2: no optimum, and the incumbent is left as it was.
+  SmallLp p{CPX_MIN, {2, 1}, {0, 0}, {1, 2}, {{3, 1}}, "G", {4}};
+  p.ctype = "BC";
+  load(p);
+  struct PolishCase {
+    const char* id;
+    std::vector<double> incumbent;
+    bool polished;
+    std::vector<double> x;
+    double objective;
+  };
+  const PolishCase cases[] = {
+      {"row missed by 1e-4", {0.9999999, 0.9999}, true, {1, 1}, 3},
+      {"no point with these integers", {1e-7, 2}, false, {1e-7, 2}, 7},
+  };
+  for (const PolishCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    cpx_layer::SolveResult r;
+    r.x = c.incumbent;
+    r.objective = 7;
+    EXPECT_EQ(cpx_layer::polish_incumbent(*env, *lp, r), c.polished);
+    ASSERT_EQ(r.x.size(), c.x.size());
+    for (size_t j = 0; j < c.x.size(); ++j) EXPECT_NEAR(r.x[j], c.x[j], 1e-9);
+    EXPECT_NEAR(r.objective, c.objective, 1e-9);
+  }
 }
 
 TEST_F(LayerTest, SpecialOrderedSetsAllowOneMember) {

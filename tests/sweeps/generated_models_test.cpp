@@ -56,4 +56,25 @@ TEST(ModelGenerator, CiSeedsCoverEveryStepAndScenarioCount) {
   EXPECT_EQ(scenarios, (std::set<std::size_t>{1, 2, 3}));
 }
 
+// A second market, its trade limited both ways, turns up over the CI seeds,
+// at a busbar where the model has them.
+TEST(ModelGenerator, CiSeedsTradeInASecondMarket) {
+  int with_busbars = 0;
+  int without = 0;
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    const sweeps::SweepModel model = sweeps::generate_model(seed);
+    if (model.yaml.find("    Intraday:") == std::string::npos) continue;
+    EXPECT_NE(model.yaml.find("      max_sale:"), std::string::npos) << model.origin;
+    EXPECT_NE(model.yaml.find("      max_buy:"), std::string::npos) << model.origin;
+    if (model.yaml.find("  busbar:") == std::string::npos) {
+      ++without;
+    } else {
+      EXPECT_NE(model.yaml.find("{from: Intraday, to: B"), std::string::npos) << model.origin;
+      ++with_busbars;
+    }
+  }
+  EXPECT_GT(with_busbars, 0);
+  EXPECT_GT(without, 0);
+}
+
 }  // namespace

@@ -53,6 +53,8 @@ std::string time_text(int minutes) {
 
 std::string line(const std::string& key, const std::string& value) { return key + ": " + value; }
 
+std::string constant(double value) { return "{\"" + time_text(0) + "\": " + number(value) + "}"; }
+
 namespace {
 
 std::string list(const std::vector<double>& values) {
@@ -143,6 +145,7 @@ SweepModel generate_model(std::uint64_t seed) {
   gen::draw_power_system(draw, draft, facts);
   gen::draw_groups(draw, draft, facts);
   gen::draw_restrictions(draw, draft, facts);
+  gen::draw_second_market(draw, draft, facts);
   // The market after the watercourse in the document, as users write it.
   std::stable_partition(draft.objects.begin(), draft.objects.end(),
                         [](const gen::Object& o) { return o.kind != "market"; });

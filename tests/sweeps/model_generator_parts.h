@@ -80,6 +80,8 @@ std::string number(double value, int decimals = 4);
 std::string time_text(int minutes);
 // An attribute line "key: value" under an object.
 std::string line(const std::string& key, const std::string& value);
+// A series of one value from the model's start.
+std::string constant(double value);
 // An xy curve {ref: r, x: [...], y: [...]}.
 std::string curve(double ref, const std::vector<double>& x, const std::vector<double>& y);
 // The lines of a series attribute: one column per scenario when there are
@@ -186,6 +188,9 @@ struct Facts {
   std::vector<std::string> gates;
 };
 void draw_market(Draw& draw, Draft& draft, Facts& facts);
+// A second market beside the first, in a share of the models; drawn last, so
+// that the other draws of a seed stay as they were.
+void draw_second_market(Draw& draw, Draft& draft, Facts& facts);
 void draw_watercourse(Draw& draw, Draft& draft, Facts& facts);
 void draw_power_system(Draw& draw, Draft& draft, const Facts& facts);
 void draw_groups(Draw& draw, Draft& draft, const Facts& facts);

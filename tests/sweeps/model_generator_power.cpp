@@ -32,8 +32,6 @@ std::vector<ScenarioRow> hourly(Draw& draw, const Draft& draft, const std::funct
   return rows;
 }
 
-std::string constant(double value) { return "{\"" + time_text(0) + "\": " + number(value) + "}"; }
-
 struct Line {
   std::string name;
   std::string kind;  // "ac_line" or "dc_line"

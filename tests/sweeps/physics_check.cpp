@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/messages/message_numbers.h"
 #include "tests/sweeps/plan_run.h"
+#include "tests/sweeps/segment_order_check.h"
 #include "tests/sweeps/unit_physics.h"
 
 namespace sweeps {
@@ -561,16 +561,10 @@ PhysicsFaults check_physics(const SweepModel& model) {
     return faults;
   }
   const ResultsDocument& doc = *planned.document;
-  PhysicsFaults faults;
   // A plan whose turbines took water on later segments of their curves
-  // while earlier ones stood part empty passed water the turbine would have
-  // turned into more power than the plan says: any iteration's such plan
-  // is a fault, though the last one may be sound.
-  for (const std::string& line : planned.flagged) {
-    if (line.find(": " + std::to_string(kMessageIncorrectPqCurveUpload)) != std::string::npos) {
-      faults.push_back("the run warned of segments filled out of order: " + line);
-    }
-  }
+  // while earlier ones stood part empty gave the plant less power than its
+  // water makes: sound only where the plant's power is held down.
+  PhysicsFaults faults = segment_order_faults(doc, planned.console);
   const int scenarios = std::max<int>(1, static_cast<int>(model.scenarios.size()));
   for (const PhysicsFaults& part :
        {water_balance_faults(doc, scenarios), unit_limit_faults(doc, scenarios), reservoir_limit_faults(doc, scenarios),

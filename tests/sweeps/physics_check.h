@@ -3,8 +3,10 @@
 // balance closes in every step, no unit runs beyond its limits and no
 // reservoir leaves its limits without a penalty that shows in the
 // objective, nor pays one while its spill gates could carry more, the
-// written power is the physics of the written discharge and head, and the
-// objective's parts add up to its sums.
+// written power is the physics of the written discharge and head, the
+// objective's parts add up to its sums, and a warning of PQ segments filled
+// out of order names a plant whose power something holds down
+// (segment_order_check.h).
 #pragma once
 
 #include <string>

@@ -18,6 +18,7 @@ PlannedModel plan_model(const SweepModel& model) {
   const auto failed = [&](const std::string& why) {
     planned.failure = why;
     planned.flagged = handle.flagged();
+    planned.console = handle.console();
     return planned;
   };
   if (!handle.load(model)) return failed("the model did not load");
@@ -25,6 +26,7 @@ PlannedModel plan_model(const SweepModel& model) {
   if (!handle.run("print yaml results.yaml")) return failed("\"print yaml results.yaml\" failed");
   planned.flagged = handle.flagged();
   planned.spill_capacity = handle.lib()->core->settings->overflow_maxcap;
+  planned.console = handle.console();
   if (const char* keep = std::getenv("TARQ_PHYSICS_KEEP")) {
     std::filesystem::copy_file(handle.file("results.yaml"), std::string(keep) + "/" + model.origin + ".results.yaml",
                                std::filesystem::copy_options::overwrite_existing);

@@ -17,8 +17,9 @@ namespace sweeps {
 struct PlannedModel {
   std::string failure;              // why the run or the document failed; empty when it went through
   std::vector<std::string> flagged;  // the numbered WARNING and ERROR lines, in printing order
+  std::vector<std::string> console;  // every console line, for the texts that follow the numbers
   std::optional<ResultsDocument> document;
-  double spill_capacity = 0.0;      // m3/s of a spill gate without its own max_discharge, a setting the document omits
+  double spill_capacity = 0.0;       // m3/s of a spill gate without its own max_discharge, a setting the document omits
 };
 
 // Set TARQ_PHYSICS_KEEP to a folder to keep each results document there as

@@ -50,6 +50,9 @@ class ResultsDocument {
   std::optional<double> number(const std::string& kind, const std::string& name, const std::string& attribute) const;
   // The map of an object (its attributes), or a null node.
   const YAML::Node object(const std::string& kind, const std::string& name) const;
+  // A top-level section of the document beside "model" (such as
+  // "multi_object_restrictions"), or a null node.
+  const YAML::Node section(const std::string& name) const { return root_[name]; }
 
   const std::vector<DocumentConnection>& connections() const { return connections_; }
   // The objects of a kind connected to the object, whichever way the

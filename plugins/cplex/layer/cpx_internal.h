@@ -226,6 +226,12 @@ void find_dual_infeasibility_certificate(const ClpSimplex& model, SolveResult& r
 std::vector<double> elastic_farkas(const ClpSimplex& model);
 // The LP relaxation of a problem: its model with binary columns in [0, 1].
 ClpSimplex relaxation(const cpxlp& lp);
+// CBC takes an incumbent from its own scaled node solves, and one may miss a
+// row by more than the answer check allows (2.3e-5 on a reservoir balance of
+// 0.06 whose other columns are near 12). Solves the continuous columns again
+// with the integer columns fixed at r.x rounded, and puts that point and its
+// objective into r; false, leaving r unchanged, when that solve has no optimum.
+bool polish_incumbent(const cpxenv& env, const cpxlp& lp, SolveResult& r);
 
 // The numbers of a program in the CPX column form, as the copy routines get
 // them (the arrays have passed the argument checks).

@@ -102,11 +102,18 @@ void add_heuristics(CbcModel& cbc) {
   cbc.addHeuristic(&pump);
 }
 
-void load_solver(const cpxlp& lp, OsiClpSolverInterface& osi) {
+void load_solver(const cpxenv& env, const cpxlp& lp, OsiClpSolverInterface& osi) {
   const ClpSimplex& model = lp.model;
   osi.loadProblem(*model.matrix(), model.columnLower(), model.columnUpper(), model.objective(), model.rowLower(),
                   model.rowUpper());
   osi.setObjSense(model.optimizationDirection());
+  // The feasibility and optimality tolerances of the LP solves hold for the
+  // search too. CBC checks each incumbent against the solver's primal
+  // tolerance: with CLP's own 1e-7 it threw away the integral root optimum
+  // of a hydro program (its own re-solve missed a row by 2.3e-5) and ended
+  // the search "infeasible".
+  osi.setDblParam(OsiPrimalTolerance, env.dbl_param(CPX_PARAM_EPRHS));
+  osi.setDblParam(OsiDualTolerance, env.dbl_param(CPX_PARAM_EPOPT));
   for (size_t j = 0; j < lp.ctype.size(); ++j) {
     const int col = static_cast<int>(j);
     if (lp.ctype[j] == 'C') continue;
@@ -241,6 +248,24 @@ ClpSimplex relaxation(const cpxlp& lp) {
   return model;
 }
 
+bool polish_incumbent(const cpxenv& env, const cpxlp& lp, SolveResult& r) {
+  ClpSimplex fixed = relaxation(lp);
+  for (size_t j = 0; j < lp.ctype.size(); ++j) {
+    if (lp.ctype[j] == 'C') continue;
+    const double value = std::round(r.x[j]);
+    fixed.setColumnLower(static_cast<int>(j), value);
+    fixed.setColumnUpper(static_cast<int>(j), value);
+  }
+  apply_lp_params(env, fixed);
+  fixed.setLogLevel(0);
+  fixed.dual();
+  if (fixed.status() != 0) return false;
+  r.x.assign(fixed.primalColumnSolution(), fixed.primalColumnSolution() + lp.num_cols());
+  r.objective = 0.0;
+  for (int j = 0; j < lp.num_cols(); ++j) r.objective += lp.model.objective()[j] * r.x[j];
+  return true;
+}
+
 int solve_mip(cpxenv& env, cpxlp& lp) {
   lp.reset_results();
   SolveResult& r = lp.result;
@@ -251,7 +276,7 @@ int solve_mip(cpxenv& env, cpxlp& lp) {
     return 0;
   }
   OsiClpSolverInterface osi;
-  load_solver(lp, osi);
+  load_solver(env, lp, osi);
   LogHandler quiet(&env);
   quiet.setLogLevel(0);
   osi.passInMessageHandler(&quiet);
@@ -292,6 +317,10 @@ int solve_mip(cpxenv& env, cpxlp& lp) {
   r.iterations = cbc.getIterationCount();
   if (checks_answers(env)) {
     r.diagnosis = certify_mip(env, lp);
+    if (!r.diagnosis.empty() && has_incumbent && polish_incumbent(env, lp, r)) {
+      r.diagnosis = certify_mip(env, lp);
+      settle_bound(r, lp.model.optimizationDirection(), cbc.getBestPossibleObjValue());
+    }
     // An incumbent that fails its check is no solution.
     if (!r.diagnosis.empty()) {
       r.status = has_incumbent ? CPXMIP_FAIL_FEAS : CPXMIP_FAIL_INFEAS;
