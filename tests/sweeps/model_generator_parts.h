@@ -152,7 +152,10 @@ struct Stage {
   Pump pump;               // mw 0 for none
   Feed feed = Feed::direct;
   const Level* next = nullptr;  // the next reservoir's levels, when there is one
-  bool spills() const { return gate == GateKind::spill || gate == GateKind::crest_spill; }
+  // Only a spill gate over a crest carries water: without the reservoir's
+  // flow description a spill gate has nothing to spill by, in the plan and
+  // in the simulator alike.
+  bool spills() const { return gate == GateKind::crest_spill; }
 };
 
 // The gates of a stage (to the next reservoir, or out of the watercourse).

@@ -21,6 +21,9 @@ constexpr double kVolumeTolerance = 1e-6;  // Mm3
 constexpr double kPowerTolerance = 1e-5;   // MW
 constexpr double kFlowTolerance = 1e-4;    // m3/s
 constexpr double kHeadTolerance = 1e-4;    // m
+constexpr double kSpillTolerance = 1e-3;   // m3/s, the spill the library's own reports ignore
+constexpr double kSmallestSpillLimit = 0.1;          // m3/s; a hard limit below it shuts a spill gate
+constexpr double kTopOverLastOverflowLevel = 1.5;   // the top of an overflowing reservoir over its last level's volume
 
 using Series = std::vector<double>;
 
@@ -150,6 +153,18 @@ bool reservoir_can_overflow(const ResultsDocument& doc, const std::string& reser
   return std::any_of(doc.connections().begin(), doc.connections().end(), [&](const DocumentConnection& c) {
     return c.from == reservoir && c.type == "connection_spill";
   });
+}
+
+// What a spill gate may carry at (t, s), m3/s: its hard max_flow where
+// given (below 0.1 m3/s it is shut), else its max_discharge, else the
+// setting for spill gates.
+double spill_gate_capacity(const ResultsDocument& doc, const std::string& gate, int t, int s, double spill_capacity) {
+  if (const std::optional<Series> max_flow = doc.series("gate", gate, "max_flow", s, doc.steps())) {
+    const double limit = at(*max_flow, t);
+    if (given(limit)) return limit < kSmallestSpillLimit ? 0.0 : limit;
+  }
+  const std::optional<double> max_discharge = doc.number("gate", gate, "max_discharge");
+  return max_discharge && *max_discharge > 0.0 ? *max_discharge : spill_capacity;
 }
 
 // The document's objective of the whole run.
@@ -414,6 +429,49 @@ PhysicsFaults reservoir_limit_faults(const ResultsDocument& doc, int scenarios) 
   return faults;
 }
 
+PhysicsFaults spill_gate_faults(const ResultsDocument& doc, int scenarios, double spill_capacity) {
+  PhysicsFaults faults;
+  const int n = doc.steps();
+  for (const std::string& reservoir : doc.names("reservoir")) {
+    std::vector<std::string> gates;
+    for (const DocumentConnection& c : doc.connections()) {
+      if (c.from == reservoir && c.type == "connection_spill") gates.push_back(c.to);
+    }
+    const std::optional<Curve> flows = curve_of(doc.object("reservoir", reservoir)["flow_descr"]);
+    const std::optional<Curve> vol_head = curve_of(doc.object("reservoir", reservoir)["vol_head"]);
+    // Without an overflow description of two points a spill gate carries
+    // nothing by design: the reservoir may only rise to the top of its curve.
+    if (gates.empty() || !flows || flows->x.size() < 2 || !vol_head) continue;
+    // Each spill gate carries the volume over the crest times the slope of
+    // the description's first two points, up to the volume over the crest at
+    // the top (1.5 times the volume at its last level) or the smallest
+    // capacity among the reservoir's spill gates. A penalty at or over the
+    // crest is a plan's only choice when that volume can rise no further.
+    const double crest = vol_head->x_at(flows->x[0]);
+    const double top = kTopOverLastOverflowLevel * vol_head->x_at(flows->x.back());
+    const double per_mm3 = (flows->y[1] - flows->y[0]) / (vol_head->x_at(flows->x[1]) - crest);
+    for (int s = 0; s < scenarios; ++s) {
+      const std::optional<Series> storage = doc.series("reservoir", reservoir, "storage", s, n + 1);
+      if (!storage) continue;
+      const Series penalty = doc.series_or_zero("reservoir", reservoir, "penalty", s);
+      for (int t = 0; t < n; ++t) {
+        if (at(penalty, t) == 0.0 || at(*storage, t + 1) < crest - kVolumeTolerance) continue;
+        double most = per_mm3 * std::max(0.0, top - crest);
+        for (const std::string& gate : gates) most = std::min(most, spill_gate_capacity(doc, gate, t, s, spill_capacity));
+        for (const std::string& gate : gates) {
+          const double q = at(doc.series_or_zero("gate", gate, "discharge", s), t);
+          if (q >= most - kSpillTolerance) continue;
+          faults.push_back(fmt::format(
+              "reservoir {:s}{:s} step {:d}: penalty {:.6g} Mm3 paid at storage {:.9g} Mm3 (crest {:.9g}) while "
+              "spill gate {:s} carries {:.9g} m3/s of the {:.9g} it could",
+              reservoir, scenario_text(s, scenarios), t, at(penalty, t), at(*storage, t + 1), crest, gate, q, most));
+        }
+      }
+    }
+  }
+  return faults;
+}
+
 // What the iteration before the last gave a generator at each step: the
 // last iteration estimated the generator's head from it.
 struct EarlierUnit {
@@ -554,6 +612,7 @@ PhysicsFaults check_physics(const SweepModel& model) {
   const int scenarios = std::max<int>(1, static_cast<int>(model.scenarios.size()));
   for (const PhysicsFaults& part :
        {water_balance_faults(doc, scenarios), unit_limit_faults(doc, scenarios), reservoir_limit_faults(doc, scenarios),
+        spill_gate_faults(doc, scenarios, planned.spill_capacity),
         power_physics_faults(doc, scenarios, planned.previous ? &*planned.previous : nullptr),
         objective_sum_faults(doc)}) {
     faults.insert(faults.end(), part.begin(), part.end());

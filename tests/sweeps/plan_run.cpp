@@ -6,6 +6,7 @@
 #include <string>
 
 #include "api/tarq_lib_system.h"
+#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "tests/sweeps/sweep_handle.h"
 
@@ -36,6 +37,7 @@ PlannedModel plan_model(const SweepModel& model) {
   if (!run_iterations(handle) || !handle.lib()->core->last_run_ok) return failed("the iterations failed");
   if (!handle.run("print yaml results.yaml")) return failed("\"print yaml results.yaml\" failed");
   planned.flagged = handle.flagged();
+  planned.spill_capacity = handle.lib()->core->settings->overflow_maxcap;
   planned.console = handle.console();
   if (const char* keep = std::getenv("TARQ_PHYSICS_KEEP")) {
     std::filesystem::copy_file(handle.file("results.yaml"), std::string(keep) + "/" + model.origin + ".results.yaml",

@@ -22,6 +22,7 @@ struct PlannedModel {
   std::vector<std::string> console;  // every console line, for the texts that follow the numbers
   std::optional<ResultsDocument> document;
   std::optional<ResultsDocument> previous;  // the results of the iteration before the last
+  double spill_capacity = 0.0;       // m3/s of a spill gate without its own max_discharge, a setting the document omits
 };
 
 // Set TARQ_PHYSICS_KEEP to a folder to keep each results document there as
