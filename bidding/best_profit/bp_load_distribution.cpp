@@ -278,6 +278,10 @@ void bp_comb_distribute_load(tarq_sys* system, const ObjectRecord* plant_record,
       }
       measure_step(system, plant_record, t, s, combination, i, q, current, candidate);
       ratios[i] = candidate.average;
+      // A step that gains nothing (at a head of 0 m or less no discharge
+      // gives power) cannot take load: its slice would be divided by that
+      // zero gain.
+      if (!(candidate.deltas[i] > 0.0)) continue;
       const double room = TARQ_generator_max_discharge_at_head(plant.generators[i], system, t, s, false, heads[i]);
       if (room < q[i] + slice * candidate.average) continue;
       if (best == nullptr || candidate.average < best->average) {

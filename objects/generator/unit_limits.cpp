@@ -10,6 +10,7 @@
 #include "core/values/xyn.h"
 #include "objects/generator/unit_links.h"
 #include "objects/generator/unit_production.h"
+#include "objects/needle/needle_comb_lending.h"
 #include "records/generator/generator.h"
 #include "records/needle/needle_combination.h"
 #include "records/plant/plant.h"
@@ -41,18 +42,20 @@ int32_t lent_needle_comb(const tarq_generator* generator) {
 // Evaluates `rule` (needle index -> value) once (for the lent needle
 // combination when one is lent), or once per needle combination with it
 // lent to the generator, combining the values with `combine`; `none` when
-// the generator is iterated by needle combinations but has none.
+// the generator is iterated by needle combinations but has none. The
+// combinations tried go back on every exit: a rule that throws (a head no
+// curve reaches) must not leave one without its curves.
 template <typename Rule, typename Combine>
 double over_needle_combs(tarq_generator* generator, double none, Combine combine, Rule rule) {
   int32_t count = 0;
   if (!TARQ_unit_iterates_needle_combs(generator, &count)) return rule(lent_needle_comb(generator));
+  LentNeedleCombs tried;
   double result = none;
   for (int32_t i = 0; i < count; ++i) {
-    TARQ_unit_lend_needle_comb(generator, i);
+    tried.lend(*generator, i);
     const double value = rule(i);
     result = i == 0 ? value : combine(result, value);
   }
-  TARQ_unit_return_needle_comb(generator);
   return result;
 }
 

@@ -25,10 +25,6 @@ bool TARQ_unit_iterates_needle_combs(const tarq_generator* generator, int32_t* c
   return iterates;
 }
 
-void TARQ_unit_lend_needle_comb(tarq_generator* generator, int32_t i) { TARQ_generator_load_needle_comb(*generator, i); }
-
-void TARQ_unit_return_needle_comb(tarq_generator* generator) { TARQ_generator_unload_needle_comb(*generator); }
-
 double TARQ_unit_outlet_level(tarq_sys* system, const tarq_generator* generator, int32_t t, int32_t s) {
   if (generator->plant == nullptr) return 0.0;
   return TARQ_plant_outlet_level(system, generator->plant->record, t, s);

@@ -24,11 +24,6 @@ tarq_needle_comb* TARQ_unit_needle_comb(const tarq_generator* generator, int32_t
 // receives their number.
 bool TARQ_unit_iterates_needle_combs(const tarq_generator* generator, int32_t* count);
 
-// Lends needle combination i to the generator for an evaluation, and gives
-// the lent one back.
-void TARQ_unit_lend_needle_comb(tarq_generator* generator, int32_t i);
-void TARQ_unit_return_needle_comb(tarq_generator* generator);
-
 // The water level below the generator's plant at (t, s), metres.
 double TARQ_unit_outlet_level(tarq_sys* system, const tarq_generator* generator, int32_t t, int32_t s);
 

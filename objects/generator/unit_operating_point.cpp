@@ -116,10 +116,9 @@ double scheduled_production_discharge(const Evaluation& e, tarq_generator& g, do
   if (g.type != kPeltonGeneratorType) return discharge_for_production(e, g, head, production);
   const int needle = TARQ_generator_scheduled_needle_comb(e.system, g, e.t, e.s, true, head);
   if (needle < 0) return TARQ_unit_result_at(g.discharge, e.t, e.s);
-  TARQ_generator_select_needle_comb(g, needle);
-  const double q = discharge_for_production(e, g, head, production);
-  TARQ_generator_release_needle_comb(g);
-  return q;
+  LentNeedleCombs lent;  // given back on every exit, a throw included
+  lent.lend(g, needle);
+  return discharge_for_production(e, g, head, production);
 }
 
 // Another generator: by its schedule; else, while a generator is evaluated

@@ -52,10 +52,10 @@ int nearest_needle_comb_for_discharge(tarq_sys* sys, tarq_generator& generator, 
   int nearest = 0;
   double best_distance = kNoneYet;
   for (int i = 0; i < generator.num_needle_comb; ++i) {
-    TARQ_generator_load_needle_comb(generator, i);
+    LentNeedleCombs tried;  // given back on every exit, a throw included
+    tried.lend(generator, i);
     const double d = distance_outside(q, TARQ_generator_min_discharge_at_head(&generator, sys, t, s, true, h),
                                       TARQ_generator_max_discharge_at_head(&generator, sys, t, s, true, h));
-    TARQ_generator_unload_needle_comb(generator);
     if (d < best_distance) {
       best_distance = d;
       nearest = i;
@@ -81,7 +81,8 @@ ProductionChoice choose_for_production(tarq_sys* sys, tarq_generator& generator,
   double best_discharge = kNoneYet;
   double best_distance = kNoneYet;
   for (int i = 0; i < generator.num_needle_comb; ++i) {
-    TARQ_generator_load_needle_comb(generator, i);
+    LentNeedleCombs tried;  // given back on every exit, a throw included
+    tried.lend(generator, i);
     const double m = TARQ_generator_min_production_at_head(&generator, sys, t, s, true, h);
     const double big = TARQ_generator_max_production_at_head(&generator, sys, t, s, true, h);
     if (m - kCoverTolerance <= p && p <= big + kCoverTolerance) {
@@ -97,7 +98,6 @@ ProductionChoice choose_for_production(tarq_sys* sys, tarq_generator& generator,
         choice.nearest = i;
       }
     }
-    TARQ_generator_unload_needle_comb(generator);
   }
   return choice;
 }
@@ -124,7 +124,8 @@ int TARQ_generator_best_needle_comb_for_discharge(tarq_sys* sys, tarq_generator&
   int best = -1;
   double best_production = -kNoneYet;
   for (int i = 0; i < generator.num_needle_comb; ++i) {
-    TARQ_generator_load_needle_comb(generator, i);
+    LentNeedleCombs tried;  // given back on every exit, a throw included
+    tried.lend(generator, i);
     const double low = TARQ_generator_min_discharge_at_head(&generator, sys, t, s, true, h);
     const double high = TARQ_generator_max_discharge_at_head(&generator, sys, t, s, true, h);
     if (low <= q && q <= high) {
@@ -134,7 +135,6 @@ int TARQ_generator_best_needle_comb_for_discharge(tarq_sys* sys, tarq_generator&
         best = i;
       }
     }
-    TARQ_generator_unload_needle_comb(generator);
   }
   return best;
 }

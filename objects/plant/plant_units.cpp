@@ -93,9 +93,9 @@ double TARQ_generator_max_turbine_discharge(tarq_generator& generator) {
   if (!TARQ_generator_needle_comb_count(generator, &count)) return largest_x(generator.turb_eff_curves.get(), 0.0);
   double largest = 0.0;
   for (int i = 0; i < count; ++i) {
-    TARQ_generator_select_needle_comb(generator, i);
+    LentNeedleCombs lent;
+    lent.lend(generator, i);
     largest = largest_x(generator.turb_eff_curves.get(), largest);
-    TARQ_generator_release_needle_comb(generator);
   }
   return largest;
 }

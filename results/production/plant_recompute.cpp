@@ -123,11 +123,13 @@ double generator_committed_fraction(const PlantStep& at, tarq_generator& generat
 }
 
 // A generator makes at most its production limit (its "p_max", lowered
-// where "max_p_constr" is given): where the plan was made at a lower head
-// than its solution gives (head losses taken from an earlier solution's
-// flows), the planned discharge would make more than the generator can.
-// The written production stops at the limit; the rest shows as the plant's
-// production unbalance.
+// where "max_p_constr" is given). The plan builds each curve at a head
+// estimated from the iteration before (the gross head from its levels, the
+// losses from its flows), and the curve ends where the limit is reached at
+// that head; where the solution's head is higher, the planned discharge
+// would make more than the generator can. The written production stops at
+// the limit; what the discharge would make beyond it shows in no
+// unbalance.
 double at_most_production_limit(const PlantStep& at, tarq_generator& generator, double h, double production) {
   const double limit = TARQ_generator_max_production_at_head(&generator, at.system, at.t, at.s, false, h);
   return limit > 0.0 ? std::min(production, limit) : production;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kHours = 3;
+constexpr int kStepCount = 3;
 constexpr double kInflow = 40.0;  // m3/s, every hour
 constexpr double kCap = 31.0;     // MW
 // 40 m3/s at 100 m, turbine 85 %, generator 100 %.
@@ -44,7 +44,7 @@ class SegmentOrderRun : public e2e::ExampleRun {
 TEST_F(SegmentOrderRun, ACappedPlantPassingForcedWaterFillsOutOfOrderAndSaysSo) {
   plan(false);
   const auto& plant = object<tarq_plant>("plant", "P1");
-  for (int t = 0; t < kHours; ++t) {
+  for (int t = 0; t < kStepCount; ++t) {
     SCOPED_TRACE(t);
     EXPECT_NEAR(at(plant.discharge, t), kInflow, 1e-6);
     EXPECT_NEAR(at(plant.solver_production, t), kCap, 1e-6);
@@ -57,12 +57,12 @@ TEST_F(SegmentOrderRun, StrictUploadingFillsInOrderWithoutAWarning) {
   plan(true);
   const auto& plant = object<tarq_plant>("plant", "P1");
   double passed = 0.0;
-  for (int t = 0; t < kHours; ++t) {
+  for (int t = 0; t < kStepCount; ++t) {
     SCOPED_TRACE(t);
     EXPECT_NEAR(at(plant.production, t), at(plant.solver_production, t), 1e-4);
     passed += at(plant.discharge, t);
   }
-  EXPECT_NEAR(passed, kHours * kInflow, 1e-4);  // the reservoir starts and ends full
+  EXPECT_NEAR(passed, kStepCount * kInflow, 1e-4);  // the reservoir starts and ends full
   EXPECT_EQ(warnings(), 0);
 }
 

@@ -112,4 +112,70 @@ TEST_F(WatercourseCases, ASumDischargeLimitHoldsThePlantAtTheFlowWritten) {
   });
 }
 
+// The reservoir whose only outlet is a spill gate, with 100 m3/s flowing in
+// (150 in a second scenario planned for itself), over hourly, 30- and 15-minute steps, in the
+// full and the incremental iterations alike. Above the crest at 10 Mm3 (100
+// m) the gate must carry 400 m3/s more for each metre, 1 Mm3 higher, and A
+// keeps what it may, its water being worth more than B's: the volume x over
+// the crest grows by the inflow less the spill, x' = (x + 0.0036 h i) /
+// (1 + 1.44 h) for i m3/s over h hours. No water is moved at a penalty.
+TEST_F(WatercourseCases, AnOverflowingReservoirSpillsInEveryIterationAndPaysNoPenalty) {
+  struct Case {
+    int minutes;
+    int scenarios;
+  };
+  const double inflows[] = {100.0, 150.0};
+  const tarq_test::TempDir dir;
+  const tarq_test::ScopedCwd cwd{dir.path()};
+  for (const Case c : {Case{60, 1}, Case{30, 2}, Case{15, 1}}) {
+    SCOPED_TRACE(std::to_string(c.minutes) + " minutes, " + std::to_string(c.scenarios) + " scenario(s)");
+    TearDown();
+    lib = TarqInit(true, true);
+    std::string model = tarq_test::read_file(std::string(TARQ_FIXTURE_DIR) + "/e2e/spill_gate_only.yaml");
+    const std::string hours = "  timeunit: hour\n";
+    model.replace(model.find(hours), hours.size(),
+                  "  timeunit: minute\n  timeresolution: {\"2024-01-01 00:00:00\": " + std::to_string(c.minutes) +
+                      "}\n");
+    if (c.scenarios == 2) {
+      const std::string inflow = "inflow: {\"2024-01-01 00:00:00\": 100}";
+      model.replace(model.find(inflow), inflow.size(),
+                    "inflow:\n        \"         Scenario #\": \"  1   2\"\n"
+                    "        \"2024-01-01 00:00:00\": \"100 150\"");
+      const std::string gates = "  gate:\n";
+      model.replace(model.find(gates), 0,
+                    "  scenario:\n"
+                    "    S1:\n      probability: {\"2024-01-01 00:00:00\": 0.5}\n"
+                    "      common_scenario: {\"2024-01-01 00:00:00\": 1}\n"
+                    "    S2:\n      scenario_id: 2\n      probability: {\"2024-01-01 00:00:00\": 0.5}\n"
+                    "      common_scenario: {\"2024-01-01 00:00:00\": 2}\n");
+    }
+    tarq_test::write_file("spill.yaml", model);
+    load_path((dir.path() / "spill.yaml").string());
+    const auto& above = object<tarq_reservoir>("reservoir", "A");
+    const auto& gate = object<tarq_gate>("gate", "G");
+    const double h = c.minutes / 60.0;
+    for (const char* mode : {"", "set code /incremental"}) {
+      SCOPED_TRACE(*mode != '\0' ? "incremental" : "full");
+      if (*mode != '\0') {
+        ASSERT_TRUE(command(mode));
+      }
+      ASSERT_TRUE(run("start sim 2"));
+      for (int s = 0; s < c.scenarios; ++s) {
+        double over = 0.0;
+        for (int t = 0; t < 120 / c.minutes; ++t) {
+          SCOPED_TRACE("scenario " + std::to_string(s + 1) + " step " + std::to_string(t));
+          over = (over + e2e::kMm3PerHour * h * inflows[s]) / (1.0 + 400.0 * e2e::kMm3PerHour * h);
+          EXPECT_NEAR(above.storage->get_value(t + 1, s), 10.0 + over, 1e-6);
+          EXPECT_NEAR(gate.discharge->get_value(t, s), 400.0 * over, 1e-4);
+          if (above.penalty != nullptr) {
+            EXPECT_NEAR(above.penalty->get_value(t, s), 0.0, 1e-9);
+          }
+        }
+      }
+      EXPECT_EQ(objective_part("rsv_penalty"), 0.0);
+      EXPECT_EQ(objective_part("rsv_end_penalty"), 0.0);
+    }
+  }
+}
+
 }  // namespace

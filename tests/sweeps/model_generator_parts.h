@@ -155,7 +155,10 @@ struct Stage {
   Feed feed = Feed::direct;
   bool scheduled_gate = false;  // a gate beside the plant whose discharge follows a schedule
   const Level* next = nullptr;  // the next reservoir's levels, when there is one
-  bool spills() const { return gate == GateKind::spill || gate == GateKind::crest_spill; }
+  // Only a spill gate over a crest carries water: without the reservoir's
+  // flow description a spill gate has nothing to spill by, in the plan and
+  // in the simulator alike.
+  bool spills() const { return gate == GateKind::crest_spill; }
 };
 
 // The connection from the stage's reservoir to one of its gates. Beside a

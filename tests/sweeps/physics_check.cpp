@@ -21,7 +21,10 @@ constexpr double kMm3PerM3sHour = 0.0036;  // Mm3 that 1 m3/s moves in an hour
 constexpr double kVolumeTolerance = 1e-6;  // Mm3
 constexpr double kPowerTolerance = 1e-5;   // MW
 constexpr double kFlowTolerance = 1e-4;    // m3/s
-constexpr double kCappedShare = 1e-3;      // of p_max that a written p_max may hide
+constexpr double kHeadTolerance = 1e-4;    // m
+constexpr double kSpillTolerance = 1e-3;   // m3/s, the spill the library's own reports ignore
+constexpr double kSmallestSpillLimit = 0.1;          // m3/s; a hard limit below it shuts a spill gate
+constexpr double kTopOverLastOverflowLevel = 1.5;   // the top of an overflowing reservoir over its last level's volume
 
 using Series = std::vector<double>;
 
@@ -196,6 +199,18 @@ bool reservoir_can_overflow(const ResultsDocument& doc, const std::string& reser
   return std::any_of(doc.connections().begin(), doc.connections().end(), [&](const DocumentConnection& c) {
     return c.from == reservoir && c.type == "connection_spill";
   });
+}
+
+// What a spill gate may carry at (t, s), m3/s: its hard max_flow where
+// given (below 0.1 m3/s it is shut), else its max_discharge, else the
+// setting for spill gates.
+double spill_gate_capacity(const ResultsDocument& doc, const std::string& gate, int t, int s, double spill_capacity) {
+  if (const std::optional<Series> max_flow = doc.series("gate", gate, "max_flow", s, doc.steps())) {
+    const double limit = at(*max_flow, t);
+    if (given(limit)) return limit < kSmallestSpillLimit ? 0.0 : limit;
+  }
+  const std::optional<double> max_discharge = doc.number("gate", gate, "max_discharge");
+  return max_discharge && *max_discharge > 0.0 ? *max_discharge : spill_capacity;
 }
 
 // The document's objective of the whole run.
@@ -515,7 +530,95 @@ PhysicsFaults reservoir_limit_faults(const ResultsDocument& doc, int scenarios) 
   return faults;
 }
 
-PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios) {
+PhysicsFaults spill_gate_faults(const ResultsDocument& doc, int scenarios, double spill_capacity) {
+  PhysicsFaults faults;
+  const int n = doc.steps();
+  for (const std::string& reservoir : doc.names("reservoir")) {
+    std::vector<std::string> gates;
+    for (const DocumentConnection& c : doc.connections()) {
+      if (c.from == reservoir && c.type == "connection_spill") gates.push_back(c.to);
+    }
+    const std::optional<Curve> flows = curve_of(doc.object("reservoir", reservoir)["flow_descr"]);
+    const std::optional<Curve> vol_head = curve_of(doc.object("reservoir", reservoir)["vol_head"]);
+    // Without an overflow description of two points a spill gate carries
+    // nothing by design: the reservoir may only rise to the top of its curve.
+    if (gates.empty() || !flows || flows->x.size() < 2 || !vol_head) continue;
+    // Each spill gate carries the volume over the crest times the slope of
+    // the description's first two points, up to the volume over the crest at
+    // the top (1.5 times the volume at its last level) or the smallest
+    // capacity among the reservoir's spill gates. A penalty at or over the
+    // crest is a plan's only choice when that volume can rise no further.
+    const double crest = vol_head->x_at(flows->x[0]);
+    const double top = kTopOverLastOverflowLevel * vol_head->x_at(flows->x.back());
+    const double per_mm3 = (flows->y[1] - flows->y[0]) / (vol_head->x_at(flows->x[1]) - crest);
+    for (int s = 0; s < scenarios; ++s) {
+      const std::optional<Series> storage = doc.series("reservoir", reservoir, "storage", s, n + 1);
+      if (!storage) continue;
+      const Series penalty = doc.series_or_zero("reservoir", reservoir, "penalty", s);
+      for (int t = 0; t < n; ++t) {
+        if (at(penalty, t) == 0.0 || at(*storage, t + 1) < crest - kVolumeTolerance) continue;
+        double most = per_mm3 * std::max(0.0, top - crest);
+        for (const std::string& gate : gates) most = std::min(most, spill_gate_capacity(doc, gate, t, s, spill_capacity));
+        for (const std::string& gate : gates) {
+          const double q = at(doc.series_or_zero("gate", gate, "discharge", s), t);
+          if (q >= most - kSpillTolerance) continue;
+          faults.push_back(fmt::format(
+              "reservoir {:s}{:s} step {:d}: penalty {:.6g} Mm3 paid at storage {:.9g} Mm3 (crest {:.9g}) while "
+              "spill gate {:s} carries {:.9g} m3/s of the {:.9g} it could",
+              reservoir, scenario_text(s, scenarios), t, at(penalty, t), at(*storage, t + 1), crest, gate, q, most));
+        }
+      }
+    }
+  }
+  return faults;
+}
+
+// What the iteration before the last gave a generator at each step: the
+// last iteration estimated the generator's head from it.
+struct EarlierUnit {
+  Series head;
+  Series discharge;
+  Series head_loss;
+};
+
+std::optional<EarlierUnit> earlier_unit(const ResultsDocument* previous, const std::string& g, int s) {
+  if (previous == nullptr) return std::nullopt;
+  return EarlierUnit{previous->series_or_zero("generator", g, "eff_head", s),
+                     previous->series_or_zero("generator", g, "discharge", s),
+                     previous->series_or_zero("generator", g, "head_loss", s)};
+}
+
+// The lowest head the last iteration can have built the generator's curve
+// at, at step t, with the unit's discharge q: the gross head from the
+// earlier iteration's levels, less the losses of the earlier iteration's
+// flows with the unit's own flow now q. The losses go with the square of
+// the flows that carry the unit's water, each at least the unit's earlier
+// discharge, so a rise of the unit's discharge from q0 to q grows them by
+// at most the factor (q / q0)^2. None when the unit stood in the earlier
+// iteration: nothing bounds the losses then.
+std::optional<double> lowest_estimated_head(const EarlierUnit& earlier, int t, double q) {
+  const double q0 = at(earlier.discharge, t);
+  if (!(q0 > 0.0)) return std::nullopt;
+  const double growth = std::max(q, q0) / q0;
+  return at(earlier.head, t) - at(earlier.head_loss, t) * (growth * growth - 1.0);
+}
+
+// The library writes at most the generator's p_max: the last iteration
+// built its curve at a head estimated from the iteration before, and the
+// curve ends where it makes p_max at that head; where the solution's head
+// is higher, the planned discharge gives more. Such a capped production
+// is p_max exactly, and its discharge gives p_max at a head no lower than
+// the estimate can have been.
+bool capped_at_estimated_head(const TurbineCurves& turbine, const Curve* generator_curve, double gravity,
+                              const std::optional<EarlierUnit>& earlier, int t, double p, double q, double h,
+                              double p_max) {
+  if (p != p_max || !earlier) return false;
+  const std::optional<double> lowest = lowest_estimated_head(*earlier, t, q);
+  const std::optional<double> planned = head_for_production(turbine, generator_curve, gravity, q, p_max, h);
+  return lowest && planned && *planned >= std::min(h, *lowest) - kHeadTolerance;
+}
+
+PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios, const ResultsDocument* previous) {
   PhysicsFaults faults;
   const double gravity = doc.number("global_settings", "global_settings", "gravity").value_or(9.81);
   const bool affinity = doc.number("global_settings", "global_settings", "universal_affinity_flag").value_or(-1) == 1;
@@ -525,20 +628,19 @@ PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios) {
       const std::optional<TurbineCurves> turbine = turbine_of(doc, g);
       if (!turbine || affinity || doc.number("generator", g, "affinity_eq_flag").value_or(0) == 1) continue;
       const std::optional<Curve> generator_curve = curve_of(doc.object("generator", g)["gen_eff_curve"]);
+      const Curve* curve = generator_curve ? &*generator_curve : nullptr;
       const Series p = doc.series_or_zero("generator", g, "production", s);
       const Series q = doc.series_or_zero("generator", g, "discharge", s);
       const Series h = doc.series_or_zero("generator", g, "eff_head", s);
       const std::optional<double> p_max = doc.number("generator", g, "p_max");
+      const std::optional<EarlierUnit> earlier = earlier_unit(previous, g, s);
       for (int t = 0; t < doc.steps(); ++t) {
-        const double physics =
-            production_from_discharge(*turbine, generator_curve ? &*generator_curve : nullptr, gravity, at(q, t),
-                                      at(h, t));
+        const double physics = production_from_discharge(*turbine, curve, gravity, at(q, t), at(h, t));
         if (std::fabs(at(p, t) - physics) <= 1e-4 + 1e-6 * std::fabs(physics)) continue;
-        // The library writes at most the unit's p_max where the plan's
-        // discharge gives a little more at the head the plan ends at; a
-        // discharge that gives clearly more is water the plan pushed
-        // through the turbine beyond its limit.
-        if (p_max && at(p, t) == *p_max && physics > *p_max && physics - *p_max <= kCappedShare * *p_max) continue;
+        if (p_max && physics > *p_max &&
+            capped_at_estimated_head(*turbine, curve, gravity, earlier, t, at(p, t), at(q, t), at(h, t), *p_max)) {
+          continue;
+        }
         faults.push_back(fmt::format(
             "generator {:s}{:s} step {:d}: production {:.9g} MW but discharge {:.9g} m3/s at head {:.9g} m gives "
             "{:.9g} MW",
@@ -611,7 +713,9 @@ PhysicsFaults check_physics(const SweepModel& model) {
   const int scenarios = std::max<int>(1, static_cast<int>(model.scenarios.size()));
   for (const PhysicsFaults& part :
        {water_balance_faults(doc, scenarios), unit_limit_faults(doc, scenarios), reservoir_limit_faults(doc, scenarios),
-        power_physics_faults(doc, scenarios), objective_sum_faults(doc)}) {
+        spill_gate_faults(doc, scenarios, planned.spill_capacity),
+        power_physics_faults(doc, scenarios, planned.previous ? &*planned.previous : nullptr),
+        objective_sum_faults(doc)}) {
     faults.insert(faults.end(), part.begin(), part.end());
   }
   return faults;

@@ -2,10 +2,11 @@
 // three full and two incremental iterations: every reservoir's water
 // balance closes in every step, no unit runs beyond its limits and no
 // reservoir leaves its limits without a penalty that shows in the
-// objective, the written power is the physics of the written discharge and
-// head, the objective's parts add up to its sums, and a warning of PQ
-// segments filled out of order names a plant whose power something holds
-// down (segment_order_check.h).
+// objective, nor pays one while its spill gates could carry more, the
+// written power is the physics of the written discharge and head, the
+// objective's parts add up to its sums, and a warning of PQ segments filled
+// out of order names a plant whose power something holds down
+// (segment_order_check.h).
 #pragma once
 
 #include <string>
@@ -28,7 +29,15 @@ PhysicsFaults check_physics(const SweepModel& model);
 PhysicsFaults water_balance_faults(const ResultsDocument& document, int scenarios);
 PhysicsFaults unit_limit_faults(const ResultsDocument& document, int scenarios);
 PhysicsFaults reservoir_limit_faults(const ResultsDocument& document, int scenarios);
-PhysicsFaults power_physics_faults(const ResultsDocument& document, int scenarios);
+// `previous` holds the results of the iteration before the last, from
+// which the last one estimated its heads; without it a generator's
+// production must be the physics of its discharge and head, p_max or not.
+PhysicsFaults power_physics_faults(const ResultsDocument& document, int scenarios,
+                                   const ResultsDocument* previous = nullptr);
+// A reservoir that pays a penalty in a step where it ends at or over its
+// spill crest must spill all its spill gates may carry; `spill_capacity` is
+// the capacity (m3/s) of a spill gate without its own limit.
+PhysicsFaults spill_gate_faults(const ResultsDocument& document, int scenarios, double spill_capacity);
 PhysicsFaults objective_sum_faults(const ResultsDocument& document);
 
 }  // namespace sweeps

@@ -23,17 +23,20 @@ struct Figures {
   std::string plant_production = "17.658";
   std::string total = "-100";
   std::string max_vol = "12";
+  std::string unbalance = "0";
+  std::string discharge = "20";
+  std::string head = "100";
+  std::string head_loss = "0";
 };
 
+// Hourly steps from 2026-01-01 00:00 to `end`, and the start of the model.
+std::string hourly_until(const char* end) {
+  return std::string("time:\n  starttime: 2026-01-01 00:00:00\n  endtime: ") + end +
+         "\n  timeunit: hour\n  timeresolution:\n    2026-01-01 00:00:00: 1\nmodel:\n";
+}
+
 std::string document(const Figures& f) {
-  return R"(time:
-  starttime: 2026-01-01 00:00:00
-  endtime: 2026-01-01 02:00:00
-  timeunit: hour
-  timeresolution:
-    2026-01-01 00:00:00: 1
-model:
-  objective:
+  return hourly_until("2026-01-01 02:00:00") + R"(  objective:
     average_objective:
       grand_total: )" + f.total + R"(
       total: )" + f.total + R"(
@@ -58,7 +61,7 @@ model:
       solver_production:
         2026-01-01 00:00:00: 17.658
       prod_unbalance:
-        2026-01-01 00:00:00: 0
+        2026-01-01 00:00:00: )" + f.unbalance + R"(
       discharge:
         2026-01-01 00:00:00: 20
   generator:
@@ -72,13 +75,19 @@ model:
       solver_production:
         2026-01-01 00:00:00: 17.658
       discharge:
-        2026-01-01 00:00:00: 20
+        2026-01-01 00:00:00: )" + f.discharge + R"(
       eff_head:
-        2026-01-01 00:00:00: 100
+        2026-01-01 00:00:00: )" + f.head + R"(
+      head_loss:
+        2026-01-01 00:00:00: )" + f.head_loss + R"(
 connections:
   - {from: Lake, to: Plant}
   - {from: Plant, to: Plant_G1}
 )";
+}
+
+sweeps::ResultsDocument document_of(const Figures& figures) {
+  return sweeps::ResultsDocument::from_text(document(figures));
 }
 
 std::vector<std::string> all_faults(const Figures& figures) {
@@ -201,6 +210,115 @@ TEST(PhysicsCheck, BalancesReservoirsBehindAJunctionGateTogetherAndReadsTunnelFl
     }
     ASSERT_EQ(faults.size(), 1u) << joined(faults);
     EXPECT_EQ(faults[0].rfind(c.named, 0), 0u) << faults[0];
+  }
+}
+
+// The plan ran the generator at p_max 17 MW with 20 m3/s, which give
+// 17.658 MW at the solution's head of 100 m: 17 MW come of 20 m3/s at
+// 17 / (0.001 x 9.81 x 20 x 0.9) = 96.2741 m. The written p_max is sound
+// only where the iteration before the last leaves room for an estimated
+// head that low: its unit head, less the losses' growth from its discharge
+// to 20 m3/s.
+TEST(PhysicsCheck, ACappedProductionAnswersToTheHeadTheLastPlanEstimated) {
+  Figures capped;
+  capped.p_max = "17";
+  capped.production = "17";
+  capped.plant_production = "17";
+  capped.unbalance = "-0.658";
+  const sweeps::ResultsDocument doc = document_of(capped);
+  struct Case {
+    const char* what;
+    const char* head;       // the unit's head in the iteration before
+    const char* discharge;  // and its discharge
+    const char* head_loss;  // and its head loss
+    bool sound;
+  };
+  const Case cases[] = {
+      {"an earlier head below the one of 17 MW", "96.2", "20", "0.5", true},
+      {"an earlier head above it", "96.4", "20", "0.5", false},
+      {"a head estimated above it, the losses grown by (20/10)^2", "96.5", "10", "0.1", true},
+      {"the losses' growth too small to reach it", "96.5", "10", "0.05", false},
+      {"the unit stood in the iteration before", "90", "0", "0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Figures earlier;
+    earlier.head = c.head;
+    earlier.discharge = c.discharge;
+    earlier.head_loss = c.head_loss;
+    const sweeps::ResultsDocument previous = document_of(earlier);
+    const std::string text = joined(sweeps::power_physics_faults(doc, 1, &previous));
+    if (c.sound) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_NE(text.find("generator Plant_G1 step 0: production 17 MW but discharge 20 m3/s at head 100 m gives 17.658"),
+                std::string::npos)
+          << text;
+    }
+  }
+  EXPECT_NE(joined(sweeps::power_physics_faults(doc, 1)), "") << "no earlier iteration, no excuse";
+}
+
+// A reservoir over its crest at 10 Mm3 (level 100 m) whose overflow
+// description gives 50 m3/s a metre, 2 Mm3, higher: 25 m3/s for each Mm3
+// over the crest, up to the top at 1.5 x 12 Mm3 = 18 Mm3, so 200 m3/s; a
+// spill gate without its own limit carries at most 40 m3/s.
+struct Spill {
+  std::string storage_end = "11.6";
+  std::string penalty = "0.05";
+  std::string discharge = "40";
+  std::string flow_descr = "\n      flow_descr: {ref: 0, x: [100, 101], y: [0, 50]}";
+  std::string gate_limit = "";  // a line of the gate's own
+};
+
+std::string spill_document(const Spill& f) {
+  return hourly_until("2026-01-01 01:00:00") + R"(  reservoir:
+    Lake:
+      max_vol: 10
+      vol_head: {ref: 0, x: [0, 10, 12], y: [90, 100, 101]})" + f.flow_descr + R"(
+      storage:
+        2026-01-01 00:00:00: 11
+        2026-01-01 01:00:00: )" + f.storage_end + R"(
+      penalty:
+        2026-01-01 00:00:00: )" + f.penalty + R"(
+  gate:
+    Spill:)" + f.gate_limit + R"(
+      discharge:
+        2026-01-01 00:00:00: )" + f.discharge + R"(
+connections:
+  - {from: Lake, to: Spill, connection_type: connection_spill}
+)";
+}
+
+TEST(PhysicsCheck, APenaltyPaidWhileASpillGateHasRoomIsNamed) {
+  struct Case {
+    const char* what;
+    Spill figures;
+    const char* named;  // empty when the plan is sound
+  };
+  const std::string max_flow = "\n      max_flow: {\"2026-01-01 00:00:00\": 30}";
+  const Case cases[] = {
+      {"at its capacity", Spill{}, ""},
+      {"below its capacity", Spill{.discharge = "30"},
+       "reservoir Lake step 0: penalty 0.05 Mm3 paid at storage 11.6 Mm3 (crest 10) while spill gate Spill "
+       "carries 30 m3/s of the 40 it could"},
+      {"held at the crest", Spill{.storage_end = "10", .discharge = "0"}, "carries 0 m3/s of the 40 it could"},
+      {"at its hard max_flow", Spill{.discharge = "30", .gate_limit = max_flow}, ""},
+      {"below its max_discharge", Spill{.discharge = "30", .gate_limit = "\n      max_discharge: 35"},
+       "carries 30 m3/s of the 35 it could"},
+      {"without a penalty", Spill{.penalty = "0", .discharge = "30"}, ""},
+      {"below the crest", Spill{.storage_end = "9", .discharge = "0"}, ""},
+      {"without an overflow description the gate carries nothing", Spill{.discharge = "0", .flow_descr = ""}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sweeps::ResultsDocument doc = sweeps::ResultsDocument::from_text(spill_document(c.figures));
+    const std::string text = joined(sweeps::spill_gate_faults(doc, 1, 40.0));
+    if (std::string(c.named).empty()) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    }
   }
 }
 

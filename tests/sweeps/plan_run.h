@@ -1,6 +1,8 @@
 // A sweep model planned as a user plans it: loaded into a fresh handle with
 // the real solver plug-in, three full iterations, two incremental ones, and
-// the model with its results written by "print yaml" and read back. The
+// the model with its results written by "print yaml" and read back, after
+// the last iteration and after the one before it (whose levels and flows
+// the last one estimated its heads from). The
 // numbered warnings and errors the run printed come back too, so that a
 // check can name those a user saw.
 #pragma once
@@ -19,6 +21,8 @@ struct PlannedModel {
   std::vector<std::string> flagged;  // the numbered WARNING and ERROR lines, in printing order
   std::vector<std::string> console;  // every console line, for the texts that follow the numbers
   std::optional<ResultsDocument> document;
+  std::optional<ResultsDocument> previous;  // the results of the iteration before the last
+  double spill_capacity = 0.0;       // m3/s of a spill gate without its own max_discharge, a setting the document omits
 };
 
 // Set TARQ_PHYSICS_KEEP to a folder to keep each results document there as

@@ -97,4 +97,16 @@ double production_from_discharge(const TurbineCurves& turbine, const Curve* gene
   return production;
 }
 
+std::optional<double> head_for_production(const TurbineCurves& turbine, const Curve* generator, double gravity,
+                                          double discharge, double production, double highest) {
+  if (production_from_discharge(turbine, generator, gravity, discharge, highest) < production) return std::nullopt;
+  double low = 0.0;
+  double high = highest;
+  for (int halving = 0; halving < 60; ++halving) {
+    const double middle = 0.5 * (low + high);
+    (production_from_discharge(turbine, generator, gravity, discharge, middle) < production ? low : high) = middle;
+  }
+  return high;
+}
+
 }  // namespace sweeps

@@ -56,4 +56,10 @@ std::optional<TurbineCurves> turbine_of(const ResultsDocument& document, const s
 double production_from_discharge(const TurbineCurves& turbine, const Curve* generator, double gravity,
                                  double discharge, double head);
 
+// The head at which a discharge gives the production, found by halving the
+// heads from 0 to `highest` (production grows with the head there); none
+// when even `highest` gives less.
+std::optional<double> head_for_production(const TurbineCurves& turbine, const Curve* generator, double gravity,
+                                          double discharge, double production, double highest);
+
 }  // namespace sweeps

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "bidding/best_profit/bp_plant_model.h"
@@ -86,6 +87,28 @@ TEST_F(BpLoadDistribution, AGeneratorAtItsLargestDischargeGivesUpWhatItLoses) {
   EXPECT_NEAR(raised[0], 9.712 + 0.35 + loss, 1e-9);
   EXPECT_NEAR(flows[0], 10.342176088600432, 1e-9);
   EXPECT_NEAR(marginal, 1.083204866175256, 1e-9);
+}
+
+// A plan with an unphysical intake leaves the plant a gross head below
+// zero, where the productions stand at their lower bounds on no discharge
+// (the inverse gives 0 m3/s at a head of 0 m or less) and a step of
+// 0.01 m3/s gains nothing. Such a generator takes no slice, whatever is
+// asked, instead of a slice divided by its zero gain, whose NaN ended
+// "create bp_curves".
+TEST_F(BpLoadDistribution, AGeneratorWhoseStepGainsNothingTakesNoSlice) {
+  station_plant().gross_head = tarq_test::series({-5.0});
+  const std::vector<double> lo{10.0, 4.0};
+  const std::vector<double> hi{14.0, 8.0};
+  for (const double asked : {0.0, 2.0}) {
+    std::vector<double> productions{10.0, 4.0};
+    std::vector<double> flows{0.0, 0.0};
+    std::vector<double> raised(2);
+    bp_comb_distribute_load(&sys, station, 0, 0, both_units(), productions, asked, flows, ratios, raised, needles, lo,
+                            hi, marginal);
+    EXPECT_EQ(raised, productions) << asked;
+    EXPECT_EQ(flows, (std::vector<double>{0.0, 0.0})) << asked;
+    EXPECT_FALSE(std::isnan(marginal)) << asked;
+  }
 }
 
 // One generator alone takes the whole increase in 100 slices of 1/100,

@@ -2,11 +2,15 @@
 // Pelton generators, and a generator destroyed while data are lent.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "core/tarq_core_exception.h"
 #include "objects/commitment/unit_combination_table.h"
+#include "objects/generator/unit_limits.h"
 #include "objects/needle/needle_comb_choice.h"
 #include "objects/needle/needle_comb_lending.h"
 #include "objects/needle/needle_comb_units.h"
@@ -179,6 +183,35 @@ TEST_F(NeedleCombs, TheGuardPutsTheSelectionBackOnEveryExit) {
     EXPECT_NE(fresh.needle_combs[0]->turb_eff_curves, nullptr) << fails;
     EXPECT_EQ(borrowing.turb_eff_curves, nullptr) << fails;
     EXPECT_NE(borrowing.needle_combs[1]->turb_eff_curves, nullptr) << fails;
+  }
+}
+
+// The limit and choice functions try each needle combination in turn; a
+// head no curve reaches (NaN after an unphysical plan) throws while one is
+// lent. The throw aborts the command, but the session goes on: every
+// combination must hold its curves again and the generator its own limits,
+// or the next command finds a needle combination without curves.
+TEST_F(NeedleCombs, TryingEachNeedleCombinationGivesBackOnAThrow) {
+  tarq_plant& p = plant("P");
+  tarq_generator& g = pelton(p, "G", 2);
+  g.p_nom = g.p_max = 45.0;
+  g.p_min = 4.0;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::pair<const char*, std::function<void()>>> evaluations = {
+      {"min discharge", [&] { TARQ_generator_min_discharge_at_head(&g, &sys, 0, 0, false, nan); }},
+      {"max discharge", [&] { TARQ_generator_max_discharge_at_head(&g, &sys, 0, 0, false, nan); }},
+      {"min production", [&] { TARQ_generator_min_production_at_head(&g, &sys, 0, 0, true, nan); }},
+      {"max production", [&] { TARQ_generator_max_production_at_head(&g, &sys, 0, 0, true, nan); }},
+      {"best for production", [&] { TARQ_generator_best_needle_comb_for_production(&sys, g, 0, 0, false, nan, 5.0); }},
+      {"nearest production", [&] { TARQ_generator_needle_comb_nearest_production(&sys, g, 0, 0, nan, 5.0); }},
+      {"best for discharge", [&] { TARQ_generator_best_needle_comb_for_discharge(&sys, g, 0, 0, nan, 1.5); }},
+  };
+  for (const auto& [name, evaluate] : evaluations) {
+    EXPECT_THROW(evaluate(), TarqCoreException) << name;
+    EXPECT_EQ(g.turb_eff_curves, nullptr) << name;
+    for (const tarq_needle_comb* needle : g.needle_combs) EXPECT_NE(needle->turb_eff_curves, nullptr) << name;
+    EXPECT_EQ(g.p_min, 4.0) << name;
+    EXPECT_EQ(g.p_max, 45.0) << name;
   }
 }
 
