@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/sweeps/hourly_document.h"
 #include "tests/sweeps/physics_check.h"
 #include "tests/sweeps/results_document.h"
 
 namespace {
+
+using sweeps::hourly_until;
 
 // 100 m3/s flow in, the plant takes 20: the storage rises by 80 x 0.0036 =
 // 0.288 Mm3 an hour. The turbine's efficiency is 90 % everywhere, so 20
@@ -28,12 +31,6 @@ struct Figures {
   std::string head = "100";
   std::string head_loss = "0";
 };
-
-// Hourly steps from 2026-01-01 00:00 to `end`, and the start of the model.
-std::string hourly_until(const char* end) {
-  return std::string("time:\n  starttime: 2026-01-01 00:00:00\n  endtime: ") + end +
-         "\n  timeunit: hour\n  timeresolution:\n    2026-01-01 00:00:00: 1\nmodel:\n";
-}
 
 std::string document(const Figures& f) {
   return hourly_until("2026-01-01 02:00:00") + R"(  objective:
@@ -155,12 +152,7 @@ TEST(PhysicsCheck, EachBrokenFigureIsNamed) {
 // feeds plant Q through tunnel T, whose flow the balance reads: 5 in, 15
 // out. Each case moves one reservoir's last storage by 0.01 Mm3.
 std::string coupled_document(const std::string& b_end, const std::string& c_end) {
-  return R"(time:
-  starttime: 2026-01-01 00:00:00
-  endtime: 2026-01-01 02:00:00
-  timeunit: hour
-model:
-  reservoir:
+  return hourly_until("2026-01-01 02:00:00") + R"(  reservoir:
     A:
       inflow: {2026-01-01 00:00:00: 10}
       storage: {2026-01-01 00:00:00: 5, 2026-01-01 01:00:00: 4.98, 2026-01-01 02:00:00: 4.96}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/sweeps/hourly_document.h"
 #include "tests/sweeps/results_document.h"
 #include "tests/sweeps/segment_order_check.h"
 
@@ -17,12 +18,7 @@ namespace {
 // `tail` top-level sections after the connections.
 std::string document(const std::string& extra_model, const std::string& extra_connections,
                      const std::string& tail) {
-  return R"(time:
-  starttime: 2026-01-01 00:00:00
-  endtime: 2026-01-01 02:00:00
-  timeunit: hour
-model:
-  reservoir:
+  return sweeps::hourly_until("2026-01-01 02:00:00") + R"(  reservoir:
     Lake:
       max_vol: 12
   plant:
