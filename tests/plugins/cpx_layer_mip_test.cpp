@@ -114,6 +114,44 @@ TEST_F(LayerTest, MipSearchKeepsTheFeasibilityToleranceOfTheLpSolves) {
   EXPECT_EQ(CPXgetstat(env, lp), CPXMIP_INFEASIBLE);
 }
 
+TEST_F(LayerTest, RootRelaxationThatPresolveRefusesIsSolvedWithoutIt) {
+  // Columns a b c d e f g h i k; b binary, a d h i k free. Rows 5 to 8 are
+  // the head rows of one step in two scenarios that share it: h = k,
+  // h = 0.211361109149999 d - 1.7780181566837521,
+  // k >= 0.21136110915014009 i - 1.778018156682188, d <= i. They meet only
+  // where d - i is 7.4e-12 short of 0: the rows miss each other by 1.6e-12,
+  // far inside the feasibility tolerance. With every cost 0 the optimum is 0
+  // (a = b = c = f = g = 0, d = i = 0.03, e = 1). CLP's presolve calls this
+  // program infeasible.
+  const double inf = CPX_INFBOUND;
+  SmallLp p{CPX_MIN,
+            {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+            {-inf, 0, 0, -inf, 0, 0, 0, -inf, -inf, -inf},
+            {inf, 1, inf, inf, inf, inf, inf, inf, inf, inf},
+            {{1, 0, 0.002, 0, 0, 0, 0, 0, 0, 0},
+             {-1, 0, 0, 1, 0, 0.002, 0, 0, 0, 0},
+             {0, 0, 0, 0, 0, 0, -0.5, 0, 0, 0},
+             {-1, 20, 0, 0, 0, 0, 0, 0, 0, 0},
+             {0, 0, 0, -1, 20, 0, 0, 0, 0, 0},
+             {0, 0, 0, -0.211361109149999, 0, 0, 0, 1, 0, 0},
+             {0, 0, 0, 0, 0, 0, 0, 0, -0.21136110915014009, 1},
+             {0, 0, 0, 1, 0, 0, 0, 0, -1, 0},
+             {0, 0, 0, 0, 0, 0, 0, 1, 0, -1}},
+            "LELLLEGLE",
+            {8, 0.03, 0, 0, 0, -1.7780181566837521, -1.778018156682188, 0, 0}};
+  p.ctype = "CBCCCCCCCC";
+  load(p);
+  ASSERT_EQ(CPXmipopt(env, lp), 0);
+  EXPECT_EQ(CPXgetstat(env, lp), CPXMIP_OPTIMAL);
+  double obj = 1;
+  double x[10];
+  ASSERT_EQ(CPXsolution(env, lp, nullptr, &obj, x, nullptr, nullptr, nullptr), 0);
+  EXPECT_NEAR(obj, 0, 1e-9);
+  EXPECT_NEAR(x[7], x[9], 1e-6);
+  EXPECT_LE(x[3] - x[8], 1e-6);
+  EXPECT_NEAR(x[1], std::round(x[1]), 1e-9);
+}
+
 TEST_F(LayerTest, PolishedIncumbentKeepsItsIntegersAndMeetsEveryRow) {
   // min 2b + x s.t. x + 3b >= 4, x <= 2, b binary, x continuous. A search's
   // incumbent near b = 1 with x off the row: b fixed at 1, the row asks

@@ -178,6 +178,25 @@ void set_search_params(const cpxenv& env, CbcModel& cbc, const StopWatch& watch)
   if (interval > 0) cbc.setPrintFrequency(interval);
 }
 
+// The root relaxation, solved as the LP solves are: a verdict of CLP's
+// presolve that it is infeasible or unbounded is checked by the simplex
+// without presolve. The presolve refuses programs that the simplex meets
+// within the feasibility tolerance: a hydro program whose head rows for two
+// scenarios of a shared step differ in the thirteenth digit, and whose
+// scenario rows then miss each other by 1.6e-12, ended "infeasible" before
+// any search. The search goes on from a fresh copy of the program: a second
+// solve of the refusing solver, even from a slack basis, kept the verdict.
+void solve_root(CbcModel& cbc, const OsiClpSolverInterface& loaded, CoinMessageHandler* quiet) {
+  cbc.initialSolve();
+  const OsiSolverInterface& root = *cbc.solver();
+  if (!root.isProvenPrimalInfeasible() && !root.isProvenDualInfeasible()) return;
+  OsiSolverInterface* fresh = loaded.clone();
+  fresh->setHintParam(OsiDoPresolveInInitial, false, OsiHintTry);
+  fresh->passInMessageHandler(quiet);
+  cbc.assignSolver(fresh, true);
+  cbc.initialSolve();
+}
+
 // CBC's best bound after an early stop may lie beyond the incumbent (a
 // bound of 1.47e12 against an incumbent of 183 when minimising): such a
 // bound proves nothing, and the incumbent's objective is the best bound
@@ -298,7 +317,7 @@ int solve_mip(cpxenv& env, cpxlp& lp) {
   SearchHandler handler(&state);
   cbc.passInEventHandler(&handler);
 
-  cbc.initialSolve();
+  solve_root(cbc, osi, &quiet);
   cbc.branchAndBound();
 
   const double* best = cbc.bestSolution();
