@@ -18,6 +18,7 @@
 #include "include/tarq_lib_interface.h"
 #include "tests/support/first_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/sweeps/program_order.h"
 #include "tests/sweeps/sweep_handle.h"
 
 namespace sweeps {
@@ -162,13 +163,9 @@ void compare_rows(const tarq_test::FirstProgram& copy, const tarq_test::FirstPro
   }
 }
 
-void compare_programs(const tarq_test::FirstProgram& copy, const tarq_test::FirstProgram& original, double tolerance,
+// The two programs column by column and row by row, in the order built.
+void compare_listings(const tarq_test::FirstProgram& copy, const tarq_test::FirstProgram& original, double tolerance,
                       Faults& faults) {
-  if (!copy.built || !original.built) {
-    faults.add(std::string("first program built: ") + (original.built ? "yes" : "no") + " for the model, " +
-               (copy.built ? "yes" : "no") + " for the copy");
-    return;
-  }
   if (copy.columns.size() != original.columns.size()) {
     faults.add("columns " + std::to_string(original.columns.size()) + " in the model, " +
                std::to_string(copy.columns.size()) + " in the copy");
@@ -179,6 +176,25 @@ void compare_programs(const tarq_test::FirstProgram& copy, const tarq_test::Firs
   }
   compare_columns(copy, original, tolerance, faults);
   compare_rows(copy, original, tolerance, faults);
+}
+
+void compare_programs(const tarq_test::FirstProgram& copy, const tarq_test::FirstProgram& original, double tolerance,
+                      Faults& faults) {
+  if (!copy.built || !original.built) {
+    faults.add(std::string("first program built: ") + (original.built ? "yes" : "no") + " for the model, " +
+               (copy.built ? "yes" : "no") + " for the copy");
+    return;
+  }
+  // The writers group a model's connections by the object they lead to, so a
+  // copy may connect, and build, its gates or units in another order: the
+  // same program numbered otherwise is no difference.
+  SweepFaults listed;
+  {
+    Faults differences(listed, "");
+    compare_listings(copy, original, tolerance, differences);
+  }
+  if (listed.empty() || same_program_in_another_order(copy, original)) return;
+  compare_listings(copy, original, tolerance, faults);
 }
 
 // ---- The run ----
