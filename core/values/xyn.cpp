@@ -71,6 +71,12 @@ std::pair<const XY*, const XY*> XYN::curves_around(double r) const {
   return {upper, lower};
 }
 
+const XY& XYN::nearest_either_side(double r) const {
+  if (const XY* below = nearest_at_or_below(r)) return *below;
+  if (const XY* above = nearest_at_or_above(r)) return *above;
+  throw TarqCoreException("No XY curves found above or below ref value {:f}", r);
+}
+
 double XYN::min_ref_value() const {
   if (curves_.empty()) throw TarqCoreException("No XY curves found in XYN");
   double result = curves_[0]->reference_value();

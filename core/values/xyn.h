@@ -33,6 +33,9 @@ class XYN {
   // one wins; none when no curve lies within 1e20 on that side.
   const XY* nearest_at_or_above(double r) const;
   const XY* nearest_at_or_below(double r) const;
+  // The nearest curve at or below r, else the nearest at or above; throws
+  // when neither exists (no curves, or r not a number).
+  const XY& nearest_either_side(double r) const;
   // The curves around reference r as (upper, lower): lower is the nearest at
   // or below r, upper the nearest at or above. When only the upper exists it
   // is returned as the lower and the upper is none; when both are the same

@@ -258,7 +258,7 @@ double TARQ_generator_best_efficiency_discharge(tarq_generator* generator, tarq_
       q = qb + (qa - qb) / (above->reference_value() - below->reference_value()) *
                    (head - below->reference_value());
     } else {
-      q = curve_best_discharge(below != nullptr ? *below : *above, affine, head);
+      q = curve_best_discharge(curves->nearest_either_side(head), affine, head);
     }
   }
   if (clamp) {

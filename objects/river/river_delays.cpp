@@ -211,7 +211,7 @@ std::vector<TrapezoidFlow> river_time_delay_weights(const tarq_river& river, dou
   const XY* upper = curves.nearest_at_or_above(q);
   const XY* lower = curves.nearest_at_or_below(q);
   if (upper == nullptr || lower == nullptr || upper == lower) {
-    const XY& alone = upper != nullptr ? *upper : *lower;
+    const XY& alone = upper != nullptr ? *upper : curves.nearest_either_side(q);
     return pieces_along(alone, q, n, T0, [&alone](size_t k) { return alone.y()[k]; });
   }
   const double w = (q - lower->reference_value()) / (upper->reference_value() - lower->reference_value());

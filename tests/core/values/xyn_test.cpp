@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ TEST(XYN, NearestSearchesPreferTheLaterOfEqualReferences) {
   XYN far;
   far.add(curve(3e20, {0}, {1}));
   EXPECT_EQ(far.nearest_at_or_above(0), nullptr);  // beyond the 1e20 search distance
+  // Either side: below first, else above; a reference that is no number lies
+  // beside no curve.
+  EXPECT_EQ(&family.nearest_either_side(6), &family.curve(1));
+  EXPECT_EQ(&family.nearest_either_side(4), &family.curve(1));
+  EXPECT_EQ(thrown_text([&] { (void)family.nearest_either_side(std::nan("")); }),
+            "No XY curves found above or below ref value nan");
 }
 
 TEST(XYN, ReferenceExtremes) {

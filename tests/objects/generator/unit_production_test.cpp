@@ -179,6 +179,12 @@ TEST_F(UnitProduction, BestEfficiencyBetweenTwoReferenceHeadsIsInterpolated) {
   add_turbine_curve(120, {10, 22, 30}, {80, 91, 85});
   EXPECT_DOUBLE_EQ(TARQ_generator_best_efficiency_discharge(&generator_, sys_.get(), -1, 0, false, 100), 20.0);
   EXPECT_DOUBLE_EQ(TARQ_generator_best_efficiency_discharge(&generator_, sys_.get(), -1, 0, false, 130), 22.0);
+  // A head that is no number (a tunnel's start height given as NaN reaches
+  // here) lies beside no curve: an exception, where the lookup crashed.
+  EXPECT_EQ(thrown_text([&] {
+              TARQ_generator_best_efficiency_discharge(&generator_, sys_.get(), -1, 0, false, std::nan(""));
+            }),
+            "No XY curves found above or below ref value nan");
 }
 
 TEST_F(UnitProduction, AffinitySwitchMovesTheBestPointWithTheHead) {
