@@ -217,11 +217,12 @@ std::unique_ptr<CbcModel> search(const cpxenv& env, const cpxlp& lp, const OsiCl
 }
 
 // A search that ran to its end, unstopped, without any incumbent and
-// without proving the relaxation unbounded. CBC proves each incumbent by solving the program
-// again with the integers fixed, through CLP's presolve: on a hydro program
-// whose root optimum was already integral and met every row, that proof
-// missed a row by 0.011, CBC threw the optimum away and ended "infeasible"
-// at the root. Such a search is run once more with the presolve off.
+// without proving the relaxation unbounded. CBC inspects each incumbent
+// again before it keeps it: on a hydro program whose root optimum was
+// already integral and met every row, that inspection, with CLP's presolve
+// on, reported a row missed by 0.011, threw the optimum away and ended
+// "infeasible" at the root; with the presolve off it kept the optimum. Such
+// a search is run once more with the presolve off.
 bool ended_without_incumbent(const CbcModel& cbc, const SearchState& state) {
   if (cbc.bestSolution() != nullptr || cbc.status() != 0) return false;
   if (state.watch->reason() != StopReason::none || state.callback_error != 0) return false;
