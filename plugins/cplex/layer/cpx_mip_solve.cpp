@@ -1,5 +1,6 @@
 // MIP optimiser of the layer on CBC, its status mapping and the progress
 // callback.
+#include <memory>
 #include <thread>
 
 #include <CbcEventHandler.hpp>
@@ -197,6 +198,37 @@ void solve_root(CbcModel& cbc, const OsiClpSolverInterface& loaded, CoinMessageH
   cbc.initialSolve();
 }
 
+// One branch and bound over the loaded program.
+std::unique_ptr<CbcModel> search(const cpxenv& env, const cpxlp& lp, const OsiClpSolverInterface& osi,
+                                 const StopWatch& watch, SearchHandler& handler, LogHandler& search_log,
+                                 CoinMessageHandler* quiet) {
+  auto cbc = std::make_unique<CbcModel>(osi);
+  cbc->passInMessageHandler(&search_log);
+  cbc->solver()->passInMessageHandler(quiet);
+  cbc->setLogLevel(search_log.logLevel());
+  set_search_params(env, *cbc, watch);
+  add_cut_generators(*cbc);
+  add_heuristics(*cbc);
+  add_sos(lp, *cbc);
+  cbc->passInEventHandler(&handler);
+  solve_root(*cbc, osi, quiet);
+  cbc->branchAndBound();
+  return cbc;
+}
+
+// A search that ran to its end, unstopped, without any incumbent and
+// without proving the relaxation unbounded. CBC inspects each incumbent
+// again before it keeps it: on a hydro program whose root optimum was
+// already integral and met every row, that inspection, with CLP's presolve
+// on, reported a row missed by 0.011, threw the optimum away and ended
+// "infeasible" at the root; with the presolve off it kept the optimum. Such
+// a search is run once more with the presolve off.
+bool ended_without_incumbent(const CbcModel& cbc, const SearchState& state) {
+  if (cbc.bestSolution() != nullptr || cbc.status() != 0) return false;
+  if (state.watch->reason() != StopReason::none || state.callback_error != 0) return false;
+  return !cbc.isProvenDualInfeasible() && !cbc.isContinuousUnbounded();
+}
+
 // CBC's best bound after an early stop may lie beyond the incumbent (a
 // bound of 1.47e12 against an incumbent of 183 when minimising): such a
 // bound proves nothing, and the incumbent's objective is the best bound
@@ -301,24 +333,18 @@ int solve_mip(cpxenv& env, cpxlp& lp) {
   osi.passInMessageHandler(&quiet);
   StopGuard lp_guard(*osi.getModelPtr(), watch);
 
-  CbcModel cbc(osi);
   LogHandler search_log(&env);
-  cbc.passInMessageHandler(&search_log);
-  cbc.solver()->passInMessageHandler(&quiet);
-  cbc.setLogLevel(search_log.logLevel());
-  set_search_params(env, cbc, watch);
-  add_cut_generators(cbc);
-  add_heuristics(cbc);
-  add_sos(lp, cbc);
   SearchState state;
   state.watch = &watch;
   state.lp = &lp;
   state.caller = std::this_thread::get_id();
   SearchHandler handler(&state);
-  cbc.passInEventHandler(&handler);
-
-  solve_root(cbc, osi, &quiet);
-  cbc.branchAndBound();
+  std::unique_ptr<CbcModel> searched = search(env, lp, osi, watch, handler, search_log, &quiet);
+  if (ended_without_incumbent(*searched, state)) {
+    osi.setHintParam(OsiDoPresolveInInitial, false, OsiHintTry);
+    searched = search(env, lp, osi, watch, handler, search_log, &quiet);
+  }
+  const CbcModel& cbc = *searched;
 
   const double* best = cbc.bestSolution();
   const bool has_incumbent = best != nullptr;
