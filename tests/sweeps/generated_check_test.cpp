@@ -108,4 +108,15 @@ TEST(GeneratedCheck, ShortStepsEndWithoutSolverErrors) {
   EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
+// Found by the sweep (seed 587): the first iteration's MIP has an integral
+// root optimum, but the search with the solver's presolve on discarded it
+// and ended with no solution, which the run reported as "Integer infeasible"
+// (solver error 1420, code 103).
+TEST(GeneratedCheck, AnIntegralRootOptimumIsKept) {
+  const sweeps::SweepModel model =
+      sweeps::sweep_model_from_file(std::string(TARQ_FIXTURE_DIR) + "/sweeps/mip_root_optimum_kept.yaml");
+  const sweeps::SweepFaults faults = sweeps::check_generated(model);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
 }  // namespace
