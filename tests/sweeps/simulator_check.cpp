@@ -486,10 +486,11 @@ void check_hourly_output(SweepHandle& planned, const Setting& setting, SweepFaul
   const int per_hour = kHour / setting.step_seconds;
   const int hours = setting.steps / per_hour;
   // A unit on a tunnel network works at the head the network's solve gives,
-  // which stops within 1e-4 m and starts from the solve before it: its power
-  // written by the hour agrees to about that share of its head, not to the
-  // last digits.
-  constexpr double kNetworkHeadShare = 1e-6;
+  // which stops within 1e-4 m and starts from the solve before it: the two
+  // runs' heads may differ by twice that, so its power written by the hour
+  // agrees to that share of its head (1e-5 at 20 m; seeds 994 and 1351 differ
+  // by 4e-6 at the first hour), not to the last digits.
+  constexpr double kNetworkHeadShare = 1e-5;
   std::set<std::string> on_network;
   for (const tarq_plant& plant : plants_of(&sys_of(planned))) {
     if (plant.inlet_network.network == nullptr && plant.outlet_network.network == nullptr) continue;
