@@ -32,7 +32,7 @@ void write_gates(Draw& draw, Draft& draft, const Stage& stage, const std::string
   const double capacity = std::round(stage.full_flow * draw.real(0.2, 1.0));
   if (stage.gate == GateKind::bypass) gate.lines.push_back(line("max_discharge", number(capacity)));
   if (stage.gate == GateKind::plain) {
-    gate.lines.push_back(line("max_flow", "{\"" + time_text(0) + "\": " + number(capacity) + "}"));
+    gate.lines.push_back(line("max_flow", constant(capacity)));
   }
   facts.gates.push_back(name);
   connect_gate(draft, stage, name, type);

@@ -13,8 +13,6 @@
 namespace sweeps::gen {
 namespace {
 
-std::string from_start(double value) { return "{\"" + time_text(0) + "\": " + number(value) + "}"; }
-
 // The reserve kinds a group may ask for, with the cost key they share.
 struct ReserveKind {
   const char* obligation;
@@ -37,10 +35,10 @@ void draw_reserve_group(Draw& draw, Draft& draft, const Facts& facts) {
                     [&](const std::string& l) { return l.rfind(kind.obligation, 0) == 0; })) {
       continue;
     }
-    group.lines.push_back(line(kind.obligation, from_start(std::round(facts.hydro_mw * draw.real(0.02, 0.15) * 10) / 10)));
+    group.lines.push_back(line(kind.obligation, constant(std::round(facts.hydro_mw * draw.real(0.02, 0.15) * 10) / 10)));
     if (std::find(costs.begin(), costs.end(), kind.penalty) == costs.end()) costs.push_back(kind.penalty);
   }
-  for (const std::string& cost : costs) group.lines.push_back(line(cost, from_start(std::round(draw.real(100, 1000)))));
+  for (const std::string& cost : costs) group.lines.push_back(line(cost, constant(std::round(draw.real(100, 1000)))));
   for (const std::string& generator : facts.generators) {
     if (generator == facts.generators.front() || draw.chance(0.6)) draft.connect(generator, group.name);
   }
@@ -72,18 +70,18 @@ void draw_plant_group(Draw& draw, Draft& draft, const Facts& facts, const char* 
       if (draw.chance(0.3)) draft.connect(gate, group.name);
     }
   }
-  group.lines = {line(limit_key, from_start(std::round(total * draw.real(0.4, 0.9)))),
-                 line(cost_key, from_start(std::round(draw.real(100, 2000))))};
+  group.lines = {line(limit_key, constant(std::round(total * draw.real(0.4, 0.9)))),
+                 line(cost_key, constant(std::round(draw.real(100, 2000))))};
 }
 
 void draw_volume_constraint(Draw& draw, Draft& draft, const Facts& facts) {
   const Facts::Reservoir& reservoir = draw.pick(facts.reservoirs);
   Object& constraint = draft.add("volume_constraint", "Volume1");
   const double v = reservoir.volume;
-  constraint.lines = {line("min_vol", from_start(std::round(v * draw.real(0.05, 0.3) * 100) / 100)),
-                      line("max_vol", from_start(std::round(v * draw.real(0.75, 0.98) * 100) / 100)),
-                      line("min_vol_penalty", from_start(std::round(draw.real(20000, 100000)))),
-                      line("max_vol_penalty", from_start(std::round(draw.real(20000, 100000))))};
+  constraint.lines = {line("min_vol", constant(std::round(v * draw.real(0.05, 0.3) * 100) / 100)),
+                      line("max_vol", constant(std::round(v * draw.real(0.75, 0.98) * 100) / 100)),
+                      line("min_vol_penalty", constant(std::round(draw.real(20000, 100000)))),
+                      line("max_vol_penalty", constant(std::round(draw.real(20000, 100000))))};
   draft.connect(reservoir.name, constraint.name);
 }
 

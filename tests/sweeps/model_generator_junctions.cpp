@@ -21,7 +21,7 @@ std::string side_reservoir(Draw& draw, Draft& draft, const Stage& stage, double 
   r.lines = {line("max_vol", number(volume)), line("lrl", number(l.lrl)), line("hrl", number(l.hrl)),
              line("vol_head", curve(0, {0, volume, 1.2 * volume}, {l.lrl, l.hrl, l.top()})),
              line("start_head", number(std::round(draw.real(l.lrl + 0.3 * (l.hrl - l.lrl), l.hrl - 0.3 * (l.hrl - l.lrl)) * 10) / 10)),
-             line("inflow", "{\"" + time_text(0) + "\": " + number(tenth(stage.full_flow * draw.real(0.02, 0.15))) + "}"),
+             line("inflow", constant(tenth(stage.full_flow * draw.real(0.02, 0.15)))),
              "water_value_input:", "  - " + curve(0, {0}, {water_value})};
   facts.reservoirs.push_back({name, volume});
   return name;
@@ -36,7 +36,7 @@ std::string creek_intake(Draw& draw, Draft& draft, const Stage& stage) {
   const Level& l = stage.level;
   c.lines = {line("net_head", number(std::round(draw.real(l.hrl + 1.0, l.top() + 2.0)))),
              line("max_inflow", number(std::round(stage.full_flow * draw.real(0.1, 0.4)))),
-             line("inflow", "{\"" + time_text(0) + "\": " + number(tenth(stage.full_flow * draw.real(0.02, 0.3))) + "}")};
+             line("inflow", constant(tenth(stage.full_flow * draw.real(0.02, 0.3))))};
   return name;
 }
 

@@ -92,7 +92,7 @@ void write_unit(Draft& draft, const std::string& name, const Unit& u) {
              line("p_nom", number(u.p_max))};
   if (u.start_cost >= 0) g.lines.push_back(line("startcost_const", number(u.start_cost)));
   if (u.discharge_limit > 0) {
-    g.lines.push_back(line("max_q_constr", "{\"" + time_text(0) + "\": " + number(u.discharge_limit) + "}"));
+    g.lines.push_back(line("max_q_constr", constant(u.discharge_limit)));
   }
   g.lines.push_back(line("gen_eff_curve", curve(0, {0, u.gen_x}, u.gen_eff)));
   write_curves(g, u);
