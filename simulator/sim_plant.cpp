@@ -13,6 +13,9 @@
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xyn.h"
+#include "core/settings/global_settings.h"
+#include "core/tarq_sys.h"
+#include "objects/commitment/unit_turn_off.h"
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
@@ -141,6 +144,43 @@ void note_shortfall(Unit& unit, double asked, double given, std::int32_t t, bool
 void note_no_head(SimGenerator& unit, std::int32_t t) {
   if (unit.no_head_count == 0) unit.first_no_head_step = t;
   ++unit.no_head_count;
+}
+
+// The limit rules of a unit asked for less than its least point (where its
+// curves start, or its "p_min"), as the optimisation counts a unit as off:
+// below the turn-off share of the least point it stands, from there on it
+// runs at its least point. An ask short of it by no more than the plan-head
+// share stands (the plan's heads differ from the simulated ones by a
+// little). A change past the shortfall threshold is counted for the
+// warning after the loop. Returns what the unit is to give.
+template <typename Unit>
+double within_least(Unit& unit, double asked, double least, double turn_off_share, std::int32_t t) {
+  if (!(asked > 0.0) || !(least > 0.0) || asked >= least * (1.0 - kPlanHeadTolerance)) return asked;
+  const double given = asked < turn_off_share * least ? 0.0 : least;
+  const double change = std::abs(given - asked);
+  if (change > kShortfallAbsolute && change > kPlanHeadTolerance * asked) {
+    if (unit.below_least_count == 0) unit.first_below_least_step = t;
+    ++unit.below_least_count;
+    unit.largest_below_least = std::max(unit.largest_below_least, change);
+  }
+  return given;
+}
+
+double turn_off_share(const SimulatorState& state, const SimGenerator& unit, std::int32_t t) {
+  return TARQ_generator_turn_off_factor(state.owner, *unit.generator, t, state.scenario);
+}
+double turn_off_share(const SimulatorState& state, const SimPump& /*unit*/, std::int32_t /*t*/) {
+  return state.owner->settings->pump_turn_off_limit;
+}
+
+// The ask of a unit in sub-step b under the limit rules: by production
+// (consumption) or by discharge (upflow), at the gross head.
+template <typename Unit>
+double ask_of(const SimulatorState& state, Unit& unit, double asked, double head, bool by_power, std::int32_t t) {
+  if (!(asked > 0.0) || !(head > 0.0)) return unit.ask = asked;
+  const SimLeastPoint least = unit.least_point(head);
+  return unit.ask = within_least(unit, asked, by_power ? least.production : least.discharge,
+                                 turn_off_share(state, unit, t), t);
 }
 
 double total_flow(const SimPlant& plant) {
@@ -326,11 +366,13 @@ double best_reach(SimPlant& plant, std::size_t k, double target, const GrossHead
 
 // Turbine and hydraulic powers the schedules ask for, and the flows the
 // iteration starts from.
-void start_flows(const SimulatorState& state, SimPlant& plant, double gross, std::int32_t j, std::int32_t b) {
+void start_flows(const SimulatorState& state, SimPlant& plant, double gross, std::int32_t t, std::int32_t j,
+                 std::int32_t b) {
   const double g = TARQ_get_gravity();
   for (std::size_t k = 0; k < plant.generators.size(); ++k) {
-    const SimGenerator& unit = *plant.generators[k];
-    const double p = std::min(value_at(unit.scheduled_production, b), unit.production_limit);
+    SimGenerator& unit = *plant.generators[k];
+    const double p =
+        std::min(ask_of(state, unit, value_at(unit.scheduled_production, b), gross, true, t), unit.production_limit);
     const double eta = unit.production_efficiency_table.value(p);
     plant.turbine_power[k] = eta > 0.0 ? p / eta : 0.0;
     plant.generator_flow[k] = j > 0 ? sim_previous(state, unit.discharge)
@@ -339,8 +381,10 @@ void start_flows(const SimulatorState& state, SimPlant& plant, double gross, std
     plant.generator_head[k] = gross;
   }
   for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
-    const SimPump& unit = *plant.pumps[k];
-    const double c = std::min(value_at(unit.scheduled_consumption, b), unit.consumption_limit);
+    SimPump& unit = *plant.pumps[k];
+    const double asked = value_at(unit.scheduled_consumption, b);
+    const double c = std::min(unit.committed.empty() ? ask_of(state, unit, asked, gross, true, t) : (unit.ask = asked),
+                              unit.consumption_limit);
     const double eta = unit.motor_efficiency_table.value(c);
     plant.hydraulic_power[k] = eta > 0.0 ? eta * c : 0.0;
     double q = 0.0;
@@ -472,12 +516,14 @@ void TARQ_sim_plant_from_discharge(SimulatorState& state, SimPlant& plant, std::
   // A unit passes no more than its curves reach (the turbine's largest
   // discharge, the pump's largest upflow at the gross head); no turbine
   // passes water against a gross head of 0 or less.
+  for (SimGenerator* unit : plant.generators) {
+    ask_of(state, *unit, value_at(unit->scheduled_discharge, b), gross, false, t);
+  }
+  for (SimPump* unit : plant.pumps) ask_of(state, *unit, value_at(unit->scheduled_upflow, b), gross, false, t);
   const auto asked_discharge = [&](const SimGenerator& unit) {
-    return plant.without_head ? 0.0 : std::min(value_at(unit.scheduled_discharge, b), unit.largest_discharge());
+    return plant.without_head ? 0.0 : std::min(unit.ask, unit.largest_discharge());
   };
-  const auto asked_upflow = [&](const SimPump& unit) {
-    return std::min(value_at(unit.scheduled_upflow, b), unit.largest_upflow(gross));
-  };
+  const auto asked_upflow = [&](const SimPump& unit) { return std::min(unit.ask, unit.largest_upflow(gross)); };
   for (std::size_t k = 0; k < plant.generators.size(); ++k) plant.generator_flow[k] = asked_discharge(*plant.generators[k]);
   for (std::size_t k = 0; k < plant.pumps.size(); ++k) plant.pump_flow[k] = asked_upflow(*plant.pumps[k]);
   // Nor more than keeps a turbine's head above 0 and its production within
@@ -518,7 +564,7 @@ void TARQ_sim_plant_from_production(SimulatorState& state, SimPlant& plant, std:
   double tailrace = 0.0;
   double intake = 0.0;
   TARQ_sim_plant_bypass_flows(state, plant, t, b, tailrace, intake);
-  start_flows(state, plant, gross, j, b);
+  start_flows(state, plant, gross, t, j, b);
   bool settled = iterate_flows(state, plant, gross, tailrace, intake, t, b);
   // A generator whose flow does not give its turbine power at the head that
   // flow leaves it (its losses take the head, or the tunnels above cannot
@@ -553,7 +599,7 @@ void TARQ_sim_plant_from_production(SimulatorState& state, SimPlant& plant, std:
   if (!settled && !plant.pumps.empty()) record_nonconvergence(plant, t);
   for (std::size_t k = 0; k < plant.generators.size(); ++k) {
     const SimGenerator& unit = *plant.generators[k];
-    sim_set(state, unit.turbine_efficiency, unit.efficiency_table.value(plant.generator_head[k], plant.generator_flow[k]));
+    sim_set(state, unit.turbine_efficiency, unit.efficiency(plant.generator_head[k], plant.generator_flow[k]));
     deliver_generator(state, unit, plant.generator_flow[k]);
   }
   for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
@@ -581,10 +627,16 @@ bool TARQ_sim_plant_closed(const SimPlant& plant, std::int32_t b) {
   return TARQ_sim_branch_closed(plant.inlet_junction, b);
 }
 
-void TARQ_sim_plant_stopped(SimulatorState& state, SimPlant& plant, std::int32_t /*t*/, std::int32_t /*b*/) {
+void TARQ_sim_plant_stopped(SimulatorState& state, SimPlant& plant, std::int32_t /*t*/, std::int32_t b) {
   plant.without_head = false;
-  for (SimGenerator* unit : plant.generators) deliver_generator(state, *unit, 0.0);
-  for (SimPump* unit : plant.pumps) deliver_pump(state, *unit, 0.0);
+  for (SimGenerator* unit : plant.generators) {
+    unit->ask = value_at(unit->scheduled_production.empty() ? unit->scheduled_discharge : unit->scheduled_production, b);
+    deliver_generator(state, *unit, 0.0);
+  }
+  for (SimPump* unit : plant.pumps) {
+    unit->ask = value_at(unit->scheduled_consumption.empty() ? unit->scheduled_upflow : unit->scheduled_consumption, b);
+    deliver_pump(state, *unit, 0.0);
+  }
 }
 
 namespace {
@@ -592,10 +644,9 @@ namespace {
 // What generator k was asked for and gave in sub-step b: production by a
 // production drive, discharge by a discharge drive. A turbine asked to run
 // against a gross head of 0 or less is counted apart: it passed no water.
-void compare_generator(SimGenerator& unit, bool without_head, double production, double discharge, std::int32_t t,
-                       std::int32_t b) {
+void compare_generator(SimGenerator& unit, bool without_head, double production, double discharge, std::int32_t t) {
   const bool by_production = !unit.scheduled_production.empty();
-  const double asked = by_production ? value_at(unit.scheduled_production, b) : value_at(unit.scheduled_discharge, b);
+  const double asked = unit.ask;
   if (!(asked > 0.0)) return;
   if (without_head) {
     note_no_head(unit, t);
@@ -613,7 +664,7 @@ void compare_pump(SimPump& unit, double consumption, double upflow, std::int32_t
     return;
   }
   const bool by_consumption = !unit.scheduled_consumption.empty();
-  const double asked = by_consumption ? value_at(unit.scheduled_consumption, b) : value_at(unit.scheduled_upflow, b);
+  const double asked = unit.ask;
   if (!(asked > 0.0)) return;
   const bool past_limit = by_consumption && beyond(asked, unit.consumption_limit);
   const double wanted = by_consumption && !past_limit ? std::min(asked, unit.consumption_limit) : asked;
@@ -649,7 +700,7 @@ void TARQ_sim_plant_production(SimulatorState& state, SimPlant& plant, std::int3
     sim_set(state, unit.production, p);
     sim_set(state, unit.eff_head, head);
     sim_set(state, unit.head_loss, plant.generator_loss[k]);
-    compare_generator(unit, plant.without_head, p, plant.generator_flow[k], t, b);
+    compare_generator(unit, plant.without_head, p, plant.generator_flow[k], t);
   }
   for (std::size_t k = 0; k < plant.pumps.size(); ++k) {
     SimPump& unit = *plant.pumps[k];
@@ -741,10 +792,14 @@ void TARQ_sim_reset_plant(SimulatorState& state, SimPlant& plant) {
     unit->shortfall_count = 0;
     unit->largest_shortfall = 0.0;
     unit->no_head_count = 0;
+    unit->below_least_count = 0;
+    unit->largest_below_least = 0.0;
   }
   for (SimPump* unit : plant.pumps) {
     unit->shortfall_count = 0;
     unit->largest_shortfall = 0.0;
+    unit->below_least_count = 0;
+    unit->largest_below_least = 0.0;
   }
   for (const SimGenerator* unit : plant.generators) sim_set(state, unit->turbine_efficiency, kStartEfficiency);
 }

@@ -150,30 +150,25 @@ struct SampledCurves {
   }
 };
 
-// Curve i of a Pelton generator: the needle combinations in order, each
-// adding the points of its curve i beyond the largest discharge so far. A
-// needle combination with fewer curves adds nothing to the curves it lacks.
-XY merged_pelton_curve(const tarq_generator& generator, std::int32_t i) {
-  const XYN& first = *generator.needle_combs.front()->turb_eff_curves;
-  XY merged(first.curve(i).reference_value());
-  merged.set_units(unit::M3S, unit::PERCENT);
-  double largest = -std::numeric_limits<double>::infinity();
-  for (const tarq_needle_comb* comb : generator.needle_combs) {
-    if (!comb->turb_eff_curves || comb->turb_eff_curves->size() <= i) continue;
-    const XY& curve = comb->turb_eff_curves->curve(i);
-    for (std::int32_t k = 0; k < curve.point_count(); ++k) {
-      if (curve.x()[at(k)] > largest) {
-        merged.add_point(curve.x()[at(k)], curve.y()[at(k)]);
-        largest = curve.x()[at(k)];
-      }
-    }
-  }
-  return merged;
-}
-
 bool pelton_has_curves(const tarq_generator& generator) {
   return !generator.needle_combs.empty() && generator.needle_combs.front()->turb_eff_curves &&
          !generator.needle_combs.front()->turb_eff_curves->empty();
+}
+
+// The first or the last discharge of each curve of a family over the curves'
+// heads, sampled over the plant's heads.
+SimTable1D discharge_end_table(const SimulatorState& state, const XYN& family, bool last, double lowest,
+                               double highest) {
+  std::vector<double> heads;
+  std::vector<double> flows;
+  for (std::int32_t i = 0; i < family.size(); ++i) {
+    const XY& curve = family.curve(i);
+    if (curve.empty()) continue;
+    heads.push_back(curve.reference_value());
+    flows.push_back(last ? curve.x().back() : curve.x().front());
+  }
+  const XY ends(heads, flows, 0, unit::M3S);
+  return SimTable1D::from_curve_over(ends, state.table_points, std::max(0.0, lowest), kHeadReach * highest);
 }
 
 double production_limit(const tarq_generator& generator) {
@@ -205,6 +200,20 @@ SimTable2D efficiency_table(XYN& family, double lowest, double highest, double h
   return SimTable2D::from_curves(family, std::max(0.0, lowest), kHeadReach * highest, 0.0, largest, head_step,
                                  flow_step);
 }
+
+// A turbine's efficiency table: the curves' percents as fractions over the
+// plant's heads and from no discharge to the last, none below 0.
+SimTable2D turbine_table(SampledCurves& curves, double lowest, double highest, double head_step) {
+  SimTable2D table =
+      efficiency_table(curves.family, lowest, highest, head_step, curves.largest, curves.gap / kFlowDivisions);
+  for (auto& row : table.values) {
+    for (double& value : row) value = std::max(value, 0.0);
+  }
+  return table;
+}
+
+// A limit that is not given (1e40) or no number counts as 0.
+double given_or_zero(double value) { return value > 0.0 && value < 1e39 ? value : 0.0; }
 
 std::pair<double, double> node_pressure_range(const SimulatorState& state, const PlantTunnelLink& link) {
   const SimTunnelNetwork* network = state.tunnel_network_records.find(link.network);
@@ -319,26 +328,37 @@ int TARQ_sim_build_generator(SimulatorState* state, tarq_generator& generator, s
   built->penstock = generator.penstock;
   built->production_limit = production_limit(generator);
   drive_generator(state, generator, *built, s);
-  SampledCurves curves;
   if (generator.type == kPeltonGeneratorType) {
     if (!pelton_has_curves(generator)) {
       return TARQ_mess_print_mess(state->owner, kMessageRequiredForSimulation, "pelton turbine efficiency curves",
                                   "generator", generator.name.c_str());
     }
-    const std::int32_t n = generator.needle_combs.front()->turb_eff_curves->size();
-    for (std::int32_t i = 0; i < n; ++i) curves.add(merged_pelton_curve(generator, i));
+    // Each needle combination keeps its own curves: at a discharge the one
+    // that gives the most power runs, whichever comes first in the list.
+    for (const tarq_needle_comb* comb : generator.needle_combs) {
+      if (!comb->turb_eff_curves || comb->turb_eff_curves->empty()) continue;
+      SampledCurves curves;
+      for (std::int32_t i = 0; i < comb->turb_eff_curves->size(); ++i) curves.add(comb->turb_eff_curves->curve(i));
+      if (curves.family.empty()) continue;
+      SimNeedle& needle = built->needles.emplace_back();
+      needle.lowest_discharge_table = discharge_end_table(*state, curves.family, false, lowest, highest);
+      needle.largest_discharge_table = discharge_end_table(*state, curves.family, true, lowest, highest);
+      needle.efficiency_table = turbine_table(curves, lowest, highest, head_step);
+      needle.least_production = given_or_zero(comb->p_min);
+    }
   } else if (generator.turb_eff_curves) {
+    SampledCurves curves;
     for (std::int32_t i = 0; i < generator.turb_eff_curves->size(); ++i) curves.add(generator.turb_eff_curves->curve(i));
+    if (!curves.family.empty()) {
+      built->lowest_discharge_table = discharge_end_table(*state, curves.family, false, lowest, highest);
+      built->efficiency_table = turbine_table(curves, lowest, highest, head_step);
+      built->least_production = given_or_zero(generator.p_min);
+    }
   }
-  if (curves.family.empty()) {
+  if (built->needles.empty() && built->efficiency_table.values.empty()) {
     TARQ_mess_print_mess(state->owner, kMessageRequiredForSimulation, "turbine efficiency curves", "generator",
                          generator.name.c_str());
     return kMessageKindDiagnosisError;
-  }
-  built->efficiency_table =
-      efficiency_table(curves.family, lowest, highest, head_step, curves.largest, curves.gap / kFlowDivisions);
-  for (auto& row : built->efficiency_table.values) {
-    for (double& value : row) value = std::max(value, 0.0);
   }
   built->production_efficiency_table = electric_efficiency_table(*state, generator.gen_eff_curve, generator.p_max);
   SimGenerator& unit = built.file(state->generators, state->generator_records, generator);
@@ -376,6 +396,10 @@ int TARQ_sim_build_pump(SimulatorState* state, tarq_pump& pump, std::int32_t s, 
   const XY max_upflow(heads, upflows, 0, unit::M3S);
   built->max_upflow_table =
       SimTable1D::from_curve_over(max_upflow, state->table_points, std::max(0.0, lowest), kHeadReach * highest);
+  if (!curves.family.empty()) {
+    built->lowest_upflow_table = discharge_end_table(*state, curves.family, false, lowest, highest);
+  }
+  built->least_consumption = given_or_zero(pump.p_min);
   SimPump& unit = built.file(state->pumps, state->pump_records, pump);
   unit.upflow = TARQ_sim_add_quantity(state, pump.name + " upflow");
   unit.consumption = TARQ_sim_add_quantity(state, pump.name + " consumption");

@@ -20,9 +20,33 @@ struct SimPenstock;
 struct SimDelay;
 struct SimRiver;
 
+// One needle combination of a Pelton unit: its turbine efficiency over
+// (effective head, discharge), the first and last discharge of its curves
+// over the head, and its "p_min".
+struct SimNeedle {
+  SimTable2D efficiency_table;
+  SimTable1D lowest_discharge_table;
+  SimTable1D largest_discharge_table;
+  double least_production = 0.0;
+};
+
+// Where a unit starts to run at a head: the least discharge and the
+// production it gives there (the first point of its curves, or where it
+// gives its "p_min" when that lies beyond).
+struct SimLeastPoint {
+  double discharge = 0.0;
+  double production = 0.0;
+};
+
 struct SimGenerator {
   tarq_generator* generator = nullptr;
   SimTable2D efficiency_table;             // turbine efficiency (fraction) over (effective head, discharge)
+  SimTable1D lowest_discharge_table;       // the first discharge of the turbine curves over the effective head
+  double least_production = 0.0;           // "p_min"
+  // A Pelton unit's needle combinations; at a discharge the one that gives
+  // the most power runs. Empty for other units, whose turbine is the table
+  // above.
+  std::vector<SimNeedle> needles;
   SimTable1D production_efficiency_table;  // generator efficiency (fraction) over production (MW)
   std::vector<double> scheduled_production;  // per sub-step, MW (modes 0 and 2)
   std::vector<double> scheduled_discharge;   // per sub-step, m3/s (modes 1 and 3)
@@ -48,11 +72,25 @@ struct SimGenerator {
   // effective head of 0 or less, so that it passed no water.
   std::int32_t no_head_count = 0;
   std::int32_t first_no_head_step = 0;
+  // What it is asked for in the current sub-step (MW or m3/s by the drive),
+  // after the limit rules below its least point; the sub-steps in which
+  // those rules changed an ask (it stood, or ran at its least point), the
+  // horizon step of the first and the largest change.
+  double ask = 0.0;
+  std::int32_t below_least_count = 0;
+  std::int32_t first_below_least_step = 0;
+  double largest_below_least = 0.0;
 
-  // The last discharge of the efficiency table; the turbine power (MW) of a
+  // The turbine efficiency (fraction) at an effective head and discharge:
+  // a Pelton unit's best needle combination's there.
+  double efficiency(double head, double discharge_in) const;
+  // The last discharge the turbine reaches; the turbine power (MW) of a
   // discharge at an effective head.
   double largest_discharge() const;
   double turbine_power(double discharge_in, double head) const;
+  // Where it starts to run at an effective head (a Pelton unit: the needle
+  // combination that starts with the least water).
+  SimLeastPoint least_point(double head) const;
 
   // Newton solvers on the unit's tables; each gives (success, value). The
   // guarded forms succeed with 0 when the first or second argument is 0 or
@@ -79,14 +117,25 @@ struct SimPump {
   std::int32_t pump_efficiency = 0;
   std::int32_t penstock = 0;
   double consumption_limit = 0.0;
+  SimTable1D lowest_upflow_table;  // the first upflow of the pump curves over the head
+  double least_consumption = 0.0;  // "p_min"
   std::int32_t shortfall_count = 0;
   std::int32_t first_shortfall_step = 0;
   double largest_shortfall = 0.0;
+  // As a generator's: the ask of the sub-step and the asks changed below
+  // the least point.
+  double ask = 0.0;
+  std::int32_t below_least_count = 0;
+  std::int32_t first_below_least_step = 0;
+  double largest_below_least = 0.0;
 
   // The largest upflow at a head: the pump curves' last upflow there, within
   // the efficiency table; the hydraulic power (MW) an upflow needs.
   double largest_upflow(double head) const;
   double hydraulic_power(double upflow_in, double head) const;
+  // Where it starts to run at a head: its least upflow and the consumption
+  // that takes (the first point of its curves, or its "p_min" beyond it).
+  SimLeastPoint least_point(double head) const;
 
   bool upflow_for_power(double hydraulic_power, double head, double start, double& upflow_out) const;
   bool consumption_for_upflow(double upflow_in, double head, double& consumption_out) const;

@@ -32,6 +32,17 @@ int warn(const SimulatorState& state, const std::string& what, std::int32_t coun
   return TARQ_mess_print_mess(state.owner, kMessageWarningText, text.c_str());
 }
 
+// A unit asked for less than where it starts to run.
+std::string below_least_text(const char* kind, const std::string& name, const char* drive) {
+  return fmt::format("{:s} {:s} was asked by its {:s} for less than the least it runs at", kind, name, drive);
+}
+std::string below_least_consequence(double largest, const char* unit) {
+  return fmt::format(
+      "Below the turn-off share of that least point it stood, above it it ran there: up to {:.3f} {:s} off the "
+      "ask.",
+      largest, unit);
+}
+
 // After the loop: every plant whose production iteration did not settle,
 // every unit that gave less than its schedule asked or was asked to run
 // without head, every reservoir that ran dry or overflowed; one line each.
@@ -60,6 +71,9 @@ int report_after_loop(const SimulatorState& state) {
                  "It gave up to {:.3f} {:s} less, all its turbine curves, p_max, head, losses and tunnels allowed.",
                  unit->largest_shortfall, flow_unit);
            });
+    report(unit->below_least_count, unit->first_below_least_step,
+           [&] { return below_least_text("Generator", unit->generator->name, TARQ_sim_generator_drive_name(state)); },
+           [&] { return below_least_consequence(unit->largest_below_least, flow_unit); });
     report(unit->no_head_count, unit->first_no_head_step,
            [&] { return fmt::format("Generator {:s} had no head to run on", unit->generator->name); },
            [] { return std::string("Its gross head was 0 m or less there, and it passed no water."); });
@@ -74,6 +88,11 @@ int report_after_loop(const SimulatorState& state) {
              return fmt::format("It gave up to {:.3f} {:s} less, all its pump curves, p_max, head and tunnels allowed.",
                                 unit->largest_shortfall, flow_unit);
            });
+  }
+  for (const auto& unit : state.pumps) {
+    report(unit->below_least_count, unit->first_below_least_step,
+           [&] { return below_least_text("Pump", unit->pump->name, TARQ_sim_pump_drive_name(state)); },
+           [&] { return below_least_consequence(unit->largest_below_least, flow_unit); });
   }
   for (const auto& river : state.rivers) {
     report(river->schedule_miss_count, river->first_schedule_miss_step,

@@ -3,6 +3,8 @@
 // difference quotients.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "core/values/gravity.h"
 #include "simulator/sim_plant_records.h"
@@ -99,12 +101,119 @@ bool power_for_hydraulic(const Form& form, double hydraulic, double upper, doubl
   return std::abs(step) <= kLooseTolerance;
 }
 
+// A discharge or upflow within a range, to the rounding of the plan that
+// asks for it.
+bool within(double q, double low, double high) {
+  constexpr double kShare = 1e-9;
+  return q >= low - kShare * (1.0 + low) && q <= high + kShare * (1.0 + high);
+}
+
+// One turbine characteristic: an efficiency table, the discharge range of
+// its curves by head and the production it needs at least. An ordinary unit
+// has one, a Pelton unit one per needle combination.
+struct Turbine {
+  const SimTable2D& table;
+  const SimTable1D& lowest;
+  const SimTable1D* largest;  // null: the table's last discharge at every head
+  double least_production;
+
+  double low(double head) const { return lowest.values.empty() ? 0.0 : lowest.value(head); }
+  double high(double head) const {
+    const double end = last_column(table);
+    return largest != nullptr ? std::min(largest->value(head), end) : end;
+  }
+  double efficiency(double head, double q) const { return table.value(head, q); }
+  double power(double head, double q) const {
+    return kMegawattsPerKilowatt * TARQ_get_gravity() * head * q * efficiency(head, q);
+  }
+};
+
+Turbine own_turbine(const SimGenerator& unit) {
+  return {unit.efficiency_table, unit.lowest_discharge_table, nullptr, unit.least_production};
+}
+
+Turbine needle_turbine(const SimNeedle& needle) {
+  return {needle.efficiency_table, needle.lowest_discharge_table, &needle.largest_discharge_table,
+          needle.least_production};
+}
+
+// The production a turbine power gives through the unit's generator.
+double production_of(const SimGenerator& unit, double turbine) {
+  double p = 0.0;
+  const auto form = [&](double x) { return x / unit.production_efficiency_table.value(x); };
+  power_for_hydraulic(form, turbine, unit.production_limit, p);
+  return p;
+}
+
+// Where a turbine starts to run at a head: the first discharge of its
+// curves, or further on the discharge that gives its least production.
+SimLeastPoint least_of(const SimGenerator& unit, const Turbine& turbine, double head) {
+  const double q0 = turbine.low(head);
+  const double p0 = production_of(unit, turbine.power(head, q0));
+  if (p0 >= turbine.least_production || head <= 0.0) return {q0, p0};
+  const double eta = unit.production_efficiency_table.value(turbine.least_production);
+  if (!(eta > 0.0)) return {q0, p0};
+  const auto form = [&](double q) { return q * turbine.efficiency(head, q); };
+  double q = q0;
+  if (!flow_for_power(form, turbine.least_production / eta, head, q0, turbine.high(head), q)) return {q0, p0};
+  return {q, turbine.least_production};
+}
+
 }  // namespace
 
-double SimGenerator::largest_discharge() const { return last_column(efficiency_table); }
+double SimGenerator::efficiency(double head, double discharge_in) const {
+  if (needles.empty()) return efficiency_table.value(head, discharge_in);
+  // The best needle combination whose curves reach the discharge; between
+  // the ranges of two of them the line from the end of the one below to the
+  // start of the one above; below or beyond them all the nearest one's.
+  double best = -1.0;
+  const SimNeedle* below = nullptr;
+  const SimNeedle* above = nullptr;
+  double below_end = 0.0;
+  double above_start = 0.0;
+  for (const SimNeedle& needle : needles) {
+    const Turbine turbine = needle_turbine(needle);
+    const double low = turbine.low(head);
+    const double high = turbine.high(head);
+    if (within(discharge_in, low, high)) {
+      best = std::max(best, turbine.efficiency(head, discharge_in));
+    } else if (high < discharge_in && (below == nullptr || high > below_end)) {
+      below = &needle;
+      below_end = high;
+    } else if (low > discharge_in && (above == nullptr || low < above_start)) {
+      above = &needle;
+      above_start = low;
+    }
+  }
+  if (best >= 0.0) return best;
+  if (below != nullptr && above != nullptr) {
+    const double from = below->efficiency_table.value(head, below_end);
+    const double to = above->efficiency_table.value(head, above_start);
+    return from + (to - from) * (discharge_in - below_end) / (above_start - below_end);
+  }
+  const SimNeedle* nearest = above != nullptr ? above : below;
+  return nearest != nullptr ? nearest->efficiency_table.value(head, discharge_in) : 0.0;
+}
+
+double SimGenerator::largest_discharge() const {
+  if (needles.empty()) return last_column(efficiency_table);
+  double largest = 0.0;
+  for (const SimNeedle& needle : needles) largest = std::max(largest, last_column(needle.efficiency_table));
+  return largest;
+}
 
 double SimGenerator::turbine_power(double discharge_in, double head) const {
-  return kMegawattsPerKilowatt * TARQ_get_gravity() * head * discharge_in * efficiency_table.value(head, discharge_in);
+  return kMegawattsPerKilowatt * TARQ_get_gravity() * head * discharge_in * efficiency(head, discharge_in);
+}
+
+SimLeastPoint SimGenerator::least_point(double head) const {
+  if (needles.empty()) return least_of(*this, own_turbine(*this), head);
+  SimLeastPoint least{std::numeric_limits<double>::infinity(), 0.0};
+  for (const SimNeedle& needle : needles) {
+    const SimLeastPoint point = least_of(*this, needle_turbine(needle), head);
+    if (point.discharge < least.discharge) least = point;
+  }
+  return least;
 }
 
 bool SimGenerator::discharge_for_power(double turbine_power, double head, double start, double& discharge_out) const {
@@ -112,7 +221,25 @@ bool SimGenerator::discharge_for_power(double turbine_power, double head, double
     discharge_out = 0.0;
     return true;
   }
-  const auto form = [&](double q) { return q * efficiency_table.value(head, q); };
+  // A Pelton unit takes the least water that gives the power: each needle
+  // combination whose range reaches the power solves on its own curves.
+  double least = std::numeric_limits<double>::infinity();
+  for (const SimNeedle& needle : needles) {
+    const Turbine turbine = needle_turbine(needle);
+    const double low = turbine.low(head);
+    const double high = turbine.high(head);
+    if (turbine.power(head, low) > turbine_power || turbine.power(head, high) < turbine_power) continue;
+    const auto form = [&](double q) { return q * turbine.efficiency(head, q); };
+    double q = 0.0;
+    if (flow_for_power(form, turbine_power, head, std::clamp(start, low, high), high, q) && within(q, low, high)) {
+      least = std::min(least, q);
+    }
+  }
+  if (least < std::numeric_limits<double>::infinity()) {
+    discharge_out = least;
+    return true;
+  }
+  const auto form = [&](double q) { return q * efficiency(head, q); };
   return flow_for_power(form, turbine_power, head, start, largest_discharge(), discharge_out);
 }
 
@@ -121,8 +248,7 @@ bool SimGenerator::production_for_discharge(double discharge_in, double head, do
     production_out = 0.0;
     return true;
   }
-  const double turbine = kMegawattsPerKilowatt * TARQ_get_gravity() * head * discharge_in *
-                         efficiency_table.value(head, discharge_in);
+  const double turbine = turbine_power(discharge_in, head);
   const auto form = [&](double p) { return p / production_efficiency_table.value(p); };
   return power_for_hydraulic(form, turbine, production_limit, production_out);
 }
@@ -133,6 +259,17 @@ double SimPump::largest_upflow(double head) const {
 
 double SimPump::hydraulic_power(double upflow_in, double head) const {
   return TARQ_get_gravity() * kMegawattsPerKilowatt * head * upflow_in / efficiency_table.value(head, upflow_in);
+}
+
+SimLeastPoint SimPump::least_point(double head) const {
+  const double q0 = lowest_upflow_table.values.empty() ? 0.0 : lowest_upflow_table.value(head);
+  double c0 = 0.0;
+  consumption_for_upflow(q0, head, c0);
+  if (c0 >= least_consumption || head <= 0.0) return {q0, c0};
+  const double hydraulic = least_consumption * motor_efficiency_table.value(least_consumption);
+  double q = q0;
+  if (!upflow_for_power(hydraulic, head, q0, q)) return {q0, c0};
+  return {q, least_consumption};
 }
 
 bool SimPump::upflow_for_power(double hydraulic_power, double head, double start, double& upflow_out) const {

@@ -14,6 +14,7 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
 #include "core/values/time_series.h"
+#include "core/values/unit_codes.h"
 #include "lp/description_mode.h"
 #include "lp/lp_kinds.h"
 #include "lp/multi_object_restriction_rows.h"
@@ -142,7 +143,7 @@ int TARQ_multi_object_period_rows(tarq_sys* sys, MultiObjectRestriction* item, i
                            column_in_row_unit(sys, c, u, t);
           for (const int x : member_columns(lp, c, t, s, member_index(member))) {
             if (a != 0.0) lp.add_element(row, x, a);
-            rhs -= a * lp.get_ref_value(x);
+            rhs -= a * column_offset(lp, c, x);
           }
           scheduled += TARQ_multi_object_period_coefficient(c, step_length(sys, t), steps.length) *
                        scheduled_flow_in_row_unit(sys, member, c, t, s, u);
@@ -183,7 +184,7 @@ int TARQ_multi_object_step_rows(tarq_sys* sys, MultiObjectRestriction* item, int
         const double a = column_in_row_unit(sys, c, u, t);
         for (const int x : member_columns(lp, c, t, s, member_index(member))) {
           lp.add_element(row, x, a);
-          rhs -= a * lp.get_ref_value(x);
+          rhs -= a * column_offset(lp, c, x);
           has_columns = true;
         }
         rhs -= scheduled_flow_in_row_unit(sys, member, c, t, s, u);
@@ -232,11 +233,13 @@ int TARQ_multi_object_ramping_penalty_column(tarq_sys* sys, const MultiObjectPen
   int unit = 0;
   const double capacity = TARQ_multi_object_ramping_limit(sys, place.row_kind, object_flag, penalty, place.price_step,
                                                           place.s, place.direction, unit);
-  const double upper =
-      capacity == kNoPenalty
-          ? kLpInfinity
-          : TARQ_convert_unit_value(unit, lp_index_row_kind_unit(sys, place.row_kind), place.length, place.time_unit,
-                                    capacity);
+  const int row_unit = lp_index_row_kind_unit(sys, place.row_kind);
+  double upper = kLpInfinity;
+  if (capacity != kNoPenalty) {
+    upper = unit == unit::METER && row_unit == unit::MM3
+                ? capacity * place.volume_per_metre
+                : TARQ_convert_unit_value(unit, row_unit, place.length, place.time_unit, capacity);
+  }
   LpBuilder lp(*sys);
   const int column = lp.add(lp_col::kGroupRampingPenalty, place.row_kind, place.t, place.s, place.restriction_row);
   enter_penalty(lp, column, place, cost, upper);

@@ -53,11 +53,15 @@ struct MultiObjectPenaltyPlace {
   int price_step = 0;  // the step whose penalty value counts (first step of a period)
   double length = 0;   // step or period length in time units
   int time_unit = 0;
+  // Mm3 per metre of the storage a storage ramping row limits, at its
+  // storage: a capacity given in METER is that much volume (0: none).
+  double volume_per_metre = 0;
 };
 // The column, or -1 when the direction has no penalty: a value that is not
 // given, or one that truncates to -1 or -2. Cost: the penalty in the price
 // unit of the row kind's unit over the length; bounds 0 and 1e20, or for the
-// ramping column the capacity in the row kind's unit.
+// ramping column the capacity in the row kind's unit (a level in METER as
+// the volume it takes).
 int TARQ_multi_object_period_penalty_column(tarq_sys* sys, const MultiObjectPenalty* penalty, int object_flag,
                                             const MultiObjectPenaltyPlace& place);
 int TARQ_multi_object_step_penalty_column(tarq_sys* sys, const MultiObjectPenalty* penalty, int object_flag,

@@ -13,7 +13,9 @@
 #include "objects/multi_object/multi_object_restrictions.h"
 #include "lp/lp_kinds.h"
 #include "lp/multi_object_restriction_rows.h"
+#include "objects/reservoir/reservoir_levels.h"
 #include "records/groups/multi_object_restriction.h"
+#include "records/reservoir/reservoir.h"
 
 namespace multi_object {
 
@@ -106,6 +108,15 @@ std::vector<int> member_columns(const LpBuilder& lp, int column_kind, int t, int
   return found;
 }
 
+double column_offset(const LpBuilder& lp, int column_kind, int column) {
+  switch (column_kind) {
+    case kGateDischarge:
+    case kBypassDischarge:
+    case kGateSpillDischarge: return lp.get_ref_value(column);
+    default: return 0.0;
+  }
+}
+
 int step_length(const tarq_sys* sys, int t) {
   const TimeResolution* axis = sys->time_resolution.get();
   if (axis == nullptr || t < 0 || t >= axis->step_count) return 0;
@@ -139,6 +150,29 @@ bool interval_steps(tarq_sys* sys, const MultiObjectRestriction* item, int i, In
   return false;
 }
 
+std::vector<std::pair<int, int>> ramping_steps(const MultiObjectRestriction& item, const IntervalSteps& steps) {
+  std::vector<std::pair<int, int>> found;
+  if (steps.end <= steps.first) return found;
+  switch (item.ramping_mode) {
+    case kRampingNonSequential: found.emplace_back(steps.end - 1, steps.first - 1); break;
+    case kRampingAmplitude:
+      for (int j = steps.first; j < steps.end; ++j) found.emplace_back(j, steps.first - 1);
+      break;
+    default:
+      for (int j = steps.first; j < steps.end; ++j) found.emplace_back(j, j - 1);
+      break;
+  }
+  return found;
+}
+
+double ramping_value(const tarq_sys* sys, const MultiObjectRestriction& item, int j, int reference, int s,
+                     int& unit) {
+  const bool from_interval = item.ramping_mode == kRampingAmplitude || item.ramping_mode == kRampingNonSequential;
+  const double v = TARQ_multi_object_value_at(&item.value, from_interval ? reference + 1 : j, s, -1, unit);
+  if (v >= kNotGiven) return kNotGiven;
+  return item.value.type == kMultiObjectSeriesValue ? v : v * step_hours(sys, j);
+}
+
 double initial_instant_value(const ObjectRecord* member, int& unit) {
   unit = 0;
   if (member == nullptr || member->initial_value == nullptr || *member->initial_value == nullptr) return kNotGiven;
@@ -148,10 +182,13 @@ double initial_instant_value(const ObjectRecord* member, int& unit) {
   return value.value;
 }
 
-void set_initial_instant_value(ObjectRecord* member, double value, int unit) {
-  if (member->initial_value == nullptr) member->initial_value = TARQ_alloc_initial_instant_value();
-  (*member->initial_value)->value = value;
-  (*member->initial_value)->unit = unit;
+double value_before_start(const ObjectRecord* member, int& unit) {
+  const double given = initial_instant_value(member, unit);
+  if (given < kNotGiven || member == nullptr || member->kind != HKW_RESERVOIR || member->object == nullptr) {
+    return given;
+  }
+  unit = unit::MM3;
+  return reservoir_start_volume(*static_cast<const tarq_reservoir*>(member->object));
 }
 
 int restriction_row(LpBuilder& lp, MultiObjectRestriction* item, int row_kind, int first, int s, int n) {

@@ -4,6 +4,7 @@
 // rows only.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "core/values/unit_codes.h"
@@ -34,6 +35,13 @@ std::vector<int> member_column_kinds(int row_kind, int member_kind);
 int member_index(const ObjectRecord* member);
 // The columns of a member column kind at (t, s).
 std::vector<int> member_columns(const LpBuilder& lp, int column_kind, int t, int s, int index);
+// What a member column stands for beyond its own value, in its unit: a
+// gate's columns hold the change from the flow of the point the program is
+// built at (their reference value); storage, production and discharge
+// columns hold the quantity itself (a storage column's reference value is
+// only the last plan's storage). A row over the quantities moves this to
+// its right-hand side.
+double column_offset(const LpBuilder& lp, int column_kind, int column);
 
 // Length of step t in time units, and the axis' time unit.
 int step_length(const tarq_sys* sys, int t);
@@ -60,9 +68,24 @@ bool interval_steps(tarq_sys* sys, const MultiObjectRestriction* item, int i, In
 // Intervals to visit: the count of the list, 1 without a list.
 int interval_count(const MultiObjectRestriction* item);
 
+// The steps of one interval that get ramping rows, each with its reference
+// step (-1: before the first step): the last step against the step before
+// the interval (non-sequential), every step against that one (amplitude), or
+// every step against the step before it (sequential).
+std::vector<std::pair<int, int>> ramping_steps(const MultiObjectRestriction& item, const IntervalSteps& steps);
+// The limit of the ramping row of step j, as written and in the value's unit
+// (out): the value at the interval's first step (amplitude, non-sequential)
+// or at j, a constant's value per hour times the hours of step j (a series
+// holds each step's own). 1e40 where not given; a curve is not read here.
+double ramping_value(const tarq_sys* sys, const MultiObjectRestriction& item, int j, int reference, int s,
+                     int& unit);
+
 // The member's initial instant value (unit out); 1e40 when it has none.
 double initial_instant_value(const ObjectRecord* member, int& unit);
-void set_initial_instant_value(ObjectRecord* member, double value, int unit);
+// What the member holds before the first step, for a ramping row of step 0:
+// its initial instant value, or for a reservoir without one its start
+// volume as the model gives it now (MM3); 1e40 when there is none.
+double value_before_start(const ObjectRecord* member, int& unit);
 
 // A new row of the restriction's kind with its tuple (t or interval, s, n),
 // recorded on the restriction, with its sense.

@@ -29,33 +29,60 @@ namespace {
 
 constexpr int kPowerRampingKind = 262;
 
-// The result series the check compares; null for members without one.
-const TimeSeries* compared_result(const ObjectRecord* member, int kind) {
+// The member's result the check compares, per step, as the rows compare its
+// columns: a reservoir's storage at the end of each step (its series holds
+// the start at point 0), a plant's production (power ramping) or discharge,
+// a gate's discharge; none for other members.
+struct ComparedResult {
+  const TimeSeries* series = nullptr;
+  int offset = 0;  // series point of step 0
+};
+
+ComparedResult compared_result(const ObjectRecord* member, int kind) {
   switch (member->kind) {
-    case HKW_GATE: return static_cast<const tarq_gate*>(member->object)->discharge.get();
+    case HKW_GATE: return {static_cast<const tarq_gate*>(member->object)->discharge.get(), 0};
     case HKW_PLANT: {
       const auto* plant = static_cast<const tarq_plant*>(member->object);
-      return kind == kPowerRampingKind ? plant->production.get() : plant->discharge.get();
+      return {kind == kPowerRampingKind ? plant->production.get() : plant->discharge.get(), 0};
     }
-    case HKW_RESERVOIR: return static_cast<const tarq_reservoir*>(member->object)->storage.get();
-    default: return nullptr;
+    case HKW_RESERVOIR: return {static_cast<const tarq_reservoir*>(member->object)->storage.get(), 1};
+    default: return {};
   }
 }
 
-// The limit of step j (the change from `c` to j + 1), scaled as the rows
-// scale it; 1e40 when not given.
-double check_limit(tarq_sys* sys, const MultiObjectRestriction& item, const ObjectRecord* member, int j, int c,
-                   int s, double previous, int& unit) {
+// The compared quantity at step j, or before the first step (j = -1) the
+// value the rows start from; 1e40 where there is none.
+double quantity_at(const ObjectRecord* member, const ComparedResult& result, int j, int s) {
+  if (j >= 0) return result.series != nullptr ? series_value(result.series, j + result.offset, s, kNotGiven) : 0.0;
+  int unit = 0;
+  return value_before_start(member, unit);
+}
+
+// The limit of the row of step j in the unit of the quantities compared; a
+// curve's from the plant's level `previous`. 1e40 when not given.
+double check_limit(tarq_sys* sys, const MultiObjectRestriction& item, const ObjectRecord* member, int j,
+                   int reference, int s, double previous, int& unit) {
   unit = 0;
   if (item.value.type == kMultiObjectCurveValue) {
     if (member->kind != HKW_PLANT || !item.value.curve) return kNotGiven;
     unit = item.value.curve->x_unit();
     return stepwise_limit(sys, *static_cast<const tarq_plant*>(member->object), *item.value.curve, j, s, previous);
   }
-  const double v = TARQ_multi_object_value_at(&item.value, c, s, -1, unit);
-  if (v >= kNotGiven) return kNotGiven;
-  return item.value.type == kMultiObjectSeriesValue ? v : v * step_hours(sys, j);
+  return ramping_value(sys, item, j, reference, s, unit);
 }
+
+// The rows of a curve value leave out step 0 and the steps its plant's
+// state exempts.
+bool checked_step(tarq_sys* sys, const MultiObjectRestriction& item, const ObjectRecord* member, int j, int s) {
+  if (item.value.type != kMultiObjectCurveValue) return true;
+  if (j == 0) return false;
+  return member->kind != HKW_PLANT ||
+         stepwise_step_applies(sys, *static_cast<const tarq_plant*>(member->object), j, s, item.sense);
+}
+
+// Where a breach is reported: the time the later quantity holds (the end of
+// step j for a storage, the start of step j otherwise).
+int reported_step(const ComparedResult& result, int j) { return j + result.offset; }
 
 }  // namespace
 
@@ -63,25 +90,21 @@ bool TARQ_multi_object_ramping_violated(tarq_sys* sys, MultiObjectRestriction* i
   const NamedObjectList* list = TARQ_multi_object_item_object_list(sys, item);
   if (list == nullptr || list->members.empty() || sys->time_resolution == nullptr) return false;
   const ObjectRecord* member = list->members.front();
-  const TimeSeries* result = compared_result(member, item->kind);
-  const int steps_count = sys->time_resolution->step_count;
-  const bool from_interval_start =
-      item->ramping_mode == kRampingAmplitude || item->ramping_mode == kRampingNonSequential;
+  const ComparedResult result = compared_result(member, item->kind);
+  if (result.series == nullptr) return false;
   for (int i = 0; i < interval_count(item); ++i) {
-    int first = 0;
-    int end = 0;
-    int length = 0;
-    int unit_of_time = 0;
-    if (TARQ_multi_object_interval_steps(sys, item, i, first, end, length, unit_of_time) != 0) return false;
-    const int start = item->ramping_mode == kRampingNonSequential ? end - 1 : first;
-    for (int j = std::max(start, 0); j < end && j + 1 < steps_count; ++j) {
-      const int c = from_interval_start ? first : j;
+    IntervalSteps steps;
+    if (TARQ_multi_object_interval_steps(sys, item, i, steps.first, steps.end, steps.length, steps.time_unit) != 0) {
+      return false;
+    }
+    for (const auto& [j, reference] : ramping_steps(*item, steps)) {
+      if (!checked_step(sys, *item, member, j, s)) continue;
+      double before = quantity_at(member, result, reference, s);
+      double after = quantity_at(member, result, j, s);
+      if (before >= kNotGiven || after >= kNotGiven) continue;
       int unit = 0;
-      const double previous = series_value(result, c, s);
-      const double limit = check_limit(sys, *item, member, j, c, s, previous, unit);
+      const double limit = check_limit(sys, *item, member, j, reference, s, before, unit);
       if (limit >= kNotGiven) continue;
-      double before = previous;
-      double after = series_value(result, j + 1, s);
       if (unit == unit::METER && member->kind == HKW_RESERVOIR) {
         const auto& reservoir = *static_cast<const tarq_reservoir*>(member->object);
         before = reservoir_level_from_volume(reservoir, before);
@@ -91,8 +114,8 @@ bool TARQ_multi_object_ramping_violated(tarq_sys* sys, MultiObjectRestriction* i
       const bool breach = item->sense == 'L' ? limit < change : change < -limit;
       if (!breach) continue;
       if (report) {
-        TARQ_report_ramping_excess(sys, member, j + 1, TARQ_ramping_mode_name(item->ramping_mode), change,
-                                   item->sense == 'L' ? limit : -limit);
+        TARQ_report_ramping_excess(sys, member, reported_step(result, j), TARQ_ramping_mode_name(item->ramping_mode),
+                                   change, item->sense == 'L' ? limit : -limit);
       }
       return true;
     }

@@ -39,43 +39,29 @@ struct RampingPass {
   IntervalSteps steps;
 };
 
-// The steps that get rows and the reference step of each.
-std::vector<std::pair<int, int>> steps_and_references(const MultiObjectRestriction& item, const IntervalSteps& steps) {
-  std::vector<std::pair<int, int>> found;
-  if (steps.end <= steps.first) return found;
-  switch (item.ramping_mode) {
-    case kRampingNonSequential: found.emplace_back(steps.end - 1, steps.first - 1); break;
-    case kRampingAmplitude:
-      for (int j = steps.first; j < steps.end; ++j) found.emplace_back(j, steps.first - 1);
-      break;
-    default:
-      for (int j = steps.first; j < steps.end; ++j) found.emplace_back(j, j - 1);
-      break;
-  }
-  return found;
+// Mm3 per metre of level of a storage ramping row's reservoir at its
+// storage result at j (0 for a flat curve or another member).
+double volume_per_metre(const RampingPass& pass, int j) {
+  if (pass.k != kStorageRampingKind || pass.member->kind != HKW_RESERVOIR) return 0.0;
+  const auto& reservoir = *static_cast<const tarq_reservoir*>(pass.member->object);
+  const double slope = reservoir_level_slope(reservoir, series_value(reservoir.storage.get(), j, pass.s));
+  return slope == 0.0 ? 0.0 : 1.0 / slope;
 }
 
-// The limit of step j in the row's unit: per hour values (constants and
-// curves) times the hours of the step; negated for 'G'. Not given: 1e40.
+// The limit of step j in the row's unit, negated for 'G': a limit in METER
+// on a storage is a volume through the slope of the reservoir's level at
+// its storage result at j. Not given: 1e40; a curve's limit is carried by
+// its stepwise terms (0 here).
 double row_limit(tarq_sys* sys, const RampingPass& pass, int j, int reference, int& value_unit) {
   const MultiObjectRestriction& item = *pass.item;
   value_unit = 0;
-  // A curve's limit is carried by its stepwise terms.
   double v = 0.0;
   if (item.value.type != kMultiObjectCurveValue) {
-    const bool from_interval = item.ramping_mode == kRampingAmplitude || item.ramping_mode == kRampingNonSequential;
-    v = TARQ_multi_object_value_at(&item.value, from_interval ? reference + 1 : j, pass.s, -1, value_unit);
+    v = ramping_value(sys, item, j, reference, pass.s, value_unit);
     if (v >= kNotGiven) return kNotGiven;
   }
   if (item.sense == 'G') v = -v;
-  if (pass.k == kStorageRampingKind && pass.u == unit::MM3 && value_unit == unit::METER &&
-      pass.member->kind == HKW_RESERVOIR) {
-    const auto& reservoir = *static_cast<const tarq_reservoir*>(pass.member->object);
-    const double slope =
-        reservoir_level_slope(reservoir, series_value(reservoir.storage.get(), j, pass.s));
-    v = slope == 0.0 ? 0.0 : v / slope;
-  }
-  if (item.value.type != kMultiObjectSeriesValue) v *= step_hours(sys, j);
+  if (pass.u == unit::MM3 && value_unit == unit::METER) v *= volume_per_metre(pass, j);
   return v;
 }
 
@@ -89,7 +75,7 @@ double enter_member(tarq_sys* sys, LpBuilder& lp, const RampingPass& pass, int r
     const double a = column_in_row_unit(sys, c, pass.u, t);
     for (const int x : member_columns(lp, c, t, pass.s, member_index(pass.member))) {
       lp.add_element(row, x, sign * a);
-      rhs -= sign * a * lp.get_ref_value(x);
+      rhs -= sign * a * column_offset(lp, c, x);
       entered = true;
     }
   }
@@ -123,15 +109,10 @@ void build_pass(tarq_sys* sys, const RampingPass& pass, bool& up_made, bool& dow
   ObjectRecord* member = pass.member;
   const tarq_plant* plant = plant_if_any(member);
   const bool curve = item->value.type == kMultiObjectCurveValue;
-  for (const auto& [j, reference] : steps_and_references(*item, pass.steps)) {
+  for (const auto& [j, reference] : ramping_steps(*item, pass.steps)) {
     int initial_unit = 0;
-    double initial = initial_instant_value(member, initial_unit);
+    const double initial = value_before_start(member, initial_unit);
     if (reference == -1 && initial >= kNotGiven && pass.k != kStorageRampingKind) continue;
-    if (initial >= kNotGiven && member->kind == HKW_RESERVOIR) {
-      initial = reservoir_start_volume(*static_cast<const tarq_reservoir*>(member->object));
-      initial_unit = unit::MM3;
-      set_initial_instant_value(member, initial, initial_unit);
-    }
     if (curve && (j == 0 || (plant != nullptr && !stepwise_step_applies(sys, *plant, j, pass.s, item->sense)))) {
       continue;
     }
@@ -152,7 +133,7 @@ void build_pass(tarq_sys* sys, const RampingPass& pass, bool& up_made, bool& dow
     if (!entered) lp.allow_empty_row(row);
     MultiObjectPenaltyPlace place{row,        pass.k, pass.n, item->sense == 'L' ? kLpUp : kLpDown,
                                   j,          pass.s, j,      static_cast<double>(step_length(sys, j)),
-                                  time_unit(sys)};
+                                  time_unit(sys), volume_per_metre(pass, j)};
     if (TARQ_multi_object_ramping_penalty_column(sys, item->penalty.get(), item->object_flag, place) >= 0) {
       (place.direction == kLpUp ? up_made : down_made) = true;
     }

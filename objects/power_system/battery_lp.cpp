@@ -132,15 +132,17 @@ void busbar_terms(LpBuilder& lp, const BatteryStep& u) {
 }
 
 // The headroom row of one direction, made with the first delivery of that
-// direction: up deliveries and the net discharge stay within the discharge
-// power, down deliveries and the net charge within the charge power.
+// direction: up deliveries and the net discharge stay within the step's
+// discharge limit, down deliveries and the net charge within its charge
+// limit (a battery that may not discharge at a step holds no up-reserve
+// there beyond what it stops charging).
 int headroom_row(LpBuilder& lp, const BatteryStep& u, bool up) {
   const int direction = up ? kLpUp : kLpDown;
   if (const int row = lp.find(lp_row::kReserveBattery, u.t, u.s, u.b, direction); row >= 0) return row;
   const int row = lp.add(lp_row::kReserveBattery, u.t, u.s, u.b, direction);
   const double sign = up ? 1.0 : -1.0;
   lp.set_sense(row, 'L');
-  lp.set_rhs(row, up ? u.battery.max_discharge_power : u.battery.max_charge_power);
+  lp.set_rhs(row, up ? u.discharge_limit : u.charge_limit);
   lp.add_element(row, u.discharge, sign);
   lp.add_element(row, u.charge, -sign);
   return row;
@@ -152,10 +154,11 @@ bool serves_type(const std::vector<tarq_reserve_group*>& groups, int k, int t, i
 }
 
 // One delivery column per reserve type that one of the battery's groups of
-// that type asks for at the step.
+// that type asks for at the step, within the step's charge and discharge
+// limits together.
 void reserve_deliveries(LpBuilder& lp, const BatteryStep& u) {
   const tarq_battery& battery = u.battery;
-  const double capacity = battery.max_charge_power + battery.max_discharge_power;
+  const double capacity = u.charge_limit + u.discharge_limit;
   for (const auto& [k, groups] : battery.reserve_groups) {
     if (!reserve_type_valid(k) || !serves_type(groups, k, u.t, u.s)) continue;
     const int delivery = lp.find_or_add(lp_col::kBatteryReserveDelivery, u.t, u.s, u.b, k);

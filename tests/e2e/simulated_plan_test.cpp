@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "api/tarq_lib_system.h"
 #include "core/connections/object_tables.h"
@@ -131,6 +132,62 @@ TEST_F(SimulatedPlan, TheOptimisedProductionsAreProduced) {
   EXPECT_LT(value, -1000.0);
   const TARQ_OBJECTIVE& objective = *sys().scenario_objectives.at(0);
   EXPECT_NEAR(objective.component_values[TARQ_objective_component_index("sim_market_sale_buy")], value, 1e-6 * -value);
+}
+
+// A Pelton unit of two needle combinations on a lake held at 100 m: N1 (2
+// to 20 m3/s, 80 to 86 %) and N2 (5 to 40 m3/s, 88 to 92 %), the better one
+// wherever both run. Its schedule asks 3 MW (below N2's reach: N1 runs),
+// 10 and 25 MW (N2 runs inside N1's range) and 30 MW. Replayed, each
+// step's planned water gives the planned power, and the planned power
+// takes the planned water.
+const char* kPelton = R"(time:
+  starttime: "2024-01-01 00:00:00"
+  endtime: "2024-01-01 04:00:00"
+  timeunit: hour
+model:
+  reservoir:
+    R: {max_vol: 1000000, lrl: 99, hrl: 101, vol_head: {ref: 0, x: [0, 1000000], y: [99, 101]}, start_vol: 500000,
+        energy_value_input: 30}
+  plant:
+    P: {outlet_line: 0, main_loss: [0], penstock_loss: [0]}
+  generator:
+    G: {type: 8, penstock: 1, gen_eff_curve: {ref: 0, x: [0, 40], y: [98, 98]},
+        production_schedule: {"2024-01-01 00:00:00": 3, "2024-01-01 01:00:00": 10, "2024-01-01 02:00:00": 25,
+                              "2024-01-01 03:00:00": 30}}
+  needle_combination:
+    N1: {p_min: 1, p_max: 15, p_nom: 15, turb_eff_curves: [{ref: 100, x: [2, 20], y: [80, 86]}]}
+    N2: {p_min: 4, p_max: 35, p_nom: 35, turb_eff_curves: [{ref: 100, x: [5, 40], y: [88, 92]}]}
+  market:
+    Spot: {sale_price: {"2024-01-01 00:00:00": 40}, buy_price: {"2024-01-01 00:00:00": 40.1}}
+connections:
+  - {from: R, to: P}
+  - {from: P, to: G}
+  - {from: G, to: N1}
+  - {from: G, to: N2}
+)";
+
+TEST(SimulatedPelton, APeltonPlanIsReplayedWithItsWaterAndPower) {
+  for (const char* mode : {"start tarqsim /gen_m3s_result", "start tarqsim /gen_mw_result"}) {
+    SCOPED_TRACE(mode);
+    TarqSystem* lib = TarqInit(true, true);
+    TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
+    TarqYaml::LoadFromString(lib, kPelton, true);
+    tarq_sys& sys = *lib->core;
+    ASSERT_TRUE(TarqExecuteCommand(lib, "start sim 3"));
+    ASSERT_TRUE(TarqExecuteCommand(lib, mode));
+    const tarq_generator& g = *static_cast<tarq_plant*>(TARQ_find_object(&sys, "P", HKW_PLANT)->object)->generators.at(0);
+    const std::vector<double> asked = {3, 10, 25, 30};
+    for (int t = 0; t < 4; ++t) {
+      SCOPED_TRACE(t);
+      EXPECT_NEAR(g.production->get_value(t, 0), asked[static_cast<std::size_t>(t)], 1e-4);
+      EXPECT_NEAR(g.sim_production->get_value(t, 0), g.production->get_value(t, 0), 1e-4);
+      EXPECT_NEAR(g.sim_discharge->get_value(t, 0), g.discharge->get_value(t, 0), 1e-4);
+    }
+    // The needle combination each step runs: N1 for 3 MW only.
+    EXPECT_EQ(g.committed_out->get_value(0, 0), 1.0);
+    EXPECT_EQ(g.committed_out->get_value(1, 0), 2.0);
+    TarqFree(lib);
+  }
 }
 
 }  // namespace simulated_plan_test

@@ -193,16 +193,38 @@ TEST_F(PlantSimulation, TheBuildCompletesAndSamplesTheUnitCurves) {
   EXPECT_EQ(quantity("P penstock 3 pressure at end") - quantity("P main tunnel flow out"), 7);
 }
 
-// Curve i of a Pelton generator: the first needle combination's points,
-// then the points of the others beyond the largest discharge so far.
-TEST_F(PlantSimulation, PeltonCurvesOfTheNeedleCombinationsAreMerged) {
+// A Pelton generator runs, at each discharge, the needle combination that
+// gives the most power there. N1 (1 to 5 m3/s, 80 to 90 %) is the better
+// one up to its end, N2 (2 to 10 m3/s, 70 to 85 %) alone beyond it: 81.25 %
+// at 1.5, 85 % at 3, 90 % at 5, 80.83 % at 7.5 (N2's own, not a line from
+// N1's end) and 85 % at 10. Where a later N2' (2 to 10, 88 to 92 %) is
+// the better one inside N1's range, 4 m3/s runs at its 89 % (N1's 87.5):
+// driven by that discharge the unit gives 0.981 x 4 x 0.89 x 0.98 =
+// 3.4225 MW, and asked for that power it takes those 4 m3/s.
+TEST_F(PlantSimulation, APeltonUnitRunsItsBestNeedleCombinationAtEachDischarge) {
   load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::pelton_plant());
   ASSERT_TRUE(run("start tarqsim"));
   const SimGenerator& unit = *state().generators.at(0);
-  EXPECT_NEAR(unit.efficiency_table.value(100.0, 3.0), 0.85, 0.005) << "between (1, 80) and (5, 90): N2's 2 and 4 left out";
-  EXPECT_NEAR(unit.efficiency_table.value(100.0, 7.5), 0.875, 0.005) << "between (5, 90) and (10, 85)";
-  EXPECT_NEAR(unit.efficiency_table.value(100.0, 10.0), 0.85, 1e-9);
+  const std::vector<std::pair<double, double>> expected = {
+      {1.5, 0.8125}, {3.0, 0.85}, {5.0, 0.90}, {7.5, 0.75 + 0.10 * 3.5 / 6}, {10.0, 0.85}};
+  for (const auto& [q, efficiency] : expected) EXPECT_NEAR(unit.efficiency(100.0, q), efficiency, 1e-9) << q;
   EXPECT_DOUBLE_EQ(unit.production_limit, 30.0);
+  EXPECT_NEAR(unit.largest_discharge(), 10.0, 1e-9);
+
+  const double k = 9.81 * 100 / 1000;
+  const double power = k * 4 * 0.89 * 0.98;
+  for (const std::string& drive : std::vector<std::string>{
+           "discharge_schedule: {\"2024-01-01 00:00:00\": 4}",
+           "production_schedule: {\"2024-01-01 00:00:00\": " + std::to_string(power) + "}"}) {
+    SCOPED_TRACE(drive);
+    renew();
+    std::string model = hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + tarq_test::pelton_plant(drive);
+    model.replace(model.find("x: [2, 4, 10], y: [70, 75, 85]"), 30, "x: [2, 10], y: [88, 92]");
+    load(model);
+    ASSERT_TRUE(run(drive[0] == 'd' ? "start tarqsim /gen_m3s_schedule" : "start tarqsim /gen_mw_schedule"));
+    EXPECT_NEAR(first(generator("P").sim_discharge), 4.0, 1e-4);
+    EXPECT_NEAR(first(generator("P").sim_production), power, 1e-4);
+  }
 }
 
 // A unit without curves is reported and gets no record (model testing

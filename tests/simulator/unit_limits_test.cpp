@@ -104,6 +104,65 @@ TEST_F(UnitLimits, ASchedulePastAUnitsReachRunsItAtItsLimitAndIsReported) {
   }
 }
 
+// A unit asked for less than where it starts to run follows the limit
+// rules: below half of its least point (the turn-off share) it stands, from
+// there on it runs at its least point; an ask within a thousandth of it
+// stands as asked. Generator G's curve starts at 10 m3/s, where it gives
+// 0.981 x 10 x 0.9 x 0.98 = 8.653 MW (above its p_min of 8). Pump U's curve
+// starts at 12 m3/s, which takes 14.715 MW, below its p_min of 20: it starts
+// at 20 MW, 16.31 m3/s. The first asks are named once with the first step.
+TEST_F(UnitLimits, AUnitAskedForLessThanItsLeastPointStandsOrRunsThere) {
+  const double k = 9.81 * 100 / 1000;  // MW per m3/s at 100 m
+  const double g_least = k * 10 * 0.9 * 0.98;
+  const double u_least = 20 * 0.8 / k;
+  struct Case {
+    const char* what;
+    bool pump;
+    const char* mode;
+    const char* series;
+    double asked;
+    double flow;   // discharge or upflow
+    double power;  // production or consumption
+    bool named;
+  };
+  const Case cases[] = {
+      {"0.05 m3/s", false, "/gen_m3s_schedule", "discharge_schedule", 0.05, 0.0, 0.0, true},
+      {"4 m3/s", false, "/gen_m3s_schedule", "discharge_schedule", 4.0, 0.0, 0.0, true},
+      {"7 m3/s", false, "/gen_m3s_schedule", "discharge_schedule", 7.0, 10.0, g_least, true},
+      {"9.995 m3/s", false, "/gen_m3s_schedule", "discharge_schedule", 9.995, 9.995, k * 9.995 * 0.9 * 0.98, false},
+      {"12 m3/s", false, "/gen_m3s_schedule", "discharge_schedule", 12.0, 12.0, k * 12 * 0.9 * 0.98, false},
+      {"3 MW", false, "/gen_mw_schedule", "production_schedule", 3.0, 0.0, 0.0, true},
+      {"6 MW", false, "/gen_mw_schedule", "production_schedule", 6.0, 10.0, g_least, true},
+      {"pump 5 m3/s", true, "/gen_m3s_schedule", "upflow_schedule", 5.0, 0.0, 0.0, true},
+      {"pump 10 m3/s", true, "/gen_m3s_schedule", "upflow_schedule", 10.0, u_least, 20.0, true},
+      {"pump 8 MW", true, "/gen_mw_schedule", "consumption_schedule", 8.0, 0.0, 0.0, true},
+      {"pump 15 MW", true, "/gen_mw_schedule", "consumption_schedule", 15.0, u_least, 20.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renew();
+    const std::string schedule = std::string(c.series) + ": {\"2024-01-01 00:00:00\": " + std::to_string(c.asked) + "}";
+    load_one_unit(c.pump, c.pump ? "    U: {penstock: 1, p_min: 20, p_nom: 20, p_max: 20, turb_eff_curves: [{ref: 100, x: "
+                                   "[12, 30], y: [80, 80]}], " + schedule + "}\n"
+                                 : "    G: {penstock: 1, p_min: 8, p_nom: 100, p_max: 100, turb_eff_curves: [{ref: 100, "
+                                   "x: [10, 100], y: [90, 90]}], gen_eff_curve: {ref: 0, x: [0, 100], y: [98, 98]}, " +
+                                       schedule + "}\n");
+    ASSERT_TRUE(run((std::string("start tarqsim ") + c.mode).c_str()));
+    const double flow = c.pump ? first(pump("P").sim_upflow) : first(generator("P").sim_discharge);
+    const double power = c.pump ? first(pump("P").sim_consumption) : first(generator("P").sim_production);
+    EXPECT_NEAR(flow, c.flow, 1e-3);
+    EXPECT_NEAR(power, c.power, 1e-3);
+    const std::vector<std::string> warnings = warnings_about(c.pump ? "Pump U" : "Generator G");
+    ASSERT_EQ(warnings.size(), c.named ? 1u : 0u) << ::testing::PrintToString(printed(3338));
+    if (c.named) {
+      EXPECT_NE(warnings[0].find(std::string("was asked by its ") + c.series +
+                                 " for less than the least it runs at 180 times from time 1/1 00:00"),
+                std::string::npos)
+          << warnings[0];
+    }
+  }
+}
+
 // A Pelton generator asked for more than any of its needle combinations
 // gives runs at the largest discharge it has (10 m3/s, 85 %, 98 %), and the
 // schedule and its first step are named.

@@ -27,6 +27,13 @@ void Draft::connect(const std::string& from, const std::string& to, const std::s
   connections.push_back(entry + "}");
 }
 
+Facts::Reservoir* Facts::reservoir(const std::string& name) {
+  for (Reservoir& r : reservoirs) {
+    if (r.name == name) return &r;
+  }
+  return nullptr;
+}
+
 void Draft::connect_ordered(const std::string& from, const std::string& to) {
   connections.push_back("{from: " + from + ", to: " + to + ", order: " + std::to_string(orders++) + "}");
 }
@@ -147,6 +154,9 @@ SweepModel generate_model(std::uint64_t seed) {
   gen::draw_groups(draw, draft, facts);
   gen::draw_restrictions(draw, draft, facts);
   gen::draw_second_market(draw, draft, facts);
+  gen::Draw more(seed ^ 0xD1B54A32D192ED03ULL);
+  gen::draw_restriction_kinds(more, draft, facts);
+  gen::draw_unit_limits(more, draft, facts);
   // The market after the watercourse in the document, as users write it.
   std::stable_partition(draft.objects.begin(), draft.objects.end(),
                         [](const gen::Object& o) { return o.kind != "market"; });

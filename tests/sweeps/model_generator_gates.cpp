@@ -35,11 +35,12 @@ void write_gates(Draw& draw, Draft& draft, const Stage& stage, const std::string
     gate.lines.push_back(line("max_flow", constant(capacity)));
   }
   facts.gates.push_back(name);
+  if (stage.gate == GateKind::bypass || stage.gate == GateKind::plain) facts.held_gates.push_back(name);
   connect_gate(draft, stage, name, type);
   if (!below.empty()) draft.connect(name, below);
 }
 
-void write_scheduled_gate(Draw& draw, Draft& draft, const Stage& stage, const std::string& below) {
+void write_scheduled_gate(Draw& draw, Draft& draft, const Stage& stage, const std::string& below, Facts& facts) {
   // At most half of the water above the lowest level at the start (a fifth
   // of the volume at least) over the longest horizon, so that the schedule
   // can be kept whatever the plant and the inflow do.
@@ -49,6 +50,7 @@ void write_scheduled_gate(Draw& draw, Draft& draft, const Stage& stage, const st
   const std::string name = stage.reservoir + "_scheduled";
   Object& gate = draft.add("gate", name);
   gate.lines.push_back(line("max_discharge", number(capacity)));
+  if (Facts::Reservoir* above = facts.reservoir(stage.reservoir)) above->scheduled_out = capacity;
   std::vector<ScenarioRow> flows{{0, {tenth(capacity * draw.real(0.3, 1.0))}}};
   if (draw.chance(0.5)) flows.push_back({draw.whole(1, draft.axis.hours - 1), {tenth(capacity * draw.real(0, 1.0))}});
   append(gate, series_lines("schedule_m3s", flows, 1));

@@ -25,8 +25,9 @@ const std::vector<ReserveKind> kReserveKinds = {
     {"rr_up_obligation", "rr_penalty_cost"},       {"rr_down_obligation", "rr_penalty_cost"},
 };
 
-void draw_reserve_group(Draw& draw, Draft& draft, const Facts& facts) {
+void draw_reserve_group(Draw& draw, Draft& draft, Facts& facts) {
   Object& group = draft.add("reserve_group", "Reserves1");
+  facts.reserve_group = group.name;
   std::vector<std::string> costs;
   const int kinds = draw.whole(1, 3);
   for (int k = 0; k < kinds; ++k) {
@@ -87,7 +88,7 @@ void draw_volume_constraint(Draw& draw, Draft& draft, const Facts& facts) {
 
 }  // namespace
 
-void draw_groups(Draw& draw, Draft& draft, const Facts& facts) {
+void draw_groups(Draw& draw, Draft& draft, Facts& facts) {
   if (draw.chance(0.3)) draw_reserve_group(draw, draft, facts);
   if (draw.chance(0.25)) {
     draw_plant_group(draw, draft, facts, "production_group", "Production1", &Facts::Plant::mw, "max_p_limit",

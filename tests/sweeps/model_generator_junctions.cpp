@@ -18,12 +18,14 @@ std::string side_reservoir(Draw& draw, Draft& draft, const Stage& stage, double 
   const Level& l = stage.level;
   const double volume = std::round(stage.volume * draw.real(0.2, 0.6) * 10) / 10;
   Object& r = draft.add("reservoir", name);
+  const double start_head = std::round(draw.real(l.lrl + 0.3 * (l.hrl - l.lrl), l.hrl - 0.3 * (l.hrl - l.lrl)) * 10) / 10;
+  const double inflow = tenth(stage.full_flow * draw.real(0.02, 0.15));
   r.lines = {line("max_vol", number(volume)), line("lrl", number(l.lrl)), line("hrl", number(l.hrl)),
              line("vol_head", curve(0, {0, volume, 1.2 * volume}, {l.lrl, l.hrl, l.top()})),
-             line("start_head", number(std::round(draw.real(l.lrl + 0.3 * (l.hrl - l.lrl), l.hrl - 0.3 * (l.hrl - l.lrl)) * 10) / 10)),
-             line("inflow", constant(tenth(stage.full_flow * draw.real(0.02, 0.15)))),
+             line("start_head", number(start_head)),
+             line("inflow", constant(inflow)),
              "water_value_input:", "  - " + curve(0, {0}, {water_value})};
-  facts.reservoirs.push_back({name, volume});
+  facts.reservoirs.push_back({name, volume, l.lrl, l.hrl, inflow, true});
   return name;
 }
 

@@ -182,7 +182,7 @@ double main_loss(const Stage& stage);
 // A gate whose discharge follows a schedule in the hours its flag is set,
 // and the plan's choice in the others; into `below`, or out of the
 // watercourse when `below` is empty.
-void write_scheduled_gate(Draw& draw, Draft& draft, const Stage& stage, const std::string& below);
+void write_scheduled_gate(Draw& draw, Draft& draft, const Stage& stage, const std::string& below, Facts& facts);
 // The pump of a stage's plant, when it has one.
 Pump draw_pump(Draw& draw, const Stage& stage);
 void write_pump(Draft& draft, const Stage& stage, const std::string& plant, Facts& facts);
@@ -206,10 +206,30 @@ struct Facts {
   struct Reservoir {
     std::string name;
     double volume = 0;  // max_vol, Mm3
+    double lrl = 0;     // its level at 0, and at max_vol (the volume curve is one line up to its top)
+    double hrl = 0;
+    double most_inflow = 0;    // its largest local inflow, m3/s
+    bool fed_only_by_inflow = false;  // nothing but its inflow and pumps reach it
+    bool plain_outlets = false;  // its plant takes its water straight, with no junction or tunnel between
+    bool crest_spill = false;  // it spills over a crest, whatever the plan
+    double scheduled_out = 0;  // the largest flow a gate on a schedule takes out of it, m3/s
   };
   std::vector<Reservoir> reservoirs;
+  Reservoir* reservoir(const std::string& name);
   std::vector<std::string> gates;
+  std::vector<std::string> held_gates;  // gates whose flow the plan sets alone (bypass and plain gates)
   std::vector<std::string> tunnels;
+  std::vector<std::string> pumps;
+  std::string reserve_group;  // the reserve group's name, empty without one
+  struct Battery {
+    std::string name;  // empty without one
+    double power = 0;  // its charge and discharge limit, MW
+  } battery;
+  struct Thermal {
+    std::string name;  // empty without one
+    double most = 0;   // max_prod, MW
+    double least = 0;  // min_prod, MW
+  } thermal;
 };
 void draw_market(Draw& draw, Draft& draft, Facts& facts);
 // A second market beside the first, in a share of the models; drawn last, so
@@ -219,9 +239,16 @@ void draw_second_market(Draw& draw, Draft& draft, Facts& facts);
 // junction gates, gate schedules), so that a seed's model without them is
 // what it was.
 void draw_watercourse(Draw& draw, Draw& extra, Draft& draft, Facts& facts);
-void draw_power_system(Draw& draw, Draft& draft, const Facts& facts);
-void draw_groups(Draw& draw, Draft& draft, const Facts& facts);
+void draw_power_system(Draw& draw, Draft& draft, Facts& facts);
+void draw_groups(Draw& draw, Draft& draft, Facts& facts);
 void draw_restrictions(Draw& draw, Draft& draft, const Facts& facts);
+// Drawn from a stream of their own after all the others, so that a seed
+// that draws none of them keeps its model: multi-object restrictions of
+// every kind, hard where their figures can be met; reserves held by pumps
+// and the battery, whose power limits change from step to step; the thermal
+// unit's minimum times and ramping.
+void draw_restriction_kinds(Draw& draw, Draft& draft, const Facts& facts);
+void draw_unit_limits(Draw& draw, Draft& draft, const Facts& facts);
 
 // The whole document of the draft, and the sweep model it makes.
 SweepModel finish(std::uint64_t seed, const Draft& draft);

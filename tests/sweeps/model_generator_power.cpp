@@ -49,7 +49,7 @@ void write_line(Draw& draw, Draft& draft, const Line& l) {
 
 }  // namespace
 
-void draw_power_system(Draw& draw, Draft& draft, const Facts& facts) {
+void draw_power_system(Draw& draw, Draft& draft, Facts& facts) {
   if (!draw.chance(0.35)) return;
   const int count = draw.whole(2, 3);
   const double scale = std::max(20.0, std::round(facts.hydro_mw * draw.real(0.3, 0.8)));
@@ -96,6 +96,7 @@ void draw_power_system(Draw& draw, Draft& draft, const Facts& facts) {
     const double power = std::round(scale * draw.real(0.05, 0.3));
     const double energy = std::round(power * draw.real(1, 4));
     Object& battery = draft.add("battery", "Battery1");
+    facts.battery = {battery.name, power};
     battery.lines = {line("max_charge_power", number(power)), line("max_discharge_power", number(power)),
                      line("max_energy", number(energy)), line("initial_energy", number(std::round(energy * draw.real(0, 1)))),
                      line("charge_efficiency", number(std::round(draw.real(0.9, 0.98) * 100) / 100)),
@@ -105,8 +106,10 @@ void draw_power_system(Draw& draw, Draft& draft, const Facts& facts) {
   if (draw.chance(0.5)) {
     const double most = std::round(scale * draw.real(0.1, 0.5));
     Object& thermal = draft.add("thermal", "Thermal1");
-    thermal.lines = {line("fuel_cost", constant(std::round(facts.mean_price * draw.real(0.7, 1.3)))),
-                     line("min_prod", constant(draw.chance(0.5) ? std::round(most * draw.real(0.1, 0.5)) : 0)),
+    const double fuel = std::round(facts.mean_price * draw.real(0.7, 1.3));
+    const double least = draw.chance(0.5) ? std::round(most * draw.real(0.1, 0.5)) : 0;
+    facts.thermal = {thermal.name, most, least};
+    thermal.lines = {line("fuel_cost", constant(fuel)), line("min_prod", constant(least)),
                      line("max_prod", constant(most))};
     if (draw.chance(0.5)) thermal.lines.push_back(line("startcost", constant(std::round(draw.real(10, 500)))));
     draft.connect(thermal.name, draw.pick(busbars));

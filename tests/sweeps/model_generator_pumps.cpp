@@ -46,6 +46,7 @@ void write_pump(Draft& draft, const Stage& stage, const std::string& plant, Fact
              "  - " + curve(p.high_ref, p.high_flows, p.eff)};
   draft.connect(plant, name);
   facts.power_units.push_back(name);
+  facts.pumps.push_back(name);
 }
 
 }  // namespace sweeps::gen

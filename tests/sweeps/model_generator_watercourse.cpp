@@ -180,13 +180,20 @@ double write_reservoir(Draw& draw, Draft& draft, const std::vector<Stage>& stage
   const Stage& s = stages[i];
   const Level& l = s.level;
   Object& r = draft.add("reservoir", s.reservoir);
-  facts.reservoirs.push_back({s.reservoir, s.volume});
+  facts.reservoirs.push_back({s.reservoir, s.volume, l.lrl, l.hrl});
+  facts.reservoirs.back().fed_only_by_inflow = i == 0;
+  facts.reservoirs.back().crest_spill = s.gate == GateKind::crest_spill;
+  facts.reservoirs.back().plain_outlets = s.feed == Feed::direct;
   r.lines = {line("max_vol", number(s.volume)), line("lrl", number(l.lrl)), line("hrl", number(l.hrl)),
              line("vol_head", curve(0, {0, s.volume, 1.2 * s.volume}, {l.lrl, l.hrl, l.top()})),
              line("start_head", number(std::round(draw.real(l.lrl + 0.2 * (l.hrl - l.lrl), l.hrl - 0.2 * (l.hrl - l.lrl)) * 10) / 10))};
   bool may_flood = true;
   for (std::size_t below = i; below < stages.size(); ++below) may_flood = may_flood && stages[below].spills();
-  append(r, series_lines("inflow", draw_inflow(draw, draft, s, i == 0, may_flood), draft.scenarios));
+  const std::vector<ScenarioRow> inflow = draw_inflow(draw, draft, s, i == 0, may_flood);
+  for (const ScenarioRow& row : inflow) {
+    for (double v : row.values) facts.reservoirs.back().most_inflow = std::max(facts.reservoirs.back().most_inflow, v);
+  }
+  append(r, series_lines("inflow", inflow, draft.scenarios));
   if (s.gate == GateKind::crest_spill) {
     // Water over the crest at hrl spills, the more the higher: far more at
     // a metre above than every plant above can send.
@@ -273,7 +280,7 @@ void draw_watercourse(Draw& draw, Draw& extra, Draft& draft, Facts& facts) {
     write_gates(draw, draft, s, below, facts);
     // Scheduled water lands in the next reservoir only where that one can
     // spill what its plant cannot take.
-    if (s.scheduled_gate) write_scheduled_gate(extra, draft, s, s.next != nullptr && stages[i + 1].spills() ? below : "");
+    if (s.scheduled_gate) write_scheduled_gate(extra, draft, s, s.next != nullptr && stages[i + 1].spills() ? below : "", facts);
   }
 }
 

@@ -8,9 +8,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/sweeps/plan_run.h"
+#include "tests/sweeps/restriction_check.h"
 #include "tests/sweeps/segment_order_check.h"
 #include "tests/sweeps/unit_physics.h"
 
@@ -446,11 +448,58 @@ PhysicsFaults water_balance_faults(const ResultsDocument& doc, int scenarios) {
   return faults;
 }
 
+// A Pelton unit runs one needle combination at a time, the one its
+// "committed_out" numbers: its planned production within that one's p_min
+// and p_max, its written production within them by the unbalance, its
+// discharge within that one's turbine range at the head.
+void pelton_limit_faults(PhysicsFaults& faults, const ResultsDocument& doc, const std::string& g, int s,
+                         const std::string& scenario) {
+  const std::vector<UnitTurbine> turbines = turbines_of(doc, g);
+  const Series p = doc.series_or_zero("generator", g, "production", s);
+  const Series planned = doc.series_or_zero("generator", g, "solver_production", s);
+  const Series q = doc.series_or_zero("generator", g, "discharge", s);
+  const Series h = doc.series_or_zero("generator", g, "eff_head", s);
+  const Series running = doc.series_or_zero("generator", g, "committed_out", s);
+  for (int t = 0; t < doc.steps(); ++t) {
+    if (at(q, t) <= kFlowTolerance) continue;
+    const UnitTurbine* needle = running_turbine(turbines, true, at(running, t));
+    if (needle == nullptr) {
+      faults.push_back(fmt::format("generator {:s}{:s} step {:d}: discharge {:.9g} with no needle combination running "
+                                   "(committed_out {:.9g})",
+                                   g, scenario, t, at(q, t), at(running, t)));
+      continue;
+    }
+    const double unbalance = kPowerTolerance + std::fabs(at(p, t) - at(planned, t));
+    const auto within = [&](const char* what, double value, double off) {
+      if (needle->p_max && value > *needle->p_max + off) {
+        faults.push_back(fmt::format("generator {:s}{:s} step {:d}: {:s} {:.9g} above {:s}'s p_max {:.9g}", g,
+                                     scenario, t, what, value, needle->name, *needle->p_max));
+      }
+      if (needle->p_min && value < *needle->p_min - off) {
+        faults.push_back(fmt::format("generator {:s}{:s} step {:d}: running with {:s} {:.9g} below {:s}'s p_min {:.9g}",
+                                     g, scenario, t, what, value, needle->name, *needle->p_min));
+      }
+    };
+    within("planned production", at(planned, t), kPowerTolerance);
+    within("production", at(p, t), unbalance);
+    const auto [lowest, highest] = needle->curves.discharge_range(at(h, t));
+    if (at(q, t) > highest + kFlowTolerance || at(q, t) < lowest - kFlowTolerance) {
+      faults.push_back(fmt::format("generator {:s}{:s} step {:d}: discharge {:.9g} outside {:s}'s range {:.9g} to "
+                                   "{:.9g} at head {:.9g}",
+                                   g, scenario, t, at(q, t), needle->name, lowest, highest, at(h, t)));
+    }
+  }
+}
+
 PhysicsFaults unit_limit_faults(const ResultsDocument& doc, int scenarios) {
   PhysicsFaults faults;
   for (int s = 0; s < scenarios; ++s) {
     const std::string scenario = scenario_text(s, scenarios);
     for (const std::string& g : doc.names("generator")) {
+      if (doc.number("generator", g, "type").value_or(0) == 8) {
+        pelton_limit_faults(faults, doc, g, s, scenario);
+        continue;
+      }
       const Series p = doc.series_or_zero("generator", g, "production", s);
       const Series planned = doc.series_or_zero("generator", g, "solver_production", s);
       const Series q = doc.series_or_zero("generator", g, "discharge", s);
@@ -625,26 +674,52 @@ PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios, co
   for (int s = 0; s < scenarios; ++s) {
     const std::string scenario = scenario_text(s, scenarios);
     for (const std::string& g : doc.names("generator")) {
-      const std::optional<TurbineCurves> turbine = turbine_of(doc, g);
-      if (!turbine || affinity || doc.number("generator", g, "affinity_eq_flag").value_or(0) == 1) continue;
+      const std::vector<UnitTurbine> turbines = turbines_of(doc, g);
+      if (turbines.empty() || affinity || doc.number("generator", g, "affinity_eq_flag").value_or(0) == 1) continue;
+      const bool pelton = doc.number("generator", g, "type").value_or(0) == 8;
       const std::optional<Curve> generator_curve = curve_of(doc.object("generator", g)["gen_eff_curve"]);
       const Curve* curve = generator_curve ? &*generator_curve : nullptr;
       const Series p = doc.series_or_zero("generator", g, "production", s);
       const Series q = doc.series_or_zero("generator", g, "discharge", s);
       const Series h = doc.series_or_zero("generator", g, "eff_head", s);
-      const std::optional<double> p_max = doc.number("generator", g, "p_max");
+      const Series running = doc.series_or_zero("generator", g, "committed_out", s);
       const std::optional<EarlierUnit> earlier = earlier_unit(previous, g, s);
       for (int t = 0; t < doc.steps(); ++t) {
-        const double physics = production_from_discharge(*turbine, curve, gravity, at(q, t), at(h, t));
+        // A Pelton unit's production is its running needle combination's
+        // (the limits check names one that runs none).
+        const UnitTurbine* unit = running_turbine(turbines, pelton, at(running, t));
+        if (unit == nullptr) continue;
+        const TurbineCurves& turbine = unit->curves;
+        const std::optional<double> p_max = unit->p_max;
+        const double physics = production_from_discharge(turbine, curve, gravity, at(q, t), at(h, t));
         if (std::fabs(at(p, t) - physics) <= 1e-4 + 1e-6 * std::fabs(physics)) continue;
         if (p_max && physics > *p_max &&
-            capped_at_estimated_head(*turbine, curve, gravity, earlier, t, at(p, t), at(q, t), at(h, t), *p_max)) {
+            capped_at_estimated_head(turbine, curve, gravity, earlier, t, at(p, t), at(q, t), at(h, t), *p_max)) {
           continue;
         }
         faults.push_back(fmt::format(
             "generator {:s}{:s} step {:d}: production {:.9g} MW but discharge {:.9g} m3/s at head {:.9g} m gives "
             "{:.9g} MW",
             g, scenario, t, at(p, t), at(q, t), at(h, t), physics));
+      }
+    }
+    // A pump's written consumption is what its written upflow takes at its
+    // written head by its curves and its motor's efficiency.
+    for (const std::string& u : doc.names("pump")) {
+      const std::optional<PumpCurves> curves = pump_curves_of(doc, u);
+      if (!curves) continue;
+      const std::optional<Curve> motor_curve = curve_of(doc.object("pump", u)["gen_eff_curve"]);
+      const Curve* motor = motor_curve ? &*motor_curve : nullptr;
+      const Series c = doc.series_or_zero("pump", u, "consumption", s);
+      const Series q = doc.series_or_zero("pump", u, "upflow", s);
+      const Series h = doc.series_or_zero("pump", u, "eff_head", s);
+      for (int t = 0; t < doc.steps(); ++t) {
+        if (at(q, t) <= kFlowTolerance) continue;
+        const double physics = consumption_from_upflow(*curves, motor, gravity, at(q, t), at(h, t));
+        if (std::fabs(at(c, t) - physics) <= 1e-4 + 1e-6 * std::fabs(physics)) continue;
+        faults.push_back(fmt::format(
+            "pump {:s}{:s} step {:d}: consumption {:.9g} MW but upflow {:.9g} m3/s at head {:.9g} m takes {:.9g} MW",
+            u, scenario, t, at(c, t), at(q, t), at(h, t), physics));
       }
     }
     // A plant's figures are its units' figures; what the program planned
@@ -675,6 +750,106 @@ PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios, co
               "reported unbalance {:.9g}",
               plant, scenario, t, at(p, t), at(planned, t), at(unbalance, t)));
         }
+      }
+    }
+  }
+  return faults;
+}
+
+PhysicsFaults battery_reserve_faults(const ResultsDocument& doc, int scenarios) {
+  static const char* const kUp[] = {"fcr_n_up_delivery", "fcr_d_up_delivery", "frr_up_delivery", "rr_up_delivery"};
+  static const char* const kDown[] = {"fcr_n_down_delivery", "fcr_d_down_delivery", "frr_down_delivery",
+                                      "rr_down_delivery"};
+  PhysicsFaults faults;
+  for (const std::string& b : doc.names("battery")) {
+    for (int s = 0; s < scenarios; ++s) {
+      // A step's limit is its constraint where given, else the battery's own.
+      const auto limit = [&](const char* fixed, const char* by_step) {
+        Series limits(static_cast<std::size_t>(doc.steps()), doc.number("battery", b, fixed).value_or(0.0));
+        if (const std::optional<Series> given_limits = doc.series("battery", b, by_step, s, doc.steps())) {
+          for (std::size_t t = 0; t < limits.size(); ++t) {
+            if (given((*given_limits)[t])) limits[t] = (*given_limits)[t];
+          }
+        }
+        return limits;
+      };
+      const Series charge_limit = limit("max_charge_power", "max_charge_power_constraint");
+      const Series discharge_limit = limit("max_discharge_power", "max_discharge_power_constraint");
+      const Series charge = doc.series_or_zero("battery", b, "power_charge", s);
+      const Series discharge = doc.series_or_zero("battery", b, "power_discharge", s);
+      const auto held = [&](const char* const (&types)[4]) {
+        Series sum(static_cast<std::size_t>(doc.steps()), 0.0);
+        for (const char* type : types) add(sum, doc.series_or_zero("battery", b, type, s), 1.0);
+        return sum;
+      };
+      const Series up = held(kUp);
+      const Series down = held(kDown);
+      for (int t = 0; t < doc.steps(); ++t) {
+        // Up-reserve is what it can discharge more or charge less; down what
+        // it can charge more or discharge less.
+        const double up_room = at(discharge_limit, t) - at(discharge, t) + at(charge, t);
+        const double down_room = at(charge_limit, t) - at(charge, t) + at(discharge, t);
+        for (const auto& [what, reserve, room] :
+             {std::tuple{"up", at(up, t), up_room}, std::tuple{"down", at(down, t), down_room}}) {
+          if (reserve <= room + kPowerTolerance) continue;
+          faults.push_back(fmt::format("battery {:s}{:s} step {:d}: holds {:.9g} MW of {:s}-reserve with room for {:.9g}",
+                                       b, scenario_text(s, scenarios), t, reserve, what, room));
+        }
+      }
+    }
+  }
+  return faults;
+}
+
+PhysicsFaults thermal_faults(const ResultsDocument& doc, int scenarios) {
+  PhysicsFaults faults;
+  const double minutes_per_step = doc.step_hours() * 60.0;
+  for (const std::string& unit : doc.names("thermal")) {
+    const double initial = doc.number("thermal", unit, "initial_production_mw").value_or(0.0);
+    const std::optional<double> up = doc.number("thermal", unit, "max_ramping_up_mw");
+    const std::optional<double> down = doc.number("thermal", unit, "max_ramping_down_mw");
+    const double min_up = doc.number("thermal", unit, "min_uptime_minutes").value_or(0.0);
+    const double min_down = doc.number("thermal", unit, "min_downtime_minutes").value_or(0.0);
+    for (int s = 0; s < scenarios; ++s) {
+      const std::string scenario = scenario_text(s, scenarios);
+      const Series p = doc.series_or_zero("thermal", unit, "production", s);
+      const Series least = doc.series_or_zero("thermal", unit, "min_prod", s);
+      // Whether it runs shows where its least production is above 0.
+      const bool visible = std::all_of(least.begin(), least.end(), [](double v) { return v > kPowerTolerance; });
+      const auto on = [&](int t) {
+        if (t < 0) return initial > 0.0 ? 1.0 : 0.0;
+        return visible && at(p, t) > kPowerTolerance ? 1.0 : 0.0;
+      };
+      for (int t = 0; t < doc.steps(); ++t) {
+        // A start or a stop may jump by the least production.
+        const double change = at(p, t) - (t > 0 ? at(p, t - 1) : initial) - at(least, t) * (on(t) - on(t - 1));
+        const double off = kPowerTolerance * std::max(1.0, std::fabs(change));
+        if ((up && given(*up) && change > *up + off) || (down && given(*down) && change < -*down - off)) {
+          faults.push_back(fmt::format("thermal {:s}{:s} step {:d}: production changes by {:.9g} MW beyond its "
+                                       "ramping limits",
+                                       unit, scenario, t, change));
+        }
+      }
+      if (!visible) continue;
+      // A stop after less than the minimum up time, a start after less than
+      // the minimum down time; a state from before the horizon counts its
+      // minutes then (and one more, as the program's timer does).
+      const double before_start = doc.number("thermal", unit, "minutes_since_startup").value_or(0.0) + 1.0;
+      const double before_stop = doc.number("thermal", unit, "minutes_since_stop").value_or(0.0) + 1.0;
+      double since = on(-1) > 0.5 ? before_start : before_stop;
+      for (int t = 0; t < doc.steps(); ++t) {
+        if (on(t) != on(t - 1)) {
+          const bool stops = on(t) < 0.5;
+          const double least_time = stops ? min_up : min_down;
+          if (since + 1e-9 < least_time) {
+            faults.push_back(fmt::format("thermal {:s}{:s} step {:d}: {:s} after {:.9g} minutes, its minimum {:s} "
+                                         "time being {:.9g}",
+                                         unit, scenario, t, stops ? "stops" : "starts", since, stops ? "up" : "down",
+                                         least_time));
+          }
+          since = 0.0;
+        }
+        since += minutes_per_step;
       }
     }
   }
@@ -715,7 +890,8 @@ PhysicsFaults check_physics(const SweepModel& model) {
        {water_balance_faults(doc, scenarios), unit_limit_faults(doc, scenarios), reservoir_limit_faults(doc, scenarios),
         spill_gate_faults(doc, scenarios, planned.spill_capacity),
         power_physics_faults(doc, scenarios, planned.previous ? &*planned.previous : nullptr),
-        objective_sum_faults(doc)}) {
+        objective_sum_faults(doc), hard_restriction_faults(doc, scenarios), battery_reserve_faults(doc, scenarios),
+        thermal_faults(doc, scenarios)}) {
     faults.insert(faults.end(), part.begin(), part.end());
   }
   return faults;

@@ -39,5 +39,13 @@ PhysicsFaults power_physics_faults(const ResultsDocument& document, int scenario
 // the capacity (m3/s) of a spill gate without its own limit.
 PhysicsFaults spill_gate_faults(const ResultsDocument& document, int scenarios, double spill_capacity);
 PhysicsFaults objective_sum_faults(const ResultsDocument& document);
+// A battery holds no more up-reserve than it can discharge more or charge
+// less at the step, nor more down-reserve than it can charge more or
+// discharge less, by that step's charge and discharge limits.
+PhysicsFaults battery_reserve_faults(const ResultsDocument& document, int scenarios);
+// A thermal unit's production changes within its ramping limits (a start or
+// a stop may jump by its least production), and where its least production
+// shows when it runs, it runs and stands at least its minimum times.
+PhysicsFaults thermal_faults(const ResultsDocument& document, int scenarios);
 
 }  // namespace sweeps

@@ -113,7 +113,19 @@ std::optional<std::vector<double>> ResultsDocument::series(const std::string& ki
                                                            const std::string& attribute, int scenario,
                                                            int points) const {
   if (!has(kind, name, attribute)) return std::nullopt;
-  const YAML::Node node = object(kind, name)[attribute];
+  return node_series(object(kind, name)[attribute], scenario, points);
+}
+
+int ResultsDocument::point_at(const std::string& text) const {
+  long long seconds = 0;
+  if (!is_time(text, seconds) || seconds < start_ || (seconds - start_) % step_seconds_ != 0) return -1;
+  const long long point = (seconds - start_) / step_seconds_;
+  return point <= steps_ ? static_cast<int>(point) : -1;
+}
+
+std::optional<std::vector<double>> ResultsDocument::node_series(const YAML::Node& node, int scenario,
+                                                                int points) const {
+  if (!node) return std::nullopt;
   std::vector<std::pair<long long, double>> changes;  // time, value, in the document's order
   if (node.IsScalar()) {
     const std::vector<double> values = cell_numbers(node);

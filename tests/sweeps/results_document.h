@@ -43,6 +43,12 @@ class ResultsDocument {
   // series' first time is NaN. None when the object has no such series.
   std::optional<std::vector<double>> series(const std::string& kind, const std::string& name,
                                             const std::string& attribute, int scenario, int points) const;
+  // The same for a series node of its own (a restriction's value): a
+  // number for the whole horizon or a map from times to values.
+  std::optional<std::vector<double>> node_series(const YAML::Node& node, int scenario, int points) const;
+  // The time point (0 at the start, in steps) of a "YYYY-MM-DD hh:mm:ss"
+  // text, or -1 when it lies between points or outside the horizon.
+  int point_at(const std::string& text) const;
   // The series per step, or zeros when the object has none (an output the
   // library left out because nothing flowed, an input not given).
   std::vector<double> series_or_zero(const std::string& kind, const std::string& name, const std::string& attribute,

@@ -67,9 +67,10 @@ std::pair<double, double> TurbineCurves::discharge_range(double head) const {
           blend(*below, below->x_max(), *above, above->x_max(), head)};
 }
 
-std::optional<TurbineCurves> turbine_of(const ResultsDocument& document, const std::string& generator) {
-  const YAML::Node node = document.object("generator", generator);
-  if (!node || document.number("generator", generator, "type").value_or(0) == 8) return std::nullopt;
+namespace {
+
+std::optional<TurbineCurves> curves_of(const YAML::Node& node) {
+  if (!node) return std::nullopt;
   const YAML::Node curves = node["turb_eff_curves"];
   if (!curves || !curves.IsSequence() || curves.size() == 0) return std::nullopt;
   std::vector<Curve> read;
@@ -79,6 +80,90 @@ std::optional<TurbineCurves> turbine_of(const ResultsDocument& document, const s
     read.push_back(std::move(*curve));
   }
   return TurbineCurves(std::move(read));
+}
+
+std::optional<double> given_number(const ResultsDocument& document, const std::string& kind, const std::string& name,
+                                   const char* attribute) {
+  const std::optional<double> value = document.number(kind, name, attribute);
+  return value && !std::isnan(*value) && *value < 1e39 ? value : std::nullopt;
+}
+
+bool is_pelton(const ResultsDocument& document, const std::string& generator) {
+  return document.number("generator", generator, "type").value_or(0) == 8;
+}
+
+}  // namespace
+
+std::optional<TurbineCurves> turbine_of(const ResultsDocument& document, const std::string& generator) {
+  if (is_pelton(document, generator)) return std::nullopt;
+  return curves_of(document.object("generator", generator));
+}
+
+std::vector<UnitTurbine> turbines_of(const ResultsDocument& document, const std::string& generator) {
+  std::vector<UnitTurbine> turbines;
+  if (!is_pelton(document, generator)) {
+    if (std::optional<TurbineCurves> own = turbine_of(document, generator)) {
+      turbines.push_back({generator, std::move(*own), given_number(document, "generator", generator, "p_min"),
+                          given_number(document, "generator", generator, "p_max")});
+    }
+    return turbines;
+  }
+  for (const std::string& needle : document.connected(generator, "needle_combination")) {
+    std::optional<TurbineCurves> curves = curves_of(document.object("needle_combination", needle));
+    if (!curves) return {};
+    turbines.push_back({needle, std::move(*curves), given_number(document, "needle_combination", needle, "p_min"),
+                        given_number(document, "needle_combination", needle, "p_max")});
+  }
+  return turbines;
+}
+
+const UnitTurbine* running_turbine(const std::vector<UnitTurbine>& turbines, bool pelton, double committed) {
+  if (turbines.empty()) return nullptr;
+  if (!pelton) return &turbines.front();
+  const long number = std::lround(committed);
+  if (number < 1 || number > static_cast<long>(turbines.size())) return nullptr;
+  return &turbines[static_cast<std::size_t>(number - 1)];
+}
+
+PumpCurves::PumpCurves(std::vector<Curve> curves) : curves_(std::move(curves)) {}
+
+double PumpCurves::efficiency(double upflow, double head) const {
+  const Curve* below = nullptr;
+  const Curve* above = nullptr;
+  for (const Curve& c : curves_) {
+    if (c.ref <= head && (below == nullptr || c.ref >= below->ref)) below = &c;
+    if (c.ref >= head && (above == nullptr || c.ref <= above->ref)) above = &c;
+  }
+  if (below == nullptr) below = above;
+  if (above == nullptr) above = below;
+  return blend(*below, below->y_at(upflow), *above, above->y_at(upflow), head);
+}
+
+std::optional<PumpCurves> pump_curves_of(const ResultsDocument& document, const std::string& pump) {
+  std::optional<TurbineCurves> read = curves_of(document.object("pump", pump));
+  if (!read) return std::nullopt;
+  std::vector<Curve> curves;
+  for (const auto& entry : document.object("pump", pump)["turb_eff_curves"]) curves.push_back(*curve_of(entry));
+  return PumpCurves(std::move(curves));
+}
+
+double consumption_from_upflow(const PumpCurves& pump, const Curve* motor, double gravity, double upflow,
+                               double head) {
+  if (upflow == 0.0) return 0.0;
+  const double pump_part = 0.01 * pump.efficiency(upflow, head);
+  if (pump_part == 0.0) return 0.0;
+  const double hydraulic = 0.001 * gravity * upflow * head / pump_part;
+  double consumption = hydraulic;
+  if (motor == nullptr) return consumption;
+  for (int pass = 0; pass < 200; ++pass) {
+    const double motor_part = 0.01 * motor->y_at(consumption);
+    if (motor_part == 0.0) break;
+    const double next = hydraulic / motor_part;
+    const double change = std::fabs(next - consumption);
+    consumption = next;
+    if (change <= 1e-9) break;
+  }
+  return consumption;
 }
 
 double production_from_discharge(const TurbineCurves& turbine, const Curve* generator, double gravity,

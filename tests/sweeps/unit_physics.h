@@ -51,6 +51,42 @@ class TurbineCurves {
 // for another.
 std::optional<TurbineCurves> turbine_of(const ResultsDocument& document, const std::string& generator);
 
+// A turbine a generator can run with, its curves and production limits:
+// its own, or each of a Pelton unit's needle combinations.
+struct UnitTurbine {
+  std::string name;
+  TurbineCurves curves;
+  std::optional<double> p_min;
+  std::optional<double> p_max;
+};
+// A generator's turbines: one of its own, or a Pelton unit's needle
+// combinations in the order of its connections; empty where curves are
+// missing.
+std::vector<UnitTurbine> turbines_of(const ResultsDocument& document, const std::string& generator);
+// The turbine a generator ran with at step t: its own, or the needle
+// combination its "committed_out" numbers (from 1); null for a Pelton unit
+// whose number names none.
+const UnitTurbine* running_turbine(const std::vector<UnitTurbine>& turbines, bool pelton, double committed);
+
+// A pump's curves: efficiency in percent over upflow at the heads of its
+// curves, read at the same upflow on the curves around a head (the ends of
+// a curve beyond them) and linear in the head between them.
+class PumpCurves {
+ public:
+  explicit PumpCurves(std::vector<Curve> curves);
+  double efficiency(double upflow, double head) const;
+
+ private:
+  std::vector<Curve> curves_;
+};
+
+// The pump curves of a pump; none without them.
+std::optional<PumpCurves> pump_curves_of(const ResultsDocument& document, const std::string& pump);
+
+// Consumption in MW of an upflow at a head: 0.001 g Q H over the pump's
+// efficiency, over the motor's at the consumption found.
+double consumption_from_upflow(const PumpCurves& pump, const Curve* motor, double gravity, double upflow, double head);
+
 // Production in MW of a discharge at a head: 0.001 g Q H times the
 // turbine's efficiency, times the generator's at the production found.
 double production_from_discharge(const TurbineCurves& turbine, const Curve* generator, double gravity,

@@ -34,9 +34,9 @@ class MultiObjectRows : public MultiObjectModel {
 };
 
 // Kind 254 over {P1, P2} on 15-minute steps, 100 MW at step 0 and not given
-// at step 1: one row at step 0 over every production column, lowered by
-// their reference values, with the penalty columns of the sense at
-// 50 NOK/MWH over a quarter hour.
+// at step 1: one row at step 0 over every production column (each holds
+// its production, whatever reference value it carries), with the penalty
+// columns of the sense at 50 NOK/MWH over a quarter hour.
 TEST_F(MultiObjectRows, PerStepRowsTakeThePenaltyColumnsOfTheirSense) {
   struct Case {
     char sense;
@@ -58,7 +58,7 @@ TEST_F(MultiObjectRows, PerStepRowsTakeThePenaltyColumnsOfTheirSense) {
     const int r = group_row(254, 0);
     ASSERT_GE(r, 0);
     EXPECT_EQ(sense(r), c.sense);
-    EXPECT_DOUBLE_EQ(lp().get_rhs(r), 80.0);
+    EXPECT_DOUBLE_EQ(lp().get_rhs(r), 100.0);
     for (const int column : columns) EXPECT_EQ(element(r, column), 1.0);
     EXPECT_EQ(group_row(254, 1), -1) << "no value at step 1";
     const int up = step_penalty(254, 0, kLpUp);
@@ -251,6 +251,16 @@ TEST_F(MultiObjectRows, NonSequentialStorageRamping) {
   EXPECT_EQ(element(first, storage[2]), 1.0);
   EXPECT_EQ(coefficients_of(first), 2);
   EXPECT_EQ(lp_check_program(sys), "");
+
+  // A capacity in METER is the volume of that much level: 0.5 m, 5 Mm3.
+  item.object_flag = 0;
+  penalty(item, kPenaltyUp, 7, unit::NOK_MM3);
+  penalty(item, kCapacityUp, 0.5, unit::METER);
+  hourly(10);
+  for (int t = 0; t < 10; ++t) hand(lp_col::kReservoirStorage, 0.0, 100.0, 1.0, t, 0, lake.record->index);
+  build();
+  EXPECT_DOUBLE_EQ(lp().get_cost(ramping_penalty(268, 2)), 7.0);
+  EXPECT_DOUBLE_EQ(lp().get_ub(ramping_penalty(268, 2)), 5.0);
 }
 
 // "ramp_code": -1 never, 1 always; 0 not in the first full iteration, later
@@ -499,10 +509,13 @@ TEST_F(MultiObjectRows, StartUpAndShutDownRelaxations) {
 }
 
 // The first breach of the solution's results: 10 then 11.2 against 1 an
-// hour. A reservoir reports 1028, a plant 1029, a gate nothing.
+// hour, step by step as the rows compare them (a storage from the start
+// volume at the end of each step, a plant's and a gate's values from the
+// step before). A reservoir reports 1028, a plant 1029, a gate nothing.
 TEST_F(MultiObjectRows, CheckReportsTheFirstBreach) {
   tarq_reservoir& lake = reservoir("Lake");
-  lake.storage = series({10, 11.2, 11.2, 11.2});
+  lake.start_vol = 10;
+  lake.storage = series({10, 11.2, 11.2, 11.2, 11.2});
   p1.production = series({10, 11.2, 11.2, 11.2});
   tarq_gate& outlet = gate("Outlet", 0);
   outlet.discharge = series({10, 11.2, 11.2, 11.2});
@@ -530,16 +543,19 @@ TEST_F(MultiObjectRows, CheckReportsTheFirstBreach) {
 // Each member quantity wants to grow (cost -1, or -2 at step 0 where the
 // period total decides) and stops where the written limit binds:
 // - sum_discharge 30 m3/s (in Mm3 rows: 30 x 0.0036 h), worked for a plant
-//   whose column holds 20 m3/s as its reference (a deviation column, as in
-//   the incremental description), and for a gate: 0.108 Mm3 in an hour;
+//   and for a gate: 0.108 Mm3 in an hour, also where the gate's column
+//   holds the change from its reference of 0.072 Mm3 (20 m3/s);
 //   abs_sum_discharge likewise, a pump's 0.027 Mm3 in a quarter hour;
 // - average_discharge 30 m3/s, or 0.216 Mm3 over two hours: 60 m3/s at
 //   step 0 and none at step 1 (average 30);
 // - discharge_ramping 10 m3/s per hour from 20 m3/s: 30 an hour later, 22.5
 //   a quarter hour later; a gate's volume likewise;
 // - the power and storage kinds, whose units the columns share: 100 MWh or
-//   an average of 50 MW over two steps all at step 0.
-// The sum_discharge row of a plant once held it at 0.108 m3/s.
+//   an average of 50 MW over two steps all at step 0; a storage column
+//   holds the storage itself whatever the last plan's storage it carries as
+//   its reference.
+// The sum_discharge row of a plant once held it at 0.108 m3/s, and the
+// storage ramping row once shifted the limit by the reference.
 TEST_F(MultiObjectRows, EveryKindBindsAtTheValueWritten) {
   enum Member { kPlantDischarge, kPumpVolume, kGateVolume, kProduction, kStorage };
   struct Case {
@@ -558,8 +574,8 @@ TEST_F(MultiObjectRows, EveryKindBindsAtTheValueWritten) {
        {100, 100}, {30, 30}},
       {"sum_discharge plant, quarter hours", 255, kPlantDischarge, [] { return constant(30, unit::M3S); }, 15, 0,
        {0, 0}, {100, 100}, {30, 30}},
-      {"sum_discharge plant from a reference", 255, kPlantDischarge, [] { return constant(30, unit::M3S); }, 60, 20,
-       {-20, -20}, {80, 80}, {30, 30}},
+      {"sum_discharge gate from a reference", 255, kGateVolume, [] { return constant(30, unit::M3S); }, 60, 0.072,
+       {-0.072, -0.072}, {0.928, 0.928}, {0.108, 0.108}},
       {"sum_discharge gate, hourly", 255, kGateVolume, [] { return constant(30, unit::M3S); }, 60, 0, {0, 0},
        {1, 1}, {0.108, 0.108}},
       {"sum_discharge gate, quarter hours", 255, kGateVolume, [] { return constant(30, unit::M3S); }, 15, 0, {0, 0},
@@ -592,6 +608,8 @@ TEST_F(MultiObjectRows, EveryKindBindsAtTheValueWritten) {
        {20, 22.5}},
       {"storage_ramping in Mm3", 268, kStorage, [] { return constant(2, unit::MM3); }, 60, 0, {10, 0}, {10, 100},
        {10, 12}},
+      {"storage_ramping with the last plan's storage", 268, kStorage, [] { return constant(2, unit::MM3); }, 60, 15,
+       {10, 0}, {10, 100}, {10, 12}},
   };
   tarq_gate& outlet = gate("Outlet", 0);
   tarq_reservoir& lake = reservoir("Lake");
@@ -626,8 +644,10 @@ TEST_F(MultiObjectRows, EveryKindBindsAtTheValueWritten) {
     EXPECT_EQ(build(), 0);
     EXPECT_EQ(lp_check_program(sys), "");
     ASSERT_LE(tarq_test::solve_by_plugin(sys), 3);
+    // Only a gate's columns hold a change from their reference.
+    const double offset = c.member == kGateVolume ? c.reference : 0.0;
     for (int t = 0; t < 2; ++t) {
-      EXPECT_NEAR(tarq_test::solved(sys, columns[static_cast<std::size_t>(t)]) + c.reference,
+      EXPECT_NEAR(tarq_test::solved(sys, columns[static_cast<std::size_t>(t)]) + offset,
                   c.expected[static_cast<std::size_t>(t)], 1e-9)
           << "step " << t;
     }

@@ -320,7 +320,7 @@ TEST(ReserveGroupObligation, AboveZeroAndGivenOrTradedInAMarket) {
 // types at step 0 only, with the up and down headroom rows.
 TEST_F(BatteryLp, ReserveDeliveriesWithinTheHeadroom) {
   tarq_battery& battery = add_battery("Bat", &b0);
-  battery.max_charge_power_constraint = series_of({2.0, 2.0});  // the headroom keeps the static limits
+  battery.max_charge_power_constraint = series_of({2.0, 2.0});  // the step's limit, not the fixed 4
   battery.fcr_n_up_cost = series_of({4.0, 4.0});
   tarq_reserve_group group("G");
   group.fcr_n_up_obligation = series_of({5.0, 0.0});
@@ -340,7 +340,7 @@ TEST_F(BatteryLp, ReserveDeliveriesWithinTheHeadroom) {
     EXPECT_EQ(lp.get_cost(down), 0.0);
     for (const int delivery : {up, down}) {
       EXPECT_EQ(lp.get_lb(delivery), 0.0);
-      EXPECT_EQ(lp.get_ub(delivery), 9.0);
+      EXPECT_EQ(lp.get_ub(delivery), 7.0);
     }
     const int charge = column(lp_col::kBatteryChargePower, 0, 0);
     const int discharge = column(lp_col::kBatteryDischargePower, 0, 0);
@@ -353,7 +353,7 @@ TEST_F(BatteryLp, ReserveDeliveriesWithinTheHeadroom) {
     EXPECT_EQ(element(up_row, up), 1.0);
     EXPECT_EQ(element(up_row, down), 0.0);
     EXPECT_EQ(sense(down_row), 'L');
-    EXPECT_EQ(lp.get_rhs(down_row), 4.0);
+    EXPECT_EQ(lp.get_rhs(down_row), 2.0);
     EXPECT_EQ(element(down_row, discharge), -1.0);
     EXPECT_EQ(element(down_row, charge), 1.0);
     EXPECT_EQ(element(down_row, down), 1.0);

@@ -20,6 +20,7 @@
 #include "records/power_system/battery.h"
 #include "records/power_system/busbar.h"
 #include "records/power_system/wind.h"
+#include "records/reserve/reserve_group.h"
 #include "results/accounting/objective_terms.h"
 #include "run/run_driver.h"
 #include "tests/objects/market_fixture.h"
@@ -154,6 +155,47 @@ TEST_F(StorageSolved, ModeBinaryStopsChargingAndDischargingAtOnce) {
                 "Simultaneous charging and discharging for battery Bat at timestep 0. Charging 10.000 MW and "
                 "discharging 7.200 MW.\n");
     }
+  }
+}
+
+// A battery of 10 MW both ways holding 50 MWh, with a reserve group asking
+// 6 MW of FCR-N (up, or down) at 100 per MWh short, over two hours. Where
+// the step's discharge limit is 0 it can give up-reserve only by charging
+// less than it charges: it buys 6 MW at 10 (60) to hold the 6; in the next
+// hour it sells 4 and holds 6 of its 10 (-40): 20 in all. Where the step's
+// charge limit is 0 it can give down-reserve only by discharging: at 1 with
+// a discharge cost of 5 it loses 4 per MWh and discharges 6 (24), then
+// holds 6 for free. Neither is short anywhere.
+TEST_F(StorageSolved, AReserveHeldWithinTheStepsPowerLimits) {
+  struct Case {
+    bool up;
+    double price;
+    double discharge_cost;
+    double objective;
+    double charge0, discharge0, discharge1;
+  };
+  for (const Case& c : {Case{true, 10.0, 0.0, 20.0, 6.0, 0.0, 4.0}, Case{false, 1.0, 5.0, 24.0, 0.0, 6.0, 0.0}}) {
+    SCOPED_TRACE(c.up ? "up" : "down");
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    tarq_battery& battery = battery_at_market({c.price, c.price});
+    battery.max_energy = 100.0;
+    battery.initial_energy = 50.0;
+    battery.discharge_cost = c.discharge_cost;
+    (c.up ? battery.max_discharge_power_constraint : battery.max_charge_power_constraint) = series_of({0.0, 10.0});
+    tarq_reserve_group& group = create<tarq_reserve_group>("reserve_group", "G");
+    (c.up ? group.fcr_n_up_obligation : group.fcr_n_down_obligation) = series_of({6.0, 6.0});
+    group.fcr_n_penalty_cost = series_of({100.0, 100.0});
+    relate("battery", "Bat", "reserve_group", "G");
+    ASSERT_TRUE(run());
+    EXPECT_NEAR(objective(), c.objective, 1e-6);
+    EXPECT_NEAR(figure("reserve_violation_penalty"), 0.0, 1e-6);
+    EXPECT_NEAR(battery.power_charge->get_value(0, 0), c.charge0, 1e-6);
+    EXPECT_NEAR(battery.power_discharge->get_value(0, 0), c.discharge0, 1e-6);
+    EXPECT_NEAR(battery.power_discharge->get_value(1, 0), c.discharge1, 1e-6);
+    const auto& delivery = c.up ? battery.fcr_n_up_delivery : battery.fcr_n_down_delivery;
+    EXPECT_NEAR(delivery->get_value(0, 0), 6.0, 1e-6);
+    EXPECT_NEAR(delivery->get_value(1, 0), 6.0, 1e-6);
   }
 }
 
