@@ -114,6 +114,7 @@ struct Unit {
   double low_ref = 0, high_ref = 0;  // net heads of the two curves
   double gen_x = 0;
   double p_min = 0, p_max = 0;
+  double least_mw = 0;         // the least it gives while it runs: p_min, or its curves' first point
   double discharge_limit = 0;  // 0 for none
   double start_cost = -1;      // below 0 for none
   std::vector<Unit> needles;   // a Pelton unit's needle combinations (its own curves then unused)
@@ -200,6 +201,11 @@ struct Facts {
     std::string name;
     double mw = 0;    // its generators' p_max together
     double flow = 0;  // their full flow together, m3/s
+    // The largest step its units take when they start or stop together:
+    // what they give while they run at least, and their least discharge (at
+    // most twice their curves' first flow).
+    double start_mw = 0;
+    double start_flow = 0;
   };
   std::vector<Plant> plants;
   std::vector<std::string> generators;

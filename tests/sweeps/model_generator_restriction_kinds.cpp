@@ -167,9 +167,15 @@ void draw_one(Draw& draw, Draft& draft, const Facts& facts, int number_of) {
       const Facts::Plant& plant = draw.pick(facts.plants);
       drawn.members.push_back(entry("plant", plant.name));
       per_hour = std::max(1.0, std::round(plant.mw * draw.real(0.1, 0.6)));
+      // A unit starts and stops by its p_min in one step: a hard limit
+      // lets it (the full description may plan a start through fractions
+      // of a unit, which the incremental one, holding the units' states,
+      // then has to keep).
+      floor = plant.start_mw / step_hours;
+      per_hour = std::max(per_hour, std::ceil(1.1 * floor));
+      hard_possible = true;
       drawn.unit = "MW";
       drawn.penalty_unit = "NOK/MWH";
-      hard_possible = true;
       break;
     }
     case Family::discharge_ramping: {
@@ -180,10 +186,12 @@ void draw_one(Draw& draw, Draft& draft, const Facts& facts, int number_of) {
         const Facts::Plant& plant = draw.pick(facts.plants);
         drawn.members.push_back(entry("plant", plant.name));
         per_hour = std::max(1.0, std::round(plant.flow * draw.real(0.1, 0.6)));
+        floor = plant.start_flow / step_hours;
+        per_hour = std::max(per_hour, std::ceil(1.1 * floor));
       }
+      hard_possible = true;
       drawn.unit = "M3/S";
       drawn.penalty_unit = "NOK/H/M3/S";
-      hard_possible = true;
       break;
     }
     case Family::storage_ramping: {

@@ -39,6 +39,7 @@ Unit draw_unit(Draw& draw, double low_head, double high_head, double scale) {
   u.p_max = std::floor(0.95 * power(full, low_head, u.low_eff.back(), u.gen_eff.front()) * 10) / 10;
   const double p_min = std::ceil(1.15 * power(u.flows.front(), high_head, u.high_eff.front(), u.gen_eff.back()) * 10) / 10;
   u.p_min = draw.chance(0.15) ? 0 : std::min(p_min, std::floor(u.p_max * 0.8));
+  u.least_mw = std::max(u.p_min, p_min);
   u.gen_x = std::ceil(u.p_max * 1.1);
   if (draw.chance(0.5)) {
     // A discharge at which the unit reaches p_max only at the highest head
@@ -140,6 +141,15 @@ void write_plant(Draft& draft, const Stage& stage, const std::string& plant, Fac
     facts.generators.push_back(name);
     facts.hydro_mw += stage.units[u].p_max;
     facts.plants.back().mw += stage.units[u].p_max;
+    const std::vector<Unit> own{stage.units[u]};
+    double least_mw = 0;
+    double least_flow = 0;
+    for (const Unit& turbine : stage.units[u].needles.empty() ? own : stage.units[u].needles) {
+      least_mw = std::max(least_mw, turbine.least_mw);
+      least_flow = std::max(least_flow, 2 * turbine.flows.front());
+    }
+    facts.plants.back().start_mw += least_mw;
+    facts.plants.back().start_flow += least_flow;
     draft.connect(plant, name);
   }
 }

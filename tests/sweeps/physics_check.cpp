@@ -706,7 +706,7 @@ PhysicsFaults power_physics_faults(const ResultsDocument& doc, int scenarios, co
     // A pump's written consumption is what its written upflow takes at its
     // written head by its curves and its motor's efficiency.
     for (const std::string& u : doc.names("pump")) {
-      const std::optional<PumpCurves> curves = pump_curves_of(doc, u);
+      const std::optional<TurbineCurves> curves = pump_curves_of(doc, u);
       if (!curves) continue;
       const std::optional<Curve> motor_curve = curve_of(doc.object("pump", u)["gen_eff_curve"]);
       const Curve* motor = motor_curve ? &*motor_curve : nullptr;

@@ -314,4 +314,123 @@ TEST(PhysicsCheck, APenaltyPaidWhileASpillGateHasRoomIsNamed) {
   }
 }
 
+// A Pelton unit's production is its running needle combination's physics
+// ("committed_out" numbers it): 6 m3/s at 100 m give 0.981 x 6 x 0.9 =
+// 5.2974 MW by N1 (1 to 10 m3/s, 90 %) and 4.7088 MW by N2 (5 to 20 m3/s,
+// 80 %). A pump's consumption is its upflow's: 20 m3/s lifted 100 m at 80 %
+// take 24.525 MW.
+std::string pelton_and_pump_document(const std::string& production, const std::string& running,
+                                     const std::string& discharge, const std::string& consumption) {
+  return hourly_until("2026-01-01 02:00:00") + R"(  generator:
+    G:
+      type: 8
+      production: {2026-01-01 00:00:00: 5.2974, 2026-01-01 01:00:00: )" + production + R"(}
+      solver_production: {2026-01-01 00:00:00: 5.2974, 2026-01-01 01:00:00: )" + production + R"(}
+      discharge: {2026-01-01 00:00:00: 6, 2026-01-01 01:00:00: )" + discharge + R"(}
+      eff_head: {2026-01-01 00:00:00: 100}
+      committed_out: {2026-01-01 00:00:00: 1, 2026-01-01 01:00:00: )" + running + R"(}
+  needle_combination:
+    N1: {p_min: 1, p_max: 8, turb_eff_curves: [{ref: 100, x: [1, 10], y: [90, 90]}]}
+    N2: {p_min: 3, p_max: 15, turb_eff_curves: [{ref: 100, x: [5, 20], y: [80, 80]}]}
+  pump:
+    U:
+      turb_eff_curves: [{ref: 100, x: [10, 30], y: [80, 80]}]
+      upflow: {2026-01-01 00:00:00: 20}
+      eff_head: {2026-01-01 00:00:00: 100}
+      consumption: {2026-01-01 00:00:00: )" + consumption + R"(}
+connections:
+  - {from: G, to: N1}
+  - {from: G, to: N2}
+)";
+}
+
+TEST(PhysicsCheck, PeltonUnitsAndPumpsFollowTheirCurves) {
+  struct Case {
+    const char* what;
+    const char* production;  // of step 1
+    const char* running;
+    const char* discharge;
+    const char* consumption;
+    const char* named;  // empty when sound
+  };
+  const Case cases[] = {
+      {"sound", "4.7088", "2", "6", "24.525", ""},
+      {"N1's power while N2 runs", "5.2974", "2", "6", "24.525",
+       "generator G step 1: production 5.2974 MW but discharge 6 m3/s at head 100 m gives 4.7088 MW"},
+      {"water without a needle combination", "4.7088", "0", "6", "24.525",
+       "generator G step 1: discharge 6 with no needle combination running"},
+      {"beyond N1's range", "9.81", "1", "11.1111", "24.525", "discharge 11.1111 outside N1's range 1 to 10"},
+      {"a pump's power off its upflow", "4.7088", "2", "6", "24.6",
+       "pump U step 0: consumption 24.6 MW but upflow 20 m3/s at head 100 m takes 24.525 MW"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sweeps::ResultsDocument doc = sweeps::ResultsDocument::from_text(
+        pelton_and_pump_document(c.production, c.running, c.discharge, c.consumption));
+    std::vector<std::string> faults = sweeps::power_physics_faults(doc, 1);
+    const std::vector<std::string> limits = sweeps::unit_limit_faults(doc, 1);
+    faults.insert(faults.end(), limits.begin(), limits.end());
+    const std::string text = joined(faults);
+    if (std::string(c.named).empty()) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    }
+  }
+}
+
+// A battery of 10 MW each way may not discharge in hour 0: its up-reserve
+// there is what it charges (2), in hour 1 its 10 less the 3 it discharges.
+TEST(PhysicsCheck, ABatteryHoldsReserveWithinTheStepsLimits) {
+  for (const char* held : {"2", "3"}) {
+    SCOPED_TRACE(held);
+    const sweeps::ResultsDocument doc = sweeps::ResultsDocument::from_text(hourly_until("2026-01-01 02:00:00") + R"(  battery:
+    B:
+      max_charge_power: 10
+      max_discharge_power: 10
+      max_discharge_power_constraint: {2026-01-01 00:00:00: 0, 2026-01-01 01:00:00: 10}
+      power_charge: {2026-01-01 00:00:00: 2, 2026-01-01 01:00:00: 0}
+      power_discharge: {2026-01-01 00:00:00: 0, 2026-01-01 01:00:00: 3}
+      fcr_n_up_delivery: {2026-01-01 00:00:00: )" + held + R"(, 2026-01-01 01:00:00: 7}
+)");
+    const std::string text = joined(sweeps::battery_reserve_faults(doc, 1));
+    if (std::string(held) == "2") {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_EQ(text, "battery B step 0: holds 3 MW of up-reserve with room for 2\n");
+    }
+  }
+}
+
+// A thermal unit of least production 10 MW rising at most 15 MW an hour
+// (a start may jump by its 10) that runs at least two hours once started.
+TEST(PhysicsCheck, AThermalUnitKeepsItsRampingAndMinimumTimes) {
+  struct Case {
+    const char* production;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"0, 2026-01-01 01:00:00: 20, 2026-01-01 03:00:00: 0", ""},
+      {"0, 2026-01-01 01:00:00: 30, 2026-01-01 03:00:00: 0", "thermal T step 1: production changes by 20 MW"},
+      {"0, 2026-01-01 01:00:00: 20, 2026-01-01 02:00:00: 0", "thermal T step 2: stops after 60 minutes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.production);
+    const sweeps::ResultsDocument doc = sweeps::ResultsDocument::from_text(hourly_until("2026-01-01 04:00:00") + R"(  thermal:
+    T:
+      min_prod: {2026-01-01 00:00:00: 10}
+      max_ramping_up_mw: 15
+      min_uptime_minutes: 120
+      minutes_since_stop: 60
+      production: {2026-01-01 00:00:00: )" + c.production + R"(}
+)");
+    const std::string text = joined(sweeps::thermal_faults(doc, 1));
+    if (std::string(c.named).empty()) {
+      EXPECT_EQ(text, "");
+    } else {
+      EXPECT_NE(text.find(c.named), std::string::npos) << text;
+    }
+  }
+}
+
 }  // namespace

@@ -125,29 +125,11 @@ const UnitTurbine* running_turbine(const std::vector<UnitTurbine>& turbines, boo
   return &turbines[static_cast<std::size_t>(number - 1)];
 }
 
-PumpCurves::PumpCurves(std::vector<Curve> curves) : curves_(std::move(curves)) {}
-
-double PumpCurves::efficiency(double upflow, double head) const {
-  const Curve* below = nullptr;
-  const Curve* above = nullptr;
-  for (const Curve& c : curves_) {
-    if (c.ref <= head && (below == nullptr || c.ref >= below->ref)) below = &c;
-    if (c.ref >= head && (above == nullptr || c.ref <= above->ref)) above = &c;
-  }
-  if (below == nullptr) below = above;
-  if (above == nullptr) above = below;
-  return blend(*below, below->y_at(upflow), *above, above->y_at(upflow), head);
+std::optional<TurbineCurves> pump_curves_of(const ResultsDocument& document, const std::string& pump) {
+  return curves_of(document.object("pump", pump));
 }
 
-std::optional<PumpCurves> pump_curves_of(const ResultsDocument& document, const std::string& pump) {
-  std::optional<TurbineCurves> read = curves_of(document.object("pump", pump));
-  if (!read) return std::nullopt;
-  std::vector<Curve> curves;
-  for (const auto& entry : document.object("pump", pump)["turb_eff_curves"]) curves.push_back(*curve_of(entry));
-  return PumpCurves(std::move(curves));
-}
-
-double consumption_from_upflow(const PumpCurves& pump, const Curve* motor, double gravity, double upflow,
+double consumption_from_upflow(const TurbineCurves& pump, const Curve* motor, double gravity, double upflow,
                                double head) {
   if (upflow == 0.0) return 0.0;
   const double pump_part = 0.01 * pump.efficiency(upflow, head);

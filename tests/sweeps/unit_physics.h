@@ -68,24 +68,13 @@ std::vector<UnitTurbine> turbines_of(const ResultsDocument& document, const std:
 // whose number names none.
 const UnitTurbine* running_turbine(const std::vector<UnitTurbine>& turbines, bool pelton, double committed);
 
-// A pump's curves: efficiency in percent over upflow at the heads of its
-// curves, read at the same upflow on the curves around a head (the ends of
-// a curve beyond them) and linear in the head between them.
-class PumpCurves {
- public:
-  explicit PumpCurves(std::vector<Curve> curves);
-  double efficiency(double upflow, double head) const;
-
- private:
-  std::vector<Curve> curves_;
-};
-
-// The pump curves of a pump; none without them.
-std::optional<PumpCurves> pump_curves_of(const ResultsDocument& document, const std::string& pump);
+// The pump curves of a pump (efficiency over upflow at the heads of its
+// curves, read as a turbine's are); none without them.
+std::optional<TurbineCurves> pump_curves_of(const ResultsDocument& document, const std::string& pump);
 
 // Consumption in MW of an upflow at a head: 0.001 g Q H over the pump's
 // efficiency, over the motor's at the consumption found.
-double consumption_from_upflow(const PumpCurves& pump, const Curve* motor, double gravity, double upflow, double head);
+double consumption_from_upflow(const TurbineCurves& pump, const Curve* motor, double gravity, double upflow, double head);
 
 // Production in MW of a discharge at a head: 0.001 g Q H times the
 // turbine's efficiency, times the generator's at the production found.
