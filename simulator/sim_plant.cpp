@@ -147,7 +147,8 @@ void note_no_head(SimGenerator& unit, std::int32_t t) {
 }
 
 // The limit rules of a unit asked for less than its least point (where its
-// curves start, or its "p_min"), as the optimisation counts a unit as off:
+// curves start by discharge, where they start or its "p_min" by
+// production), as the optimisation counts a unit as off:
 // below the turn-off share of the least point it stands, from there on it
 // runs at its least point. An ask short of it by no more than the plan-head
 // share stands (the plan's heads differ from the simulated ones by a

@@ -30,9 +30,11 @@ struct SimNeedle {
   double least_production = 0.0;
 };
 
-// Where a unit starts to run at a head: the least discharge and the
-// production it gives there (the first point of its curves, or where it
-// gives its "p_min" when that lies beyond).
+// Where a unit starts to run at a head: the first discharge (upflow) of its
+// curves, below which its efficiency is not given, and the least production
+// (consumption) it runs at, the larger of what that discharge gives and its
+// "p_min". A discharge drive answers to the first, a production drive to
+// the second.
 struct SimLeastPoint {
   double discharge = 0.0;
   double production = 0.0;
@@ -88,8 +90,8 @@ struct SimGenerator {
   // discharge at an effective head.
   double largest_discharge() const;
   double turbine_power(double discharge_in, double head) const;
-  // Where it starts to run at an effective head (a Pelton unit: the needle
-  // combination that starts with the least water).
+  // Where it starts to run at an effective head (a Pelton unit: the least
+  // of its needle combinations').
   SimLeastPoint least_point(double head) const;
 
   // Newton solvers on the unit's tables; each gives (success, value). The
@@ -133,8 +135,7 @@ struct SimPump {
   // the efficiency table; the hydraulic power (MW) an upflow needs.
   double largest_upflow(double head) const;
   double hydraulic_power(double upflow_in, double head) const;
-  // Where it starts to run at a head: its least upflow and the consumption
-  // that takes (the first point of its curves, or its "p_min" beyond it).
+  // Where it starts to run at a head.
   SimLeastPoint least_point(double head) const;
 
   bool upflow_for_power(double hydraulic_power, double head, double start, double& upflow_out) const;

@@ -146,17 +146,10 @@ double production_of(const SimGenerator& unit, double turbine) {
 }
 
 // Where a turbine starts to run at a head: the first discharge of its
-// curves, or further on the discharge that gives its least production.
+// curves, and the larger of what that gives and its least production.
 SimLeastPoint least_of(const SimGenerator& unit, const Turbine& turbine, double head) {
   const double q0 = turbine.low(head);
-  const double p0 = production_of(unit, turbine.power(head, q0));
-  if (p0 >= turbine.least_production || head <= 0.0) return {q0, p0};
-  const double eta = unit.production_efficiency_table.value(turbine.least_production);
-  if (!(eta > 0.0)) return {q0, p0};
-  const auto form = [&](double q) { return q * turbine.efficiency(head, q); };
-  double q = q0;
-  if (!flow_for_power(form, turbine.least_production / eta, head, q0, turbine.high(head), q)) return {q0, p0};
-  return {q, turbine.least_production};
+  return {q0, std::max(turbine.least_production, production_of(unit, turbine.power(head, q0)))};
 }
 
 }  // namespace
@@ -208,10 +201,11 @@ double SimGenerator::turbine_power(double discharge_in, double head) const {
 
 SimLeastPoint SimGenerator::least_point(double head) const {
   if (needles.empty()) return least_of(*this, own_turbine(*this), head);
-  SimLeastPoint least{std::numeric_limits<double>::infinity(), 0.0};
+  SimLeastPoint least{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
   for (const SimNeedle& needle : needles) {
     const SimLeastPoint point = least_of(*this, needle_turbine(needle), head);
-    if (point.discharge < least.discharge) least = point;
+    least.discharge = std::min(least.discharge, point.discharge);
+    least.production = std::min(least.production, point.production);
   }
   return least;
 }
@@ -265,11 +259,7 @@ SimLeastPoint SimPump::least_point(double head) const {
   const double q0 = lowest_upflow_table.values.empty() ? 0.0 : lowest_upflow_table.value(head);
   double c0 = 0.0;
   consumption_for_upflow(q0, head, c0);
-  if (c0 >= least_consumption || head <= 0.0) return {q0, c0};
-  const double hydraulic = least_consumption * motor_efficiency_table.value(least_consumption);
-  double q = q0;
-  if (!upflow_for_power(hydraulic, head, q0, q)) return {q0, c0};
-  return {q, least_consumption};
+  return {q0, std::max(least_consumption, c0)};
 }
 
 bool SimPump::upflow_for_power(double hydraulic_power, double head, double start, double& upflow_out) const {

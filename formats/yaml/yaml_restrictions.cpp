@@ -197,8 +197,6 @@ YAML::Node intervals_node(const TimeIntervalList& intervals) {
   return list;
 }
 
-int default_ramping_mode(int kind) { return kind == kStorageRampingKind ? kRampingSequential : 0; }
-
 YAML::Node restriction_node(tarq_lib_system* handle, MultiObjectRestriction& item) {
   tarq_sys* sys = handle->core.get();
   YAML::Node node(YAML::NodeType::Map);
@@ -221,7 +219,9 @@ YAML::Node restriction_node(tarq_lib_system* handle, MultiObjectRestriction& ite
       node[key(kInitialAccumulated)] = value;
     }
   }
-  if (item.ramping_mode != default_ramping_mode(item.kind)) node[key(kRampingMode)] = YamlIntegerText(item.ramping_mode);
+  if (item.ramping_mode != TARQ_default_ramping_mode(item.kind)) {
+    node[key(kRampingMode)] = YamlIntegerText(item.ramping_mode);
+  }
   if (item.object_flag != 0) node[key(kOwnObjectData)] = "true";
   return node;
 }
@@ -508,9 +508,17 @@ void load_restriction(tarq_lib_system* handle, const YAML::Node& node, std::size
       item->initial_accumulated = std::make_unique<MultiObjectValue>(read_value(
           handle, node[key(kInitialAccumulated)], kind, kAccumulatedUnits, false, where, kInitialAccumulated));
     }
-    item->ramping_mode = node[key(kRampingMode)]
-                             ? static_cast<int>(number_of(node[key(kRampingMode)], where, kRampingMode))
-                             : default_ramping_mode(kind->code);
+    item->ramping_mode = TARQ_default_ramping_mode(kind->code);
+    if (node[key(kRampingMode)]) {
+      const double mode = number_of(node[key(kRampingMode)], where, kRampingMode);
+      if (!(mode >= 0.0 && mode <= 10.0) || mode != std::trunc(mode) ||
+          !TARQ_ramping_mode_known(static_cast<int>(mode))) {
+        refuse(where, fmt::format("\"{:s}\" holds {:g}, which is none of 8 (sequential), 9 (amplitude) and 10 "
+                                  "(non-sequential)",
+                                  key(kRampingMode), mode));
+      }
+      item->ramping_mode = static_cast<int>(mode);
+    }
     item->object_flag = own_data ? 1 : 0;
     TARQ_multi_object_list_add(sys, std::move(item));
   } catch (...) {

@@ -128,6 +128,10 @@ const char* TARQ_ramping_mode_name(int mode) {
   }
 }
 
+bool TARQ_ramping_mode_known(int mode) { return mode == 0 || (mode >= 8 && mode <= 10); }
+
+int TARQ_default_ramping_mode(int kind) { return kind == 268 ? 8 : 0; }
+
 const char* TARQ_ramping_attribute_name(int mode, char sense) {
   const bool up = sense == 'L';
   switch (mode) {

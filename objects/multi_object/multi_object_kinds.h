@@ -47,5 +47,10 @@ bool TARQ_multi_object_kind_accum_unit_ok(const MultiObjectKind* kind, int unit)
 int TARQ_multi_object_data_keyword(std::string_view text);
 // 8 "sequential", 9 "amplitude", 10 "non-sequential", else "unknown".
 const char* TARQ_ramping_mode_name(int mode);
+// A ramping mode a restriction may hold: 8, 9, 10, or 0 (sequential too).
+bool TARQ_ramping_mode_known(int mode);
+// The mode a restriction of the kind holds where its model gives none: 8
+// for storage ramping, else 0.
+int TARQ_default_ramping_mode(int kind);
 // The data code of a ramping mode and sense ('L' up, any other down).
 const char* TARQ_ramping_attribute_name(int mode, char sense);

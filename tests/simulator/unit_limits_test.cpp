@@ -107,10 +107,12 @@ TEST_F(UnitLimits, ASchedulePastAUnitsReachRunsItAtItsLimitAndIsReported) {
 // A unit asked for less than where it starts to run follows the limit
 // rules: below half of its least point (the turn-off share) it stands, from
 // there on it runs at its least point; an ask within a thousandth of it
-// stands as asked. Generator G's curve starts at 10 m3/s, where it gives
-// 0.981 x 10 x 0.9 x 0.98 = 8.653 MW (above its p_min of 8). Pump U's curve
-// starts at 12 m3/s, which takes 14.715 MW, below its p_min of 20: it starts
-// at 20 MW, 16.31 m3/s. The first asks are named once with the first step.
+// stands as asked. A discharge drive answers to where the curves start, a
+// production drive also to "p_min". Generator G's curve starts at 10 m3/s,
+// where it gives 0.981 x 10 x 0.9 x 0.98 = 8.653 MW (above its p_min of 8).
+// Pump U's curve starts at 12 m3/s, which takes 14.715 MW; by consumption
+// it starts at its p_min, 20 MW (16.31 m3/s). The first asks are named once
+// with the first step.
 TEST_F(UnitLimits, AUnitAskedForLessThanItsLeastPointStandsOrRunsThere) {
   const double k = 9.81 * 100 / 1000;  // MW per m3/s at 100 m
   const double g_least = k * 10 * 0.9 * 0.98;
@@ -134,7 +136,7 @@ TEST_F(UnitLimits, AUnitAskedForLessThanItsLeastPointStandsOrRunsThere) {
       {"3 MW", false, "/gen_mw_schedule", "production_schedule", 3.0, 0.0, 0.0, true},
       {"6 MW", false, "/gen_mw_schedule", "production_schedule", 6.0, 10.0, g_least, true},
       {"pump 5 m3/s", true, "/gen_m3s_schedule", "upflow_schedule", 5.0, 0.0, 0.0, true},
-      {"pump 10 m3/s", true, "/gen_m3s_schedule", "upflow_schedule", 10.0, u_least, 20.0, true},
+      {"pump 10 m3/s", true, "/gen_m3s_schedule", "upflow_schedule", 10.0, 12.0, k * 12 / 0.8, true},
       {"pump 8 MW", true, "/gen_mw_schedule", "consumption_schedule", 8.0, 0.0, 0.0, true},
       {"pump 15 MW", true, "/gen_mw_schedule", "consumption_schedule", 15.0, u_least, 20.0, true},
   };

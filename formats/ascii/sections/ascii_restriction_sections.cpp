@@ -145,6 +145,7 @@ struct RestrictionDraft {
   MultiObjectValue value;
   std::unique_ptr<MultiObjectPenalty> penalty;
   std::unique_ptr<MultiObjectValue> initial_accumulated;
+  int ramping_mode = -1;  // none given: the kind's default
   bool build = true;
 };
 
@@ -349,6 +350,28 @@ bool read_object_list_block(SectionRead& read, const std::string& list_name) {
   return true;
 }
 
+// The ramping mode line (8 sequential, 9 amplitude, 10 non-sequential, 0
+// sequential too), then the marker.
+bool read_ramping_mode_block(SectionRead& read) {
+  constexpr std::string_view kMarker = "/RAMPING_MODE";
+  const char* line = read.input.next();
+  if (line == nullptr) return read.cut_off(kMarker);
+  const std::vector<std::string_view> words = words_of(line);
+  const std::optional<double> mode = words.empty() ? std::nullopt : read_leading_double(words.front());
+  if (mode && *mode >= 0.0 && *mode <= 10.0 && *mode == static_cast<int>(*mode) &&
+      TARQ_ramping_mode_known(static_cast<int>(*mode))) {
+    read.draft.ramping_mode = static_cast<int>(*mode);
+  } else {
+    section_error(read.sys(),
+                  fmt::format("Multi object restriction of name {:s}: ramping mode {:s} is none of 8 (sequential), 9 "
+                              "(amplitude) and 10 (non-sequential).",
+                              read.draft.name, word_at(words, 0)),
+                  read.result);
+  }
+  if (!words.empty() && words.front() == kMarker) return true;
+  return read.expect_marker(kMarker, kMessageMultiObjectTwoValueLines);
+}
+
 bool read_accumulated_block(SectionRead& read) {
   read.draft.initial_accumulated = std::make_unique<MultiObjectValue>();
   return read_constant_block(read, *read.draft.initial_accumulated, kAccumulatedUnits, "/INITIAL_ACCUM_VALUE");
@@ -370,6 +393,7 @@ bool read_sub_block(SectionRead& read, const std::string& word, const std::strin
   if (word == "TXY_SERIES_FLAG") return read_flag_block(read, draft.value, "/TXY_SERIES_FLAG");
   if (word == "PENALTY_COST") return read_penalty_block(read);
   if (word == "INITIAL_ACCUM_VALUE") return read_accumulated_block(read);
+  if (word == "RAMPING_MODE") return read_ramping_mode_block(read);
   report(read.sys(), read.result, Counted::kWarning, kMessageMultiObjectUnknownData, read.name(), word.c_str());
   if (skip_to_marker(read.input, draft.name, "/" + word, read.result)) return true;
   draft.build = false;
@@ -409,7 +433,7 @@ void build_restriction(tarq_sys* sys, RestrictionDraft& draft) {
   item->penalty = std::move(draft.penalty);
   item->initial_accumulated = std::move(draft.initial_accumulated);
   item->name = draft.name;
-  item->ramping_mode = draft.kind->code == kStorageRampingKind ? kRampingSequential : 0;
+  item->ramping_mode = draft.ramping_mode >= 0 ? draft.ramping_mode : TARQ_default_ramping_mode(draft.kind->code);
   TARQ_multi_object_list_add(sys, std::move(item));
 }
 

@@ -1,6 +1,6 @@
 // The writers of the restriction sections: MULTI_OBJECT_DATA with its
-// object list, intervals, value, penalties and accumulated start value, and
-// OBJECT_LIST. A storage-ramping restriction of one reservoir goes back as
+// object list, intervals, value, penalties, accumulated start value and a
+// ramping mode other than its kind's default, and OBJECT_LIST. A storage-ramping restriction of one reservoir goes back as
 // that reservoir's ramping section, where it was read from.
 #include <cstdio>
 #include <string>
@@ -154,6 +154,9 @@ void write_restriction(tarq_sys* sys, std::FILE* file, const MultiObjectRestrict
   write_value(sys, file, item, s, scenario);
   if (item.penalty) write_penalty(file, *item.penalty, s, scenario);
   TARQ_write_initial_accum_value(file, item.initial_accumulated.get(), s);
+  if (item.ramping_mode != TARQ_default_ramping_mode(item.kind)) {
+    TARQ_fprintf(file, "\nRAMPING_MODE%s\n%d%s\n/RAMPING_MODE%s\n", s, item.ramping_mode, s, s);
+  }
   TARQ_fprintf(file, "\n/MULTI_OBJECT_DATA%s\n", s);
 }
 

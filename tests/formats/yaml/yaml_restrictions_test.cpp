@@ -211,6 +211,9 @@ TEST_F(YamlRestrictions, AFaultyEntryIsRefusedWithItsReason) {
       {"{kind: sum_discharge, sense: L, objects: [{type: plant, name: Upper}], value: {constant: 1, unit: M3/S}, "
        "penalty: {up: {constant: -1, unit: NOK/H/M3/S}}}",
        "the penalty \"up\" is negative"},
+      {"{kind: storage_ramping, sense: L, objects: [{type: reservoir, name: Lake}], value: {constant: 1, unit: MM3}, "
+       "ramping_mode: 7}",
+       "\"ramping_mode\" holds 7, which is none of 8 (sequential), 9 (amplitude) and 10 (non-sequential)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

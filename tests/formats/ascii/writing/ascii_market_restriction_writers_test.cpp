@@ -89,6 +89,40 @@ TEST_F(SectionWriters, RestrictionReadsBackWithItsListNamedAfterIt) {
   EXPECT_STREQ(list.members[1]->name, "P2");
 }
 
+// A storage ramping restriction over a list keeps its amplitude or
+// non-sequential mode; the step-by-step one is the kind's default and
+// writes none.
+TEST_F(SectionWriters, ARampingModeReadsBack) {
+  definitions_ += "RESERVOIR declaration Lake\n";
+  std::string model = definitions_;
+  for (const int mode : {8, 9, 10}) {
+    const std::string mode_block = mode == 8 ? "" : "RAMPING_MODE\n" + std::to_string(mode) + "\n/RAMPING_MODE\n";
+    model += "MULTI_OBJECT_DATA storage_ramping G fall" + std::to_string(mode) +
+             "\nOBJECT_LIST\nRESERVOIR Lake\n/OBJECT_LIST\nDATA_VALUE\n0.5 MM3\n/DATA_VALUE\n" + mode_block +
+             "/MULTI_OBJECT_DATA\n";
+  }
+  const std::string text = round_trip(model, [&](std::FILE* file) {
+    TARQ_write_multi_object_data(sys(), file, " ", 0);
+  });
+  ASSERT_EQ(copy_sys()->multi_object_restrictions.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(copy_sys()->multi_object_restrictions[i]->ramping_mode, static_cast<int>(8 + i)) << i;
+  }
+  EXPECT_EQ(text.find("RAMPING_MODE \n8"), std::string::npos) << text;
+}
+
+// A mode that is none of the known ones is refused with its reason.
+TEST_F(SectionWriters, AnUnknownRampingModeIsRefused) {
+  EXPECT_EQ(read(definitions_ + "RESERVOIR declaration Lake\nMULTI_OBJECT_DATA storage_ramping G fall\nOBJECT_LIST\n"
+                                "RESERVOIR Lake\n/OBJECT_LIST\nDATA_VALUE\n0.5 MM3\n/DATA_VALUE\nRAMPING_MODE\n7\n"
+                                "/RAMPING_MODE\n/MULTI_OBJECT_DATA\n"),
+            4);
+  EXPECT_NE(output().find("Multi object restriction of name fall: ramping mode 7 is none of 8 (sequential), 9 "
+                          "(amplitude) and 10 (non-sequential)."),
+            std::string::npos)
+      << output();
+}
+
 TEST_F(SectionWriters, SeriesRestrictionReadsBackWithItsFlags) {
   const std::string model = definitions_ +
                             "MULTI_OBJECT_DATA sum_discharge G flow\nOBJECT_LIST\nPLANT P1\n/OBJECT_LIST\n"
