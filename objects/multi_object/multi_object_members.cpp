@@ -182,13 +182,14 @@ double initial_instant_value(const ObjectRecord* member, int& unit) {
   return value.value;
 }
 
-double value_before_start(const ObjectRecord* member, int& unit) {
+double value_before_start(const ObjectRecord* member, int s, int& unit) {
   const double given = initial_instant_value(member, unit);
   if (given < kNotGiven || member == nullptr || member->kind != HKW_RESERVOIR || member->object == nullptr) {
     return given;
   }
   unit = unit::MM3;
-  return reservoir_start_volume(*static_cast<const tarq_reservoir*>(member->object));
+  const auto& reservoir = *static_cast<const tarq_reservoir*>(member->object);
+  return series_value(reservoir.storage.get(), 0, s, reservoir_start_volume(reservoir));
 }
 
 int restriction_row(LpBuilder& lp, MultiObjectRestriction* item, int row_kind, int first, int s, int n) {

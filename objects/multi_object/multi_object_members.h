@@ -83,9 +83,10 @@ double ramping_value(const tarq_sys* sys, const MultiObjectRestriction& item, in
 // The member's initial instant value (unit out); 1e40 when it has none.
 double initial_instant_value(const ObjectRecord* member, int& unit);
 // What the member holds before the first step, for a ramping row of step 0:
-// its initial instant value, or for a reservoir without one its start
-// volume as the model gives it now (MM3); 1e40 when there is none.
-double value_before_start(const ObjectRecord* member, int& unit);
+// its initial instant value, or for a reservoir without one the start of
+// its storage path in scenario s, from which its balance starts (its start
+// volume before a path is made), in MM3; 1e40 when there is none.
+double value_before_start(const ObjectRecord* member, int s, int& unit);
 
 // A new row of the restriction's kind with its tuple (t or interval, s, n),
 // recorded on the restriction, with its sense.

@@ -55,7 +55,7 @@ ComparedResult compared_result(const ObjectRecord* member, int kind) {
 double quantity_at(const ObjectRecord* member, const ComparedResult& result, int j, int s) {
   if (j >= 0) return result.series != nullptr ? series_value(result.series, j + result.offset, s, kNotGiven) : 0.0;
   int unit = 0;
-  return value_before_start(member, unit);
+  return value_before_start(member, s, unit);
 }
 
 // The limit of the row of step j in the unit of the quantities compared; a

@@ -111,7 +111,7 @@ void build_pass(tarq_sys* sys, const RampingPass& pass, bool& up_made, bool& dow
   const bool curve = item->value.type == kMultiObjectCurveValue;
   for (const auto& [j, reference] : ramping_steps(*item, pass.steps)) {
     int initial_unit = 0;
-    const double initial = value_before_start(member, initial_unit);
+    const double initial = value_before_start(member, pass.s, initial_unit);
     if (reference == -1 && initial >= kNotGiven && pass.k != kStorageRampingKind) continue;
     if (curve && (j == 0 || (plant != nullptr && !stepwise_step_applies(sys, *plant, j, pass.s, item->sense)))) {
       continue;

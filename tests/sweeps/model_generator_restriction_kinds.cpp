@@ -107,6 +107,20 @@ std::string value_line(Draw& draw, const Draft& draft, double value, const std::
   return text + "}, unit: " + unit + "}";
 }
 
+// The ramping limit per hour of one of the plants: a share of its size, and
+// at least what its units take to start or stop together in one step (the
+// floor), so that a hard limit lets them: the full description may plan a
+// start through fractions of a unit, which the incremental one, holding
+// the units' states, then has to keep.
+void plant_ramping(Draw& draw, const Facts& facts, double Facts::Plant::*size, double Facts::Plant::*start,
+                   double step_hours, Drawn& drawn, double& per_hour, double& floor) {
+  const Facts::Plant& plant = draw.pick(facts.plants);
+  drawn.members.push_back(entry("plant", plant.name));
+  per_hour = std::max(1.0, std::round(plant.*size * draw.real(0.1, 0.6)));
+  floor = plant.*start / step_hours;
+  per_hour = std::max(per_hour, std::ceil(1.1 * floor));
+}
+
 void write(Draft& draft, const std::string& kind, char sense, const std::string& name, const Drawn& drawn,
            const Interval& interval, const std::string& value, int mode, bool soft, double penalty) {
   std::vector<std::string>& out = draft.restrictions;
@@ -163,37 +177,24 @@ void draw_one(Draw& draw, Draft& draft, const Facts& facts, int number_of) {
       hard_possible = sense == 'L' && !spill_gate;
       break;
     }
-    case Family::power_ramping: {
-      const Facts::Plant& plant = draw.pick(facts.plants);
-      drawn.members.push_back(entry("plant", plant.name));
-      per_hour = std::max(1.0, std::round(plant.mw * draw.real(0.1, 0.6)));
-      // A unit starts and stops by its p_min in one step: a hard limit
-      // lets it (the full description may plan a start through fractions
-      // of a unit, which the incremental one, holding the units' states,
-      // then has to keep).
-      floor = plant.start_mw / step_hours;
-      per_hour = std::max(per_hour, std::ceil(1.1 * floor));
+    case Family::power_ramping:
+      plant_ramping(draw, facts, &Facts::Plant::mw, &Facts::Plant::start_mw, step_hours, drawn, per_hour, floor);
       hard_possible = true;
       drawn.unit = "MW";
       drawn.penalty_unit = "NOK/MWH";
       break;
-    }
-    case Family::discharge_ramping: {
+    case Family::discharge_ramping:
       if (!facts.held_gates.empty() && draw.chance(0.3)) {
         drawn.members.push_back(entry("gate", draw.pick(facts.held_gates)));
         per_hour = std::max(1.0, std::round(facts.plants.front().flow * draw.real(0.05, 0.3)));
       } else {
-        const Facts::Plant& plant = draw.pick(facts.plants);
-        drawn.members.push_back(entry("plant", plant.name));
-        per_hour = std::max(1.0, std::round(plant.flow * draw.real(0.1, 0.6)));
-        floor = plant.start_flow / step_hours;
-        per_hour = std::max(per_hour, std::ceil(1.1 * floor));
+        plant_ramping(draw, facts, &Facts::Plant::flow, &Facts::Plant::start_flow, step_hours, drawn, per_hour,
+                      floor);
       }
       hard_possible = true;
       drawn.unit = "M3/S";
       drawn.penalty_unit = "NOK/H/M3/S";
       break;
-    }
     case Family::storage_ramping: {
       const Facts::Reservoir& r = draw.pick(facts.reservoirs);
       drawn.members.push_back(entry("reservoir", r.name));

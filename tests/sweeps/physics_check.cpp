@@ -24,6 +24,9 @@ constexpr double kVolumeTolerance = 1e-6;  // Mm3
 constexpr double kPowerTolerance = 1e-5;   // MW
 constexpr double kFlowTolerance = 1e-4;    // m3/s
 constexpr double kHeadTolerance = 1e-4;    // m
+// A binary the solver takes as whole within this much: a unit's limits
+// held by its on-off column (p_min x on) may be missed by that share.
+constexpr double kIntegrality = 1e-5;
 constexpr double kSpillTolerance = 1e-3;   // m3/s, the spill the library's own reports ignore
 constexpr double kSmallestSpillLimit = 0.1;          // m3/s; a hard limit below it shuts a spill gate
 constexpr double kTopOverLastOverflowLevel = 1.5;   // the top of an overflowing reservoir over its last level's volume
@@ -228,11 +231,11 @@ void unit_range_faults(PhysicsFaults& faults, const std::string& kind, const std
   for (int t = 0; t < static_cast<int>(value.size()); ++t) {
     if (at(running, t) <= kFlowTolerance) continue;
     const double off = at(tolerance, t);
-    if (highest && at(value, t) > *highest + off) {
+    if (highest && at(value, t) > *highest + off + kIntegrality * std::fabs(*highest)) {
       faults.push_back(fmt::format("{:s} {:s}{:s} step {:d}: {:s} {:.9g} above its limit {:.9g}", kind, name, scenario,
                                    t, what, at(value, t), *highest));
     }
-    if (lowest && at(value, t) < *lowest - off) {
+    if (lowest && at(value, t) < *lowest - off - kIntegrality * std::fabs(*lowest)) {
       faults.push_back(fmt::format("{:s} {:s}{:s} step {:d}: running with {:s} {:.9g} below its limit {:.9g}", kind,
                                    name, scenario, t, what, at(value, t), *lowest));
     }
@@ -471,11 +474,11 @@ void pelton_limit_faults(PhysicsFaults& faults, const ResultsDocument& doc, cons
     }
     const double unbalance = kPowerTolerance + std::fabs(at(p, t) - at(planned, t));
     const auto within = [&](const char* what, double value, double off) {
-      if (needle->p_max && value > *needle->p_max + off) {
+      if (needle->p_max && value > *needle->p_max + off + kIntegrality * *needle->p_max) {
         faults.push_back(fmt::format("generator {:s}{:s} step {:d}: {:s} {:.9g} above {:s}'s p_max {:.9g}", g,
                                      scenario, t, what, value, needle->name, *needle->p_max));
       }
-      if (needle->p_min && value < *needle->p_min - off) {
+      if (needle->p_min && value < *needle->p_min - off - kIntegrality * *needle->p_min) {
         faults.push_back(fmt::format("generator {:s}{:s} step {:d}: running with {:s} {:.9g} below {:s}'s p_min {:.9g}",
                                      g, scenario, t, what, value, needle->name, *needle->p_min));
       }

@@ -1,12 +1,15 @@
 // The plan's physics, as a user checks it from the results document after
 // three full and two incremental iterations: every reservoir's water
-// balance closes in every step, no unit runs beyond its limits and no
-// reservoir leaves its limits without a penalty that shows in the
-// objective, nor pays one while its spill gates could carry more, the
-// written power is the physics of the written discharge and head, the
-// objective's parts add up to its sums, and a warning of PQ segments filled
-// out of order names a plant whose power something holds down
-// (segment_order_check.h).
+// balance closes in every step, no unit runs beyond its limits (a Pelton
+// unit those of its running needle combination) and no reservoir leaves
+// its limits without a penalty that shows in the objective, nor pays one
+// while its spill gates could carry more, the written power is the physics
+// of the written discharge (a pump's upflow) and head, the objective's
+// parts add up to its sums, every hard restriction holds
+// (restriction_check.h), batteries hold reserve within the step's limits,
+// thermal units keep their ramping and minimum times, and a warning of PQ
+// segments filled out of order names a plant whose power something holds
+// down (segment_order_check.h).
 #pragma once
 
 #include <string>
