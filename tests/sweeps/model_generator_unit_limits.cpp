@@ -1,5 +1,6 @@
 // Units beyond the generators, from the stream of later draws: pumps and the
-// battery that hold the reserve group's reserves, the battery's charge and
+// battery that hold the reserve group's reserves (the pumps a group of
+// their own where the model has none), the battery's charge and
 // discharge limits changing from hour to hour (0 in some: it may not charge
 // or discharge there, nor hold reserve by it), and the thermal unit's
 // minimum up and down times, its ramping limits and its state before the
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/sweeps/model_generator_parts.h"
@@ -48,10 +50,25 @@ void draw_battery(Draw& draw, Draft& draft, const Facts& facts) {
   if (!facts.reserve_group.empty() && draw.chance(0.6)) draft.connect(battery->name, facts.reserve_group);
 }
 
+// The pumps hold the reserve group's reserves, or where the model has none
+// a group of their own asks for one kind of reserve (its shortfall paid).
 void draw_pump_reserves(Draw& draw, Draft& draft, const Facts& facts) {
-  if (facts.reserve_group.empty()) return;
+  if (facts.pumps.empty()) return;
+  std::string group = facts.reserve_group;
+  if (group.empty()) {
+    if (!draw.chance(0.6)) return;
+    static const std::vector<std::pair<const char*, const char*>> kKinds = {
+        {"fcr_n_up_obligation", "fcr_n_penalty_cost"}, {"fcr_n_down_obligation", "fcr_n_penalty_cost"},
+        {"frr_up_obligation", "frr_penalty_cost"},     {"frr_down_obligation", "frr_penalty_cost"},
+        {"rr_up_obligation", "rr_penalty_cost"},       {"rr_down_obligation", "rr_penalty_cost"}};
+    const auto& [obligation, cost] = draw.pick(kKinds);
+    Object& made = draft.add("reserve_group", "PumpReserves");
+    made.lines = {line(obligation, constant(std::max(1.0, std::round(facts.hydro_mw * draw.real(0.02, 0.1))))),
+                  line(cost, constant(std::round(draw.real(100, 1000))))};
+    group = made.name;
+  }
   for (const std::string& pump : facts.pumps) {
-    if (draw.chance(0.5)) draft.connect(pump, facts.reserve_group);
+    if (draw.chance(0.8)) draft.connect(pump, group);
   }
 }
 
