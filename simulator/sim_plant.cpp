@@ -6,15 +6,15 @@
 #include <string>
 
 #include "core/object_record.h"
+#include "core/settings/global_settings.h"
 #include "core/size_index.h"
 #include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
 #include "core/text_encoding.h"
 #include "core/values/gravity.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xyn.h"
-#include "core/settings/global_settings.h"
-#include "core/tarq_sys.h"
 #include "objects/commitment/unit_turn_off.h"
 #include "records/gate/gate.h"
 #include "records/generator/generator.h"

@@ -1,6 +1,7 @@
 #include "objects/multi_object/multi_object_kinds.h"
 
 #include "core/values/unit_codes.h"
+#include "records/groups/multi_object_restriction.h"
 
 #include <algorithm>
 
@@ -128,9 +129,11 @@ const char* TARQ_ramping_mode_name(int mode) {
   }
 }
 
-bool TARQ_ramping_mode_known(int mode) { return mode == 0 || (mode >= 8 && mode <= 10); }
+bool TARQ_ramping_mode_known(int mode) {
+  return mode == 0 || mode == kRampingSequential || mode == kRampingAmplitude || mode == kRampingNonSequential;
+}
 
-int TARQ_default_ramping_mode(int kind) { return kind == 268 ? 8 : 0; }
+int TARQ_default_ramping_mode(int kind) { return kind == kStorageRampingKind ? kRampingSequential : 0; }
 
 const char* TARQ_ramping_attribute_name(int mode, char sense) {
   const bool up = sense == 'L';

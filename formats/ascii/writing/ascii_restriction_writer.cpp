@@ -1,7 +1,8 @@
 // The writers of the restriction sections: MULTI_OBJECT_DATA with its
 // object list, intervals, value, penalties, accumulated start value and a
-// ramping mode other than its kind's default, and OBJECT_LIST. A storage-ramping restriction of one reservoir goes back as
-// that reservoir's ramping section, where it was read from.
+// ramping mode other than its kind's default, and OBJECT_LIST. A
+// storage-ramping restriction of one reservoir goes back as that
+// reservoir's ramping section, where it was read from.
 #include <cstdio>
 #include <string>
 #include <vector>
