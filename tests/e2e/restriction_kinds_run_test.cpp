@@ -12,6 +12,7 @@
 // Mm3 an hour); at 5 or 10 it stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -291,6 +292,27 @@ TEST_F(RestrictionKinds, ASoftLimitPaysForItsExcessAlone) {
   const Case ceiling{"storage L soft", 50, kTwoHours10, storage_ramping("L", "{constant: 0.1, unit: MM3}", soft_up),
                      storage_is({20, 20.18, 20.36}), true, "group_ramping_penalty", 5000 * 0.08 * 2};
   EXPECT_EQ(run_case(ceiling), 4);
+  // In the window modes the unit runs at 30 MW in the dear hours 1 and 3
+  // (0.05 Mm3 net out of the lake each) and pays for each storage more than
+  // 0.02 below the window's start, 20.072: 0.0303 and 0.0085 in mode 9 (each
+  // storage of the window), 0.0085 in mode 10 (its end alone).
+  for (const int mode : {9, 10}) {
+    SCOPED_TRACE(mode);
+    const Case window{"storage G soft window", 20, kWindows,
+                      storage_ramping("G", "{constant: 0.02, unit: MM3}",
+                                      kWindow + "\n    ramping_mode: " + std::to_string(mode) + soft_down),
+                      [&](const Plan& p) {
+                        EXPECT_NEAR(p.production[1], 30, 1e-6);
+                        EXPECT_NEAR(p.production[3], 30, 1e-6);
+                        last = p;
+                      },
+                      true};
+    EXPECT_EQ(run_case(window), 4);
+    double excess = 0.0;
+    for (std::size_t t = mode == 9 ? 2 : 4; t <= 4; ++t) excess += std::max(0.0, last.storage[1] - 0.02 - last.storage[t]);
+    EXPECT_GT(excess, 0.008);
+    EXPECT_NEAR(objective_part("group_ramping_penalty"), 5000 * excess, 1e-6);
+  }
   for (const double price : {30.0, 80.0}) {
     SCOPED_TRACE(price);
     const bool passed = price < 59;
