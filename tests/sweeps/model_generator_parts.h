@@ -218,6 +218,7 @@ struct Facts {
     bool fed_only_by_inflow = false;  // nothing but its inflow and pumps reach it
     bool plain_outlets = false;  // its plant takes its water straight, with no junction or tunnel between
     bool crest_spill = false;  // it spills over a crest, whatever the plan
+    bool spills_freely = false;  // a spill gate without a limit, or a crest, lets out what it cannot hold
     double scheduled_out = 0;  // the largest flow a gate on a schedule takes out of it, m3/s
   };
   std::vector<Reservoir> reservoirs;

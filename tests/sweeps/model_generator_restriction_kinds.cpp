@@ -6,7 +6,8 @@
 // sense L or G, over the whole horizon or an interval, with a constant or a
 // series value. A restriction is hard where its figures can be met whatever
 // the plan must do: a cap on what plants and the gates the plan sets alone
-// give (everything may stand), a limit on a plant's or gate's ramping (a
+// give where every reservoir spills what it cannot hold (everything may
+// stand), a limit on a plant's or gate's ramping (a
 // unit that stands keeps it), a floor on a reservoir's storage change that
 // the flows it cannot hold back stay within, or a ceiling on one that only
 // its inflow and pumps reach, above that inflow. Every other one is soft,
@@ -59,6 +60,15 @@ struct Drawn {
 
 std::string entry(const char* type, const std::string& name) {
   return std::string("{type: ") + type + ", name: " + name + "}";
+}
+
+// Whether every reservoir lets out what it cannot hold while the plants
+// and the gates the plan sets stand: only then can a cap on them always be
+// kept (a full reservoir without a spill of its own would have to pass its
+// inflow through them).
+bool every_reservoir_spills(const Facts& facts) {
+  return std::all_of(facts.reservoirs.begin(), facts.reservoirs.end(),
+                     [](const Facts::Reservoir& r) { return r.spills_freely; });
 }
 
 // Some of the plants, at least one; their MW or m3/s together.
@@ -162,7 +172,7 @@ void draw_one(Draw& draw, Draft& draft, const Facts& facts, int number_of) {
       drawn.total = some_plants(draw, facts, &Facts::Plant::mw, drawn.members);
       drawn.unit = kind.period || kind.family == Family::reserve ? (draw.chance(0.5) ? "MWH" : "MW") : "MW";
       drawn.penalty_unit = "NOK/MWH";
-      hard_possible = sense == 'L' && kind.family == Family::production;
+      hard_possible = sense == 'L' && kind.family == Family::production && every_reservoir_spills(facts);
       break;
     case Family::discharge: {
       drawn.total = some_plants(draw, facts, &Facts::Plant::flow, drawn.members);
@@ -174,7 +184,7 @@ void draw_one(Draw& draw, Draft& draft, const Facts& facts, int number_of) {
       }
       drawn.unit = kind.period && draw.chance(0.5) ? "MM3" : "M3/S";
       drawn.penalty_unit = "NOK/H/M3/S";
-      hard_possible = sense == 'L' && !spill_gate;
+      hard_possible = sense == 'L' && !spill_gate && every_reservoir_spills(facts);
       break;
     }
     case Family::power_ramping:

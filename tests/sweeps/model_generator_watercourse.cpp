@@ -193,6 +193,7 @@ double write_reservoir(Draw& draw, Draft& draft, const std::vector<Stage>& stage
   facts.reservoirs.push_back({s.reservoir, s.volume, l.lrl, l.hrl});
   facts.reservoirs.back().fed_only_by_inflow = i == 0;
   facts.reservoirs.back().crest_spill = s.gate == GateKind::crest_spill;
+  facts.reservoirs.back().spills_freely = s.gate == GateKind::spill || s.gate == GateKind::crest_spill;
   facts.reservoirs.back().plain_outlets = s.feed == Feed::direct;
   r.lines = {line("max_vol", number(s.volume)), line("lrl", number(l.lrl)), line("hrl", number(l.hrl)),
              line("vol_head", curve(0, {0, s.volume, 1.2 * s.volume}, {l.lrl, l.hrl, l.top()})),
