@@ -151,6 +151,8 @@ void replay_attribute_index_list(tarq_lib_system* lib, int n, const std::string&
 // n is the capacity on entry (or ignored without a buffer) and the count on
 // return; a capacity below the count yields the first n indices.
 bool attribute_indices_of_type(const tarq_lib_system* lib, int type, int& n, int* indices) {
+  // A negative capacity is no capacity: nothing is written.
+  if (indices != nullptr && n < 0) return false;
   if (indices != nullptr && n == 0) return true;
   if (type_at(lib, type) == nullptr) return false;
   int taken = 0;
