@@ -239,7 +239,11 @@ bool TarqGetTxyAttribute(TarqSystem* libSys, int object, int attribute, int nPoi
 // "hour", "minute" or "second"; empty when there is no series.
 std::string TarqGetTxyAttributeTimeUnit(TarqSystem* libSys, int object, int attribute);
 
+// Whether the value is its attribute's default: true for a negative index
+// (nothing given), false for an index beyond the objects or attributes.
 bool TarqAttributeIsDefault(TarqSystem* libSys, int object, int attribute);
+// Whether the object holds a value of the attribute; false for an index
+// that names no object or attribute.
 bool TarqAttributeExists(TarqSystem* libSys, int object, int attribute);
 
 // ---------------------------------------------------------------------------
@@ -290,7 +294,8 @@ const char* TarqGetAttributeTypeExampleUrlPrefix(TarqSystem* libSys);
 const char* TarqGetAttributeDefaultValue(TarqSystem* libSys, int attribute);
 // 256: the size of each text buffer of TarqGetAttributeInfo.
 int TarqGetAttributeInfoMaxLength(TarqSystem* libSys, int attribute);
-// Texts are cut to fit buffers of TarqGetAttributeInfoMaxLength bytes.
+// Texts are cut to fit buffers of TarqGetAttributeInfoMaxLength bytes; an
+// index that names nothing gives empty texts and false flags.
 void TarqGetAttributeInfo(TarqSystem* libSys, int attribute, char* objectType, bool& isObjectParam,
                           char* attributeName, char* dataFuncName, char* datatype, char* xUnit, char* yUnit,
                           bool& isInput, bool& isOutput);

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "api/record_links.h"
+#include "commands/command_decoder.h"
 #include "commands/command_executor.h"
+#include "commands/decoder_definitions.h"
 #include "commands/command_record.h"
 #include "core/settings/global_settings.h"
 #include "formats/ascii/reading/ascii_model_file.h"
@@ -293,6 +295,11 @@ TEST_F(SeriesFiles, XmlSeriesTakesItsRange) {
   // A digit name is a name when no option waits for a value.
   EXPECT_TRUE(TarqExecuteCommand(lib, "save xmlseries 2024 /start 1"));
   EXPECT_EQ(points(file_text("2024.xml"), "GATE"), std::vector<std::string>{"36.50000000000000000"});
+  // A line of a command file takes the same words.
+  TARQ_cd_forget_definitions();
+  ASSERT_EQ(cd_init_text(decoder_definition_text().c_str(), 1), 0);
+  ASSERT_EQ(TARQ_execute_command(&sys, "save xmlseries filed /start 1", &quit, 0, 0, 0, nullptr), 0);
+  EXPECT_EQ(points(file_text("filed.xml"), "GATE"), std::vector<std::string>{"36.50000000000000000"});
 }
 
 // A value after /start or /end that is no whole step of the horizon, a
@@ -498,10 +505,11 @@ TEST_F(SeriesFiles, XmlFileNamesAndSections) {
     EXPECT_NE(xml.find(std::string("<Keyword>\n") + keyword + "\n</Keyword>"), std::string::npos) << keyword;
   }
   EXPECT_EQ(xml.substr(xml.size() - 7), "</TXY>\n");
-  // The last name word wins.
-  ASSERT_EQ(run(1032, {"a.xml", "b.xml"}), 0);
+  // A second name is a word the command does not read: refused with a
+  // warning, and no file is written.
+  ASSERT_EQ(run(1032, {"a.xml", "b.xml"}), 3);
   EXPECT_FALSE(std::filesystem::exists("a_North.xml"));
-  EXPECT_TRUE(std::filesystem::exists("b_North.xml"));
+  EXPECT_FALSE(std::filesystem::exists("b_North.xml"));
 }
 
 TEST_F(SeriesFiles, SimulationSeriesFilesWriteTheSimulatedSeries) {

@@ -86,7 +86,7 @@ std::string value_name(const ValueContext& c) {
 template <typename T>
 ValueState read_number(ValueContext& c, std::optional<T> (*read)(std::string_view),
                        bool (tarq_lib_system::*set)(size_t, size_t, T)) {
-  const char* line = value_line(c);
+  const char* line = counted_line(c);
   std::optional<T> value = line == nullptr ? std::nullopt : read(line);
   if (!value) return ValueState::kNotStored;
   if constexpr (std::is_floating_point_v<T>) {
@@ -113,7 +113,7 @@ std::string ascii_string_value(std::string_view line) {
 namespace {
 
 ValueState read_string(ValueContext& c) {
-  const char* line = value_line(c);
+  const char* line = counted_line(c);
   if (line == nullptr) return ValueState::kNotStored;
   return stored_if(!c.store || c.lib.SetStringValue(c.object, c.attribute, ascii_string_value(line)));
 }
@@ -147,9 +147,19 @@ ValueState read_int_array(ValueContext& c) {
   return ValueState::kStored;
 }
 
+// The line of an array: at the end of the input the value is taken without
+// one, as ever; a keyword line in its place is no value (given back).
+const char* array_line(ValueContext& c, bool& at_end) {
+  const char* line = next_block_line(c.input);
+  at_end = line == nullptr && c.input.next() == nullptr;
+  if (line == nullptr && !at_end) c.input.unread();
+  return line;
+}
+
 ValueState read_double_array(ValueContext& c) {
-  const char* line = c.input.next();
-  if (line == nullptr) return ValueState::kStored;
+  bool at_end = false;
+  const char* line = array_line(c, at_end);
+  if (line == nullptr) return at_end ? ValueState::kStored : ValueState::kNotStored;
   if (c.input.refused()) return ValueState::kNotStored;
   std::vector<double> values;
   for (const std::string_view word : split_words(line, kBlankSeparators)) {
@@ -162,8 +172,9 @@ ValueState read_double_array(ValueContext& c) {
 }
 
 ValueState read_string_array(ValueContext& c) {
-  const char* line = c.input.next();
-  if (line == nullptr) return ValueState::kStored;
+  bool at_end = false;
+  const char* line = array_line(c, at_end);
+  if (line == nullptr) return at_end ? ValueState::kStored : ValueState::kNotStored;
   if (c.input.refused()) return ValueState::kNotStored;
   std::vector<std::string> values;
   for (const std::string_view word : split_words(line, kBlankSeparators)) {

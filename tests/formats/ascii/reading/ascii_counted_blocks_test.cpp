@@ -75,10 +75,9 @@ TEST_F(CountedBlocks, TheEndOfTheInputAndMissingValueLines) {
   EXPECT_EQ(read("PLANT unit_priority P\n2\n7\n"), 4);
   EXPECT_EQ(printed(kDiagnosisErrorText).back(),
             "Plant P unit_priority: the count 2 promises 2 priorities; 1 came before the end of the input.\n");
-  EXPECT_EQ(read("CONTRACT initial_trade K\nPLANT declaration Later\n"), 4);
+  EXPECT_EQ(read("RESERVOIR max_vol Lake\nPLANT declaration Later\n"), 4);
   EXPECT_EQ(printed(kDiagnosisErrorText).back(),
-            "Contract K initial_trade: the value line is missing before the keyword line 'PLANT declaration "
-            "Later'.\n");
+            "RESERVOIR max_vol Lake: the value that follows could not be read or stored.\n");
   EXPECT_TRUE(object("plant", "Later").has_value());
 }
 

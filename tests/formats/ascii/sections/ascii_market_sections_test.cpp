@@ -74,7 +74,8 @@ TEST_F(MarketSections, MarketSectionsThatChangeNoMarket) {
   EXPECT_EQ(read("MARKET 3\n-2\nPLANT declaration After2\n"), 4);
   EXPECT_EQ(printed(3535).back(), "MARKET 3: the number of price curves -2 is negative; no market is changed.\n");
   EXPECT_TRUE(object("plant", "After2"));
-  EXPECT_EQ(read("MARKET 3\n2\n" + price_curve("20240101000000000", "-1 1\n2 2\n")), 0);
+  EXPECT_EQ(read("MARKET 3\n2\n" + price_curve("20240101000000000", "-1 1\n2 2\n")), 4);
+  EXPECT_EQ(printed(3535).back(), "MARKET 3: the count 2 promises 2 price curves; 1 came before the end of the input.\n");
   EXPECT_EQ(read("MARKET 3\n"), 5);
   EXPECT_EQ(printed(3400), std::vector<std::string>{"Reading Market. Out of data.\n"});
   EXPECT_TRUE(sys()->markets.empty()) << "a section cut short changes no market";
@@ -104,12 +105,12 @@ TEST_F(MarketSections, ContractSections) {
   ASSERT_NE(contract->max_trade, nullptr);
   EXPECT_EQ(contract->max_trade->get_value(0, 0), 25.0);
   EXPECT_EQ(contract->initial_trade, 12.0);
-  EXPECT_EQ(read("CONTRACT initial_trade K\n"), 4) << "a missing value ends quietly";
+  EXPECT_EQ(read("CONTRACT initial_trade K\n"), 4) << "a missing value is an error";
+  EXPECT_EQ(errors_, 1);
   // Every section names the same contract, made once by the first.
   ASSERT_EQ(sys()->contracts.size(), 1u);
   EXPECT_EQ(sys()->contracts[0].get(), contract);
   EXPECT_EQ(contract->index, 0);
-  EXPECT_EQ(errors_ + warnings_, 0);
   EXPECT_EQ(read("CONTRACT definition K\n-1\nPLANT declaration After\n"), 4);
   EXPECT_EQ(printed(3535).back(), "Contract K: the number of trade curves -1 is negative; the trade curve is left as it "
                                   "was.\n");
