@@ -52,11 +52,12 @@ void store_pending_text(MessageState& state, std::string_view text) {
   state.pending_text[length] = '\0';
 }
 
-// Puts `front` before the pending text, cutting the end to the limit.
+// Puts `front` before the pending text, cutting the end to the limit with
+// the mark of a cut text.
 void prepend_to_pending(MessageState& state, std::string_view front) {
   std::string joined(front);
   joined += state.pending_text;
-  store_pending_text(state, joined);
+  store_pending_text(state, TARQ_mess_cut_text(std::move(joined)));
 }
 
 // Prints the pending message when it waits and its channel has a file.

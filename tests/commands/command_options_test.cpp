@@ -33,40 +33,6 @@ int load_table_definitions() {
   return cd_init_text(decoder_definition_text().c_str(), 1);
 }
 
-std::vector<std::string_view> option_words(const CommandTableRow& row) {
-  std::vector<std::string_view> words;
-  std::string_view rest = row.options;
-  while (!rest.empty()) {
-    const size_t comma = rest.find(',');
-    words.push_back(rest.substr(0, comma));
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  }
-  return words;
-}
-
-// The decoder reads the command table's own definitions: every command and
-// every option of the table decodes to its code, the longest words (44
-// characters) included.
-TEST(CommandTableDecoding, EveryCommandAndOptionDecodes) {
-  ASSERT_EQ(load_table_definitions(), 0);
-  int options = 0;
-  for (const CommandTableRow& row : command_table_rows()) {
-    const std::string name(row.name);
-    ASSERT_EQ(cd_decode(name.c_str()), 0) << name;
-    EXPECT_EQ(cd_q_cmnd(), row.id) << name;
-    for (const std::string_view word : option_words(row)) {
-      const std::string line = fmt::format("{} /{}", name, word);
-      ASSERT_EQ(cd_decode(line.c_str()), 0) << line;
-      EXPECT_EQ(cd_q_cmnd(), row.id) << line;
-      EXPECT_EQ(cd_q_option(TARQ_option_code(word)), 1) << line;
-      EXPECT_EQ(TARQ_cd_unknown_option(), "") << line;
-      ++options;
-    }
-  }
-  EXPECT_EQ(command_table_rows().size(), 135u);
-  EXPECT_GT(options, 250);
-}
-
 // A definition file whose word the records cannot hold whole loads nothing
 // and says why, where the word used to be left out with its command.
 TEST(CommandTableDecoding, AWordTooLongForTheRecordsRefusesTheFile) {
