@@ -229,7 +229,7 @@ TEST_F(Messages, PrependPutsTextInFrontAndCutsTheEndWithAMark) {
   TARQ_mess_prepend_mess(sys_.get(), 3336, std::string(199, 'n').c_str());
   const std::string pending = TARQ_mess_pending_text(sys_.get());
   ASSERT_EQ(pending.size(), 999u);
-  EXPECT_EQ(pending, std::string(199, 'n') + "\n" + std::string(796, 'o') + "...");
+  EXPECT_EQ(pending, std::string(199, 'n') + "\n" + std::string(795, 'o') + "...\n");
   EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 3336);
   EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 3336)->use_count, 0);
 }

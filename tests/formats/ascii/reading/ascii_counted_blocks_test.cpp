@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/messages/message_numbers.h"
 #include "tests/formats/ascii/ascii_test_support.h"
 
 namespace {
 
-constexpr int kDiagnosisErrorText = 3535;
+constexpr int kDiagnosisErrorText = kMessageDiagnosisErrorText;
 
 class CountedBlocks : public AsciiReaderTest {};
 
