@@ -31,6 +31,7 @@ constexpr OptionalOptionsRow kOptionalOptions[] = {
     {1018, "alone it turns the heuristic start basis on"},                         // set optbasis
     {1022, "it refuses itself (3541) when no table is asked"},                     // save tables
     {1026, "reservoir names in place of /all"},                                    // expand window
+    {1028, "deprecated: it does nothing and says so"},                             // set presim
     {1029, "without /absolute the gap is the relative one"},                       // set mipgap
     {1031, "without /up or /down both directions"},                                // individual endpenalty
     {1032, "the whole horizon without /start and /end"},                           // save xmlseries
