@@ -436,7 +436,8 @@ std::string_view TarqIntelMKLVersion();
 // Runs one command line ("set mipgap /absolute 0.01", "start sim 3"). The
 // command is found by its first two words, else by its first word; words
 // beginning with '/' are options, abbreviated to any beginning only one
-// option of the command has; the other words are values. The line is
+// option of the command has; the other words are values, except the word
+// right after an option that takes one (/start 10, or /start=10). The line is
 // lower-cased, except the values of commands that name files ("read model
 // MyCase.ascii" keeps the file's case), appended to the executed commands and
 // run. Answers false when the command reported an error (status 4 or 5).
@@ -447,7 +448,8 @@ std::string_view TarqIntelMKLVersion();
 bool TarqExecuteCommand(TarqSystem* libSys, const char* line);
 // The same with the command name ("set mipgap"), option texts without the
 // slash (an empty text is skipped) and value texts, which keep their case and
-// may begin with '/'. Logged as "set mipgap /absolute 0.01". A negative
+// may begin with '/'; an option that takes a value carries it after '='
+// ("start=10"). Logged as "set mipgap /absolute 0.01". A negative
 // count, a count without its array or a null text among them is refused
 // before anything runs or is logged: false, message 3336.
 bool TarqExecuteCommand(TarqSystem* libSys, const char* command, int option_count, const char* const* options,
