@@ -1,6 +1,5 @@
 // The actions of "read model" and "add model", registered with the command
 // layer while the library loads: the ASCII reader sits above the commands.
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -66,7 +65,6 @@ int add_model(CommandCall& call) {
   tarq_sys* sys = call.system;
   const char* name = TARQ_cmd_next_word(call.record);
   if (name == nullptr || sys->model_read_ok == 0) {
-    if (name != nullptr) std::printf("%s\n", name);
     return TARQ_mess_print_mess(sys, kMessageNoModelToAddTo);
   }
   return read_file(sys, name, [&] {

@@ -116,7 +116,8 @@ std::pair<double, double> curve_point(const XY& curve, std::size_t i) {
   return {curve.x()[i], curve.y()[i]};
 }
 
-void set_market_points(tarq_sys* sys, TARQ_MULTI_MARKET& market, const std::vector<MarketPoint>& points) {
+void set_market_points(tarq_sys* sys, TARQ_MULTI_MARKET& market, const std::vector<MarketPoint>& points,
+                       BlockResult& result) {
   const TimeResolution& axis = *sys->time_resolution;
   const int n = static_cast<int>(points.size());
   market.max_buy = market_series(axis, n, unit::MW);
@@ -126,7 +127,10 @@ void set_market_points(tarq_sys* sys, TARQ_MULTI_MARKET& market, const std::vect
   for (int i = 0; i < n; ++i) {
     const MarketPoint& point = points[static_cast<std::size_t>(i)];
     if (point.curve->point_count() > 2) {
-      std::printf("Maximum two steps allowed on market curve for %s\n", point.time.c_str());
+      // Only the first two points are used: a warning of the reader, counted.
+      warn(result, TARQ_mess_print_mess(
+                       sys, kMessageWarningText,
+                       fmt::format("Maximum two steps allowed on market curve for {:s}", point.time).c_str()));
     }
     const auto [x0, y0] = curve_point(*point.curve, 0);
     const auto [x1, y1] = curve_point(*point.curve, 1);
@@ -282,7 +286,7 @@ BlockResult TARQ_read_market_section(AsciiInput& input, std::string_view area_wo
       read_market_points(input, fmt::format("MARKET {:d}", area), *count, result);
   if (!points || !section_has_time_axis(sys, result)) return result;
   TARQ_MULTI_MARKET* market = TARQ_market_create(sys, fmt::format("old_market_{:d}", area));
-  set_market_points(sys, *market, *points);
+  set_market_points(sys, *market, *points, result);
   market->prod_area = area;
   return result;
 }

@@ -55,9 +55,10 @@ TEST_F(MarketSections, TwoStepCurvesMakeTheAreasMarket) {
 
 TEST_F(MarketSections, PricesAreScaledAndOnlyTwoStepsAreUsed) {
   sys()->old_market_price_factor = 2.0;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(read(time_section() + "MARKET 1\n1\n" + price_curve("20240101000000000", "10 5\n20 6\n30 7\n", 3)), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Maximum two steps allowed on market curve for 20240101000000000\n");
+  EXPECT_EQ(read(time_section() + "MARKET 1\n1\n" + price_curve("20240101000000000", "10 5\n20 6\n30 7\n", 3)), 3);
+  EXPECT_EQ(warnings_, 1);
+  EXPECT_EQ(printed(3338),
+            std::vector<std::string>{"Maximum two steps allowed on market curve for 20240101000000000\n"});
   auto* market = find<TARQ_MULTI_MARKET>("market", "old_market_1");
   ASSERT_NE(market, nullptr);
   EXPECT_EQ(market->max_sale->get_value(0, 0), 0.0) << "a positive first volume sells nothing";
