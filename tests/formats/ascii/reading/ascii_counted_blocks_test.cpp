@@ -63,7 +63,8 @@ TEST_F(CountedBlocks, AShortBlockFailsAndTheNextSectionIsReadAsOne) {
     EXPECT_EQ(read(text), 4);
     EXPECT_EQ(errors_, 1);
     const std::vector<std::string> errors = printed(kDiagnosisErrorText);
-    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors.size(), 1u);
+    if (errors.empty()) continue;
     EXPECT_EQ(errors.front(), std::string(row.report) + " the keyword line 'PLANT declaration After'.\n");
     EXPECT_TRUE(object("plant", "After").has_value());
   }
