@@ -89,8 +89,8 @@ void reservoir_entry(tarq_sys& system, ActivationTable& table, const tarq_reserv
 
 // The boundary reservoirs of the tunnel's network, each with its share of
 // the plant's flow times h(t) / E. The share is the reservoir's volume
-// change per m3/s more of the plant's flow, with the network loaded from
-// the model input of each step and solved over it, divided by the volume
+// change per m3/s more of the plant's flow, with the network loaded for
+// each step as the program sees it and solved over it, divided by the volume
 // that m3/s carries in the step: a lone reservoir takes the whole h(t) / E,
 // as one directly above or below the plant does, on steps of any length.
 // Above the plant E is the reservoir's own conversion factor (no entry when
@@ -114,7 +114,7 @@ void tunnel_entries(tarq_sys& system, ActivationTable& table, const tarq_tunnel&
   for (int t = 0; t < step_count(system); ++t) {
     const double carried = flow_to_volume(unit, step_length(system, t), 1.0);
     if (carried <= 0.0) continue;
-    TARQ_build_tunnel_networks(system, network, t, s);
+    tunnel_network_load_for_program(system, network, t, s);
     TARQ_tunnel_volume_sensitivity(system, network, plant, sensitivity.data());
     for (const auto& [reservoir, series] : entries) {
       const double share = sensitivity[static_cast<std::size_t>(reservoir->reservoir_index)] / carried;

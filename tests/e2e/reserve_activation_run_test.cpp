@@ -83,12 +83,17 @@ TEST_F(ReserveActivationRun, WithoutAnActivationTimeThereAreNoTerms) {
 // 10000: worth it while two rows or more fall short, not for the last one.
 // So Lake ends at the second-largest claim and the largest pays its
 // difference, 5 x min(h, 2) / E Mm3: 50000 x min(h, 2) / E. On 2-hour steps
-// the one row is paid whole: 100000 / E.
+// the one row is paid whole: 100000 / E. A gate on the tunnel, half open
+// from 02:00, changes none of this; the incremental iterations keep the gate
+// positions of the plan, which the activation terms must load too.
 struct ActCase {
   int minutes;
   bool tunnel;
+  bool gated = false;
 };
-void PrintTo(const ActCase& c, std::ostream* out) { *out << c.minutes << " min" << (c.tunnel ? ", tunnel" : ""); }
+void PrintTo(const ActCase& c, std::ostream* out) {
+  *out << c.minutes << " min" << (c.tunnel ? ", tunnel" : "") << (c.gated ? ", gated" : "");
+}
 
 std::string act_model(const ActCase& c) {
   const std::string unit = c.minutes % 60 == 0 ? "hour" : "minute";
@@ -135,7 +140,12 @@ model:
       frr_up_obligation: {"2024-03-04 00:00:00": 10}
       frr_penalty_cost: {"2024-03-04 00:00:00": 500}
 )";
-  if (c.tunnel) text += "  tunnel:\n    T1: {start_height: 80, end_height: 70, loss_factor: 0.0001}\n";
+  if (c.tunnel) text += "  tunnel:\n    T1:\n      start_height: 80\n      end_height: 70\n      loss_factor: 0.0001\n";
+  if (c.gated) {
+    text += R"(      gate_opening_curve: {ref: 0, x: [0, 1, 2], y: [0, 0.5, 1]}
+      gate_opening_schedule: {"2024-03-04 00:00:00": 2, "2024-03-04 02:00:00": 1}
+)";
+  }
   text += "connections:\n";
   text += c.tunnel ? "  - {from: Lake, to: T1}\n  - {from: T1, to: Plant}\n" : "  - {from: Lake, to: Plant}\n";
   return text + "  - {from: Plant, to: Plant_G1}\n  - {from: Plant_G1, to: Grid}\n";
@@ -184,6 +194,6 @@ TEST_P(ActivationThroughSteps, EveryRowTakesHalfAMegawattOverEAnHourAndTheLowEnd
 INSTANTIATE_TEST_SUITE_P(Act, ActivationThroughSteps,
                          ::testing::Values(ActCase{15, false}, ActCase{15, true}, ActCase{30, false},
                                            ActCase{30, true}, ActCase{60, false}, ActCase{60, true},
-                                           ActCase{120, false}, ActCase{120, true}));
+                                           ActCase{120, false}, ActCase{120, true}, ActCase{60, true, true}));
 
 }  // namespace

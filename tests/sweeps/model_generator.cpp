@@ -147,6 +147,8 @@ SweepModel generate_model(std::uint64_t seed) {
   gen::draw_groups(draw, draft, facts);
   gen::draw_restrictions(draw, draft, facts);
   gen::draw_second_market(draw, draft, facts);
+  gen::Draw activation(seed ^ 0xD1B54A32D192ED03ULL);
+  gen::draw_activation(activation, draft, facts);
   // The market after the watercourse in the document, as users write it.
   std::stable_partition(draft.objects.begin(), draft.objects.end(),
                         [](const gen::Object& o) { return o.kind != "market"; });

@@ -26,7 +26,12 @@ using RowKey = std::tuple<int, int, int, int>;  // (t, i, r, d)
 
 class ReserveActivation : public tarq_test::TunnelModel {
  protected:
-  explicit ReserveActivation(int steps = 6) { sys.time_resolution = tarq_test::hourly_axis(steps); }
+  // As while the first program of a run is built: tunnel networks load
+  // from the model input.
+  explicit ReserveActivation(int steps = 6) {
+    sys.time_resolution = tarq_test::hourly_axis(steps);
+    sys.test_model = 1;
+  }
 
   // P between A (factor 0.5) and B.
   void between_reservoirs() {
