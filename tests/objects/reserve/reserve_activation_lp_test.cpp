@@ -188,9 +188,12 @@ INSTANTIATE_TEST_SUITE_P(Steps, TunnelActivationSteps,
 
 // Two reservoirs feed P, and A feeds Q beside it, all in one network: P's
 // extra flow comes out of A and B together, so their shares of h / E add up
-// to the whole, whatever Q draws.
-TEST_F(ReserveActivation, SharesOfTwoReservoirsAbovePlantAddUpToTheWhole) {
-  sys.time_resolution = tarq_test::uniform_axis(3, 3, 30);
+// to the whole, whatever Q draws, on steps of any length.
+class TwoPlantNetworkSteps : public ReserveActivation, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TwoPlantNetworkSteps, SharesOfTwoReservoirsAbovePlantAddUpToTheWhole) {
+  const int minutes = GetParam();
+  sys.time_resolution = tarq_test::uniform_axis(3, 3, minutes);
   tarq_reservoir& a = reservoir("A");
   tarq_reservoir& b = reservoir("B", 90.0, 100.0, 5.0);
   a.start_vol = 5.0;
@@ -218,9 +221,11 @@ TEST_F(ReserveActivation, SharesOfTwoReservoirsAbovePlantAddUpToTheWhole) {
   for (int t = 0; t < 3; ++t) {
     EXPECT_GT(value(up, a, t), 0.0);
     EXPECT_GT(value(up, b, t), 0.0);
-    EXPECT_NEAR(value(up, a, t) + value(up, b, t), 0.5 / 2.0, 1e-6);
+    EXPECT_NEAR(value(up, a, t) + value(up, b, t), minutes / 60.0 / 2.0, 1e-6);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, TwoPlantNetworkSteps, ::testing::Values(15, 30, 60, 120));
 
 TEST_F(ReserveActivation, CallsAtEveryStepWithAFactorWithinTheActivationTime) {
   between_reservoirs();
