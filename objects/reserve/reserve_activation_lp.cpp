@@ -69,26 +69,42 @@ int step_length(const tarq_sys& system, int t) {
   return system.time_resolution->step_lengths[static_cast<std::size_t>(t)];
 }
 
+// Which side of the plant a table is for: the reservoirs above lose the
+// water an activated MW takes through the plant, those below gain it.
+enum class Side { kAbove, kBelow };
+
+// Mm3 of water that one MW held over step t takes, at E MWh per Mm3.
+double volume_per_mw(const tarq_sys& system, int t, double E) {
+  return step_hours(system.time_resolution->time_unit, step_length(system, t)) / E;
+}
+
 // The reservoir with h(t) / E at every step; no entry without a positive
 // E, which would make the coefficients infinite.
 void reservoir_entry(tarq_sys& system, ActivationTable& table, const tarq_reservoir& reservoir, double E, int s) {
   if (E <= 0.0) return;
   TimeSeries* series = insert(system, table, reservoir);
   if (series == nullptr) return;
-  const int unit = system.time_resolution->time_unit;
-  for (int t = 0; t < step_count(system); ++t) series->set_value(t, s, step_hours(unit, step_length(system, t)) / E);
+  for (int t = 0; t < step_count(system); ++t) series->set_value(t, s, volume_per_mw(system, t, E));
 }
 
-// The boundary reservoirs of the tunnel's network, each moved by
-// -S_r x the flow of 1 / E_r over the step, with the network loaded from
-// the model input of each step. A boundary reservoir whose conversion factor
-// is not positive (a walk from it met no plant or pump) gets no entry.
+// The boundary reservoirs of the tunnel's network, each with its share of
+// the plant's flow times h(t) / E. The share is the reservoir's volume
+// change per m3/s more of the plant's flow, with the network loaded for
+// each step as the program sees it and solved over it, divided by the volume
+// that m3/s carries in the step: a lone reservoir takes the whole h(t) / E,
+// as one directly above or below the plant does, on steps of any length.
+// Above the plant E is the reservoir's own conversion factor (no entry when
+// it is not positive: a walk from it met no plant or pump); below it is the
+// factor of the water above, as for a reservoir directly below.
 void tunnel_entries(tarq_sys& system, ActivationTable& table, const tarq_tunnel& tunnel, const tarq_plant& plant,
-                    int s) {
+                    Side side, double E_below, int s) {
   TunnelNetwork& network = tunnel_network_of(tunnel);
+  const auto factor_of = [&](const tarq_reservoir& reservoir) {
+    return side == Side::kAbove ? reservoir.energy_conversion_factor : E_below;
+  };
   std::vector<std::pair<const tarq_reservoir*, TimeSeries*>> entries;
   for (const tarq_reservoir* reservoir : network.reservoirs) {
-    if (reservoir->energy_conversion_factor <= 0.0) continue;
+    if (factor_of(*reservoir) <= 0.0) continue;
     if (TimeSeries* series = insert(system, table, *reservoir)) entries.emplace_back(reservoir, series);
   }
   if (entries.empty()) return;
@@ -96,22 +112,24 @@ void tunnel_entries(tarq_sys& system, ActivationTable& table, const tarq_tunnel&
   // Indexed by table slot, so sized to the table.
   std::vector<double> sensitivity(static_cast<std::size_t>(TARQ_reservoir_capacity(&system)), 0.0);
   for (int t = 0; t < step_count(system); ++t) {
-    TARQ_build_tunnel_networks(system, network, t, s);
+    const double carried = flow_to_volume(unit, step_length(system, t), 1.0);
+    if (carried <= 0.0) continue;
+    tunnel_network_load_for_program(system, network, t, s);
     TARQ_tunnel_volume_sensitivity(system, network, plant, sensitivity.data());
     for (const auto& [reservoir, series] : entries) {
-      const double S = sensitivity[static_cast<std::size_t>(reservoir->reservoir_index)];
-      const double flow = volume_to_flow(unit, step_length(system, t), 1.0 / reservoir->energy_conversion_factor);
-      series->set_value(t, s, -S * flow);
+      const double share = sensitivity[static_cast<std::size_t>(reservoir->reservoir_index)] / carried;
+      const double moved = side == Side::kAbove ? -share : share;
+      series->set_value(t, s, moved * volume_per_mw(system, t, factor_of(*reservoir)));
     }
   }
 }
 
-void side_entries(tarq_sys& system, ActivationTable& table, const tarq_plant& plant, const ObjectRecord* side,
-                  double E, int s) {
-  if (const tarq_reservoir* reservoir = reservoir_of(side)) {
-    if (E > 0.0) reservoir_entry(system, table, *reservoir, E, s);
-  } else if (const tarq_tunnel* tunnel = tunnel_of(side)) {
-    tunnel_entries(system, table, *tunnel, plant, s);
+void side_entries(tarq_sys& system, ActivationTable& table, const tarq_plant& plant, const ObjectRecord* object,
+                  Side side, double E, int s) {
+  if (const tarq_reservoir* reservoir = reservoir_of(object)) {
+    reservoir_entry(system, table, *reservoir, E, s);
+  } else if (const tarq_tunnel* tunnel = tunnel_of(object)) {
+    tunnel_entries(system, table, *tunnel, plant, side, E, s);
   }
 }
 
@@ -154,11 +172,8 @@ bool any_type_qualifies(tarq_sys& system, const tarq_plant& plant, int s) {
 ActivationTable TARQ_plant_activation_object_map(tarq_sys& system, const tarq_plant& plant, int s) {
   ActivationTable table;
   const ObjectRecord* input = first_input(plant);
-  if (const tarq_reservoir* reservoir = reservoir_of(input)) {
-    side_entries(system, table, plant, input, reservoir->energy_conversion_factor, s);
-  } else {
-    side_entries(system, table, plant, input, 0.0, s);
-  }
+  const tarq_reservoir* reservoir = reservoir_of(input);
+  side_entries(system, table, plant, input, Side::kAbove, reservoir ? reservoir->energy_conversion_factor : 0.0, s);
   return table;
 }
 
@@ -166,7 +181,7 @@ ActivationTable TARQ_plant_activation_factor_map(tarq_sys& system, const tarq_pl
   ActivationTable table;
   const ObjectRecord* output = first_output(plant);
   if (reservoir_of(output) == nullptr && tunnel_of(output) == nullptr) return table;
-  side_entries(system, table, plant, output, upstream_conversion_factor(system, plant, s), s);
+  side_entries(system, table, plant, output, Side::kBelow, upstream_conversion_factor(system, plant, s), s);
   return table;
 }
 

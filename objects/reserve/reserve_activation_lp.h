@@ -12,15 +12,17 @@ struct LpBuildCall;
 // delivery column of the plant in scenario s.
 void TARQ_build_reserve_activation_lp(tarq_sys& system, const tarq_plant& plant, int s);
 
-// Upstream: the reservoir above the plant with h(t) / E_R, or the boundary
-// reservoirs of the tunnel network above it with -S_r x the flow of 1 / E_r
-// over step t, S_r the volume change per m3/s of the plant's flow. Empty
-// when the plant's first input is neither. A reservoir whose
+// Upstream: the reservoir above the plant with h(t) / E_R, h(t) the hours
+// of step t, or each boundary reservoir of the tunnel network above it with
+// its share of the plant's flow times h(t) / E_r (the share: its volume
+// change per m3/s of the plant's flow over the volume that m3/s carries in
+// step t). Empty when the plant's first input is neither. A reservoir whose
 // "energy_conversion_factor" is not positive gets no entry.
 ActivationTable TARQ_plant_activation_object_map(tarq_sys& system, const tarq_plant& plant, int s);
 // Downstream: the reservoir below the plant with h(t) / E, E the upstream
-// conversion factor (no entry when E is not positive), or the tunnel
-// network below as upstream.
+// conversion factor, or each boundary reservoir of the tunnel network below
+// with its share of the plant's flow times h(t) / E. Empty when E is not
+// positive.
 ActivationTable TARQ_plant_activation_factor_map(tarq_sys& system, const tarq_plant& plant, int s);
 
 // The builder table's entry: the plant `call.object`, or every plant of the

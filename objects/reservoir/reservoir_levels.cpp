@@ -69,6 +69,13 @@ double reservoir_volume_from_level(const tarq_reservoir& reservoir, double h, bo
   return reservoir.max_vol * (h - reservoir.lrl) / (reservoir.hrl - reservoir.lrl);
 }
 
+double reservoir_volume_between_levels(const tarq_reservoir& reservoir, double from, double to) {
+  const double adj = reservoir_adjustment(reservoir);
+  if (const XY* curve = reservoir.vol_head.get()) return curve->x_at(true, to - adj) - curve->x_at(true, from - adj);
+  if (reservoir.hrl == reservoir.lrl) return 0.0;
+  return reservoir.max_vol * (to - from) / (reservoir.hrl - reservoir.lrl);
+}
+
 double reservoir_level_slope(const tarq_reservoir& reservoir, double v) {
   const XY* curve = reservoir.vol_head.get();
   if (curve != nullptr && curve->point_count() >= 2) {

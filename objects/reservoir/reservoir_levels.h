@@ -29,6 +29,12 @@ double reservoir_level_from_volume(const tarq_reservoir& reservoir, double v);
 // the straight line through (`lrl`, 0) and (`hrl`, `max_vol`), unclipped, or
 // 0 when `hrl` equals `lrl`.
 double reservoir_volume_from_level(const tarq_reservoir& reservoir, double h, bool curve_scale);
+// The water between two levels of the adjusted scale (to less from), in
+// Mm3, along `vol_head` with its end segments extended, or along the
+// straight line without it. Unlike the volumes above it is not raised to 0
+// below the curve's first point: a level that falls below the lowest volume
+// still moves water, so the change keeps its size and sign there.
+double reservoir_volume_between_levels(const tarq_reservoir& reservoir, double from, double to);
 // d(level)/d(volume) in m per Mm3 at v: the slope of the first curve segment
 // whose upper volume lies above v (the last segment at or beyond the last
 // point); without a curve of two points (`hrl` - `lrl`) / `max_vol`, 0 when

@@ -292,6 +292,14 @@ bool TARQ_tunnel_path_reaches(int t, int s, int number, const ObjectRecord* obje
   return false;
 }
 
+void tunnel_network_load_for_program(tarq_sys& system, TunnelNetwork& network, int t, int s) {
+  if (system.test_model != 0) {
+    TARQ_build_tunnel_networks(system, network, t, s);
+  } else {
+    TARQ_tunnel_network_set_time_step(system, network, t, s);
+  }
+}
+
 void TARQ_plant_tunnel_networks_set_time_step(tarq_sys& system, const tarq_plant& plant, int t, int s) {
   for (TunnelNetwork* network : {plant.inlet_network.network, plant.outlet_network.network}) {
     if (network != nullptr) TARQ_tunnel_network_set_time_step(system, *network, t, s);

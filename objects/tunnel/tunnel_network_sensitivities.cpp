@@ -204,11 +204,13 @@ void TARQ_tunnel_volume_sensitivity(tarq_sys& system, TunnelNetwork& network, co
   network.plant_flows[at(k)] += kVolumeSensitivityStep;
   TARQ_solve_tunnel_network(system, network);
   network.plant_flows[at(k)] -= kVolumeSensitivityStep;
+  // The water between the two levels, not the difference of two volumes:
+  // a reservoir drawn below its lowest volume has both volumes at 0, yet
+  // the plant's flow still moves its level and its water.
   for (int r = 0; r < network.n_reservoirs; ++r) {
     const tarq_reservoir& reservoir = *network.reservoirs[at(r)];
-    const double v0 = reservoir_volume_from_level(reservoir, before[at(r)], false);
-    const double v1 = reservoir_volume_from_level(reservoir, network.result_levels[at(r)], false);
-    out[reservoir.reservoir_index] = (v1 - v0) / kVolumeSensitivityStep;
+    const double moved = reservoir_volume_between_levels(reservoir, before[at(r)], network.result_levels[at(r)]);
+    out[reservoir.reservoir_index] = moved / kVolumeSensitivityStep;
   }
 }
 

@@ -36,8 +36,11 @@ double tunnel_pressure_per_reservoir_volume(tarq_sys& system, const tarq_tunnel&
                                             const tarq_reservoir& reservoir);
 // Change of the pressure at the plant's inlet node per Mm3 of the reservoir.
 double plant_pressure_per_reservoir_volume(tarq_sys& system, const tarq_plant& plant, const tarq_reservoir& reservoir);
-// Volume change of every network reservoir per m3/s of the plant's draw,
-// written at each reservoir's table index of `out` (room for the reservoir
+// Volume change of every network reservoir per m3/s more of the plant's
+// flow at its place in the network (drawn at its inlet, released at its
+// outlet), over the network's step: the water between the result levels of
+// the two solves, also where a level falls below the lowest volume.
+// Written at each reservoir's table index of `out` (room for the reservoir
 // table).
 void TARQ_tunnel_volume_sensitivity(tarq_sys& system, TunnelNetwork& network, const tarq_plant& plant, double* out);
 // Change of the pressure at the tunnel's start per m3/s of the plant's flow,

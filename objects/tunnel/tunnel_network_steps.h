@@ -32,6 +32,14 @@ void TARQ_build_tunnel_networks(tarq_sys& system, TunnelNetwork& network, int t,
 // net inflows (the water of the objects around the network), plant flows.
 void TARQ_tunnel_network_set_time_step(tarq_sys& system, TunnelNetwork& network, int t, int s);
 
+// Loads the network at (t, s) as the program being built sees it: from the
+// model input while the first program of a run is built (model testing
+// runs in that iteration), else from the latest results. A builder that
+// solves the network after the run's own step loop must load it so: the
+// incremental description keeps the state the latest results left, which
+// the model input's gate schedules may refuse at another step.
+void tunnel_network_load_for_program(tarq_sys& system, TunnelNetwork& network, int t, int s);
+
 // Loads the networks at the plant's inlet and at its outlet (in that order)
 // from the latest results at (t, s); nothing for a plant on no network.
 void TARQ_plant_tunnel_networks_set_time_step(tarq_sys& system, const tarq_plant& plant, int t, int s);

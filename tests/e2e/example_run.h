@@ -118,6 +118,16 @@ class ExampleRun : public testing::Test {
   double column_value(int kind, const std::vector<int>& tuple) const {
     return solved_value(true, kind, tuple, sys().lp_problem->solution);
   }
+  // The coefficient of a column in a row of the last solved program (0
+  // when the cell is empty), by their numbers.
+  double coefficient(int row, int column) const {
+    const LpProblemData& lp = *sys().lp_problem;
+    const auto c = static_cast<std::size_t>(column);
+    for (int k = lp.column_starts[c]; k < lp.column_starts[c] + lp.column_counts[c]; ++k) {
+      if (lp.element_rows[static_cast<std::size_t>(k)] == row) return lp.element_values[static_cast<std::size_t>(k)];
+    }
+    return 0.0;
+  }
   double solved_value(bool is_var, int kind, const std::vector<int>& tuple, const std::vector<double>& values) const {
     const int number = tarq_test::catalogue_number(sys(), is_var, kind, tuple);
     if (number >= 0) return values[static_cast<std::size_t>(number)];

@@ -154,15 +154,6 @@ class PqCurveFile : public e2e::ExampleRun {
   int entry(bool is_var, int kind, const std::vector<int>& tuple) const {
     return tarq_test::catalogue_number(sys(), is_var, kind, tuple);
   }
-  // The coefficient of a column in a row of the last program (0 when none).
-  double coefficient(int row, int column) const {
-    const LpProblemData& lp = *sys().lp_problem;
-    const auto c = static_cast<std::size_t>(column);
-    for (int k = lp.column_starts[c]; k < lp.column_starts[c] + lp.column_counts[c]; ++k) {
-      if (lp.element_rows[static_cast<std::size_t>(k)] == row) return lp.element_values[static_cast<std::size_t>(k)];
-    }
-    return 0.0;
-  }
 
   // Every record is the curve its unit keeps for the step, its slopes and
   // energy equivalents are those of its points, and a Final curve is the

@@ -157,6 +157,10 @@ SweepModel generate_model(std::uint64_t seed) {
   gen::Draw more(seed ^ 0xD1B54A32D192ED03ULL);
   gen::draw_restriction_kinds(more, draft, facts);
   gen::draw_unit_limits(more, draft, facts);
+  // Activation draws from a stream of its own, so that adding it kept every
+  // other draw of a seed as it was.
+  gen::Draw activation(seed ^ 0x9E3779B97F4A7C15ULL);
+  gen::draw_activation(activation, draft, facts);
   // The market after the watercourse in the document, as users write it.
   std::stable_partition(draft.objects.begin(), draft.objects.end(),
                         [](const gen::Object& o) { return o.kind != "market"; });

@@ -256,6 +256,10 @@ void draw_restrictions(Draw& draw, Draft& draft, const Facts& facts);
 // unit's minimum times and ramping.
 void draw_restriction_kinds(Draw& draw, Draft& draft, const Facts& facts);
 void draw_unit_limits(Draw& draw, Draft& draft, const Facts& facts);
+// Reserve activation on some of the plants of a model with a reserve group;
+// drawn last, from a stream of its own, so that the rest of a seed's model
+// stays as it was.
+void draw_activation(Draw& draw, Draft& draft, const Facts& facts);
 
 // The whole document of the draft, and the sweep model it makes.
 SweepModel finish(std::uint64_t seed, const Draft& draft);

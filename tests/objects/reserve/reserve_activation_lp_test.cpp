@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -25,7 +26,12 @@ using RowKey = std::tuple<int, int, int, int>;  // (t, i, r, d)
 
 class ReserveActivation : public tarq_test::TunnelModel {
  protected:
-  explicit ReserveActivation(int steps = 6) { sys.time_resolution = tarq_test::hourly_axis(steps); }
+  // As while the first program of a run is built: tunnel networks load
+  // from the model input.
+  explicit ReserveActivation(int steps = 6) {
+    sys.time_resolution = tarq_test::hourly_axis(steps);
+    sys.test_model = 1;
+  }
 
   // P between A (factor 0.5) and B.
   void between_reservoirs() {
@@ -126,6 +132,100 @@ TEST_F(ReserveActivation, TunnelNetworkAboveGivesEachBoundaryReservoirItsShare) 
   EXPECT_EQ(TARQ_plant_activation_object_map(sys, p, 0).size(), 2u);
   EXPECT_DOUBLE_EQ(value(TARQ_plant_activation_factor_map(sys, p, 0), c, 0), 0.25);
 }
+
+// A feeds P through T1; P releases into C through T2. A's factor 2 came
+// from P, so a MW held over a step of h hours takes h / 2 Mm3 out of A and
+// puts h / 2 Mm3 into C, as it would with A and C right at the plant, on
+// steps of any length, and also when P's flow draws A below its lowest
+// volume within the step (the level still falls; the volume would stay 0).
+struct TunnelStepCase {
+  int minutes;
+  double start_vol;  // A's, Mm3 (0.001: 90.0001 m)
+  double discharge;  // P's, m3/s (100 draws 0.36 Mm3 an hour)
+};
+void PrintTo(const TunnelStepCase& c, std::ostream* out) {
+  *out << c.minutes << " min, A from " << c.start_vol << " Mm3, P at " << c.discharge << " m3/s";
+}
+
+class TunnelActivationSteps : public ReserveActivation, public ::testing::WithParamInterface<TunnelStepCase> {};
+
+TEST_P(TunnelActivationSteps, AMegawattMovesHOverEOnEitherSide) {
+  const TunnelStepCase& c = GetParam();
+  sys.time_resolution = tarq_test::uniform_axis(3, 3, c.minutes);
+  tarq_reservoir& a = reservoir("A");
+  a.vol_head = tarq_test::curve({{0.0, 90.0}, {10.0, 100.0}});
+  a.start_vol = c.start_vol;
+  a.energy_conversion_factor = 2.0;
+  tarq_reservoir& below = reservoir("C", 10.0, 20.0, 10.0);
+  below.start_vol = 5.0;
+  tarq_tunnel& t1 = tunnel("T1");
+  tarq_tunnel& t2 = tunnel("T2", 5.0, 4.0, 0.01);
+  tarq_plant& p = plant("P");
+  generator(p).discharge = constant(c.discharge);
+  link(a, t1);
+  link(t1, p);
+  link(p, t2);
+  link(t2, below);
+  a.plant_below = p.record;
+  TARQ_create_tunnel_networks(sys);
+
+  const ActivationTable up = TARQ_plant_activation_object_map(sys, p, 0);
+  const ActivationTable down = TARQ_plant_activation_factor_map(sys, p, 0);
+  ASSERT_EQ(up.size(), 1u);
+  ASSERT_EQ(down.size(), 1u);
+  const double per_mw = c.minutes / 60.0 / 2.0;
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_NEAR(value(up, a, t), per_mw, 1e-6 * per_mw) << t;
+    EXPECT_NEAR(value(down, below, t), per_mw, 1e-6 * per_mw) << t;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TunnelActivationSteps,
+                         ::testing::Values(TunnelStepCase{15, 5.0, 10.0}, TunnelStepCase{30, 5.0, 10.0},
+                                           TunnelStepCase{60, 5.0, 10.0}, TunnelStepCase{120, 5.0, 10.0},
+                                           TunnelStepCase{15, 0.001, 100.0}, TunnelStepCase{60, 0.001, 100.0},
+                                           TunnelStepCase{120, 0.001, 100.0}));
+
+// Two reservoirs feed P, and A feeds Q beside it, all in one network: P's
+// extra flow comes out of A and B together, so their shares of h / E add up
+// to the whole, whatever Q draws, on steps of any length.
+class TwoPlantNetworkSteps : public ReserveActivation, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TwoPlantNetworkSteps, SharesOfTwoReservoirsAbovePlantAddUpToTheWhole) {
+  const int minutes = GetParam();
+  sys.time_resolution = tarq_test::uniform_axis(3, 3, minutes);
+  tarq_reservoir& a = reservoir("A");
+  tarq_reservoir& b = reservoir("B", 90.0, 100.0, 5.0);
+  a.start_vol = 5.0;
+  b.start_vol = 2.0;
+  a.energy_conversion_factor = 2.0;
+  b.energy_conversion_factor = 2.0;
+  tarq_plant& p = plant("P");
+  tarq_plant& q = plant("Q");
+  generator(p).discharge = constant(10.0);
+  generator(q).discharge = constant(30.0);
+  tarq_tunnel& t1 = tunnel("T1");
+  tarq_tunnel& t2 = tunnel("T2", 50.0, 40.0, 0.02);
+  tarq_tunnel& t3 = tunnel("T3");
+  link(a, t1);
+  link(b, t2);
+  link(a, t3);
+  link(t1, p);
+  link(t2, p);
+  link(t3, q);
+  TARQ_create_tunnel_networks(sys);
+  ASSERT_EQ(sys.tunnel_networks.size(), 1u);
+
+  const ActivationTable up = TARQ_plant_activation_object_map(sys, p, 0);
+  ASSERT_EQ(up.size(), 2u);
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_GT(value(up, a, t), 0.0);
+    EXPECT_GT(value(up, b, t), 0.0);
+    EXPECT_NEAR(value(up, a, t) + value(up, b, t), minutes / 60.0 / 2.0, 1e-6);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TwoPlantNetworkSteps, ::testing::Values(15, 30, 60, 120));
 
 TEST_F(ReserveActivation, CallsAtEveryStepWithAFactorWithinTheActivationTime) {
   between_reservoirs();
