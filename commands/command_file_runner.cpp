@@ -19,6 +19,7 @@
 #include "core/messages/messages.h"
 #include "core/settings/input_files.h"
 #include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
 
 namespace {
 
@@ -325,6 +326,8 @@ int TARQ_read_command_file(tarq_sys* sys, std::FILE* file, const char* path, int
   // own were loaded first.
   const int definitions = TARQ_cmd_ensure_decoder_definitions();
   if (definitions != 0) throw TarqCoreException("The command definitions could not be set up ({:d})", definitions);
+  // The model is in use from the first line to the last, between commands too.
+  const SystemInUse in_use(sys->use);
   CommandFileRunner runner(sys, interactive, batch, extra_data);
   return runner.Run(file, path);
 }
