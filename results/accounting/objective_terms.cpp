@@ -81,7 +81,10 @@ constexpr ObjectiveTerm kTerms[kAccountedCount] = {
     {"gate_spill_cost",                      kLp,       2, {33, 34},           false},
     {"physical_spill_cost",                  kComputed, 0, {},                 false},
     {"nonphysical_spill_cost",               kComputed, 0, {},                 false},
-    {"creek_spill_cost",                     kComputed, 0, {},                 false},
+    // What the program pays for the intakes' spill, as "gate_spill_cost" is
+    // for the gates': the split into physical and non-physical spill follows
+    // the spill gates and is not added again.
+    {"creek_spill_cost",                     kLp,       1, {60},               false},
     {"creek_physical_spill_cost",            kComputed, 0, {},                 false},
     {"creek_nonphysical_spill_cost",         kComputed, 0, {},                 false},
     {"gate_slack_cost",                      kLp,       1, {35},               false},

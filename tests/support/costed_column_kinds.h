@@ -2,8 +2,7 @@
 // that counts what the program pays through it: the accounting's figures add
 // up to the program's optimum only when each such kind is counted once. Most
 // are summed from their columns; a few are counted from the plan (the end
-// value, start and stop costs, fees, a creek's spill, a group's ramping by
-// its restriction).
+// value, start and stop costs, fees, a group's ramping by its restriction).
 #pragma once
 
 #include <cmath>
@@ -46,7 +45,7 @@ inline constexpr CostedColumnKind kCostedColumnKinds[] = {
     {38, "gate_ramping_cost"},            {39, "bypass_cost"},                    {40, "gate_ramping_penalty"},
     {42, "gate_peak_flow_penalty"},       {44, "junction_slack_cost"},            {47, "junction_slack_cost"},
     {50, "tunnel_flow_penalty"},          {53, "tunnel_gate_adjustment_cost"},    {54, "tunnel_gate_adjustment_cost"},
-    {59, "tunnel_gate_iteration_deviation_cost"}, {60, "creek_spill_cost", CountedBy::kPlan},
+    {59, "tunnel_gate_iteration_deviation_cost"}, {60, "creek_spill_cost"},
     {62, "plant_p_constr_penalty"},       {63, "plant_q_constr_penalty"},         {64, "production_cost"},
     {65, "plant_schedule_penalty"},       {70, "plant_ramping_penalty"},          {71, "plant_ramping_penalty"},
     {72, "plant_rsv_q_limit_penalty"},    {75, "discharge_rolling_ramping_penalty"}, {78, "discharge_rolling_ramping_penalty"},
