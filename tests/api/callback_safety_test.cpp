@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/message_type_descriptor.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
@@ -21,7 +22,7 @@
 
 namespace callback_safety_test {
 
-constexpr int kRefusal = 3541;
+constexpr int kRefusal = kMessageErrorText;
 // "set mix_cut_vv" does nothing but print a deprecation warning.
 constexpr const char* kWarningCommand = "set mix_cut_vv";
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/messages/log_claims.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/message_output.h"
 #include "core/messages/message_type_descriptor.h"
 #include "core/messages/messages.h"
@@ -16,8 +17,6 @@
 #include "tests/support/message_test_fixture.h"
 
 namespace log_claims_test {
-
-constexpr int kWarningText = 3338;
 
 class LogClaims : public MessageTest {
  protected:
@@ -28,7 +27,7 @@ class LogClaims : public MessageTest {
   };
 
   static std::vector<std::string> warnings(tarq_sys* sys) {
-    return TARQ_mess_find_type(sys, kWarningText)->printed_texts;
+    return TARQ_mess_find_type(sys, kMessageWarningText)->printed_texts;
   }
 };
 
