@@ -62,12 +62,28 @@ HandleRun run_file(const char* command_file, std::latch* both_ran = nullptr) {
   return run;
 }
 
+// The threads run first, so that the first of them also meets the other
+// setting up the command definitions of the process.
 TEST(TwoHandlesThreads, EachGivesWhatItGivesAloneAndWritesItsOwnLog) {
   const tarq_test::TempDir dir;
   const tarq_test::ScopedCwd cwd{dir.path()};
   tarq_test::write_file("model.yaml", kModel);
   tarq_test::write_file("heavy.cmd", "read yaml model.yaml\nset gravity 9.5\nstart tarqsim /gen_m3s_schedule\n");
   tarq_test::write_file("plain.cmd", "read yaml model.yaml\nstart tarqsim /gen_m3s_schedule\n");
+  constexpr int kRepetitions = 3;
+  HandleRun heavy_runs[kRepetitions];
+  HandleRun plain_runs[kRepetitions];
+  std::string heavy_logs[kRepetitions];
+  std::string plain_logs[kRepetitions];
+  for (int repetition = 0; repetition < kRepetitions; ++repetition) {
+    std::latch both_ran(2);
+    std::thread heavy_thread([&] { heavy_runs[repetition] = run_file("heavy.cmd", &both_ran); });
+    std::thread plain_thread([&] { plain_runs[repetition] = run_file("plain.cmd", &both_ran); });
+    heavy_thread.join();
+    plain_thread.join();
+    heavy_logs[repetition] = tarq_test::read_file(heavy_runs[repetition].log_name);
+    plain_logs[repetition] = tarq_test::read_file(plain_runs[repetition].log_name);
+  }
   const HandleRun heavy = run_file("heavy.cmd");
   const HandleRun plain = run_file("plain.cmd");
   ASSERT_EQ(heavy.status, 0);
@@ -76,28 +92,21 @@ TEST(TwoHandlesThreads, EachGivesWhatItGivesAloneAndWritesItsOwnLog) {
   // negative in the objective.
   ASSERT_LT(plain.objective, heavy.objective);
 
-  for (int repetition = 0; repetition < 3; ++repetition) {
+  for (int repetition = 0; repetition < kRepetitions; ++repetition) {
     SCOPED_TRACE(repetition);
-    std::latch both_ran(2);
-    HandleRun first;
-    HandleRun second;
-    std::thread heavy_thread([&] { first = run_file("heavy.cmd", &both_ran); });
-    std::thread plain_thread([&] { second = run_file("plain.cmd", &both_ran); });
-    heavy_thread.join();
-    plain_thread.join();
+    const HandleRun& first = heavy_runs[repetition];
+    const HandleRun& second = plain_runs[repetition];
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(first.objective, heavy.objective);
     EXPECT_EQ(second.objective, plain.objective);
-    // One log each, holding its own commands only.
-    ASSERT_NE(first.log_name, second.log_name);
+    // One log each, open at once, holding its own commands only.
+    EXPECT_NE(first.log_name, second.log_name);
     EXPECT_TRUE(first.log_name == "tarq.log" || first.log_name == "tarq_2.log") << first.log_name;
     EXPECT_TRUE(second.log_name == "tarq.log" || second.log_name == "tarq_2.log") << second.log_name;
-    const std::string heavy_log = tarq_test::read_file(first.log_name);
-    const std::string plain_log = tarq_test::read_file(second.log_name);
-    EXPECT_NE(heavy_log.find("Command: set gravity 9.5"), std::string::npos);
-    EXPECT_EQ(plain_log.find("set gravity"), std::string::npos);
-    EXPECT_NE(plain_log.find("Command: start tarqsim"), std::string::npos);
+    EXPECT_NE(heavy_logs[repetition].find("Command: set gravity 9.5"), std::string::npos);
+    EXPECT_EQ(plain_logs[repetition].find("set gravity"), std::string::npos);
+    EXPECT_NE(plain_logs[repetition].find("Command: start tarqsim"), std::string::npos);
   }
 }
 
