@@ -87,8 +87,9 @@ TEST_F(WatercourseCases, APlantBehindAJunctionGateTakesTheHeadOfTheOpenBranch) {
 // 50 over three hours; A's water is worth 40 per MWh it makes. Each case cuts
 // the plant off from A in hour 1 in its own way. Selling pays 0.90855 MW x
 // 50 = 45.4 per m3/s and hour against A's 36.3, so the plant runs at its
-// 50 MW in hours 0 and 2, and in hour 1, with no water, it makes nothing
-// and sells nothing, in the full description as in the incremental one.
+// 50 MW in hours 0 and 2, and in hour 1, with no water (or a schedule that
+// lets none through), it makes nothing and sells nothing, in the full
+// description as in the incremental one.
 const char* kCutOffTime = R"(time:
   starttime: "2024-03-04 00:00:00"
   endtime: "2024-03-04 03:00:00"
@@ -127,7 +128,7 @@ TEST_F(WatercourseCases, AStepThatCutsAPlantOffFromItsWaterGivesItNoProduction) 
   const Case cases[] = {
       {"a closed junction gate", beside_a + plant + "  junction_gate:\n    JG: {schedule: " + closing + "}\n",
        through_gate},
-      {"a junction gate whose open tunnel a closed gate above shuts",
+      {"a junction gate whose open branch a closed gate above leaves without flow",
        beside_a + plant + "  junction_gate:\n    JU: {schedule: " + closing + "}\n" + jg_open,
        "  - {from: A, to: JU, order: 0}\n  - {from: B, to: JU, order: 1}\n  - {from: JU, to: JG, order: 0}\n"
        "  - {from: C, to: JG, order: 1}\n  - {from: JG, to: Plant}\n"},
@@ -135,6 +136,11 @@ TEST_F(WatercourseCases, AStepThatCutsAPlantOffFromItsWaterGivesItNoProduction) 
        beside_a + "  plant:\n    Plant: {outlet_line: 0, main_loss: [0], penstock_loss: [0], maintenance_flag: " +
            R"({"2024-03-04 00:00:00": 0, "2024-03-04 01:00:00": 1, "2024-03-04 02:00:00": 0}})" + "\n" + open_gate,
        through_gate},
+      {"a discharge schedule of 0",
+       std::string("  plant:\n    Plant: {outlet_line: 0, main_loss: [0], penstock_loss: [0], discharge_schedule: ") +
+           R"({"2024-03-04 00:00:00": 0}, discharge_schedule_flag: )" +
+           R"({"2024-03-04 00:00:00": 0, "2024-03-04 01:00:00": 1, "2024-03-04 02:00:00": 0}})" + "\n",
+       "  - {from: A, to: Plant}\n"},
       {"a closed tunnel gate", plant + tunnel + "}\n", "  - {from: A, to: T}\n  - {from: T, to: Plant}\n"},
       {"a continuous tunnel gate at 0", plant + tunnel + ", continuous_gate: 1}\n",
        "  - {from: A, to: T}\n  - {from: T, to: Plant}\n"},
