@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include <fmt/core.h>
+
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
 #include "core/messages/message_numbers.h"
@@ -25,6 +27,21 @@ TarqSystem* make_handle(const char* record_path, bool silent_console, bool silen
   return lib.release();
 }
 
+// A model in use (a command of it runs, or a callback is called for one of
+// its messages) is neither freed nor replaced: the code running would go on
+// in freed memory. A callback's call is refused with an error message and
+// false; a call from another thread, which may not print into the running
+// model, with TarqCoreException.
+bool refused_while_in_use(const TarqSystem* lib, const char* function) {
+  if (lib == nullptr || lib->core == nullptr || !lib->core->use.in_use()) return false;
+  const std::string text =
+      fmt::format("{:s} is refused while a command or a callback of this handle runs: the model it would free is in use",
+                  function);
+  if (!lib->core->use.used_by_this_thread()) throw TarqCoreException("{:s}", text);
+  TARQ_mess_print_mess(lib->core.get(), kMessageErrorText, text.c_str());
+  return true;
+}
+
 }  // namespace
 
 TarqSystem* TarqInit() { return make_handle(nullptr, false, false); }
@@ -40,6 +57,7 @@ TarqSystem* TarqInit(const char* record_path, bool silent_console, bool silent_l
 }
 
 bool TarqInitPSys(TarqSystem* libSys) {
+  if (refused_while_in_use(libSys, "TarqInitPSys")) return false;
   TARQ_replay_write(libSys, "  TarqInitPSys(libSys);\n");
   if (libSys == nullptr) throw TarqCoreException("The library system handle is null");
   ReplaySuspend suspend(libSys);
@@ -53,6 +71,7 @@ bool TarqInitPSys(TarqSystem* libSys) {
 }
 
 bool TarqFlushObjects(TarqSystem* libSys) {
+  if (refused_while_in_use(libSys, "TarqFlushObjects")) return false;
   TARQ_replay_write(libSys, "  TarqFlushObjects(libSys);\n");
   if (libSys == nullptr) throw TarqCoreException("The library system handle is null");
   ReplaySuspend suspend(libSys);
@@ -67,6 +86,7 @@ bool TarqFlushObjects(TarqSystem* libSys) {
 
 bool TarqFree(TarqSystem* libSys) {
   if (libSys == nullptr) return true;
+  if (refused_while_in_use(libSys, "TarqFree")) return false;
   if (libSys->recording) TARQ_replay_end(libSys, "  TarqFree(libSys);\n}");
   TarqDeleteLibSys(libSys);
   return true;
@@ -74,6 +94,7 @@ bool TarqFree(TarqSystem* libSys) {
 
 bool TarqDeleteLibSys(TarqSystem*& libSys) {
   if (libSys == nullptr) return true;
+  if (refused_while_in_use(libSys, "TarqDeleteLibSys")) return false;
   if (libSys->recording) TARQ_replay_end(libSys, "  TarqDeleteLibSys(libSys);\n}");
   delete libSys;
   libSys = nullptr;

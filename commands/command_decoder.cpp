@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <span>
 #include <string>
@@ -90,6 +91,16 @@ DecoderState& state() {
   static DecoderState decoder;
   return decoder;
 }
+
+// The decoder's state is the process's: every entry holds this lock, so that
+// two threads (two handles running command files, or a host decoding lines
+// itself) never work on it at once. Recursive, since entries call entries.
+std::recursive_mutex& decoder_mutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+using DecoderGuard = std::lock_guard<std::recursive_mutex>;
 
 void record_error(int code, std::string_view text) { _cd_set_error(0, code, std::string(text).c_str()); }
 
@@ -573,6 +584,7 @@ int initialise(int unique, Read read) {
 extern "C" {
 
 void _cd_set_error(int mode, int code, const char* text) {
+  const DecoderGuard guard(decoder_mutex());
   std::vector<DecoderError>& errors = state().errors;
   if (mode == 1) {
     errors.clear();
@@ -597,6 +609,7 @@ FILE* fpopen(const char* name, const char* mode, const char* variable) {
 }
 
 int _cd_read_db(const char* file_name) {
+  const DecoderGuard guard(decoder_mutex());
   const std::string_view name(file_name == nullptr ? "" : file_name);
   const size_t cmd = name.find(".cmd");
   const bool list_form = cmd != std::string_view::npos && cmd + 4 == name.size();
@@ -627,6 +640,7 @@ int _cd_read_db(const char* file_name) {
 }
 
 int _cd_read_db_text(const char* text) {
+  const DecoderGuard guard(decoder_mutex());
   std::vector<std::string> lines;
   try {
     lines = text_lines(text == nullptr ? "" : text);
@@ -639,17 +653,23 @@ int _cd_read_db_text(const char* text) {
 
 
 int cd_init(const char* name, const char* /*unused*/, int unique) {
+  const DecoderGuard guard(decoder_mutex());
   const std::string file_name = std::string(name == nullptr ? "" : name) + ".h";
   return initialise(unique, [&] { return _cd_read_db(file_name.c_str()); });
 }
 
 int cd_init_text(const char* text, int unique) {
+  const DecoderGuard guard(decoder_mutex());
   return initialise(unique, [&] { return _cd_read_db_text(text); });
 }
 
-int cd_definitions_loaded(void) { return _comlist != nullptr ? 1 : 0; }
+int cd_definitions_loaded(void) {
+  const DecoderGuard guard(decoder_mutex());
+  return _comlist != nullptr ? 1 : 0;
+}
 
 int cd_decode(const char* line) {
+  const DecoderGuard guard(decoder_mutex());
   _cd_set_error(1, 0, nullptr);
   if (line == nullptr || *line == '\0') {
     record_error(kNoCommand, "No valid command string");
@@ -720,9 +740,13 @@ int cd_decode(const char* line) {
   return 0;
 }
 
-int cd_q_cmnd(void) { return _current_com != nullptr ? _current_com->code : 0; }
+int cd_q_cmnd(void) {
+  const DecoderGuard guard(decoder_mutex());
+  return _current_com != nullptr ? _current_com->code : 0;
+}
 
 int cd_q_option(int code) {
+  const DecoderGuard guard(decoder_mutex());
   if (_current_com == nullptr) return 0;
   for (cd_par* p = _current_com->first_par; p != nullptr; p = p->next) {
     if (p->kind == 1 && p->code == code && p->stamp == _current_com->stamp) return 1;
@@ -741,6 +765,7 @@ const cd_par* set_value_parameter(int code) {
 }  // namespace
 
 int cd_set_string(int code, char* buffer) {
+  const DecoderGuard guard(decoder_mutex());
   const cd_par* p = set_value_parameter(code);
   if (p == nullptr || buffer == nullptr) return 0;
   std::strcpy(buffer, p->value);
@@ -748,6 +773,7 @@ int cd_set_string(int code, char* buffer) {
 }
 
 int cd_set_string_n(int code, char* buffer, size_t size) {
+  const DecoderGuard guard(decoder_mutex());
   const cd_par* p = set_value_parameter(code);
   if (p == nullptr || buffer == nullptr) return 0;
   const size_t length = std::strlen(p->value);
@@ -757,6 +783,7 @@ int cd_set_string_n(int code, char* buffer, size_t size) {
 }
 
 char* cd_q_object(void) {
+  const DecoderGuard guard(decoder_mutex());
   DecoderState& decoder = state();
   if (_current_com == nullptr || !decoder.have_line) return nullptr;
   while (decoder.object_position < decoder.words.size() && decoder.word_bound[decoder.object_position]) {
@@ -767,6 +794,7 @@ char* cd_q_object(void) {
 }
 
 int cd_error(int mask, char** text) {
+  const DecoderGuard guard(decoder_mutex());
   DecoderState& decoder = state();
   decoder.error_text.clear();
   for (auto it = decoder.errors.rbegin(); it != decoder.errors.rend(); ++it) {
@@ -780,9 +808,13 @@ int cd_error(int mask, char** text) {
 
 }  // extern "C"
 
-void TARQ_cd_forget_definitions() { forget_definitions(); }
+void TARQ_cd_forget_definitions() {
+  const DecoderGuard guard(decoder_mutex());
+  forget_definitions();
+}
 
 void TARQ_cd_bind_option_words(std::span<const int32_t> codes) {
+  const DecoderGuard guard(decoder_mutex());
   DecoderState& decoder = state();
   if (_current_com == nullptr || !decoder.have_line) return;
   const size_t first_object = _current_com->word2 != nullptr ? 2 : 1;
@@ -796,6 +828,7 @@ void TARQ_cd_bind_option_words(std::span<const int32_t> codes) {
 }
 
 const char* TARQ_cd_option_value(int32_t code) {
+  const DecoderGuard guard(decoder_mutex());
   const DecoderState& decoder = state();
   if (_current_com == nullptr || !decoder.have_line) return nullptr;
   for (const TypedOption& option : decoder.options) {
@@ -808,6 +841,7 @@ const char* TARQ_cd_option_value(int32_t code) {
 }
 
 const char* TARQ_cd_object_after(size_t n) {
+  const DecoderGuard guard(decoder_mutex());
   const DecoderState& decoder = state();
   if (_current_com == nullptr || !decoder.have_line) return nullptr;
   for (size_t i = decoder.object_position; i < decoder.words.size(); ++i) {
@@ -819,6 +853,32 @@ const char* TARQ_cd_object_after(size_t n) {
 }
 
 std::string TARQ_cd_unknown_option() {
+  const DecoderGuard guard(decoder_mutex());
   const DecoderState& decoder = state();
   return decoder.have_line && !decoder.unknown_options.empty() ? decoder.unknown_options.front() : std::string();
+}
+
+std::unique_lock<std::recursive_mutex> TARQ_cd_hold() { return std::unique_lock<std::recursive_mutex>(decoder_mutex()); }
+
+CdDecodedLine TARQ_cd_decode_line(const char* line, std::span<const int32_t> value_option_codes) {
+  const DecoderGuard guard(decoder_mutex());
+  CdDecodedLine decoded;
+  decoded.result = cd_decode(line);
+  char* errors = nullptr;
+  if (cd_error(~0, &errors) != 0 && errors != nullptr) decoded.error_text = errors;
+  if (decoded.result != 0 || _current_com == nullptr) return decoded;
+  TARQ_cd_bind_option_words(value_option_codes);
+  decoded.code = _current_com->code;
+  for (const cd_par* p = _current_com->first_par; p != nullptr; p = p->next) {
+    if (p->kind != 1 || p->stamp != _current_com->stamp) continue;
+    decoded.options.push_back(p->code);
+    const char* value = TARQ_cd_option_value(p->code);
+    decoded.option_values.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+  }
+  const DecoderState& decoder = state();
+  for (size_t i = decoder.object_position; i < decoder.words.size(); ++i) {
+    if (!decoder.word_bound[i]) decoded.words.push_back(decoder.words[i]);
+  }
+  decoded.unknown_option = TARQ_cd_unknown_option();
+  return decoded;
 }

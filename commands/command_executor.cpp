@@ -19,13 +19,12 @@
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "core/values/gravity.h"
 #include "core/values/number_text.h"
 
 bool CommandCall::option_given(int32_t option) const { return TARQ_cmd_has_option(record, option); }
 
 namespace {
-
-constexpr int kUnknownParameter = 900;
 
 enum class CommandFamily {
   kDeprecation,
@@ -213,22 +212,16 @@ constexpr DeprecationRow kDeprecations[] = {
 };
 // clang-format on
 
-// cd_decode records a typed option that no parameter of the command takes
-// (error 900) and still answers 0; an option typed to a command without
-// parameters it ignores without even recording that. Either line is refused
-// like one that does not decode, instead of running without the option.
-int decode_line(const char* line) {
-  const int result = cd_decode(line);
-  if (result != 0) return result;
-  return TARQ_cd_unknown_option().empty() ? 0 : kUnknownParameter;
-}
-
 // A line of a command file with an option its command does not take is
 // refused naming the option, as the command entry of the interface refuses
-// it: the pending error "Unknown option: ... for command: ...".
-int refuse_unknown_option(tarq_sys* system) {
-  const std::string text =
-      TARQ_unknown_option_text(TARQ_cmd_quoted_line(TARQ_cd_unknown_option().c_str()), TARQ_command_name(cd_q_cmnd()));
+// it: the pending error "Unknown option: ... for command: ...". cd_decode
+// records such an option (error 900) and still answers 0; an option typed to
+// a command without parameters it ignores without even recording that. Either
+// line is refused like one that does not decode, instead of running without
+// the option.
+int refuse_unknown_option(tarq_sys* system, const CdDecodedLine& decoded) {
+  const std::string text = TARQ_unknown_option_text(TARQ_cmd_quoted_line(decoded.unknown_option.c_str()),
+                                                    TARQ_command_name(decoded.code));
   return TARQ_mess_set_mess(system, kMessageErrorText, text.c_str());
 }
 
@@ -305,6 +298,9 @@ bool TARQ_cmd_has_action(int32_t code) {
 int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested, int interactive, int batch,
                          int extra_data, CommandRecord* record) {
   if (system == nullptr) throw TarqCoreException("The command executor has no system object");
+  // The handle's own gravity is the one in force while its command runs.
+  const GravityScope gravity(system->settings != nullptr ? system->settings->gravity : TARQ_get_gravity());
+  const SystemInUse in_use(system->use);
   int quit_flag = 0;
   int* quit = quit_requested != nullptr ? quit_requested : &quit_flag;
   *quit = 0;
@@ -313,18 +309,26 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
   // only when it worked.
   tarq_lib_system* lib = record == nullptr && line != nullptr ? system->lib_system : nullptr;
   std::optional<size_t> noted;
+  // A line is decoded once into a record of its own: the command reads its
+  // words and options from that, never from the decoder, which another
+  // thread may use meanwhile.
+  std::optional<CommandRecord> decoded_record;
   if (record != nullptr) {
     call.id = record->command_id;
   } else {
-    const int result = decode_line(line);
-    if (result == kUnknownParameter) return refuse_unknown_option(system);
-    if (result != 0) {
-      return TARQ_mess_set_mess(system, kMessageCommandDecodeFailed, TARQ_cmd_decode_failure_text(line, result).c_str(),
-                                result);
+    CdDecodedLine decoded = TARQ_cd_decode_line(line, TARQ_value_option_codes());
+    if (decoded.result == 0 && !decoded.unknown_option.empty()) return refuse_unknown_option(system, decoded);
+    if (decoded.result != 0) {
+      return TARQ_mess_set_mess(system, kMessageCommandDecodeFailed,
+                                TARQ_cmd_decode_failure_text(line, decoded.result, decoded.error_text).c_str(),
+                                decoded.result);
     }
     if (lib != nullptr) noted = lib->NoteExecutedCommand(line);
-    call.id = cd_q_cmnd();
-    TARQ_cd_bind_option_words(TARQ_value_option_codes());
+    call.id = decoded.code;
+    decoded_record.emplace(decoded.code, std::move(decoded.options), std::move(decoded.words),
+                           std::move(decoded.option_values));
+    call.record = &*decoded_record;
+    call.from_line = true;
   }
   int status = 0;
   try {

@@ -1,9 +1,11 @@
 // The command executor: the one place where a command of the command language
 // takes effect. TarqExecuteCommand hands it a resolved CommandRecord (record
 // mode); the command-file runner hands it a text line, which it decodes with
-// the command decoder (decoder mode). It dispatches on the command code to the
-// action of the command's family and returns the action's status, a message
-// kind 0-5.
+// the command decoder into a record of its own (decoder mode). It dispatches
+// on the command code to the action of the command's family and returns the
+// action's status, a message kind 0-5. While a command runs, the handle's
+// gravity setting is the gravity in force on its thread, and the system
+// object is in use (its handle refuses to free or replace it).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +35,7 @@ bool TARQ_cmd_has_action(int32_t code);
 struct CommandCall {
   tarq_sys* system = nullptr;
   const char* line = nullptr;       // decoder mode only
-  CommandRecord* record = nullptr;  // record mode only; the accessors take it as it is
+  CommandRecord* record = nullptr;  // the command's record: the caller's, or the one its line decoded to
   int* quit_requested = nullptr;
   int interactive = 0;
   int batch = 0;
@@ -42,7 +44,9 @@ struct CommandCall {
   // The worst kind of the warnings about words the action refused
   // (TARQ_cmd_number_word); the executor returns at least this status.
   int word_status = 0;
-  bool decoder_mode() const { return record == nullptr; }
+  // Whether the command came as a text line (decoder mode).
+  bool from_line = false;
+  bool decoder_mode() const { return from_line; }
   // Whether the command line carries the option (TARQ_cmd_has_option).
   bool option_given(int32_t option) const;
 };

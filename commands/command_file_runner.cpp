@@ -326,6 +326,8 @@ int TARQ_read_command_file(tarq_sys* sys, std::FILE* file, const char* path, int
   // own were loaded first.
   const int definitions = TARQ_cmd_ensure_decoder_definitions();
   if (definitions != 0) throw TarqCoreException("The command definitions could not be set up ({:d})", definitions);
+  // The model is in use from the first line to the last, between commands too.
+  const SystemInUse in_use(sys->use);
   // Messages of the lines name their file and line; once the run ends, a
   // message names the place it names before the run (none for a command
   // given afterwards through the interface).

@@ -1,8 +1,8 @@
 // CommandRecord: one command line resolved against the command table, and the
 // accessors through which a command's action reads its code, options and
-// argument words. The accessors take the record, or null for a command that
-// reached the executor as a text line: they then ask the command decoder about
-// its last successful decode, so an action reads both forms alike.
+// argument words. The executor hands every action a record, a line of a
+// command file the one it decoded to; given null, the accessors ask the
+// command decoder about its last successful decode.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,6 @@
 
 #include <fmt/core.h>
 
-#include "commands/command_decoder.h"
 #include "commands/command_executor.h"
 #include "commands/command_table.h"
 #include "core/messages/message_numbers.h"
@@ -83,7 +82,7 @@ std::string TARQ_cmd_options_text(const CommandCall& call, std::initializer_list
   return TARQ_cmd_options_text(call, std::span<const int32_t>(options.begin(), options.size()));
 }
 
-std::string TARQ_cmd_decode_failure_text(const char* line, int code) {
+std::string TARQ_cmd_decode_failure_text(const char* line, int code, std::string_view errors) {
   const std::string_view typed(line == nullptr ? "" : line);
   const std::vector<std::string> words = command_words(line);
   std::string reason;
@@ -97,9 +96,7 @@ std::string TARQ_cmd_decode_failure_text(const char* line, int code) {
   } else {
     // The decoder's own text of its newest error; it puts a line end before
     // each.
-    char* errors = nullptr;
-    cd_error(~0, &errors);
-    reason = errors == nullptr ? "" : errors;
+    reason = errors;
     while (!reason.empty() && (reason.front() == '\n' || reason.front() == ' ')) reason.erase(0, 1);
     reason = cut(reason.substr(0, reason.find('\n')), kQuotedWordMax * 2);
   }

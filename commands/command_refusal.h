@@ -31,8 +31,9 @@ std::string TARQ_cmd_options_text(const CommandCall& call, std::initializer_list
 // The text of 1406 for a command-file line that does not decode, by the
 // decoder's code: the unknown command named as the interface names it
 // (Unknown command(s): "<first two words>" / "<first word>"), the words that
-// match several commands, or the decoder's own error text.
-std::string TARQ_cmd_decode_failure_text(const char* line, int code);
+// match several commands, or the decoder's own error text (`errors`, as
+// cd_error gives the decode's errors).
+std::string TARQ_cmd_decode_failure_text(const char* line, int code, std::string_view errors);
 
 // The refusal of an option that the command does not take, in the same words
 // for a command line of the interface and a line of a command file:

@@ -64,6 +64,10 @@ int load_decoder_definitions(const tarq_lib_system& lib) {
 }
 
 int TARQ_cmd_ensure_decoder_definitions() {
+  // Looked at and loaded under one hold: two command files starting at once
+  // on two threads would otherwise both load, and the second copy would make
+  // every command ambiguous.
+  const auto hold = TARQ_cd_hold();
   if (cd_definitions_loaded() != 0) return 0;
   return cd_init_text(decoder_definition_text().c_str(), 1);
 }

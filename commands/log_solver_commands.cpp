@@ -3,11 +3,14 @@
 // which solver plug-in the next optimisation loads.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "commands/command_families.h"
 #include "commands/command_record.h"
 #include "commands/command_number_word.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/message_output.h"
+#include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 
 namespace {
@@ -85,16 +88,20 @@ void route_quiet_channels(tarq_sys* system, std::FILE* file) {
 // "set silent": /on sends the quiet channels to "tarq_run.log", /off back to
 // standard output. The run log opened by an earlier /on is closed once no
 // channel writes to it, so that repeating the command neither leaks handles
-// nor has two handles write one file. When the file cannot be opened the
-// channels stay as they were.
+// nor has two handles write one file; a run log another handle of the
+// process writes gets a name of its own (warning 3338). When the file cannot
+// be opened the channels stay as they were.
 int set_silent(CommandCall& call) {
   OutputChannels& channels = call.system->output_channels;
   if (call.option_given(kOptionOn)) {
-    std::FILE* file = std::fopen(kRunLogName, "w");
+    LogNameClaim claim;
+    std::FILE* file = std::fopen(claim.claim(TARQ_log_holder(call.system), kRunLogName).c_str(), "w");
     if (file == nullptr) return 0;
     std::setvbuf(file, nullptr, _IONBF, 0);
     route_quiet_channels(call.system, file);
-    channels.replace_run_log(file);
+    const std::string note = claim.renamed() ? TARQ_log_renamed_note("run log", claim) : std::string();
+    channels.replace_run_log(file, std::move(claim));
+    if (!note.empty()) TARQ_mess_print_mess(call.system, kMessageWarningText, note.c_str());
   } else if (call.option_given(kOptionOff)) {
     route_quiet_channels(call.system, stdout);
     channels.replace_run_log(nullptr);
@@ -108,7 +115,10 @@ void prepare_osi_log(tarq_sys* system) {
   if (system->silent_log) return;
   std::string& name = system->settings->solver_log_name;
   if (name == kCplexSolverLog) name = kOsiSolverLog;
-  if (std::FILE* file = std::fopen(name.c_str(), "w"); file != nullptr) std::fclose(file);
+  // The file this handle's solver will write: another handle's log stays.
+  const std::string& file_name = TARQ_claim_solver_log(system);
+  if (file_name.empty()) return;
+  if (std::FILE* file = std::fopen(file_name.c_str(), "w"); file != nullptr) std::fclose(file);
 }
 
 int set_solver(CommandCall& call) {

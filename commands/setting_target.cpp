@@ -7,7 +7,6 @@
 #include "core/settings/global_settings.h"
 #include "core/settings/simulator_state.h"
 #include "core/tarq_sys.h"
-#include "core/values/gravity.h"
 
 namespace {
 
@@ -66,12 +65,6 @@ struct NumberWriter {
     return true;
   }
   bool operator()(std::string tarq_global_settings::* /*member*/) const { return false; }
-  bool operator()(ProcessGravity /*tag*/) const {
-    if (sys->settings == nullptr) return false;
-    sys->settings->gravity = value;
-    TARQ_set_gravity(value);
-    return true;
-  }
 };
 
 }  // namespace

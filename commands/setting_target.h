@@ -1,6 +1,5 @@
 // Where a setting command writes: a member of the settings object, of the
-// system object, of the simulator state or of the interface handle, or the
-// gravity setting together with the process-wide gravity constant. The
+// system object, of the simulator state or of the interface handle. The
 // command tables name their targets with these, so one routine writes any of
 // them.
 #pragma once
@@ -14,14 +13,10 @@ class tarq_lib_system;
 class tarq_sys;
 struct SimulatorState;
 
-// The setting "gravity" and, with it, the gravity constant of every system
-// of the process.
-struct ProcessGravity {};
-
 using SettingTarget =
     std::variant<int tarq_global_settings::*, double tarq_global_settings::*, std::string tarq_global_settings::*,
                  int tarq_sys::*, bool tarq_sys::*, double tarq_sys::*, double SimulatorState::*,
-                 bool tarq_lib_system::*, ProcessGravity>;
+                 bool tarq_lib_system::*>;
 
 // Writes a number into a numeric target: truncated towards zero for an
 // integer member, non-zero as true for a bool. A number an integer member

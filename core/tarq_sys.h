@@ -32,6 +32,7 @@
 #include "core/settings/ignore_data_entry.h"
 #include "core/settings/input_files.h"
 #include "core/settings/solver_records.h"
+#include "core/system_use.h"
 #include "core/time/time_resolution.h"
 
 // The system record holds the objects of the higher layers by pointer only:
@@ -268,6 +269,13 @@ class tarq_sys : public CoreObject {
   OwnedList<PlantOutletRecord> plant_outlets;
   // 1 once a simulation has written its series onto the objects.
   int sim_results_present = 0;
+  // Whether a command or a callback of this system runs.
+  SystemUse use;
+  // The solver's log file: the plug-in writes to solver_log_file, which the
+  // solve step sets from the setting solver_log_name, or to a name of its own
+  // when another handle of the process holds that one (solver_log_claim).
+  std::string solver_log_file;
+  LogNameClaim solver_log_claim;
 
  private:
   // The destruction steps that must run before the members go, in order.

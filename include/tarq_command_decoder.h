@@ -21,9 +21,16 @@
 // a longer one loads nothing and fails with 3968, so that no command is left
 // out without a word.
 //
-// All state is process-wide and unguarded: callers use the decoder from one
-// thread at a time. Nothing is thrown or printed; failures are return codes
-// and entries of the error list.
+// All state is process-wide: one set of definitions, one current command,
+// one error list. Each function holds the decoder's lock while it runs, so
+// calls from several threads never corrupt it; but a decode on another
+// thread may come between a host's cd_decode and its questions about that
+// decode, so a host that decodes on several threads serialises each of its
+// decode-and-ask sequences itself. The library's own use (the lines of a
+// command file) decodes and copies the outcome under one hold of the lock,
+// and decodes against the definitions loaded here (the command table's
+// unless the host loaded its own first). Nothing is thrown or printed;
+// failures are return codes and entries of the error list.
 #pragma once
 
 #ifdef __cplusplus

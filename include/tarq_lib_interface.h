@@ -2,6 +2,16 @@
 // describes a model through it (objects, relations, attributes), runs
 // commands, reads results back and gives the handle back with TarqFree.
 //
+// Threads: the library starts no threads. Each handle stands alone: its
+// model, settings (gravity among them), log files and command files are its
+// own, so handles may run on threads of their own at the same time and each
+// gives what it gives alone. One handle is used by one thread at a time
+// (another may poll TarqGetProgress). What the process shares is guarded:
+// the command decoder (the cd_* functions; a command file copies what each
+// line decoded to under the decoder's lock), the process-wide callback lists
+// and the names of the open log files. The command-line option store
+// (tarq_options.h) is filled once before other threads use it.
+//
 // Conventions: functions answering bool return true for success; functions
 // answering an index return -1 for "not found or not created". Misuse of the
 // interface (unknown type ids, name conflicts, unregistered names) is thrown
@@ -60,6 +70,10 @@ bool TarqFlushObjects(TarqSystem* libSys);
 bool TarqFree(TarqSystem* libSys);
 // Frees the handle and sets the caller's pointer to null; ends a recording.
 bool TarqDeleteLibSys(TarqSystem*& libSys);
+// The four functions above free or replace the model: while a command of the
+// handle runs, or a callback is called for one of its messages, they are
+// refused (false and error 3541 from a callback; TarqCoreException from
+// another thread), and the handle and its model stay as they are.
 
 // Silences the console output (standard output and error) of the model.
 // TarqInitPSys and TarqFlushObjects start the new model unsilenced.
@@ -489,7 +503,11 @@ bool TarqGetCommandTypesInSystem(TarqSystem* libSys, int& count, char** names);
 // and errors (5) to standard error, standard output being flushed first so
 // that a capture of both holds the lines in order; every message is also
 // copied into the message log ("tarq.log", or the setting tarq_log_name),
-// which the first message opens. Diagnoses (kinds 2 and 4: model testing's
+// which the first message opens. One log file belongs to one handle: a
+// handle whose log (also the XML log, the run log of "set silent /on" and
+// the solver's log) another handle of the process has open writes to a name
+// of its own, the name with "_2", "_3" ... before its extension
+// ("tarq_2.log"), and warning 3338 names both. Diagnoses (kinds 2 and 4: model testing's
 // faults and warnings, a file reader's, the simulator's, a skipped command's)
 // are written into the log and shown on standard error beside it; with the
 // log silenced they go to standard error alone, with the console silenced to
@@ -549,6 +567,21 @@ bool TarqGetProgress(TarqSystem* libSys, int& count, char** texts, int* values, 
 // message of its level (information: kinds 0-1, warning: 2-3, error: 4-5)
 // with the message text; a null function is ignored. Exit callbacks receive
 // the system object when a computation of the model ends with an error.
+// Registering may happen on any thread at any time, also from inside a
+// callback: a message's callbacks run from a copy of the lists taken when it
+// is printed, so a new registration is called from the next message on.
+// With handles running on several threads, the process-wide callbacks may
+// run on several threads at once.
+//
+// What a callback may call: any function of the interface, on its own
+// handle too, with these limits. TarqFlushObjects, TarqInitPSys, TarqFree
+// and TarqDeleteLibSys on a handle whose command runs, or for one of whose
+// messages the callback is called, are refused (false, and error 3541 saying
+// so): the model they would free is in use. Called so from another thread
+// they throw TarqCoreException. A message printed by the calls a callback
+// makes on the handle it is called for reaches the console, the log and the
+// progress ring, but no callback again, so that a callback cannot call
+// itself without end.
 void TarqRegisterInfoCallback(void (*callback)(char*));
 void TarqRegisterWarnCallback(void (*callback)(char*));
 void TarqRegisterErrorCallback(void (*callback)(char*));
@@ -556,7 +589,9 @@ void TarqRegisterExitCallback(void (*callback)(void*));
 // The host's callback object of the current model, called for every message
 // with the text in UTF-8, the level "INFO", "WARN" or "ERROR" and `text`.
 // It replaces an earlier one; an empty function switches it off.
-// TarqInitPSys and TarqFlushObjects drop it.
+// TarqInitPSys and TarqFlushObjects drop it. A callback may replace itself
+// or switch itself off: the call running goes on with a copy, and the new
+// registration takes effect from the next message.
 void TarqRegisterPythonCallback(TarqSystem* libSys, const std::function<void(std::string, std::string, std::string)>& callback,
                                 const std::string& text);
 

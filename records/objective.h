@@ -35,8 +35,8 @@ class TARQ_OBJECTIVE : public CoreObject {
   double rsv_end_value_relative = 0.0;
 
   // Value, cost and penalty parts and simulated results, element 0
-  // "rsv_end_value" to element 91 "sim_rsv_penalty", in the catalogue's order.
-  static constexpr std::size_t kComponentCount = 92;
+  // "rsv_end_value" to element 92 "sim_rsv_penalty", in the catalogue's order.
+  static constexpr std::size_t kComponentCount = 93;
   std::array<double, kComponentCount> component_values{};
 
   // Not an attribute: per time step (one row per scenario) the costs and
@@ -52,7 +52,7 @@ inline constexpr std::array<std::string_view, TARQ_OBJECTIVE::kComponentCount> k
     "contract_value", "startup_costs", "thermal_cost", "production_cost", "rsv_spill_vol_end_value",
     "sum_feeding_fee", "sum_discharge_fee", "reserve_allocation_cost", "incurred_droop_cost",
     "tunnel_gate_adjustment_cost", "tunnel_gate_iteration_deviation_cost", "reserve_ramping_cost",
-    // 18-49: major penalties
+    // 18-50: major penalties
     "rsv_end_penalty", "rsv_penalty", "rsv_hard_limit_penalty", "rsv_over_limit_penalty", "load_penalty",
     "group_time_period_penalty", "group_time_step_penalty", "plant_ramping_penalty", "rsv_ramping_penalty",
     "gate_ramping_penalty", "contract_ramping_penalty", "group_ramping_penalty", "discharge_group_penalty",
@@ -61,8 +61,8 @@ inline constexpr std::array<std::string_view, TARQ_OBJECTIVE::kComponentCount> k
     "river_min_flow_penalty", "river_max_flow_penalty", "river_ramping_penalty", "river_flow_schedule_penalty",
     "level_rolling_ramping_penalty", "level_period_ramping_penalty", "discharge_rolling_ramping_penalty",
     "discharge_period_ramping_penalty", "rsv_nonseq_ramping_penalty", "rsv_amplitude_ramping_penalty",
-    "river_gate_ramping_penalty", "rsv_dynamic_level_limit_penalty",
-    // 50-86: minor penalties and the spill splits
+    "river_gate_ramping_penalty", "rsv_dynamic_level_limit_penalty", "tunnel_flow_penalty",
+    // 51-87: minor penalties and the spill splits
     "gate_ramping_cost", "gate_discharge_cost", "bypass_cost", "gate_spill_cost", "physical_spill_cost",
     "nonphysical_spill_cost", "creek_spill_cost", "creek_physical_spill_cost", "creek_nonphysical_spill_cost",
     "gate_slack_cost", "junction_slack_cost", "rsv_tactical_penalty", "plant_p_constr_penalty",
@@ -73,7 +73,7 @@ inline constexpr std::array<std::string_view, TARQ_OBJECTIVE::kComponentCount> k
     "solar_curtailment_cost", "plant_reserve_discharge_penalty", "plant_sum_reserve_penalty",
     "reserve_activation_penalty", "reserve_tactical_activation_penalty", "plant_reserve_strategy_penalty",
     "plant_consumption_penalty", "plant_upflow_penalty",
-    // 87-91: simulated results
+    // 88-92: simulated results
     "sim_grand_total", "sim_rsv_end_value", "sim_market_sale_buy", "sim_startup_costs", "sim_rsv_penalty",
 };
 

@@ -14,7 +14,6 @@
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
-#include "core/values/gravity.h"
 #include "lp/lp_index_texts.h"
 #include "objects/reservoir/reservoir_limits_lp.h"
 #include "records/lp_model.h"
@@ -35,7 +34,6 @@ constexpr int32_t kSetLpVar = 1145;
 // "start sim" is refused until the system object is made anew.
 int start_sim(CommandCall& call) {
   tarq_sys* system = call.system;
-  TARQ_set_gravity(system->settings->gravity);
   if (!system->last_run_ok) {
     return TARQ_mess_print_mess(system, kMessageDiagnosisErrorText,
                                 "Aborting start_sim command due to previous errors");

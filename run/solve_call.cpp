@@ -7,6 +7,7 @@
 
 #include "core/lp_catalogue.h"
 #include "core/messages/message_numbers.h"
+#include "core/messages/message_output.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
 #include "core/settings/solver_records.h"
@@ -69,6 +70,7 @@ int TARQ_call_solver(tarq_sys* system, int iteration) {
     TARQ_mess_print_mess(system, kMessageActiveProblemHasMip);
     TARQ_mess_flush(system);
   }
+  TARQ_claim_solver_log(system);
   std::vector<char> status_text(kStatusTextSize, '\0');
   char stamp[32];
   TARQ_mess_print_mess(system, kMessageSolverLicenseOpened, TARQ_solver_time_stamp(stamp));

@@ -14,7 +14,6 @@
 #include "core/settings/simulator_state.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
-#include "core/values/gravity.h"
 #include "objects/junction/junction_paths.h"
 #include "run/model_preparation.h"
 #include "core/time/time_resolution.h"
@@ -61,7 +60,6 @@ int refuse_gate_schedules(tarq_sys& system) {
 int start_tarqsim(CommandCall& call) {
   tarq_sys* system = call.system;
   SimulatorState& state = *system->simulator_state;
-  TARQ_set_gravity(system->settings->gravity);
   if (const char* word = TARQ_cmd_next_word(call.record)) {
     // An output step must be a whole number of seconds above 0 that divides
     // the horizon: anything else is refused, nothing is simulated and the

@@ -50,6 +50,8 @@ constexpr BlockRegistration kBlocks[] = {
     &TARQ_register_later_global_settings_attributes,
     &TARQ_register_later_thermal_attributes,
     &TARQ_register_later_plant_attributes,
+    &TARQ_register_later_objective_attributes,
+    &TARQ_register_later_tunnel_attributes,
 };
 // clang-format on
 

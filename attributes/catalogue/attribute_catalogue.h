@@ -66,3 +66,7 @@ void TARQ_register_later_global_settings_attributes(TypeRegistries* lib);
 void TARQ_register_later_thermal_attributes(TypeRegistries* lib);
 // The water a simulation leaves in a plant's outlet delay, added later.
 void TARQ_register_later_plant_attributes(TypeRegistries* lib);
+// The objective's tunnel flow penalty and the tunnels' penalty series, added
+// later.
+void TARQ_register_later_objective_attributes(TypeRegistries* lib);
+void TARQ_register_later_tunnel_attributes(TypeRegistries* lib);

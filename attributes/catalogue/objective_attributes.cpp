@@ -137,8 +137,21 @@ constexpr AttributeRow kObjectiveAttributes[] = {
 static_assert(std::size(kObjectiveAttributes) == 103);
 static_assert(rows_are_consistent(kObjectiveAttributes));
 
+// Added after the catalogue's blocks were fixed: it follows the last block,
+// so that no public attribute index moves.
+// clang-format off
+constexpr AttributeRow kLaterObjectiveAttributes[] = {
+    {"double", "tunnel_flow_penalty", "output", unit::NOK, unit::NOK, OUTPUT, "17.10.1", "", false, element<&component<part("tunnel_flow_penalty")>>(), NO_FLAG, "Objective component: the penalties of tunnel flows below min_flow or above max_flow."},
+};
+// clang-format on
+static_assert(rows_are_consistent(kLaterObjectiveAttributes));
+
 }  // namespace
 
 void TARQ_register_objective_attributes(TypeRegistries* lib) {
   TARQ_register_attribute_block(lib, "objective", 0, kObjectiveAttributes);
+}
+
+void TARQ_register_later_objective_attributes(TypeRegistries* lib) {
+  TARQ_register_attribute_block(lib, "objective", 0, kLaterObjectiveAttributes);
 }

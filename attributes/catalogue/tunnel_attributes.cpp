@@ -44,6 +44,20 @@ constexpr AttributeRow kRows[] = {
 // clang-format on
 static_assert(rows_are_consistent(kRows));
 
+// Added after the catalogue's blocks were fixed: they follow the last block,
+// so that no public attribute index moves.
+// clang-format off
+constexpr AttributeRow kLaterRows[] = {
+    {"txy",    "min_flow_penalty",              "output", unit::NOK,   unit::NOK,       OUTPUT, "17.10.1",  "",   false, member<&C::min_flow_penalty>(),              NO_FLAG, "Penalty paid per time step for flow below min_flow, in NOK."},
+    {"txy",    "max_flow_penalty",              "output", unit::NOK,   unit::NOK,       OUTPUT, "17.10.1",  "",   false, member<&C::max_flow_penalty>(),              NO_FLAG, "Penalty paid per time step for flow above max_flow, in NOK."},
+};
+// clang-format on
+static_assert(rows_are_consistent(kLaterRows));
+
 }  // namespace
 
 void TARQ_register_tunnel_attributes(TypeRegistries* lib) { TARQ_register_attribute_block(lib, "tunnel", 0, kRows); }
+
+void TARQ_register_later_tunnel_attributes(TypeRegistries* lib) {
+  TARQ_register_attribute_block(lib, "tunnel", 0, kLaterRows);
+}

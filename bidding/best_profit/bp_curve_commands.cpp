@@ -21,7 +21,6 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
-#include "core/values/gravity.h"
 #include "lp/description_mode.h"
 #include "reports/report_file.h"
 
@@ -148,7 +147,6 @@ std::optional<int> refused_without_name(tarq_sys* system, const std::string& nam
 // as such; a model without results is refused next, before anything is set.
 int create_bp_curves(CommandCall& call) {
   tarq_sys* system = call.system;
-  TARQ_set_gravity(system->settings->gravity);
   const std::optional<BpHourRange> range = bp_read_hour_range(call, kCreateTexts);
   if (!range) return 0;
   if (const auto refused = refused_without_results(system, "create bp_curves")) return *refused;
@@ -165,7 +163,6 @@ std::string token_word(CommandCall& call) {
 
 int print_bp_curves(CommandCall& call) {
   tarq_sys* system = call.system;
-  TARQ_set_gravity(system->settings->gravity);
   const std::optional<BpHourRange> words = bp_read_hour_range(call, kPrintTexts);
   if (!words) return 0;
   const BpHourRange range = *words;

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include <fmt/core.h>
 
@@ -116,17 +117,35 @@ bool report_empty_channel(tarq_sys* sys, const std::string& text, int number) {
   return true;
 }
 
+// The host callback and the process-wide lists of the level. While they
+// run the system is in use: a callback cannot free or replace it under the
+// writer, and the messages of the calls a callback makes reach no callback
+// again. The host callback runs from a copy, so that it may register another
+// one, or none, in its place: that takes effect from the next message.
 void run_callbacks(tarq_sys* sys, const char* text, int number, int slot) {
-  HostCallback& host = host_callback(sys);
-  if (host.function) host.function(ISO8859_1toUTF8(text), callback_level(slot), host.tag);
-  if (slot <= 1) {
-    TARQ_run_info_callbacks(text);
-  } else if (slot <= 3) {
-    TARQ_run_warning_callbacks(text);
-  } else {
-    TARQ_run_error_callbacks(text);
+  SystemUse& use = system_use(sys);
+  if (!use.in_callback()) {
+    const SystemInUse in_callback(use, true);
+    const HostCallback host = host_callback(sys);
+    if (host.function) host.function(ISO8859_1toUTF8(text), callback_level(slot), host.tag);
+    if (slot <= 1) {
+      TARQ_run_info_callbacks(text);
+    } else if (slot <= 3) {
+      TARQ_run_warning_callbacks(text);
+    } else {
+      TARQ_run_error_callbacks(text);
+    }
   }
   progress_push(sys, 0, std::strlen(text), text, number, slot);
+}
+
+// The log file opened under a name of its own is said once the log has its
+// header.
+void say_pending_log_note(tarq_sys* sys) {
+  std::string& pending = output_channels(sys).pending_log_note;
+  if (pending.empty()) return;
+  const std::string note = std::exchange(pending, std::string());
+  TARQ_mess_print_mess(sys, kMessageWarningText, note.c_str());
 }
 
 // The prefix printed before a message of the catalogue record `type` that
@@ -253,11 +272,40 @@ int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const Mess
   return type == nullptr ? 5 : type->kind;
 }
 
+const void* TARQ_log_holder(const tarq_sys* sys) {
+  return sys->lib_system != nullptr ? static_cast<const void*>(sys->lib_system) : static_cast<const void*>(sys);
+}
+
+std::string TARQ_log_renamed_note(std::string_view what, const LogNameClaim& claim) {
+  return fmt::format("The {:s} \"{:s}\" is open for another handle of this process: this handle writes to \"{:s}\"",
+                     what, cited_log_name(claim.wanted()), cited_log_name(claim.name()));
+}
+
+const std::string& TARQ_claim_solver_log(tarq_sys* sys) {
+  const tarq_global_settings* config = settings(sys);
+  const std::string wanted = config == nullptr ? std::string() : config->solver_log_name;
+  LogNameClaim& claim = sys->solver_log_claim;
+  const bool terminal = wanted.size() > 3 && wanted.compare(0, 4, "term") == 0;
+  if (wanted.empty() || terminal) {
+    claim.release();
+    sys->solver_log_file = wanted;
+    return sys->solver_log_file;
+  }
+  if (claim.name().empty() || claim.wanted() != wanted) {
+    claim.claim(TARQ_log_holder(sys), wanted);
+    if (claim.renamed()) TARQ_mess_print_mess(sys, kMessageWarningText, TARQ_log_renamed_note("solver log", claim).c_str());
+  }
+  sys->solver_log_file = claim.name();
+  return sys->solver_log_file;
+}
+
 int TARQ_mess_open_log(tarq_sys* sys, std::string_view name) {
   if (sys->silent_log) return 0;
   if (name.empty()) throw TarqCoreException("Log file name is empty, cannot open file");
-  const std::string path(name);
   OutputChannels& channels = output_channels(sys);
+  // Another handle's log is not opened again: this one gets a name of its own.
+  LogNameClaim claim;
+  const std::string path = claim.claim(TARQ_log_holder(sys), name);
   errno = 0;
   std::FILE* opened = std::fopen(path.c_str(), "w");
   if (opened == nullptr) {
@@ -279,6 +327,15 @@ int TARQ_mess_open_log(tarq_sys* sys, std::string_view name) {
   channels.slots[kLogSlot] = opened;
   channels.log_name = path;
   channels.log_unavailable = false;
+  std::string note = claim.renamed() ? TARQ_log_renamed_note("log file", claim) : std::string();
+  channels.log_claim = std::move(claim);
+  // Before the header the note waits for it, so that the log starts as
+  // every log does.
+  if (!note.empty() && channels.version_header_written == 0) {
+    channels.pending_log_note = std::move(note);
+  } else if (!note.empty()) {
+    TARQ_mess_print_mess(sys, kMessageWarningText, note.c_str());
+  }
   return 0;
 }
 
@@ -298,6 +355,7 @@ void TARQ_mess_log_header(tarq_sys* sys) {
     const char* formatted = ctime_r(&now, buffer);
     TARQ_mess_print_mess(sys, kMessageCurrentTime, formatted != nullptr ? formatted : "");
   }
+  say_pending_log_note(sys);
 }
 
 void TARQ_mess_separator_line(tarq_sys* sys, int slot) {

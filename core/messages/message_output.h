@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+class LogNameClaim;
 class tarq_sys;
 struct MessageTypeDescriptor;
 
@@ -37,8 +38,24 @@ int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const Mess
 // prints message 3267 with the system's reason, whose kind is returned;
 // without an open log, messages then go to the console alone. A log that
 // later cannot be written (a full disk) is closed with message 3460 and
-// its reason, and the messages go to the console.
+// its reason, and the messages go to the console. A name whose file another
+// handle of the process has open as a log is not opened again: this handle's
+// log gets a name of its own ("tarq_2.log"), with warning 3338 naming both
+// (after the log header, when the header is still to come).
 int TARQ_mess_open_log(tarq_sys* sys, std::string_view name);
+
+// Who holds the log names of a system object in the process: its handle, or
+// the system object itself when it has none.
+const void* TARQ_log_holder(const tarq_sys* sys);
+// Sets the file the solver writes its log to (sys->solver_log_file) from the
+// setting solver_log_name and returns it: the name claimed for this handle,
+// a name of its own (with warning 3338 when first claimed) while another
+// handle's solver writes the one set; the setting itself when it is empty or
+// names the terminal ("term...").
+const std::string& TARQ_claim_solver_log(tarq_sys* sys);
+// The warning text for a log that got a name of its own: `what` ("log
+// file", "solver log" ...) with the name wanted and the name written to.
+std::string TARQ_log_renamed_note(std::string_view what, const LogNameClaim& claim);
 
 // Prints messages 1032 (version summary) and 1047 (current time) once per
 // system object.

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+
+#include "core/messages/log_claims.h"
 
 // Longest formatted message text, without its terminating zero.
 inline constexpr int kMessageTextLimit = 999;
@@ -48,9 +51,11 @@ struct OutputChannels {
     replace_run_log(nullptr);
   }
 
-  // Closes the log file and empties every slot that held it.
+  // Closes the log file, empties every slot that held it and gives its name
+  // back.
   void close_log() {
     std::FILE* log = slots[kLogSlot];
+    log_claim.release();
     if (log == nullptr) return;
     for (std::FILE*& slot : slots) {
       if (slot == log) slot = nullptr;
@@ -58,11 +63,12 @@ struct OutputChannels {
     if (log != stdout && log != stderr) std::fclose(log);
   }
 
-  // Makes `file` the owned run log (the quiet channels' file), closing the
-  // one it replaces.
-  void replace_run_log(std::FILE* file) {
+  // Makes `file` the owned run log (the quiet channels' file) under the name
+  // `claim` holds, closing the one it replaces.
+  void replace_run_log(std::FILE* file, LogNameClaim claim = {}) {
     if (run_log != nullptr && run_log != file) std::fclose(run_log);
     run_log = file;
+    run_log_claim = std::move(claim);
   }
 
   // Slots 0-5 take the messages of that kind, slot 6 is the log file; a slot
@@ -81,6 +87,11 @@ struct OutputChannels {
   // The file the information, warning and error channels write to while the
   // console is quiet; owned, closed when replaced or when the system goes.
   std::FILE* run_log = nullptr;
+  // The names the log file and the run log hold in the process.
+  LogNameClaim log_claim;
+  LogNameClaim run_log_claim;
+  // Said after the log header: the log file opened under a name of its own.
+  std::string pending_log_note;
 };
 
 // The host's callback object and the tag passed back with every call: text

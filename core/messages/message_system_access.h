@@ -25,6 +25,7 @@ inline const MessageState& message_state(const tarq_sys* sys) { return sys->mess
 inline OutputChannels& output_channels(tarq_sys* sys) { return sys->output_channels; }
 inline ProgressRing& progress_ring(tarq_sys* sys) { return sys->progress_ring; }
 inline HostCallback& host_callback(tarq_sys* sys) { return sys->host_callback; }
+inline SystemUse& system_use(tarq_sys* sys) { return sys->use; }
 inline std::clock_t creation_clock(const tarq_sys* sys) { return sys->creation_clock; }
 inline tarq_global_settings* settings(const tarq_sys* sys) { return sys->settings.get(); }
 

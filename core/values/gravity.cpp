@@ -1,7 +1,7 @@
 #include "core/values/gravity.h"
 
 namespace {
-double gravity = kDefaultGravity;
+thread_local double gravity = kDefaultGravity;
 }  // namespace
 
 double TARQ_get_gravity() { return gravity; }
@@ -10,3 +10,7 @@ double TARQ_set_gravity(double value) {
   gravity = value;
   return gravity;
 }
+
+GravityScope::GravityScope(double value) : saved_(gravity) { gravity = value; }
+
+GravityScope::~GravityScope() { gravity = saved_; }

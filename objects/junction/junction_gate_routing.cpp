@@ -223,3 +223,13 @@ ObjectRecord* junction_gate_downstream_target(const ObjectRecord* gate, int t, i
   }
   return nullptr;
 }
+
+bool junction_gate_lets_water_through(const ObjectRecord* gate, int t, int s) {
+  if (!is_junction_gate(gate)) return gate != nullptr;
+  const int position = junction_gate_position(gate, t, s);
+  if (position == kBothOpen) {
+    return junction_gate_lets_water_through(gate->inputs[0], t, s) ||
+           junction_gate_lets_water_through(gate->inputs[1], t, s);
+  }
+  return selects_one(position) && junction_gate_lets_water_through(gate->inputs[position], t, s);
+}

@@ -50,3 +50,10 @@ int junction_gates_reset_routing(tarq_sys& system, int t, int s);
 // (input -1) when a gate on the way does not let through the tunnel coming
 // from above, or when the chain ends in anything else.
 ObjectRecord* junction_gate_downstream_target(const ObjectRecord* gate, int t, int s, int* input);
+
+// Whether water reaches what lies below the gate at (t, s): the gate opens a
+// tunnel, or both, and each tunnel it opens leads to an object, through the
+// gates above that open it in turn. A closed gate (schedule 0), a position
+// that selects nothing, or an opened tunnel without an object above it
+// cuts off what lies below.
+bool junction_gate_lets_water_through(const ObjectRecord* gate, int t, int s);

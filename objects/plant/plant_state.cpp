@@ -10,6 +10,7 @@
 #include "core/values/time_series.h"
 #include "objects/generator/generator_schedule.h"
 #include "objects/generator/generator_state.h"
+#include "objects/junction/junction_gate_routing.h"
 #include "objects/pump/pump_state.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
@@ -53,6 +54,17 @@ int schedule_rules(const tarq_plant& plant, int t, int s) {
   return -1;
 }
 
+// A plant behind a junction gate that lets no water through at the step
+// has no water to turn into power (nor a reservoir to pump into): it stands
+// still, as under maintenance. While the program is built, a gate that
+// opens a tunnel has the plant linked to what that tunnel leads to, so only
+// a gate that lets nothing through is still the plant's intake.
+bool cut_off_by_junction_gate(const tarq_plant& plant, int t, int s) {
+  const ObjectRecord* record = plant.record;
+  const ObjectRecord* intake = record != nullptr && record->n_inputs > 0 ? record->inputs[0] : nullptr;
+  return intake != nullptr && intake->kind == HKW_JUNCTION_GATE && !junction_gate_lets_water_through(intake, t, s);
+}
+
 }  // namespace
 
 int TARQ_plant_state(const tarq_plant& plant, int t, int s, bool ignore_schedules) {
@@ -63,6 +75,7 @@ int TARQ_plant_state(const tarq_plant& plant, int t, int s, bool ignore_schedule
   if (plant.maintenance_flag != nullptr && std::fabs(plant.maintenance_flag->get_value(t, s) - 1.0) < kZero) {
     return kPlantUnavailable;
   }
+  if (cut_off_by_junction_gate(plant, t, s)) return kPlantUnavailable;
   if (ignore_schedules) return kPlantFree;
   if (plant.pumps.empty() && (flagged(plant.max_p_constr, plant.max_p_constr_flag, t, s) < kZero ||
                               flagged(plant.max_q_constr, plant.max_q_constr_flag, t, s) < kZero)) {

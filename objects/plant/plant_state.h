@@ -14,7 +14,9 @@ inline constexpr int kPlantScheduled = 3;
 inline constexpr int kPlantGeneratorsScheduled = 4;
 inline constexpr int kPlantPumpsScheduled = 5;
 
-// The plant's state at (t, s); the first rule that applies gives it.
+// The plant's state at (t, s); the first rule that applies gives it. A plant
+// behind a junction gate that lets no water through at the step is
+// unavailable there, as under maintenance.
 int TARQ_plant_state(const tarq_plant& plant, int t, int s, bool ignore_schedules);
 // Kind 1 with the flagged "production_schedule", else kind 2 with the
 // flagged "discharge_schedule", else kind 0 with 1e40.

@@ -100,7 +100,8 @@ void state_columns(TunnelLpStep& step) {
   }
 }
 
-// A state that closes every path from a plant's node to a reservoir
+// A state that closes every path from a plant's node to a reservoir (a
+// continuous gate its schedule closes at the step counting as closed)
 // leaves the plant's water nowhere to come from or go to: the tunnels'
 // linear model carries none of it (the closed tunnels drop out of the
 // network's solution). "Tunnel node balance" (t, s, network, plant node)
@@ -114,7 +115,9 @@ void cut_off_plant_rows(const TunnelLpStep& step) {
     if (node < 0) continue;
     std::vector<int> cut_off;
     for (std::size_t i = 0; i < step.allowed.size(); ++i) {
-      if (!tunnel_network_plant_reaches_reservoir(net, p, step.allowed[i])) cut_off.push_back(step.state_columns[i]);
+      if (!tunnel_network_plant_reaches_reservoir(net, p, step.allowed[i], step.t, step.s)) {
+        cut_off.push_back(step.state_columns[i]);
+      }
     }
     if (cut_off.empty()) continue;
     const tarq_plant& plant = *net.plants[at(p)];

@@ -158,9 +158,19 @@ std::vector<int> tunnel_network_allowed_states(tarq_sys& system, const TunnelNet
   return allowed;
 }
 
-bool tunnel_network_plant_reaches_reservoir(const TunnelNetwork& net, int plant_position, int state) {
+bool tunnel_network_plant_reaches_reservoir(const TunnelNetwork& net, int plant_position, int state, int t, int s) {
   const int node = net.plant_node[at(plant_position)];
-  return node >= 0 && reaches(net, net.state_openings[at(state)], node);
+  if (node < 0) return false;
+  // The states span the gated tunnels only; a continuous gate closed by its
+  // schedule shuts its tunnel as well.
+  std::vector<double> openings = net.state_openings[at(state)];
+  for (int j = 0; j < net.n_tunnels; ++j) {
+    const tarq_tunnel& tunnel = *net.tunnels[at(j)];
+    if (tunnel.continuous_gate == 0 || tunnel.gate_opening_schedule == nullptr) continue;
+    const double value = get_series_value(tunnel.gate_opening_schedule, t, s);
+    if (value != kValueNotGiven) openings[at(j)] = tunnel_mapped_opening(tunnel, value);
+  }
+  return reaches(net, openings, node);
 }
 
 // Opening more gates only adds paths, so a plant that no single closed gate

@@ -87,8 +87,10 @@ bool tunnel_network_state_allowed(tarq_sys& system, int t, int s, const TunnelNe
 // tunnel that connects it. Throws TarqCoreException when none does.
 std::pair<int, bool> tunnel_network_find_opening_gate(TunnelNetwork& network, const tarq_plant& plant, int t, int s);
 // Whether the node of the network's plant at `plant_position` reaches a
-// reservoir node along the tunnels open in `state`.
-bool tunnel_network_plant_reaches_reservoir(const TunnelNetwork& network, int plant_position, int state);
+// reservoir node along the tunnels open in `state` at (t, s): a continuous
+// gate stands at its scheduled opening where it has one (closed at 0), else
+// open.
+bool tunnel_network_plant_reaches_reservoir(const TunnelNetwork& network, int plant_position, int state, int t, int s);
 
 // The network reservoir at a node; throws "Unable to find any reservoir at
 // network node ..." when there is none.

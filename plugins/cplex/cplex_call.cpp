@@ -103,8 +103,11 @@ std::optional<int> open_solver(Call& c) {
 
 // ---- Set-up ----------------------------------------------------------------------
 
+// The log goes to the file the library chose for this handle's solver (a
+// name of its own while another handle's solver writes the one set), else to
+// the setting's.
 void set_up_log(Call& c) {
-  const std::string& name = c.settings.solver_log_name;
+  const std::string& name = c.sys->solver_log_file.empty() ? c.settings.solver_log_name : c.sys->solver_log_file;
   c.status(CPXsetintparam(c.env, CPX_PARAM_SCRIND, 0));
   if (name.size() > 3 && name.compare(0, 4, "term") == 0) {
     c.status(CPXsetintparam(c.env, CPX_PARAM_SCRIND, 1));

@@ -82,6 +82,10 @@ class tarq_tunnel : public CoreObject, public ObjectRecordOwner {
   std::unique_ptr<TimeSeries> min_flow_penalty_cost;
   std::unique_ptr<TimeSeries> max_flow_penalty_cost;
   std::unique_ptr<TimeSeries> min_start_pressure;
+  // Added later to the catalogue: the penalty paid per step for flow below
+  // min_flow and above max_flow.
+  std::unique_ptr<TimeSeries> min_flow_penalty;
+  std::unique_ptr<TimeSeries> max_flow_penalty;
 };
 
 // Whether the tunnel's gate stands only at the positions of its opening

@@ -56,8 +56,9 @@ void economic_terms(const ScenarioAccount& account, TARQ_OBJECTIVE& objective) {
   TARQ_objective_end_values(account, objective);
   values[TARQ_objective_component_index("load_value")] = -TARQ_objective_load_value(system, s);
   values[TARQ_objective_component_index("reserve_oblig_value")] = -TARQ_objective_reserve_obligation_value(system, s);
-  values[TARQ_objective_component_index("startup_costs")] = TARQ_objective_startup_costs(system, s);
-  // Added to the battery charge and discharge costs the LP sums collected.
+  // Added to the start perturbation costs and to the battery charge and
+  // discharge costs the LP sums collected.
+  values[TARQ_objective_component_index("startup_costs")] += TARQ_objective_startup_costs(system, s);
   values[TARQ_objective_component_index("production_cost")] +=
       TARQ_objective_production_cost(system, s) + TARQ_objective_discharge_segment_costs(account);
   values[TARQ_objective_component_index("sum_feeding_fee")] = TARQ_objective_feeding_fee(system, s);

@@ -75,7 +75,6 @@ void TARQ_objective_spill_split(const ScenarioAccount& account, TARQ_OBJECTIVE& 
   TARQ_creek_intake_overflow_cost(account.system, account.s, &creek_physical, &creek_nonphysical);
   component(objective, "creek_physical_spill_cost") = creek_physical;
   component(objective, "creek_nonphysical_spill_cost") = creek_nonphysical;
-  component(objective, "creek_spill_cost") = creek_physical + creek_nonphysical;
 }
 
 void TARQ_objective_incremental_penalties(const ScenarioAccount& account, TARQ_OBJECTIVE& objective) {

@@ -19,13 +19,20 @@ constexpr ObjectiveTerm kTerms[kAccountedCount] = {
     {"reserve_sale_buy",                     kLp,       2, {151, 152},         false},
     {"reserve_oblig_value",                  kComputed, 0, {},                 false},
     {"contract_value",                       kLp,       1, {153},              false},
-    {"startup_costs",                        kComputed, 0, {},                 false},
+    // The start and stop costs of the plan (computed), plus the start
+    // perturbation costs of the fractional description.
+    {"startup_costs",                        kLp,       1, {103},              false},
     {"thermal_cost",                         kLp,       4, {156, 158, 159, 160}, false},
-    {"production_cost",                      kLp,       2, {223, 224},         false},
+    // Battery charge and discharge costs, the units' and plants' discharge
+    // cost curves, the penstocks' and pumps' discharge segments; the
+    // generators' discharge segments and the Pelton production costs are
+    // added to them.
+    {"production_cost",                      kLp,       6, {223, 224, 99, 64, 88, 106}, false},
     {"rsv_spill_vol_end_value",              kComputed, 1, {12},               false},
     {"sum_feeding_fee",                      kComputed, 0, {},                 false},
     {"sum_discharge_fee",                    kComputed, 0, {},                 false},
-    {"reserve_allocation_cost",              kLp,       3, {118, 130, 146},    false},
+    // Deliveries and the contribution binaries of generators, pumps and plants.
+    {"reserve_allocation_cost",              kLp,       6, {118, 130, 146, 117, 128, 115}, false},
     {"incurred_droop_cost",                  kLp,       4, {123, 124, 133, 134}, false},
     {"tunnel_gate_adjustment_cost",          kLp,       2, {53, 54},           false},
     {"tunnel_gate_iteration_deviation_cost", kLp,       1, {59},               false},
@@ -65,6 +72,8 @@ constexpr ObjectiveTerm kTerms[kAccountedCount] = {
     {"rsv_amplitude_ramping_penalty",        kQuery,    1, {30},               R},
     {"river_gate_ramping_penalty",           kQuery,    1, {210},              R},
     {"rsv_dynamic_level_limit_penalty",      kLp,       1, {31},               false},
+    // A tunnel's flow below its minimum or above its maximum.
+    {"tunnel_flow_penalty",                  kLp,       1, {50},               false},
     // Minor penalties: their sum less the four spill splits is "minor_penalties".
     {"gate_ramping_cost",                    kLp,       2, {37, 38},           false},
     {"gate_discharge_cost",                  kLp,       1, {32},               false},
@@ -72,11 +81,14 @@ constexpr ObjectiveTerm kTerms[kAccountedCount] = {
     {"gate_spill_cost",                      kLp,       2, {33, 34},           false},
     {"physical_spill_cost",                  kComputed, 0, {},                 false},
     {"nonphysical_spill_cost",               kComputed, 0, {},                 false},
-    {"creek_spill_cost",                     kComputed, 0, {},                 false},
+    // What the program pays for the intakes' spill, as "gate_spill_cost" is
+    // for the gates': the split into physical and non-physical spill follows
+    // the spill gates and is not added again.
+    {"creek_spill_cost",                     kLp,       1, {60},               false},
     {"creek_physical_spill_cost",            kComputed, 0, {},                 false},
     {"creek_nonphysical_spill_cost",         kComputed, 0, {},                 false},
     {"gate_slack_cost",                      kLp,       1, {35},               false},
-    {"junction_slack_cost",                  kLp,       1, {44},               false},
+    {"junction_slack_cost",                  kLp,       2, {44, 47},           false},
     {"rsv_tactical_penalty",                 kLp,       1, {7},                false},
     {"plant_p_constr_penalty",               kLp,       1, {62},               false},
     {"plant_q_constr_penalty",               kLp,       1, {63},               false},
@@ -85,14 +97,16 @@ constexpr ObjectiveTerm kTerms[kAccountedCount] = {
     {"plant_rsv_q_limit_penalty",            kLp,       1, {72},               false},
     {"gen_schedule_penalty",                 kLp,       1, {101},              false},
     {"pump_schedule_penalty",                kLp,       1, {113},              false},
-    {"reserve_violation_penalty",            kLp,       2, {137, 139},         false},
+    // Group shortfalls, and the min limit penalties of generators, pumps and plants.
+    {"reserve_violation_penalty",            kLp,       5, {137, 139, 126, 129, 116}, false},
     {"reserve_slack_cost",                   kLp,       1, {138},              false},
     {"reserve_schedule_penalty",             kLp,       3, {135, 136, 140},    false},
     {"rsv_peak_volume_penalty",              kLp,       1, {17},               false},
     {"gate_peak_flow_penalty",               kLp,       1, {42},               false},
     {"rsv_flood_volume_penalty",             kLp,       1, {13},               false},
     {"river_peak_flow_penalty",              kLp,       1, {204},              false},
-    {"river_flow_penalty",                   kLp,       2, {205, 206},         false},
+    // The flow costs, and the small price of a crest's height above it.
+    {"river_flow_penalty",                   kLp,       3, {205, 206, 208},    false},
     {"river_gate_adjustment_penalty",        kLp,       1, {211},              false},
     {"wind_curtailment_cost",                kLp,       1, {227},              false},
     {"solar_curtailment_cost",               kLp,       1, {229},              false},

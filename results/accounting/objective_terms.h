@@ -1,5 +1,5 @@
 // The named costs, incomes and penalties an objective object splits the
-// solved program into, as data: the 18 economic terms, the 32 major and the
+// solved program into, as data: the 18 economic terms, the 33 major and the
 // 37 minor penalties, each with where its figure comes from. The three
 // tables follow the order of the objective's component values, so row k of
 // a table is component (first of the group) + k.
@@ -18,7 +18,7 @@ enum class ObjectiveSource {
   kCoupling,   // 0 on scenario objectives; on the average a sum over all columns of the kind
 };
 
-inline constexpr std::size_t kObjectiveTermMaxKinds = 4;
+inline constexpr std::size_t kObjectiveTermMaxKinds = 6;
 
 struct ObjectiveTerm {
   const char* attribute;
@@ -32,7 +32,7 @@ struct ObjectiveTerm {
 inline constexpr std::size_t kEconomicFirst = 0;
 inline constexpr std::size_t kEconomicCount = 18;
 inline constexpr std::size_t kMajorFirst = kEconomicFirst + kEconomicCount;
-inline constexpr std::size_t kMajorCount = 32;
+inline constexpr std::size_t kMajorCount = 33;
 inline constexpr std::size_t kMinorFirst = kMajorFirst + kMajorCount;
 inline constexpr std::size_t kMinorCount = 37;
 inline constexpr std::size_t kAccountedCount = kMinorFirst + kMinorCount;

@@ -99,6 +99,7 @@ constexpr PenaltyLine kMajorLines[] = {
     {"River max flow penalty = ",                           component("river_max_flow_penalty")},
     {"River flow schedule penalty cost =   ",               component("river_flow_schedule_penalty")},
     {"Reservoir dynamic level limit penalty  =   ",         component("rsv_dynamic_level_limit_penalty")},
+    {"Tunnel flow penalty =   ",                            component("tunnel_flow_penalty")},
 };
 
 constexpr PenaltyLine kMinorLines[] = {

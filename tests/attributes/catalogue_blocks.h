@@ -62,7 +62,9 @@ inline constexpr CatalogueBlock kCatalogueLaterBlocks[] = {
     {"global_settings",                1483,   1,  0},
     {"thermal",                        1484,   8,  0},
     {"plant",                          1492,   1,  0},
+    {"objective",                      1493,   1,  0},
+    {"tunnel",                         1494,   2,  0},
 };
 // clang-format on
 
-inline constexpr std::size_t kCatalogueSize = 1493;
+inline constexpr std::size_t kCatalogueSize = 1496;

@@ -153,20 +153,23 @@ TEST_F(CatalogueTest, TarqVersionIsTheVersionSummaryInEveryHandle) {
 
 TEST_F(CatalogueTest, ObjectiveComponentsAreElementsOfTheBlock) {
   const auto attributes = block("objective");
-  ASSERT_EQ(attributes.size(), 103u);
+  ASSERT_EQ(attributes.size(), 104u);
   EXPECT_EQ(attributes.front()->attribute_index, 904u);
-  EXPECT_EQ(attributes.back()->attribute_index, 1006u);
+  EXPECT_EQ(attributes[102]->attribute_index, 1006u);
   EXPECT_EQ(attributes.front()->name, "solver_status");
   EXPECT_EQ(attributes.front()->default_value, "Not set");
-  EXPECT_EQ(attributes.back()->name, "safe_mode_universal_penalty");
+  EXPECT_EQ(attributes[102]->name, "safe_mode_universal_penalty");
+  // Added after the last block of the catalogue.
+  EXPECT_EQ(attributes.back()->attribute_index, 1493u);
+  EXPECT_EQ(attributes.back()->name, "tunnel_flow_penalty");
 
   auto& objective = static_cast<TARQ_OBJECTIVE&>(object("objective", "average_objective"));
   EXPECT_EQ(storage_as<double>(attribute("objective", "rsv_end_value").storage(objective)),
             &objective.component_values[0]);
   EXPECT_EQ(storage_as<double>(attribute("objective", "sim_rsv_penalty").storage(objective)),
-            &objective.component_values[91]);
+            &objective.component_values[92]);
 
-  // Each of the 92 elements is reached by exactly the attribute of its name;
+  // Each of the 93 elements is reached by exactly the attribute of its name;
   // the eleven others are plain members.
   std::vector<int> reached(TARQ_OBJECTIVE::kComponentCount, 0);
   for (const AttributeDescriptor* descriptor : attributes) {
@@ -180,7 +183,8 @@ TEST_F(CatalogueTest, ObjectiveComponentsAreElementsOfTheBlock) {
       EXPECT_EQ(place, &objective.component_values[k]);
       ++reached[k];
     } else if (place != nullptr) {
-      EXPECT_TRUE(place < objective.component_values.data() || place >= objective.component_values.data() + 92);
+      EXPECT_TRUE(place < objective.component_values.data() ||
+                  place >= objective.component_values.data() + TARQ_OBJECTIVE::kComponentCount);
     }
   }
   EXPECT_EQ(reached, std::vector<int>(TARQ_OBJECTIVE::kComponentCount, 1));

@@ -241,6 +241,16 @@ TEST_F(LogCommands, SilentRoutesTheQuietChannelsWithoutLeakingHandles) {
   EXPECT_LT(open_handles(), after_first);
 }
 
+// A second handle whose console goes quiet writes a run log of its own.
+TEST_F(LogCommands, ASecondHandlesRunLogHasANameOfItsOwn) {
+  EXPECT_EQ(run(kSetSilent, {kOn}), 0);
+  TarqSystem* other = TarqInit(true, true);
+  EXPECT_TRUE(TarqExecuteCommand(other, "set silent /on"));
+  EXPECT_EQ(other->core->output_channels.run_log_claim.name(), "tarq_run_2.log");
+  EXPECT_TRUE(std::filesystem::exists("tarq_run_2.log"));
+  TarqFree(other);
+}
+
 TEST_F(LogCommands, SolverChoiceTakesTheFirstOptionInTestOrder) {
   struct Case {
     std::vector<int32_t> options;

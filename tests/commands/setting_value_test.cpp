@@ -1,6 +1,6 @@
 // Value commands: in-place and temporary conversions with their start values
 // and the values written without a word, text values, the commands whose
-// options choose the target, and the gravity constant shared by the process.
+// options choose the target, and gravity, which is the handle's own.
 #include <fmt/core.h>
 
 #include <string>
@@ -109,14 +109,16 @@ TEST_F(Values, MipprogressTakesTwoWords) {
   EXPECT_EQ(settings().mip_progress_time, 30);
 }
 
-TEST_F(Values, GravityChangesTheConstantOfEverySystem) {
+// Gravity is the handle's own setting: another handle keeps 9.81, and no
+// value outlives the command that put it in force on the thread.
+TEST_F(Values, GravityIsTheHandlesOwn) {
   TarqSystem* other = TarqInit(true, true);
   EXPECT_TRUE(execute("set gravity 9.82"));
   EXPECT_EQ(settings().gravity, 9.82);
-  EXPECT_EQ(TARQ_get_gravity(), 9.82);
+  EXPECT_EQ(TARQ_get_gravity(), kDefaultGravity);
   EXPECT_EQ(other->core->settings->gravity, 9.81);
   EXPECT_TRUE(execute("set gravity heavy"));
-  EXPECT_EQ(TARQ_get_gravity(), 9.82);
+  EXPECT_EQ(settings().gravity, 9.82);
   TarqFree(other);
 }
 
@@ -320,14 +322,14 @@ TEST(ValuesInALocale, DecimalPointIsReadUnderADecimalCommaLocale) {
       TarqExecuteCommand(lib, line);
     }
     const tarq_global_settings& s = *lib->core->settings;
-    const std::string values = fmt::format("{} {} {} {} {} {}", s.mipgap_rel, s.timelimit, s.gravity,
-                                           TARQ_get_gravity(), s.default_water_value, s.dyn_flex_mip_steps);
+    const std::string values =
+        fmt::format("{} {} {} {} {}", s.mipgap_rel, s.timelimit, s.gravity, s.default_water_value, s.dyn_flex_mip_steps);
     TarqFree(lib);
     return values;
   });
   ASSERT_TRUE(outcome.locale_set) << outcome.text;
   ASSERT_TRUE(outcome.finished) << outcome.text;
-  EXPECT_EQ(outcome.text, fmt::format("0.01 12.5 9.82 9.82 {} 16", static_cast<double>(12.3F)));
+  EXPECT_EQ(outcome.text, fmt::format("0.01 12.5 9.82 {} 16", static_cast<double>(12.3F)));
 }
 
 }  // namespace

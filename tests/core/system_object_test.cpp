@@ -1,8 +1,9 @@
 // The system object: what a new one holds, what it registers with its handle,
-// how it is destroyed, and the process-wide gravity constant.
+// how it is destroyed, and the gravity constant of a thread.
 #include "core/tarq_sys.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,12 +148,24 @@ TEST(SystemObject, ScenariosAreMadeOnDemand) {
   EXPECT_EQ(handle.objects.back()->name, "S3");
 }
 
-TEST(Gravity, ProcessWideAndUnsetUntilSet) {
+// The constant is the thread's: a value put in force on one thread is not
+// seen on another, and a scope gives back the value it found.
+TEST(Gravity, PerThreadAndScoped) {
   EXPECT_DOUBLE_EQ(TARQ_get_gravity(), 9.81);
-  tarq_sys one(nullptr);
   tarq_sys other(nullptr);
-  EXPECT_DOUBLE_EQ(TARQ_set_gravity(9.82), 9.82);
-  EXPECT_DOUBLE_EQ(TARQ_get_gravity(), 9.82);
+  {
+    const GravityScope scope(9.82);
+    EXPECT_DOUBLE_EQ(TARQ_get_gravity(), 9.82);
+    double seen_elsewhere = 0.0;
+    std::thread([&] { seen_elsewhere = TARQ_get_gravity(); }).join();
+    EXPECT_DOUBLE_EQ(seen_elsewhere, 9.81);
+    {
+      const GravityScope inner(9.5);
+      EXPECT_DOUBLE_EQ(TARQ_get_gravity(), 9.5);
+    }
+    EXPECT_DOUBLE_EQ(TARQ_get_gravity(), 9.82);
+  }
+  EXPECT_DOUBLE_EQ(TARQ_get_gravity(), 9.81);
   EXPECT_DOUBLE_EQ(other.settings->gravity, 9.81);  // the setting is per system
 }
 

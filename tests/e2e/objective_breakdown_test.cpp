@@ -8,7 +8,11 @@
 //   counted from the units' results;
 // - a gate's spill column holds the change from the previous iteration's
 //   spill; the program leaves the cost of that reference out as a
-//   constant, the breakdown counts the whole spill.
+//   constant, the breakdown counts the whole spill;
+// - the value of the loads and reserve obligations a model gives is no
+//   decision: the program leaves it out;
+// - in the incremental description a plant left at 0 below a minimum pays
+//   that minimum's penalty in the breakdown, not in the program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,10 +21,15 @@
 #include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "lp/description_mode.h"
 #include "lp/lp_kind_names.h"
 #include "lp/lp_matrix.h"
 #include "tests/e2e/example_run.h"
+#include "tests/support/costed_column_kinds.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -56,9 +65,21 @@ class BreakdownOfExamples : public e2e::ExampleRun, public testing::WithParamInt
                      lp_col::kPumpStop.number},
                     false);
     const double spill_reference = program_sum({lp_col::kGateSpillDischarge.number}, true);
-    EXPECT_NEAR(sys().average_objective->grand_total, objective + startups_outside + spill_reference,
-                1e-6 * std::abs(objective))
-        << "startups outside the program " << startups_outside << ", spill reference " << spill_reference;
+    const double given_values = objective_part("load_value") + objective_part("reserve_oblig_value");
+    double held_plants = 0.0;
+    if (!TARQ_is_full_mode(&sys())) {
+      const std::pair<const char*, int> kPlantFloors[] = {
+          {"plant_p_constr_penalty", lp_col::kPlantProductionPenalty.number},
+          {"plant_q_constr_penalty", lp_col::kPlantDischargePenalty.number},
+          {"plant_schedule_penalty", lp_col::kPlantSchedulePenalty.number},
+          {"plant_consumption_penalty", lp_col::kPlantConsumptionPenalty.number},
+          {"plant_upflow_penalty", lp_col::kPlantUpflowPenalty.number}};
+      for (const auto& [part, kind] : kPlantFloors) held_plants += objective_part(part) - program_sum({kind}, false);
+    }
+    EXPECT_NEAR(sys().average_objective->grand_total,
+                objective + startups_outside + spill_reference + given_values + held_plants, 1e-6 * std::abs(objective))
+        << "startups outside the program " << startups_outside << ", spill reference " << spill_reference
+        << ", load and obligations " << given_values << ", plants held at 0 " << held_plants;
   }
 };
 
@@ -90,5 +111,85 @@ INSTANTIATE_TEST_SUITE_P(
       name = name.substr(0, name.find('.'));
       return name + (std::string(info.param.commitment) == "/on" ? "_mip" : "_lp");
     });
+
+// The whole model pays penalties of many kinds (its limits are soft and
+// some bind) in both scenarios: after every solve the breakdown is the
+// program's objective as above, and every column the program gives a cost
+// is of a kind one of the objective's parts counts.
+class BreakdownOfTheWholeModel : public BreakdownOfExamples {};
+
+// Limits the whole model cannot keep, each soft: a production group cap, a
+// volume floor, a reserve obligation, a tunnel's and a river's flow limits,
+// a plant's minimum production and a restriction's cap.
+const char* kLimitsNotKept = R"(PRODUCTION_GROUP max_p_limit Pg 0
+0 0 20240101000000000 HOUR 876000000 -1 MW 1
+20240101000000000 2
+PRODUCTION_GROUP max_p_limit Pg 1
+0 0 20240101000000000 HOUR 876000000 -1 MW 1
+20240101000000000 2
+VOLUME_CONSTRAINT min_vol Vc
+0 0 20240101000000000 HOUR 876000000 -1 MM3 1
+20240101000000000 11.9
+RESERVE_GROUP fcr_n_up_obligation Rg 0
+0 0 20240101000000000 HOUR 876000000 -1 MW 1
+20240101000000000 20
+TUNNEL max_flow Shaft
+0 0 20240101000000000 HOUR 876000000 -1 M3/S 1
+20240101000000000 0.5
+TUNNEL max_flow_penalty_cost Shaft
+0 0 20240101000000000 HOUR 876000000 -1 NOK/H/M3/S 1
+20240101000000000 3
+RIVER min_flow Brook
+0 0 20240101000000000 HOUR 876000000 -1 M3/S 1
+20240101000000000 200
+RIVER min_flow_penalty_cost Brook
+0 0 20240101000000000 HOUR 876000000 -1 NOK/H/M3/S 1
+20240101000000000 4
+PLANT min_p_constr Small
+0 0 20240101000000000 HOUR 876000000 -1 MW 1
+20240101000000000 500
+PLANT min_p_penalty_flag Small
+0 0 20240101000000000 HOUR 876000000 -1 NO_UNIT 1
+20240101000000000 1
+PLANT min_p_penalty_cost Small
+0 0 20240101000000000 HOUR 876000000 -1 NOK/MWH 1
+20240101000000000 7
+MULTI_OBJECT_DATA sum_production_time_step L tight
+OBJECT_LIST_NAME both
+DATA_VALUE
+1 MW
+/DATA_VALUE
+PENALTY_COST
+UP 9 NOK/MWH
+TYPE_UP SOFT
+/PENALTY_COST
+/MULTI_OBJECT_DATA
+)";
+
+TEST_F(BreakdownOfTheWholeModel, EveryPenaltyPaidIsCountedAndThePartsAddUp) {
+  use_plugin_folder();
+  ASSERT_TRUE(command((std::string("read model ") + TARQ_FIXTURE_DIR + "/e2e/whole_model.ascii").c_str()));
+  tarq_test::write_file("limits.ascii", kLimitsNotKept);
+  ASSERT_TRUE(command("add model limits.ascii"));
+  int solves = 0;
+  record_messages();
+  on_message = [&](const std::string& text) {
+    if (text.rfind("Maximum unbalance", 0) != 0) return;
+    SCOPED_TRACE("solve " + std::to_string(++solves));
+    expect_breakdown_is_the_objective();
+    EXPECT_EQ(tarq_test::uncounted_cost_kinds(sys(), sys().lp_problem->solution), std::vector<std::string>{});
+  };
+  ASSERT_TRUE(command("start sim 3"));
+  ASSERT_TRUE(command("set code /incremental"));
+  ASSERT_TRUE(command("start sim 2"));
+  ASSERT_TRUE(sys().last_run_ok);
+  on_message = nullptr;
+  EXPECT_EQ(solves, 10);  // a summary per scenario
+  for (const char* part : {"rsv_penalty", "group_time_step_penalty", "production_group_power_penalty",
+                           "river_min_flow_penalty", "tunnel_flow_penalty", "creek_spill_cost", "plant_p_constr_penalty",
+                           "reserve_violation_penalty"}) {
+    EXPECT_GT(objective_part(part), 0.0) << part;
+  }
+}
 
 }  // namespace

@@ -1,12 +1,13 @@
 // Small watercourses whose plans are worked out by hand: a reservoir whose
 // only outlet is a spill gate, a pump of fixed consumption, a lower
-// reservoir whose levels lie below the datum, and a plant behind a junction
-// gate.
+// reservoir whose levels lie below the datum, a plant behind a junction
+// gate, and a plant cut off from its water for a step.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "records/tunnel/tunnel.h"
 #include "tests/e2e/example_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -80,6 +81,133 @@ TEST_F(WatercourseCases, APlantBehindAJunctionGateTakesTheHeadOfTheOpenBranch) {
   const double factor = 9.81 * 105.0 * 0.9 * 0.98 / 3.6;
   EXPECT_NEAR(a.energy_conversion_factor, factor, 1e-6);
   EXPECT_NEAR(a.calc_global_water_value, 40.0 * factor, 1e-4);
+}
+
+// A plant of one 50 MW generator (90 % x 98 %) below A at 105 m, selling at
+// 50 over three hours; A's water is worth 40 per MWh it makes. Each case cuts
+// the plant off from A in hour 1 in its own way. Selling pays 0.90855 MW x
+// 50 = 45.4 per m3/s and hour against A's 36.3, so the plant runs at its
+// 50 MW in hours 0 and 2, and in hour 1, with no water (or a schedule that
+// lets none through), it makes nothing and sells nothing, in the full
+// description as in the incremental one.
+const char* kCutOffTime = R"(time:
+  starttime: "2024-03-04 00:00:00"
+  endtime: "2024-03-04 03:00:00"
+  timeunit: hour
+)";
+const char* kCutOffReservoir = R"(  reservoir:
+    A: {max_vol: 10000, lrl: 104, hrl: 106, vol_head: {ref: 0, x: [0, 10000], y: [104, 106]}, start_head: 105,
+        energy_value_input: 40}
+)";
+const char* kCutOffUnits = R"(  generator:
+    Plant_G1: {penstock: 1, p_min: 0, p_max: 50, p_nom: 50, gen_eff_curve: {ref: 0, x: [0, 50], y: [98, 98]},
+               turb_eff_curves: [{ref: 100, x: [1, 70], y: [90, 90]}]}
+  market:
+    Spot: {sale_price: {"2024-03-04 00:00:00": 50}, buy_price: {"2024-03-04 00:00:00": 50.1}}
+)";
+
+TEST_F(WatercourseCases, AStepThatCutsAPlantOffFromItsWaterGivesItNoProduction) {
+  struct Case {
+    const char* what;
+    std::string objects;      // the plant, its intake and the reservoirs beside A
+    std::string connections;  // from the reservoirs to the plant
+  };
+  const std::string plant = "  plant:\n    Plant: {outlet_line: 0, main_loss: [0], penstock_loss: [0]}\n";
+  const std::string beside_a = R"(    B: {max_vol: 10000, lrl: 104, hrl: 106, vol_head: {ref: 0, x: [0, 10000], y: [104, 106]}, start_head: 105,
+        energy_value_input: 40}
+    C: {max_vol: 10000, lrl: 104, hrl: 106, vol_head: {ref: 0, x: [0, 10000], y: [104, 106]}, start_head: 105,
+        energy_value_input: 40}
+)";
+  const std::string through_gate = "  - {from: A, to: JG, order: 0}\n  - {from: B, to: JG, order: 1}\n  - {from: JG, to: Plant}\n";
+  const std::string jg_open = "    JG: {schedule: {\"2024-03-04 00:00:00\": 1}}\n";
+  const std::string open_gate = "  junction_gate:\n" + jg_open;
+  const char* closing = R"({"2024-03-04 00:00:00": 1, "2024-03-04 01:00:00": 0, "2024-03-04 02:00:00": 1})";
+  const std::string tunnel = std::string(R"(  tunnel:
+    T: {loss_factor: 0.0001, start_height: 80, end_height: 70, gate_opening_curve: {ref: 0, x: [0, 1], y: [0, 1]},
+        gate_opening_schedule: )") + closing;
+  const Case cases[] = {
+      {"a closed junction gate", beside_a + plant + "  junction_gate:\n    JG: {schedule: " + closing + "}\n",
+       through_gate},
+      {"a junction gate whose open branch a closed gate above leaves without flow",
+       beside_a + plant + "  junction_gate:\n    JU: {schedule: " + closing + "}\n" + jg_open,
+       "  - {from: A, to: JU, order: 0}\n  - {from: B, to: JU, order: 1}\n  - {from: JU, to: JG, order: 0}\n"
+       "  - {from: C, to: JG, order: 1}\n  - {from: JG, to: Plant}\n"},
+      {"a maintenance flag",
+       beside_a + "  plant:\n    Plant: {outlet_line: 0, main_loss: [0], penstock_loss: [0], maintenance_flag: " +
+           R"({"2024-03-04 00:00:00": 0, "2024-03-04 01:00:00": 1, "2024-03-04 02:00:00": 0}})" + "\n" + open_gate,
+       through_gate},
+      {"a discharge schedule of 0",
+       std::string("  plant:\n    Plant: {outlet_line: 0, main_loss: [0], penstock_loss: [0], discharge_schedule: ") +
+           R"({"2024-03-04 00:00:00": 0}, discharge_schedule_flag: )" +
+           R"({"2024-03-04 00:00:00": 0, "2024-03-04 01:00:00": 1, "2024-03-04 02:00:00": 0}})" + "\n",
+       "  - {from: A, to: Plant}\n"},
+      {"a closed tunnel gate", plant + tunnel + "}\n", "  - {from: A, to: T}\n  - {from: T, to: Plant}\n"},
+      {"a continuous tunnel gate at 0", plant + tunnel + ", continuous_gate: 1}\n",
+       "  - {from: A, to: T}\n  - {from: T, to: Plant}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    use_plugin_folder();
+    const std::string model = std::string(kCutOffTime) + "model:\n" + kCutOffReservoir + c.objects + kCutOffUnits +
+                              "connections:\n" + c.connections + "  - {from: Plant, to: Plant_G1}\n";
+    TarqYaml::LoadFromString(lib, model.c_str(), false);
+    const auto& generator = object<tarq_generator>("generator", "Plant_G1");
+    const auto& market = object<TARQ_MULTI_MARKET>("market", "Spot");
+    run_full_then_incremental([&](bool) {
+      for (int t = 0; t < 3; ++t) {
+        SCOPED_TRACE(t);
+        const double expected = t == 1 ? 0.0 : 50.0;
+        EXPECT_NEAR(at(generator.production, t), expected, 1e-3);
+        EXPECT_NEAR(at(market.sale, t), -expected, 1e-3);
+      }
+    });
+  }
+}
+
+// A tunnel from A to the plant carries the 30 m3/s the generator's
+// discharge schedule sends through it: 10 m3/s above its max_flow of 20 in
+// hour 0 at 10 per hour and m3/s, 10 below its min_flow of 40 in hour 1 at
+// 5. The program pays 100 and 50; the tunnel reports them step by step, the
+// objective counts them as "tunnel_flow_penalty" among the major penalties,
+// and its grand total is the program's optimum.
+TEST_F(WatercourseCases, ATunnelsFlowPenaltiesAreCountedInTheObjective) {
+  const std::string model = std::string(kCutOffTime) + "model:\n" + R"(  reservoir:
+    A: {max_vol: 10000, lrl: 104, hrl: 106, vol_head: {ref: 0, x: [0, 10000], y: [104, 106]}, start_head: 105,
+        energy_value_input: 40}
+  tunnel:
+    T: {loss_factor: 0.0001, start_height: 80, end_height: 70,
+        max_flow: {"2024-03-04 00:00:00": 20, "2024-03-04 01:00:00": 100},
+        min_flow: {"2024-03-04 00:00:00": 0, "2024-03-04 01:00:00": 40, "2024-03-04 02:00:00": 0},
+        max_flow_penalty_cost: {"2024-03-04 00:00:00": 10}, min_flow_penalty_cost: {"2024-03-04 00:00:00": 5}}
+  plant:
+    Plant: {outlet_line: 0, main_loss: [0], penstock_loss: [0]}
+  generator:
+    Plant_G1: {penstock: 1, p_min: 0, p_max: 50, p_nom: 50, gen_eff_curve: {ref: 0, x: [0, 50], y: [98, 98]},
+               turb_eff_curves: [{ref: 100, x: [1, 70], y: [90, 90]}], discharge_schedule: {"2024-03-04 00:00:00": 30}}
+  market:
+    Spot: {sale_price: {"2024-03-04 00:00:00": 50}, buy_price: {"2024-03-04 00:00:00": 50.1}}
+connections:
+  - {from: A, to: T}
+  - {from: T, to: Plant}
+  - {from: Plant, to: Plant_G1}
+)";
+  use_plugin_folder();
+  TarqYaml::LoadFromString(lib, model.c_str(), false);
+  ASSERT_TRUE(run("start sim 1"));
+  const auto& tunnel = object<tarq_tunnel>("tunnel", "T");
+  const double above[] = {100.0, 0.0, 0.0};
+  const double below[] = {0.0, 50.0, 0.0};
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_NEAR(at(tunnel.flow, t), 30.0, 1e-6);
+    EXPECT_NEAR(at(tunnel.max_flow_penalty, t), above[t], 1e-6);
+    EXPECT_NEAR(at(tunnel.min_flow_penalty, t), below[t], 1e-6);
+  }
+  EXPECT_NEAR(objective_part("tunnel_flow_penalty"), 150.0, 1e-6);
+  const TARQ_OBJECTIVE& objective = *sys().average_objective;
+  EXPECT_NEAR(objective.grand_total, sys().lp_problem->objective_value, 1e-6);
 }
 
 // The one-plant example with a soft sum_discharge of 30 m3/s over its

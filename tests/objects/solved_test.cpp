@@ -470,7 +470,8 @@ TEST_F(Solved, ATunnelsFlowLimitWithoutPenaltyHoldsThePlant) {
 // to open at step 1. Unhindered the unit runs at 20 m3/s every hour; once
 // T1 opens, `forward_switch_time` keeps the plant stopped over the window
 // that starts at the opening step: 60 minutes of hourly steps stop it at
-// step 1, 120 at steps 1 and 2, and it runs again after the window.
+// step 1, 120 at steps 1 and 2, and it runs again after the window. A
+// stopped plant makes nothing: its unit's production goes with its water.
 TEST_F(Solved, AnInterlockKeepsThePlantStoppedAfterTheFirstGroupOpens) {
   struct Case {
     double switch_minutes;
@@ -498,6 +499,9 @@ TEST_F(Solved, AnInterlockKeepsThePlantStoppedAfterTheFirstGroupOpens) {
       SCOPED_TRACE(t);
       const double q = window.discharge[t];
       EXPECT_NEAR(solved(lp_col::kGeneratorSumDischarge.number, {t, 0, 0, 0}), q, 1e-6);
+      if (q == 0.0) {
+        EXPECT_NEAR(solved(lp_col::kGeneratorProduction.number, {t, 0, 0, 0}), 0.0, 1e-6);
+      }
       const bool first_open = t >= 1;
       EXPECT_NEAR(solved(lp_col::kTunnelFlow.number, {t, 0, 0}), first_open ? q : 0.0, 1e-6);
       EXPECT_NEAR(solved(lp_col::kTunnelFlow.number, {t, 0, 1}), first_open ? 0.0 : q, 1e-6);

@@ -233,11 +233,11 @@ TEST_F(RunDriver, AFailedRunRestoresTheModeAndRefusesTheNextStartSim) {
   sys()->settings->gravity = 9.5;
   const int solves = sys()->solve_count;
   EXPECT_FALSE(command("start sim"));
-  EXPECT_EQ(TARQ_get_gravity(), 9.5);
+  // The handle's gravity is in force only while its command runs.
+  EXPECT_EQ(TARQ_get_gravity(), kDefaultGravity);
   ASSERT_EQ(uses(3535), 1);
   EXPECT_EQ(message(3535).printed_texts[0], "Aborting start_sim command due to previous errors\n");
   EXPECT_EQ(sys()->solve_count, solves);
-  TARQ_set_gravity(9.81);
 }
 
 // Model testing as the first iteration sees it: a stand-in gives each

@@ -471,7 +471,8 @@ TEST_F(PlantWaterways, WaterLeftInAPlantsOutletDelayIsReportedInTransit) {
   EXPECT_NEAR(l[3] - l[0], 0.036, 1e-7);
   EXPECT_NEAR(plant("P").sim_delayed_water_vol, 0.072, 1e-12);
   EXPECT_NEAR(r[0] - r[3], (l[3] - l[0]) + plant("P").sim_delayed_water_vol, 1e-7);
-  EXPECT_EQ(TarqGetAttributeIndex(lib, "plant", "sim_delayed_water_vol"), TarqGetAttributeCount(lib) - 1);
+  // Added after the catalogue's blocks: no earlier public index moved.
+  EXPECT_EQ(TarqGetAttributeIndex(lib, "plant", "sim_delayed_water_vol"), 1492);
 }
 
 }  // namespace plant_waterways_test

@@ -2,8 +2,8 @@
 // whose second input is a side reservoir at the main one's levels (water
 // valued alike) or a creek intake with a capacity, its opening above the
 // reservoir's levels; or through a junction gate joining such a side
-// reservoir, whose schedule opens one branch or both. The losses are small,
-// so that the heads the units were drawn for hold.
+// reservoir, whose schedule opens one branch, both or neither. The losses
+// are small, so that the heads the units were drawn for hold.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -43,10 +43,10 @@ std::string creek_intake(Draw& draw, Draft& draft, const Stage& stage) {
 }
 
 // The junction gate's branches by the hours: both open, the reservoir's
-// alone or the second reservoir's alone (never the output closed, which
-// would stop the plant).
+// alone, the second reservoir's alone, or now and then neither (the plant
+// below stands still then, having no water).
 std::vector<ScenarioRow> branch_schedule(Draw& draw, const Draft& draft) {
-  const std::vector<double> states{-2, -2, 1, 2};
+  const std::vector<double> states{-2, -2, 1, 2, 0};
   std::vector<ScenarioRow> rows{{0, {draw.pick(states)}}};
   const int changes = draw.whole(0, 2);
   int from = 0;

@@ -300,6 +300,7 @@ constexpr const char* kMajorParts[] = {"rsv_penalty",
                                        "rsv_nonseq_ramping_penalty",
                                        "rsv_amplitude_ramping_penalty",
                                        "rsv_dynamic_level_limit_penalty",
+                                       "tunnel_flow_penalty",
                                        "common_decision_penalty",
                                        "bidding_penalty",
                                        "safe_mode_universal_penalty"};
@@ -888,6 +889,11 @@ PhysicsFaults check_physics(const SweepModel& model) {
   // while earlier ones stood part empty gave the plant less power than its
   // water makes: sound only where the plant's power is held down.
   PhysicsFaults faults = segment_order_faults(doc, planned.console);
+  // What the program pays must be counted by the objective, or its parts
+  // do not add up to the program's optimum.
+  for (const std::string& kind : planned.uncounted_costs) {
+    faults.push_back("the program pays through column kind " + kind + ", which no objective component counts");
+  }
   const int scenarios = std::max<int>(1, static_cast<int>(model.scenarios.size()));
   for (const PhysicsFaults& part :
        {water_balance_faults(doc, scenarios), unit_limit_faults(doc, scenarios), reservoir_limit_faults(doc, scenarios),

@@ -23,6 +23,9 @@ struct PlannedModel {
   std::optional<ResultsDocument> document;
   std::optional<ResultsDocument> previous;  // the results of the iteration before the last
   double spill_capacity = 0.0;       // m3/s of a spill gate without its own max_discharge, a setting the document omits
+  // Column kinds of the last full and the last incremental program that
+  // carry a cost no objective component counts (tarq_test::uncounted_cost_kinds).
+  std::vector<std::string> uncounted_costs;
 };
 
 // Set TARQ_PHYSICS_KEEP to a folder to keep each results document there as

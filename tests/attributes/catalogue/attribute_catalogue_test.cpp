@@ -187,11 +187,11 @@ TEST_F(AttributeCatalogueTest, TotalsOfTheWholeCatalogue) {
     if (!attribute->default_value.empty()) ++defaults;
     if (attribute->required) ++required;
   }
-  EXPECT_EQ(kinds, (std::map<int, int>{{0, 75}, {1, 949}, {2, 469}}));
-  EXPECT_EQ(data_types, (std::map<std::string, int>{{"int", 189},        {"double", 303},      {"string", 22},
+  EXPECT_EQ(kinds, (std::map<int, int>{{0, 75}, {1, 949}, {2, 472}}));
+  EXPECT_EQ(data_types, (std::map<std::string, int>{{"int", 189},        {"double", 304},      {"string", 22},
                                                     {"int_array", 27},   {"double_array", 19}, {"string_array", 5},
                                                     {"xy", 32},          {"xy_array", 17},     {"sy", 10},
-                                                    {"txy", 818},        {"xyt", 51}}));
+                                                    {"txy", 820},        {"xyt", 51}}));
   EXPECT_EQ(defaults, 174);
   EXPECT_EQ(required, 33);
   size_t with_defaults = 0;

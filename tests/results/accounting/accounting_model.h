@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,15 @@ class AccountingModel : public ::testing::Test {
   template <typename... Values>
   int column(int kind, double cost, double value, Values... tuple) {
     const int c = lp_index_get_var(&sys, kind, tuple..., kLpTupleEnd);
+    sys.lp_matrix->set_column(c, cost, 1e20, -1e20);
+    x.resize(std::max(x.size(), static_cast<std::size_t>(c) + 1), 0.0);
+    x[static_cast<std::size_t>(c)] = value;
+    return c;
+  }
+
+  // The same with the tuple given as values.
+  int column_at(int kind, double cost, double value, std::span<const int> tuple) {
+    const int c = lp_index_add(&sys, true, kind, tuple, false);
     sys.lp_matrix->set_column(c, cost, 1e20, -1e20);
     x.resize(std::max(x.size(), static_cast<std::size_t>(c) + 1), 0.0);
     x[static_cast<std::size_t>(c)] = value;

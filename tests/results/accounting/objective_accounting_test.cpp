@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,7 +29,10 @@
 #include "records/reservoir/reservoir.h"
 #include "results/accounting/objective_breakdown.h"
 #include "results/accounting/objective_terms.h"
+#include "lp/lp_dimension_types.h"
+#include "lp/lp_kinds.h"
 #include "tests/results/accounting/accounting_model.h"
+#include "tests/support/costed_column_kinds.h"
 
 namespace {
 
@@ -57,6 +61,18 @@ class ObjectiveBreakdown : public tarq_test::AccountingModel {
 
 
   double breakdown() { return TARQ_objective_breakdown(&sys, solution(), costs()); }
+
+  // A column of the kind in the last of the three steps of scenario 0 (every
+  // other index 0).
+  void column_in_last_step(int kind, double cost, double value) {
+    const int length = sys.lp_index->tuple_length(true, kind);
+    const std::span<const std::int32_t> types = lp_kind_dimension_types(*lp_kind(true, kind), length);
+    std::vector<int> tuple(static_cast<std::size_t>(length), 0);
+    for (std::size_t i = 0; i < tuple.size(); ++i) {
+      if (types[i] == kDimTimeStep) tuple[i] = 2;
+    }
+    column_at(kind, cost, value, tuple);
+  }
 };
 
 // One scenario without probability: factor 1, the average is the scenario in
@@ -319,6 +335,30 @@ TEST(ObjectiveTerms, FollowTheComponentOrderWithEachKindOnce) {
   EXPECT_EQ(TARQ_economic_terms().front().attribute, std::string_view("rsv_end_value"));
   EXPECT_EQ(TARQ_major_terms().front().attribute, std::string_view("rsv_end_penalty"));
   EXPECT_EQ(TARQ_minor_terms().back().attribute, std::string_view("plant_upflow_penalty"));
+}
+
+// Every column kind a builder gives a cost is counted by the component the
+// table names: a lone column of the kind, costing 2 at the value 3 in the
+// last step of scenario 0, puts 6 into that component and into the grand
+// total (the coupling kinds into the average's). The kinds counted from the
+// plan have tests of their own above.
+TEST_F(ObjectiveBreakdown, EveryCostedColumnKindIsCountedByItsComponent) {
+  const std::vector<std::string_view> coupling = {"common_decision_penalty", "bidding_penalty",
+                                                  "safe_mode_universal_penalty"};
+  for (const tarq_test::CostedColumnKind& row : tarq_test::kCostedColumnKinds) {
+    SCOPED_TRACE(testing::Message() << row.kind << " " << row.component);
+    ASSERT_LT(TARQ_objective_component_index(row.component), TARQ_OBJECTIVE::kComponentCount);
+    if (row.counted_by != tarq_test::CountedBy::kColumns) continue;
+    fresh_program();
+    begin_scenario(0);
+    column_in_last_step(row.kind, 2.0, 3.0);
+    end_scenario(0);
+    EXPECT_DOUBLE_EQ(breakdown(), 6.0);
+    const bool on_average = std::find(coupling.begin(), coupling.end(), row.component) != coupling.end();
+    EXPECT_DOUBLE_EQ(figure(on_average ? *sys.average_objective : scenario_objective(0),
+                            std::string(row.component).c_str()),
+                     6.0);
+  }
 }
 
 // Ramping penalties are summed over the registry's columns of the
