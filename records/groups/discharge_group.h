@@ -70,6 +70,11 @@ class tarq_discharge_group : public CoreObject {
   std::unique_ptr<TimeSeries> max_discharge_penalty;
   std::unique_ptr<TimeSeries> ramping_up_penalty;
   std::unique_ptr<TimeSeries> ramping_down_penalty;
+  // The average-discharge penalties the last solve paid, summed over its
+  // scenarios (cost x probability weight x volume); the costs above stay as
+  // given.
+  double min_average_discharge_penalty = 0.0;
+  double max_average_discharge_penalty = 0.0;
 };
 
 // The group of that name (exact bytes), made when missing: index = the
