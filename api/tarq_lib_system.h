@@ -246,7 +246,8 @@ class tarq_lib_system : public TypeRegistries {
   // objectives, and output attributes may be set.
   bool online_optimization = false;
   // The reason of the last call refused for its arguments
-  // (TARQ_refuse_call), for a reader that must say why a value was refused.
+  // (TARQ_refuse_call) or value (a NaN or an infinity), for a reader that
+  // must say why a value was refused.
   std::string last_refusal;
 };
 

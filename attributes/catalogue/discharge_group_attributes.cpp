@@ -40,8 +40,6 @@ constexpr AttributeRow kRows[] = {
     {"txy",    "max_discharge_penalty",              "output",                             unit::NONE,      unit::NOK,        OUTPUT, "14.0.2.1",    "", false, member<&C::max_discharge_penalty>(),              NO_FLAG,                                             "Max discharge penalty per time step, in NOK."},
     {"txy",    "ramping_up_penalty",                 "output",                             unit::NONE,      unit::NOK,        OUTPUT, "14.0.2.1",    "", false, member<&C::ramping_up_penalty>(),                 NO_FLAG,                                             "Ramping up penalty per time step, in NOK."},
     {"txy",    "ramping_down_penalty",               "output",                             unit::NONE,      unit::NOK,        OUTPUT, "14.0.2.1",    "", false, member<&C::ramping_down_penalty>(),               NO_FLAG,                                             "Ramping down penalty per time step, in NOK."},
-    {"double", "min_average_discharge_penalty",      "output",                             unit::NOK,       unit::NOK,        OUTPUT, "16.9.0",      "", false, member<&C::min_average_discharge_penalty>(),      NO_FLAG,                                             "Penalty paid by the last solve for average discharges below min_average_discharge, in NOK."},
-    {"double", "max_average_discharge_penalty",      "output",                             unit::NOK,       unit::NOK,        OUTPUT, "16.9.0",      "", false, member<&C::max_average_discharge_penalty>(),      NO_FLAG,                                             "Penalty paid by the last solve for average discharges above max_average_discharge, in NOK."},
 };
 // clang-format on
 static_assert(rows_are_consistent(kRows));

@@ -88,8 +88,8 @@ void RefuseUnknownEnds(const NameTable& names, const std::string& from, const st
 
 // "connection_type" counts only from a reservoir to a gate (spill and bypass
 // gates); every other pair gets the default relation. A text that names no
-// relation, or a spill or bypass between other types, is refused: it would
-// have made a standard connection without a word.
+// relation is refused: it would have made a standard connection without a
+// word.
 std::string RelationOf(const YAML::Node& entry, const std::string& from_type, const std::string& to_type) {
   std::string relation = TarqGetDefaultRelationType(from_type.c_str(), to_type.c_str());
   if (!doc::HasKey(entry, doc::kConnectionType)) return relation;
@@ -102,14 +102,7 @@ std::string RelationOf(const YAML::Node& entry, const std::string& from_type, co
                             check::JoinList(known));
   }
   const bool typed = from_type == doc::kTypedConnectionFrom && to_type == doc::kTypedConnectionTo;
-  if (typed) return given;
-  if (given != relation) {
-    throw TarqYamlException("YAML model issue: The connection_type \"{:s}\" of the connection from {:s} \"{:s}\" "
-                            "to {:s} \"{:s}\" is one a reservoir has to a gate only",
-                            given, from_type, doc::ReadTextKey(entry, doc::kFrom), to_type,
-                            doc::ReadTextKey(entry, doc::kTo));
-  }
-  return relation;
+  return typed ? given : relation;
 }
 
 // A relation the legal-connections table refuses is reported by its own

@@ -318,8 +318,7 @@ std::unique_ptr<TimeSeries> read_series(tarq_lib_system* handle, const YAML::Nod
   std::vector<int> offsets;
   std::vector<std::vector<double>> values;
   std::vector<std::size_t> row_of_column{0};
-  std::vector<DocumentPoint> placed;
-  TarqTimeDetail::TimePoint first_time;
+  std::optional<StepGridCheck> grid;
   bool first = true;
   for (const auto& entry : points) {
     const std::string time = entry.first.as<std::string>();
@@ -351,14 +350,14 @@ std::unique_ptr<TimeSeries> read_series(tarq_lib_system* handle, const YAML::Nod
     }
     if (start.empty()) {
       start = time17;
-      first_time = TarqTimeDetail::parse_tarq_timeformat(start);
+      grid.emplace(handle, TarqTimeDetail::parse_tarq_timeformat(start));
     }
     const int offset = IncrementsBetween(handle, start, time17);
     if (!offsets.empty() && offset <= offsets.back()) {
       refuse(at, fmt::format("the times of \"{:s}\" do not rise at {:s}", name, time));
     }
+    grid->Note(offsets.size(), offset, TarqTimeDetail::diff_tarq_timeformats(start, time17).count(), time, at.mark);
     offsets.push_back(offset);
-    placed.push_back({time, at.mark, TarqTimeDetail::diff_tarq_timeformats(start, time17).count(), offset});
     values.resize(rows);
     for (std::size_t column = 0; column < rows; ++column) {
       values[row_of_column[column]].push_back(number_in(words[column], at, name));
@@ -376,7 +375,7 @@ std::unique_ptr<TimeSeries> read_series(tarq_lib_system* handle, const YAML::Nod
   series->set_offsets(n, offsets.data());
   for (std::size_t r = 0; r < rows; ++r) series->set_row_values(static_cast<int>(r), n, values[r].data());
   series->fit_to_time_resolution(sys, rescale);
-  WarnOffTheStepGrid(handle, fmt::format("\"{:s}\" of {:s}", name, where.text()), first_time, placed);
+  if (grid) grid->Warn(fmt::format("\"{:s}\" of {:s}", name, where.text()), offsets);
   return series;
 }
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstddef>
 
 #include "api/tarq_lib_system.h"
 #include "core/messages/message_numbers.h"
@@ -32,59 +32,63 @@ void warn(tarq_lib_system* handle, const std::string& text) {
   TARQ_mess_print_mess(handle->core.get(), kMessageWarningText, text.c_str());
 }
 
-// The step starts of the axis and its end, in model time units.
-std::vector<std::int64_t> step_starts(const TimeResolution& axis) {
-  std::vector<std::int64_t> starts{0};
-  for (const std::int32_t length : axis.step_lengths) starts.push_back(starts.back() + length);
-  return starts;
-}
-
 }  // namespace
 
-void WarnOffTheStepGrid(tarq_lib_system* handle, const std::string& named, TarqTimeDetail::TimePoint first,
-                        const std::vector<DocumentPoint>& points) {
+StepGridCheck::StepGridCheck(tarq_lib_system* handle, TarqTimeDetail::TimePoint first) : handle_(handle) {
   const TimeResolution* axis = handle->core->time_resolution.get();
-  if (axis == nullptr || points.empty()) return;
-  const TarqTimeDetail::TimePoint model_start = TarqTimeDetail::parse_tarq_timeformat(axis->start_time);
-  const std::int64_t unit = ModelIncrementSeconds(handle);
+  if (axis == nullptr) return;
+  model_start_ = TarqTimeDetail::parse_tarq_timeformat(axis->start_time);
+  unit_seconds_ = ModelIncrementSeconds(handle);
   // The fitting moves the whole series by the whole units from its first
   // time to the model's start, truncated toward zero.
-  const std::int64_t shift = std::chrono::duration_cast<Seconds>(model_start - first).count() / unit;
-  const std::vector<std::int64_t> starts = step_starts(*axis);
-  const auto at_model = [&](std::int64_t units) { return time_text(model_start, units * unit); };
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const DocumentPoint& point = points[i];
-    const std::int64_t placed = point.offset - shift;  // model units from the model's start
-    if (placed < 0 || placed >= starts.back()) continue;
-    const bool moved = point.seconds != std::int64_t{point.offset} * unit;
-    std::size_t step = 0;
-    while (starts[step + 1] <= placed) ++step;
-    const bool on_a_start = starts[step] == placed;
-    if (on_a_start && !moved) continue;
-    std::string text = fmt::format("The point \"{:s}\" of {:s}{:s}", point.text, named,
-                                   TarqYamlValidation::PlaceText(point.mark));
-    if (moved) {
+  shift_ = std::chrono::duration_cast<Seconds>(model_start_ - first).count() / unit_seconds_;
+  starts_.push_back(0);
+  for (const std::int32_t length : axis->step_lengths) starts_.push_back(starts_.back() + length);
+  first_text_ = TarqTimeDetail::to_yaml_timeformat(first);
+}
+
+void StepGridCheck::Note(std::size_t index, int offset, std::int64_t seconds, std::string_view text,
+                         const YAML::Mark& mark) {
+  if (starts_.empty()) return;
+  const std::int64_t placed = offset - shift_;  // model units from the model's start
+  // The series' history and what lies beyond the horizon are no step's value.
+  if (placed < 0 || placed >= starts_.back()) return;
+  const bool moved = seconds != std::int64_t{offset} * unit_seconds_;
+  const bool on_a_start = std::binary_search(starts_.begin(), starts_.end(), placed);
+  if (on_a_start && !moved) return;
+  off_grid_.push_back({index, std::string(text), mark, moved});
+}
+
+void StepGridCheck::Warn(const std::string& named, const std::vector<int>& offsets) const {
+  const auto at_model = [&](std::int64_t units) { return time_text(model_start_, units * unit_seconds_); };
+  for (const OffGrid& point : off_grid_) {
+    const std::int64_t placed = offsets[point.index] - shift_;
+    std::string text =
+        fmt::format("The point \"{:s}\" of {:s}{:s}", point.text, named, TarqYamlValidation::PlaceText(point.mark));
+    if (point.moved) {
       text += fmt::format(" is not a whole number of {:s}s after the series' first time {:s}, so it is read at {:s}",
-                          unit_word(handle), points.front().text, at_model(placed));
+                          unit_word(handle_), first_text_, at_model(placed));
     }
-    if (on_a_start) {
-      warn(handle, text + ".");
+    const auto next = std::upper_bound(starts_.begin(), starts_.end(), placed);
+    const std::int64_t step_start = *std::prev(next);
+    if (step_start == placed) {
+      warn(handle_, text + ".");
       continue;
     }
-    text += moved ? ", which" : "";
+    text += point.moved ? ", which" : "";
     text += fmt::format(" is not at the start of a time step (the step from {:s} to {:s}); a step takes the value of "
                         "the last point at or before its start, ",
-                        at_model(starts[step]), at_model(starts[step + 1]));
-    const std::int64_t next_start = starts[step + 1];
-    if (i + 1 < points.size() && points[i + 1].offset - shift <= next_start) {
-      text += fmt::format("and the point \"{:s}\" replaces it before a step starts: its value is not used",
-                          points[i + 1].text);
-    } else if (next_start >= starts.back()) {
+                        at_model(step_start), at_model(*next));
+    if (point.index + 1 < offsets.size() && offsets[point.index + 1] - shift_ <= *next) {
+      // The text of the next point is kept only when it is off the grid too.
+      text += fmt::format("and the point at {:s} replaces it before a step starts: its value is not used",
+                          at_model(offsets[point.index + 1] - shift_));
+    } else if (*next >= starts_.back()) {
       text += "and no step starts after it: its value is not used";
     } else {
-      text += fmt::format("so its value counts from the step starting at {:s}", at_model(next_start));
+      text += fmt::format("so its value counts from the step starting at {:s}", at_model(*next));
     }
-    warn(handle, text + ".");
+    warn(handle_, text + ".");
   }
 }
 

@@ -233,6 +233,7 @@ class SeriesPoints {
       start_ = Key();
       start_time_ = TarqTimeDetail::parse_tarq_timeformat(start_);
       increment_seconds_ = ModelIncrementSeconds(t_.handle);
+      grid_.emplace(t_.handle, start_time_);
     }
     const auto between = std::chrono::duration_cast<std::chrono::seconds>(
         (written_ ? *written_ : TarqTimeDetail::parse_tarq_timeformat(key_)) - start_time_);
@@ -240,10 +241,12 @@ class SeriesPoints {
     const int offset = increments >= std::numeric_limits<int>::min() && increments <= std::numeric_limits<int>::max()
                            ? static_cast<int>(increments)
                            : IncrementsIn(between, increment_seconds_, start_, Key());
-    if (!points_.empty() && offset <= points_.back().offset) {
-      TarqYamlValidation::AtPlace(mark, [&] { throw_times_not_increasing(text, points_.back().text, path_); });
+    if (!offsets_.empty() && offset <= offsets_.back()) {
+      TarqYamlValidation::AtPlace(mark, [&] { throw_times_not_increasing(text, previous_text_, path_); });
     }
-    points_.push_back({text, mark, between.count(), offset});
+    grid_->Note(offsets_.size(), offset, between.count(), text, mark);
+    offsets_.push_back(offset);
+    previous_text_ = text;
   }
 
   // The 17-digit time text of the point Time read.
@@ -261,13 +264,11 @@ class SeriesPoints {
   // Sets the series; then warns of every point that is not at the start of
   // a time step of the model, saying where its value went.
   bool Set() {
-    std::vector<int> offsets;
-    for (const DocumentPoint& point : points_) offsets.push_back(point.offset);
     const auto pointers = row_pointers(rows_);
     const bool set =
-        TarqSetTxyAttribute(t_.handle, t_.object, t_.index, start_.c_str(), static_cast<int>(offsets.size()),
-                            static_cast<int>(columns_), offsets.data(), pointers.data());
-    if (set) WarnOffTheStepGrid(t_.handle, t_.named(), start_time_, points_);
+        TarqSetTxyAttribute(t_.handle, t_.object, t_.index, start_.c_str(), static_cast<int>(offsets_.size()),
+                            static_cast<int>(columns_), offsets_.data(), pointers.data());
+    if (set && grid_) grid_->Warn(t_.named(), offsets_);
     return set;
   }
 
@@ -309,7 +310,9 @@ class SeriesPoints {
   size_t columns_ = 1;
   std::vector<size_t> scenario_of_column_;
   std::vector<DoubleList> rows_ = std::vector<DoubleList>(1);
-  std::vector<DocumentPoint> points_;
+  std::vector<int> offsets_;
+  std::optional<StepGridCheck> grid_;
+  std::string previous_text_;
   std::optional<TarqTimeDetail::TimePoint> written_;
   bool key_known_ = false;
   std::string key_;

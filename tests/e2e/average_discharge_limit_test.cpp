@@ -63,6 +63,7 @@ TEST_F(AverageDischargeLimit, APricedLimitReportsThePenaltyPaid) {
     beyond -= kMostAverage * kLimitHours;
     EXPECT_GT(beyond, 1.0) << "at a cost of 1 per hour and m3/s the limit is worth breaking";
     EXPECT_NEAR(group.max_average_discharge_penalty, beyond, 1e-6) << line;
+    EXPECT_NEAR(objective_part("discharge_group_average_discharge_penalty"), beyond, 1e-6) << line;
     EXPECT_EQ(group.max_average_discharge_penalty_cost, 1.0) << line;
   }
 }

@@ -58,8 +58,12 @@ std::vector<std::string> keys_of(const YAML::Node& a, const YAML::Node& b) {
   return keys;
 }
 
+// The value of a key, or a null node when there is none (yaml-cpp's lookup
+// of an absent key gives a node that throws at its first use).
 YAML::Node at(const YAML::Node& map, const std::string& key) {
-  return map.IsMap() ? map[key] : YAML::Node();
+  if (!map.IsMap()) return YAML::Node();
+  const YAML::Node value = map[key];
+  return value.IsDefined() ? value : YAML::Node();
 }
 
 void compare_model(const YAML::Node& before, const YAML::Node& after, Changes& changes) {

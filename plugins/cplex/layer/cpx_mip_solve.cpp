@@ -227,7 +227,10 @@ double rounded(double value, Rounding rule, double tolerance) {
 // the point the rounding gives. The incumbent is checked as every one is.
 void seed_incumbent(CbcModel& cbc, const cpxlp& lp, const StopWatch& watch) {
   const OsiSolverInterface& root = *cbc.solver();
-  if (!root.isProvenOptimal()) return;
+  // Programs that maximise are left to the search: given an incumbent, CBC's
+  // cutoff on such a program took a relaxation with a gap of 107 to the
+  // incumbent for one worse than it, and reported the incumbent optimal.
+  if (!root.isProvenOptimal() || root.getObjSense() != 1.0) return;
   const int n = root.getNumCols();
   const std::vector<double> relaxed(root.getColSolution(), root.getColSolution() + n);
   const double tolerance = cbc.getIntegerTolerance();
@@ -236,7 +239,6 @@ void seed_incumbent(CbcModel& cbc, const cpxlp& lp, const StopWatch& watch) {
     if (lp.ctype[j] != 'C' && std::abs(relaxed[j] - std::round(relaxed[j])) > tolerance) fractional = true;
   }
   if (!fractional) return;
-  const double sense = root.getObjSense();
   std::vector<double> best;
   double best_objective = 0.0;
   for (const Rounding rule : {Rounding::nearest, Rounding::up, Rounding::down}) {
@@ -254,7 +256,7 @@ void seed_incumbent(CbcModel& cbc, const cpxlp& lp, const StopWatch& watch) {
     fixed->resolve();
     if (!fixed->isProvenOptimal()) continue;
     const double objective = fixed->getObjValue();
-    if (best.empty() || sense * objective < sense * best_objective) {
+    if (best.empty() || objective < best_objective) {
       best.assign(fixed->getColSolution(), fixed->getColSolution() + n);
       best_objective = objective;
     }

@@ -435,16 +435,13 @@ TEST_F(YamlLoaderTest, ConnectionTypeCountsOnlyFromReservoirToGate) {
   EXPECT_EQ(outputs("reservoir", "R", "connection_bypass"), std::vector<std::string>{"Pass"});
   EXPECT_EQ(outputs("gate", "Spill", "connection_standard"), std::vector<std::string>{"Down"});
   EXPECT_TRUE(outputs("gate", "Spill", "connection_bypass").empty());
-  // A text that names no connection, a spill or bypass between other types
-  // and a key that no entry has are refused, naming the entry's place.
+  // A text that names no connection and a key that no entry has are
+  // refused, naming the entry's place.
   const std::string objects = "model: {reservoir: {R: {}, Down: {}}, gate: {Spill: {}}}\n";
   const std::vector<std::pair<std::string, std::string>> refused_entries = {
       {"{from: R, to: Spill, connection_type: spil}",
        "YAML model issue: The connection_type \"spil\" of the connection from \"R\" to \"Spill\" names no "
        "connection; it is one of { connection_standard, connection_spill, connection_bypass, spill, bypass }"},
-      {"{from: Spill, to: Down, connection_type: bypass}",
-       "YAML model issue: The connection_type \"bypass\" of the connection from gate \"Spill\" to reservoir "
-       "\"Down\" is one a reservoir has to a gate only"},
       {"{from: Spill, to: Down, unknown_key: 1}", "Found unexpected keys: { unknown_key }"},
   };
   for (const auto& [entry, text] : refused_entries) {
