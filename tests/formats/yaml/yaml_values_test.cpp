@@ -56,19 +56,27 @@ TEST(YamlNumberText, GeneralFormWithFourteenDigitsAndNanForNotGiven) {
   EXPECT_EQ(YamlNumberText(7, 14, 7), ".nan");
 }
 
-// Documents written before keep their texts: every finite double, subnormal
-// ones included, is written as printf "%.14g" writes it in the C locale.
-TEST(YamlNumberText, IsPrintfGeneralFormForAnyBitPattern) {
-  std::mt19937_64 bits(53);
+// Calls `check` with 200,000 finite doubles of seeded random bit patterns
+// (the not-given mark left out), subnormal ones among them.
+template <typename Check>
+void for_random_finite_doubles(std::uint64_t seed, const Check& check) {
+  std::mt19937_64 bits(seed);
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t pattern = bits();
     double value = 0;
     std::memcpy(&value, &pattern, sizeof value);
-    if (!std::isfinite(value) || value == 1e40) continue;
+    if (std::isfinite(value) && value != 1e40) check(value);
+  }
+}
+
+// Documents written before keep their texts: every finite double, subnormal
+// ones included, is written as printf "%.14g" writes it in the C locale.
+TEST(YamlNumberText, IsPrintfGeneralFormForAnyBitPattern) {
+  for_random_finite_doubles(53, [](double value) {
     char expected[64];
     std::snprintf(expected, sizeof expected, "%.14g", value);
-    ASSERT_EQ(YamlNumberText(value, 14, 1e40), expected) << pattern;
-  }
+    ASSERT_EQ(YamlNumberText(value, 14, 1e40), expected) << value;
+  });
 }
 
 // The texts documents write: the shortest that reads back as the same
@@ -89,20 +97,15 @@ TEST(YamlExactNumberText, TheShortestTextThatReadsBackExactly) {
       {kInf, ".inf"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(YamlExactNumberText(value, 1e40), text) << value;
-  std::mt19937_64 bits(17);
-  for (int i = 0; i < 200000; ++i) {
-    const std::uint64_t pattern = bits();
-    double value = 0;
-    std::memcpy(&value, &pattern, sizeof value);
-    if (!std::isfinite(value) || value == 1e40) continue;
+  for_random_finite_doubles(17, [](double value) {
     const std::string text = YamlExactNumberText(value, 1e40);
     ASSERT_EQ(std::strtod(text.c_str(), nullptr), value == 0.0 ? 0.0 : value) << text;
     char fourteen[64];
     std::snprintf(fourteen, sizeof fourteen, "%.14g", value);
     if (std::strtod(fourteen, nullptr) == value && value != 0.0) {
-      ASSERT_EQ(text, fourteen) << pattern;
+      ASSERT_EQ(text, fourteen) << value;
     }
-  }
+  });
 }
 
 // Values of few digits (whole numbers, quarters, cents, powers of ten, up
