@@ -1,6 +1,7 @@
 // Attribute values in YAML documents: the texts of numbers and times, the
 // form each data type is written in, and reading each form back on a real
 // handle.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
@@ -665,21 +666,29 @@ TEST_F(YamlAttributeReading, OutputAttributesAreSetOnlyInOnlineOptimisation) {
 // The two lists of a curve or an "sy" value pair their values one to one:
 // lists of other lengths are refused, either one the longer.
 TEST_F(YamlAttributeReading, ListsOfUnequalLengthAreRefused) {
-  const std::string pairing = "; the two lists pair their values one to one";
-  EXPECT_EQ(read_fault("reservoir", "Upper", "vol_head", "{ref: 0, x: [0, 12], y: [90]}"),
-            "YAML model issue: List \"y\" under \"reservoir\"->\"Upper\"->\"vol_head\" holds 1 values, but \"x\" "
-            "holds 2" + pairing);
-  EXPECT_EQ(read_fault("generator", "Station_G1", "turb_eff_curves", "[{ref: 1, x: [1, 2, 3], y: [2]}]"),
-            "YAML model issue: List \"y\" under \"generator\"->\"Station_G1\"->\"turb_eff_curves\" holds 1 values, "
-            "but \"x\" holds 3" + pairing);
-  EXPECT_EQ(read_fault("busbar", "Bus", "ptdf", "{s: [a], y: [1, 2]}"),
-            "YAML model issue: List \"s\" under \"busbar\"->\"Bus\"->\"ptdf\" holds 1 values, but \"y\" holds 2" +
-                pairing);
-  EXPECT_EQ(read_fault("reservoir", "Upper", "vol_head", "{ref: 0, x: [0], y: [90, 100]}"),
-            "YAML model issue: List \"y\" under \"reservoir\"->\"Upper\"->\"vol_head\" holds 2 values, but \"x\" "
-            "holds 1" + pairing);
-  EXPECT_EQ(read_fault("busbar", "Bus", "ptdf", "{s: [a, b], y: [1]}"),
-            "YAML model issue: List \"s\" under \"busbar\"->\"Bus\"->\"ptdf\" holds 2 values, but \"y\" holds 1" +
-                pairing);
+  struct Case {
+    const char* type;
+    const char* object;
+    const char* attribute;
+    const char* value;
+    const char* lists;  // what the message says of the two lists; "..." is the place
+  };
+  const Case cases[] = {
+      {"reservoir", "Upper", "vol_head", "{ref: 0, x: [0, 12], y: [90]}",
+       "List \"y\" ... holds 1 values, but \"x\" holds 2"},
+      {"generator", "Station_G1", "turb_eff_curves", "[{ref: 1, x: [1, 2, 3], y: [2]}]",
+       "List \"y\" ... holds 1 values, but \"x\" holds 3"},
+      {"busbar", "Bus", "ptdf", "{s: [a], y: [1, 2]}", "List \"s\" ... holds 1 values, but \"y\" holds 2"},
+      {"reservoir", "Upper", "vol_head", "{ref: 0, x: [0], y: [90, 100]}",
+       "List \"y\" ... holds 2 values, but \"x\" holds 1"},
+      {"busbar", "Bus", "ptdf", "{s: [a, b], y: [1]}", "List \"s\" ... holds 2 values, but \"y\" holds 1"},
+  };
+  for (const Case& c : cases) {
+    std::string expected = c.lists;
+    expected.replace(expected.find("..."), 3,
+                     fmt::format("under \"{:s}\"->\"{:s}\"->\"{:s}\"", c.type, c.object, c.attribute));
+    EXPECT_EQ(read_fault(c.type, c.object, c.attribute, c.value),
+              "YAML model issue: " + expected + "; the two lists pair their values one to one");
+  }
   EXPECT_FALSE(emitted(reservoir, "reservoir", "vol_head").IsDefined());
 }
