@@ -357,6 +357,9 @@ bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch,
   // results of the model as it now stands.
   system->results_valid = false;
   const int solves_before = system->solve_count;
+  // The steps an earlier run took plants out at for want of head are found
+  // again by this one from the model as given.
+  for (tarq_plant& plant : plants_of(system)) plant.head_maintenance.reset();
   const bool ran = run_optimization(system, extra_data, interactive, batch, iteration_count);
   if (!ran) report_failed_run(system, errors_before);
   system->results_valid = ran && system->solve_count > solves_before;

@@ -1,11 +1,14 @@
 // The time section: the horizon, its time unit and the change points of the
 // step length.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/yaml/yaml_api_helper.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_loader_sections.h"
+#include "formats/yaml/yaml_step_grid.h"
 #include "formats/yaml/yaml_validation.h"
 #include "formats/yaml/yaml_values.h"
 #include "include/tarq_lib_interface.h"
@@ -30,24 +33,36 @@ struct ChangePoints {
 ChangePoints ReadChangePoints(tarq_lib_system* handle, const YAML::Node& resolution, const std::string& start) {
   doc::RequireTimeResolutionMap(resolution);
   ChangePoints points;
+  const TarqTimeDetail::TimePoint start_time = TarqTimeDetail::parse_tarq_timeformat(start);
   for (const auto& entry : resolution) {
-    const std::string time = TarqYaml::FromYamlTimeText(entry.first.as<std::string>());
-    points.offsets.push_back(TarqYaml::IncrementsBetween(handle, start, time));
-    points.lengths.push_back(
-        check::ReadValue<double>(entry.second, std::string(doc::kTimeResolution), check::KeyPath{}));
+    check::AtPlace(entry.first.Mark(), [&] {
+      const std::string text = entry.first.as<std::string>();
+      const std::string time = TarqYaml::FromYamlTimeText(text);
+      const int offset = TarqYaml::IncrementsBetween(handle, start, time);
+      const std::int64_t seconds = TarqTimeDetail::diff_tarq_timeformats(start, time).count();
+      TarqYaml::WarnChangePointMoved(handle, text, entry.first.Mark(), start_time, seconds, offset);
+      points.offsets.push_back(offset);
+      points.lengths.push_back(
+          check::ReadValue<double>(entry.second, std::string(doc::kTimeResolution), check::KeyPath{}));
+    });
   }
   return points;
+}
+
+// A time of the section read by its key, refused with the key's place when
+// it is no YAML time text.
+std::string SectionTime(const YAML::Node& section, std::string_view key) {
+  const std::string text = doc::ReadTextKey(section, key);
+  return check::AtPlace(section[std::string(key)].Mark(), [&] { return TarqYaml::FromYamlTimeText(text); });
 }
 
 }  // namespace
 
 void LoadTimeSection(tarq_lib_system* handle, const YAML::Node& section) {
   doc::RequireTimeSectionMap(section);
-  check::CheckAllowedKeys(section, doc::TimeSectionKeys());
-  const std::string start_text = doc::ReadTextKey(section, doc::kStartTime);
-  const std::string end_text = doc::ReadTextKey(section, doc::kEndTime);
-  const std::string start = TarqYaml::FromYamlTimeText(start_text);
-  const std::string end = TarqYaml::FromYamlTimeText(end_text);
+  check::CheckAllowedKeysAtPlace(section, doc::TimeSectionKeys());
+  const std::string start = SectionTime(section, doc::kStartTime);
+  const std::string end = SectionTime(section, doc::kEndTime);
   const std::string unit = doc::ReadTextKey(section, doc::kTimeUnit);
   // The horizon first: the change points are measured in the unit it sets.
   TarqSetTimeResolution(handle, start.c_str(), end.c_str(), unit.c_str());

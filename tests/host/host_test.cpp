@@ -249,26 +249,33 @@ TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
   };
   const Case cases[] = {
       {"yaml sale price +inf", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": .inf\n",
-       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price can not take the value inf at time "
-       "20240304030000000; the value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute sale_price for market Spot: market Spot: the attribute "
+       "sale_price can not take the value inf at time 20240304030000000; the value is not set.",
+       " (line 55, column 7)\n"},
       {"yaml sale price -inf", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": -.inf\n",
-       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price can not take the value -inf at time "
-       "20240304030000000; the value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute sale_price for market Spot: market Spot: the attribute "
+       "sale_price can not take the value -inf at time 20240304030000000; the value is not set.",
+       " (line 55, column 7)\n"},
       {"yaml buy price +inf", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25.1\n", "\"2024-03-04 03:00:00\": .inf\n",
-       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute buy_price can not take the value inf at time "
-       "20240304030000000; the value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute buy_price for market Spot: market Spot: the attribute "
+       "buy_price can not take the value inf at time 20240304030000000; the value is not set.",
+       " (line 104, column 7)\n"},
       {"yaml start cost -inf", "one_plant.yaml", "startcost_const: 200", "startcost_const: -.inf",
-       "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute startcost_const can not take the value -inf; the "
-       "value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute startcost_const for generator Plant_G1: generator "
+       "Plant_G1: the attribute startcost_const can not take the value -inf; the value is not set.",
+       " (line 36, column 7)\n"},
       {"yaml lowest production -inf", "one_plant.yaml", "p_min: 10", "p_min: -.inf",
-       "DIAGNOSIS ERROR: 3535\ngenerator Plant_G2: the attribute p_min can not take the value -inf; the value is not "
-       "set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute p_min for generator Plant_G2: generator Plant_G2: the "
+       "attribute p_min can not take the value -inf; the value is not set.",
+       " (line 44, column 7)\n"},
       {"yaml efficiency NaN", "one_plant.yaml", "y: [97, 98]}", "y: [97, .nan]}",
-       "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute gen_eff_curve can not take the value nan at point 2 "
-       "(y); the value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute gen_eff_curve for generator Plant_G1: generator "
+       "Plant_G1: the attribute gen_eff_curve can not take the value nan at point 2 (y); the value is not set.",
+       " (line 38, column 7)\n"},
       {"yaml volume-head NaN", "one_plant.yaml", "y: [90, 100, 101]}", "y: [90, .nan, 101]}",
-       "DIAGNOSIS ERROR: 3535\nreservoir Lake: the attribute vol_head can not take the value nan at point 2 (y); the "
-       "value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute vol_head for reservoir Lake: reservoir Lake: the "
+       "attribute vol_head can not take the value nan at point 2 (y); the value is not set.",
+       " (line 20, column 7)\n"},
       {"yaml sale price 1e25", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": 1e25\n",
        "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
        " has the objective coefficient 1e+25.\n"},
@@ -416,7 +423,7 @@ TEST(Host, ReadsAYamlModelAndRefusesAMissingOne) {
 
   const HostRun missing = run_host("'read yaml Missing.yaml' 'send time'");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.output.find("Program aborted.\nCould not read the YAML file \"Missing.yaml\": it does not exist\n"),
+  EXPECT_NE(missing.output.find("ERROR: 3540\nCould not read the YAML file \"Missing.yaml\": it does not exist\n"),
             std::string::npos)
       << missing.output;
   EXPECT_EQ(missing.output.find("send time"), std::string::npos) << missing.output;
@@ -513,11 +520,14 @@ TEST(Host, MistypedFileNameIsReportedAsMissing) {
   }
 }
 
-TEST(Host, ConsoleGoesOnAfterACommandThrows) {
+// A "read yaml" that fails at the console says why with its numbered error
+// and no "Program aborted.": the console goes on.
+TEST(Host, ConsoleGoesOnAfterACommandFails) {
   tarq_test::write_file("typed.txt", "read yaml Missing.yaml\nsend time\n");
   const HostRun run = run_host("-silent < typed.txt");
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("Program aborted.\nCould not read the YAML file"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ERROR: 3540\nCould not read the YAML file"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Program aborted."), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Deprecation: The 'send time' command is deprecated"), std::string::npos) << run.output;
 }
 
@@ -761,7 +771,7 @@ TEST(Host, SlipsFailTheirCommandWithANumberedMessage) {
        "ERROR: 3541\nProgram aborted.\nCould not read the YAML file \"missing.yaml\": it does not exist\n", 1},
       {"a value of the wrong type", "typed.yaml", "model:\n  reservoir:\n    R: {max_vol: ten}\n", "typed.yaml",
        "ERROR: 3541\nProgram aborted.\nYAML model issue: Parsing error, in value of \"max_vol\" under "
-       "\"reservoir\"->\"R\" should contain a number\nFound : \"ten\"\n",
+       "\"reservoir\"->\"R\" should contain a number\nFound : \"ten\" (line 3, column 9)\n",
        1},
       {"an unknown option in a command file", "options.cmd", "return simres x /generator\n", "options.cmd",
        "ERROR: 3541\nFile: options.cmd, line 1\nProgram aborted.\nUnknown option: \"generator\" for command: "
@@ -772,7 +782,7 @@ TEST(Host, SlipsFailTheirCommandWithANumberedMessage) {
       {"a connection to a missing object", "connected.yaml",
        "model:\n  reservoir:\n    R1: {}\nconnections:\n  - {from: R1, to: Gx}\n", "connected.yaml",
        "ERROR: 3541\nProgram aborted.\nUnable to find the object named \"Gx\" to connect to (from \"R1\"). Please "
-       "check its spelling.\n",
+       "check its spelling. (line 5, column 5)\n",
        1},
   };
   for (const Case& c : cases) {

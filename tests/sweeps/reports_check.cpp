@@ -23,6 +23,7 @@
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 #include "tests/support/temp_dir.h"
+#include "tests/sweeps/input_kept.h"
 #include "tests/sweeps/report_figures.h"
 
 namespace sweeps {
@@ -467,11 +468,28 @@ void check_pq_curve_file(ReportRun& run) {
   run.write_onto_full_disk("pq", "start sim 1", {"pq.xml"});
 }
 
+// The model's input as "print yaml /input_only" writes it.
+std::string input_document(ReportRun& run, const std::string& folder) {
+  bool ok = false;
+  run.write(folder, "print yaml input.yaml /input_only", ok);
+  if (!ok) run.fault("\"print yaml input.yaml /input_only\" failed");
+  return file_text(run, folder, "input.yaml");
+}
+
+// A run never changes its input: the input document after every run and
+// writer of the check is the one before.
+void check_input_kept(ReportRun& run, const std::string& before, const std::string& stage) {
+  const std::string after = input_document(run, "input_after_" + stage);
+  if (before.empty() || after.empty()) return;
+  for (const std::string& change : input_changes(before, after)) run.fault("the input changed " + stage + ": " + change);
+}
+
 }  // namespace
 
 SweepFaults check_reports(const SweepModel& model) {
   ReportRun run(model);
   if (!run.load()) return run.faults();
+  const std::string input = input_document(run, "input_before");
   const bool optimised = run.command("start sim 3") && run.command("set code /incremental") && run.command("start sim 2");
   if (!optimised) {
     run.fault("the optimisation failed, so no report was checked");
@@ -503,6 +521,7 @@ SweepFaults check_reports(const SweepModel& model) {
     if (!replayed.empty()) compare_series_files(run, simulated, DocumentFigures(replayed, model.yaml), true);
     check_full_disk(run, simulated);
   }
+  check_input_kept(run, input, "by the optimisation, the simulation and the writers");
   check_pq_curve_file(run);
   return run.faults();
 }

@@ -214,6 +214,14 @@ TEST_F(YamlRestrictions, AFaultyEntryIsRefusedWithItsReason) {
       {"{kind: storage_ramping, sense: L, objects: [{type: reservoir, name: Lake}], value: {constant: 1, unit: MM3}, "
        "ramping_mode: 7}",
        "\"ramping_mode\" holds 7, which is none of 8 (sequential), 9 (amplitude) and 10 (non-sequential)"},
+      // Every map of an entry holds its own keys only.
+      {"{kind: sum_discharge, sense: L, objects: [{type: plant, name: Upper}], value: {constant: 1, unit: M3/S}, "
+       "penalty: {up: {constant: 1, unit: NOK/H/M3/S}, cost: 3}}",
+       "\"penalty\" holds the key \"cost\", which is not one of { up, down, capacity_up, capacity_down, type_up, "
+       "type_down }"},
+      {"{kind: sum_discharge, sense: L, objects: [{type: plant, name: Upper, list: x}], value: {constant: 1, unit: "
+       "M3/S}}",
+       "\"objects\" holds the key \"list\", which is not one of { type, name }"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -227,13 +235,15 @@ TEST_F(YamlRestrictions, AFaultyEntryIsRefusedWithItsReason) {
       TarqYaml::LoadFromString(lib, text, true);
       ADD_FAILURE() << "not refused";
     } catch (const TarqYamlValidation::TarqYamlException& error) {
-      EXPECT_EQ(std::string(error.what()),
-                std::string("YAML model issue: multi-object restriction 2 of \"multi_object_restrictions\": ") +
-                    c.reason);
+      const std::string text = error.what();
+      const std::string expected =
+          std::string("YAML model issue: multi-object restriction 2 of \"multi_object_restrictions\": ") + c.reason;
+      EXPECT_EQ(text.substr(0, expected.size()), expected);
+      EXPECT_NE(text.find(" (line 3, column "), std::string::npos) << text;
     }
-    ASSERT_EQ(lib->core->multi_object_restrictions.size(), 1u);
-    EXPECT_EQ(lib->core->multi_object_restrictions[0]->name, "kept");
-    EXPECT_EQ(TARQ_object_lists_count(lib->core.get()), 1) << "the faulty entry's list is gone";
+    // A document is applied whole or not at all: the entry before is not made.
+    EXPECT_TRUE(lib->core->multi_object_restrictions.empty());
+    EXPECT_EQ(TARQ_object_lists_count(lib->core.get()), 0) << "no entry's list is left";
   }
 }
 
