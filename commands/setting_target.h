@@ -16,7 +16,9 @@ struct SimulatorState;
 
 // The setting "gravity" and, with it, the gravity constant of every system
 // of the process.
-struct ProcessGravity {};
+struct ProcessGravity {
+  bool operator==(const ProcessGravity&) const = default;
+};
 
 using SettingTarget =
     std::variant<int tarq_global_settings::*, double tarq_global_settings::*, std::string tarq_global_settings::*,
