@@ -122,7 +122,8 @@ std::vector<Place> places_of(const YAML::Node& value) {
       }
     }
   }
-  places.push_back({value, "", -1, ValueAxis::kValue, true});
+  // A number where a curve, a series or a list stands.
+  if (!value.IsScalar()) places.push_back({value, "", -1, ValueAxis::kValue, true});
   return places;
 }
 

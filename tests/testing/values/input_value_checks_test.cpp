@@ -244,6 +244,30 @@ model:
             "program can carry.\n");
 }
 
+// A market that trades without a limit at a price beyond the load penalty
+// would make the program unbounded: an error names the market, the price
+// and the cost, and the run fails before any solve. With the default
+// penalty the same market runs.
+TEST_F(ImpossibleValues, AMarketWithoutALimitBeyondTheLoadPenaltyIsNamed) {
+  YAML::Node document = YAML::Load(model_with("market", "Spot", "max_sale", "~"));
+  load([&] {
+    YAML::Emitter out;
+    out << document;
+    return std::string(out.c_str());
+  }());
+  ASSERT_TRUE(run("start sim 1"));
+  document["model"]["global_settings"]["global_settings"]["load_penalty_cost"] = 10;
+  YAML::Emitter out;
+  out << document;
+  load(out.c_str());
+  EXPECT_FALSE(run("start sim 1"));
+  EXPECT_EQ(printed(3535), std::vector<std::string>{
+                               "market Spot sells without a limit (no max_sale) at 30 at 1/1 00:00, above the load "
+                               "penalty 10 (global_settings load_penalty_cost): the program would sell power it does "
+                               "not have without end.\n"});
+  EXPECT_EQ(TARQ_mess_find_type(lib_->core.get(), kSolverTime)->use_count, 0);
+}
+
 // A cost set to 0 stays 0: the run that goes on plans with it, and a second
 // test finds nothing left to tell.
 TEST_F(ImpossibleValues, ACostSetToZeroIsToldOnce) {
