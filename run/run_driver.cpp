@@ -78,6 +78,21 @@ void prepare_changed_model(tarq_sys* system) {
   system->input_untested = true;
 }
 
+// The preparation of a changed model; false after a numbered error when
+// the input cannot be prepared (a generator without turbine curves, a curve
+// of one point): the run does not start, and the command answers false
+// rather than throw.
+bool prepared(tarq_sys* system) {
+  try {
+    prepare_changed_model(system);
+    return true;
+  } catch (const TarqCoreException& e) {
+    const std::string text = std::string(e.what()) + "; the run does not start";
+    TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str());
+    return false;
+  }
+}
+
 void print_parameter_settings(tarq_sys* system, int iteration) {
   const tarq_global_settings& settings = *system->settings;
   TARQ_mess_print_mess(system, kMessageParameterSettings, iteration);
@@ -308,7 +323,7 @@ bool run_optimization(tarq_sys* system, int extra_data, int interactive, int bat
       return false;
     }
   }
-  if (system->model_changed != 0) prepare_changed_model(system);
+  if (system->model_changed != 0 && !prepared(system)) return false;
   if (TARQ_run_save_case_next(system, TARQ_hook_write_save_case) == kMessageKindError) return false;
   int status = 0;
   bool build = mode != kLpSimSolveOnly;

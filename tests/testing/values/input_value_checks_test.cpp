@@ -145,6 +145,10 @@ const Row kRows[] = {
     {"generator", "Plant_G1", "turb_eff_curves", "[{ref: 90, x: [6, 15, 25], y: [84, -92, 87]}]", 3535,
      "generator Plant_G1: the attribute turb_eff_curves is -92 at curve 1 point 2 (y); it must lie above 0 and at "
      "most 100: an efficiency lies above 0 % and at most 100 %.", false},
+    // A curve the run cannot prepare stops it with an error, not an
+    // exception out of the interface.
+    {"generator", "Plant_G1", "turb_eff_curves", "~", 3535,
+     "Generator Plant_G1 has no turb_eff_curves; the run does not start", false},
     {"plant", "Plant", "main_loss", "[-0.0002]", 3535,
      "plant Plant: the attribute main_loss is -0.0002 at entry 1; it must be 0 or more: a negative loss would give "
      "the water head as it flows.", false},
