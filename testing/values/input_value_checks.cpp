@@ -22,6 +22,7 @@
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "core/values/xyt.h"
+#include "records/groups/multi_object_restriction.h"
 #include "testing/check_findings.h"
 #include "testing/values/input_value_rules.h"
 
@@ -173,19 +174,62 @@ class InputValueCheck {
     }
   }
 
+  // The value and the penalties of a multi-object restriction, which the
+  // document gives in a section of its own: the same test of the numbers,
+  // and a penalty cost below 0 set to 0.
+  void check_restriction(MultiObjectRestriction& restriction) {
+    object_ = "multi_object restriction " + restriction.name;
+    check_restriction_value("value", restriction.value, false);
+    if (restriction.initial_accumulated) {
+      check_restriction_value("initial_accumulated", *restriction.initial_accumulated, false);
+    }
+    if (!restriction.penalty) return;
+    constexpr const char* kSlotNames[] = {"penalty up", "penalty down", "penalty capacity_up", "penalty capacity_down"};
+    for (std::size_t k = 0; k < restriction.penalty->slots.size(); ++k) {
+      const bool cost = k == kPenaltyUp || k == kPenaltyDown;
+      check_restriction_value(kSlotNames[k], restriction.penalty->slots[k], cost);
+    }
+  }
+
  private:
+  static AttributeStorage storage_of(MultiObjectValue& value) {
+    switch (value.type) {
+      case kMultiObjectSeriesValue:
+        return value.series != nullptr ? AttributeStorage(&value.series->values) : AttributeStorage();
+      case kMultiObjectConstantValue: return &value.constant;
+      case kMultiObjectCurveValue: return &value.curve;
+      default: return {};
+    }
+  }
+
+  void check_restriction_value(const std::string& name, MultiObjectValue& value, bool cost) {
+    const AttributeStorage storage = storage_of(value);
+    if (std::holds_alternative<std::monostate>(storage)) return;
+    // A constant not given is no value; the restriction's own checks tell it.
+    const AttributeNumbers numbers(system_, s_, storage, false);
+    if (told_uncarried("", name, numbers) || !cost) return;
+    for (const Number& number : numbers.of(ValuePart::kNumbers)) {
+      if (number.value < 0.0 && number.slot != nullptr) set_cost_to_zero(name, number);
+    }
+  }
+
+  // Tells the first number of the value the program cannot carry; true
+  // when there was one.
+  bool told_uncarried(const std::string& type, const std::string& name, const AttributeNumbers& numbers) {
+    for (ValuePart part : {ValuePart::kNumbers, ValuePart::kCurveX, ValuePart::kCurveY, ValuePart::kCurveReference}) {
+      for (const Number& number : numbers.of(part)) {
+        if (carried(type, name, numbers, number)) continue;
+        report_uncarried(name, number, numbers.is_series());
+        return true;
+      }
+    }
+    return false;
+  }
+
   void check_attribute(const std::string& type, const AttributeDescriptor& attribute, const AttributeNumbers& numbers) {
     // Numbers that cannot be carried are told first, once per attribute; the
     // ranges are judged on the others.
-    bool told = false;
-    for (ValuePart part : {ValuePart::kNumbers, ValuePart::kCurveX, ValuePart::kCurveY, ValuePart::kCurveReference}) {
-      for (const Number& number : numbers.of(part)) {
-        if (told || carried(type, attribute.name, numbers, number)) continue;
-        report_uncarried(attribute.name, number, numbers.is_series());
-        told = true;
-      }
-    }
-    if (told) return;
+    if (told_uncarried(type, attribute.name, numbers)) return;
     if (type == "global_settings") check_setting(attribute.name, numbers);
     for (const InputValueRule& rule : TARQ_input_value_rules()) {
       if (rule.type == type && rule.attribute == attribute.name) check_rule(rule, numbers);
@@ -308,5 +352,6 @@ int TARQ_check_input_values(tarq_sys* system, int s, int& errors, int& warnings)
     if (entry == nullptr || entry->object == nullptr || entry->object_type >= inputs.size()) continue;
     check.check_object(*entry, inputs[entry->object_type]);
   }
+  for (const auto& restriction : system->multi_object_restrictions) check.check_restriction(*restriction);
   return findings.status();
 }

@@ -16,6 +16,7 @@
 #include "core/tarq_sys.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
+#include "records/groups/multi_object_restriction.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -270,6 +271,29 @@ TEST_F(ImpossibleValues, AMarketWithoutALimitBeyondTheLoadPenaltyIsNamed) {
                                "penalty 10 (global_settings load_penalty_cost): the program would sell power it does "
                                "not have without end.\n"});
   EXPECT_EQ(TARQ_mess_find_type(lib_->core.get(), kSolverTime)->use_count, 0);
+}
+
+// A multi-object restriction's numbers are judged as an attribute's: a
+// value no program can carry fails the run naming the restriction, a
+// penalty below 0 is set to 0.
+TEST_F(ImpossibleValues, ARestrictionsValueAndPenaltiesAreJudged) {
+  const auto with_restriction = [](const std::string& value, const std::string& penalty) {
+    return std::string(kModel) + "multi_object_restrictions:\n  - kind: sum_production_time_step\n    sense: L\n"
+                                 "    name: cap\n    objects: [{type: plant, name: Plant}]\n    value: {constant: " +
+           value + ", unit: MW}\n    penalty:\n      up: {constant: " + penalty + ", unit: NOK/MWH}\n      type_up: soft\n";
+  };
+  // The document refuses a negative penalty; a model file gives it as it
+  // is, as here.
+  load(with_restriction("15", "500"));
+  lib_->core->multi_object_restrictions.front()->penalty->slots[kPenaltyUp].constant = -500;
+  EXPECT_TRUE(run("start sim 1"));
+  EXPECT_EQ(lib_->core->multi_object_restrictions.front()->penalty->slots[kPenaltyUp].constant, 0);
+  EXPECT_EQ(printed(3272), std::vector<std::string>{"multi_object restriction cap penalty up: Negative penalty cost    "
+                                                    "-500.00.\nPenalty cost set to zero.\n"});
+  load(with_restriction("1e30", "500"));
+  EXPECT_FALSE(run("start sim 1"));
+  EXPECT_EQ(printed(3535), std::vector<std::string>{"multi_object restriction cap: the attribute value is 1e+30; a "
+                                                    "number of 1e20 or more is no value the program can carry.\n"});
 }
 
 // A cost set to 0 stays 0: the run that goes on plans with it, and a second
