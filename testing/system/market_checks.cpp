@@ -13,6 +13,7 @@
 // market is an error naming the market, the prices and the load penalty
 // (global_settings load_penalty_cost), not an unbounded solve.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@
 #include "records/power_system/busbar.h"
 #include "testing/check_findings.h"
 #include "testing/system/system_checks.h"
+#include "testing/values/input_value_rules.h"
 
 namespace {
 
@@ -83,16 +85,21 @@ double value_or_zero(const TimeSeries* series, int t, int s) {
   return is_given(value) ? value : 0.0;
 }
 
+// A price of the series at (t, s) that a program can carry; a price not
+// given, or of 1e20 and more, is told by the checks of the input's numbers.
+std::optional<double> price_at(const TimeSeries* price, int t, int s) {
+  if (price == nullptr || t >= price->point_count()) return std::nullopt;
+  const double value = price->get_value(t, s);
+  if (!(std::fabs(value) < kLargestInputNumber)) return std::nullopt;
+  return value;
+}
+
 UnlimitedTrade unlimited_trade(const TARQ_MULTI_MARKET& market, int t, int s) {
   UnlimitedTrade trade;
-  if (market.max_sale == nullptr && market.sale_price != nullptr && t < market.sale_price->point_count() &&
-      is_given(market.sale_price->get_value(t, s))) {
-    trade.sale = market.sale_price->get_value(t, s) - value_or_zero(market.sale_delta.get(), t, s);
-  }
-  if (market.max_buy == nullptr && market.buy_price != nullptr && t < market.buy_price->point_count() &&
-      is_given(market.buy_price->get_value(t, s))) {
-    trade.buy = market.buy_price->get_value(t, s) + value_or_zero(market.buy_delta.get(), t, s);
-  }
+  const std::optional<double> sale = price_at(market.sale_price.get(), t, s);
+  const std::optional<double> buy = price_at(market.buy_price.get(), t, s);
+  if (market.max_sale == nullptr && sale) trade.sale = *sale - value_or_zero(market.sale_delta.get(), t, s);
+  if (market.max_buy == nullptr && buy) trade.buy = *buy + value_or_zero(market.buy_delta.get(), t, s);
   return trade;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
 #include "core/messages/message_type_descriptor.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
@@ -20,9 +21,6 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-// "Time used in CPLEX": printed once per solver call.
-constexpr int kSolverTime = 1046;
 
 // Lake feeds Plant (one generator) selling to Spot over three hours; a
 // busbar Grid carries the market and a battery, a thermal unit, a
@@ -241,9 +239,9 @@ model:
       sale_price: {"2024-01-01 00:00:00": 30, "2024-01-01 02:00:00": 1e30}
 )");
   ASSERT_TRUE(run("read yaml patch.yaml"));
-  const int solves = TARQ_mess_find_type(lib_->core.get(), kSolverTime)->use_count;
+  const int solves = TARQ_mess_find_type(lib_->core.get(), kMessageTimeUsedIn)->use_count;
   EXPECT_FALSE(run("start sim 1"));
-  EXPECT_EQ(TARQ_mess_find_type(lib_->core.get(), kSolverTime)->use_count, solves);
+  EXPECT_EQ(TARQ_mess_find_type(lib_->core.get(), kMessageTimeUsedIn)->use_count, solves);
   EXPECT_EQ(printed(3535).back(),
             "market Spot: the attribute sale_price is 1e+30 at 1/1 02:00; a number of 1e20 or more is no value the "
             "program can carry.\n");
@@ -270,7 +268,7 @@ TEST_F(ImpossibleValues, AMarketWithoutALimitBeyondTheLoadPenaltyIsNamed) {
                                "market Spot sells without a limit (no max_sale) at 30 at 1/1 00:00, above the load "
                                "penalty 10 (global_settings load_penalty_cost): the program would sell power it does "
                                "not have without end.\n"});
-  EXPECT_EQ(TARQ_mess_find_type(lib_->core.get(), kSolverTime)->use_count, 0);
+  EXPECT_EQ(TARQ_mess_find_type(lib_->core.get(), kMessageTimeUsedIn)->use_count, 0);
 }
 
 // A multi-object restriction's numbers are judged as an attribute's: a
