@@ -28,13 +28,43 @@
 
 namespace {
 
-// One number of a value: where it stands ("" for a single number) and, for
-// the numbers a repair may change, the place that holds it.
+// Where a number stands in its value, told as text only for a message: a
+// model holds many numbers and few faults.
+struct Place {
+  enum Kind { kSingle, kSeriesPoint, kHistory, kEntry, kCurvePoint, kCurveReference, kKey } kind = kSingle;
+  int index = 0;   // the point, entry or key (from 0); the history's minute
+  int curve = -1;  // the curve of a list or table (from 0), -1 for a single curve
+  bool x = false;  // a curve point's axis
+  const TimeSeries* series = nullptr;
+  const SY* table = nullptr;
+};
+
+// One number of a value: where it stands and, for the numbers a repair may
+// change, the place that holds it.
 struct Number {
   double value;
-  std::string where;
+  Place where;
   double* slot;
 };
+
+// The place as a message tells it: "1/1 03:00", "curve 2 point 3 (y)",
+// "entry 1"; empty for a single number.
+std::string place_text(const tarq_sys* system, int s, const Place& place) {
+  const std::string curve = place.curve >= 0 ? fmt::format("curve {:d} ", place.curve + 1) : "";
+  switch (place.kind) {
+    case Place::kSingle: return "";
+    case Place::kSeriesPoint:
+      return place.index < TARQ_check_step_count(system)
+                 ? TARQ_check_series_step_text(system, place.series, place.index, s)
+                 : fmt::format("point {:d}", place.index + 1);
+    case Place::kHistory: return fmt::format("the history at minute {:d}", place.index);
+    case Place::kEntry: return fmt::format("entry {:d}", place.index + 1);
+    case Place::kCurvePoint: return fmt::format("{:s}point {:d} ({:s})", curve, place.index + 1, place.x ? "x" : "y");
+    case Place::kCurveReference: return curve + "reference";
+    case Place::kKey: return fmt::format("key '{:s}'", place.table->key_at(place.index));
+  }
+  return "";
+}
 
 bool is_schedule_marker(double value) {
   return std::find(std::begin(kScheduleMarkers), std::end(kScheduleMarkers), value) != std::end(kScheduleMarkers);
@@ -81,30 +111,30 @@ class AttributeNumbers {
     }
     if (s_ > 0) return numbers;
     if (outside_curves_ != nullptr) {
-      for (int32_t c = 0; c < outside_curves_->size(); ++c) {
-        add_curve(numbers, outside_curves_->curve(c), part, fmt::format("curve {:d} ", c + 1));
-      }
+      for (int32_t c = 0; c < outside_curves_->size(); ++c) add_curve(numbers, outside_curves_->curve(c), part, c);
     } else if (double* value = storage_as<double>(storage_)) {
-      if (part == ValuePart::kNumbers) numbers.push_back({*value, "", value});
+      if (part == ValuePart::kNumbers) numbers.push_back({*value, {}, value});
     } else if (const int* whole = storage_as<int>(storage_)) {
-      if (part == ValuePart::kNumbers) numbers.push_back({static_cast<double>(*whole), "", nullptr});
+      if (part == ValuePart::kNumbers) numbers.push_back({static_cast<double>(*whole), {}, nullptr});
     } else if (auto* list = storage_as<std::vector<double>>(storage_)) {
       if (part != ValuePart::kNumbers) return numbers;
-      for (std::size_t i = 0; i < list->size(); ++i) numbers.push_back({(*list)[i], fmt::format("entry {:d}", i + 1), nullptr});
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        numbers.push_back({(*list)[i], {Place::kEntry, static_cast<int>(i)}, nullptr});
+      }
     } else if (auto* curve = storage_as<std::unique_ptr<XY>>(storage_)) {
-      if (*curve) add_curve(numbers, **curve, part, "");
+      if (*curve) add_curve(numbers, **curve, part, -1);
     } else if (auto* curves = storage_as<std::unique_ptr<XYN>>(storage_)) {
       if (!*curves) return numbers;
-      for (int32_t c = 0; c < (*curves)->size(); ++c) add_curve(numbers, (*curves)->curve(c), part, fmt::format("curve {:d} ", c + 1));
+      for (int32_t c = 0; c < (*curves)->size(); ++c) add_curve(numbers, (*curves)->curve(c), part, c);
     } else if (auto* table = storage_as<std::unique_ptr<XYT>>(storage_)) {
       if (!*table) return numbers;
-      for (int32_t c = 0; c < (*table)->size(); ++c) {
-        add_curve(numbers, (*table)->curve_at(c), part, fmt::format("curve {:d} ", c + 1));
-      }
+      for (int32_t c = 0; c < (*table)->size(); ++c) add_curve(numbers, (*table)->curve_at(c), part, c);
     } else if (auto* keyed = storage_as<std::unique_ptr<SY>>(storage_)) {
       if (!*keyed || part != ValuePart::kNumbers) return numbers;
       for (int32_t i = 0; i < (*keyed)->size(); ++i) {
-        numbers.push_back({(*keyed)->value_at(i), fmt::format("key '{:s}'", (*keyed)->key_at(i)), nullptr});
+        Place place{Place::kKey, i};
+        place.table = keyed->get();
+        numbers.push_back({(*keyed)->value_at(i), place, nullptr});
       }
     }
     return numbers;
@@ -115,28 +145,28 @@ class AttributeNumbers {
     if (TARQ_check_row_told(&series, s_)) return;
     const int32_t row = series.row_of(s_);
     std::span<double> values = series.scenario_values(row);
-    const int steps = TARQ_check_step_count(system_);
     for (int32_t t = 0; t < series.point_count(); ++t) {
-      const std::string where = t < steps ? TARQ_check_series_step_text(system_, &series, t, s_)
-                                          : fmt::format("point {:d}", t + 1);
-      numbers.push_back({values[static_cast<std::size_t>(t)], where, &values[static_cast<std::size_t>(t)]});
+      Place place{Place::kSeriesPoint, t};
+      place.series = &series;
+      numbers.push_back({values[static_cast<std::size_t>(t)], place, &values[static_cast<std::size_t>(t)]});
     }
     if (s_ > 0) return;
     for (int32_t i = 0; i < series.history_size(); ++i) {
-      numbers.push_back({series.history_value(i), fmt::format("the history at minute {:d}", series.history_time(i)), nullptr});
+      numbers.push_back({series.history_value(i), {Place::kHistory, series.history_time(i)}, nullptr});
     }
   }
 
-  static void add_curve(std::vector<Number>& numbers, const XY& curve, ValuePart part, const std::string& prefix) {
+  // The numbers of one curve (`index` of a list or table, -1 alone).
+  static void add_curve(std::vector<Number>& numbers, const XY& curve, ValuePart part, int index) {
     if (part == ValuePart::kCurveReference) {
-      numbers.push_back({curve.reference_value(), prefix + "reference", nullptr});
+      numbers.push_back({curve.reference_value(), {Place::kCurveReference, 0, index}, nullptr});
       return;
     }
     const bool x = part == ValuePart::kCurveX;
     if (part != ValuePart::kCurveX && part != ValuePart::kCurveY) return;
     const std::vector<double>& values = x ? curve.x() : curve.y();
     for (std::size_t i = 0; i < values.size(); ++i) {
-      numbers.push_back({values[i], fmt::format("{:s}point {:d} ({:s})", prefix, i + 1, x ? "x" : "y"), nullptr});
+      numbers.push_back({values[i], {Place::kCurvePoint, static_cast<int>(i), index, x}, nullptr});
     }
   }
 
@@ -249,8 +279,14 @@ class InputValueCheck {
     return !numbers.given() || TARQ_value_may_be_left_out(type, attribute);
   }
 
+  // " at <place>", or nothing for a single number.
+  std::string at_text(const Number& number) const {
+    const std::string place = place_text(system_, s_, number.where);
+    return place.empty() ? place : " at " + place;
+  }
+
   void report_uncarried(const std::string& attribute, const Number& number, bool series) {
-    const std::string at = number.where.empty() ? "" : " at " + number.where;
+    const std::string at = at_text(number);
     std::string text;
     if ((number.value == kValueNotGiven || std::isnan(number.value)) && !series) {
       text = fmt::format("{:s}: the attribute {:s} is not given (NaN){:s}; the program needs a number there.", object_,
@@ -275,7 +311,7 @@ class InputValueCheck {
         set_cost_to_zero(std::string(rule.attribute), number);
         continue;
       }
-      const std::string at = number.where.empty() ? "" : " at " + number.where;
+      const std::string at = at_text(number);
       findings_.report_text(kMessageDiagnosisErrorText,
                             fmt::format("{:s}: the attribute {:s} is {:g}{:s}; it {:s}: {:s}.", object_, rule.attribute,
                                         number.value, at, TARQ_value_range_text(rule.range), rule.why));
@@ -311,7 +347,7 @@ class InputValueCheck {
   // to start and stop: it is set to 0 where it stands, with warning 3272
   // naming the object and the attribute.
   void set_cost_to_zero(const std::string& attribute, const Number& number) {
-    const std::string at = number.where.empty() ? "" : " at " + number.where;
+    const std::string at = at_text(number);
     findings_.report(kMessageNegativePenaltyCost, object_.c_str(), (attribute + at).c_str(), number.value);
     *number.slot = 0.0;
   }
