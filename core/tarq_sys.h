@@ -139,6 +139,7 @@ class tarq_sys : public CoreObject {
   int model_read_ok = 0;                // 1 once model input has been given
   int iterations_done = 0;              // number of the last iteration started
   int model_changed = 1;                // preparation pending: new system, or input changed since last run
+  bool input_untested = true;           // input changed since model testing last passed it
   int extra_data_done = 0;              // the extra-data hook has run for this model
   int solve_count = 0;                  // solve-only loops made
   bool ownership_reset = false;         // the ownership scaling of plants has been undone

@@ -75,6 +75,22 @@ void prepare_changed_model(tarq_sys* system) {
   TARQ_copy_start_cost_to_stop_cost(system);
   TARQ_apply_ownership_scaling(system);
   system->model_changed = 0;
+  system->input_untested = true;
+}
+
+// The preparation of a changed model; false after a numbered error when
+// the input cannot be prepared (a generator without turbine curves, a curve
+// of one point): the run does not start, and the command answers false
+// rather than throw.
+bool prepared(tarq_sys* system) {
+  try {
+    prepare_changed_model(system);
+    return true;
+  } catch (const TarqCoreException& e) {
+    const std::string text = std::string(e.what()) + "; the run does not start";
+    TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str());
+    return false;
+  }
 }
 
 void print_parameter_settings(tarq_sys* system, int iteration) {
@@ -229,12 +245,20 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
   restore_full_commitment(system);
   TARQ_prepare_model(system);
   if (system->scenarios.size() > 1) TARQ_prepare_bid_groups(system);
-  if (system->test_model != 0) {
+  // Model testing runs in the first iteration of a run in the full
+  // description and in the first iteration after the input changed (an
+  // attribute set, a model or document read or added), whatever the
+  // description: a run never builds from input no test has seen.
+  const bool first = system->test_model != 0;
+  if (first || system->input_untested) {
     find_junction_reservoirs(*system);
     if (const int tested = test_model(system); tested != 0) return tested;
-    for (int s = 0; s < static_cast<int>(system->scenarios.size()); ++s) junction_estimate_plant_flows(*system, s);
+    system->input_untested = false;
+    if (first) {
+      for (int s = 0; s < static_cast<int>(system->scenarios.size()); ++s) junction_estimate_plant_flows(*system, s);
+    }
     TARQ_convert_unit_curves(system);
-    TARQ_print_input_overview(system);
+    if (first) TARQ_print_input_overview(system);
   }
   // The incremental iterations hold the commitment found so far; the units
   // get their working commitment series once per stretch of incremental
@@ -299,7 +323,7 @@ bool run_optimization(tarq_sys* system, int extra_data, int interactive, int bat
       return false;
     }
   }
-  if (system->model_changed != 0) prepare_changed_model(system);
+  if (system->model_changed != 0 && !prepared(system)) return false;
   if (TARQ_run_save_case_next(system, TARQ_hook_write_save_case) == kMessageKindError) return false;
   int status = 0;
   bool build = mode != kLpSimSolveOnly;

@@ -186,9 +186,9 @@ TEST(Host, FindsTheSolverPluginBesideItselfUnlessTheEnvironmentNamesAFolder) {
   EXPECT_NE(named.output.find("DIAGNOSIS ERROR: 3510\nSolver interface not found"), std::string::npos) << named.output;
 }
 
-// A market that sells dearer than it buys, without limits, makes an
-// unbounded program: the run fails with 1420, writes no results and the
-// host exits 1.
+// A market that sells dearer than it buys, without limits, would make an
+// unbounded program: model testing names the market and its prices, the run
+// fails before any solve, writes no results and the host exits 1.
 TEST(Host, AnUnboundedProgramFailsTheRunAndTheHost) {
   tarq_test::TempDir elsewhere;
   tarq_test::ScopedCwd cwd{elsewhere.path()};
@@ -199,9 +199,12 @@ TEST(Host, AnUnboundedProgramFailsTheRunAndTheHost) {
                         "    Spot: {sale_price: {\"2024-01-01 00:00:00\": 50}, buy_price: {\"2024-01-01 00:00:00\": 40}}\n");
   const HostRun run = run_host("arbitrage.yaml 'start sim 1' 'print yaml after.yaml'");
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("ERROR: 1420\nCPLEX error. Code 4. Model has been proved either infeasible or unbounded\n"),
+  EXPECT_NE(run.output.find("DIAGNOSIS ERROR: 3535\nmarket Spot sells without a limit (no max_sale) at 50 at 1/1 "
+                            "00:00, above what market Spot buys at without a limit (40): the program would trade "
+                            "between them without end.\n"),
             std::string::npos)
       << run.output;
+  EXPECT_EQ(run.output.find("INFORMATION: 1046"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("INFORMATION: 1017"), std::string::npos) << run.output;
   EXPECT_FALSE(std::filesystem::exists("after.yaml"));
 }
@@ -213,7 +216,8 @@ TEST(Host, AGeneratorWithoutTurbineCurvesStopsTheRun) {
   EXPECT_EQ(run.status, 1) << run.output;
   const size_t missing =
       run.output.find("WARNING: 1239\nObject generator named Plant_G2 needs to define attribute(s): turb_eff_curves\n");
-  const size_t stopped = run.output.find("Program aborted.\nGenerator Plant_G2 has no turb_eff_curves\n");
+  const size_t stopped =
+      run.output.find("DIAGNOSIS ERROR: 3535\nGenerator Plant_G2 has no turb_eff_curves; the run does not start\n");
   ASSERT_NE(missing, std::string::npos) << run.output;
   ASSERT_NE(stopped, std::string::npos) << run.output;
   EXPECT_LT(missing, stopped);
@@ -235,9 +239,7 @@ TEST(Host, AnInfeasibleScheduleFailsTheRunAndNamesItsRow) {
 
 // One broken number in the example model, in either format: a numbered
 // message naming the object, the attribute and the point when the model is
-// read or tested, or the solver layer's refusal naming the column when the
-// number is finite but beyond what the solver takes; never an abort, never a
-// plan.
+// read or tested; never an abort, never a plan.
 TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
   struct Case {
     const char* what;
@@ -276,15 +278,17 @@ TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
        "ERROR: 3541\nProgram aborted.\nUnable to set attribute vol_head for reservoir Lake: reservoir Lake: the "
        "attribute vol_head can not take the value nan at point 2 (y); the value is not set.",
        " (line 20, column 7)\n"},
+       // A number no program can carry is named by model testing, not by the
+       // solver's text of an LP column.
       {"yaml sale price 1e25", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": 1e25\n",
-       "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
-       " has the objective coefficient 1e+25.\n"},
+       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price is ",
+       "1e+25 at 4/3 03:00; a number of 1e20 or more is no value the program can carry.\n"},
       {"yaml sale price 1e308", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": 1e308\n",
-       "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
-       " has the objective coefficient 1e+308.\n"},
+       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price is ",
+       "1e+308 at 4/3 03:00; a number of 1e20 or more is no value the program can carry.\n"},
       {"yaml sale price -1e308", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n",
-       "\"2024-03-04 03:00:00\": -1e308\n", "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
-       " has the objective coefficient -1e+308.\n"},
+       "\"2024-03-04 03:00:00\": -1e308\n", "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price is ",
+       "-1e+308 at 4/3 03:00; a number of 1e20 or more is no value the program can carry.\n"},
       {"yaml buy price not given", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25.1\n",
        "\"2024-03-04 03:00:00\": .nan\n",
        "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute buy_price is not given at 4/3 03:00; a price is needed at "
@@ -300,9 +304,8 @@ TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
        "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute gen_eff_curve is not given at point 2 (y); every "
        "point of an efficiency curve needs a value.\n"},
       {"ascii sale price 1e25", "one_plant.ascii", "#time y_value\n20240304000000000 28\n",
-       "#time y_value\n20240304000000000 1e25\n",
-       "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
-       " has the objective coefficient 1e+25.\n"},
+       "#time y_value\n20240304000000000 1e25\n", "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price is ",
+       "1e+25 at 4/3 00:00; a number of 1e20 or more is no value the program can carry.\n"},
   };
   tarq_test::TempDir elsewhere;
   tarq_test::ScopedCwd cwd{elsewhere.path()};
@@ -574,7 +577,7 @@ TEST(Host, EveryFailingRunPrintsANumberedErrorAndFailsTheHost) {
       {"unbounded",
        "time: {starttime: \"2024-01-01 00:00:00\", endtime: \"2024-01-01 02:00:00\", timeunit: hour}\n"
        "model:\n  market:\n    Spot: {sale_price: {\"2024-01-01 00:00:00\": 50}, buy_price: {\"2024-01-01 00:00:00\": 40}}\n",
-       "'start sim 1'", "", "ERROR: 1420\nCPLEX error. Code 4. "},
+       "'start sim 1'", "", "DIAGNOSIS ERROR: 3535\nmarket Spot sells without a limit"},
       {"time limit", small_example_with("  - set timelimit 60", "  - set timelimit 0"), "'start sim 1'", "",
        "ERROR: 1420\nCPLEX error. Code 11. Stopped due to a time limit."},
       {"no time axis",

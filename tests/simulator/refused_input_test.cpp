@@ -166,6 +166,20 @@ TEST_F(RefusedInput, SetSimtimestepFailsOnAnythingButSecondsAboveZero) {
   EXPECT_TRUE(printed(3338).empty());
 }
 
+// A sub-step the command refuses (shorter than a millisecond) is refused
+// by the run too when it reaches it another way, with an error naming the
+// setting: the command answers false and throws nothing.
+TEST_F(RefusedInput, ASubStepNoRunCanLayOutFailsTheRunWithoutAnException) {
+  load_model("10", "4", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");
+  EXPECT_FALSE(run("set simtimestep 0.000000001"));
+  for (const double step : {1e-9, 0.0, -20.0}) {
+    SCOPED_TRACE(step);
+    state().internal_step = step;
+    EXPECT_FALSE(run("start tarqsim /gen_m3s_schedule"));
+    EXPECT_NE(printed(3535).back().find("\"set simtimestep\""), std::string::npos) << printed(3535).back();
+  }
+}
+
 // A schedule or inflow that stops being given in mid-horizon (".nan" in a
 // YAML model) is simulated as 0 from there; a warning names the object,
 // the series and the first such step, and the run goes on.
