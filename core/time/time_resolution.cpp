@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <string>
 #include <utility>
 
 #include <fmt/core.h>
@@ -11,6 +13,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
+#include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_routines.h"
 #include "core/time/time_units.h"
@@ -233,12 +236,40 @@ void tarq_sys::set_time_resolution(const std::string& start, const std::string& 
   if (!usable_for_axis(this, points, "Time resolution")) return;
   if (!within_step_limit(this, points, from, to, start, end, "Time resolution")) return;
 
+  std::vector<int32_t> steps = time_axis_detail::steps_between(points, from, to);
+  const std::string start_text = time_axis_detail::seventeen_digit_text(start);
+  // Results were computed on the axis they have points on: an axis that
+  // changes leaves them belonging to no model.
+  if (time_resolution && (time_resolution->start_time != start_text || time_resolution->time_unit != unit ||
+                          time_resolution->step_lengths != steps)) {
+    forget_optimisation_results();
+    forget_simulation_results();
+  }
   if (!time_resolution) time_resolution = std::make_unique<TimeResolution>();
   TimeResolution& axis = *time_resolution;
-  TARQ_set_step_lengths(axis, time_axis_detail::steps_between(points, from, to));
-  axis.start_time = time_axis_detail::seventeen_digit_text(start);
+  TARQ_set_step_lengths(axis, std::move(steps));
+  axis.start_time = start_text;
   axis.time_unit = unit;
   axis.basic_interval = TARQ_time_step_gcd(axis);
+}
+
+int TARQ_refuse_axis_short_of_horizon(tarq_sys* system, const char* run) {
+  if (system == nullptr || !system->time_resolution || !system->settings) return 0;
+  const TimeResolution& axis = *system->time_resolution;
+  const tarq_global_settings& settings = *system->settings;
+  const double horizon = TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), axis.time_unit);
+  const int64_t offset = units_between(settings.start_time.c_str(), axis.start_time.c_str(), axis.time_unit);
+  const int64_t steps = axis.step_starts.empty() ? std::accumulate(axis.step_lengths.begin(), axis.step_lengths.end(),
+                                                                   int64_t{0})
+                                                 : axis.step_starts.back();
+  if (offset == 0 && static_cast<double>(steps) == horizon) return 0;
+  char unit_buffer[17] = {};
+  const std::string unit_name = TARQ_unit_name(axis.time_unit, unit_buffer);
+  const std::string text = fmt::format(
+      "The time steps from {:.17s} add up to {:d} {:s}, but the horizon from {:.17s} to {:.17s} is {:g} {:s} long; "
+      "{:s} does not start",
+      axis.start_time, steps, unit_name, settings.start_time, settings.end_time, horizon, unit_name, run);
+  return TARQ_mess_print_mess(system, kMessageValueErrorText, text.c_str());
 }
 
 std::unique_ptr<TimeResolution> TARQ_time_axis_from_series(tarq_sys* system, const TimeSeries* series) {

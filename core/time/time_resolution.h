@@ -52,6 +52,13 @@ bool TARQ_steps_divisible_by(const int32_t* lengths, int32_t divisor, int32_t co
 // below 1 unit or no point of the series is in force at the model start.
 std::unique_ptr<TimeResolution> TARQ_time_axis_from_series(tarq_sys* system, const TimeSeries* series);
 
+// A run works on the system's axis step by step: steps that do not fill the
+// horizon of the settings (from its start to its end, in the axis' unit)
+// would leave part of it unplanned, or plan beyond it. Prints error message
+// 3539 naming both lengths and the run ("the optimisation", "the
+// simulation") and returns its kind; 0 when they agree or there is no axis.
+int TARQ_refuse_axis_short_of_horizon(tarq_sys* system, const char* run);
+
 // The most steps a time axis may have: the settings' max_time_steps (10^7
 // unless a host raised it), never more than a 32-bit count holds. Axes
 // longer than that are refused with error message 3539 naming the period and
