@@ -149,7 +149,8 @@ void LoadDocument(tarq_lib_system* handle, const YAML::Node& document, bool skip
   // results of another model.
   if (doc::HasKey(document, doc::kTimeSection) || doc::HasKey(document, doc::kModelSection) ||
       doc::HasKey(document, doc::kConnectionsSection) || doc::HasKey(document, doc::kRestrictionsSection)) {
-    handle->core->results_valid = false;
+    handle->core->forget_optimisation_results();
+    handle->core->forget_simulation_results();
   }
   if (doc::HasKey(document, doc::kTimeSection)) {
     TarqYamlLoader::LoadTimeSection(handle, document[std::string(doc::kTimeSection)]);
