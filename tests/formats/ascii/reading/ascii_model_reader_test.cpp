@@ -202,6 +202,22 @@ TEST_F(AsciiModel, APlantConnectsBackIntoItsOwnReservoir) {
   EXPECT_EQ(plant->outputs[0], lake);
 }
 
+// A model read in again over itself (a patched copy of the same model)
+// connects what is connected: the same connection changes nothing, is named
+// in a warning and the read goes on (it ended the read as refused). A
+// connection of another kind between the two stays refused.
+TEST_F(AsciiModel, AConnectionMadeAlreadyIsReadAgainWithAWarning) {
+  const std::string model = "RESERVOIR declaration Lake\nPLANT declaration Plant\nCONNECT RESERVOIR/PLANT Lake Plant\n";
+  ASSERT_EQ(read(model), 0);
+  EXPECT_EQ(read(model + "PLANT declaration After\n"), 2);
+  EXPECT_EQ(printed(3336).back(), "The same connection between reservoir Lake and plant Plant has been added more than once.\n");
+  EXPECT_TRUE(object("plant", "After"));
+  EXPECT_EQ(TARQ_find_object(sys(), "Plant", HKW_PLANT)->inputs[1], nullptr) << "connected once";
+  EXPECT_EQ(read("GATE declaration G\nCONNECT RESERVOIR/GATE Lake G\nCONNECT RESERVOIR/SPILL Lake G\nPLANT declaration Later\n"),
+            5);
+  EXPECT_FALSE(object("plant", "Later"));
+}
+
 TEST_F(AsciiModel, UnknownKeywordIsAWarningAndReadingGoesOn) {
   EXPECT_EQ(read("reservoir attributes Lake\nPLANT declaration P\n"), 3);
   EXPECT_EQ(warnings_, 1);
