@@ -512,7 +512,7 @@ void load_restriction(tarq_lib_system* handle, const YAML::Node& node, std::size
                              ? static_cast<int>(number_of(node[key(kRampingMode)], where, kRampingMode))
                              : default_ramping_mode(kind->code);
     item->object_flag = own_data ? 1 : 0;
-    TARQ_multi_object_list_add(sys, std::move(item));
+    TARQ_multi_object_list_put(sys, std::move(item));
   } catch (...) {
     // A restriction that is not built leaves no list behind.
     TARQ_object_lists_drop_last(sys, TARQ_object_lists_count(sys) - lists_before);

@@ -134,6 +134,20 @@ TEST_F(CommandSequences, TheBidFromCurvesNeedsResultsOfTheModelNowLoaded) {
   }
 }
 
+// "print bp_curves" of several scenarios computes each scenario's curves
+// for its files: the curves "create bp_curves" made stay as they were made
+// (the last scenario's of the hours printed were left on the model).
+TEST_F(CommandSequences, PrintingBestProfitCurvesKeepsTheCurvesCreated) {
+  TarqSystem* lib = fresh();
+  ASSERT_TRUE(run_on_file(lib, "read yaml", example("bids.yaml")));
+  ASSERT_TRUE(run(lib, "start sim 1"));
+  ASSERT_TRUE(run(lib, "create bp_curves 0 1"));
+  const std::string created = document(lib);
+  ASSERT_TRUE(run(lib, "print bp_curves 2 5"));
+  EXPECT_TRUE(std::filesystem::exists("bp_Plant_0003.xml"));
+  EXPECT_EQ(document(lib), created);
+}
+
 // Best-profit curves make unit combinations named after their units
 // ("Plant_G1" of generator Plant_G1 alone): the model's document loaded
 // again still connects its objects by name (the name was ambiguous, and

@@ -215,6 +215,7 @@ class Sequence {
       std::string run;
       for (const std::string& shown : history_) run += "\n    " + shown;
       faults_.push_back("the commands run:" + run);
+      keep_console();
     }
     return faults_;
   }
@@ -247,17 +248,29 @@ class Sequence {
 
   // With TARQ_SEQUENCE_KEEP set to a folder, the two documents of a command
   // that changed what it must not are kept there as
-  // <origin>_step<N>_before.yaml and _after.yaml, for reading by hand.
-  void keep_documents(const std::string& before, const std::string& after) const {
+  // <origin>_step<N>_before.yaml and _after.yaml, and the console of a
+  // sequence with faults as <origin>_console.txt, for reading by hand.
+  std::string kept_path(const std::string& tail) const {
     const char* folder = std::getenv("TARQ_SEQUENCE_KEEP");
-    if (folder == nullptr || *folder == '\0') return;
+    if (folder == nullptr || *folder == '\0') return {};
     std::string origin = model_.origin;
     std::replace(origin.begin(), origin.end(), ' ', '_');
-    const fs::path base = fs::path(folder) / (origin + "_step" + std::to_string(step_));
     std::error_code ignored;
     fs::create_directories(folder, ignored);
-    tarq_test::write_file(base.string() + "_before.yaml", before);
-    tarq_test::write_file(base.string() + "_after.yaml", after);
+    return (fs::path(folder) / (origin + tail)).string();
+  }
+  void keep_documents(const std::string& before, const std::string& after) const {
+    const std::string base = kept_path("_step" + std::to_string(step_));
+    if (base.empty()) return;
+    tarq_test::write_file(base + "_before.yaml", before);
+    tarq_test::write_file(base + "_after.yaml", after);
+  }
+  void keep_console() const {
+    const std::string path = kept_path("_console.txt");
+    if (path.empty()) return;
+    std::string text;
+    for (const std::string& printed : handle_.console()) text += printed + "\n";
+    tarq_test::write_file(path, text);
   }
 
   struct Outcome {
@@ -471,11 +484,61 @@ class Sequence {
 
   // ---- Writers ----
 
+  // The files of the handle's folder with their times of last writing.
+  std::map<std::string, fs::file_time_type> folder_files() const {
+    std::map<std::string, fs::file_time_type> files;
+    for (const auto& entry : fs::directory_iterator(handle_.folder())) {
+      if (entry.is_regular_file()) files[entry.path().filename().string()] = entry.last_write_time();
+    }
+    return files;
+  }
+
+  // What a writer wrote: the files new or written again since `before`, by
+  // their names with the step's own name made "*", and their texts.
+  std::map<std::string, std::string> written_since(const std::map<std::string, fs::file_time_type>& before,
+                                                   const std::string& name) const {
+    std::map<std::string, std::string> written;
+    for (const auto& [file, time] : folder_files()) {
+      const auto found = before.find(file);
+      if (found != before.end() && found->second == time) continue;
+      std::string key = file;
+      if (key.starts_with(name)) key.replace(0, name.size(), "*");
+      // A file may name itself ("save case" does): as "*" too.
+      std::string text = tarq_test::read_file(handle_.file(file));
+      for (std::size_t at = text.find(file); at != std::string::npos; at = text.find(file, at + 1)) {
+        text.replace(at, file.size(), key);
+      }
+      written[key] = text;
+    }
+    return written;
+  }
+
+  // A writer run again on the same model and results writes the same files.
+  void hold_against_earlier(const std::string& line_form, const std::map<std::string, std::string>& files) {
+    const std::string state = documents();
+    const auto [earlier, first] = writings_.try_emplace(line_form, Writing{state, files});
+    if (first || earlier->second.documents != state) {
+      earlier->second = Writing{state, files};
+      return;
+    }
+    for (const auto& [file, text] : files) {
+      const auto found = earlier->second.files.find(file);
+      if (found == earlier->second.files.end()) {
+        fault(line_form, "wrote " + file + ", which it did not write the time before on the same results");
+      } else if (found->second != text) {
+        fault(line_form, "wrote " + file + " otherwise than the time before on the same results: " +
+                             first_difference(found->second, text));
+      }
+    }
+  }
+
   void write(const WriterCase& writer) {
     const std::string name = file_name();
     const std::string text = replaced(writer.line, name);
     const bool creates = writer.creates_curves && !expected_.curves;
+    const std::map<std::string, fs::file_time_type> before = folder_files();
     const Outcome written = line(text, creates ? Changes::kWhenItWorks : Changes::kNothing);
+    if (written.ok) hold_against_earlier(writer.line, written_since(before, name));
     if (written.ok && creates) expected_.curves = true;
     const bool at_hand = writer.needs == Needs::kNothing ||
                          (writer.needs == Needs::kOptimised && expected_.optimised) ||
@@ -527,6 +590,10 @@ class Sequence {
     // Inputs that leave no plan (a value made not a number, a model read
     // in that cannot be planned) leave nothing to compare.
     if (!reference.ok) return;
+    if (reference.objectives.empty() || reference.plan.empty()) {
+      fault("copy " + file, "the model's run printed no objective or gave no plan to compare with");
+      return;
+    }
     PlanRun copy;
     {
       SweepHandle loaded;
@@ -638,7 +705,12 @@ class Sequence {
       return;
     }
     if (kind < 30) return simulate();
-    if (kind < 58) return write(pick(writers_));
+    if (kind < 58) {
+      // Now and then a writer run before, to hold it against its own files.
+      if (!used_writers_.empty() && chance(0.3)) return write(pick(used_writers_));
+      used_writers_.push_back(pick(writers_));
+      return write(used_writers_.back());
+    }
     if (kind < 66) return read_patched();
     if (kind < 70) return add_model();
     if (kind < 73) return read_folder();
@@ -658,10 +730,17 @@ class Sequence {
   SweepHandle handle_;
   Expected expected_;
   std::vector<WriterCase> writers_ = writer_cases(model_);
+  std::vector<WriterCase> used_writers_;
   std::vector<InputStep> inputs_;
   std::string optres_file_;
   std::string patch_what_;
   std::vector<std::string> history_;
+  // The last writing of each writer: the document it wrote from, and its files.
+  struct Writing {
+    std::string documents;
+    std::map<std::string, std::string> files;
+  };
+  std::map<std::string, Writing> writings_;
   int step_ = 0;
   SweepFaults faults_;
 };

@@ -410,7 +410,7 @@ void build_restriction(tarq_sys* sys, RestrictionDraft& draft) {
   item->initial_accumulated = std::move(draft.initial_accumulated);
   item->name = draft.name;
   item->ramping_mode = draft.kind->code == kStorageRampingKind ? kRampingSequential : 0;
-  TARQ_multi_object_list_add(sys, std::move(item));
+  TARQ_multi_object_list_put(sys, std::move(item));
 }
 
 // A section that is not read: passed over to its end line.
