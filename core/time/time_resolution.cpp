@@ -222,7 +222,30 @@ bool within_step_limit(tarq_sys* system, const std::vector<ChangePoint>& points,
   return false;
 }
 
+
+
 }  // namespace
+
+void TARQ_start_afresh_on_another_axis(tarq_sys* system) {
+  system->forget_optimisation_results();
+  system->forget_simulation_results();
+  system->iterations_done = 0;
+  if (system->settings) system->settings->plant_code = system->saved_plant_code;
+  system->run_series_done = false;
+  system->delayed_water_prepared = false;
+  system->unit_series_prepared = false;
+  system->model_changed = 1;
+}
+
+bool TARQ_same_time_axis(const TimeResolution& a, const TimeResolution& b) {
+  return a.start_time == b.start_time && a.time_unit == b.time_unit && a.step_lengths == b.step_lengths;
+}
+
+void TARQ_drop_time_axis(tarq_sys* system) {
+  if (system == nullptr || !system->time_resolution) return;
+  system->time_resolution.reset();
+  TARQ_start_afresh_on_another_axis(system);
+}
 
 void tarq_sys::set_time_resolution(const std::string& start, const std::string& end) {
   if (!settings || !settings->time_resolution) return;
@@ -238,12 +261,9 @@ void tarq_sys::set_time_resolution(const std::string& start, const std::string& 
 
   std::vector<int32_t> steps = time_axis_detail::steps_between(points, from, to);
   const std::string start_text = time_axis_detail::seventeen_digit_text(start);
-  // Results were computed on the axis they have points on: an axis that
-  // changes leaves them belonging to no model.
   if (time_resolution && (time_resolution->start_time != start_text || time_resolution->time_unit != unit ||
                           time_resolution->step_lengths != steps)) {
-    forget_optimisation_results();
-    forget_simulation_results();
+    TARQ_start_afresh_on_another_axis(this);
   }
   if (!time_resolution) time_resolution = std::make_unique<TimeResolution>();
   TimeResolution& axis = *time_resolution;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/time/time_detail.h"
 #include "formats/yaml/yaml_api_helper.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_loader_sections.h"
@@ -25,14 +26,15 @@ struct ChangePoints {
 };
 
 // The entries of "timeresolution" in document order. Each key is a YAML
-// time text measured from the start in the unit just set; a bad length is
+// time text measured from the start in the section's unit; a bad length is
 // reported under the key "timeresolution", not under its time.
-ChangePoints ReadChangePoints(tarq_lib_system* handle, const YAML::Node& resolution, const std::string& start) {
+ChangePoints ReadChangePoints(const YAML::Node& resolution, const std::string& start, const std::string& unit) {
   doc::RequireTimeResolutionMap(resolution);
   ChangePoints points;
   for (const auto& entry : resolution) {
     const std::string time = TarqYaml::FromYamlTimeText(entry.first.as<std::string>());
-    points.offsets.push_back(TarqYaml::IncrementsBetween(handle, start, time));
+    points.offsets.push_back(TarqYaml::IncrementsIn(TarqTimeDetail::diff_tarq_timeformats(start, time),
+                                                    TarqYaml::UnitIncrementSeconds(unit), start, time));
     points.lengths.push_back(
         check::ReadValue<double>(entry.second, std::string(doc::kTimeResolution), check::KeyPath{}));
   }
@@ -49,10 +51,14 @@ void LoadTimeSection(tarq_lib_system* handle, const YAML::Node& section) {
   const std::string start = TarqYaml::FromYamlTimeText(start_text);
   const std::string end = TarqYaml::FromYamlTimeText(end_text);
   const std::string unit = doc::ReadTextKey(section, doc::kTimeUnit);
-  // The horizon first: the change points are measured in the unit it sets.
-  TarqSetTimeResolution(handle, start.c_str(), end.c_str(), unit.c_str());
-  if (!doc::HasKey(section, doc::kTimeResolution)) return;
-  const ChangePoints points = ReadChangePoints(handle, section[std::string(doc::kTimeResolution)], start);
+  // The axis is set once, whole: an axis set on the way (the horizon alone,
+  // then its change points) would be another axis for a moment, and another
+  // axis starts the next run afresh.
+  if (!doc::HasKey(section, doc::kTimeResolution)) {
+    TarqSetTimeResolution(handle, start.c_str(), end.c_str(), unit.c_str());
+    return;
+  }
+  const ChangePoints points = ReadChangePoints(section[std::string(doc::kTimeResolution)], start, unit);
   TarqSetTimeResolution(handle, start.c_str(), end.c_str(), unit.c_str(), static_cast<int>(points.offsets.size()),
                         points.offsets.data(), points.lengths.data());
 }

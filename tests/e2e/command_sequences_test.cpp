@@ -19,6 +19,7 @@
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/time_series.h"
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 #include "tests/e2e/fresh_handles.h"
@@ -83,6 +84,33 @@ TEST_F(CommandSequences, AModelReadInOverAnotherTakesItsTimeAxis) {
       }
     }
   }
+}
+
+// The result series follow the axis: a run on the two days after one on
+// one day writes every step into series of two days (it wrote beyond the
+// one day's series, a heap overflow), and a run on one day after two leaves
+// no results beyond its horizon.
+TEST_F(CommandSequences, ResultSeriesFollowTheAxisOfTheModelReadIn) {
+  std::string day = tarq_test::read_file(example("one_plant.yaml"));
+  day.replace(day.find("2024-03-06 00:00:00"), 19, "2024-03-05 00:00:00");
+  tarq_test::write_file("one_day.yaml", day);
+  TarqSystem* lib = fresh();
+  const auto points = [&](const char* attribute) {
+    const int generator = TarqGetObjectIndex(lib, "generator", "Plant_G1");
+    bool found = false;
+    const TimeSeries* series =
+        lib->GetTxyValue(generator, TarqGetAttributeIndex(lib, "generator", attribute), found);
+    return series == nullptr ? -1 : series->point_count();
+  };
+  ASSERT_TRUE(run(lib, "read yaml one_day.yaml"));
+  ASSERT_TRUE(run(lib, "start sim 1"));
+  ASSERT_EQ(points("production"), 24);
+  ASSERT_TRUE(run_on_file(lib, "read yaml", example("one_plant.yaml")));
+  ASSERT_TRUE(run(lib, "start sim 1"));
+  EXPECT_EQ(points("production"), 48);
+  ASSERT_TRUE(run(lib, "read yaml one_day.yaml"));
+  ASSERT_TRUE(run(lib, "start sim 1"));
+  EXPECT_EQ(points("production"), 24);
 }
 
 // "read model" and "add model" of a folder, an empty folder or a file of

@@ -229,9 +229,7 @@ void read_horizon(AsciiInput& input, C& settings, BlockResult& result) {
   if (sys->time_resolution) {
     sys->set_time_resolution(settings.start_time, settings.end_time);
     if (sys->time_resolution->start_time != time_axis_detail::seventeen_digit_text(settings.start_time)) {
-      sys->time_resolution.reset();
-      sys->forget_optimisation_results();
-      sys->forget_simulation_results();
+      TARQ_drop_time_axis(sys);
     }
   }
 }
