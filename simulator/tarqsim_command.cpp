@@ -16,6 +16,7 @@
 #include "core/settings/global_settings.h"
 #include "core/settings/simulator_state.h"
 #include "core/messages/messages.h"
+#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/values/gravity.h"
 #include "core/values/not_given.h"
@@ -85,6 +86,18 @@ void unset_refused_gate_schedules(tarq_sys& system, const std::vector<char>& ref
   }
 }
 
+// Simulates scenario `s`. Input the simulator cannot lay out (an internal
+// step so short that the sub-steps outnumber what it can count) fails that
+// scenario with a numbered error, as a refused one does: the caller gets an
+// answer, not an exception.
+int simulate_scenario(tarq_sys* system, std::int32_t s) {
+  try {
+    return TARQ_run_simulation(system, s);
+  } catch (const TarqCoreException& error) {
+    return TARQ_mess_print_mess(system, kMessageErrorText, error.what());
+  }
+}
+
 int start_tarqsim(CommandCall& call) {
   tarq_sys* system = call.system;
   SimulatorState& state = *system->simulator_state;
@@ -144,7 +157,7 @@ int start_tarqsim(CommandCall& call) {
       status = TARQ_worst_status(status, kMessageKindDiagnosisError);
       continue;
     }
-    const int ran = TARQ_run_simulation(system, s);
+    const int ran = simulate_scenario(system, s);
     // A scenario that failed wrote no results of its own, whatever it left.
     if (ran >= kMessageKindDiagnosisError) system->sim_scenarios_simulated[static_cast<std::size_t>(s)] = 0;
     status = TARQ_worst_status(status, ran);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/messages/message_state.h"
 #include "core/messages/message_type_descriptor.h"
 #include "core/messages/messages.h"
+#include "core/settings/simulator_state.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
@@ -137,6 +139,47 @@ TEST_F(CommandSequences, ReadsThatReadNothingFailAndKeepTheModelAndItsResults) {
     }
   }
   EXPECT_TRUE(run(lib, "save series kept")) << "the results stay";
+}
+
+// Input a run cannot use answers false with a numbered error, and the
+// results stay as they were: an internal step of the simulator so short
+// that its sub-steps outnumber what it counts ("set simtimestep
+// 0.000000001" was taken, and "start tarqsim" threw out of the interface),
+// and a reservoir read in again with its lowest level above its highest
+// after a run (the program's building threw "UB lower than LB").
+TEST_F(CommandSequences, InputARunCannotUseFailsTheRunWithoutThrowing) {
+  std::string lifted = tarq_test::read_file(example("one_plant.yaml"));
+  lifted.replace(lifted.find("lrl: 90"), 7, "lrl: 101");
+  tarq_test::write_file("lifted.yaml", lifted);
+  struct Case {
+    const char* model;
+    std::function<void(TarqSystem*)> change;  // after a first run
+    const char* failing;
+    const char* says;  // in the 3541 error; none where model testing may name the fault first
+  };
+  const std::vector<Case> cases = {
+      // However the step was given: the setting may refuse it when given.
+      {"cascade.yaml", [](TarqSystem* lib) { lib->core->simulator_state->internal_step = 1e-9; }, "start tarqsim",
+       "sub-steps"},
+      {"one_plant.yaml", [](TarqSystem* lib) { ASSERT_TRUE(run(lib, "read yaml lifted.yaml")); }, "start sim 1",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    TarqSystem* lib = fresh();
+    ASSERT_TRUE(run_on_file(lib, "read yaml", example(c.model)));
+    ASSERT_TRUE(run(lib, "start sim 1"));
+    c.change(lib);
+    const std::string before = document(lib);
+    bool answered = true;
+    EXPECT_NO_THROW(answered = run(lib, c.failing));
+    EXPECT_FALSE(answered);
+    if (c.says != nullptr) {
+      ASSERT_FALSE(printed(lib, 3541).empty());
+      EXPECT_NE(printed(lib, 3541).back().find(c.says), std::string::npos) << printed(lib, 3541).back();
+    }
+    EXPECT_EQ(document(lib), before);
+  }
 }
 
 // After a run that failed, the bid made from best-profit curves is refused
