@@ -142,32 +142,42 @@ TEST_F(CommandSequences, ReadsThatReadNothingFailAndKeepTheModelAndItsResults) {
 }
 
 // Input a run cannot use answers false with a numbered error, and the
-// results stay as they were: an internal step of the simulator so short
-// that its sub-steps outnumber what it counts ("set simtimestep
+// model and results stay as they were: an internal step of the simulator so
+// short that its sub-steps outnumber what it counts ("set simtimestep
 // 0.000000001" was taken, and "start tarqsim" threw out of the interface),
 // and a reservoir read in again with its lowest level above its highest
-// after a run (the program's building threw "UB lower than LB").
+// after a run (the program's building threw "UB lower than LB"; behind a
+// junction gate it left the gate's loss factor on the plant's main
+// waterway).
 TEST_F(CommandSequences, InputARunCannotUseFailsTheRunWithoutThrowing) {
-  std::string lifted = tarq_test::read_file(example("one_plant.yaml"));
-  lifted.replace(lifted.find("lrl: 90"), 7, "lrl: 101");
-  tarq_test::write_file("lifted.yaml", lifted);
+  // The model read in again with one of its texts replaced.
+  const auto read_changed = [](const std::string& model, const char* from, const char* to) {
+    return [=](TarqSystem* lib) {
+      std::string text = tarq_test::read_file(model);
+      text.replace(text.find(from), std::string(from).size(), to);
+      tarq_test::write_file("changed.yaml", text);
+      ASSERT_TRUE(run(lib, "read yaml changed.yaml"));
+    };
+  };
+  const std::string gate = std::string(TARQ_FIXTURE_DIR) + "/e2e/junction_gate_intake.yaml";
   struct Case {
-    const char* model;
+    std::string model;
     std::function<void(TarqSystem*)> change;  // after a first run
     const char* failing;
     const char* says;  // in the 3541 error; none where model testing may name the fault first
   };
   const std::vector<Case> cases = {
       // However the step was given: the setting may refuse it when given.
-      {"cascade.yaml", [](TarqSystem* lib) { lib->core->simulator_state->internal_step = 1e-9; }, "start tarqsim",
-       "sub-steps"},
-      {"one_plant.yaml", [](TarqSystem* lib) { ASSERT_TRUE(run(lib, "read yaml lifted.yaml")); }, "start sim 1",
+      {example("cascade.yaml"), [](TarqSystem* lib) { lib->core->simulator_state->internal_step = 1e-9; },
+       "start tarqsim", "sub-steps"},
+      {example("one_plant.yaml"), read_changed(example("one_plant.yaml"), "lrl: 90", "lrl: 101"), "start sim 1",
        nullptr},
+      {gate, read_changed(gate, "lrl: 119", "lrl: 122"), "start sim 1", nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.failing);
+    SCOPED_TRACE(c.model + ", " + c.failing);
     TarqSystem* lib = fresh();
-    ASSERT_TRUE(run_on_file(lib, "read yaml", example(c.model)));
+    ASSERT_TRUE(run_on_file(lib, "read yaml", c.model));
     ASSERT_TRUE(run(lib, "start sim 1"));
     c.change(lib);
     const std::string before = document(lib);

@@ -15,6 +15,7 @@
 #include "core/values/sy.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
+#include "core/values/xyn.h"
 #include "core/values/xyt.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_keyword_line.h"
@@ -155,10 +156,23 @@ ValueState read_xy(ValueContext& c) {
   return stored_if(!c.store || c.lib.SetXyValue(c.object, c.attribute, curve));
 }
 
+// A curve at a reference the array holds already replaces that curve: the
+// curves of a family are told apart by their references (of two at one
+// reference the later was the one used), and a model read in again over
+// itself gives its curves again.
 ValueState read_xy_array(ValueContext& c) {
   std::unique_ptr<XY> curve = read_xy_block(c.input);
   if (!curve) return ValueState::kNotStored;
-  return stored_if(!c.store || c.lib.AddXyToXyArray(c.object, c.attribute, curve));
+  if (!c.store) return ValueState::kStored;
+  bool found = false;
+  const XYN* held = c.lib.GetXyArrayValue(c.object, c.attribute, found);
+  if (held == nullptr) return stored_if(c.lib.AddXyToXyArray(c.object, c.attribute, curve));
+  auto curves = std::make_unique<XYN>(held->size() + 1);
+  for (int32_t i = 0; i < held->size(); ++i) {
+    if (held->curve(i).reference_value() != curve->reference_value()) curves->add(std::make_unique<XY>(held->curve(i)));
+  }
+  curves->add(std::move(curve));
+  return stored_if(c.lib.SetXyArrayValue(c.object, c.attribute, curves));
 }
 
 ValueState read_xyt(ValueContext& c) {

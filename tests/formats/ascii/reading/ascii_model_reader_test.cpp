@@ -7,10 +7,15 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/core.h>
 
 #include "core/connections/object_tables.h"
 #include "core/settings/global_settings.h"
 #include "core/values/time_series.h"
+#include "core/values/xyn.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
@@ -216,6 +221,31 @@ TEST_F(AsciiModel, AConnectionMadeAlreadyIsReadAgainWithAWarning) {
   EXPECT_EQ(read("GATE declaration G\nCONNECT RESERVOIR/GATE Lake G\nCONNECT RESERVOIR/SPILL Lake G\nPLANT declaration Later\n"),
             5);
   EXPECT_FALSE(object("plant", "Later"));
+}
+
+// A curve of a family at a reference the family holds replaces that curve;
+// one at another reference is added. A model read in again over itself
+// keeps its turbine curves once (each was added again, and a failed run
+// then reordered them in the model).
+TEST_F(AsciiModel, ACurveAtAReferenceHeldReplacesIt) {
+  const auto curve = [](int reference, int top) {
+    return fmt::format("GENERATOR turb_eff_curves P_G1\n0 0 {:d} 2 M3/S %\n5 80\n20 {:d}\n", reference, top);
+  };
+  const auto curves = [&] {
+    std::vector<std::pair<double, double>> held;  // reference, y at the second point
+    bool found = false;
+    const XYN* family = lib->GetXyArrayValue(*object("generator", "P_G1"), attribute("generator", "turb_eff_curves"), found);
+    if (family == nullptr) return held;
+    for (int32_t i = 0; i < family->size(); ++i) held.emplace_back(family->curve(i).reference_value(), family->curve(i).y()[1]);
+    return held;
+  };
+  const std::string model = "PLANT declaration P\nGENERATOR declaration P_G1\n" + curve(90, 92) + curve(100, 93);
+  ASSERT_EQ(read(model), 0);
+  ASSERT_EQ(curves().size(), 2u);
+  ASSERT_EQ(read(model), 0);
+  EXPECT_EQ(curves(), (std::vector<std::pair<double, double>>{{90, 92}, {100, 93}}));
+  ASSERT_EQ(read(curve(90, 94) + curve(110, 95)), 0);
+  EXPECT_EQ(curves(), (std::vector<std::pair<double, double>>{{100, 93}, {90, 94}, {110, 95}}));
 }
 
 TEST_F(AsciiModel, UnknownKeywordIsAWarningAndReadingGoesOn) {
