@@ -277,6 +277,8 @@ int TARQ_refuse_axis_short_of_horizon(tarq_sys* system, const char* run) {
   if (system == nullptr || !system->time_resolution || !system->settings) return 0;
   const TimeResolution& axis = *system->time_resolution;
   const tarq_global_settings& settings = *system->settings;
+  // An axis set without a horizon (its steps given alone) is the horizon.
+  if (settings.start_time.empty() || settings.end_time.empty()) return 0;
   const double horizon = TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), axis.time_unit);
   const int64_t offset = units_between(settings.start_time.c_str(), axis.start_time.c_str(), axis.time_unit);
   const int64_t steps = axis.step_starts.empty() ? std::accumulate(axis.step_lengths.begin(), axis.step_lengths.end(),

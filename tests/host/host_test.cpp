@@ -207,13 +207,14 @@ TEST(Host, AnUnboundedProgramFailsTheRunAndTheHost) {
 }
 
 // A generator without turbine efficiency curves: model testing names the
-// missing attribute (1239), the run stops on it and the host exits 1.
+// missing attribute (1239), the run fails on it with 3541 and the host
+// exits 1.
 TEST(Host, AGeneratorWithoutTurbineCurvesStopsTheRun) {
   const HostRun run = run_host(std::string(TARQ_FIXTURE_DIR) + "/e2e/generator_without_curves.yaml 'start sim 1'");
   EXPECT_EQ(run.status, 1) << run.output;
   const size_t missing =
       run.output.find("WARNING: 1239\nObject generator named Plant_G2 needs to define attribute(s): turb_eff_curves\n");
-  const size_t stopped = run.output.find("Program aborted.\nGenerator Plant_G2 has no turb_eff_curves\n");
+  const size_t stopped = run.output.find("ERROR: 3541\nGenerator Plant_G2 has no turb_eff_curves\n");
   ASSERT_NE(missing, std::string::npos) << run.output;
   ASSERT_NE(stopped, std::string::npos) << run.output;
   EXPECT_LT(missing, stopped);

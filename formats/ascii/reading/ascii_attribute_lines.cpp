@@ -156,23 +156,19 @@ ValueState read_xy(ValueContext& c) {
   return stored_if(!c.store || c.lib.SetXyValue(c.object, c.attribute, curve));
 }
 
-// A curve at a reference the array holds already replaces that curve: the
-// curves of a family are told apart by their references (of two at one
-// reference the later was the one used), and a model read in again over
-// itself gives its curves again.
+// A file gives a family of curves whole: its first curve of the family
+// replaces those held, the next ones are added. A model read in again over
+// itself thus keeps its curves once (they were added again).
 ValueState read_xy_array(ValueContext& c) {
   std::unique_ptr<XY> curve = read_xy_block(c.input);
   if (!curve) return ValueState::kNotStored;
   if (!c.store) return ValueState::kStored;
-  bool found = false;
-  const XYN* held = c.lib.GetXyArrayValue(c.object, c.attribute, found);
-  if (held == nullptr) return stored_if(c.lib.AddXyToXyArray(c.object, c.attribute, curve));
-  auto curves = std::make_unique<XYN>(held->size() + 1);
-  for (int32_t i = 0; i < held->size(); ++i) {
-    if (held->curve(i).reference_value() != curve->reference_value()) curves->add(std::make_unique<XY>(held->curve(i)));
+  if (c.input.first_of_family(c.object, c.attribute)) {
+    auto family = std::make_unique<XYN>(1);
+    family->add(std::move(curve));
+    return stored_if(c.lib.SetXyArrayValue(c.object, c.attribute, family));
   }
-  curves->add(std::move(curve));
-  return stored_if(c.lib.SetXyArrayValue(c.object, c.attribute, curves));
+  return stored_if(c.lib.AddXyToXyArray(c.object, c.attribute, curve));
 }
 
 ValueState read_xyt(ValueContext& c) {

@@ -223,11 +223,11 @@ TEST_F(AsciiModel, AConnectionMadeAlreadyIsReadAgainWithAWarning) {
   EXPECT_FALSE(object("plant", "Later"));
 }
 
-// A curve of a family at a reference the family holds replaces that curve;
-// one at another reference is added. A model read in again over itself
+// A file gives a family of curves whole: a model read in again over itself
 // keeps its turbine curves once (each was added again, and a failed run
-// then reordered them in the model).
-TEST_F(AsciiModel, ACurveAtAReferenceHeldReplacesIt) {
+// then reordered them in the model), and a file with other curves of the
+// family replaces them.
+TEST_F(AsciiModel, AFileGivesAFamilyOfCurvesWhole) {
   const auto curve = [](int reference, int top) {
     return fmt::format("GENERATOR turb_eff_curves P_G1\n0 0 {:d} 2 M3/S %\n5 80\n20 {:d}\n", reference, top);
   };
@@ -245,7 +245,7 @@ TEST_F(AsciiModel, ACurveAtAReferenceHeldReplacesIt) {
   ASSERT_EQ(read(model), 0);
   EXPECT_EQ(curves(), (std::vector<std::pair<double, double>>{{90, 92}, {100, 93}}));
   ASSERT_EQ(read(curve(90, 94) + curve(110, 95)), 0);
-  EXPECT_EQ(curves(), (std::vector<std::pair<double, double>>{{100, 93}, {90, 94}, {110, 95}}));
+  EXPECT_EQ(curves(), (std::vector<std::pair<double, double>>{{90, 94}, {110, 95}}));
 }
 
 TEST_F(AsciiModel, UnknownKeywordIsAWarningAndReadingGoesOn) {
