@@ -750,6 +750,10 @@ bool TarqAttributeExists(TarqSystem* libSys, int object, int attribute) {
   TARQ_replay_write(libSys, "  TarqAttributeExists(libSys, {:d}, {:d});\n", object, attribute);
   TARQ_check_handle(libSys);
   if (object < 0 || attribute < 0 || static_cast<size_t>(attribute) >= libSys->attribute_types.size()) return false;
+  // An index that names no object holds no value.
+  if (static_cast<size_t>(object) >= libSys->objects.size() || libSys->objects[static_cast<size_t>(object)] == nullptr) {
+    return false;
+  }
   const auto o = static_cast<size_t>(object);
   const auto a = static_cast<size_t>(attribute);
   if (libSys->AttributeHasDataType(a, "int") || libSys->AttributeHasDataType(a, "double")) return true;

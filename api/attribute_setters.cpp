@@ -383,7 +383,9 @@ bool TarqSetTxyAttribute(TarqSystem* libSys, int object, int attribute, const ch
                       object, attribute, replay_literal(start == nullptr ? "" : start), n, m, k, k);
     TARQ_replay_next_variable(libSys);
   }
-  return run_setter(libSys, object, attribute, "txy", n > 0 && t != nullptr, [&](size_t o, size_t a) {
+  // A negative count of value rows holds no rows: refused like a count of
+  // points without its array.
+  return run_setter(libSys, object, attribute, "txy", n > 0 && t != nullptr && m >= 0, [&](size_t o, size_t a) {
     if (refuse_without_time_axis(libSys, attribute)) return false;
     tarq_sys& sys = *libSys->core;
     // Without a value row there is no series to store: the one in place

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "api/replay_recorder.h"
 #include "api/tarq_lib_system.h"
 #include "commands/command_executor.h"
+#include "commands/command_option_rules.h"
 #include "commands/command_record.h"
 #include "commands/command_refusal.h"
 #include "commands/command_table.h"
@@ -96,6 +98,36 @@ int option_or_throw(const CommandDescriptor& command, std::string_view option, s
   const int id = command.FindOption(option);
   if (id == -1) throw TarqCoreException("{:s}", TARQ_unknown_option_text(shown_option, shown_command));
   return id;
+}
+
+// An option text with its value after '=' ("start=10"): the option and the
+// value. An option that takes no value keeps the whole text, which then
+// names no option.
+struct OptionText {
+  std::string_view option;
+  std::optional<std::string> value;
+};
+
+OptionText split_option_value(std::string_view text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return {text, std::nullopt};
+  return {text.substr(0, equals), std::string(text.substr(equals + 1))};
+}
+
+// Resolves an option text that may carry its value after '='; a value given
+// to an option that takes none leaves the text unknown.
+int option_with_value_or_throw(const CommandDescriptor& command, std::string_view text, std::string_view shown_option,
+                               std::string_view shown_command, std::optional<std::string>& value) {
+  const OptionText split = split_option_value(text);
+  if (split.value) {
+    const int id = command.FindOption(split.option);
+    if (id != -1 && TARQ_option_takes_value(id)) {
+      value = split.value;
+      return id;
+    }
+  }
+  value.reset();
+  return option_or_throw(command, text, shown_option, shown_command);
 }
 
 // The executed commands from the read cursor on that one call hands out.
@@ -180,19 +212,30 @@ bool TarqExecuteCommand(TarqSystem* libSys, const char* line) {
   const bool keep_value_case = TARQ_command_keeps_value_case(command->id);
   std::string logged = lowered;
   std::vector<int32_t> options;
+  std::vector<std::optional<std::string>> option_values;
   std::vector<std::string> values;
+  // An option that takes a value and has none after '=' takes the word
+  // written right after it.
+  bool value_pending = false;
   for (size_t i = first_argument; i < spans.size(); ++i) {
     const std::string_view text = word(i);
     if (is_option_word(text)) {
-      options.push_back(option_or_throw(*command, text.substr(1), text.substr(1), command->name));
-    } else if (keep_value_case) {
-      values.emplace_back(original.substr(spans[i].start, spans[i].length));
-      logged.replace(spans[i].start, spans[i].length, values.back());
+      std::optional<std::string> value;
+      options.push_back(option_with_value_or_throw(*command, text.substr(1), text.substr(1), command->name, value));
+      value_pending = !value && TARQ_option_takes_value(options.back());
+      option_values.push_back(std::move(value));
+      continue;
+    }
+    std::string value_word(keep_value_case ? original.substr(spans[i].start, spans[i].length) : text);
+    if (keep_value_case) logged.replace(spans[i].start, spans[i].length, value_word);
+    if (value_pending) {
+      option_values.back() = std::move(value_word);
+      value_pending = false;
     } else {
-      values.emplace_back(text);
+      values.push_back(std::move(value_word));
     }
   }
-  CommandRecord record(command->id, std::move(options), std::move(values));
+  CommandRecord record(command->id, std::move(options), std::move(values), std::move(option_values));
   return run_record(libSys, record, std::move(logged));
 }
 
@@ -231,19 +274,21 @@ bool TarqExecuteCommand(TarqSystem* libSys, const char* command, int option_coun
   const CommandDescriptor* descriptor = libSys->FindCommandType(lowered);
   if (descriptor == nullptr) throw TarqCoreException(R"(Unknown command: "{:s}")", command);
   std::vector<int32_t> option_ids(static_cast<size_t>(options_given), 0);
+  std::vector<std::optional<std::string>> option_values(static_cast<size_t>(options_given));
   std::string logged = lowered;
   for (int i = 0; i < options_given; ++i) {
     const std::string_view text(options[i] == nullptr ? "" : options[i]);
     if (text.empty()) continue;
     const std::string option = lower_case(text);
-    option_ids[static_cast<size_t>(i)] = option_or_throw(*descriptor, option, text, command);
+    option_ids[static_cast<size_t>(i)] =
+        option_with_value_or_throw(*descriptor, option, text, command, option_values[static_cast<size_t>(i)]);
     logged += " /" + option;
   }
   for (int i = 0; i < values_given; ++i) {
     logged += " ";
     logged += values[i] == nullptr ? "" : values[i];
   }
-  CommandRecord record(descriptor->id, std::move(option_ids), values_given, values);
+  CommandRecord record(descriptor->id, std::move(option_ids), values_given, values, std::move(option_values));
   return run_record(libSys, record, std::move(logged));
 }
 
@@ -263,6 +308,10 @@ void TarqLogCommand(TarqSystem* libSys, std::string command, std::vector<std::st
 bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int max) {
   TARQ_check_handle(libSys);
   write_replay_of_executed_commands(libSys);
+  if (max < 0) {
+    count = 0;
+    return false;
+  }
   const size_t handed_out = lines_to_hand_out(libSys, max);
   count = static_cast<int>(handed_out);
   if (!line_buffers_given(lines, handed_out)) return false;
@@ -277,6 +326,10 @@ bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int m
 bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int max, int& line_size) {
   TARQ_check_handle(libSys);
   write_replay_of_executed_commands(libSys);
+  if (max < 0) {
+    count = 0;
+    return false;
+  }
   const size_t handed_out = lines_to_hand_out(libSys, max);
   size_t needed = 1;
   for (size_t i = 0; i < handed_out; ++i) {

@@ -178,6 +178,10 @@ bool TarqGetProgress(TarqSystem* libSys, int& count, char** texts, int* values, 
                      int* numbers, int max, int& dropped) {
   TARQ_check_handle(libSys);
   write_progress_replay(libSys);
+  if (max < 0) {
+    count = 0;
+    return false;
+  }
   std::vector<ProgressEntry> entries(static_cast<size_t>(std::clamp(max, 0, ProgressRing::kSize)));
   // Entries leave the ring when they are read: a call without room for them
   // is refused before anything is taken.

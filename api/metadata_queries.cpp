@@ -151,6 +151,8 @@ void replay_attribute_index_list(tarq_lib_system* lib, int n, const std::string&
 // n is the capacity on entry (or ignored without a buffer) and the count on
 // return; a capacity below the count yields the first n indices.
 bool attribute_indices_of_type(const tarq_lib_system* lib, int type, int& n, int* indices) {
+  // A negative capacity is no capacity: nothing is written.
+  if (indices != nullptr && n < 0) return false;
   if (indices != nullptr && n == 0) return true;
   if (type_at(lib, type) == nullptr) return false;
   int taken = 0;
@@ -226,7 +228,12 @@ void write_unit(tarq_lib_system* lib, int attribute, char* unit, bool x_axis, co
   TARQ_replay_write(lib, "  {:s}(libSys, {:d}, {:s}{:d});\n\n", function, attribute, stem, k);
   TARQ_replay_next_variable(lib);
   const AttributeDescriptor* descriptor = attribute_at(lib, attribute);
-  if (descriptor == nullptr || unit == nullptr) return;
+  if (unit == nullptr) return;
+  // An index that names no attribute has no unit: the empty text.
+  if (descriptor == nullptr) {
+    unit[0] = '\0';
+    return;
+  }
   const std::string name = unit_name(x_axis ? descriptor->x_unit : descriptor->y_unit);
   std::memcpy(unit, name.c_str(), name.size() + 1);
 }
@@ -317,7 +324,12 @@ void TarqGetAttributeInfo(TarqSystem* libSys, int attribute, char* objectType, b
                     k, attribute);
   TARQ_replay_next_variable(libSys);
   const AttributeDescriptor* descriptor = attribute_at(libSys, attribute);
-  if (descriptor == nullptr) return;
+  if (descriptor == nullptr) {
+    // An index that names no attribute: every text empty, every flag false.
+    for (char* text : {objectType, attributeName, dataFuncName, datatype, xUnit, yUnit}) copy_text(text, kAttributeInfoMaxLength, "");
+    isObjectParam = isInput = isOutput = false;
+    return;
+  }
   const ObjectTypeDescriptor* type = type_at(libSys, static_cast<int>(descriptor->object_type_index));
   copy_text(objectType, kAttributeInfoMaxLength, type == nullptr ? "" : type->name);
   isObjectParam = false;

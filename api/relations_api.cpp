@@ -226,7 +226,10 @@ int relation_query(tarq_lib_system* lib, const char* function, int object, const
   }
   TARQ_check_handle(lib);
   ReplaySuspend suspend(lib);
-  if (output && object == -1) return 0;
+  // An index that names no object has no relations to list.
+  if (object < 0 || static_cast<size_t>(object) >= lib->objects.size() || lib->objects[static_cast<size_t>(object)] == nullptr) {
+    return 0;
+  }
   const std::vector<size_t> related = related_objects(*lib, object, name, output);
   if (capacity != nullptr && related.size() > static_cast<size_t>(std::max(*capacity, 0))) {
     count = static_cast<int>(related.size());
@@ -300,8 +303,13 @@ int TarqGetRelationTypes(TarqSystem* libSys, const char* typeName, char** relati
   TARQ_replay_write(libSys, "  for (int i = 0; i < {:d}; i++)\n  {{\n    delete[] relationTypes{:d}[i];\n  }}\n\n",
                     count, k);
   TARQ_replay_next_variable(libSys);
-  if (relationTypes == nullptr) return 1;
+  // No buffers, no names handed over: the count comes from
+  // TarqGetRelationTypesDimensions.
+  if (relationTypes == nullptr) return 0;
   const std::vector<std::string>& kinds = libSys->relation_kinds.at(name);
+  for (int i = 0; i < count; ++i) {
+    if (relationTypes[i] == nullptr) return 0;
+  }
   for (int i = 0; i < count; ++i) {
     const std::string& kind = kinds[static_cast<size_t>(i)];
     const size_t length = std::min(kind.size(), static_cast<size_t>(longest));

@@ -251,7 +251,7 @@ bool TarqGetTimeResolution(TarqSystem* libSys, char* start, char* end, char* uni
     texts = TarqGetTimeResolution(libSys, start, end, unit);
   }
   const TimeSeries* series = libSys->core->settings->time_resolution.get();
-  if (!texts || series == nullptr) return false;
+  if (!texts || series == nullptr || n < 0) return false;
   if (n > 0 && (times == nullptr || lengths == nullptr)) return false;
   const int count = std::min(n, series->point_count());
   for (int i = 0; i < count; ++i) {

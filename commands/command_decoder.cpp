@@ -6,8 +6,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/string_utils.h"
@@ -48,9 +50,20 @@ struct DefinitionBlock {
   std::vector<cd_par> parameters;
 };
 
+inline constexpr size_t kNoWord = static_cast<size_t>(-1);
+
 struct TypedOption {
   std::string name;
   std::string value = "1";
+  // A value was written after '='.
+  bool has_value = false;
+  // The word written right after the option (its index among the words),
+  // kNoWord when another option or nothing follows.
+  size_t next_word = kNoWord;
+  // The code of the first parameter the option set; -1 for none.
+  int code = -1;
+  // The following word was taken as the option's value.
+  bool took_next_word = false;
 };
 
 struct DecoderState {
@@ -63,6 +76,8 @@ struct DecoderState {
   // words of cd_q_object point into them.
   std::vector<std::string> words;
   std::vector<TypedOption> options;
+  // Words taken as the values of options: cd_q_object passes over them.
+  std::vector<bool> word_bound;
   // The typed options of the last decode that no parameter took, in order.
   std::vector<std::string> unknown_options;
   std::vector<std::string> value_items;
@@ -88,26 +103,30 @@ void forget_definitions() {
 
 bool contains(const std::string& line, std::string_view text) { return line.find(text) != std::string::npos; }
 
-// The lines of a definition file as the reader sees them: pieces of at most
-// 39 characters, so a longer line reads as several.
-std::vector<std::string> read_pieces(std::FILE* file) {
-  std::vector<std::string> pieces;
-  char buffer[kCdDefinitionPiece + 1];
-  while (std::fgets(buffer, sizeof buffer, file) != nullptr) pieces.emplace_back(buffer);
-  return pieces;
+// The lines of a definition file, each whole: a record is never split into
+// pieces that could read as records of their own.
+std::vector<std::string> read_lines(std::FILE* file) {
+  std::vector<std::string> lines;
+  std::string line;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+    line += buffer;
+    if (!line.empty() && line.back() == '\n') lines.push_back(std::exchange(line, std::string()));
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
 }
 
-// The same pieces of a definition text held in memory.
-std::vector<std::string> text_pieces(std::string_view text) {
-  std::vector<std::string> pieces;
+// The same lines of a definition text held in memory.
+std::vector<std::string> text_lines(std::string_view text) {
+  std::vector<std::string> lines;
   while (!text.empty()) {
     const std::size_t line_end = text.find('\n');
-    const std::size_t line_length = line_end == std::string_view::npos ? text.size() : line_end + 1;
-    const std::size_t length = std::min(line_length, kCdDefinitionPiece);
-    pieces.emplace_back(text.substr(0, length));
+    const std::size_t length = line_end == std::string_view::npos ? text.size() : line_end + 1;
+    lines.emplace_back(text.substr(0, length));
     text.remove_prefix(length);
   }
-  return pieces;
+  return lines;
 }
 
 int record_type(const std::string& line) {
@@ -118,6 +137,34 @@ int record_type(const std::string& line) {
 
 void copy_name(char (&target)[CD_NAME_SIZE], const char* source) {
   std::snprintf(target, CD_NAME_SIZE, "%s", source);
+}
+
+// The records read words with "%63s".
+static_assert(CD_NAME_SIZE == 64);
+
+// The word of a type-2 or type-3 record (its second field).
+std::string_view record_word(std::string_view line) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const std::size_t type_end = line.find_first_of(kBlanks);
+  if (type_end == std::string_view::npos) return {};
+  const std::size_t start = line.find_first_not_of(kBlanks, type_end);
+  if (start == std::string_view::npos) return {};
+  const std::size_t end = line.find_first_of(kBlanks, start);
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+// A word the records cannot hold whole would be cut, and its command (or
+// option) could not be typed: the file is refused before anything loads.
+bool words_fit(const std::vector<std::string>& lines, size_t first, size_t end) {
+  for (size_t i = first; i < end; ++i) {
+    const int type = record_type(lines[i]);
+    if (type != 2 && type != 3) continue;
+    const std::string_view word = record_word(lines[i]);
+    if (word.size() < CD_NAME_SIZE) continue;
+    record_error(kFileError, "Too long word " + std::string(word));
+    return false;
+  }
+  return true;
 }
 
 // Appends the records of lines [first, end) as one block: the counts of the
@@ -134,6 +181,7 @@ int load_records(const std::vector<std::string>& lines, size_t first, size_t end
     }
   }
   if (commands == 0) return 0;
+  if (!words_fit(lines, first, end)) return kFileError;
   std::unique_ptr<DefinitionBlock> block;
   try {
     block = std::make_unique<DefinitionBlock>();
@@ -169,13 +217,13 @@ int load_records(const std::vector<std::string>& lines, size_t first, size_t end
         record_error(kThirdWord, "Not more than two command words, ignore this");
         continue;
       }
-      std::sscanf(line, "%*d %43s %d", name, &a);
+      std::sscanf(line, "%*d %63s %d", name, &a);
       cd_word& word = block->words.emplace_back();
       copy_name(word.text, name);
       word.number = a;
       (current->word1 == nullptr ? current->word1 : current->word2) = &word;
     } else if (type == 3) {
-      std::sscanf(line, "%*d %43s %d %d", name, &a, &b);
+      std::sscanf(line, "%*d %63s %d %d", name, &a, &b);
       cd_par& parameter = block->parameters.emplace_back();
       parameter = cd_par{0, {}, a, b, 1, nullptr, nullptr};
       copy_name(parameter.name, name);
@@ -308,13 +356,16 @@ class Tokenizer {
         quoted_ = true;
         slot_word_quoted();
       } else if (c == ' ') {
+        const size_t ended = counting_options_ ? option_count_ : kNoWord;
         advance();
         counting_options_ = false;
         target_ = Target::kWord;
+        after_option_ = ended;
       } else if (c == '/') {
         advance();
         counting_options_ = true;
         target_ = Target::kOptionName;
+        after_option_ = kNoWord;
       } else if (c == '=') {
         // The counter stays: a value after a word, not an option, is dropped.
         target_ = Target::kOptionValue;
@@ -343,6 +394,7 @@ class Tokenizer {
     switch (target_) {
       case Target::kWord:
         grow_words();
+        note_word_after_option();
         tokens_.words[word_count_] += c;
         break;
       case Target::kOptionName:
@@ -353,6 +405,7 @@ class Tokenizer {
         grow_options();
         if (!value_started_) tokens_.options[option_count_].value.clear();
         value_started_ = true;
+        tokens_.options[option_count_].has_value = true;
         tokens_.options[option_count_].value += c;
         break;
     }
@@ -360,7 +413,18 @@ class Tokenizer {
   void slot_word_quoted() {
     if (target_ != Target::kWord) return;
     grow_words();
+    note_word_after_option();
     tokens_.quoted[word_count_] = true;
+  }
+  // A word that starts right after an option (only a blank between them).
+  void note_word_after_option() {
+    if (after_option_ == kNoWord || !tokens_.words[word_count_].empty()) return;
+    grow_options_to(after_option_);
+    tokens_.options[after_option_].next_word = word_count_;
+    after_option_ = kNoWord;
+  }
+  void grow_options_to(size_t index) {
+    if (tokens_.options.size() <= index) tokens_.options.resize(index + 1);
   }
   void grow_words() {
     if (tokens_.words.size() <= word_count_) {
@@ -392,6 +456,7 @@ class Tokenizer {
   bool counting_options_ = false;
   size_t word_count_ = 0;
   size_t option_count_ = 0;
+  size_t after_option_ = kNoWord;
 };
 
 std::string without_escapes(const std::string& token) {
@@ -467,6 +532,22 @@ void assign_value_list(cd_com& command, std::string list, int32_t counter) {
   if (next < items.size()) record_error(kMoreItems, "There is more items in value list");
 }
 
+// The parameter a typed option name selects: the first whose name it begins,
+// with at least the parameter's minimum typed length; null for none.
+const cd_par* selected_parameter(const cd_com& command, const std::string& typed) {
+  for (const cd_par* p = command.first_par; p != nullptr; p = p->next) {
+    if (typed.size() >= static_cast<size_t>(p->min_length) && begins(p->name, typed)) return p;
+  }
+  return nullptr;
+}
+bool names_a_parameter(const cd_com& command, const std::string& typed) {
+  return selected_parameter(command, typed) != nullptr;
+}
+int code_of_parameter(const cd_com& command, const std::string& typed) {
+  const cd_par* p = selected_parameter(command, typed);
+  return p == nullptr ? -1 : p->code;
+}
+
 // Values of earlier decodes point into tokens that are about to go.
 void forget_values() {
   for (cd_com* command = _comlist; command != nullptr; command = command->next) {
@@ -535,7 +616,7 @@ int _cd_read_db(const char* file_name) {
   }
   std::vector<std::string> lines;
   try {
-    lines = read_pieces(file);
+    lines = read_lines(file);
   } catch (const std::bad_alloc&) {
     std::fclose(file);
     record_error(kMemoryError, "malloc failed");
@@ -548,7 +629,7 @@ int _cd_read_db(const char* file_name) {
 int _cd_read_db_text(const char* text) {
   std::vector<std::string> lines;
   try {
-    lines = text_pieces(text == nullptr ? "" : text);
+    lines = text_lines(text == nullptr ? "" : text);
   } catch (const std::bad_alloc&) {
     record_error(kMemoryError, "malloc failed");
     return kMemoryError;
@@ -594,6 +675,7 @@ int cd_decode(const char* line) {
   decoder.have_line = true;
   decoder.words = std::move(tokens.words);
   decoder.options = std::move(tokens.options);
+  decoder.word_bound.assign(decoder.words.size(), false);
   decoder.unknown_options.clear();
   decoder.value_items.clear();
   _current_com = command;
@@ -617,6 +699,7 @@ int cd_decode(const char* line) {
       if (name.size() < static_cast<size_t>(p->min_length) || !begins(p->name, name)) continue;
       p->stamp = decoder.counter;
       p->value = decoder.options[i].value.data();
+      if (!used[i]) decoder.options[i].code = p->code;
       used[i] = true;
       break;
     }
@@ -626,8 +709,12 @@ int cd_decode(const char* line) {
   for (size_t i = 0; i < decoder.options.size(); ++i) {
     if (used[i]) continue;
     unknown += " " + decoder.options[i].name;
-    decoder.unknown_options.push_back(decoder.options[i].name);
     any_unknown = true;
+    // An option typed twice ("/on /on") sets its parameter once; the repeat
+    // is no unknown option.
+    const std::string name = upper_case(decoder.options[i].name);
+    if (!names_a_parameter(*command, name)) decoder.unknown_options.push_back(decoder.options[i].name);
+    else decoder.options[i].code = code_of_parameter(*command, name);
   }
   if (any_unknown) record_error(kUnknownParameter, unknown);
   return 0;
@@ -672,6 +759,9 @@ int cd_set_string_n(int code, char* buffer, size_t size) {
 char* cd_q_object(void) {
   DecoderState& decoder = state();
   if (_current_com == nullptr || !decoder.have_line) return nullptr;
+  while (decoder.object_position < decoder.words.size() && decoder.word_bound[decoder.object_position]) {
+    ++decoder.object_position;
+  }
   if (decoder.object_position >= decoder.words.size()) return nullptr;
   return decoder.words[decoder.object_position++].data();
 }
@@ -689,6 +779,44 @@ int cd_error(int mask, char** text) {
 }
 
 }  // extern "C"
+
+void TARQ_cd_forget_definitions() { forget_definitions(); }
+
+void TARQ_cd_bind_option_words(std::span<const int32_t> codes) {
+  DecoderState& decoder = state();
+  if (_current_com == nullptr || !decoder.have_line) return;
+  const size_t first_object = _current_com->word2 != nullptr ? 2 : 1;
+  for (TypedOption& option : decoder.options) {
+    if (option.has_value || option.next_word == kNoWord || option.next_word < first_object) continue;
+    if (std::find(codes.begin(), codes.end(), option.code) == codes.end()) continue;
+    if (option.next_word >= decoder.words.size() || decoder.word_bound[option.next_word]) continue;
+    decoder.word_bound[option.next_word] = true;
+    option.took_next_word = true;
+  }
+}
+
+const char* TARQ_cd_option_value(int32_t code) {
+  const DecoderState& decoder = state();
+  if (_current_com == nullptr || !decoder.have_line) return nullptr;
+  for (const TypedOption& option : decoder.options) {
+    if (option.code != code) continue;
+    if (option.has_value) return option.value.c_str();
+    if (option.took_next_word) return decoder.words[option.next_word].c_str();
+    return nullptr;
+  }
+  return nullptr;
+}
+
+const char* TARQ_cd_object_after(size_t n) {
+  const DecoderState& decoder = state();
+  if (_current_com == nullptr || !decoder.have_line) return nullptr;
+  for (size_t i = decoder.object_position; i < decoder.words.size(); ++i) {
+    if (decoder.word_bound[i]) continue;
+    if (n == 0) return decoder.words[i].c_str();
+    --n;
+  }
+  return nullptr;
+}
 
 std::string TARQ_cd_unknown_option() {
   const DecoderState& decoder = state();

@@ -10,6 +10,7 @@
 #include "commands/command_actions.h"
 #include "commands/command_families.h"
 #include "commands/command_number_word.h"
+#include "commands/command_option_rules.h"
 #include "commands/command_record.h"
 #include "commands/command_refusal.h"
 #include "commands/command_row_lookup.h"
@@ -53,9 +54,11 @@ struct DeprecationRow {
 
 // Every code with an action and its family. Codes the command table does not
 // hold (1045, 1083, 1092, 1094, 1095, 1117, 1119, 1120) come only through
-// definition files of the decoder. "set epsilon" (218) has no action.
+// definition files of the decoder. "set epsilon" (218) changes nothing and
+// says so, as the deprecated commands do.
 // clang-format off
 constexpr CommandDispatchRow kDispatch[] = {
+    { 218, CommandFamily::kDeprecation},           // set epsilon
     { 290, CommandFamily::kDeprecation},           // data
     {1001, CommandFamily::kResultOutput},          // return simres
     {1003, CommandFamily::kRunModel},              // start sim
@@ -201,6 +204,7 @@ constexpr CommandDispatchRow kDispatch[] = {
 };
 
 constexpr DeprecationRow kDeprecations[] = {
+    { 218, kMessageDeprecation, "The command 'set epsilon' has no effect"},
     { 290, kMessageFutureDeprecation, "The command 'data' is deprecated and will cause an error in a future version"},
     {1004, kMessageDeprecation, "The 'send time' command is deprecated"},
     {1028, kMessageDeprecation, "The command 'set presim' is deprecated and will cause an error in a future version"},
@@ -227,18 +231,6 @@ int refuse_unknown_option(tarq_sys* system) {
   const std::string text =
       TARQ_unknown_option_text(TARQ_cmd_quoted_line(TARQ_cd_unknown_option().c_str()), TARQ_command_name(cd_q_cmnd()));
   return TARQ_mess_set_mess(system, kMessageErrorText, text.c_str());
-}
-
-// A command that reads no words would pass over a word given to it: an
-// option written without its '/' ("set universal_mip on") would leave the
-// switch to its default. Such a command is refused with the shared warning
-// and does nothing.
-bool refuse_unread_word(CommandCall& call) {
-  if (TARQ_command_takes_words(call.id)) return false;
-  const char* word = TARQ_cmd_next_word(call.record);
-  if (word == nullptr) return false;
-  TARQ_cmd_refuse_word(call, word, "is not read by this command (options begin with '/')", "nothing changes");
-  return true;
 }
 
 constexpr int32_t kLoseSpill = 1048;
@@ -288,7 +280,7 @@ int run_action(CommandCall& call, CommandFamily family) {
 int run_decoded(CommandCall& call) {
   const CommandDispatchRow* action = find_command_row<CommandDispatchRow>(kDispatch, call.id);
   if (action == nullptr) return 0;
-  if (refuse_unread_word(call)) return call.word_status;
+  if (const std::optional<int> refused = TARQ_cmd_check_options_and_words(call)) return *refused;
   const int status = run_action(call, action->family);
   return TARQ_worst_status(status, call.word_status);
 }
@@ -351,6 +343,7 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
     }
     if (lib != nullptr) noted = lib->NoteExecutedCommand(line);
     call.id = cd_q_cmnd();
+    TARQ_cd_bind_option_words(TARQ_value_option_codes());
   }
   int status = 0;
   try {

@@ -27,7 +27,7 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
 
 // Whether the executor acts on the code: by its family's own action, or by
 // the action a layer above registered for it. False for a code the executor
-// does not dispatch ("set epsilon").
+// does not dispatch.
 bool TARQ_cmd_has_action(int32_t code);
 
 // Whether the command changes settings alone: what later runs, reads and

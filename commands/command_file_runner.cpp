@@ -19,6 +19,7 @@
 #include "core/messages/messages.h"
 #include "core/settings/input_files.h"
 #include "core/tarq_core_exception.h"
+#include "core/tarq_sys.h"
 
 namespace {
 
@@ -325,6 +326,14 @@ int TARQ_read_command_file(tarq_sys* sys, std::FILE* file, const char* path, int
   // own were loaded first.
   const int definitions = TARQ_cmd_ensure_decoder_definitions();
   if (definitions != 0) throw TarqCoreException("The command definitions could not be set up ({:d})", definitions);
+  // Messages of the lines name their file and line; once the run ends, a
+  // message names the place it names before the run (none for a command
+  // given afterwards through the interface).
+  struct LocationRestorer {
+    tarq_sys* sys;
+    std::string saved;
+    ~LocationRestorer() { sys->input_location = std::move(saved); }
+  } restorer{sys, sys->input_location};
   CommandFileRunner runner(sys, interactive, batch, extra_data);
   return runner.Run(file, path);
 }

@@ -1,11 +1,14 @@
 #include "commands/command_number_word.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include <fmt/core.h>
 
 #include "commands/command_executor.h"
+#include "commands/command_record.h"
+#include "commands/option_codes.h"
 #include "commands/command_table.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
@@ -95,4 +98,44 @@ std::optional<double> TARQ_cmd_number_word(CommandCall& call, const char* word, 
   warn_refused_word(call, word, number.refusal, rule);
   if (writes_start(number.refusal, rule)) return rule.start;
   return std::nullopt;
+}
+
+namespace {
+
+// The whole number after the option, from `least` to `most`; none (after
+// error 3535) for a missing or refused value, and for an option not given
+// (without a message) `absent`.
+std::optional<int> option_step(CommandCall& call, int32_t option, int least, int most, int absent,
+                               std::string_view outcome) {
+  if (!call.option_given(option)) return absent;
+  const std::string name = "/" + TARQ_option_word(call.id, option);
+  const char* word = TARQ_cmd_option_value(call.record, option);
+  if (word == nullptr) {
+    TARQ_cmd_refuse_missing_word(call, "the step after " + name, outcome);
+    return std::nullopt;
+  }
+  const WordNumber number = TARQ_cmd_read_number(word, ValueConversion::kInteger);
+  if (!number.read() || number.value < least || number.value > most) {
+    TARQ_cmd_refuse_word(call, word, fmt::format("after {:s} is no whole step from {:d} to {:d}", name, least, most),
+                         outcome, true);
+    return std::nullopt;
+  }
+  return static_cast<int>(number.value);
+}
+
+}  // namespace
+
+std::optional<StepRange> TARQ_cmd_step_range(CommandCall& call, int steps, std::string_view outcome) {
+  const std::optional<int> first = option_step(call, option_code::kStart, 0, std::max(steps - 1, 0), 0, outcome);
+  if (!first) return std::nullopt;
+  const std::optional<int> last = option_step(call, option_code::kEnd, 1, std::max(steps, 1), steps, outcome);
+  if (!last) return std::nullopt;
+  if (*last <= *first) {
+    const std::string text = fmt::format("Command '{:s}': the steps from {:d} up to {:d} are no range; {:s}.",
+                                         TARQ_command_name(call.id), *first, *last, outcome);
+    call.word_status = TARQ_worst_status(call.word_status,
+                                         TARQ_mess_print_mess(call.system, kMessageDiagnosisErrorText, text.c_str()));
+    return std::nullopt;
+  }
+  return StepRange{*first, *last};
 }

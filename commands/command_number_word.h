@@ -85,3 +85,14 @@ void TARQ_cmd_refuse_word(CommandCall& call, std::string_view word, std::string_
 // Reports a word the command cannot do without and did not get: error 3535
 // "Command '<name>': <what> is missing; <outcome>.", which fails the command.
 void TARQ_cmd_refuse_missing_word(CommandCall& call, std::string_view what, std::string_view outcome);
+
+// The range of model steps [first, last) that /start N and /end N choose,
+// for a horizon of `steps` steps: /start from 0 (0 without it), /end up to
+// `steps` (the horizon's end without it). A value that is missing or no
+// whole step of the horizon, and a range that is empty or reversed, fail
+// the command: error 3535 naming what is wrong and `outcome`; none then.
+struct StepRange {
+  int first = 0;
+  int last = 0;
+};
+std::optional<StepRange> TARQ_cmd_step_range(CommandCall& call, int steps, std::string_view outcome);

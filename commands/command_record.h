@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,14 @@ class tarq_sys;
 class CommandRecord {
  public:
   // A record that owns copies of its words (the line form of the interface).
-  CommandRecord(int32_t id, std::vector<int32_t> options, std::vector<std::string> words);
+  // `option_values` goes with `options`, entry by entry: the value an option
+  // took ("/start 10"), or none; missing entries are none.
+  CommandRecord(int32_t id, std::vector<int32_t> options, std::vector<std::string> words,
+                std::vector<std::optional<std::string>> option_values = {});
   // A record over the caller's array of `count` words, neither copied nor
   // freed (the array form of the interface): the array must outlive it.
-  CommandRecord(int32_t id, std::vector<int32_t> options, int32_t count, const char* const* caller_words);
+  CommandRecord(int32_t id, std::vector<int32_t> options, int32_t count, const char* const* caller_words,
+                std::vector<std::optional<std::string>> option_values = {});
 
   int32_t command_id = 0;
   int32_t option_count = 0;
@@ -28,6 +33,8 @@ class CommandRecord {
   const char* const* words = nullptr;
   // Index of the next word to hand out.
   int32_t next_word = 0;
+  // The value of each option of option_ids, or none.
+  std::vector<std::optional<std::string>> option_values;
 
  private:
   std::vector<std::string> owned_words_;
@@ -42,6 +49,14 @@ bool TARQ_cmd_has_option(const CommandRecord* record, int32_t option_code);
 // The next argument word, or null when every word has been handed out. The
 // word stays owned by the record (or the decoder) until the executor returns.
 const char* TARQ_cmd_next_word(CommandRecord* record);
+
+// The value of the option: the word it took ("/start 10", "/start=10");
+// null when the option was not given or took none. Without a record, the
+// decoder's value of the option in the last decode.
+const char* TARQ_cmd_option_value(const CommandRecord* record, int32_t option_code);
+// The argument word n places after the next one TARQ_cmd_next_word would
+// hand out, without handing anything out; null for none.
+const char* TARQ_cmd_word_after(const CommandRecord* record, int32_t n);
 
 // The argument readers of the deprecated commands "individual penalty" (name,
 // value) and "individual endpenalty" (name, value, /up and or /down): they

@@ -55,20 +55,6 @@ std::string TARQ_command_name(int32_t id) {
   return row != nullptr ? std::string(row->name) : std::to_string(id);
 }
 
-namespace {
-
-// Commands whose table row names no value kind but that read words all the
-// same: "penalty cost" its cost, "print bp_curves" its step range and the
-// MCcurves file name of /mc_format.
-constexpr int32_t kReadWordsWithoutValueKind[] = {1016, 1109};
-
-}  // namespace
-
-bool TARQ_command_takes_words(int32_t id) {
-  const CommandTableRow* row = find_command_row(command_table_rows(), id);
-  return row == nullptr || !row->value_kind.empty() || std::ranges::find(kReadWordsWithoutValueKind, id) != std::end(kReadWordsWithoutValueKind);
-}
-
 void TARQ_lib_add_command_type(tarq_lib_system* lib, int32_t id, std::string_view name, std::string_view value_kind,
                                std::string_view version_added, std::span<const CommandOptionPair> options,
                                std::string_view description) {

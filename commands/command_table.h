@@ -58,14 +58,9 @@ void TARQ_lib_add_command_type(tarq_lib_system* lib, int32_t id, std::string_vie
 // Registers every command of the table, in order, each with its options.
 void TARQ_lib_init_command_types(tarq_lib_system* lib);
 
-// Whether the command reads words after its command words: every command
-// whose row names a value, "penalty cost", which reads its cost although its
-// row names none, and every code the table does not hold (only decoder
-// definitions give those, and nothing says what they read).
-bool TARQ_command_takes_words(int32_t id);
-
 // Whether the value words of the command keep their case when a command line
-// is lower-cased: file names (file systems tell "MyCase.ascii" from
-// "mycase.ascii"), the object types and names of "ignore data", which the
-// model reader compares exactly, and the object names of "lose spill".
+// is lower-cased: those of every command whose value kind names a text
+// ("string", "list of strings" ...), and the MCcurves file name of "print
+// bp_curves". Such words name files (file systems tell "MyCase.ascii" from
+// "mycase.ascii") or objects and data, which are compared exactly.
 bool TARQ_command_keeps_value_case(int32_t id);

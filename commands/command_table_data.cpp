@@ -253,41 +253,19 @@ constexpr OptionCodeRow kOptionCodes[] = {
     {"spinning",                340},
 };
 
-// Commands whose value words keep their case: words that name a file, the
-// names of the data "ignore data" skips and the object names of "lose spill".
-constexpr int32_t kCaseKeepingCommands[] = {
-    1001,  // return simres
-    1007,  // read model
-    1012,  // print model
-    1014,  // log file
-    1017,  // add model
-    1019,  // read optbasis
-    1020,  // save optbasis
-    1021,  // save case
-    1022,  // save tables
-    1025,  // save series
-    1032,  // save xmlseries
-    1034,  // print pqcurves
-    1043,  // set extra_file
-    1048,  // lose spill
-    1059,  // set rsv_storage
-    1086,  // save optres_for_tarqsim
-    1087,  // save tarqsimseries
-    1088,  // return tarqsimres
-    1089,  // save xmltarqsimseries
-    1097,  // return scenario_result_table
-    1127,  // ignore data
-    1135,  // print yaml
-    1150,  // read yaml
-    1156,  // print ascii
-};
+// A command whose value kind names no text but whose words may name a file:
+// "print bp_curves" (the MCcurves file of /mc_format).
+constexpr int32_t kCaseKeepingWithoutTextKind[] = {1109};
 // clang-format on
 
 }  // namespace
 
 bool TARQ_command_keeps_value_case(int32_t id) {
-  for (const int32_t command : kCaseKeepingCommands) {
+  for (const int32_t command : kCaseKeepingWithoutTextKind) {
     if (command == id) return true;
+  }
+  for (const CommandTableRow& row : kCommandRows) {
+    if (row.id == id) return row.value_kind.find("string") != std::string_view::npos;
   }
   return false;
 }

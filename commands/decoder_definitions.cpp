@@ -9,9 +9,7 @@
 
 namespace {
 
-bool fits(const std::string& record) { return record.size() <= kCdDefinitionPiece; }
-
-// The records of one command, or nothing when one of its words does not fit.
+// The records of one command.
 // `for_each_option(add)` calls add(name, code) for every option in order.
 template <typename ForEachOption>
 std::string command_records(int id, std::string_view name, ForEachOption for_each_option) {
@@ -21,13 +19,10 @@ std::string command_records(int id, std::string_view name, ForEachOption for_eac
                                                                  ? std::string_view()
                                                                  : name.substr(blank + 1)}) {
     if (word.empty()) continue;
-    const std::string record = "2 " + upper_case(word);
-    if (!fits(record)) return {};
-    records += record + "\n";
+    records += "2 " + upper_case(word) + "\n";
   }
   for_each_option([&records](std::string_view option, int code) {
-    const std::string record = "3 " + upper_case(option) + " " + std::to_string(code) + " 1";
-    if (fits(record)) records += record + "\n";
+    records += "3 " + upper_case(option) + " " + std::to_string(code) + " 1\n";
   });
   return records;
 }

@@ -9,10 +9,8 @@
 class tarq_lib_system;
 
 // The definitions in header form: one command record per command with its
-// words in upper case and one option record per option. A record longer
-// than the decoder reads in one piece (39 characters) is left out with its
-// command (for a word) or alone (for an option); such a command cannot be
-// given in a command file.
+// words in upper case and one option record per option, for every command
+// of the table.
 std::string decoder_definition_text(const tarq_lib_system& lib);
 // The same made straight from the command table, for use without a handle.
 std::string decoder_definition_text();

@@ -10,6 +10,8 @@ namespace option_code {
 
 inline constexpr int32_t kNone = 0;  // no option: marks what happens when none listed is given
 
+inline constexpr int32_t kStart = 54;
+inline constexpr int32_t kEnd = 55;
 inline constexpr int32_t kRamping = 64;
 inline constexpr int32_t kOverflow = 66;
 inline constexpr int32_t kGen = 70;

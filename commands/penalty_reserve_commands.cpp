@@ -2,6 +2,9 @@
 // LP builders read them in the next iteration.
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/command_families.h"
@@ -39,9 +42,71 @@ std::optional<double> read_cost(CommandCall& call) {
   return TARQ_cmd_number_word(call, word, {.outcome = kOutcome});
 }
 
-// 0 with /off, else 1. Every flag named by the options is set to it; a
-// ramping flag asked for without saying whose (/reservoir or /gate) is
-// refused with pending message 1406 once the other flags are set.
+// The options, in table order and each once, of the rows whose `key` is
+// `value` (key: the row's option or its partner).
+template <typename Row>
+std::vector<int32_t> partners(std::span<const Row> rows, int32_t Row::*key, int32_t value, int32_t Row::*partner) {
+  std::vector<int32_t> found;
+  for (const Row& row : rows) {
+    if (row.*key != value || row.*partner == O::kNone) continue;
+    if (std::find(found.begin(), found.end(), row.*partner) == found.end()) found.push_back(row.*partner);
+  }
+  return found;
+}
+
+// The case options of the rows, in table order and each once.
+template <typename Row>
+std::vector<int32_t> case_options(std::span<const Row> rows) {
+  std::vector<int32_t> found;
+  for (const Row& row : rows) {
+    if (std::find(found.begin(), found.end(), row.option) == found.end()) found.push_back(row.option);
+  }
+  return found;
+}
+
+int refuse_partnerless(const CommandCall& call, int32_t option, const std::vector<int32_t>& needed,
+                       std::string_view what) {
+  return TARQ_cmd_refuse_options(call, "/" + TARQ_option_word(call.id, option) + " needs " +
+                                           TARQ_cmd_options_text(call, needed) + " to say " + std::string(what));
+}
+
+// The refusal of "penalty flag" options that name no flag: a kind without
+// the option that says which of its flags (/reservoir without /ramping or
+// /endpoint), or such an option without its kind (/endpoint alone); none
+// when every option given names a flag.
+std::optional<int> refuse_flag_options(const CommandCall& call) {
+  const std::span<const PenaltyFlagRow> rows = penalty_flag_rows();
+  const auto applies = [&](const PenaltyFlagRow& row) {
+    return row_option_given(call, row.option) && row_option_given(call, row.with);
+  };
+  for (const PenaltyFlagRow& row : rows) {
+    if (row.with == O::kNone || !call.option_given(row.with)) continue;
+    const bool used = std::any_of(rows.begin(), rows.end(), [&](const PenaltyFlagRow& r) { return r.with == row.with && applies(r); });
+    if (!used) {
+      const std::string_view whose = row.with == O::kRamping ? "whose ramping it is" : "whose flag it is";
+      return refuse_partnerless(call, row.with, partners(rows, &PenaltyFlagRow::with, row.with, &PenaltyFlagRow::option),
+                                whose);
+    }
+  }
+  for (const PenaltyFlagRow& row : rows) {
+    if (row.with == O::kNone || !call.option_given(row.option)) continue;
+    const bool used = std::any_of(rows.begin(), rows.end(), [&](const PenaltyFlagRow& r) { return r.option == row.option && applies(r); });
+    if (!used) {
+      return refuse_partnerless(call, row.option, partners(rows, &PenaltyFlagRow::option, row.option, &PenaltyFlagRow::with),
+                                "which of its flags");
+    }
+  }
+  if (std::none_of(rows.begin(), rows.end(), applies)) {
+    std::vector<int32_t> kinds{O::kAll};
+    for (const int32_t kind : case_options(rows)) kinds.push_back(kind);
+    return TARQ_cmd_refuse_missing_option(call, kinds);
+  }
+  return std::nullopt;
+}
+
+// 0 with /off, else 1. Every flag named by the options is set to it; options
+// that name no flag refuse the command with pending message 1406, and then
+// nothing changes.
 int penalty_flag(const CommandCall& call) {
   tarq_global_settings& settings = *call.system->settings;
   const int value = row_option_given(call, O::kOff) ? 0 : 1;
@@ -49,31 +114,26 @@ int penalty_flag(const CommandCall& call) {
     for (const PenaltyFlag flag : penalty_flags_of_all()) settings.*flag = value;
     return 0;
   }
+  if (const std::optional<int> refused = refuse_flag_options(call)) return *refused;
   for (const PenaltyFlagRow& row : penalty_flag_rows()) {
     if (row_option_given(call, row.option) && row_option_given(call, row.with)) settings.*row.flag = value;
   }
-  const bool ramping_of_nothing =
-      value == 1 && row_option_given(call, O::kRamping) && !row_option_given(call, O::kReservoir) && !row_option_given(call, O::kGate);
-  if (!ramping_of_nothing) return 0;
-  return TARQ_cmd_refuse_options(call, "/ramping needs " + TARQ_cmd_options_text(call, {O::kReservoir, O::kGate}) +
-                                           " to say whose ramping it is");
+  return 0;
 }
 
 // A ramping or end-point cost given without saying whose: refused naming
 // the options that would say it (those the table pairs with the option).
 int refuse_cost_of_nothing(const CommandCall& call, std::span<const PenaltyCostRow> rows, int32_t option) {
-  std::vector<int32_t> whose;
-  for (const PenaltyCostRow& row : rows) {
-    if (row.with == option && std::find(whose.begin(), whose.end(), row.option) == whose.end()) whose.push_back(row.option);
-  }
-  return TARQ_cmd_refuse_options(
-      call, "/" + TARQ_option_word(call.id, option) + " needs " + TARQ_cmd_options_text(call, whose) + " to say whose cost it is");
+  return refuse_partnerless(call, option, partners(rows, &PenaltyCostRow::with, option, &PenaltyCostRow::option),
+                            "whose cost it is");
 }
 
-// The value of the word for the costs of the first case option given; a
-// ramping or end-point cost without saying whose is refused with pending
-// message 1406. Without a word (refused, 3535), or with one that is no
-// number (the shared warning), nothing changes.
+// The value of the word for the costs of the first case option given. A
+// cost that names no setting is refused with pending message 1406: no case
+// option, a ramping or end-point cost without saying whose, a kind without
+// saying which of its costs (/reservoir without /ramping or /endpoint).
+// Without a word (refused, 3535), or with one that is no number (the shared
+// warning), nothing changes.
 int penalty_cost(CommandCall& call) {
   const std::optional<double> cost = read_cost(call);
   if (!cost) return 0;
@@ -82,12 +142,25 @@ int penalty_cost(CommandCall& call) {
   const auto chosen = std::find_if(rows.begin(), rows.end(), [&](const PenaltyCostRow& row) {
     return row_option_given(call, row.option);
   });
-  if (chosen == rows.end()) return 0;
+  if (chosen == rows.end()) {
+    std::vector<int32_t> costs;
+    for (const PenaltyCostRow& row : rows) {
+      if (row.cost != nullptr && std::find(costs.begin(), costs.end(), row.option) == costs.end()) costs.push_back(row.option);
+    }
+    return TARQ_cmd_refuse_missing_option(call, costs);
+  }
+  if (chosen->cost == nullptr) return refuse_cost_of_nothing(call, rows, chosen->option);
+  const auto applies = [&](const PenaltyCostRow& row) {
+    return row.option == chosen->option && row_option_given(call, row.with);
+  };
+  if (std::none_of(rows.begin(), rows.end(), applies)) {
+    return refuse_partnerless(call, chosen->option,
+                              partners(rows, &PenaltyCostRow::option, chosen->option, &PenaltyCostRow::with),
+                              "which of its costs");
+  }
   tarq_global_settings& settings = *call.system->settings;
   for (const PenaltyCostRow& row : rows) {
-    if (row.option != chosen->option || !row_option_given(call, row.with)) continue;
-    if (row.cost == nullptr) return refuse_cost_of_nothing(call, rows, row.option);
-    settings.*row.cost = value;
+    if (applies(row)) settings.*row.cost = value;
   }
   return 0;
 }

@@ -32,9 +32,9 @@ constexpr int32_t kIgnoreData = 1127;
 
 // "ignore data <type> [<attribute> [<object> [<connected object>]]]": the
 // words are kept as written, since the reader compares them exactly. Without
-// a type, or with a fifth word, which no field would hold, the command is
-// refused and nothing is added: a shorter entry would skip more data than
-// the line names.
+// a type the command is refused and nothing is added (a fifth word, which no
+// field would hold, is refused before, as every word a command does not
+// read is).
 int ignore_data(CommandCall& call) {
   const char* type = TARQ_cmd_next_word(call.record);
   if (type == nullptr) {
@@ -47,12 +47,6 @@ int ignore_data(CommandCall& call) {
     const char* word = TARQ_cmd_next_word(call.record);
     if (word == nullptr) break;
     *field = word;
-  }
-  if (const char* extra = TARQ_cmd_next_word(call.record); extra != nullptr) {
-    TARQ_cmd_refuse_word(call, extra,
-                         "comes after the object type, attribute, object and connected object the command takes",
-                         "nothing is ignored", true);
-    return call.word_status;
   }
   call.system->ignore_data_list.push_back(std::move(entry));
   return 0;

@@ -6,12 +6,9 @@
 
 #include "commands/command_families.h"
 #include "commands/command_record.h"
-#include "commands/command_refusal.h"
 #include "commands/command_row_lookup.h"
 #include "commands/option_codes.h"
 #include "commands/setting_switch_table.h"
-#include "core/messages/message_numbers.h"
-#include "core/messages/messages.h"
 
 namespace {
 
@@ -36,30 +33,8 @@ int three_way(const CommandCall& call, const ThreeWaySwitchRow& row) {
   return 0;
 }
 
-// The options of the command's rows, in table order, each once.
-std::vector<int32_t> options_of(std::span<const SwitchChoiceRow> rows) {
-  std::vector<int32_t> options;
-  for (const SwitchChoiceRow& row : rows) {
-    if (row.option != option_code::kNone && std::find(options.begin(), options.end(), row.option) == options.end()) {
-      options.push_back(row.option);
-    }
-  }
-  return options;
-}
-
-int refuse(const CommandCall& call, SwitchRefusal refusal, std::span<const SwitchChoiceRow> rows) {
-  switch (refusal) {
-    case SwitchRefusal::kDecodeFailed:
-      return TARQ_cmd_refuse_missing_option(call, options_of(rows));
-    case SwitchRefusal::kInvalidMethod:
-      TARQ_mess_print_mess(call.system, kMessageInvalidCommandOption, "set_method");
-      return 0;
-  }
-  return 0;
-}
-
 // Writes the rows of the first option given, in the command's test order;
-// without one, the command's kNone rows and then its refusal, if it has one.
+// without one, the command's kNone rows.
 int choose(const CommandCall& call, std::span<const SwitchChoiceRow> rows) {
   for (const SwitchChoiceRow& row : rows) {
     if (row.option == option_code::kNone || !call.option_given(row.option)) continue;
@@ -71,8 +46,7 @@ int choose(const CommandCall& call, std::span<const SwitchChoiceRow> rows) {
   for (const SwitchChoiceRow& row : rows) {
     if (row.option == option_code::kNone) write_choice(call, row);
   }
-  const SwitchRefusalRow* refusal = find_command_row(switch_refusal_rows(), call.id);
-  return refusal == nullptr ? 0 : refuse(call, refusal->refusal, rows);
+  return 0;
 }
 
 // The rows of one command: they stand together in the choice table.

@@ -143,13 +143,6 @@ constexpr SwitchChoiceRow kChoices[] = {
     {1118, O::kNone,               &S::prod_from_ref_prod,                     1, ""},  // set prod_from_ref_prod
 };
 
-constexpr SwitchRefusalRow kRefusals[] = {
-    {1158, SwitchRefusal::kDecodeFailed},                         // set plant_max_prod_reserve_strategy
-    {1159, SwitchRefusal::kDecodeFailed},                         // set plant_min_prod_reserve_strategy
-    {1160, SwitchRefusal::kDecodeFailed},                         // set universal_strict_pq_uploading
-    {1161, SwitchRefusal::kDecodeFailed},                         // activate online_optimization
-    {1010, SwitchRefusal::kInvalidMethod},                        // set method
-};
 // clang-format on
 
 }  // namespace
@@ -157,4 +150,3 @@ constexpr SwitchRefusalRow kRefusals[] = {
 std::span<const OnOffSwitchRow> on_off_switch_rows() { return kOnOff; }
 std::span<const ThreeWaySwitchRow> three_way_switch_rows() { return kThreeWay; }
 std::span<const SwitchChoiceRow> switch_choice_rows() { return kChoices; }
-std::span<const SwitchRefusalRow> switch_refusal_rows() { return kRefusals; }

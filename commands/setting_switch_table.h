@@ -1,7 +1,8 @@
 // The switch commands: commands that set a run setting to one of a few
 // values chosen by an option ("set ramping /off"). Options are tested in the
-// order of the table, the first one given decides, and words after the
-// command are ignored.
+// order of the table, the first one given decides. A command given without
+// any of its options is refused before its row is reached (see
+// command_option_rules.h), unless its rows say what it does then.
 #pragma once
 
 #include <cstdint>
@@ -34,19 +35,6 @@ struct SwitchChoiceRow {
   std::string_view text;  // for text targets
 };
 
-// What a choice command does besides its kNone rows when none of its options
-// is given.
-enum class SwitchRefusal {
-  kDecodeFailed,   // pending message 1406 with the line and code 0; its kind returned
-  kInvalidMethod,  // message 3346 naming "set_method" printed; 0 returned
-};
-
-struct SwitchRefusalRow {
-  int32_t id;
-  SwitchRefusal refusal;
-};
-
 std::span<const OnOffSwitchRow> on_off_switch_rows();
 std::span<const ThreeWaySwitchRow> three_way_switch_rows();
 std::span<const SwitchChoiceRow> switch_choice_rows();
-std::span<const SwitchRefusalRow> switch_refusal_rows();

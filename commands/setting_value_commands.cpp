@@ -10,7 +10,6 @@
 #include "commands/command_families.h"
 #include "commands/command_number_word.h"
 #include "commands/command_record.h"
-#include "commands/command_refusal.h"
 #include "commands/command_row_lookup.h"
 #include "commands/option_codes.h"
 #include "commands/setting_value_table.h"
@@ -91,19 +90,11 @@ int text_value(CommandCall& call, const TextValueRow& row) {
   return 0;
 }
 
-bool any_option_given(const CommandCall& call, std::initializer_list<int32_t> options) {
-  return std::any_of(options.begin(), options.end(), [&](int32_t option) { return call.option_given(option); });
-}
-
 int up_down_value(CommandCall& call, const UpDownValueRow& row) {
   const char* word = next_word(call);
   if (word == nullptr) return refuse_without_number(call);
   const std::optional<double> value = checked_number(call, word, row.conversion);
   if (!value) return 0;
-  // Without one of the options the value has nowhere to go.
-  if (!any_option_given(call, {O::kUp, O::kDown, O::kAll})) {
-    return TARQ_cmd_refuse_missing_option(call, {O::kUp, O::kDown, O::kAll});
-  }
   const bool all = !call.option_given(O::kUp) && !call.option_given(O::kDown) && call.option_given(O::kAll);
   if (call.option_given(O::kUp) || all) TARQ_write_setting_number(call.system, row.up, *value);
   if ((!call.option_given(O::kUp) && call.option_given(O::kDown)) || all) TARQ_write_setting_number(call.system, row.down, *value);
@@ -150,15 +141,12 @@ int common_decision_period(CommandCall& call) {
 
 // "set capacity": the default capacity of the gate type of the first option
 // given; /all sets every type, in table order. Refused without the capacity
-// or without a gate type.
+// (and, before it runs, without a gate type).
 int gate_capacity(CommandCall& call) {
   const char* word = next_word(call);
   if (word == nullptr) return refuse_without_number(call);
   const std::optional<double> value = checked_number(call, word, ValueConversion::kDouble);
   if (!value) return 0;
-  if (!any_option_given(call, {O::kGate, O::kBypass, O::kSpill, O::kAll})) {
-    return TARQ_cmd_refuse_missing_option(call, {O::kGate, O::kBypass, O::kSpill, O::kAll});
-  }
   for (const GateCapacityOptionRow& row : gate_capacity_option_rows()) {
     if (call.option_given(row.option)) {
       TARQ_set_gate_capacity(call.system, row.gate_type, *value);

@@ -11,12 +11,15 @@
 // C header can hold them in a disabled block, and they are appended to the
 // loaded commands. The command-list form (a name ending in ".cmd") replaces
 // the loaded commands with the records from its first line on. Lines are read
-// in pieces of at most 39 characters. Record lines:
+// whole, whatever their length. Record lines:
 //   1 <command code> <number>      a new command
 //   2 <word> <number>              its first, then its second command word
 //   3 <name> <code> <kind>         a parameter: kind 1 an option '/name',
 //                                  else a value parameter
 //   4 <number>                     a number kept with the command
+// A word or name holds at most CD_NAME_SIZE - 1 (63) characters: a file with
+// a longer one loads nothing and fails with 3968, so that no command is left
+// out without a word.
 //
 // All state is process-wide and unguarded: callers use the decoder from one
 // thread at a time. Nothing is thrown or printed; failures are return codes
@@ -35,8 +38,11 @@ extern "C" {
 #include <stdio.h>
 #endif
 
-// Room of a command word or parameter name with its terminating zero.
-#define CD_NAME_SIZE 44
+// Room of a command word or parameter name with its terminating zero: the
+// longest word of the command table ("BUILD_ORIGINAL_PQ_CURVES_BY_DISCHARGE_
+// LIMITS", 44 characters) fits, as do the 63 characters a typed word is
+// compared by.
+#define CD_NAME_SIZE 64
 
 struct cd_word {
   char text[CD_NAME_SIZE];
@@ -79,8 +85,8 @@ int cd_init(const char* name, const char* unused, int unique);
 // The same with the definitions in header form given as text: no file is
 // read or written.
 int cd_init_text(const char* text, int unique);
-// Reads a definition file; returns 0, 3968 (cannot open, wrong file type) or
-// 3969 (memory).
+// Reads a definition file; returns 0, 3968 (cannot open, wrong file type, a
+// word longer than CD_NAME_SIZE - 1 characters) or 3969 (memory).
 int _cd_read_db(const char* file_name);
 // Reads definitions in header form from a text; the same codes.
 int _cd_read_db_text(const char* text);

@@ -239,7 +239,11 @@ bool TarqGetTxyAttribute(TarqSystem* libSys, int object, int attribute, int nPoi
 // "hour", "minute" or "second"; empty when there is no series.
 std::string TarqGetTxyAttributeTimeUnit(TarqSystem* libSys, int object, int attribute);
 
+// Whether the value is its attribute's default: true for a negative index
+// (nothing given), false for an index beyond the objects or attributes.
 bool TarqAttributeIsDefault(TarqSystem* libSys, int object, int attribute);
+// Whether the object holds a value of the attribute; false for an index
+// that names no object or attribute.
 bool TarqAttributeExists(TarqSystem* libSys, int object, int attribute);
 
 // ---------------------------------------------------------------------------
@@ -263,7 +267,8 @@ bool TarqGetObjectTypeIsInput(const TarqSystem* libSys, int type);
 bool TarqGetObjectTypeIsOutput(const TarqSystem* libSys, int type);
 // The input and output attributes of the type, in index order. With a null
 // indices, n receives their number; with a buffer, n is its capacity on
-// entry (0 answers true at once) and the number written on return.
+// entry (0 answers true at once, a negative one false) and the number
+// written on return.
 bool TarqGetObjectTypeAttributeIndices(TarqSystem* libSys, int type, int& n, int* indices);
 bool TarqGetObjectTypeAttributeIndices(TarqSystem* libSys, const char* typeName, int& n, int* indices);
 
@@ -289,7 +294,8 @@ const char* TarqGetAttributeTypeExampleUrlPrefix(TarqSystem* libSys);
 const char* TarqGetAttributeDefaultValue(TarqSystem* libSys, int attribute);
 // 256: the size of each text buffer of TarqGetAttributeInfo.
 int TarqGetAttributeInfoMaxLength(TarqSystem* libSys, int attribute);
-// Texts are cut to fit buffers of TarqGetAttributeInfoMaxLength bytes.
+// Texts are cut to fit buffers of TarqGetAttributeInfoMaxLength bytes; an
+// index that names nothing gives empty texts and false flags.
 void TarqGetAttributeInfo(TarqSystem* libSys, int attribute, char* objectType, bool& isObjectParam,
                           char* attributeName, char* dataFuncName, char* datatype, char* xUnit, char* yUnit,
                           bool& isInput, bool& isOutput);
@@ -319,7 +325,7 @@ const char* TarqGetDefaultRelationType(const char* fromType, const char* toType)
 int TarqGetInputRelations(TarqSystem* libSys, int object, const char* relationType, int& count, int* indices);
 int TarqGetInputRelations(TarqSystem* libSys, int object, const char* relationType, int& count, int* indices,
                           int capacity);
-// Object index -1 answers 0 with count 0.
+// An object index that names no object (-1, 9999) answers 0 with count 0.
 int TarqGetOutputRelations(TarqSystem* libSys, int object, const char* relationType, int& count, int* indices);
 int TarqGetOutputRelations(TarqSystem* libSys, int object, const char* relationType, int& count, int* indices,
                            int capacity);
@@ -330,7 +336,8 @@ int TarqGetRelations(TarqSystem* libSys, int object, const char* relationType, i
 // longest kind name; throws for an unknown type name.
 int TarqGetRelationTypesDimensions(TarqSystem* libSys, const char* typeName, int& nRelationTypes,
                                    int& maxStringLength);
-// The kind names into buffers of maxStringLength + 1 bytes each.
+// The kind names into buffers of maxStringLength + 1 bytes each; 0 for a
+// null array or a null buffer in it (nothing written then).
 int TarqGetRelationTypes(TarqSystem* libSys, const char* typeName, char** relationTypes);
 // "physical" or "logical" (buffer of 9 bytes) for a registered ordered pair
 // of object-type ids; 0 for any other pair.
@@ -354,7 +361,7 @@ bool TarqSetTimeResolution(TarqSystem* libSys, const char* start, const char* en
 // The three texts into buffers of 18 bytes; false before a horizon is set.
 bool TarqGetTimeResolution(TarqSystem* libSys, char* start, char* end, char* unit);
 // Also the first n change points, as they were given (one point, time 0 and
-// length 1, for a horizon set without change points).
+// length 1, for a horizon set without change points); false for n below 0.
 bool TarqGetTimeResolution(TarqSystem* libSys, char* start, char* end, char* unit, int n, int* times,
                            double* lengths);
 // The number of change points as they were given; false before a horizon is
@@ -376,7 +383,8 @@ int TarqConvertStringToTimeIndex(TarqSystem* libSys, const char* time);
 // is refused (false, message 3336) and the text handed over before stays.
 bool TarqSetAsciiFileString(TarqSystem* libSys, const char* text);
 // Reads the ASCII model text handed over by TarqSetAsciiFileString, then
-// empties it. False when the reader reported an error (status 4 or 5). The
+// empties it. False when the reader reported an error (status 4 or 5), and
+// when no text has been handed over (message 3336). The
 // text must bring its time definition ("OPTIMIZATION time") before any series,
 // and a last line is read only with its line end.
 bool TarqReadAsciiStringFile(TarqSystem* libSys);
@@ -401,7 +409,8 @@ void TarqAddDllPath(TarqSystem* libSys, std::string_view folder);
 // in which it was found (empty when none is recorded); solver_path is always
 // emptied.
 // Unbounded form: both buffers must hold at least 260 bytes; a folder that
-// does not fit is given as the empty text.
+// does not fit is given as the empty text. A null buffer answers false
+// before anything is tried.
 bool TarqDiagnoseSolver(TarqSystem* libSys, char* interface_path, char* solver_path);
 // Bounded form: any folder length.
 bool TarqDiagnoseSolver(TarqSystem* libSys, std::string& interface_path, std::string& solver_path);
@@ -427,7 +436,8 @@ std::string_view TarqIntelMKLVersion();
 // Runs one command line ("set mipgap /absolute 0.01", "start sim 3"). The
 // command is found by its first two words, else by its first word; words
 // beginning with '/' are options, abbreviated to any beginning only one
-// option of the command has; the other words are values. The line is
+// option of the command has; the other words are values, except the word
+// right after an option that takes one (/start 10, or /start=10). The line is
 // lower-cased, except the values of commands that name files ("read model
 // MyCase.ascii" keeps the file's case), appended to the executed commands and
 // run. Answers false when the command reported an error (status 4 or 5).
@@ -438,7 +448,8 @@ std::string_view TarqIntelMKLVersion();
 bool TarqExecuteCommand(TarqSystem* libSys, const char* line);
 // The same with the command name ("set mipgap"), option texts without the
 // slash (an empty text is skipped) and value texts, which keep their case and
-// may begin with '/'. Logged as "set mipgap /absolute 0.01". A negative
+// may begin with '/'; an option that takes a value carries it after '='
+// ("start=10"). Logged as "set mipgap /absolute 0.01". A negative
 // count, a count without its array or a null text among them is refused
 // before anything runs or is logged: false, message 3336.
 bool TarqExecuteCommand(TarqSystem* libSys, const char* command, int option_count, const char* const* options,
@@ -454,6 +465,7 @@ void TarqLogCommand(TarqSystem* libSys, std::string command, std::vector<std::st
 // shortened. UNBOUNDED: every buffer must hold its line; prefer the form
 // with line_size. Null lines, or a null buffer among those to fill, are
 // refused: false, nothing written or moved, count the lines it would give.
+// A negative max is refused in both forms: false, count 0.
 bool TarqGetExecutedCommands(TarqSystem* libSys, int& count, char** lines, int max);
 // Bounded form: each of the max buffers holds line_size bytes. With null
 // lines, a null buffer among those to fill, or when a line to hand out does
@@ -521,8 +533,8 @@ int TarqGetLongestPrintedMessageLen(const TarqSystem* libSys);
 // Takes up to max new entries of the progress ring (each is delivered once),
 // oldest first; count receives how many. Every array holds max entries,
 // texts buffers of at least 1000 characters and severity buffers at least 18
-// ("OK", "Diagnosis OK", ..., "Error"). A null array or buffer among them is
-// refused: false, count 0 and nothing taken. Another thread may poll while a
+// ("OK", "Diagnosis OK", ..., "Error"). A null array or buffer among them,
+// or a negative max, is refused: false, count 0 and nothing taken. Another thread may poll while a
 // command runs, except while the handle records.
 // The ring keeps the newest 1024 entries: when more were written since the
 // last poll, the oldest of them are gone, and the form with `dropped` says

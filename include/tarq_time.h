@@ -71,7 +71,9 @@ double TIME_timediff(const char* text1, const char* text2, int unit);
 // date; returns the weekday.
 int TIME_dayno(int year, int month, int day, int* weekday, int* day_of_year, long* day_since_1900);
 
-// Moves a date and hour by a number of hours.
+// Moves a date and hour by a number of hours. The result keeps to the years
+// a time text holds: a move beyond them (any amount, up to the ends of a
+// long) stops at 0000-01-01 hour 0 or 9999-12-31 hour 23.
 void TIME_houradd(int year, int month, int day, int hour, int* new_year, int* new_month, int* new_day,
                   int* new_hour, long hours);
 
@@ -87,8 +89,10 @@ int TIME_num_day_month(int year, int month);
 
 // Writes text shifted by amount of the unit (codes 1 to 8) into output, which
 // must hold TIME_TEXT_BUFFER_SIZE bytes. Months and years keep the time of
-// day and cut the day to the length of the new month. For any other unit
-// code the output is left untouched.
+// day and cut the day to the length of the new month. A time moved beyond
+// the years 0 to 9999 stops at the first or last hour (month, year) of that
+// range, whatever the amount. For any other unit code the output is left
+// untouched.
 void TIME_timeadd(const char* text, char* output, int unit, long amount);
 
 // Check code of a time text: -1 year below 1000, -2 month, -3 day, -4 hour,
@@ -100,7 +104,8 @@ int TIME_check_date(const char* text);
 // Julian Day Number of a Gregorian date.
 long TIME_JUL_tojul(int year, int month, int day);
 
-// Gregorian date of a Julian Day Number.
+// Gregorian date of a Julian Day Number; numbers beyond +-2^38 are taken
+// as +-2^38.
 void TIME_JUL_fromjul(long jdn, int* year, int* month, int* day);
 
 // JDN mod 7, 0 being Monday.

@@ -91,20 +91,35 @@ bool differ(double a, double b) { return std::isnan(a) || std::isnan(b) || a != 
 
 }  // namespace
 
-void TARQ_check_common_scenario_series(tarq_sys* sys, TimeSeries* series, int s, int& counter) {
+void TARQ_check_common_scenario_series(tarq_sys* sys, TimeSeries* series, std::string_view what, int& counter) {
   if (series == nullptr || !series->scenario_dependent() || series->point_count() < 2) return;
   const int rows = series->scenario_count();
-  if (s < 0 || s >= rows || rows < sys->n_scenarios || s >= static_cast<int>(sys->scenarios.size())) return;
-  const tarq_scenario& scenario = *sys->scenarios[static_cast<std::size_t>(s)];
-  for (int i = 0; i < series->point_count() - 1; ++i) {
-    const int c = common_scenario_at(scenario, i, s);
-    if (c == s || c >= rows) continue;
-    const double shared = series->get_value(i, c);
-    if (!differ(series->get_value(i, s), shared)) continue;
-    const std::string text =
-        fmt::format("TXY-values not equal to common scenario for time step {:d}, scenario {:d}.\n", i + 1, s + 1);
-    TARQ_mess_print_mess(sys, kMessageDiagnosisWarningText, text.c_str());
-    series->set_value(i, s, shared);
-    ++counter;
+  if (rows < sys->n_scenarios) return;
+  const int scenarios = std::min(rows, static_cast<int>(sys->scenarios.size()));
+  int changed = 0;
+  int first_step = 0;
+  int first_scenario = 0;
+  for (int s = 0; s < scenarios; ++s) {
+    const tarq_scenario& scenario = *sys->scenarios[static_cast<std::size_t>(s)];
+    for (int i = 0; i < series->point_count() - 1; ++i) {
+      const int c = common_scenario_at(scenario, i, s);
+      if (c == s || c >= rows) continue;
+      const double shared = series->get_value(i, c);
+      if (!differ(series->get_value(i, s), shared)) continue;
+      if (changed == 0) {
+        first_step = i + 1;
+        first_scenario = s + 1;
+      }
+      series->set_value(i, s, shared);
+      ++changed;
+    }
   }
+  if (changed == 0) return;
+  // One message for the series, however many of its values were aligned.
+  const std::string text = fmt::format(
+      "TXY-values not equal to common scenario for {:s}: {:d} value{:s} set to the common scenario's, the first "
+      "for time step {:d}, scenario {:d}.\n",
+      what, changed, changed == 1 ? "" : "s", first_step, first_scenario);
+  TARQ_mess_print_mess(sys, kMessageDiagnosisWarningText, text.c_str());
+  ++counter;
 }

@@ -56,14 +56,16 @@ bool TARQ_name_initial_scenario(tarq_sys* sys, std::string_view name);
 // changes.
 bool TARQ_scenario_takes_initial_place(tarq_sys* sys, const tarq_scenario* scenario);
 
-// Aligns a stochastic input series with the common scenarios of scenario s:
-// at every point but the last where s shares its decisions with another
-// scenario c (its "common_scenario" value less 1; values below 1 and a
-// scenario without the series give the first scenario; beyond the series'
-// points its last value holds), a value of s that differs from c's (or
-// either is not a number) is reported (message 3336, "TXY-values not equal
-// to common scenario ...") and overwritten with c's. Each value so changed
-// adds 1 to `counter`. Only a series of more than one point with a row of
-// its own for each scenario is aligned; a common scenario beyond its rows
-// is not.
-void TARQ_check_common_scenario_series(tarq_sys* sys, TimeSeries* series, int s, int& counter);
+// Aligns a stochastic input series with the common scenarios of every
+// scenario: at every point but the last where scenario s shares its
+// decisions with another scenario c (its "common_scenario" value less 1;
+// values below 1 and a scenario without the series give the first scenario;
+// beyond the series' points its last value holds), a value of s that
+// differs from c's (or either is not a number) is overwritten with c's. A
+// series so changed is reported once (message 3336, "TXY-values not equal to
+// common scenario for <what>: ..." with the number of values and the first
+// step and scenario) and adds 1 to `counter`; a second call finds nothing
+// left. Only a series of more than one point with a row of its own for each
+// scenario is aligned; a common scenario beyond its rows is not. `what`
+// names the object and attribute ("reservoir Lake, attribute inflow").
+void TARQ_check_common_scenario_series(tarq_sys* sys, TimeSeries* series, std::string_view what, int& counter);

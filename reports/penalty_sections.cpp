@@ -31,9 +31,10 @@ int model_steps(const tarq_sys* system) {
 }
 
 // The endpoint penalty is the cost of the end state: its section holds the
-// series' last model step.
+// series' last model step, written when the range of the file holds it.
 int write_endpoint_penalty(const SectionOutput& out, const tarq_reservoir& reservoir) {
   if (!reservoir.endpoint_penalty) return 0;
+  if (out.to < model_steps(out.system)) return 0;
   SectionOutput last_step = out;
   last_step.from = model_steps(out.system) - 1;
   last_step.to = model_steps(out.system);

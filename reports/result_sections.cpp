@@ -47,6 +47,10 @@ int TARQ_write_series_section(const SectionOutput& out, const TimeSeries* series
   return TARQ_write_result_section(out, *sliced, section, name, index, attribute, plain_index);
 }
 
+bool TARQ_result_range_is_whole(const SectionOutput& out) {
+  return out.from <= 0 && out.to >= model_steps(out.system);
+}
+
 int TARQ_write_result_or_sim_section(const SectionOutput& out, const TimeSeries* optimised,
                                      const TimeSeries* simulated, const char* section, const char* name, int index,
                                      const char* attribute, bool whole, bool plain_index) {
@@ -55,7 +59,9 @@ int TARQ_write_result_or_sim_section(const SectionOutput& out, const TimeSeries*
     return TARQ_write_series_section(out, optimised, section, name, index, attribute, plain_index);
   }
   if (simulated == nullptr) return 0;
-  if (whole) return TARQ_write_result_section(out, *simulated, section, name, index, attribute, plain_index);
+  if (whole && TARQ_result_range_is_whole(out)) {
+    return TARQ_write_result_section(out, *simulated, section, name, index, attribute, plain_index);
+  }
   const int from = std::clamp(out.from, 0, simulated->point_count());
   const int to = std::clamp(out.to, from, simulated->point_count());
   TimeSeries cut(simulated->scenario_count(), simulated->id, simulated->number, simulated->start_text(),
@@ -72,6 +78,9 @@ int TARQ_write_result_or_sim_section(const SectionOutput& out, const TimeSeries*
 int TARQ_write_whole_section(const SectionOutput& out, const TimeSeries* series, const char* section,
                              const char* name, int index, const char* attribute) {
   if (series == nullptr) return 0;
+  // A range of steps holds the points within it, the point at its end
+  // (an end-of-horizon state) only with the whole horizon.
+  if (!TARQ_result_range_is_whole(out)) return TARQ_write_series_section(out, series, section, name, index, attribute);
   return TARQ_write_result_section(out, *series, section, name, index, attribute);
 }
 

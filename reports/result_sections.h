@@ -29,6 +29,9 @@ struct SectionOutput {
   bool simulated = false;
 };
 
+// Whether the output's range of steps is the whole horizon.
+bool TARQ_result_range_is_whole(const SectionOutput& out);
+
 // The index of a section without one.
 inline constexpr int kNoSectionIndex = -1;
 
@@ -49,7 +52,8 @@ int TARQ_write_series_section(const SectionOutput& out, const TimeSeries* series
 int TARQ_write_result_or_sim_section(const SectionOutput& out, const TimeSeries* optimised,
                                      const TimeSeries* simulated, const char* section, const char* name, int index,
                                      const char* attribute, bool whole = false, bool plain_index = false);
-// The series written whole as one section; nothing (0) for a missing series.
+// The series written whole as one section (sliced to the range when the
+// range is not the whole horizon); nothing (0) for a missing series.
 int TARQ_write_whole_section(const SectionOutput& out, const TimeSeries* series, const char* section,
                              const char* name, int index, const char* attribute);
 

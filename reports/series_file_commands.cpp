@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/messages/messages.h"
 #include "core/settings/input_files.h"
 #include "core/tarq_sys.h"
+#include "core/time/time_resolution.h"
 #include "reports/report_file.h"
 #include "reports/result_series_file.h"
 #include "reports/sim_series_files.h"
@@ -27,20 +29,15 @@ constexpr int32_t kSaveOptres = 1086;
 constexpr int32_t kSaveSimSeries = 1087;
 constexpr int32_t kSaveSimXmlSeries = 1089;
 
-constexpr int32_t kOptionStart = 54;
-constexpr int32_t kOptionEnd = 55;
 constexpr int32_t kOptionCompress = 158;
 constexpr int32_t kOptionM3s = 238;
 
 int scenario_count(const tarq_sys* system) { return system->n_scenarios; }
 
 // The name and range of the XML series commands, "save xmlseries [name]
-// [/start N] [/end N] [/compress]". The numbers among the words go in turn
-// to /start and /end in the order these options were given (/start first
-// when the command came through the decoder, which keeps no order); any
-// other word is the name, the last one winning. /compress leaves repeated
-// points out. A number without an option to take it is a name, so that a
-// file may be named by digits alone.
+// [/start N] [/end N] [/compress]": the steps from /start (from 0) up to, not
+// including, /end (the horizon's end), each the whole number written after
+// its option. /compress leaves repeated points out.
 struct SeriesRange {
   std::string name;
   bool named = false;
@@ -50,40 +47,19 @@ struct SeriesRange {
   const char* name_or_null() const { return named ? name.c_str() : nullptr; }
 };
 
-// A word that begins with '/' is an option, unless it holds a further '/'
-// (an absolute file name).
-bool is_file_name(const char* word) { return word[0] != '/' || std::strchr(word + 1, '/') != nullptr; }
-
-// The fields of the range options given, in the order given.
-std::vector<int*> range_fields(const CommandCall& call, SeriesRange& range) {
-  std::vector<int32_t> order;
-  if (call.record != nullptr) {
-    order.assign(call.record->option_ids.begin(), call.record->option_ids.begin() + call.record->option_count);
-  } else {
-    for (const int32_t option : {kOptionStart, kOptionEnd}) {
-      if (call.option_given(option)) order.push_back(option);
-    }
-  }
-  std::vector<int*> fields;
-  for (const int32_t option : order) {
-    int* field = option == kOptionStart ? &range.first : option == kOptionEnd ? &range.last : nullptr;
-    if (field != nullptr && std::find(fields.begin(), fields.end(), field) == fields.end()) fields.push_back(field);
-  }
-  return fields;
+int model_steps(const tarq_sys* system) {
+  return system->time_resolution ? system->time_resolution->step_count : 0;
 }
 
-SeriesRange read_series_range(CommandCall& call) {
+// None, after the refusal, for a range that is none.
+std::optional<SeriesRange> read_series_range(CommandCall& call) {
+  const std::optional<StepRange> steps = TARQ_cmd_step_range(call, model_steps(call.system), "nothing is written");
+  if (!steps) return std::nullopt;
   SeriesRange range;
+  range.first = steps->first;
+  range.last = steps->last;
   range.compress = call.option_given(kOptionCompress);
-  const std::vector<int*> fields = range_fields(call, range);
-  std::size_t filled = 0;
-  while (const char* word = TARQ_cmd_next_word(call.record)) {
-    if (!is_file_name(word)) continue;
-    int number = 0;
-    if (filled < fields.size() && TARQ_cmd_convert_int(word, number)) {
-      *fields[filled++] = number;
-      continue;
-    }
+  if (const char* word = TARQ_cmd_next_word(call.record)) {
     range.name = word;
     range.named = true;
   }
@@ -111,7 +87,9 @@ int save_series(CommandCall& call) {
 int save_xml_series(CommandCall& call) {
   tarq_sys* system = call.system;
   if (!TARQ_has_optimisation_results(system)) return TARQ_refuse_without_results(system, "save xmlseries");
-  const SeriesRange range = read_series_range(call);
+  const std::optional<SeriesRange> read = read_series_range(call);
+  if (!read) return call.word_status;
+  const SeriesRange& range = *read;
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
     status = TARQ_worst_status(status, TARQ_write_result_series_file(system, range.name_or_null(),
@@ -178,7 +156,9 @@ int save_sim_series(CommandCall& call) {
 int save_sim_xml_series(CommandCall& call) {
   tarq_sys* system = call.system;
   if (const int refused = refuse_without_simulated_series(system, "save xmltarqsimseries")) return refused;
-  const SeriesRange range = read_series_range(call);
+  const std::optional<SeriesRange> read = read_series_range(call);
+  if (!read) return call.word_status;
+  const SeriesRange& range = *read;
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
     if (!TARQ_scenario_simulated(system, s)) {

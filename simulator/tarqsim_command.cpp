@@ -107,18 +107,14 @@ int start_tarqsim(CommandCall& call) {
   TARQ_set_gravity(system->settings->gravity);
   if (const char* word = TARQ_cmd_next_word(call.record)) {
     // An output step must be a whole number of seconds above 0 that divides
-    // the horizon, and the only word: anything else is refused, nothing is
-    // simulated and the output step in force stays.
+    // the horizon: anything else is refused, nothing is simulated and the
+    // output step in force stays. (A second word is refused before the
+    // command runs, as every word a command does not read is.)
     const std::optional<double> resolution = TARQ_cmd_number_word(
         call, word,
         {.conversion = ValueConversion::kInteger, .floor = ValueFloor::kAboveZero,
          .outcome = "the simulation does not start", .fails_command = true});
     if (!resolution) return kMessageKindDiagnosisError;  // the command ran nothing
-    if (const char* extra = TARQ_cmd_next_word(call.record)) {
-      TARQ_cmd_refuse_word(call, extra, "is more than the one output step the command reads",
-                           "the simulation does not start", true);
-      return kMessageKindDiagnosisError;
-    }
     const auto step = static_cast<std::int32_t>(*resolution);
     if (system->time_resolution) {
       if (const int refused = TARQ_sim_refuse_output_step(*system, step)) return refused;

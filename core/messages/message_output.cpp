@@ -236,7 +236,15 @@ int TARQ_mess_write_type(tarq_sys* sys, const char* text, int number, const Mess
   }
   // Errors reach the screen whatever channel or log took them: a run that
   // fails must say why where its user looks.
-  if (kind >= kMessageKindDiagnosisError) ++message_state(sys).errors_printed;
+  if (kind >= kMessageKindDiagnosisError) {
+    MessageState& state = message_state(sys);
+    if (state.errors_printed == state.first_error_mark) {
+      std::string location = input_location(sys);
+      while (!location.empty() && location.back() == '\n') location.pop_back();
+      state.first_error_text = (location.empty() ? std::string() : location + ": ") + line;
+    }
+    ++state.errors_printed;
+  }
   if (kind >= kMessageKindDiagnosisError && !on_console && !sys->silent_console) {
     write_channel(stderr, kind_prefix(sys, type, number, kind) + line);
   }

@@ -26,6 +26,11 @@ struct MessageState {
   // Messages of kinds 4 and 5 printed so far: a run that fails tells by it
   // whether it has said why.
   int errors_printed = 0;
+  // The count of errors_printed at which the next error is kept (-1: none
+  // is kept), and that error's location and text: a reader's summary names
+  // its first error.
+  int first_error_mark = -1;
+  std::string first_error_text;
 };
 
 // Slots of the output-channel table: one per message kind, then the log file.

@@ -12,7 +12,6 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/message_output.h"
 #include "core/messages/message_system_access.h"
-#include "core/tarq_core_exception.h"
 #include "core/values/printed_figure.h"
 
 using namespace tarq_messages;
@@ -20,17 +19,14 @@ using namespace tarq_messages;
 namespace {
 
 // Formats `format` with the arguments, by the rule every printed number
-// follows (no "-0.00"). A text over the limit throws before anything is
-// written anywhere.
-std::string format_message(int number, const char* format, std::va_list args) {
+// follows (no "-0.00"). A text over the limit is cut to it, its end marked:
+// a report is never lost for what it quotes (a long file name, a line).
+std::string format_message(const char* format, std::va_list args) {
   std::va_list copy;
   va_copy(copy, args);
   std::string text = TARQ_vformat_figures(format, copy);
   va_end(copy);
-  if (static_cast<int>(text.size()) > kMessageTextLimit) {
-    throw TarqCoreException("Message with code {:d} is too long", number);
-  }
-  return text;
+  return TARQ_mess_cut_text(std::move(text));
 }
 
 // The format of a catalogue record as a zero-terminated text: the record
@@ -56,11 +52,12 @@ void store_pending_text(MessageState& state, std::string_view text) {
   state.pending_text[length] = '\0';
 }
 
-// Puts `front` before the pending text, cutting the end to the limit.
+// Puts `front` before the pending text, cutting the end to the limit with
+// the mark of a cut text.
 void prepend_to_pending(MessageState& state, std::string_view front) {
   std::string joined(front);
   joined += state.pending_text;
-  store_pending_text(state, joined);
+  store_pending_text(state, TARQ_mess_cut_text(std::move(joined)));
 }
 
 // Prints the pending message when it waits and its channel has a file.
@@ -74,6 +71,15 @@ bool print_pending_if_waiting(tarq_sys* sys) {
 }
 
 }  // namespace
+
+std::string TARQ_mess_cut_text(std::string text) {
+  if (static_cast<int>(text.size()) <= kMessageTextLimit) return text;
+  // A text that ends its line keeps the line end after the mark.
+  const std::string mark = std::string(kMessageCutMark) + (text.back() == '\n' ? "\n" : "");
+  text.resize(static_cast<std::size_t>(kMessageTextLimit) - mark.size());
+  text += mark;
+  return text;
+}
 
 int TARQ_report_invalid_index(tarq_sys* sys, const char* routine, int value) {
   TARQ_mess_print_mess(sys, kMessageInvalidSeverity, routine, value, kMessageKindCount);
@@ -95,7 +101,7 @@ namespace {
 int print_with_detail(tarq_sys* sys, int number, std::va_list args, const std::string& detail) {
   MessageTypeDescriptor* type = TARQ_mess_find_type(sys, number);
   if (type == nullptr) return report_unknown_number(sys, "TARQ_mess_print_mess", number);
-  std::string text = format_message(number, format_of(*type), args);
+  std::string text = format_message(format_of(*type), args);
   ++type->use_count;
   type->printed_texts.push_back(text);
   if (!detail.empty()) text += detail + "\n";
@@ -148,7 +154,7 @@ int TARQ_mess_vset_mess(tarq_sys* sys, int number, std::va_list args) {
   }
   MessageState& state = message_state(sys);
   if (state.pending_number != 0) return type->kind;
-  const std::string text = format_message(number, format_of(*type), args);
+  const std::string text = format_message(format_of(*type), args);
   store_pending_text(state, text);
   state.pending_number = number;
   state.pending_separator = type->separator;
@@ -196,7 +202,7 @@ void TARQ_mess_prepend_mess(tarq_sys* sys, int number, ...) {
   va_start(args, number);
   std::string text;
   try {
-    text = format_message(number, format_of(*type), args);
+    text = format_message(format_of(*type), args);
   } catch (...) {
     va_end(args);
     throw;
@@ -212,6 +218,28 @@ void TARQ_mess_prepend_text(tarq_sys* sys, const char* text) {
 
 int TARQ_mess_pending_number(const tarq_sys* sys) { return message_state(sys).pending_number; }
 int TARQ_mess_errors_printed(const tarq_sys* sys) { return message_state(sys).errors_printed; }
+
+void TARQ_mess_mark_errors(tarq_sys* sys) {
+  MessageState& state = message_state(sys);
+  state.first_error_mark = state.errors_printed;
+  state.first_error_text.clear();
+}
+
+int TARQ_mess_errors_since_mark(const tarq_sys* sys) {
+  const MessageState& state = message_state(sys);
+  return state.first_error_mark < 0 ? 0 : state.errors_printed - state.first_error_mark;
+}
+
+std::string TARQ_mess_first_error_since_mark(const tarq_sys* sys) {
+  const MessageState& state = message_state(sys);
+  return TARQ_mess_errors_since_mark(sys) > 0 ? state.first_error_text : std::string();
+}
+
+void TARQ_mess_append_pending_text(tarq_sys* sys, const char* text) {
+  MessageState& state = message_state(sys);
+  if (state.pending_number == 0 || text == nullptr) return;
+  store_pending_text(state, TARQ_mess_cut_text(std::string(state.pending_text) + text));
+}
 int TARQ_mess_pending_kind(const tarq_sys* sys) { return message_state(sys).pending_kind; }
 char* TARQ_mess_pending_text(tarq_sys* sys) { return message_state(sys).pending_text; }
 

@@ -11,15 +11,22 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 class tarq_sys;
 struct MessageTypeDescriptor;
 
 // Formats message `number` with the printf arguments and prints it at once;
 // returns its catalogue kind. A number outside the catalogue prints message
-// 1427 and returns 5. A formatted text over 999 characters throws
-// TarqCoreException "Message with code {:d} is too long" and changes nothing.
+// 1427 and returns 5. A formatted text over 999 characters is cut to 999,
+// ending in the mark "..." (and its line end, when it ended one).
 int TARQ_mess_print_mess(tarq_sys* sys, int number, ...);
+
+// The mark that ends a message text cut to the length of a message.
+inline constexpr std::string_view kMessageCutMark = "...";
+// The text as a message holds it: within 999 characters, a longer one cut
+// and marked as above.
+std::string TARQ_mess_cut_text(std::string text);
 int TARQ_mess_vprint_mess(tarq_sys* sys, int number, std::va_list args);
 // The same, with the line `detail` printed after the message's own text in
 // the same message (for example the system's reason for a failed file
@@ -54,6 +61,16 @@ void TARQ_mess_prepend_text(tarq_sys* sys, const char* text);
 
 // How many messages of kinds 4 and 5 the system has printed.
 int TARQ_mess_errors_printed(const tarq_sys* sys);
+// Starts counting errors anew for a summary: the next error printed is kept
+// with its input location.
+void TARQ_mess_mark_errors(tarq_sys* sys);
+// The errors printed since the mark, and the first of them ("File: x, line
+// n: text", its line end kept); empty when none.
+int TARQ_mess_errors_since_mark(const tarq_sys* sys);
+std::string TARQ_mess_first_error_since_mark(const tarq_sys* sys);
+// Appends the text to the pending message's, cut to the length of a
+// message; nothing when no message is pending.
+void TARQ_mess_append_pending_text(tarq_sys* sys, const char* text);
 
 int TARQ_mess_pending_number(const tarq_sys* sys);
 int TARQ_mess_pending_kind(const tarq_sys* sys);

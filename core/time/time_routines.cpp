@@ -1,6 +1,8 @@
 // Calendar arithmetic on time texts through Julian Day Numbers.
 #include "core/time/time_routines.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/time/time_text_fields.h"
@@ -16,6 +18,37 @@ template <typename T>
 void put(T* out, T value) {
   if (out != nullptr) *out = value;
 }
+
+// The Julian Day Number of a date (the Fliegel-Van Flandern formula).
+constexpr long jdn_of(long y, long m, long d) {
+  const long a = (m - 14) / 12;
+  return 1461 * (y + 4800 + a) / 4 + 367 * (m - 2 - 12 * a) / 12 - 3 * ((y + 4900 + a) / 100) / 4 + d - 32075;
+}
+
+// The years a time text holds ("%04d"): a time moved beyond them stops at
+// the first hour of year 0 or the last hour of year 9999.
+constexpr int kFirstTextYear = 0;
+constexpr int kLastTextYear = 9999;
+constexpr long kFirstTextHour = jdn_of(kFirstTextYear, 1, 1) * 24;
+constexpr long kLastTextHour = jdn_of(kLastTextYear, 12, 31) * 24 + 23;
+// Day numbers far enough from 0 that the conversion back to a date keeps
+// within a long (and its year within 32 bits); further ones are taken there.
+constexpr long kDayNumberBound = 1L << 38;
+
+// Sums and products that stop at the ends of a long instead of overflowing.
+long saturating_add(long a, long b) {
+  long sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? LONG_MAX : LONG_MIN;
+}
+
+long saturating_multiply(long a, long b) {
+  long product = 0;
+  if (!__builtin_mul_overflow(a, b, &product)) return product;
+  return (a > 0) == (b > 0) ? LONG_MAX : LONG_MIN;
+}
+
+int text_year(long year) { return static_cast<int>(std::clamp<long>(year, kFirstTextYear, kLastTextYear)); }
 
 constexpr long kMillisecondsPerHour = 3600000;
 constexpr long kSecondsPerHour = 3600;
@@ -117,21 +150,18 @@ void add_months(TimeFields& f, long amount) {
     amount -= step;
   }
   if (amount != 0) {
-    long index = static_cast<long>(f.year) * 12 + (f.month - 1) + amount;
-    long year = index / 12;
-    long month0 = index % 12;
-    if (month0 < 0) {
-      month0 += 12;
-      --year;
-    }
-    f.year = static_cast<int>(year);
-    f.month = static_cast<int>(month0) + 1;
+    // Beyond the years of a text the date stops at its first or last month.
+    const long first = static_cast<long>(kFirstTextYear) * 12;
+    const long last = static_cast<long>(kLastTextYear) * 12 + 11;
+    const long index = std::clamp(saturating_add(static_cast<long>(f.year) * 12 + (f.month - 1), amount), first, last);
+    f.year = static_cast<int>(index / 12);
+    f.month = static_cast<int>(index % 12) + 1;
   }
   cut_day_to_month(f);
 }
 
 void add_years(TimeFields& f, long amount) {
-  f.year = static_cast<int>(f.year + amount);
+  f.year = text_year(saturating_add(f.year, amount));
   cut_day_to_month(f);
 }
 
@@ -141,15 +171,10 @@ bool hour_in_range(int hour) { return hour >= 0 && hour <= 24; }
 
 extern "C" {
 
-long TIME_JUL_tojul(int year, int month, int day) {
-  const long y = year;
-  const long m = month;
-  const long a = (m - 14) / 12;
-  return 1461 * (y + 4800 + a) / 4 + 367 * (m - 2 - 12 * a) / 12 - 3 * ((y + 4900 + a) / 100) / 4 + day - 32075;
-}
+long TIME_JUL_tojul(int year, int month, int day) { return jdn_of(year, month, day); }
 
 void TIME_JUL_fromjul(long jdn, int* year, int* month, int* day) {
-  long l = jdn + 68569;
+  long l = std::clamp(jdn, -kDayNumberBound, kDayNumberBound) + 68569;
   const long n = 4 * l / 146097;
   l = l - (146097 * n + 3) / 4;
   const long i = 4000 * (l + 1) / 1461001;
@@ -217,7 +242,8 @@ int TIME_dayno(int year, int month, int day, int* weekday, int* day_of_year, lon
 
 void TIME_houradd(int year, int month, int day, int hour, int* new_year, int* new_month, int* new_day,
                   int* new_hour, long hours) {
-  const long total = TIME_JUL_tojul(year, month, day) * 24 + hour + hours;
+  const long start = saturating_add(saturating_multiply(TIME_JUL_tojul(year, month, day), 24), hour);
+  const long total = std::clamp(saturating_add(start, hours), kFirstTextHour, kLastTextHour);
   put(new_hour, static_cast<int>(total % 24));
   TIME_JUL_fromjul(total / 24, new_year, new_month, new_day);
 }
@@ -257,8 +283,8 @@ void TIME_timeadd(const char* text, char* output, int unit, long amount) {
     case unit::SECOND: hours = add_seconds(f, amount); break;
     case unit::MINUTE: hours = add_minutes(f, amount); break;
     case unit::HOUR: hours = amount; break;
-    case unit::DAY: hours = amount * 24; break;
-    case unit::WEEK: hours = amount * 168; break;
+    case unit::DAY: hours = saturating_multiply(amount, 24); break;
+    case unit::WEEK: hours = saturating_multiply(amount, 168); break;
     case unit::MONTH: add_months(f, amount); break;
     case unit::YEAR: add_years(f, amount); break;
   }

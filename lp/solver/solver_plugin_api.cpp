@@ -60,6 +60,9 @@ void TarqAddDllPath(TarqSystem* libSys, std::string_view folder) {
 bool TarqDiagnoseSolver(TarqSystem* libSys, char* interface_path, char* solver_path) {
   replay_diagnose(libSys, "char");
   TARQ_check_handle(libSys);
+  // Both buffers receive their folder: without them the answer could not be
+  // handed over.
+  if (interface_path == nullptr || solver_path == nullptr) return false;
   const bool loaded = TARQ_try_load_solver_interface(libSys->core.get());
   copy_legacy_path(interface_path, libSys->core->found_dll_path);
   copy_legacy_path(solver_path, "");

@@ -80,7 +80,8 @@ int TARQ_check_tactical_limits(tarq_sys* system, ObjectRecord* record, int& erro
 
 int TARQ_check_negative_inflow(tarq_sys* system, tarq_reservoir& reservoir, int s, int& errors, int& warnings) {
   errors = warnings = 0;
-  TARQ_check_common_scenario_series(system, reservoir.inflow.get(), s, warnings);
+  TARQ_check_common_scenario_series(system, reservoir.inflow.get(), "reservoir " + reservoir.name + ", attribute inflow",
+                                    warnings);
   const int steps = TARQ_check_step_count(system);
   for (int t = 0; t < steps; ++t) {
     const double inflow = inflow_at(reservoir, t, s);
@@ -98,13 +99,13 @@ int TARQ_check_negative_inflow(tarq_sys* system, tarq_reservoir& reservoir, int 
 
 namespace {
 
-// One inflow of scenario s: aligned with its common scenario like a
-// reservoir's (each value changed one warning) when `align`, then its first
+// One inflow of scenario s: aligned with its common scenarios like a
+// reservoir's (one warning for the series) when `align`, then its first
 // point without a value refused.
 void check_inflow(CheckFindings& findings, const std::string& object, TimeSeries* inflow, int s, bool align) {
   if (align) {
     int changed = 0;
-    TARQ_check_common_scenario_series(findings.system(), inflow, s, changed);
+    TARQ_check_common_scenario_series(findings.system(), inflow, object + ", attribute inflow", changed);
     for (int i = 0; i < changed; ++i) findings.count_warning();
   }
   TARQ_check_given_at_every_step(findings, object, inflow, "inflow", s);

@@ -408,7 +408,8 @@ TEST_F(AttributeValues, ExistenceTimeUnitsAndTimedCurves) {
   const int series = attribute("plant", "stand_in_series", AttributeShape{"txy"});
   const int numbers = attribute("plant", "stand_in_numbers", AttributeShape{"double_array"});
   const int timed = attribute("plant", "stand_in_timed", AttributeShape{"xyt", ATTRIBUTE_INPUT, 3, 108});
-  EXPECT_TRUE(TarqAttributeExists(lib, 100000, count));  // ints and doubles always exist
+  EXPECT_TRUE(TarqAttributeExists(lib, plant, count));    // ints and doubles always exist
+  EXPECT_FALSE(TarqAttributeExists(lib, 100000, count));  // on an object that exists
   EXPECT_FALSE(TarqAttributeExists(lib, plant, series));
   EXPECT_FALSE(TarqAttributeExists(lib, plant, numbers));
   EXPECT_EQ(TarqGetTxyAttributeTimeUnit(lib, plant, series), "");

@@ -9,7 +9,9 @@
 #include "api/tarq_lib_system.h"
 #include "core/messages/messages.h"
 #include "core/tarq_sys.h"
+#include "include/tarq_command_file.h"
 #include "include/tarq_lib_interface.h"
+#include "core/messages/message_type_descriptor.h"
 
 namespace {
 
@@ -261,6 +263,24 @@ TEST(MessagesApiThreads, PollingWhileCommandsRun) {
   EXPECT_EQ(deprecations, kCommands);
   EXPECT_EQ(delivered, kCommands + 3);  // with "start" and the two header messages
   TarqFree(lib);
+}
+
+// The interface's messages of any length: a text over the limit of a
+// message is cut with a mark, never thrown for its length.
+TEST_F(MessagesApi, LongTextsAreCutNotThrown) {
+  const std::string name(990, 'n');
+  const std::string long_text(3000, 't');
+  const auto last = [&](int number) {
+    const std::vector<std::string>& texts = TARQ_mess_find_type(lib->core.get(), number)->printed_texts;
+    return texts.empty() ? std::string() : texts.back();
+  };
+  EXPECT_FALSE(TarqExecuteCommand(lib, ("read model " + name).c_str()));
+  TarqLogCommand(lib, long_text, {long_text}, {long_text});
+  EXPECT_EQ(last(1001).size(), 999u);
+  EXPECT_TRUE(last(1001).ends_with("...\n"));
+  TarqLogReadingFile(lib, long_text);
+  EXPECT_EQ(last(1000).size(), 999u);
+  TarqReportAbort(lib, long_text.c_str());
 }
 
 }  // namespace

@@ -75,13 +75,17 @@ TEST_F(MetadataQueries, AttributeFields) {
   TarqGetAttributeInfo(lib, internal, type, object_param, name, second, data_type, x, y, input, output);
   EXPECT_FALSE(input);
   EXPECT_FALSE(output);
-  char untouched[256] = "untouched";
-  TarqGetAttributeInfo(lib, count, untouched, object_param, name, second, data_type, x, y, input, output);
-  EXPECT_STREQ(untouched, "untouched");
-  // A null handle names no attribute either.
-  TarqGetAttributeInfo(nullptr, storage, untouched, object_param, name, second, data_type, x, y, input, output);
-  TarqGetAttributeXunit(nullptr, storage, untouched);
-  EXPECT_STREQ(untouched, "untouched");
+  // An index that names no attribute gives empty texts, and a null handle
+  // names none either.
+  char emptied[256] = "untouched";
+  TarqGetAttributeInfo(lib, count, emptied, object_param, name, second, data_type, x, y, input, output);
+  EXPECT_STREQ(emptied, "");
+  std::strcpy(emptied, "untouched");
+  TarqGetAttributeInfo(nullptr, storage, emptied, object_param, name, second, data_type, x, y, input, output);
+  EXPECT_STREQ(emptied, "");
+  std::strcpy(emptied, "untouched");
+  TarqGetAttributeXunit(nullptr, storage, emptied);
+  EXPECT_STREQ(emptied, "");
 }
 
 TEST_F(MetadataQueries, AttributeIndexLookupsThrowForUnknownNames) {

@@ -147,7 +147,8 @@ TEST_F(Relations, RelationListsOfBothEnds) {
   EXPECT_EQ(one, -1);
   EXPECT_EQ(TarqGetOutputRelations(lib, -1, "connection_standard", count, &one), 0);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(TarqGetInputRelations(lib, -1, "connection_standard", count, &one), 1);
+  // An index that names no object has no relations either way.
+  EXPECT_EQ(TarqGetInputRelations(lib, -1, "connection_standard", count, &one), 0);
   EXPECT_EQ(count, 0);
 }
 

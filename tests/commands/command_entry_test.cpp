@@ -78,7 +78,7 @@ TEST_F(CommandEntry, FileNamesKeepTheirCase) {
   run("Log File /LP Run.LOG");
   run("Set Time_Delay_Unit MINUTE");
   EXPECT_EQ(executed(),
-            (std::vector<std::string>{"read model MyCase.ascii", "log file /lp Run.LOG", "set time_delay_unit minute"}));
+            (std::vector<std::string>{"read model MyCase.ascii", "log file /lp Run.LOG", "set time_delay_unit MINUTE"}));
 }
 
 TEST_F(CommandEntry, RefusalsThrowAndLeaveNothing) {
@@ -116,17 +116,19 @@ TEST_F(CommandEntry, CommandThatReportsAnErrorAnswersFalse) {
 
 TEST_F(CommandEntry, ArrayFormLowerCasesCommandAndOptionsOnly) {
   const char* options[] = {"ABSOLUTE", ""};
-  const char* values[] = {"0.01", "/Abs/Path"};
-  EXPECT_TRUE(TarqExecuteCommand(lib, "Set MipGap", 2, options, 2, values));
+  const char* values[] = {"0.01"};
+  EXPECT_TRUE(TarqExecuteCommand(lib, "Set MipGap", 2, options, 1, values));
   EXPECT_EQ(lib->core->settings->mipgap_abs, 0.01);
-  EXPECT_EQ(executed(), std::vector<std::string>{"set mipgap /absolute 0.01 /Abs/Path"});
+  const char* path[] = {"/Abs/Path.mps"};
+  EXPECT_TRUE(TarqExecuteCommand(lib, "Print Model", 0, nullptr, 1, path));
+  EXPECT_EQ(executed(), (std::vector<std::string>{"set mipgap /absolute 0.01", "print model /Abs/Path.mps"}));
   EXPECT_TRUE(TarqExecuteCommand(lib, "SET EPSILON", 0, nullptr, 0, nullptr));
   const char* bad[] = {"Nope"};
   EXPECT_EQ(thrown_text<std::exception>([&] { TarqExecuteCommand(lib, "Set MipGap", 1, bad, 0, nullptr); }),
             "Unknown option: \"Nope\" for command: \"Set MipGap\"");
   EXPECT_EQ(thrown_text<std::exception>([&] { TarqExecuteCommand(lib, "Set Nothing", 0, nullptr, 0, nullptr); }),
             "Unknown command: \"Set Nothing\"");
-  EXPECT_EQ(executed().size(), 2U);
+  EXPECT_EQ(executed().size(), 3U);
 }
 
 TEST_F(CommandEntry, ExecutedCommandsBufferFormReadsThroughItsOwnCursor) {

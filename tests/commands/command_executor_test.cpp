@@ -59,12 +59,12 @@ TEST_F(Executor, DeprecationOnlyCommandsPrintTheirMessage) {
 }
 
 // Every command of the table takes effect: its family acts on it, or the
-// layer above that owns the work registered its action ("set epsilon" alone
-// is read and does nothing). A code that reached a family without an action
+// layer above that owns the work registered its action ("set epsilon" says
+// that it does nothing). A code that reached a family without an action
 // would be a fault of the build and says so.
 TEST_F(Executor, EveryCommandOfTheTableHasItsAction) {
   for (const CommandTableRow& row : command_table_rows()) {
-    EXPECT_EQ(TARQ_cmd_has_action(row.id), row.id != 218) << row.name;
+    EXPECT_TRUE(TARQ_cmd_has_action(row.id)) << row.name;
   }
   // The code without a command name (1045, the list form of "save case") has
   // its action too; without a word it writes nothing.

@@ -14,13 +14,19 @@
 #include <vector>
 
 #include "commands/command_decoder.h"
+#include "commands/command_option_rules.h"
 #include "commands/command_table.h"
 #include "commands/option_codes.h"
 #include "core/messages/message_numbers.h"
 #include "core/settings/simulator_state.h"
 #include "tests/commands/setting_command_fixture.h"
+#include "tests/commands/state_snapshot.h"
 
 namespace number_word_test {
+
+using command_state::changed_numbers;
+using command_state::snapshot;
+using command_state::StateSnapshot;
 
 using NumberWords = SettingCommandTest;
 
@@ -53,55 +59,19 @@ bool answered_otherwise(int32_t id) {
          std::end(kNumberCommandsAnsweredOtherwise);
 }
 
-// Everything a setting command could change: every number and text of the
-// settings, the members of the system object the commands write, the
-// simulator's step and the process gravity.
-struct StateSnapshot {
-  std::vector<double> numbers;
-  std::vector<std::string> texts;
-};
-
-StateSnapshot snapshot(const tarq_sys& sys) {
-  StateSnapshot state;
-  const tarq_global_settings& settings = *sys.settings;
-  for (const GlobalSettingField& field : TARQ_global_setting_fields()) {
-    if (const auto* member = std::get_if<int tarq_global_settings::*>(&field.member)) {
-      state.numbers.push_back(settings.*(*member));
-    } else if (const auto* member = std::get_if<double tarq_global_settings::*>(&field.member)) {
-      state.numbers.push_back(settings.*(*member));
-    } else if (const auto* member = std::get_if<std::string tarq_global_settings::*>(&field.member)) {
-      state.texts.push_back(settings.*(*member));
-    }
-  }
-  state.numbers.insert(state.numbers.end(),
-                       {sys.old_market_price_factor, static_cast<double>(sys.common_decision_period),
-                        static_cast<double>(sys.common_decision_active), static_cast<double>(sys.last_run_ok),
-                        static_cast<double>(sys.iterations_done), sys.simulator_state->internal_step,
-                        static_cast<double>(sys.simulator_state->output_resolution), TARQ_get_gravity()});
-  return state;
-}
-
-// How many numbers differ (NaN equal to NaN); texts must not differ at all.
-int changed_numbers(const StateSnapshot& before, const StateSnapshot& after) {
-  int changed = 0;
-  for (size_t i = 0; i < before.numbers.size(); ++i) {
-    const double a = before.numbers[i];
-    const double b = after.numbers[i];
-    if (!(a == b || (std::isnan(a) && std::isnan(b)))) ++changed;
-  }
-  return changed;
-}
-
 TEST_F(NumberWords, EveryNumberCommandRefusesBadWordsWithAWarningAndChangesNothing) {
   int covered = 0;
   for (const CommandTableRow& row : command_table_rows()) {
     if (!reads_numbers(row) || answered_otherwise(row.id)) continue;
     ++covered;
+    // A command that needs one of its options gets the first of them.
+    const std::vector<int32_t> required = TARQ_command_required_options(row.id);
+    const std::vector<int32_t> options = required.empty() ? std::vector<int32_t>() : std::vector<int32_t>{required[0]};
     for (const char* word : kBadWords) {
       const std::string label = fmt::format("{} '{}'", row.name, word);
       const StateSnapshot before = snapshot(*sys());
       const size_t warnings = printed(kMessageWarningText).size();
-      EXPECT_EQ(run(row.id, {}, {word}), kMessageKindWarning) << label;
+      EXPECT_EQ(run(row.id, options, {word}), kMessageKindWarning) << label;
       ASSERT_EQ(printed(kMessageWarningText).size(), warnings + 1) << label;
       const std::string text = printed(kMessageWarningText).back();
       EXPECT_TRUE(text.starts_with(fmt::format("Command '{}': the word '{}' ", row.name, word))) << text;
@@ -145,33 +115,6 @@ TEST_F(NumberWords, RunCommandsFailOnAWordThatIsNoNumber) {
       EXPECT_EQ(changed_numbers(before, snapshot(*sys())), 0) << label;
     }
   }
-}
-
-// A command that reads no words refuses one given to it (an option written
-// without its '/') and changes nothing, where it used to pass over the word
-// and act as if no option were given.
-TEST_F(NumberWords, CommandsWithoutWordsRefuseAWord) {
-  constexpr int32_t kWithoutAction = 218;  // set epsilon: no action at all
-  int covered = 0;
-  for (const CommandTableRow& row : command_table_rows()) {
-    if (TARQ_command_takes_words(row.id) || row.id == kWithoutAction) continue;
-    ++covered;
-    const StateSnapshot before = snapshot(*sys());
-    EXPECT_EQ(run(row.id, {}, {"on"}), kMessageKindWarning) << row.name;
-    ASSERT_FALSE(printed(kMessageWarningText).empty());
-    EXPECT_EQ(printed(kMessageWarningText).back(),
-              fmt::format("Command '{}': the word 'on' is not read by this command (options begin with '/'); "
-                          "nothing changes.\n",
-                          row.name));
-    const StateSnapshot after = snapshot(*sys());
-    EXPECT_EQ(changed_numbers(before, after), 0) << row.name;
-    EXPECT_EQ(after.texts, before.texts) << row.name;
-    EXPECT_EQ(quit_, 0) << row.name;
-  }
-  EXPECT_GE(covered, 50);
-  settings().universal_mip = 1;
-  EXPECT_TRUE(execute("set universal_mip off"));
-  EXPECT_EQ(settings().universal_mip, 1);
 }
 
 // However long the word, the warning quotes only its beginning and stays a

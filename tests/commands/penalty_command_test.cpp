@@ -77,12 +77,10 @@ TEST_F(Penalties, FlagCombinations) {
   const std::vector<PenaltyCase> cases = {
       {"penalty flag /reservoir /ramping", {"volume_ramp_penalty_flag", "level_ramp_penalty_flag"}},
       {"penalty flag /reservoir /endpoint /load", {"load_penalty_flag", "rsv_penalty_flag"}},
-      {"penalty flag /reservoir", {}},
       {"penalty flag /powerlimit /discharge", {"production_ramp_penalty_flag", "power_limit_penalty_flag"}},
       {"penalty flag /plant /gate /min_q_con", {"plant_min_q_penalty_flag", "gate_min_q_penalty_flag"}},
       {"penalty flag /plant /max_p_con /schedule", {"plant_max_p_penalty_flag", "plant_schedule_penalty_flag"}},
       {"penalty flag /gate /ramping /max_q_con", {"gate_ramp_penalty_flag", "gate_max_q_penalty_flag"}},
-      {"penalty flag /off /ramping", {}},
   };
   for (const PenaltyCase& c : cases) {
     mark(7);
@@ -91,7 +89,7 @@ TEST_F(Penalties, FlagCombinations) {
   }
 }
 
-TEST_F(Penalties, RampingFlagWithoutOwnerIsRefusedAfterTheOtherFlags) {
+TEST_F(Penalties, RampingFlagWithoutOwnerIsRefusedAndChangesNothing) {
   mark(7);
   EXPECT_EQ(run(1015, {64}), 5);
   EXPECT_EQ(pending_number(), 1406);
@@ -101,7 +99,7 @@ TEST_F(Penalties, RampingFlagWithoutOwnerIsRefusedAfterTheOtherFlags) {
   EXPECT_TRUE(changed(all_penalty_settings(), 7).empty());
   TARQ_mess_flush(sys());
   EXPECT_EQ(run(1015, {64, 106}), 5);
-  EXPECT_EQ(number("load_penalty_flag"), 1);
+  EXPECT_EQ(number("load_penalty_flag"), 7);
   TARQ_mess_flush(sys());
   EXPECT_EQ(run(1015, {64, 107}), 0);
   EXPECT_EQ(pending_number(), 0);
@@ -112,9 +110,7 @@ TEST_F(Penalties, CostCases) {
       {"penalty cost 1000 /all", kCostsOfAll},
       {"penalty cost 1000 /reservoir /ramping", {"volume_ramp_penalty_cost", "level_ramp_penalty_cost"}},
       {"penalty cost 1000 /reservoir /endpoint", {"rsv_penalty_cost"}},
-      {"penalty cost 1000 /reservoir /load", {}},
       {"penalty cost 1000 /gate /ramping", {"gate_ramp_penalty_cost"}},
-      {"penalty cost 1000 /gate /load", {}},
       {"penalty cost 1000 /load /powerlimit", {"load_penalty_cost"}},
       {"penalty cost 1000 /powerlimit", {"power_limit_penalty_cost"}},
       {"penalty cost 1000 /discharge", {"production_ramp_penalty_cost", "plant_discharge_ramp_penalty_cost"}},
@@ -123,8 +119,6 @@ TEST_F(Penalties, CostCases) {
       {"penalty cost 1000 /reserve", {"reserve_penalty"}},
       {"penalty cost 1000 /soft_p_penalty", {"plant_soft_p_penalty"}},
       {"penalty cost 1000 /soft_q_penalty", {"plant_soft_q_penalty"}},
-      {"penalty cost 1000 /plant", {}},
-      {"penalty cost 1000", {}},
       {"penalty cost much /all", {}},
   };
   for (const PenaltyCase& c : cases) {
@@ -148,8 +142,9 @@ TEST_F(Penalties, CostOfRampingOrEndpointWithoutOwnerIsRefused) {
             "Command decode failed penalty cost: /endpoint needs /reservoir to say whose cost it is error code 0\n");
   EXPECT_TRUE(changed(all_penalty_settings(), 7).empty());
   TARQ_mess_flush(sys());
-  EXPECT_EQ(run(1016, {144}, {"1000"}), 0);
-  EXPECT_EQ(pending_number(), 0);
+  EXPECT_EQ(run(1016, {144}, {"1000"}), 5);  // /plant names no cost
+  EXPECT_EQ(pending_number(), 1406);
+  EXPECT_TRUE(changed(all_penalty_settings(), 7).empty());
 }
 
 TEST_F(Penalties, ReserveRampingCosts) {

@@ -69,10 +69,13 @@ TEST_F(RunCommands, HeadSwitchesHeadOptimisation) {
     int head_optimize, head_optimize_junction;
   };
   for (const Case& c : {Case{{kHead}, 1, 0}, Case{{kHead, kOff}, 0, 0}, Case{{kHead, kJunction}, 5, 1},
-                        Case{{}, 5, 0}}) {
+                        Case{{}, 5, 0}, Case{{kOff}, 5, 0}, Case{{kJunction}, 5, 0}}) {
     settings().head_optimize = 5;
     settings().head_optimize_junction = 0;
-    EXPECT_EQ(run(kSetCode, c.options), 0);
+    // Without /full, /incremental or /head the command fails and changes nothing.
+    const bool named = !c.options.empty() && c.options.front() == kHead;
+    EXPECT_EQ(run(kSetCode, c.options), named ? 0 : 5);
+    TARQ_mess_flush(sys());
     EXPECT_EQ(settings().head_optimize, c.head_optimize);
     EXPECT_EQ(settings().head_optimize_junction, c.head_optimize_junction);
   }
@@ -149,13 +152,14 @@ TEST_F(RunCommands, ModelCommandsMissingTheirWordAreRefused) {
 }
 
 // "ignore data" takes four words: a fifth used to be dropped without a word,
-// leaving an entry that skips more than the line names.
+// leaving an entry that skips more than the line names. It is refused as
+// every word a command does not read is, and nothing is added.
 TEST_F(RunCommands, IgnoreDataRefusesAFifthWord) {
-  EXPECT_FALSE(execute("ignore data RESERVOIR max_vol Lake Sea Extra"));
+  EXPECT_TRUE(execute("ignore data RESERVOIR max_vol Lake Sea Extra"));
   EXPECT_TRUE(sys()->ignore_data_list.empty());
-  EXPECT_EQ(shown(3535), std::vector<std::string>{
-                             "Command 'ignore data': the word 'Extra' comes after the object type, attribute, object "
-                             "and connected object the command takes; nothing is ignored.\n"});
+  EXPECT_EQ(shown(3338), std::vector<std::string>{
+                             "Command 'ignore data': the word 'Extra' comes after the 4 words this command reads; "
+                             "nothing changes.\n"});
   EXPECT_TRUE(execute("ignore data RESERVOIR max_vol Lake Sea"));
   ASSERT_EQ(sys()->ignore_data_list.size(), 1u);
   EXPECT_EQ(sys()->ignore_data_list[0]->connected_object_name, "Sea");
@@ -243,8 +247,9 @@ TEST_F(LogCommands, SolverChoiceTakesTheFirstOptionInTestOrder) {
     int kind;
   };
   for (const Case& c : {Case{{kGurobi, kOsi}, 5}, Case{{kOsi, kCplex}, 4}, Case{{kOsi}, 6}, Case{{}, 6}}) {
-    EXPECT_EQ(run(kSetSolver, c.options), 0);
+    EXPECT_EQ(run(kSetSolver, c.options), c.options.empty() ? 5 : 0);  // without a solver the command fails
     EXPECT_EQ(sys()->solver_kind, c.kind);
+    TARQ_mess_flush(sys());
   }
 }
 

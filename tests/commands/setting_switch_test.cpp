@@ -43,11 +43,11 @@ constexpr NamedSwitch kThreeWay[] = {
 };
 // clang-format on
 
-TEST_F(Switches, OnOffSwitchesWriteTheirSettingAndNothingWithoutAnOption) {
+TEST_F(Switches, OnOffSwitchesWriteTheirSettingAndFailWithoutAnOption) {
   for (const NamedSwitch& row : kOnOff) {
     const std::string command = row.command;
     set_number(row.setting, 7);
-    EXPECT_TRUE(execute(command.c_str()));
+    EXPECT_FALSE(execute(command.c_str()));
     EXPECT_EQ(number(row.setting), 7) << command;
     EXPECT_TRUE(execute((command + " /on").c_str()));
     EXPECT_EQ(number(row.setting), 1) << command;
@@ -59,15 +59,15 @@ TEST_F(Switches, OnOffSwitchesWriteTheirSettingAndNothingWithoutAnOption) {
   EXPECT_EQ(number("fractional_start_perturbation"), 1);
 }
 
-TEST_F(Switches, ThreeWaySwitchesWriteMinusOneWithoutAnOption) {
+TEST_F(Switches, ThreeWaySwitchesWriteMinusOneForNotSetAndFailWithoutAnOption) {
   for (const NamedSwitch& row : kThreeWay) {
     const std::string command = row.command;
     EXPECT_TRUE(execute((command + " /on").c_str()));
     EXPECT_EQ(number(row.setting), 1) << command;
     EXPECT_TRUE(execute((command + " /off").c_str()));
     EXPECT_EQ(number(row.setting), 0) << command;
-    EXPECT_TRUE(execute(command.c_str()));
-    EXPECT_EQ(number(row.setting), -1) << command;
+    EXPECT_FALSE(execute(command.c_str()));
+    EXPECT_EQ(number(row.setting), 0) << command;
     set_number(row.setting, 1);
     EXPECT_TRUE(execute((command + " /not_set").c_str()));
     EXPECT_EQ(number(row.setting), -1) << command;
@@ -95,7 +95,7 @@ TEST_F(Switches, FirstOptionInTestOrderDecides) {
   EXPECT_TRUE(execute("set ramping /request"));
   EXPECT_EQ(settings().ramp_code, 0);
   settings().ramp_code = 5;
-  EXPECT_TRUE(execute("set ramping extra words"));
+  EXPECT_FALSE(execute("set ramping extra words"));
   EXPECT_EQ(settings().ramp_code, 5);
   EXPECT_TRUE(execute("set parallel_mode /deterministic /opportunistic"));
   EXPECT_EQ(settings().parallelmode, -1);
@@ -128,9 +128,9 @@ TEST_F(Switches, DefaultsWhenNoListedOptionIsGiven) {
   EXPECT_EQ(settings().prod_from_ref_prod, 1);
 }
 
-TEST_F(Switches, LinearStartupWithoutOptionKeepsItsValue) {
+TEST_F(Switches, LinearStartupWithoutOptionFailsAndKeepsItsValue) {
   settings().linear_startup = 1;
-  EXPECT_TRUE(execute("set linear_startup"));
+  EXPECT_FALSE(execute("set linear_startup"));
   EXPECT_EQ(settings().linear_startup, 1);
   EXPECT_TRUE(execute("set linear_startup /not_set"));
   EXPECT_EQ(settings().linear_startup, -1);
@@ -200,14 +200,15 @@ TEST_F(Switches, TextSwitches) {
   EXPECT_EQ(settings().plant_min_prod_reserve_strategy, "SPINNING");
 }
 
-TEST_F(Switches, SetMethodWithoutAKnownOptionPrints3346) {
+TEST_F(Switches, SetMethodWithoutAKnownOptionFails) {
   settings().solver_algorithm = "DUAL";
-  EXPECT_EQ(run(1010, {}), 0);
-  EXPECT_EQ(run(1010, {85}), 0);
+  for (const std::vector<int32_t>& options : {std::vector<int32_t>{}, std::vector<int32_t>{85}}) {
+    EXPECT_EQ(run(1010, options), 5);
+    EXPECT_EQ(pending_text(), "Command decode failed set method: the option /primal, /dual, /baropt, /hybbaropt, "
+                              "/netprimal, /netdual or /concurrent_lp is missing error code 0\n");
+    TARQ_mess_flush(sys());
+  }
   EXPECT_EQ(settings().solver_algorithm, "DUAL");
-  const std::vector<std::string> expected(2, "Invalid option given for command set_method.\n");
-  EXPECT_EQ(printed(3346), expected);
-  EXPECT_EQ(pending_number(), 0);
 }
 
 // The refusal names the command and the options it needs (it used to be
@@ -221,8 +222,8 @@ TEST_F(Switches, MissingOptionIsRefusedWith1406NamingTheOptions) {
   for (const Refused& command :
        {Refused{1158, "set plant_max_prod_reserve_strategy", "/off, /all, /available or /spinning"},
         Refused{1159, "set plant_min_prod_reserve_strategy", "/off or /spinning"},
-        Refused{1160, "set universal_strict_pq_uploading", "/off, /on or /not_set"},
-        Refused{1161, "activate online_optimization", "/off or /on"}}) {
+        Refused{1160, "set universal_strict_pq_uploading", "/on, /off or /not_set"},
+        Refused{1161, "activate online_optimization", "/on or /off"}}) {
     settings().plant_min_prod_reserve_strategy = "OFF";
     settings().universal_strict_pq_uploading = 1;
     EXPECT_EQ(run(command.id, {}), 5) << command.command;

@@ -207,7 +207,7 @@ constexpr MissingCase kMissing[] = {
     {"set mipgap /absolute",            "mipgap_abs",                 3535, "Command 'set mipgap': a number is missing; the setting keeps its value.\n"},
     {"set mipprogress",                 "mip_progress",               3535, "Command 'set mipprogress': a number is missing; the setting keeps its value.\n"},
     {"set capacity /all",               "gate_maxcap",                3535, "Command 'set capacity': a number is missing; the setting keeps its value.\n"},
-    {"set capacity 50",                 "gate_maxcap",                1406, "Command decode failed set capacity: the option /gate, /bypass, /spill or /all is missing error code 0\n"},
+    {"set capacity 50",                 "gate_maxcap",                1406, "Command decode failed set capacity: the option /all, /gate, /bypass or /spill is missing error code 0\n"},
     {"set nseg /up",                    "n_seg_up",                   3535, "Command 'set nseg': a number is missing; the setting keeps its value.\n"},
     {"set mip_nseg 4",                  "n_mip_seg_up",               1406, "Command decode failed set mip_nseg: the option /up, /down or /all is missing error code 0\n"},
     {"set max_num_threads",             "max_num_threads",            3535, "Command 'set max_num_threads': a number is missing; the setting keeps its value.\n"},

@@ -4,6 +4,7 @@
 // scenarios that share their decisions there are named on the console; and
 // scenarios that share one plan but differ in their inflow are solved, the
 // difference carried by the reservoir penalties, not refused as infeasible.
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -180,12 +181,14 @@ TEST_F(ScenarioRuns, ScenariosDifferingOnlyInInflowAreAlignedWithTheirCommonScen
     for (const std::string& text : printed(3336)) {
       if (text.starts_with("TXY-values")) repairs.push_back(text);
     }
-    // Every step of scenarios 2 and 3 (the series' last point is the
-    // horizon's end, which no step reads).
-    EXPECT_EQ(repairs.size(), c.repaired ? 2u * kHours : 0u);
+    // One message for the series: every step of scenarios 2 and 3 (the
+    // series' last point is the horizon's end, which no step reads).
+    EXPECT_EQ(repairs.size(), c.repaired ? 1u : 0u);
     if (c.repaired) {
-      EXPECT_EQ(repairs.front(), "TXY-values not equal to common scenario for time step 1, scenario 2.\n\n");
-      EXPECT_EQ(repairs.back(), "TXY-values not equal to common scenario for time step 24, scenario 3.\n\n");
+      EXPECT_EQ(repairs.front(), fmt::format("TXY-values not equal to common scenario for reservoir Lake, attribute "
+                                             "inflow: {} values set to the common scenario's, the first for time step "
+                                             "1, scenario 2.\n\n",
+                                             2 * kHours));
     }
     double penalty = 0.0;
     for (int t = 0; t < kHours; ++t) {

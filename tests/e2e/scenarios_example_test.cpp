@@ -22,7 +22,7 @@ constexpr int kFirstDaySteps = 24;
 constexpr double kProbabilities[kScenarios] = {0.3, 0.4, 0.3};
 constexpr double kSecondDayInflow[kScenarios] = {10, 30, 60};  // m3/s: dry, expected, wet
 constexpr double kPlantMax = 18 + 45;                           // both generators at p_max
-constexpr double kExpectedObjective = -275216.06;               // NOK, the probability-weighted grand total
+constexpr double kExpectedObjective = -275216.10;               // NOK, the probability-weighted grand total
 constexpr double kWorthOfForesight = 335.0;                     // NOK gained with every scenario free
 
 class ScenariosExample : public e2e::ExampleRun {
@@ -124,7 +124,7 @@ TEST_F(ScenariosExample, TheFirstDayIsSharedAndEachScenarioPlansItsOwnSecondDay)
     weighted += kProbabilities[s] * sys().scenario_objectives[static_cast<std::size_t>(s)]->grand_total;
   }
   EXPECT_NEAR(sys().average_objective->grand_total, weighted, 1e-4);
-  EXPECT_NEAR(sys().average_objective->grand_total, kExpectedObjective, 1.0);
+  EXPECT_NEAR(sys().average_objective->grand_total, kExpectedObjective, 0.01);
   EXPECT_NEAR(sys().average_objective->sum_penalties, 0.0, 1e-6);
 
   // The files the command file names: the table holds every scenario's end

@@ -1,6 +1,6 @@
-// Decoder definitions made from the command table: every command whose words
-// fit the decoder's definition lines decodes to its own code with its
-// options; the two whose words are too long are left out.
+// Decoder definitions made from the command table: every command decodes to
+// its own code with its options, the two whose words are longer than a
+// definition line once held (44 and 40 characters) included.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(DecoderDefinitions, EveryCommandThatFitsDecodesToItsCode) {
+TEST(DecoderDefinitions, EveryCommandDecodesToItsCode) {
   TarqSystem* lib = TarqInit(true, true);
   ASSERT_EQ(load_decoder_definitions(*lib), 0);
   std::vector<std::string> left_out;
@@ -29,8 +29,8 @@ TEST(DecoderDefinitions, EveryCommandThatFitsDecodesToItsCode) {
       EXPECT_EQ(cd_q_option(option.id), 1) << line << " /" << option.name;
     }
   }
-  EXPECT_EQ(left_out, (std::vector<std::string>{"set build_original_pq_curves_by_discharge_limits",
-                                                "set reserve_tactical_activation_cost_scaling"}));
+  EXPECT_EQ(left_out, std::vector<std::string>{});
+  EXPECT_EQ(lib->command_types.size(), 135u);
   TarqFree(lib);
 }
 

@@ -902,3 +902,35 @@ TEST(Host, LogFileOptionNamesTheLog) {
       << tarq_test::read_file("my.log");
   EXPECT_FALSE(std::filesystem::exists("tarq.log"));
 }
+
+namespace {
+
+// A missing model named with a thousand characters is reported, its name
+// cut to the length of a message with a mark: the host never aborts on the
+// length of what it reports.
+TEST(Host, LongNamesAreReportedCut) {
+  for (const size_t length : {960, 1000, 2900}) {
+    const std::string name = std::string(length - 5, 'm') + ".yaml";
+    const HostRun run = run_host("'" + name + "'");
+    EXPECT_EQ(run.status, 1) << length;
+    EXPECT_EQ(run.output.find("too long"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("...\n"), std::string::npos) << run.output;
+    const HostRun command = run_host("'read model " + name + "'");
+    EXPECT_EQ(command.status, 1) << length;
+    EXPECT_EQ(command.output.find("too long"), std::string::npos) << command.output;
+  }
+}
+
+// A command given after a command file is no line of that file: its
+// messages name no file and line.
+TEST(Host, MessagesNameTheCommandsOwnSource) {
+  tarq_test::write_file("plain.cmd", "set timelimit 60\nsend time\n");
+  const HostRun run = run_host("plain.cmd 'set timelimit half'");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const size_t warning = run.output.find("WARNING: 3338\n");
+  ASSERT_NE(warning, std::string::npos) << run.output;
+  EXPECT_EQ(run.output.substr(warning + 14, 5), "Comma") << run.output;
+  EXPECT_EQ(run.output.find("File: plain.cmd, line 2\nCommand 'set timelimit'"), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "api/record_links.h"
+#include "commands/command_decoder.h"
 #include "commands/command_executor.h"
+#include "commands/decoder_definitions.h"
 #include "commands/command_record.h"
 #include "core/settings/global_settings.h"
 #include "formats/ascii/reading/ascii_model_file.h"
@@ -260,13 +262,15 @@ TEST_F(SeriesFiles, WithoutReservoirsTheOtherSectionsAreWritten) {
   }
 }
 
-// "save xmlseries" takes /start and /end: the numbers among its words go
-// to them in the order these options were given, the other word names the
-// file. The gate's discharge (25, 36.5) holds the second step alone.
+// "save xmlseries" takes /start and /end, each with the whole step written
+// right after it (or after '='): the steps from /start up to, not including,
+// /end. Every series of the file keeps to the range, the reservoir's
+// end-of-step storage too. The gate's discharge (25, 36.5) holds the second
+// step alone.
 TEST_F(SeriesFiles, XmlSeriesTakesItsRange) {
-  const auto gate_points = [](const std::string& xml) {
-    const std::size_t gate = xml.find("<Object>\nGATE\n</Object>");
-    const std::string element = xml.substr(gate, xml.find("</element>", gate) - gate);
+  const auto points = [](const std::string& xml, const char* object) {
+    const std::size_t at_object = xml.find(std::string("<Object>\n") + object + "\n</Object>");
+    const std::string element = xml.substr(at_object, xml.find("</element>", at_object) - at_object);
     std::vector<std::string> values;
     for (std::size_t at = element.find("yval=\""); at != std::string::npos; at = element.find("yval=\"", at + 1)) {
       values.push_back(element.substr(at + 6, element.find('"', at + 6) - at - 6));
@@ -274,17 +278,60 @@ TEST_F(SeriesFiles, XmlSeriesTakesItsRange) {
     return values;
   };
   ASSERT_EQ(run(1032, {"whole"}), 0);
-  EXPECT_EQ(gate_points(file_text("whole.xml")),
+  EXPECT_EQ(points(file_text("whole.xml"), "GATE"),
             (std::vector<std::string>{"25.00000000000000000", "36.50000000000000000"}));
-  for (const auto& [words, options] :
-       {std::pair{std::vector<std::string>{"part", "1", "2"}, std::vector<int32_t>{54, 55}},
-        std::pair{std::vector<std::string>{"2", "part", "1"}, std::vector<int32_t>{55, 54}}}) {
-    ASSERT_EQ(run(1032, words, options), 0);
-    EXPECT_EQ(gate_points(file_text("part.xml")), std::vector<std::string>{"36.50000000000000000"});
-  }
-  // The text form of the command takes the three options.
+  EXPECT_EQ(points(file_text("whole.xml"), "RESERVOIR").size(), 3u);  // the storage at the end of each step too
+  // A record carries each option's value; the text forms take it from the
+  // word after the option or from '='.
+  CommandRecord record(1032, {55, 54}, {"part"}, {std::string("2"), std::string("1")});
+  int quit = 0;
+  ASSERT_EQ(TARQ_execute_command(&sys, nullptr, &quit, 0, 0, 0, &record), 0);
+  EXPECT_EQ(points(file_text("part.xml"), "GATE"), std::vector<std::string>{"36.50000000000000000"});
+  EXPECT_EQ(points(file_text("part.xml"), "RESERVOIR").size(), 1u);
   EXPECT_TRUE(TarqExecuteCommand(lib, "save xmlseries typed /start 1 /end 2 /compress"));
-  EXPECT_EQ(gate_points(file_text("typed.xml")), std::vector<std::string>{"36.50000000000000000"});
+  EXPECT_EQ(points(file_text("typed.xml"), "GATE"), std::vector<std::string>{"36.50000000000000000"});
+  EXPECT_TRUE(TarqExecuteCommand(lib, "save xmlseries /end=1 first"));
+  EXPECT_EQ(points(file_text("first.xml"), "GATE"), std::vector<std::string>{"25.00000000000000000"});
+  // A digit name is a name when no option waits for a value.
+  EXPECT_TRUE(TarqExecuteCommand(lib, "save xmlseries 2024 /start 1"));
+  EXPECT_EQ(points(file_text("2024.xml"), "GATE"), std::vector<std::string>{"36.50000000000000000"});
+  // A line of a command file takes the same words.
+  TARQ_cd_forget_definitions();
+  ASSERT_EQ(cd_init_text(decoder_definition_text().c_str(), 1), 0);
+  ASSERT_EQ(TARQ_execute_command(&sys, "save xmlseries filed /start 1", &quit, 0, 0, 0, nullptr), 0);
+  EXPECT_EQ(points(file_text("filed.xml"), "GATE"), std::vector<std::string>{"36.50000000000000000"});
+}
+
+// A value after /start or /end that is no whole step of the horizon, a
+// missing value and an empty or reversed range fail the command with an
+// error naming it, and no file is written.
+TEST_F(SeriesFiles, XmlSeriesRefusesRangesThatAreNone) {
+  const std::pair<const char*, const char*> lines[] = {
+      {"save xmlseries z /start abc /end def",
+       "Command 'save xmlseries': the word 'abc' after /start is no whole step from 0 to 1; nothing is written.\n"},
+      {"save xmlseries z /end def",
+       "Command 'save xmlseries': the word 'def' after /end is no whole step from 1 to 2; nothing is written.\n"},
+      {"save xmlseries z /start 1.5",
+       "Command 'save xmlseries': the word '1.5' after /start is no whole step from 0 to 1; nothing is written.\n"},
+      {"save xmlseries z /end 3",
+       "Command 'save xmlseries': the word '3' after /end is no whole step from 1 to 2; nothing is written.\n"},
+      {"save xmlseries z /start -1",
+       "Command 'save xmlseries': the word '-1' after /start is no whole step from 0 to 1; nothing is written.\n"},
+      {"save xmlseries z /start 1 /end 1",
+       "Command 'save xmlseries': the steps from 1 up to 1 are no range; nothing is written.\n"},
+      {"save xmlseries z /end 1 /start 1",
+       "Command 'save xmlseries': the steps from 1 up to 1 are no range; nothing is written.\n"},
+      {"save xmlseries z /start",
+       "Command 'save xmlseries': the step after /start is missing; nothing is written.\n"},
+  };
+  for (const auto& [line, refusal] : lines) {
+    const size_t errors = TARQ_mess_find_type(&sys, 3535)->printed_texts.size();
+    EXPECT_FALSE(TarqExecuteCommand(lib, line)) << line;
+    ASSERT_EQ(TARQ_mess_find_type(&sys, 3535)->printed_texts.size(), errors + 1) << line;
+    EXPECT_EQ(TARQ_mess_find_type(&sys, 3535)->printed_texts.back(), refusal);
+    EXPECT_FALSE(std::filesystem::exists("z.xml")) << line;
+    EXPECT_FALSE(std::filesystem::exists("def.xml")) << line;
+  }
 }
 
 TEST_F(SeriesFiles, OperationCostIsTheValueOfTheWaterTakenFromAbove) {
@@ -459,10 +506,11 @@ TEST_F(SeriesFiles, XmlFileNamesAndSections) {
     EXPECT_NE(xml.find(std::string("<Keyword>\n") + keyword + "\n</Keyword>"), std::string::npos) << keyword;
   }
   EXPECT_EQ(xml.substr(xml.size() - 7), "</TXY>\n");
-  // The last name word wins.
-  ASSERT_EQ(run(1032, {"a.xml", "b.xml"}), 0);
+  // A second name is a word the command does not read: refused with a
+  // warning, and no file is written.
+  ASSERT_EQ(run(1032, {"a.xml", "b.xml"}), 3);
   EXPECT_FALSE(std::filesystem::exists("a_North.xml"));
-  EXPECT_TRUE(std::filesystem::exists("b_North.xml"));
+  EXPECT_FALSE(std::filesystem::exists("b_North.xml"));
 }
 
 TEST_F(SeriesFiles, SimulationSeriesFilesWriteTheSimulatedSeries) {

@@ -149,7 +149,10 @@ TEST_F(RunDriver, IterationMessagesFollowTheSettings) {
 }
 
 TEST_F(RunDriver, StartSimRunsItsCountAndALaterRunContinuesTheNumbering) {
+  // A word after the count is refused with a warning and nothing runs.
   EXPECT_TRUE(command("start sim 3 5"));
+  EXPECT_EQ(uses(1011), 0);
+  EXPECT_TRUE(command("start sim 3"));
   EXPECT_EQ(uses(1011), 3);
   EXPECT_EQ(sys()->solve_count, 3);
   EXPECT_EQ(sys()->settings->max_iter, 3);

@@ -98,21 +98,21 @@ TEST_F(Driver, TheOutputStepsMustDivideTheHorizon) {
             "TARQ horizon (86400 sec)\n");
 }
 
-// "start tarqsim" refuses an output step that does not divide the horizon,
-// and a second number, before anything changes: the output step in force
+// "start tarqsim" refuses an output step that does not divide the horizon
+// (an error that fails it), and a second number (a warning, as every word a
+// command does not read), before anything changes: the output step in force
 // stays for the next run.
 TEST_F(Driver, ARefusedOutputStepLeavesTheOneInForce) {
   load(hourly_time(24) + kReservoirAndGate);
   ASSERT_TRUE(run("start tarqsim 7200"));
-  for (const char* command : {"start tarqsim 5000", "start tarqsim 3600 7200"}) {
-    SCOPED_TRACE(command);
-    EXPECT_FALSE(run(command));
-    EXPECT_EQ(state().output_resolution, 7200);
-  }
-  ASSERT_EQ(printed(3535).size(), 2u);
-  EXPECT_EQ(printed(3535)[1],
-            "Command 'start tarqsim': the word '7200' is more than the one output step the command reads; the "
-            "simulation does not start.\n");
+  EXPECT_FALSE(run("start tarqsim 5000"));
+  EXPECT_EQ(state().output_resolution, 7200);
+  EXPECT_TRUE(run("start tarqsim 3600 7200"));
+  EXPECT_EQ(state().output_resolution, 7200);
+  ASSERT_EQ(printed(3535).size(), 1u);
+  ASSERT_FALSE(printed(3338).empty());
+  EXPECT_EQ(printed(3338).back(),
+            "Command 'start tarqsim': the word '7200' comes after the 1 word this command reads; nothing changes.\n");
   ASSERT_TRUE(run("start tarqsim"));
   EXPECT_EQ(state().output_count, 12);
 }

@@ -19,6 +19,7 @@
 #include "core/values/xyt.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_keyword_line.h"
+#include "formats/ascii/reading/ascii_section_support.h"
 #include "formats/ascii/reading/ascii_model_reader.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
 #include "formats/ascii/reading/ascii_object_names.h"
@@ -67,12 +68,26 @@ const char* value_line(ValueContext& c) {
   return line == nullptr || c.input.refused() ? nullptr : line;
 }
 
+// A line of a counted value (its count, a value, a curve's time): null also
+// at a keyword line, which is given back for the model reader.
+const char* counted_line(ValueContext& c) {
+  const char* line = next_block_line(c.input);
+  return line == nullptr || c.input.refused() ? nullptr : line;
+}
+
+// The object and attribute of the value, as a report names them.
+std::string value_name(const ValueContext& c) {
+  const auto& entry = c.lib.objects[c.object];
+  return fmt::format("{:s} {:s} {:s}", c.lib.GetObjectTypeName(entry->object_type).value_or(std::string()),
+                     entry->name, attribute_name(c));
+}
+
 // A number on the next line, stored by the lib system's typed setter; a
 // double that reads as NaN is "not given".
 template <typename T>
 ValueState read_number(ValueContext& c, std::optional<T> (*read)(std::string_view),
                        bool (tarq_lib_system::*set)(size_t, size_t, T)) {
-  const char* line = value_line(c);
+  const char* line = counted_line(c);
   std::optional<T> value = line == nullptr ? std::nullopt : read(line);
   if (!value) return ValueState::kNotStored;
   if constexpr (std::is_floating_point_v<T>) {
@@ -99,33 +114,53 @@ std::string ascii_string_value(std::string_view line) {
 namespace {
 
 ValueState read_string(ValueContext& c) {
-  const char* line = value_line(c);
+  const char* line = counted_line(c);
   if (line == nullptr) return ValueState::kNotStored;
   return stored_if(!c.store || c.lib.SetStringValue(c.object, c.attribute, ascii_string_value(line)));
 }
 
 ValueState read_int_array(ValueContext& c) {
-  const char* count_line = value_line(c);
+  const char* count_line = counted_line(c);
   const std::optional<int> count = count_line == nullptr ? std::nullopt : read_leading_int(count_line);
+  if (count_line == nullptr) {
+    report_missing_line(c.input, value_name(c), "the count of the int_array value", c.counts);
+    return ValueState::kNotStored;
+  }
   if (!count) return ValueState::kStored;
   if (*count < 0) {
     refuse_line(c, fmt::format("{:s}: the count {:d} of an int_array value is negative.", attribute_name(c), *count));
     return ValueState::kNotStored;
   }
   std::vector<int> values(static_cast<std::size_t>(*count), 0);
-  for (int& value : values) {
-    const char* line = value_line(c);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const char* line = counted_line(c);
     const std::optional<int> read = line == nullptr ? std::nullopt : read_leading_int(line);
-    if (!read) break;
-    value = *read;
+    if (!read) {
+      // A line that is no number is read as one, as before; a keyword line
+      // or the end of the input leaves the value short.
+      if (line != nullptr) break;
+      report_short_block(c.input, value_name(c), *count, "values", static_cast<int>(i), c.counts);
+      return ValueState::kNotStored;
+    }
+    values[i] = *read;
   }
   if (c.store) c.lib.SetIntArrayValue(c.object, c.attribute, values.size(), values.data());
   return ValueState::kStored;
 }
 
+// The line of an array: at the end of the input the value is taken without
+// one, as ever; a keyword line in its place is no value (given back).
+const char* array_line(ValueContext& c, bool& at_end) {
+  const char* line = next_block_line(c.input);
+  at_end = line == nullptr && c.input.next() == nullptr;
+  if (line == nullptr && !at_end) c.input.unread();
+  return line;
+}
+
 ValueState read_double_array(ValueContext& c) {
-  const char* line = c.input.next();
-  if (line == nullptr) return ValueState::kStored;
+  bool at_end = false;
+  const char* line = array_line(c, at_end);
+  if (line == nullptr) return at_end ? ValueState::kStored : ValueState::kNotStored;
   if (c.input.refused()) return ValueState::kNotStored;
   std::vector<double> values;
   for (const std::string_view word : split_words(line, kBlankSeparators)) {
@@ -138,8 +173,9 @@ ValueState read_double_array(ValueContext& c) {
 }
 
 ValueState read_string_array(ValueContext& c) {
-  const char* line = c.input.next();
-  if (line == nullptr) return ValueState::kStored;
+  bool at_end = false;
+  const char* line = array_line(c, at_end);
+  if (line == nullptr) return at_end ? ValueState::kStored : ValueState::kNotStored;
   if (c.input.refused()) return ValueState::kNotStored;
   std::vector<std::string> values;
   for (const std::string_view word : split_words(line, kBlankSeparators)) {
@@ -172,8 +208,12 @@ ValueState read_xy_array(ValueContext& c) {
 }
 
 ValueState read_xyt(ValueContext& c) {
-  const char* count_line = value_line(c);
+  const char* count_line = counted_line(c);
   const std::optional<int> count = count_line == nullptr ? std::nullopt : read_leading_int(count_line);
+  if (count_line == nullptr) {
+    report_missing_line(c.input, value_name(c), "the count of the xyt value", c.counts);
+    return ValueState::kNotStored;
+  }
   if (!count) return ValueState::kNotStored;
   if (*count < 0) {
     refuse_line(c, fmt::format("{:s}: the count {:d} of an xyt value is negative.", attribute_name(c), *count));
@@ -181,11 +221,17 @@ ValueState read_xyt(ValueContext& c) {
   }
   auto curves = std::make_unique<XYT>(0);
   for (int i = 0; i < *count; ++i) {
-    const char* time_line = value_line(c);
-    if (time_line == nullptr) return ValueState::kNotStored;
-    const std::string time = ascii_string_value(time_line);
-    std::unique_ptr<XY> curve = read_xy_block(c.input);
-    if (!curve) return ValueState::kNotStored;
+    const char* time_line = counted_line(c);
+    std::unique_ptr<XY> curve;
+    std::string time;
+    if (time_line != nullptr) {
+      time = ascii_string_value(time_line);
+      curve = read_xy_block(c.input);
+    }
+    if (!curve) {
+      report_short_block(c.input, value_name(c), *count, "curves", i, c.counts);
+      return ValueState::kNotStored;
+    }
     if (c.store) curves->add_at_time_text(c.input.sys(), std::move(curve), time.c_str());
   }
   return stored_if(!c.store || c.lib.SetXytValue(c.object, c.attribute, curves));

@@ -1,5 +1,6 @@
 #include "formats/ascii/reading/ascii_model_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -132,12 +133,21 @@ int TARQ_read_model_file(tarq_sys* sys, const std::string& name, int& errors, in
   TARQ_mess_print_mess(sys, kMessageReadingDataFile, resolved.c_str());
   if (text.empty()) return 0;
   int status = 0;
+  TARQ_mess_mark_errors(sys);
   {
     const ModelFileText reading(*sys, resolved, std::move(text));
     status = TARQ_worst_status(0, TARQ_read_ascii_model(sys, nullptr, errors, warnings));
   }
-  // The summary names the file that was read, as message 1000 did.
+  // The summary names the file that was read, as message 1000 did; a failed
+  // read counts at least every error printed while it was read and names
+  // the first.
   if (status == 2) return TARQ_mess_set_mess(sys, kMessageFileReadWarnings, resolved.c_str(), warnings);
-  if (status == 4) return TARQ_mess_set_mess(sys, kMessageFileReadErrors, resolved.c_str(), errors, warnings);
+  if (status == 4) {
+    errors = std::max(errors, TARQ_mess_errors_since_mark(sys));
+    const int kind = TARQ_mess_set_mess(sys, kMessageFileReadErrors, resolved.c_str(), errors, warnings);
+    const std::string first = TARQ_mess_first_error_since_mark(sys);
+    if (!first.empty()) TARQ_mess_append_pending_text(sys, ("The first error: " + first).c_str());
+    return kind;
+  }
   return status;
 }

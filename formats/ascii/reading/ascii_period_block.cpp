@@ -36,8 +36,11 @@ void set_start_text(TtxyBlock& block, std::string_view text) {
 // The header "%d %d %s %s %d %d %s %d": fields after the first that does not
 // read keep what they had. The point count is not used.
 bool read_header(AsciiInput& input, TtxyBlock& block, BlockResult& result) {
-  const char* line = input.next();
-  if (line == nullptr) return false;
+  const char* line = next_block_line(input);
+  if (line == nullptr) {
+    report_missing_line(input, "A period block", "its header line", result);
+    return false;
+  }
   const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
   const auto word = [&](std::size_t i) { return i < words.size() ? words[i] : std::string_view(); };
   std::optional<int> value;

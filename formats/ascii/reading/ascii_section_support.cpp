@@ -18,6 +18,7 @@
 #include "core/time/time_resolution.h"
 #include "core/values/time_series.h"
 #include "formats/ascii/reading/ascii_input.h"
+#include "formats/ascii/reading/ascii_model_reader.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
 
 void count_message(BlockResult& result, int kind, bool error) {
@@ -46,6 +47,40 @@ bool section_has_time_axis(tarq_sys* sys, BlockResult& result) {
 void section_error(tarq_sys* sys, std::string_view text, BlockResult& result) {
   const std::string owned(text);
   count_message(result, TARQ_mess_print_mess(sys, kMessageDiagnosisErrorText, owned.c_str()), true);
+}
+
+const char* next_block_line(AsciiInput& input) {
+  const char* line = input.next();
+  if (line == nullptr || input.refused()) return line;
+  if (!TARQ_is_ascii_keyword_line(input.sys(), line)) return line;
+  input.unread();
+  return nullptr;
+}
+
+namespace {
+
+// What came where a block wanted its next line: the keyword line given back
+// (looked at and given back again), or the end of the input.
+std::string what_came_next(AsciiInput& input) {
+  const char* line = input.next();
+  if (line == nullptr) return "the end of the input";
+  input.unread();
+  return fmt::format("the keyword line '{:.80s}'", without_line_end(line));
+}
+
+}  // namespace
+
+void report_short_block(AsciiInput& input, std::string_view what, int count, std::string_view items, int given,
+                        BlockResult& result) {
+  section_error(input.sys(),
+                fmt::format("{:s}: the count {:d} promises {:d} {:s}; {:d} came before {:s}.", what, count, count,
+                            items, given, what_came_next(input)),
+                result);
+}
+
+void report_missing_line(AsciiInput& input, std::string_view what, std::string_view value, BlockResult& result) {
+  section_error(input.sys(), fmt::format("{:s}: {:s} is missing before {:s}.", what, value, what_came_next(input)),
+                result);
 }
 
 void section_unknown_data(tarq_sys* sys, std::string_view object_text, std::string_view name, std::string_view code,

@@ -33,6 +33,23 @@ bool section_has_time_axis(tarq_sys* sys, BlockResult& result);
 // Prints message 3535 with the text and counts it as an error (status 4).
 void section_error(tarq_sys* sys, std::string_view text, BlockResult& result);
 
+// The next line of a block (a count, a time, a value line): null at the end
+// of the input, and at a keyword line (a section or an object line), which
+// is given back so that the model reader reads it as the section it begins.
+const char* next_block_line(AsciiInput& input);
+
+// Reports a block that ended before its count gave all it promised: error
+// 3535 "<what>: the count <count> promises <count> <items>; <given> came
+// before <the keyword line '...' | the end of the input>.", counted as one
+// error. The keyword line, given back, is read as the next section.
+void report_short_block(AsciiInput& input, std::string_view what, int count, std::string_view items, int given,
+                        BlockResult& result);
+
+// Reports a value line that a data code needs and that is missing (a
+// keyword line or the end of the input in its place): error 3535 "<what>:
+// <value> is missing before <...>.", counted as one error.
+void report_missing_line(AsciiInput& input, std::string_view what, std::string_view value, BlockResult& result);
+
 // Prints message 1218 for "<object text> <name> <data code>" and counts it
 // as a warning (status 3).
 void section_unknown_data(tarq_sys* sys, std::string_view object_text, std::string_view name, std::string_view code,

@@ -31,6 +31,11 @@ bool TarqReadAsciiStringFile(TarqSystem* libSys) {
   TARQ_replay_write(libSys, "  TarqReadAsciiStringFile(libSys);\n");
   TARQ_check_handle(libSys);
   tarq_sys& sys = *libSys->core;
+  // Nothing handed over is nothing read.
+  if (sys.model_text.empty()) {
+    TARQ_refuse_call(libSys, "TarqReadAsciiStringFile: no model text has been handed over with TarqSetAsciiFileString");
+    return false;
+  }
   const ModelTextConsumed consumed(sys);
   int errors = 0;
   int warnings = 0;

@@ -19,6 +19,7 @@
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
 #include "formats/ascii/reading/ascii_input.h"
+#include "formats/ascii/reading/ascii_model_reader.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
 
 namespace {
@@ -71,16 +72,25 @@ TxyHeader scan_txy_header(std::string_view line) {
 }
 
 // The header line of a block: a line that names neither unit is passed over
-// once for the line after it. Null at the end of the input.
+// once for the line after it. Null at the end of the input, and at a keyword
+// line, which begins the next section and is given back for it: a block that
+// is not there never takes a section's line for its header. A header without
+// units followed by a keyword line is the header.
 template <typename Header, typename Scan>
 std::optional<Header> read_header(AsciiInput& input, Scan scan) {
+  std::optional<Header> first;
   for (int attempt = 0; attempt < 2; ++attempt) {
     const char* line = input.next();
     // A refused header line holds no header, and the line after it is not
     // taken for one.
     if (line == nullptr || input.refused()) return std::nullopt;
+    if (TARQ_is_ascii_keyword_line(input.sys(), line)) {
+      input.unread();
+      return first;
+    }
     Header header = scan(line);
     if (header.time_unit || header.y_unit || attempt == 1) return header;
+    first = std::move(header);
   }
   return std::nullopt;
 }
@@ -111,7 +121,6 @@ void check_start_text(tarq_sys* sys, TimeSeries& series, const std::string& star
   } else if (TIME_string_digit(start.c_str()) != 0) {
     series.plain_offsets = 0;
   } else {
-    std::printf("Start time at error: %s", start.c_str());
     count_error(result, TARQ_mess_print_mess(sys, kMessageInvalidStartTimeText, start.c_str()));
   }
 }
@@ -277,7 +286,11 @@ BlockResult read_timeseries_data(AsciiInput& input, std::unique_ptr<TimeSeries>&
   BlockResult result;
   const std::optional<TxyHeader> header = read_header<TxyHeader>(input, scan_txy_header);
   if (!header) return result;
-  if (row > 0 && !scenario_dependent) std::printf("This data type can not be stochastic\n");
+  if (row > 0 && !scenario_dependent) {
+    ++result.warnings;
+    result.status = TARQ_worst_status(
+        result.status, TARQ_mess_print_mess(sys, kMessageWarningText, "This data type can not be stochastic"));
+  }
   const bool start_fits = time_text_fits(sys, header->start, result);
   // The header's point count only sizes the series before its lines are
   // read (read_points grows and trims it to the lines there are): a count

@@ -1,6 +1,5 @@
 // The actions of "read model" and "add model", registered with the command
 // layer while the library loads: the ASCII reader sits above the commands.
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -63,13 +62,15 @@ int read_model(CommandCall& call) {
 }
 
 // "add model <file>": a further model file, only after a model was read;
-// refused (message 1405, a failed command) before.
+// refused (message 1405, a failed command) before. Without a file name the
+// command is refused as "read model" is.
 int add_model(CommandCall& call) {
   tarq_sys* sys = call.system;
+  if (sys->model_read_ok == 0) return TARQ_mess_print_mess(sys, kMessageNoModelToAddTo);
   const char* name = TARQ_cmd_next_word(call.record);
-  if (name == nullptr || sys->model_read_ok == 0) {
-    if (name != nullptr) std::printf("%s\n", name);
-    return TARQ_mess_print_mess(sys, kMessageNoModelToAddTo);
+  if (name == nullptr || *name == '\0') {
+    TARQ_cmd_refuse_missing_word(call, "a file name", "nothing is read");
+    return 0;
   }
   return read_file(sys, name, [&] {
     sys->saved_plant_code = 0;

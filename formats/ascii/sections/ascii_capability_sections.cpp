@@ -16,6 +16,7 @@
 #include "formats/ascii/reading/ascii_attribute_lines.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_keyword_line.h"
+#include "formats/ascii/reading/ascii_section_support.h"
 #include "records/reserve/reserve_type_names.h"
 
 namespace {
@@ -74,9 +75,13 @@ BlockResult read_reserve_capability_section(AsciiInput& input, const KeywordLine
   tarq_lib_system& lib = *input.sys()->lib_system;
   const std::optional<size_t> capability = kind ? find_or_create(lib, kind->type_name, line.name) : std::nullopt;
   if (!capability || line.code != kReserveTypeCode) return unknown_data(input.sys(), line);
-  const char* value_line = input.next();
-  // A value line that is missing is a diagnosis error without a message.
-  if (value_line == nullptr) return BlockResult{0, 0, kMessageKindDiagnosisError};
+  const char* value_line = next_block_line(input);
+  if (value_line == nullptr) {
+    BlockResult missing;
+    report_missing_line(input, fmt::format("{:s} {:s} {:s}", line.keyword, line.name, line.code), "the value line",
+                        missing);
+    return missing;
+  }
   // The line as the writers write a text (in double quotes), then its first word.
   const std::string text = ascii_string_value(value_line);
   const std::vector<std::string_view> words = split_words(text, kBlankSeparators);

@@ -66,7 +66,7 @@ tarq_junction* creek_junction(tarq_sys* sys, ObjectRecord& creek) {
 
 // "%d %lf %lf %lf": id, the junction's two loss factors, net head.
 void read_attributes(CreekBlock& block) {
-  const char* line = block.input.next();
+  const char* line = next_block_line(block.input);
   if (line == nullptr) return;
   tarq_creek_intake& creek = block.object.creek;
   tarq_junction& junction = block.object.junction;
@@ -92,7 +92,7 @@ std::unique_ptr<TimeSeries> share_of(const TimeSeries& inflow, double percent) {
 // "%s %lf %lf": the reservoir whose inflow the creek takes a share of, the
 // share in percent, the creek intake's capacity.
 void read_inflow_percent(CreekBlock& block) {
-  const char* line = block.input.next();
+  const char* line = next_block_line(block.input);
   if (line == nullptr) return;
   const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
   if (words.empty()) return;

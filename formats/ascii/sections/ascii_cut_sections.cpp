@@ -72,11 +72,12 @@ std::vector<double> numbers_of(std::string_view line) {
 class NumberGroups {
  public:
   explicit NumberGroups(AsciiInput& input) : input_(input) {}
-  // The next n numbers; empty at the end of the input.
+  // The next n numbers; empty at the end of the input and at a keyword
+  // line, which is given back for the model reader.
   std::optional<std::vector<double>> next(std::size_t n) {
     std::vector<double> group;
     while (group.size() < n) {
-      const char* line = input_.next();
+      const char* line = next_block_line(input_);
       if (line == nullptr) return std::nullopt;
       for (double number : numbers_of(line)) {
         if (group.size() < n) group.push_back(number);
@@ -86,7 +87,7 @@ class NumberGroups {
   }
   // The first number of the next line, with the line kept for next().
   std::optional<double> peek_first() {
-    const char* line = input_.next();
+    const char* line = next_block_line(input_);
     if (line == nullptr) return std::nullopt;
     input_.unread();
     const std::vector<double> numbers = numbers_of(line);
@@ -421,6 +422,12 @@ BlockResult TARQ_read_cuts_old_format(AsciiInput& input) {
     const SetRead read = read_cut_set(groups, set);
     if (read == SetRead::kEnd) break;
     if (read == SetRead::kCutShort) {
+      // A keyword line in the middle of the cuts begins the next section.
+      if (input.next() != nullptr) {
+        input.unread();
+        report_missing_line(input, "TARQ_WATER_VALUES", "the rest of the cut data (up to its line -1)", result);
+        return result;
+      }
       result.errors += 1;
       result.status = TARQ_worst_status(result.status, TARQ_mess_set_mess(sys, kMessageEndOfFile, ""));
       return result;

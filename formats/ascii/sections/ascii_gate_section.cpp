@@ -35,7 +35,7 @@ std::unique_ptr<TimeSeries> read_ramping_series(GateBlock& block) {
 }
 
 void read_attributes(GateBlock& block) {
-  const char* line = block.input.next();
+  const char* line = next_block_line(block.input);
   if (line == nullptr) return;
   tarq_gate& gate = block.object;
   int parallel_gates = 0;  // written as 1; the gate has no use for it
@@ -83,7 +83,7 @@ void read_discharge_group(GateBlock& block) {
 }
 
 void read_linear_relation(GateBlock& block) {
-  const char* line = block.input.next();
+  const char* line = next_block_line(block.input);
   if (line != nullptr) scan_line_fields(line, {&block.object.lin_rel_a, &block.object.lin_rel_b});
 }
 

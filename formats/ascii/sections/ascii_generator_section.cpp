@@ -171,7 +171,7 @@ void read_pelton_type(GeneratorBlock& block, std::span<const std::string_view> w
 }
 
 void read_generator_attributes(GeneratorBlock& block) {
-  const char* line = block.input.next();
+  const char* line = next_block_line(block.input);
   if (line == nullptr) return;
   const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
   const std::string_view type_word = words.size() > 1 ? words[1] : std::string_view();
@@ -220,7 +220,7 @@ void dispatch_generator_code(GeneratorBlock& block, std::string_view code) {
 // ---- Needle-combination attributes ----
 
 void read_needle_comb_attributes(AsciiInput& input, tarq_needle_comb& needle_comb) {
-  const char* line = input.next();
+  const char* line = next_block_line(input);
   if (line == nullptr) return;
   double p_min = 0.0;
   double p_max = 0.0;
@@ -243,7 +243,7 @@ void pump_default(tarq_sys* sys, double& value, double replacement, const char* 
 // "Id Type Penstock Nom_prod Start_cost [Min_prod Max_prod]": limits that
 // are missing get defaults (reported, not counted); signs are dropped.
 void read_pump_attributes(AsciiInput& input, const tarq_plant& plant, tarq_pump& pump) {
-  const char* line = input.next();
+  const char* line = next_block_line(input);
   if (line == nullptr) return;
   double start_cost = 0.0;
   double p_min = kValueNotGiven;

@@ -76,12 +76,21 @@ void plant_list_cut_short(tarq_sys* sys, BlockResult& result) {
 
 void read_plant_list(AsciiInput& input, tarq_production_group& group, BlockResult& result) {
   tarq_sys* sys = input.sys();
-  const char* count_line = input.next();
-  if (count_line == nullptr) return plant_list_cut_short(sys, result);
+  const std::string what = "PRODUCTION_GROUP " + group.name + " plant list";
+  const char* count_line = next_block_line(input);
+  if (count_line == nullptr) {
+    if (input.next() == nullptr) return plant_list_cut_short(sys, result);
+    input.unread();
+    return report_missing_line(input, what, "the count line", result);
+  }
   const int count = read_leading_int(count_line).value_or(0);
   for (int i = 0; i < count; ++i) {
-    const char* line = input.next();
-    if (line == nullptr) return plant_list_cut_short(sys, result);
+    const char* line = next_block_line(input);
+    if (line == nullptr) {
+      if (input.next() == nullptr) return plant_list_cut_short(sys, result);
+      input.unread();
+      return report_short_block(input, what, count, "plant names", i, result);
+    }
     const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
     const std::string name(words.empty() ? std::string_view() : words.front());
     ObjectRecord* plant = TARQ_find_object(sys, name.c_str(), HKW_PLANT);
@@ -246,8 +255,11 @@ BlockResult TARQ_read_initial_state_section(AsciiInput& input, std::string_view 
     return result;
   }
   for (int i = 0; i < count; ++i) {
-    const char* line = input.next();
-    if (line == nullptr) break;
+    const char* line = next_block_line(input);
+    if (line == nullptr) {
+      report_short_block(input, fmt::format("INITIAL_STATE {:s}", count_word), count, "state lines", i, result);
+      break;
+    }
     if (!set_initial_state(input.sys(), split_state_line(line), result)) return result;
   }
   return result;

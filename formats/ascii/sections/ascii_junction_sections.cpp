@@ -88,8 +88,11 @@ BlockResult read_counted_attributes(AsciiInput& input, ObjectRecord* record, std
                                     const CountedKind& kind,
                                     std::span<double> (*apply)(tarq_sys*, Object&, std::string_view)) {
   BlockResult result;
-  const char* text = input.next();
-  if (text == nullptr) return result;
+  const char* text = next_block_line(input);
+  if (text == nullptr) {
+    report_missing_line(input, fmt::format("{:s} {:s} attributes", kind.kind_word, name), "the attributes line", result);
+    return result;
+  }
   const std::string line(text);
   if (count_refused(input, line, kind, name, result)) return result;
   tarq_sys* sys = input.sys();
@@ -99,7 +102,12 @@ BlockResult read_counted_attributes(AsciiInput& input, ObjectRecord* record, std
     section_error(sys, fmt::format("{:s} {:s}: the object could not be made.", kind.kind_word, name), result);
     return result;
   }
-  read_number_list(input, apply(sys, *typed, line));
+  const std::span<double> factors = apply(sys, *typed, line);
+  const int read = read_number_list(input, factors);
+  if (read < static_cast<int>(factors.size())) {
+    report_short_block(input, fmt::format("{:s} {:s} attributes", kind.kind_word, name),
+                       static_cast<int>(factors.size()), "loss factors", read, result);
+  }
   return result;
 }
 

@@ -53,9 +53,10 @@ void out_of_data(tarq_sys* sys, const char* what, BlockResult& result) {
   count_message(result, TARQ_mess_print_mess(sys, kMessageOutOfData, what), true);
 }
 
-// A count line: its number, or empty (message 3400) when the input ended.
+// A count line: its number, or empty (message 3400) when the input ended or
+// a keyword line came in its place (given back for the model reader).
 std::optional<int> read_count_line(AsciiInput& input, const char* what, BlockResult& result) {
-  const char* line = input.next();
+  const char* line = next_block_line(input);
   if (line == nullptr) {
     out_of_data(input.sys(), what, result);
     return std::nullopt;
@@ -76,15 +77,20 @@ struct MarketPoint {
   std::unique_ptr<XY> curve;
 };
 
-// The price curves of the section, or empty when the input ended first.
-std::optional<std::vector<MarketPoint>> read_market_points(AsciiInput& input, int count, BlockResult& result) {
+// The price curves of the section, or empty (reported) when the input or
+// the section ended first.
+std::optional<std::vector<MarketPoint>> read_market_points(AsciiInput& input, std::string_view what, int count,
+                                                           BlockResult& result) {
   tarq_sys* sys = input.sys();
   std::vector<MarketPoint> points;
   for (int i = 0; i < count; ++i) {
-    const char* time_line = input.next();
-    if (time_line == nullptr) return std::nullopt;
-    MarketPoint point{time_text_of(time_line), read_xy_block(input)};
-    if (!point.curve) return std::nullopt;
+    const char* time_line = next_block_line(input);
+    MarketPoint point{time_line != nullptr ? time_text_of(time_line) : std::string(),
+                      time_line != nullptr ? read_xy_block(input) : nullptr};
+    if (!point.curve) {
+      report_short_block(input, what, count, "price curves", i, result);
+      return std::nullopt;
+    }
     for (double& price : point.curve->y_values()) price *= sys->old_market_price_factor;
     if (TARQ_check_xy_units(point.curve->x_unit(), point.curve->y_unit(), kMarketCurveKind) != 0) {
       TARQ_report_wrong_xy_units(sys, system_element_text(kMarketCode), "", kMarketCurveKind, point.curve->x_unit(),
@@ -110,7 +116,8 @@ std::pair<double, double> curve_point(const XY& curve, std::size_t i) {
   return {curve.x()[i], curve.y()[i]};
 }
 
-void set_market_points(tarq_sys* sys, TARQ_MULTI_MARKET& market, const std::vector<MarketPoint>& points) {
+void set_market_points(tarq_sys* sys, TARQ_MULTI_MARKET& market, const std::vector<MarketPoint>& points,
+                       BlockResult& result) {
   const TimeResolution& axis = *sys->time_resolution;
   const int n = static_cast<int>(points.size());
   market.max_buy = market_series(axis, n, unit::MW);
@@ -120,7 +127,10 @@ void set_market_points(tarq_sys* sys, TARQ_MULTI_MARKET& market, const std::vect
   for (int i = 0; i < n; ++i) {
     const MarketPoint& point = points[static_cast<std::size_t>(i)];
     if (point.curve->point_count() > 2) {
-      std::printf("Maximum two steps allowed on market curve for %s\n", point.time.c_str());
+      // Only the first two points are used: a warning of the reader, counted.
+      warn(result, TARQ_mess_print_mess(
+                       sys, kMessageWarningText,
+                       fmt::format("Maximum two steps allowed on market curve for {:s}", point.time).c_str()));
     }
     const auto [x0, y0] = curve_point(*point.curve, 0);
     const auto [x1, y1] = curve_point(*point.curve, 1);
@@ -150,31 +160,42 @@ BlockResult read_trade_curves(AsciiInput& input, tarq_contract& contract) {
                   result);
     return result;
   }
-  contract.trade_curve = std::make_unique<XYT>(*count);
+  // The curves are kept only when all the count promises are there: a
+  // contract with fewer curves than its count is refused, not run.
+  auto curves = std::make_unique<XYT>(*count);
   for (int i = 0; i < *count; ++i) {
-    const char* time_line = input.next();
-    if (time_line == nullptr) return result;
-    const std::string time = time_text_of(time_line);
-    std::unique_ptr<XY> curve = read_xy_block(input);
-    if (!curve) return result;
+    const char* time_line = next_block_line(input);
+    const std::string time = time_line != nullptr ? time_text_of(time_line) : std::string();
+    std::unique_ptr<XY> curve = time_line != nullptr ? read_xy_block(input) : nullptr;
+    if (!curve) {
+      report_short_block(input, fmt::format("{:s} {:s} definition", contract_text(), contract.name), *count,
+                         "trade curves", i, result);
+      return result;
+    }
     if (TARQ_check_xy_units(curve->x_unit(), curve->y_unit(), kContractCurveKind) != 0) {
       TARQ_report_wrong_xy_units(sys, contract_text(), contract.name.c_str(), kContractCurveKind, curve->x_unit(),
                                  curve->y_unit());
       ++result.errors;
       result.status = TARQ_worst_status(result.status, 4);
     }
-    contract.trade_curve->add_at_time_text(sys, std::move(curve), time.c_str());
+    curves->add_at_time_text(sys, std::move(curve), time.c_str());
   }
+  contract.trade_curve = std::move(curves);
   return result;
 }
 
 BlockResult read_initial_trade(AsciiInput& input, tarq_contract& contract) {
-  const char* line = input.next();
+  BlockResult result;
+  const char* line = next_block_line(input);
   const std::optional<double> value = line == nullptr ? std::nullopt : read_leading_double(line);
-  // A missing value line ends the section quietly.
-  if (!value) return BlockResult{0, 0, 4};
+  if (!value) {
+    const std::string what = fmt::format("{:s} {:s} initial_trade", contract_text(), contract.name);
+    if (line == nullptr) report_missing_line(input, what, "the value line", result);
+    else section_error(input.sys(), what + ": the value line holds no number.", result);
+    return result;
+  }
   contract.initial_trade = *value;
-  return {};
+  return result;
 }
 
 // ---- NETWORK ----
@@ -233,7 +254,10 @@ BlockResult read_area_load_flag(AsciiInput& input, NetworkAreaTable& table, int 
 BlockResult skip_area_blocks(AsciiInput& input, int count) {
   BlockResult result;
   for (int i = 0; i < count; ++i) {
-    if (!read_xy_block(input)) break;
+    if (!read_xy_block(input)) {
+      report_short_block(input, fmt::format("NETWORK {:d} network_area", count), count, "area blocks", i, result);
+      break;
+    }
   }
   return result;
 }
@@ -258,10 +282,11 @@ BlockResult TARQ_read_market_section(AsciiInput& input, std::string_view area_wo
                   result);
     return result;
   }
-  std::optional<std::vector<MarketPoint>> points = read_market_points(input, *count, result);
+  std::optional<std::vector<MarketPoint>> points =
+      read_market_points(input, fmt::format("MARKET {:d}", area), *count, result);
   if (!points || !section_has_time_axis(sys, result)) return result;
   TARQ_MULTI_MARKET* market = TARQ_market_create(sys, fmt::format("old_market_{:d}", area));
-  set_market_points(sys, *market, *points);
+  set_market_points(sys, *market, *points, result);
   market->prod_area = area;
   return result;
 }

@@ -1,5 +1,7 @@
 #include "formats/ascii/sections/ascii_name_list_section.h"
 
+#include <fmt/core.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "core/tarq_sys.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
+#include "formats/ascii/reading/ascii_section_support.h"
 #include "records/reservoir/reservoir_name_list.h"
 
 namespace {
@@ -37,12 +40,22 @@ void name_reservoir(ReservoirNameList& list, const ObjectRecord& reservoir, int 
   entry.name = reservoir.name;
 }
 
+// A list cut short by a keyword line (given back for the model reader) is
+// reported naming what is missing; at the end of the input the read ends.
+BlockResult cut_short(AsciiInput& input, std::string_view missing) {
+  if (input.next() == nullptr) return pending_error(input.sys(), kMessageEndOfFile);
+  input.unread();
+  BlockResult result;
+  report_missing_line(input, "NAMELIST", missing, result);
+  return result;
+}
+
 BlockResult read_plain_list(AsciiInput& input, ReservoirNameList& list) {
-  tarq_sys* sys = input.sys();
   const int size = static_cast<int>(list.entries.size());
+  tarq_sys* sys = input.sys();
   while (list.filled < size) {
-    const char* line = input.next();
-    if (line == nullptr) return pending_error(sys, kMessageEndOfFile);
+    const char* line = next_block_line(input);
+    if (line == nullptr) return cut_short(input, fmt::format("the names of {:d} more reservoirs", size - list.filled));
     const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
     if (words.empty()) continue;
     const std::string name(words[0]);
@@ -50,11 +63,11 @@ BlockResult read_plain_list(AsciiInput& input, ReservoirNameList& list) {
     if (reservoir == nullptr) continue;
     name_reservoir(list, *reservoir, words.size() > 1 ? read_leading_int(words[1]).value_or(0) : 0);
   }
-  for (const char* line = input.next(); line != nullptr; line = input.next()) {
+  for (const char* line = next_block_line(input); line != nullptr; line = next_block_line(input)) {
     const std::vector<std::string_view> words = split_words(line, kBlankSeparators);
     if (!words.empty() && words[0] == "-1") return {};
   }
-  return pending_error(sys, kMessageEndOfFile);
+  return cut_short(input, "its end line -1");
 }
 
 // The name of a reservoir record: the text between the first two double

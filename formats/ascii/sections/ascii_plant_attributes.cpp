@@ -56,12 +56,12 @@ PlantNumbers numbers_of(const tarq_plant& plant) {
 
 // Null when the input ends before the first line.
 std::optional<PlantNumbers> read_numbers(AsciiInput& input, const tarq_plant& plant) {
-  const char* first = input.next();
+  const char* first = next_block_line(input);
   if (first == nullptr) return std::nullopt;
   PlantNumbers numbers = numbers_of(plant);
   scan_line_fields(first, {&numbers.id, &numbers.water_course, &numbers.type, &numbers.future_use,
                            &numbers.prod_area, &numbers.num_gen, &numbers.num_pump});
-  const char* second = input.next();
+  const char* second = next_block_line(input);
   if (second == nullptr) return numbers;
   numbers.has_second_line = true;
   scan_line_fields(second, {&numbers.num_main_seg, &numbers.num_penstock, &numbers.time_delay, &numbers.prod_factor,

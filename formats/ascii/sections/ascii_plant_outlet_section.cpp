@@ -92,17 +92,20 @@ BlockResult TARQ_read_plant_outlet_section(AsciiInput& input, std::string_view n
     block.refusal = fmt::format("Outlet {:s}: the model has {:d} outlets, at most {:d}; the outlet is not read.",
                                 block.name, sys->plant_outlets.size(), kMaxPlantOutlets);
   }
-  const char* count_line = input.next();
+  const std::string what = "PLANT_OUTLET " + block.name;
+  const char* count_line = next_block_line(input);
+  if (count_line == nullptr) report_missing_line(input, what, "the count line", block.result);
   const int section_count = count_line != nullptr ? read_leading_int(count_line).value_or(0) : 0;
   if (!block.refusal) count_fits(block, "sections", section_count, kPlantOutletMaxSections);
   auto outlet = std::make_unique<PlantOutletRecord>();
   bool complete = count_line != nullptr;
   for (int i = 1; complete && i <= section_count; ++i) {
-    const char* line = input.next();
+    const char* line = next_block_line(input);
     complete = line != nullptr;
+    if (!complete) report_short_block(input, what, section_count, "sections", i - 1, block.result);
     if (complete && !block.refusal) outlet->sections.push_back(read_section(block, line, i));
   }
-  // An outlet cut short by the end of the input is not kept.
+  // An outlet cut short by the end of the input or the section is not kept.
   if (block.refusal) section_error(sys, *block.refusal, block.result);
   if (!block.refusal && complete) keep_outlet(block, std::move(outlet));
   return block.result;

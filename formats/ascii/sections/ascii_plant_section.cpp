@@ -57,8 +57,9 @@ void read_attributes(PlantBlock& block) { add_block_result(block.result, TARQ_re
 
 // A count line, then one priority per line. A negative count reads no more.
 void read_unit_priority(PlantBlock& block) {
-  const char* count_line = block.input.next();
-  if (count_line == nullptr) return;
+  const std::string what = fmt::format("Plant {:s} unit_priority", block.plant.name);
+  const char* count_line = next_block_line(block.input);
+  if (count_line == nullptr) return report_missing_line(block.input, what, "the count line", block.result);
   const int count = read_leading_int(count_line).value_or(0);
   if (count < 0) {
     section_error(block.sys(),
@@ -69,16 +70,19 @@ void read_unit_priority(PlantBlock& block) {
   }
   std::vector<int> priorities;
   for (int i = 0; i < count; ++i) {
-    const char* line = block.input.next();
-    if (line == nullptr) break;
+    const char* line = next_block_line(block.input);
+    if (line == nullptr) return report_short_block(block.input, what, count, "priorities", i, block.result);
     priorities.push_back(read_leading_int(line).value_or(0));
   }
   block.plant.gen_priority = std::move(priorities);
 }
 
 void read_less_distribution_eps(PlantBlock& block) {
-  const char* line = block.input.next();
-  if (line == nullptr) return;
+  const char* line = next_block_line(block.input);
+  if (line == nullptr) {
+    return report_missing_line(block.input, fmt::format("Plant {:s} less_distribution_eps", block.plant.name),
+                               "the value line", block.result);
+  }
   if (const std::optional<double> value = read_leading_double(line)) block.plant.less_distribution_eps = *value;
 }
 

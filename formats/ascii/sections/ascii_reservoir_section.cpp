@@ -75,7 +75,7 @@ void replace_invalid(ReservoirBlock& block, const char* word, double& value, dou
 // Both levels are adjusted by the same elevation, so their gap is tested as
 // read.
 void read_attributes(ReservoirBlock& block) {
-  const char* line = block.input.next();
+  const char* line = next_block_line(block.input);
   if (line == nullptr) return;
   tarq_reservoir& reservoir = block.reservoir;
   scan_attributes(line, reservoir);
@@ -255,11 +255,11 @@ BlockResult TARQ_read_reservoir_section(AsciiInput& input, ObjectRecord& record,
 }
 
 std::unique_ptr<CutCorrection> TARQ_read_cut_correction(AsciiInput& input) {
-  const char* unit_line = input.next();
+  const char* unit_line = next_block_line(input);
   if (unit_line == nullptr) return nullptr;
   const std::vector<std::string_view> unit_words = split_words(unit_line, kBlankSeparators);
   std::string unit(unit_words.empty() ? std::string_view() : unit_words.front());
-  const char* value_line = input.next();
+  const char* value_line = next_block_line(input);
   if (value_line == nullptr) return nullptr;
   const std::optional<double> value = read_leading_double(value_line);
   if (!value) return nullptr;

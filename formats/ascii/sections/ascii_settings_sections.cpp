@@ -21,6 +21,7 @@
 #include "core/values/unit_codes.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_keyword_line.h"
+#include "formats/ascii/reading/ascii_section_support.h"
 #include "formats/ascii/reading/ascii_number_syntax.h"
 #include "records/reservoir/reservoir.h"
 
@@ -131,9 +132,10 @@ const Row* find_row(const auto& table, std::string_view code) {
   return nullptr;
 }
 
-// The value line of a setting; message 3400 when the input has ended.
+// The value line of a setting; message 3400 when the input has ended or a
+// keyword line (given back for the model reader) comes in its place.
 const char* value_line(AsciiInput& input, BlockResult& result) {
-  const char* line = input.next();
+  const char* line = next_block_line(input);
   if (line == nullptr) out_of_data(input.sys(), result);
   return line;
 }
@@ -356,8 +358,12 @@ BlockResult TARQ_read_startres_section(AsciiInput& input, const KeywordLine& lin
   BlockResult result;
   const int count = read_leading_int(line.code).value_or(0);
   for (int i = 0; i < count; ++i) {
-    const char* text = input.next();
-    if (text == nullptr) break;
+    const char* text = next_block_line(input);
+    if (text == nullptr) {
+      report_short_block(input, fmt::format("STARTRES {:s} {:s}", line.code, line.name), count, "reservoir lines", i,
+                         result);
+      break;
+    }
     const StartValueLine start = split_start_value_line(text);
     ObjectRecord* record = TARQ_find_object(sys, start.name.c_str(), HKW_RESERVOIR);
     auto* reservoir = record != nullptr ? dynamic_cast<tarq_reservoir*>(record->object) : nullptr;

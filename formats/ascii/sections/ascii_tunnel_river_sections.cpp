@@ -18,7 +18,7 @@ namespace {
 using TunnelBlock = SectionBlock<tarq_tunnel>;
 
 void read_tunnel_attributes(TunnelBlock& block) {
-  const char* line = block.input.next();
+  const char* line = next_block_line(block.input);
   if (line == nullptr) return;
   tarq_tunnel& tunnel = block.object;
   scan_line_fields(line, {&tunnel.loss_factor, &tunnel.start_height, &tunnel.end_height, &tunnel.diameter,
@@ -58,7 +58,7 @@ BlockResult TARQ_read_river_section(AsciiInput& input, std::string_view name, st
     section_unknown_data(input.sys(), "RIVER", name, code, result);
     return result;
   }
-  if (const char* line = input.next()) {
+  if (const char* line = next_block_line(input)) {
     scan_line_fields(line, {&river->length, &river->upstream_elevation, &river->downstream_elevation,
                        &river->time_delay_const});
   }

@@ -104,26 +104,32 @@ TEST_F(Messages, RegistrationRefusesNonAsciiFormats) {
   EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 1000)->kind, 0);
 }
 
-TEST_F(Messages, TextOf999CharactersPrintsAnd1000Throws) {
+// A text of 999 characters prints whole; a longer one is cut to 999 with the
+// mark "..." before its line end, printed, counted and kept like any other,
+// and the same for a pending message.
+TEST_F(Messages, TextsOverTheLimitAreCutWithAMark) {
   capture_all_channels(kCapture);
   const std::string fits(998, 'a');  // 1086 is "%s\n": 998 + 1 = 999
   EXPECT_EQ(TARQ_mess_print_mess(sys_.get(), 1086, fits.c_str()), 0);
   EXPECT_EQ(contents(kCapture), "INFORMATION: 1086\n" + fits + "\n");
 
-  const std::string too_long(999, 'b');
-  EXPECT_EQ(thrown_text([&] { TARQ_mess_print_mess(sys_.get(), 1086, too_long.c_str()); }),
-            "Message with code 1086 is too long");
+  const std::string cut = std::string(995, 'b') + "...\n";
+  for (const size_t length : {999, 5000}) {
+    const std::string too_long(length, 'b');
+    EXPECT_EQ(TARQ_mess_print_mess(sys_.get(), 1086, too_long.c_str()), 0);
+    EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 1086)->printed_texts.back(), cut) << length;
+  }
   const MessageTypeDescriptor* type = TARQ_mess_find_type(sys_.get(), 1086);
-  EXPECT_EQ(type->use_count, 1);
-  EXPECT_EQ(type->printed_texts.size(), 1u);
-  EXPECT_EQ(contents(kCapture), "INFORMATION: 1086\n" + fits + "\n");
+  EXPECT_EQ(type->use_count, 3);
+  EXPECT_EQ(contents(kCapture), "INFORMATION: 1086\n" + fits + "\n" + "INFORMATION: 1086\n" + cut +
+                                    "INFORMATION: 1086\n" + cut);
 
-  TARQ_mess_set_mess(sys_.get(), 3336, "pending");
-  EXPECT_EQ(thrown_text([&] { TARQ_mess_set_mess(sys_.get(), 3338, too_long.c_str()); }), "no exception");
   TARQ_mess_reset_pending(sys_.get());
-  EXPECT_EQ(thrown_text([&] { TARQ_mess_set_mess(sys_.get(), 3338, too_long.c_str()); }),
-            "Message with code 3338 is too long");
-  EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 0);
+  EXPECT_EQ(TARQ_mess_set_mess(sys_.get(), 3338, std::string(2000, 'c').c_str()), 3);
+  EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 3338);
+  EXPECT_EQ(std::string(TARQ_mess_pending_text(sys_.get())), std::string(995, 'c') + "...\n");
+  // A format without a line end keeps none.
+  EXPECT_EQ(TARQ_mess_cut_text(std::string(1200, 'd')), std::string(996, 'd') + "...");
 }
 
 TEST_F(Messages, FirstPendingMessageWins) {
@@ -214,7 +220,7 @@ TEST_F(Messages, PrintPendingKeepsTheMessage) {
   EXPECT_STREQ(TARQ_mess_pending_text(sys_.get()), "kept\n");
 }
 
-TEST_F(Messages, PrependPutsTextInFrontAndCutsTheEnd) {
+TEST_F(Messages, PrependPutsTextInFrontAndCutsTheEndWithAMark) {
   TARQ_mess_prepend_text(sys_.get(), "alone ");
   EXPECT_STREQ(TARQ_mess_pending_text(sys_.get()), "alone ");
   TARQ_mess_reset_pending(sys_.get());
@@ -223,7 +229,7 @@ TEST_F(Messages, PrependPutsTextInFrontAndCutsTheEnd) {
   TARQ_mess_prepend_mess(sys_.get(), 3336, std::string(199, 'n').c_str());
   const std::string pending = TARQ_mess_pending_text(sys_.get());
   ASSERT_EQ(pending.size(), 999u);
-  EXPECT_EQ(pending, std::string(199, 'n') + "\n" + std::string(799, 'o'));
+  EXPECT_EQ(pending, std::string(199, 'n') + "\n" + std::string(795, 'o') + "...\n");
   EXPECT_EQ(TARQ_mess_pending_number(sys_.get()), 3336);
   EXPECT_EQ(TARQ_mess_find_type(sys_.get(), 3336)->use_count, 0);
 }

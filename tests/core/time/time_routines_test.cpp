@@ -6,7 +6,9 @@
 #include <date/iso_week.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "core/time/time_routines.h"
 
@@ -209,4 +211,39 @@ TEST(TimeCalendar, HourAddCrossesDaysBothWays) {
   TIME_houradd(2024, 3, 1, 0, &y, &m, &d, &h, -1);
   EXPECT_EQ(std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d) + " " + std::to_string(h),
             "2024-2-29 23");
+}
+
+// However large the amount, a shift never overflows: a time moved beyond
+// the years a time text holds stops at its first or last hour (month,
+// year); the parts below the hour keep what the amount gives them.
+TEST(TimeAdd, AmountsBeyondTheYearsOfATextStopAtItsEnds) {
+  constexpr long kMost = std::numeric_limits<long>::max();
+  constexpr long kLeast = std::numeric_limits<long>::min();
+  struct Row {
+    int unit;
+    const char* after_most;   // the beginning of the text after the largest amount
+    const char* after_least;  // after the smallest
+  };
+  // Year 0 is written "%4d", as every year is.
+  const Row rows[] = {
+      {1, "9999123123", "   0010100"}, {2, "9999123123", "   0010100"}, {3, "9999123123", "   0010100"},
+      {4, "99991231230000000", "   00101000000000"}, {5, "99991231230000000", "   00101000000000"},
+      {6, "99991231230000000", "   00101000000000"}, {7, "99991201000000000", "   00101000000000"},
+      {8, "99990101000000000", "   00101000000000"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_TRUE(shifted(kNewYear, row.unit, kMost).starts_with(row.after_most)) << row.unit;
+    EXPECT_TRUE(shifted(kNewYear, row.unit, kLeast).starts_with(row.after_least)) << row.unit;
+    EXPECT_EQ(shifted(kNewYear, row.unit, kMost).size(), 17u) << row.unit;
+  }
+  int y = 0, m = 0, d = 0, h = 0;
+  TIME_houradd(2021, 1, 1, 0, &y, &m, &d, &h, kMost);
+  EXPECT_EQ((std::vector<int>{y, m, d, h}), (std::vector<int>{9999, 12, 31, 23}));
+  TIME_houradd(2021, 1, 1, 0, &y, &m, &d, &h, kLeast);
+  EXPECT_EQ((std::vector<int>{y, m, d, h}), (std::vector<int>{0, 1, 1, 0}));
+  // Day numbers far out are taken at the bound, not overflowed.
+  TIME_JUL_fromjul(kMost, &y, &m, &d);
+  int y2 = 0;
+  TIME_JUL_fromjul(1L << 38, &y2, &m, &d);
+  EXPECT_EQ(y, y2);
 }

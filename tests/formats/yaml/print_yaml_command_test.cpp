@@ -68,10 +68,10 @@ TEST_F(PrintYamlCommand, DocumentsLeaveOutModelReadingAndOutputLines) {
   ASSERT_TRUE(TarqExecuteCommand(lib, "set timelimit 77"));
   ASSERT_TRUE(TarqExecuteCommand(lib, "print ascii /input_only copy.ascii"));
   ASSERT_TRUE(TarqExecuteCommand(lib, "Add Model lake.ascii"));
-  ASSERT_TRUE(TarqExecuteCommand(lib, "save pq_curves on"));
+  ASSERT_TRUE(TarqExecuteCommand(lib, "save pq_curves /on"));
   ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml lake.yaml"));
   EXPECT_EQ(written("lake.yaml")["commands"].as<std::vector<std::string>>(),
-            (std::vector<std::string>{"set timelimit 77", "save pq_curves on"}));
+            (std::vector<std::string>{"set timelimit 77", "save pq_curves /on"}));
 
   TarqSystem* copy = TarqInit(true, true);
   ASSERT_TRUE(TarqExecuteCommand(copy, "read yaml lake.yaml"));

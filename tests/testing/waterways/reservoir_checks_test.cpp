@@ -109,7 +109,10 @@ TEST(ReservoirRepairs, AnInflowOffItsCommonScenarioTakesItsValues) {
   const Checked first = check(m, m.up, 1);
   EXPECT_EQ(first.status, 2);
   EXPECT_EQ(first.warnings, 1);
-  EXPECT_EQ(m.printed(3336), Texts{"TXY-values not equal to common scenario for time step 1, scenario 2.\n\n"});
+  EXPECT_EQ(m.printed(3336), Texts{"TXY-values not equal to common scenario for reservoir " +
+                                   reservoir_of(m.up).name +
+                                   ", attribute inflow: 1 value set to the common scenario's, the first for time "
+                                   "step 1, scenario 2.\n\n"});
   EXPECT_EQ(inflow.get_value(0, 1), 5.0);
   EXPECT_EQ(inflow.get_value(0, 0), 5.0);
 

@@ -1,6 +1,7 @@
 // Model files: the names "read model" tries, a missing file, "add model"
 // before any model, the case name and extra model file of the extra-data
 // hook.
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,6 +45,12 @@ TEST_F(AsciiFiles, AddModelNeedsAModelFirst) {
   EXPECT_FALSE(object("plant", "Added"));
   write_model("base.ascii", "PLANT declaration Base\n");
   EXPECT_TRUE(TarqExecuteCommand(lib, "read model base.ascii"));
+  // With a model, a missing file name is named as what is missing.
+  for (const char* command : {"add model", "read model"}) {
+    EXPECT_FALSE(TarqExecuteCommand(lib, command)) << command;
+    EXPECT_EQ(printed(3535).back(), fmt::format("Command '{}': a file name is missing; nothing is read.\n", command));
+  }
+  EXPECT_TRUE(object("plant", "Base"));
   EXPECT_TRUE(TarqExecuteCommand(lib, "add model extra.ascii"));
   EXPECT_TRUE(object("plant", "Added"));
 }

@@ -81,7 +81,9 @@ TEST_F(AsciiModel, ErrorsAreLocatedByFileAndLineAndTheReadStopsAtAnUndefinedObje
             std::string::npos)
       << out;
   EXPECT_EQ(TARQ_mess_pending_number(sys()), 1434);
-  EXPECT_STREQ(TARQ_mess_pending_text(sys()), "Reading file bad.ascii gave 3 errors, 0 warnings.\n");
+  EXPECT_STREQ(TARQ_mess_pending_text(sys()),
+               "Reading file bad.ascii gave 3 errors, 0 warnings.\nThe first error: File: bad.ascii, line 8: XY "
+               "function, T-vector not increasing.\nValue no 2 (0.000000 -6.000000) is not increasing.\n");
   EXPECT_EQ(sys()->input_location, "") << "no location once the file is read";
   // The refused series is not stored, and nothing after it was misread.
   EXPECT_TRUE(object("reservoir", "Lake"));

@@ -74,10 +74,14 @@ TEST_F(CapabilitySection, TheSectionReaderTakesTheFirstWordInUpperCase) {
   EXPECT_EQ(reserve_type("gen_reserve_capability", "C2"), "RR_UP");
 }
 
-TEST_F(CapabilitySection, AMissingValueLineIsStatus4WithoutAMessage) {
+// A missing value line is an error that says so (it used to fail with no
+// message and no error counted).
+TEST_F(CapabilitySection, AMissingValueLineIsAnErrorThatSaysSo) {
   const BlockResult result = section("GEN_RESERVE_CAPABILITY reserve_type_name C3", "");
   EXPECT_EQ(result.status, 4);
-  EXPECT_EQ(result.errors + result.warnings, 0);
+  EXPECT_EQ(result.errors, 1);
+  EXPECT_EQ(printed(3535).back(), "GEN_RESERVE_CAPABILITY C3 reserve_type_name: the value line is missing before the "
+                                  "end of the input.\n");
   EXPECT_TRUE(printed(1218).empty());
 }
 

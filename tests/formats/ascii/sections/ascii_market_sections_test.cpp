@@ -55,9 +55,10 @@ TEST_F(MarketSections, TwoStepCurvesMakeTheAreasMarket) {
 
 TEST_F(MarketSections, PricesAreScaledAndOnlyTwoStepsAreUsed) {
   sys()->old_market_price_factor = 2.0;
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(read(time_section() + "MARKET 1\n1\n" + price_curve("20240101000000000", "10 5\n20 6\n30 7\n", 3)), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Maximum two steps allowed on market curve for 20240101000000000\n");
+  EXPECT_EQ(read(time_section() + "MARKET 1\n1\n" + price_curve("20240101000000000", "10 5\n20 6\n30 7\n", 3)), 3);
+  EXPECT_EQ(warnings_, 1);
+  EXPECT_EQ(printed(3338),
+            std::vector<std::string>{"Maximum two steps allowed on market curve for 20240101000000000\n"});
   auto* market = find<TARQ_MULTI_MARKET>("market", "old_market_1");
   ASSERT_NE(market, nullptr);
   EXPECT_EQ(market->max_sale->get_value(0, 0), 0.0) << "a positive first volume sells nothing";
@@ -74,7 +75,8 @@ TEST_F(MarketSections, MarketSectionsThatChangeNoMarket) {
   EXPECT_EQ(read("MARKET 3\n-2\nPLANT declaration After2\n"), 4);
   EXPECT_EQ(printed(3535).back(), "MARKET 3: the number of price curves -2 is negative; no market is changed.\n");
   EXPECT_TRUE(object("plant", "After2"));
-  EXPECT_EQ(read("MARKET 3\n2\n" + price_curve("20240101000000000", "-1 1\n2 2\n")), 0);
+  EXPECT_EQ(read("MARKET 3\n2\n" + price_curve("20240101000000000", "-1 1\n2 2\n")), 4);
+  EXPECT_EQ(printed(3535).back(), "MARKET 3: the count 2 promises 2 price curves; 1 came before the end of the input.\n");
   EXPECT_EQ(read("MARKET 3\n"), 5);
   EXPECT_EQ(printed(3400), std::vector<std::string>{"Reading Market. Out of data.\n"});
   EXPECT_TRUE(sys()->markets.empty()) << "a section cut short changes no market";
@@ -104,12 +106,12 @@ TEST_F(MarketSections, ContractSections) {
   ASSERT_NE(contract->max_trade, nullptr);
   EXPECT_EQ(contract->max_trade->get_value(0, 0), 25.0);
   EXPECT_EQ(contract->initial_trade, 12.0);
-  EXPECT_EQ(read("CONTRACT initial_trade K\n"), 4) << "a missing value ends quietly";
+  EXPECT_EQ(read("CONTRACT initial_trade K\n"), 4) << "a missing value is an error";
+  EXPECT_EQ(errors_, 1);
   // Every section names the same contract, made once by the first.
   ASSERT_EQ(sys()->contracts.size(), 1u);
   EXPECT_EQ(sys()->contracts[0].get(), contract);
   EXPECT_EQ(contract->index, 0);
-  EXPECT_EQ(errors_ + warnings_, 0);
   EXPECT_EQ(read("CONTRACT definition K\n-1\nPLANT declaration After\n"), 4);
   EXPECT_EQ(printed(3535).back(), "Contract K: the number of trade curves -1 is negative; the trade curve is left as it "
                                   "was.\n");

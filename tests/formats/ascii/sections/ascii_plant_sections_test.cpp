@@ -246,7 +246,8 @@ TEST_F(PlantOutlets, UnknownPlantIsLeftOutOfItsSection) {
 }
 
 TEST_F(PlantOutlets, OutletCutShortIsNotKept) {
-  EXPECT_EQ(read(three_plants() + "PLANT_OUTLET O\n2\n0.001 1 A\n"), 0);
+  EXPECT_EQ(read(three_plants() + "PLANT_OUTLET O\n2\n0.001 1 A\n"), 4);
+  EXPECT_EQ(printed(3535).back(), "PLANT_OUTLET O: the count 2 promises 2 sections; 1 came before the end of the input.\n");
   EXPECT_TRUE(sys()->plant_outlets.empty());
   EXPECT_EQ(plant("A")->shared_outlet, nullptr);
 }
