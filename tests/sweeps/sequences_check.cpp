@@ -501,12 +501,20 @@ class Sequence {
     for (const auto& [file, time] : folder_files()) {
       const auto found = before.find(file);
       if (found != before.end() && found->second == time) continue;
+      // The handle's console and log are no writer's files.
+      if (file.starts_with("console_") || file.ends_with(".log")) continue;
       std::string key = file;
       if (key.starts_with(name)) key.replace(0, name.size(), "*");
       // A file may name itself ("save case" does): as "*" too.
       std::string text = tarq_test::read_file(handle_.file(file));
       for (std::size_t at = text.find(file); at != std::string::npos; at = text.find(file, at + 1)) {
         text.replace(at, file.size(), key);
+      }
+      // The time a file was made at is no figure of the results.
+      for (std::size_t at = text.find("<created>"); at != std::string::npos; at = text.find("<created>", at + 1)) {
+        const std::size_t end = text.find("</created>", at);
+        if (end == std::string::npos) break;
+        text.erase(at + 9, end - at - 9);
       }
       written[key] = text;
     }
