@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "core/settings/global_settings.h"
-
 #include "core/tarq_sys.h"
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
@@ -67,5 +67,12 @@ void TARQ_sim_collect_results(SimulatorState* state, std::int32_t scenario) {
   for (const auto& creek : state->creek_intakes) TARQ_sim_collect_creek_intake(*state, *creek, scenario);
   for (const auto& junction : state->junctions) TARQ_sim_collect_junction(*state, *junction, scenario);
   for (const auto& network : state->tunnel_networks) TARQ_sim_collect_tunnel_network(*state, *network, scenario);
-  if (state->owner != nullptr) state->owner->sim_results_present = 1;
+  if (tarq_sys* owner = state->owner; owner != nullptr) {
+    owner->sim_results_present = 1;
+    std::vector<char>& simulated = owner->sim_scenarios_simulated;
+    if (scenario >= 0) {
+      if (simulated.size() <= static_cast<std::size_t>(scenario)) simulated.resize(static_cast<std::size_t>(scenario) + 1, 0);
+      simulated[static_cast<std::size_t>(scenario)] = 1;
+    }
+  }
 }

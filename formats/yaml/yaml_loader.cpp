@@ -264,7 +264,8 @@ void ApplyDocument(tarq_lib_system* handle, const YAML::Node& document, bool ski
   // results of another model.
   if (doc::HasKey(document, doc::kTimeSection) || doc::HasKey(document, doc::kModelSection) ||
       doc::HasKey(document, doc::kConnectionsSection) || doc::HasKey(document, doc::kRestrictionsSection)) {
-    handle->core->results_valid = false;
+    handle->core->forget_optimisation_results();
+    handle->core->forget_simulation_results();
   }
   section_step(document, doc::kTimeSection,
                [&](const YAML::Node& section) { TarqYamlLoader::LoadTimeSection(handle, section); });

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "api/tarq_lib_system.h"
 #include "core/text_encoding.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_emitter.h"
@@ -25,10 +26,16 @@ using check::TarqYamlException;
 
 // Object names (ISO-8859-1) with the type of the first object of that name;
 // a name borne by more than one object, whatever the types, is ambiguous.
+// Only the objects a document can connect count: those of input types, and
+// in online mode every object. The library's own objects (the unit
+// combinations best-profit curves make, named after their units) would
+// otherwise make the names of a document loaded again ambiguous.
 class NameTable {
  public:
   explicit NameTable(tarq_lib_system* handle) {
-    for (const auto& [name, type, index] : TarqYaml::AllObjects(handle)) {
+    const TarqYaml::ObjectList objects =
+        handle->online_optimization ? TarqYaml::AllObjects(handle) : TarqYaml::InputTypeObjects(handle);
+    for (const auto& [name, type, index] : objects) {
       if (!types_.emplace(name, type).second) ambiguous_.insert(name);
     }
   }

@@ -1,10 +1,12 @@
 // The time section: the horizon, its time unit and the change points of the
 // step length.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/time/time_detail.h"
 #include "formats/yaml/yaml_api_helper.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_loader_sections.h"
@@ -28,9 +30,10 @@ struct ChangePoints {
 };
 
 // The entries of "timeresolution" in document order. Each key is a YAML
-// time text measured from the start in the unit just set; a bad length is
+// time text measured from the start in the section's unit; a bad length is
 // reported under the key "timeresolution", not under its time.
-ChangePoints ReadChangePoints(tarq_lib_system* handle, const YAML::Node& resolution, const std::string& start) {
+ChangePoints ReadChangePoints(tarq_lib_system* handle, const YAML::Node& resolution, const std::string& start,
+                              const std::string& unit) {
   doc::RequireTimeResolutionMap(resolution);
   ChangePoints points;
   const TarqTimeDetail::TimePoint start_time = TarqTimeDetail::parse_tarq_timeformat(start);
@@ -38,9 +41,9 @@ ChangePoints ReadChangePoints(tarq_lib_system* handle, const YAML::Node& resolut
     check::AtPlace(entry.first.Mark(), [&] {
       const std::string text = entry.first.as<std::string>();
       const std::string time = TarqYaml::FromYamlTimeText(text);
-      const int offset = TarqYaml::IncrementsBetween(handle, start, time);
-      const std::int64_t seconds = TarqTimeDetail::diff_tarq_timeformats(start, time).count();
-      TarqYaml::WarnChangePointMoved(handle, text, entry.first.Mark(), start_time, seconds, offset);
+      const std::chrono::seconds between = TarqTimeDetail::diff_tarq_timeformats(start, time);
+      const int offset = TarqYaml::IncrementsIn(between, TarqYaml::UnitIncrementSeconds(unit), start, time);
+      TarqYaml::WarnChangePointMoved(handle, text, entry.first.Mark(), start_time, unit, between.count(), offset);
       points.offsets.push_back(offset);
       points.lengths.push_back(
           check::ReadValue<double>(entry.second, std::string(doc::kTimeResolution), check::KeyPath{}));
@@ -64,10 +67,14 @@ void LoadTimeSection(tarq_lib_system* handle, const YAML::Node& section) {
   const std::string start = SectionTime(section, doc::kStartTime);
   const std::string end = SectionTime(section, doc::kEndTime);
   const std::string unit = doc::ReadTextKey(section, doc::kTimeUnit);
-  // The horizon first: the change points are measured in the unit it sets.
-  TarqSetTimeResolution(handle, start.c_str(), end.c_str(), unit.c_str());
-  if (!doc::HasKey(section, doc::kTimeResolution)) return;
-  const ChangePoints points = ReadChangePoints(handle, section[std::string(doc::kTimeResolution)], start);
+  // The axis is set once, whole: an axis set on the way (the horizon alone,
+  // then its change points) would be another axis for a moment, and another
+  // axis starts the next run afresh.
+  if (!doc::HasKey(section, doc::kTimeResolution)) {
+    TarqSetTimeResolution(handle, start.c_str(), end.c_str(), unit.c_str());
+    return;
+  }
+  const ChangePoints points = ReadChangePoints(handle, section[std::string(doc::kTimeResolution)], start, unit);
   TarqSetTimeResolution(handle, start.c_str(), end.c_str(), unit.c_str(), static_cast<int>(points.offsets.size()),
                         points.offsets.data(), points.lengths.data());
 }

@@ -578,7 +578,7 @@ void load_restriction(tarq_lib_system* handle, const YAML::Node& node, std::size
       item->ramping_mode = static_cast<int>(mode);
     }
     item->object_flag = own_data ? 1 : 0;
-    TARQ_multi_object_list_add(sys, std::move(item));
+    TARQ_multi_object_list_put(sys, std::move(item));
   } catch (...) {
     // A restriction that is not built leaves no list behind.
     TARQ_object_lists_drop_last(sys, TARQ_object_lists_count(sys) - lists_before);

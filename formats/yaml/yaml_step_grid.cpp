@@ -93,13 +93,13 @@ void StepGridCheck::Warn(const std::string& named, const std::vector<int>& offse
 }
 
 void WarnChangePointMoved(tarq_lib_system* handle, const std::string& text, const YAML::Mark& mark,
-                          TarqTimeDetail::TimePoint start, std::int64_t seconds, int offset) {
-  const std::int64_t unit = ModelIncrementSeconds(handle);
-  if (seconds == std::int64_t{offset} * unit) return;
+                          TarqTimeDetail::TimePoint start, std::string_view unit, std::int64_t seconds, int offset) {
+  const std::int64_t unit_seconds = UnitIncrementSeconds(unit);
+  if (seconds == std::int64_t{offset} * unit_seconds) return;
   warn(handle, fmt::format("The change of the step length at \"{:s}\" of \"timeresolution\"{:s} is not a whole "
                            "number of {:s}s after the start, so it is read at {:s}.",
-                           text, TarqYamlValidation::PlaceText(mark), unit_word(handle),
-                           time_text(start, std::int64_t{offset} * unit)));
+                           text, TarqYamlValidation::PlaceText(mark), unit.empty() ? std::string_view("second") : unit,
+                           time_text(start, std::int64_t{offset} * unit_seconds)));
 }
 
 }  // namespace TarqYaml

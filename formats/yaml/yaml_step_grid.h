@@ -60,8 +60,9 @@ class StepGridCheck {
 
 // Warns (message 3338) of a change point of the time section's
 // "timeresolution" whose time is not a whole number of units after the
-// start: it is read as the whole unit before it.
+// start: it is read as the whole unit before it. The unit is the section's
+// own, which the model's axis takes only once the whole section is read.
 void WarnChangePointMoved(tarq_lib_system* handle, const std::string& text, const YAML::Mark& mark,
-                          TarqTimeDetail::TimePoint start, std::int64_t seconds, int offset);
+                          TarqTimeDetail::TimePoint start, std::string_view unit, std::int64_t seconds, int offset);
 
 }  // namespace TarqYaml

@@ -3,6 +3,10 @@
 // its own place in the program.
 #include <gtest/gtest.h>
 
+#include "api/tarq_lib_system.h"
+#include "core/messages/message_type_descriptor.h"
+#include "core/messages/messages.h"
+
 #include <cmath>
 #include <string>
 #include <vector>

@@ -210,7 +210,8 @@ TEST(Host, AnUnboundedProgramFailsTheRunAndTheHost) {
 }
 
 // A generator without turbine efficiency curves: model testing names the
-// missing attribute (1239), the run stops on it and the host exits 1.
+// missing attribute (1239), the run fails on it with 3541 and the host
+// exits 1.
 TEST(Host, AGeneratorWithoutTurbineCurvesStopsTheRun) {
   const HostRun run = run_host(std::string(TARQ_FIXTURE_DIR) + "/e2e/generator_without_curves.yaml 'start sim 1'");
   EXPECT_EQ(run.status, 1) << run.output;

@@ -186,6 +186,24 @@ TEST_F(YamlRestrictions, WhatTheWriterWritesLoadsBackTheSame) {
   EXPECT_FALSE(YAML::Load(TarqYaml::EmitToString(first, false, true, false, false, false))["multi_object_restrictions"]);
 }
 
+// The model read in again (a patched copy of it) gives its named
+// restrictions again: each replaces the one of its name and kind in its
+// place, so the model holds them once (they were added twice, and a soft
+// one's penalty paid twice); the one without a name is added again.
+TEST_F(YamlRestrictions, AModelReadAgainHoldsItsNamedRestrictionsOnce) {
+  TarqSystem* lib = loaded(std::string(kModel) + kRestrictions);
+  const std::string once = section(lib);
+  std::string patched = std::string(kModel) + kRestrictions;
+  patched.replace(patched.find("constant: 55.5"), 14, "constant: 60.5");
+  TarqYaml::LoadFromString(lib, patched, true);
+  ASSERT_EQ(lib->core->multi_object_restrictions.size(), 6u);
+  EXPECT_EQ(restriction(lib, 0).name, "cap");
+  EXPECT_DOUBLE_EQ(restriction(lib, 0).value.constant, 60.5);
+  EXPECT_EQ(restriction(lib, 1).name, "floor");
+  EXPECT_TRUE(restriction(lib, 5).name.empty());
+  EXPECT_NE(section(lib), once);
+}
+
 // Each fault names the restriction and what is wrong; the restrictions
 // before it stay, and the faulty one leaves no list.
 TEST_F(YamlRestrictions, AFaultyEntryIsRefusedWithItsReason) {
