@@ -66,8 +66,9 @@ bool run_extra_data_hook(tarq_sys* system, int interactive, int batch) {
 // The preparation at the first run of a system and again at the first run
 // after an object was added, a relation made or an input set: the input
 // checks (required attributes, the efficiency-curve check, which throws on a
-// bad curve), schedules from the reference production when asked for, stop
-// costs, and the ownership scaling of the plants not scaled yet. The reserve
+// bad curve), schedules from the reference production when asked for and
+// stop costs. (The ownership scaling is the run's own: see
+// run_optimization.) The reserve
 // capabilities come with their objects; the run refuses a model holding
 // them until then.
 void prepare_changed_model(tarq_sys* system) {
@@ -75,7 +76,6 @@ void prepare_changed_model(tarq_sys* system) {
   if (system->settings->prod_from_ref_prod != 0) TARQ_hook_apply_prod_from_ref_prod(system);
   TARQ_hook_check_efficiency_curves(system);
   TARQ_copy_start_cost_to_stop_cost(system);
-  TARQ_apply_ownership_scaling(system);
   system->model_changed = 0;
   system->input_untested = true;
 }
@@ -339,6 +339,9 @@ bool run_optimization(tarq_sys* system, int extra_data, int interactive, int bat
   if (system->model_changed != 0 && !prepared(system)) return false;
   if (mode != kLpSimSolveOnly && steps_short_of_horizon(system)) return false;
   if (TARQ_run_save_case_next(system, TARQ_hook_write_save_case) == kMessageKindError) return false;
+  // Every iteration of the run plans a part-owned plant at its share; the
+  // model has its given values back when the run ends, however it ends.
+  const OwnershipScaledScope owned_share(system);
   int status = 0;
   bool build = mode != kLpSimSolveOnly;
   settings.finished = 0;

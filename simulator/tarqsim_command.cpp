@@ -22,6 +22,7 @@
 #include "core/values/time_series.h"
 #include "records/object_ranges.h"
 #include "records/tunnel/tunnel.h"
+#include "objects/generator/unit_preparation.h"
 #include "objects/junction/junction_paths.h"
 #include "run/model_preparation.h"
 #include "core/time/time_resolution.h"
@@ -128,6 +129,9 @@ int start_tarqsim(CommandCall& call) {
   std::optional<KeptOutputs> outputs;
   if (system->lib_system != nullptr) outputs.emplace(*system->lib_system);
   if (system->lib_system != nullptr) TARQ_check_required_attributes(system->lib_system);
+  // A part-owned plant is simulated at its share, as the run plans it; the
+  // model has its given values back afterwards.
+  const OwnershipScaledScope owned_share(system);
   {
     const SimKeptTunnelInputs kept(*system);
     unset_refused_gate_schedules(*system, refused);

@@ -23,6 +23,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "lp/description_mode.h"
+#include "objects/generator/unit_preparation.h"
 #include "reports/report_file.h"
 
 namespace {
@@ -151,6 +152,7 @@ int create_bp_curves(CommandCall& call) {
   const std::optional<BpHourRange> range = bp_read_hour_range(call, kCreateTexts);
   if (!range) return 0;
   if (const auto refused = refused_without_results(system, "create bp_curves")) return *refused;
+  const OwnershipScaledScope owned_share(system);
   apply_curve_options(call);
   compute_curves(system, *range);
   return 0;
@@ -186,6 +188,8 @@ int print_bp_curves(CommandCall& call) {
                          "The command create bp_curves must be called to create the BP curves before they are "
                          "printed in the future");
   }
+  // The curves of a part-owned plant are those of its share, as planned.
+  const OwnershipScaledScope owned_share(system);
   apply_curve_options(call);
   const bool computed_per_scenario = !mc_format && scenario_count(system) > 1;
   if (!system->bp_curves_created && !computed_per_scenario) compute_curves(system, range);
@@ -210,6 +214,7 @@ int print_mc_curves(CommandCall& call) {
   if (!steps) return 0;
   if (const auto refused = refused_without_results(system, "print mc_curves")) return *refused;
   if (const auto refused = refused_without_name(system, name, "print mc_curves")) return *refused;
+  const OwnershipScaledScope owned_share(system);
   return write_mccurves_per_scenario(system, name, steps->first, steps->last);
 }
 

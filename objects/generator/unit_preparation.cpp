@@ -1,7 +1,9 @@
 #include "objects/generator/unit_preparation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
@@ -146,27 +148,112 @@ void TARQ_scale_plant_production(tarq_plant* plant, double factor) {
   }
 }
 
-void TARQ_apply_ownership_scaling(tarq_sys* system) {
+// The given values of one plant that the ownership scaling changes, kept so
+// that they come back exactly (scaling back by 100 / ownership would leave
+// rounding drift in the input). They are found again through the plant and
+// its generators, never by a curve's address: the run's preparation replaces
+// a generator's turbine curves by a sorted copy.
+struct OwnershipScaledScope::GivenValues {
+  struct Series {
+    std::unique_ptr<TimeSeries>* slot;
+    TimeSeries given;
+  };
+  struct TurbineCurve {
+    int set;  // position of the curve's set among the generator's sets
+    double reference;
+    std::vector<double> efficiency;
+  };
+  struct Generator {
+    tarq_generator* generator;
+    double p_nom;
+    double p_min;
+    double p_max;
+    std::vector<double> production;  // the x values of gen_eff_curve
+    std::vector<TurbineCurve> turbine_curves;
+  };
+  tarq_plant* plant = nullptr;
+  std::vector<Series> series;
+  std::vector<Generator> generators;
+
+  void keep_series(std::unique_ptr<TimeSeries>& slot) {
+    if (slot) series.push_back({&slot, *slot});
+  }
+
+  explicit GivenValues(tarq_plant& owner) : plant(&owner) {
+    for (auto* slot : {&owner.min_p_constr, &owner.max_p_constr, &owner.production_schedule}) keep_series(*slot);
+    for (std::size_t i = 0; i < owner.generators.size(); ++i) {
+      tarq_generator& generator = generator_at(owner, i);
+      for (auto* slot : {&generator.min_p_constr, &generator.max_p_constr, &generator.production_schedule}) {
+        keep_series(*slot);
+      }
+      Generator& kept = generators.emplace_back(Generator{&generator, generator.p_nom, generator.p_min,
+                                                          generator.p_max, {}, {}});
+      if (generator.gen_eff_curve) kept.production = generator.gen_eff_curve->x();
+      int set = 0;
+      for_each_turbine_set(generator, [&](XYN& curves) {
+        for (int32_t c = 0; c < curves.size(); ++c) {
+          kept.turbine_curves.push_back({set, curves.curve(c).reference_value(), curves.curve(c).y()});
+        }
+        ++set;
+      });
+    }
+  }
+
+  static void restore_generator(const Generator& kept) {
+    tarq_generator& generator = *kept.generator;
+    generator.p_nom = kept.p_nom;
+    generator.p_min = kept.p_min;
+    generator.p_max = kept.p_max;
+    if (generator.gen_eff_curve && generator.gen_eff_curve->point_count() == std::ssize(kept.production)) {
+      generator.gen_eff_curve->transform_x([&](std::size_t i, double) { return kept.production[i]; });
+    }
+    // A turbine curve keeps the discharges the run converted it to; its
+    // efficiencies are the given ones again.
+    int set = 0;
+    for_each_turbine_set(generator, [&](XYN& curves) {
+      for (int32_t c = 0; c < curves.size(); ++c) {
+        XY& curve = curves.curve(c);
+        const auto given = std::find_if(kept.turbine_curves.begin(), kept.turbine_curves.end(),
+                                        [&](const TurbineCurve& t) {
+                                          return t.set == set && t.reference == curve.reference_value() &&
+                                                 std::ssize(t.efficiency) == curve.point_count();
+                                        });
+        if (given != kept.turbine_curves.end()) {
+          std::copy(given->efficiency.begin(), given->efficiency.end(), curve.y_values().begin());
+        }
+      }
+      ++set;
+    });
+  }
+
+  void restore() const {
+    for (const Series& kept : series) {
+      if (*kept.slot) **kept.slot = kept.given;
+    }
+    for (const Generator& kept : generators) restore_generator(kept);
+    plant->ownership_scaled = false;
+  }
+};
+
+OwnershipScaledScope::OwnershipScaledScope(tarq_sys* system) {
   if (system->ownership_reset) return;
-  for_each_plant(system, [](tarq_plant& plant) {
+  for_each_plant(system, [this](tarq_plant& plant) {
     if (plant.ownership_scaled || !partly_owned(plant)) return;
+    given_.push_back(std::make_unique<GivenValues>(plant));
     TARQ_scale_plant_production(&plant, plant.ownership / kWhollyOwned);
     plant.ownership_scaled = true;
   });
 }
 
+OwnershipScaledScope::~OwnershipScaledScope() {
+  for (const auto& given : given_) given->restore();
+}
+
 void TARQ_undo_ownership_scaling(tarq_sys* system) {
-  if (system->ownership_reset) return;
-  for_each_plant(system, [](tarq_plant& plant) {
-    if (!plant.ownership_scaled) {
-      // Not scaled yet (a plant the preparation has not seen): make the
-      // coming preparation scale nothing.
-      plant.ownership = kWhollyOwned;
-      return;
-    }
-    TARQ_scale_plant_production(&plant, kWhollyOwned / plant.ownership);
-    plant.ownership_scaled = false;
-  });
+  if (system->ownership_reset || system->model_changed == 0) return;
+  // Before the first run of the model as it stands: no plant is to be
+  // scaled by its coming runs.
+  for_each_plant(system, [](tarq_plant& plant) { plant.ownership = kWhollyOwned; });
 }
 
 void TARQ_copy_start_cost_to_stop_cost(tarq_sys* system) {

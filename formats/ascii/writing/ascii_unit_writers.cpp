@@ -1,8 +1,5 @@
 #include "formats/ascii/writing/ascii_unit_writers.h"
 
-#include <cmath>
-#include <memory>
-
 #include "core/object_record.h"
 #include "core/values/printed_figure.h"
 #include "formats/ascii/reading/ascii_section_items.h"
@@ -19,8 +16,6 @@ namespace {
 using G = tarq_generator;
 using U = tarq_pump;
 
-constexpr double kWholeOwnership = 100.0;
-constexpr double kOwnershipTolerance = 1e-6;
 
 // clang-format off
 // "discharge_cost_curve" is the attribute the attribute-line reader takes;
@@ -87,21 +82,7 @@ const tarq_plant* plant_of(const ObjectRecord* record) {
   return record != nullptr ? dynamic_cast<const tarq_plant*>(record->object) : nullptr;
 }
 
-// A copy of the curve with its x values (or its y values) times the factor.
-std::unique_ptr<XY> scaled_curve(const XY& curve, double factor, bool x_values) {
-  auto copy = std::make_unique<XY>(curve);
-  for (int i = 0; i < copy->point_count(); ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    if (x_values) {
-      copy->set_point(i, copy->x()[k] * factor, copy->y()[k]);
-    } else {
-      copy->set_point(i, copy->x()[k], copy->y()[k] * factor);
-    }
-  }
-  return copy;
-}
-
-void write_generator_attributes(const SectionHead& head, const G& generator, double share) {
+void write_generator_attributes(const SectionHead& head, const G& generator) {
   const char* s = head.separator;
   FILE* f = head.file;
   const double start_cost = TARQ_generator_start_cost(generator, 0, head.scenario);
@@ -114,9 +95,9 @@ void write_generator_attributes(const SectionHead& head, const G& generator, dou
   }
   TARQ_fprintf(f, "#Id%sType%sPenstock%sNom_prod%sMin_prod%sMax_prod%sStart_cost%s\n", s, s, s, s, s, s, s);
   TARQ_fprintf(f, "%6d%s%6d%s%6d%s%s%s%s%s%s%s%s%s\n", generator.id, s, generator.type, s,
-               generator.penstock, s, ascii_fixed_figure(generator.p_nom / share, 10, 2).c_str(), s,
-               ascii_fixed_figure(generator.p_min / share, 10, 2).c_str(), s,
-               ascii_fixed_figure(generator.p_max / share, 10, 2).c_str(), s, ascii_fixed_figure(start_cost, 10, 2).c_str(), s);
+               generator.penstock, s, ascii_fixed_figure(generator.p_nom, 10, 2).c_str(), s,
+               ascii_fixed_figure(generator.p_min, 10, 2).c_str(), s,
+               ascii_fixed_figure(generator.p_max, 10, 2).c_str(), s, ascii_fixed_figure(start_cost, 10, 2).c_str(), s);
 }
 
 void write_needle_combinations(const SectionHead& head, const G& generator) {
@@ -148,16 +129,14 @@ void TARQ_write_generator_section(const ObjectRecord* record, int n, std::FILE* 
   if (plant == nullptr || n < 1 || n > static_cast<int>(plant->generators.size())) return;
   const G& generator = *plant->generators[static_cast<std::size_t>(n - 1)];
   const SectionHead head{file, "GENERATOR", section_name(record->name), separator, scenario, n};
-  const bool owned = std::fabs(plant->ownership - kWholeOwnership) >= kOwnershipTolerance;
-  const double share = owned ? plant->ownership / kWholeOwnership : 1.0;
-  write_generator_attributes(head, generator, share);
-  if (generator.gen_eff_curve) {
-    write_curve_item(head, "gen_eff_curve", *scaled_curve(*generator.gen_eff_curve, 1.0 / share, true));
-  }
+  // The values are written as given: a run scales a part-owned plant's
+  // values only while it runs, and the reader scales nothing.
+  write_generator_attributes(head, generator);
+  if (generator.gen_eff_curve) write_curve_item(head, "gen_eff_curve", *generator.gen_eff_curve);
   write_needle_combinations(head, generator);
   if (generator.turb_eff_curves) {
     for (int i = 0; i < generator.turb_eff_curves->size(); ++i) {
-      write_curve_item(head, "turb_eff_curves", *scaled_curve(generator.turb_eff_curves->curve(i), 1.0 / share, false));
+      write_curve_item(head, "turb_eff_curves", generator.turb_eff_curves->curve(i));
     }
   }
   write_section_items<G>(head, generator, kGeneratorItems);

@@ -26,42 +26,48 @@ class UnitPreparation : public UnitTest {
   }
 };
 
-TEST_F(UnitPreparation, OwnershipScalesFlaggedGivenValuesOnly) {
+TEST_F(UnitPreparation, OwnershipScalesFlaggedGivenValuesOnlyWhileTheScopeLives) {
   plant_.ownership = 100.0000005;
-  TARQ_apply_ownership_scaling(sys_.get());
+  {
+    const OwnershipScaledScope scaled(sys_.get());
+    EXPECT_EQ(generator_.p_max, 50.0);
+  }
+  plant_.ownership = 30;  // a share whose scaling back would drift
+  {
+    const OwnershipScaledScope scaled(sys_.get());
+    const OwnershipScaledScope nested(sys_.get());  // never scaled twice
+    EXPECT_DOUBLE_EQ(generator_.p_max, 15.0);
+    EXPECT_DOUBLE_EQ(generator_.max_p_constr->get_value(0, 0), 3.0);
+    EXPECT_EQ(generator_.max_p_constr->get_value(1, 0), 20.0);  // flag off
+    EXPECT_EQ(generator_.max_p_constr->get_value(2, 0), kValueNotGiven);
+    EXPECT_DOUBLE_EQ(generator_.gen_eff_curve->x()[1], 40 * 0.3);
+    EXPECT_DOUBLE_EQ(generator_.turb_eff_curves->curve(0).y()[1], 90 * 0.3);
+    EXPECT_EQ(generator_.turb_eff_curves->curve(0).x()[1], 20.0);  // discharges stay
+  }
+  // The given values come back exactly.
   EXPECT_EQ(generator_.p_max, 50.0);
-  plant_.ownership = 99.9;
-  TARQ_apply_ownership_scaling(sys_.get());
-  EXPECT_DOUBLE_EQ(generator_.p_max, 49.95);
-  EXPECT_DOUBLE_EQ(generator_.max_p_constr->get_value(0, 0), 9.99);
-  EXPECT_EQ(generator_.max_p_constr->get_value(1, 0), 20.0);  // flag off
-  EXPECT_EQ(generator_.max_p_constr->get_value(2, 0), kValueNotGiven);
-  EXPECT_DOUBLE_EQ(generator_.gen_eff_curve->x()[1], 40 * 0.999);
-  EXPECT_DOUBLE_EQ(generator_.turb_eff_curves->curve(0).y()[1], 90 * 0.999);
-  EXPECT_EQ(generator_.turb_eff_curves->curve(0).x()[1], 20.0);  // discharges stay
+  EXPECT_EQ(generator_.max_p_constr->get_value(0, 0), 10.0);
+  EXPECT_EQ(generator_.gen_eff_curve->x()[1], 40.0);
+  EXPECT_EQ(generator_.turb_eff_curves->curve(0).y(), (std::vector<double>{80, 90}));
+  EXPECT_FALSE(plant_.ownership_scaled);
 }
 
-TEST_F(UnitPreparation, ResetOwnershipAfterThePreparationReversesTheScalingOnce) {
-  plant_.ownership = 80;
-  sys_->model_changed = 0;
-  TARQ_apply_ownership_scaling(sys_.get());
-  EXPECT_DOUBLE_EQ(generator_.p_max, 40.0);
-  TARQ_undo_ownership_scaling(sys_.get());
-  sys_->ownership_reset = true;  // as the command does
-  TARQ_undo_ownership_scaling(sys_.get());
-  EXPECT_DOUBLE_EQ(generator_.p_max, 50.0);
-  EXPECT_DOUBLE_EQ(generator_.max_p_constr->get_value(0, 0), 10.0);
-  EXPECT_EQ(plant_.ownership, 80.0);
-}
-
-TEST_F(UnitPreparation, ResetOwnershipBeforeAnyRunMakesEveryPlantWhollyOwned) {
-  plant_.ownership = 80;
-  ASSERT_EQ(sys_->model_changed, 1);
-  TARQ_undo_ownership_scaling(sys_.get());
-  EXPECT_EQ(plant_.ownership, 100.0);
-  EXPECT_EQ(generator_.p_max, 50.0);
-  TARQ_apply_ownership_scaling(sys_.get());
-  EXPECT_EQ(generator_.p_max, 50.0);
+// "reset ownership" after a run: the values are the given ones already, the
+// ownership keeps its value and no later scope scales; before any run of
+// the model as it stands every ownership becomes 100.
+TEST_F(UnitPreparation, ResetOwnershipEndsTheScaling) {
+  for (const int changed : {0, 1}) {
+    SCOPED_TRACE(changed);
+    plant_.ownership = 80;
+    sys_->ownership_reset = false;
+    sys_->model_changed = changed;
+    TARQ_undo_ownership_scaling(sys_.get());
+    sys_->ownership_reset = true;  // as the command does
+    TARQ_undo_ownership_scaling(sys_.get());
+    EXPECT_EQ(plant_.ownership, changed ? 100.0 : 80.0);
+    const OwnershipScaledScope scaled(sys_.get());
+    EXPECT_EQ(generator_.p_max, 50.0);
+  }
 }
 
 TEST_F(UnitPreparation, MegawattCurvesAreConvertedOnceAndDischargeCurvesLeft) {

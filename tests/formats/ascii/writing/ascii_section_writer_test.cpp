@@ -373,13 +373,16 @@ TEST_F(SaveCase, PlantsGeneratorsNeedleCombinationsAndPumpsReadBackTheSame) {
   EXPECT_STREQ(lake->outputs[0]->name, "P");
 }
 
-// A plant owned in part is written for the whole plant.
-TEST_F(SaveCase, UnitsOfAPlantOwnedInPartAreWrittenWhole) {
+// A plant owned in part is written with its values as given (a run scales
+// them only while it runs, and the reader scales nothing): the copy reads
+// back as the same model. The share of the limits was written divided out,
+// so that the copy read back held 80, 20 and 100.
+TEST_F(SaveCase, UnitsOfAPlantOwnedInPartAreWrittenAsGiven) {
   ASSERT_LE(read_source(std::string(kPlantBody) + "PLANT ownership P\n50\n"), 3);
   ASSERT_EQ(run(kSaveCase), 0);
   const std::string text = tarq_test::read_file("system.dat");
   EXPECT_NE(text.find("GENERATOR attributes P      1 \n#Id Type Penstock Nom_prod Min_prod Max_prod Start_cost \n"
-                      "     1      0      1      80.00      20.00     100.00     250.00 \n"),
+                      "     1      0      1      40.00      10.00      50.00     250.00 \n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\n#Ownership \nPLANT ownership P\n50.000000"), std::string::npos);
