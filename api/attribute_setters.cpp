@@ -388,6 +388,12 @@ bool TarqSetTxyAttribute(TarqSystem* libSys, int object, int attribute, const ch
   return run_setter(libSys, object, attribute, "txy", n > 0 && t != nullptr && m >= 0, [&](size_t o, size_t a) {
     if (refuse_without_time_axis(libSys, attribute)) return false;
     tarq_sys& sys = *libSys->core;
+    // Without a value row there is no series to store: the one in place
+    // stays, rather than becoming zeros.
+    if (m < 1) {
+      refuse_value(libSys, attribute, fmt::format("{:d} value rows were given; a series needs at least one.", m));
+      return false;
+    }
     // Rows beyond the model's scenarios would overwrite the first row.
     if (m > std::max(sys.n_scenarios, 1)) {
       refuse_value(libSys, attribute,

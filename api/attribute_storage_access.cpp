@@ -43,6 +43,7 @@ bool refuses_unfit(tarq_lib_system& lib, size_t object_index, size_t attribute_i
       "{:s} {:s}: the attribute {:s} can not take the value {}{:s}; the value is not set.",
       lib.GetObjectTypeName(entry.object_type).value_or(""), entry.name, lib.GetAttributeName(attribute_index),
       unfit->value, unfit->point.empty() ? "" : " at " + unfit->point);
+  lib.last_refusal = text;
   TARQ_mess_print_mess(lib.core.get(), kMessageDiagnosisErrorText, text.c_str());
   return true;
 }

@@ -1,6 +1,8 @@
 // Making relations and the CONNECT entry.
 #include "api/connect.h"
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -72,6 +74,12 @@ bool is_water_path(const tarq_sys* sys, const std::string& from_type, const std:
 bool is_duplicate(const ObjectRelation& existing, const ObjectRelation& relation, bool water_path) {
   if (water_path) return existing.from == relation.from && existing.to == relation.to;
   return existing.same_pair(relation);
+}
+
+bool same_connection_made(const tarq_sys& sys, const CoreObject* from, const CoreObject* to, int32_t kind) {
+  return std::any_of(sys.relations.begin(), sys.relations.end(), [&](const auto& existing) {
+    return existing->applied && existing->from == from && existing->to == to && existing->kind == kind;
+  });
 }
 
 }  // namespace
@@ -184,9 +192,12 @@ int TARQ_connect_by_keywords(tarq_sys* sys, std::string_view text, std::string_v
     ++not_found;
     return kMessageKindError;
   }
-  ObjectRelation* relation =
-      connect_objects(sys, from, to, relation_kind_of_link(link_kind), false);
+  const int32_t kind = relation_kind_of_link(link_kind);
+  ObjectRelation* relation = connect_objects(sys, from, to, kind, false);
   if (relation == nullptr) {
+    // A model read in again over itself connects what is connected: the
+    // same connection, made already, changes nothing (warning 3336 says so).
+    if (same_connection_made(*sys, from, to, kind)) return kMessageKindDiagnosisWarning;
     ++not_found;
     return kMessageKindError;
   }

@@ -27,6 +27,8 @@ ObjectRelation* connect_objects(tarq_sys* sys, CoreObject* from, CoreObject* to,
 // are found by the lower-cased words as type names. Relations with an object
 // without a legacy kind (or a generator or pump) are applied through
 // ObjectRelation::apply_record_links, the others through the kind rules.
+// The same connection made already (a model read in again over itself)
+// changes nothing: warning 3336, and 2 is returned.
 // Sets both counters to 0; returns 0 when connected, 5 for a refusal counted
 // in `not_found` (a relation that could not be applied also prints message
 // 1237), or the status of the kind rules, which count in both.

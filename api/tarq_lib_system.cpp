@@ -21,6 +21,7 @@ void TARQ_check_handle(const tarq_lib_system* lib) {
 }
 
 void TARQ_refuse_call(tarq_lib_system* lib, const std::string& text) {
+  lib->last_refusal = text;
   progress_push(lib->core.get(), 0, text.size(), text.c_str(), 0, kMessageKindWarning);
   TARQ_mess_print_mess(lib->core.get(), kMessageDiagnosisWarningText, text.c_str());
 }

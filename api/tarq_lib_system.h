@@ -245,6 +245,10 @@ class tarq_lib_system : public TypeRegistries {
   // While on, the factory also makes unit combinations and per-scenario
   // objectives, and output attributes may be set.
   bool online_optimization = false;
+  // The reason of the last call refused for its arguments
+  // (TARQ_refuse_call) or value (a NaN or an infinity), for a reader that
+  // must say why a value was refused.
+  std::string last_refusal;
 };
 
 // Entry points check their handle first: a null handle, or one without a

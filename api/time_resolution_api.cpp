@@ -189,7 +189,13 @@ bool TarqSetTimeResolution(TarqSystem* libSys, const char* start, const char* en
     // The series keeps the change points as given (they are what the
     // interface and the model files give back); the axis is built from it.
     sys.set_time_resolution(sys.settings->start_time, sys.settings->end_time);
-    if (sys.time_resolution != nullptr) return true;
+    if (sys.time_resolution != nullptr) {
+      // The axis was taken aside while the new one was built.
+      if (previous.axis && !TARQ_same_time_axis(*previous.axis, *sys.time_resolution)) {
+        TARQ_start_afresh_on_another_axis(&sys);
+      }
+      return true;
+    }
     // The axis builder has said why (message 3539).
   } catch (const std::bad_alloc&) {
     // An axis too long for the memory at hand.

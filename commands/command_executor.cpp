@@ -15,6 +15,7 @@
 #include "commands/command_refusal.h"
 #include "commands/command_row_lookup.h"
 #include "commands/command_table.h"
+#include "commands/option_codes.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
@@ -278,6 +279,24 @@ int run_decoded(CommandCall& call) {
 }
 
 }  // namespace
+
+bool TARQ_cmd_only_sets(int32_t code, const std::function<bool(int32_t)>& option_given) {
+  constexpr int32_t kSetCode = 1008;
+  constexpr int32_t kSetSolver = 1080;
+  constexpr int32_t kPrintPqCurves = 1034;
+  if (code == kSetCode) return option_given(option_code::kHead);
+  if (code == kSetSolver || code == kPrintPqCurves) return true;
+  const CommandDispatchRow* row = find_command_row<CommandDispatchRow>(kDispatch, code);
+  if (row == nullptr) return false;
+  switch (row->family) {
+    case CommandFamily::kSettingSwitch:
+    case CommandFamily::kSettingValue:
+    case CommandFamily::kPenaltyReserve:
+    case CommandFamily::kIndividualPenalty:
+    case CommandFamily::kIndividualEndpenalty: return true;
+    default: return false;
+  }
+}
 
 void TARQ_cmd_without_action(const CommandCall& call) {
   throw TarqCoreException("Command '{:s}' reached the executor without an action for its code {:d}",

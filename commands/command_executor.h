@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,16 @@ int TARQ_execute_command(tarq_sys* system, const char* line, int* quit_requested
 // the action a layer above registered for it. False for a code the executor
 // does not dispatch.
 bool TARQ_cmd_has_action(int32_t code);
+
+// Whether the command changes settings alone: what later runs, reads and
+// writers use, and nothing the model, its results or the files hold now, so
+// that running it again on a copy of the model makes the copy run as the
+// original (the settings commands, the penalty and reserve costs, the
+// switches of what later runs write, "set solver"). "set code" is one only
+// with /head, which chooses head optimisation; with /full or /incremental it
+// moves the run itself. `option_given` answers for an option code whether
+// the line carries it.
+bool TARQ_cmd_only_sets(int32_t code, const std::function<bool(int32_t)>& option_given);
 
 // What an action receives.
 struct CommandCall {

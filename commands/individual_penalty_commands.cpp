@@ -1,10 +1,15 @@
 // "individual penalty" and "individual endpenalty": deprecated commands that
 // set the penalty of one reservoir, read through the command accessors.
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include <fmt/core.h>
 
 #include "commands/command_executor.h"
 #include "commands/command_number_word.h"
 #include "commands/command_record.h"
+#include "commands/setting_range_check.h"
 #include "core/connections/object_tables.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
@@ -60,11 +65,23 @@ int find_reservoir(tarq_sys* sys, const std::string& name) {
   return index;
 }
 
+// A penalty outside its setting's range: error 3535 naming the command, the
+// reservoir and why; nothing changes.
+int refuse_out_of_range(tarq_sys* sys, std::string_view command, std::string_view setting,
+                        const PenaltyArguments& arguments) {
+  const std::optional<std::string> refusal = TARQ_setting_refusal(setting, arguments.value);
+  if (!refusal) return 0;
+  const std::string text = fmt::format("Command '{:s}': the penalty {:g} of reservoir {:s} {:s}; the penalty keeps its value.",
+                                       command, arguments.value, arguments.name, *refusal);
+  return TARQ_mess_print_mess(sys, kMessageDiagnosisErrorText, text.c_str());
+}
+
 }  // namespace
 
 int TARQ_cmd_individual_penalty(tarq_sys* sys, CommandRecord* record) {
   const PenaltyArguments arguments = read_penalty_arguments(sys, record);
   if (arguments.refusal != 0) return arguments.refusal;
+  if (const int refused = refuse_out_of_range(sys, "individual penalty", "rsv_ind_penalty", arguments)) return refused;
   // The list is sized before the lookup, so even an unknown name leaves it
   // filled with "not given".
   TARQ_fill_reservoir_penalties(sys, ReservoirPenalty::kIndividual);
@@ -77,6 +94,9 @@ int TARQ_cmd_individual_penalty(tarq_sys* sys, CommandRecord* record) {
 int TARQ_cmd_individual_endpenalty(tarq_sys* sys, CommandRecord* record) {
   const PenaltyArguments arguments = read_penalty_arguments(sys, record);
   if (arguments.refusal != 0) return arguments.refusal;
+  if (const int refused = refuse_out_of_range(sys, "individual endpenalty", "rsv_end_penalty_up", arguments)) {
+    return refused;
+  }
   const bool up = TARQ_cmd_has_option(record, kOptionUp);
   const bool down = TARQ_cmd_has_option(record, kOptionDown);
   const int index = find_reservoir(sys, arguments.name);

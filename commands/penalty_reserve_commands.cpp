@@ -15,6 +15,7 @@
 #include "commands/option_codes.h"
 #include "commands/penalty_table.h"
 #include "commands/command_table.h"
+#include "commands/setting_range_check.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 
@@ -29,17 +30,35 @@ constexpr int32_t kReserveRampingCost = 1096;
 // A row's option counts as given when the row needs none (O::kNone).
 bool row_option_given(const CommandCall& call, int32_t option) { return option == O::kNone || call.option_given(option); }
 
-// The cost of the next word. Without a word the command is refused (error
-// 3535, which fails it); a word that is no finite number is refused with the
-// shared warning. Either way nothing changes and none is returned.
-std::optional<double> read_cost(CommandCall& call) {
-  constexpr std::string_view kOutcome = "the settings keep their values";
-  const char* word = TARQ_cmd_next_word(call.record);
-  if (word == nullptr) {
+constexpr std::string_view kOutcome = "the settings keep their values";
+
+// The word of the cost and its number. Without a word the command is
+// refused (error 3535, which fails it); a word that is no finite number is
+// refused with the shared warning. Either way nothing changes and no number
+// is given.
+struct CostWord {
+  const char* word = nullptr;
+  std::optional<double> value;
+};
+
+CostWord read_cost(CommandCall& call) {
+  CostWord cost{TARQ_cmd_next_word(call.record), std::nullopt};
+  if (cost.word == nullptr) {
     TARQ_cmd_refuse_missing_word(call, "a number", kOutcome);
-    return std::nullopt;
+    return cost;
   }
-  return TARQ_cmd_number_word(call, word, {.outcome = kOutcome});
+  cost.value = TARQ_cmd_number_word(call, cost.word, {.outcome = kOutcome});
+  return cost;
+}
+
+// Writes the cost into every setting, after it was found within each
+// setting's range; a cost outside one fails the command (error 3535) and
+// changes none of them.
+void write_costs(CommandCall& call, const CostWord& cost, const std::vector<PenaltyCost>& costs) {
+  const std::vector<SettingTarget> targets(costs.begin(), costs.end());
+  if (!TARQ_cmd_value_in_range(call, cost.word, *cost.value, targets, kOutcome)) return;
+  tarq_global_settings& settings = *call.system->settings;
+  for (const PenaltyCost member : costs) settings.*member = *cost.value;
 }
 
 // The options, in table order and each once, of the rows whose `key` is
@@ -135,19 +154,20 @@ int refuse_cost_of_nothing(const CommandCall& call, std::span<const PenaltyCostR
 // Without a word (refused, 3535), or with one that is no number (the shared
 // warning), nothing changes.
 int penalty_cost(CommandCall& call) {
-  const std::optional<double> cost = read_cost(call);
-  if (!cost) return 0;
-  const double value = *cost;
+  const CostWord cost = read_cost(call);
+  if (!cost.value) return 0;
   const std::span<const PenaltyCostRow> rows = penalty_cost_rows();
   const auto chosen = std::find_if(rows.begin(), rows.end(), [&](const PenaltyCostRow& row) {
     return row_option_given(call, row.option);
   });
   if (chosen == rows.end()) {
-    std::vector<int32_t> costs;
+    std::vector<int32_t> options;
     for (const PenaltyCostRow& row : rows) {
-      if (row.cost != nullptr && std::find(costs.begin(), costs.end(), row.option) == costs.end()) costs.push_back(row.option);
+      if (row.cost != nullptr && std::find(options.begin(), options.end(), row.option) == options.end()) {
+        options.push_back(row.option);
+      }
     }
-    return TARQ_cmd_refuse_missing_option(call, costs);
+    return TARQ_cmd_refuse_missing_option(call, options);
   }
   if (chosen->cost == nullptr) return refuse_cost_of_nothing(call, rows, chosen->option);
   const auto applies = [&](const PenaltyCostRow& row) {
@@ -158,47 +178,47 @@ int penalty_cost(CommandCall& call) {
                               partners(rows, &PenaltyCostRow::option, chosen->option, &PenaltyCostRow::with),
                               "which of its costs");
   }
-  tarq_global_settings& settings = *call.system->settings;
+  std::vector<PenaltyCost> costs;
   for (const PenaltyCostRow& row : rows) {
-    if (applies(row)) settings.*row.cost = value;
+    if (applies(row)) costs.push_back(row.cost);
   }
+  write_costs(call, cost, costs);
   return 0;
 }
 
 // The cost of the first reserve type given, else all six ramping costs.
 int reserve_ramping_cost(CommandCall& call) {
-  const std::optional<double> cost = read_cost(call);
-  if (!cost) return 0;
-  const double value = *cost;
-  tarq_global_settings& settings = *call.system->settings;
+  const CostWord cost = read_cost(call);
+  if (!cost.value) return 0;
   for (const ReserveRampingCostRow& row : reserve_ramping_cost_rows()) {
     if (row_option_given(call, row.option)) {
-      settings.*row.cost = value;
+      write_costs(call, cost, {row.cost});
       return 0;
     }
   }
-  for (const PenaltyCost cost : reserve_ramping_costs_of_all()) settings.*cost = value;
+  const std::span<const PenaltyCost> all = reserve_ramping_costs_of_all();
+  write_costs(call, cost, {all.begin(), all.end()});
   return 0;
 }
 
 // The settings of the first reserve type given, in the directions given
 // (both when neither /up nor /down is); without a type all eight.
 int reserve_activation(CommandCall& call, const ReserveActivationRow& row) {
-  const std::optional<double> cost = read_cost(call);
-  if (!cost) return 0;
-  const double value = *cost;
-  tarq_global_settings& settings = *call.system->settings;
+  const CostWord cost = read_cost(call);
+  if (!cost.value) return 0;
   const std::span<const int32_t> types = reserve_type_options();
   const auto type = std::find_if(types.begin(), types.end(), [&](int32_t option) { return row_option_given(call, option); });
   if (type == types.end()) {
-    for (const PenaltyCost cost : row.costs) settings.*cost = value;
+    write_costs(call, cost, {row.costs.begin(), row.costs.end()});
     return 0;
   }
   const bool up = row_option_given(call, O::kUp);
   const bool down = row_option_given(call, O::kDown);
   const auto first = static_cast<size_t>(2 * (type - types.begin()));
-  if (up || !down) settings.*row.costs[first] = value;
-  if (down || !up) settings.*row.costs[first + 1] = value;
+  std::vector<PenaltyCost> costs;
+  if (up || !down) costs.push_back(row.costs[first]);
+  if (down || !up) costs.push_back(row.costs[first + 1]);
+  write_costs(call, cost, costs);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "commands/command_record.h"
 #include "commands/command_row_lookup.h"
 #include "commands/option_codes.h"
+#include "commands/setting_range_check.h"
 #include "commands/setting_value_table.h"
 #include "core/settings/gate_type_settings.h"
 #include "core/settings/global_settings.h"
@@ -35,8 +36,18 @@ const char* next_word(CommandCall& call) { return TARQ_cmd_next_word(call.record
 // The number of a word by the row's reading rule; none for a missing word
 // and, after the shared warning, for a refused one.
 std::optional<double> checked_number(CommandCall& call, const char* word, ValueConversion conversion,
-                                     ValueFloor floor = ValueFloor::kAny, double start = kNoValue) {
-  return TARQ_cmd_number_word(call, word, {.conversion = conversion, .floor = floor, .start = start});
+                                     double start = kNoValue) {
+  return TARQ_cmd_number_word(call, word, {.conversion = conversion, .start = start});
+}
+
+// The number of a word that goes to the targets: read by the rule, then
+// within the range of every target's setting (error 3535 otherwise). None
+// when the word is missing or refused.
+std::optional<double> setting_number(CommandCall& call, const char* word, ValueConversion conversion,
+                                     std::initializer_list<SettingTarget> targets, double start = kNoValue) {
+  const std::optional<double> value = checked_number(call, word, conversion, start);
+  if (!value || !TARQ_cmd_value_in_range(call, word, *value, targets)) return std::nullopt;
+  return value;
 }
 
 void write_if_given(tarq_sys* sys, const SettingTarget& target, double value) {
@@ -57,9 +68,8 @@ int numeric_value(CommandCall& call, const NumericValueRow& row) {
   } else if (word == nullptr) {
     write_if_given(call.system, row.target, row.missing);
   } else if (const std::optional<double> value = TARQ_cmd_number_word(
-                 call, word,
-                 {.conversion = row.conversion, .floor = row.floor, .start = row.start,
-                  .fails_command = row.word_required})) {
+                 call, word, {.conversion = row.conversion, .start = row.start, .fails_command = row.word_required});
+             value && TARQ_cmd_value_in_range(call, word, *value, {row.target})) {
     TARQ_write_setting_number(call.system, row.target, *value);
   }
   return 0;
@@ -93,7 +103,7 @@ int text_value(CommandCall& call, const TextValueRow& row) {
 int up_down_value(CommandCall& call, const UpDownValueRow& row) {
   const char* word = next_word(call);
   if (word == nullptr) return refuse_without_number(call);
-  const std::optional<double> value = checked_number(call, word, row.conversion);
+  const std::optional<double> value = setting_number(call, word, row.conversion, {row.up, row.down});
   if (!value) return 0;
   const bool all = !call.option_given(O::kUp) && !call.option_given(O::kDown) && call.option_given(O::kAll);
   if (call.option_given(O::kUp) || all) TARQ_write_setting_number(call.system, row.up, *value);
@@ -106,7 +116,7 @@ int mipgap(CommandCall& call) {
   const SettingTarget target = call.option_given(O::kAbsolute) ? SettingTarget{&S::mipgap_abs} : SettingTarget{&S::mipgap_rel};
   const char* word = next_word(call);
   if (word == nullptr) return refuse_without_number(call);
-  if (const std::optional<double> value = checked_number(call, word, ValueConversion::kDouble, ValueFloor::kZeroOrMore)) {
+  if (const std::optional<double> value = setting_number(call, word, ValueConversion::kDouble, {target})) {
     TARQ_write_setting_number(call.system, target, *value);
   }
   return 0;
@@ -118,11 +128,11 @@ int mipgap(CommandCall& call) {
 int mipprogress(CommandCall& call) {
   const char* first = next_word(call);
   if (first == nullptr) return refuse_without_number(call);
-  if (const std::optional<double> gap = checked_number(call, first, ValueConversion::kDouble, ValueFloor::kZeroOrMore)) {
+  if (const std::optional<double> gap = setting_number(call, first, ValueConversion::kDouble, {&S::mip_progress})) {
     TARQ_write_setting_number(call.system, &S::mip_progress, *gap);
   }
   if (const std::optional<double> time =
-          checked_number(call, next_word(call), ValueConversion::kDouble, ValueFloor::kZeroOrMore)) {
+          setting_number(call, next_word(call), ValueConversion::kDouble, {&S::mip_progress_time})) {
     TARQ_write_setting_number(call.system, &S::mip_progress_time, *time);
   }
   return 0;
@@ -132,7 +142,8 @@ int mipprogress(CommandCall& call) {
 // whether or not a length follows; a refused length changes nothing.
 int common_decision_period(CommandCall& call) {
   const char* word = next_word(call);
-  const std::optional<double> steps = checked_number(call, word, ValueConversion::kInteger);
+  const std::optional<double> steps =
+      setting_number(call, word, ValueConversion::kInteger, {&tarq_sys::common_decision_period});
   if (word != nullptr && !steps) return 0;
   call.system->common_decision_active = true;
   if (steps) call.system->common_decision_period = static_cast<int>(*steps);
@@ -145,7 +156,8 @@ int common_decision_period(CommandCall& call) {
 int gate_capacity(CommandCall& call) {
   const char* word = next_word(call);
   if (word == nullptr) return refuse_without_number(call);
-  const std::optional<double> value = checked_number(call, word, ValueConversion::kDouble);
+  const std::optional<double> value =
+      setting_number(call, word, ValueConversion::kDouble, {&S::gate_maxcap, &S::overflow_maxcap, &S::bypass_maxcap});
   if (!value) return 0;
   for (const GateCapacityOptionRow& row : gate_capacity_option_rows()) {
     if (call.option_given(row.option)) {
@@ -168,8 +180,8 @@ int droop_discretization_limit(CommandCall& call) {
   constexpr double kStart = -1.0;
   const char* word = next_word(call);
   if (word == nullptr && !call.option_given(O::kAll)) return refuse_without_number(call);
-  if (const std::optional<double> limit =
-          checked_number(call, word, ValueConversion::kDouble, ValueFloor::kAny, kStart)) {
+  if (const std::optional<double> limit = setting_number(call, word, ValueConversion::kDouble,
+                                                        {&S::droop_discretization_limit}, kStart)) {
     call.system->settings->droop_discretization_limit = *limit;
   }
   if (call.option_given(O::kAll)) call.system->settings->droop_discretization_limit = kValueNotGiven;

@@ -12,17 +12,16 @@ using S = tarq_global_settings;
 using Sys = tarq_sys;
 using Sim = SimulatorState;
 using V = ValueConversion;
-using F = ValueFloor;
 namespace O = option_code;
 
 constexpr double kNo = kNoValue;
 
 // clang-format off
-// {id, conversion, target, start value, value without a word[, floor[, word
-// required]]}: a row with no value for a missing word refuses the command
-// without one.
+// {id, conversion, target, start value, value without a word[, word
+// required]}: a row with no value for a missing word refuses the command
+// without one. The values each target takes are its setting's range.
 constexpr NumericValueRow kNumeric[] = {
-    {1027, V::kDouble,          &S::timelimit,                                 kNo,   900, F::kZeroOrMore},  // set timelimit
+    {1027, V::kDouble,          &S::timelimit,                                 kNo,   900},      // set timelimit
     {1038, V::kInteger,         &S::nodelog,                                   kNo,   100},      // set nodelog
     {1046, V::kDouble,          &S::inteps,                                    kNo,   0.00001},  // set inteps
     {1083, V::kDouble,          &S::tune_epsilon,                              kNo,   0.00001},  // (decoder definitions only)
@@ -35,7 +34,7 @@ constexpr NumericValueRow kNumeric[] = {
     {1074, V::kDouble,          &S::gen_reserve_min_free_cap_factor,           kNo,   kNo},      // set reserve_min_capacity
     {1077, V::kDouble,          &S::fcr_n_band,                                kNo,   kNo},      // set fcr_n_band
     {1078, V::kDouble,          &S::fcr_d_band,                                kNo,   kNo},      // set fcr_d_band
-    {1090, V::kDouble,          &Sim::internal_step,                           kNo,   kNo, F::kAboveZero, true},   // set simtimestep
+    {1090, V::kDouble,          &Sim::internal_step,                           kNo,   kNo, true},   // set simtimestep
     {1092, V::kDouble,          &Sys::old_market_price_factor,                 kNo,   kNo},      // (decoder definitions only)
     {1093, V::kDouble,          &S::reserve_schedule_penalty_cost,             kNo,   kNo},      // set reserve_schedule_penalty_cost
     {1094, V::kDouble,          &S::gen_reserve_commitment_cost,               kNo,   kNo},      // (decoder definitions only)

@@ -14,16 +14,16 @@
 // the target unchanged otherwise; without a word `missing` is written when
 // the row has one, and a row without one fails its command (error 3535: the
 // number is missing). An integer target takes the number truncated towards
-// zero. A number out of the conversion's range, not finite or below the
-// floor changes nothing. A row whose word is required fails its command on
-// a refused word too, as a run's count or output step does.
+// zero. A number out of the conversion's range or not finite changes
+// nothing; one outside the range of the target's setting fails the command
+// and changes nothing. A row whose word is required fails its command on a
+// refused word too.
 struct NumericValueRow {
   int32_t id;
   ValueConversion conversion;
   SettingTarget target;
   double start;
   double missing;
-  ValueFloor floor = ValueFloor::kAny;
   bool word_required = false;
 };
 

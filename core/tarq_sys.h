@@ -139,6 +139,7 @@ class tarq_sys : public CoreObject {
   int model_read_ok = 0;                // 1 once model input has been given
   int iterations_done = 0;              // number of the last iteration started
   int model_changed = 1;                // preparation pending: new system, or input changed since last run
+  bool input_untested = true;           // input changed since model testing last passed it
   int extra_data_done = 0;              // the extra-data hook has run for this model
   int solve_count = 0;                  // solve-only loops made
   bool ownership_reset = false;         // the ownership scaling of plants has been undone
@@ -151,6 +152,20 @@ class tarq_sys : public CoreObject {
   // and succeeded, and no model was read in since. The result writers refuse
   // without them.
   bool results_valid = false;
+  // The optimised results on the objects are not those of the model as it
+  // now stands (a run starts, another model or time axis came in): their
+  // writers refuse until a run succeeds, and the best-profit curves made
+  // from them are gone with them.
+  void forget_optimisation_results() {
+    results_valid = false;
+    bp_curves_created = false;
+  }
+  // The same for the simulator's results (a simulation starts, another model
+  // or time axis came in).
+  void forget_simulation_results() {
+    sim_results_present = 0;
+    sim_scenarios_simulated.clear();
+  }
   int run_status = 0;                   // worst message kind of the run's diagnoses (TARQ_worst_status)
   std::clock_t creation_clock = 0;      // processor clock at construction
   std::unique_ptr<TimeResolution> time_resolution;
@@ -267,7 +282,8 @@ class tarq_sys : public CoreObject {
   MessageTypeList* message_types = nullptr;
   // Outlets shared by several plants, in the order read.
   OwnedList<PlantOutletRecord> plant_outlets;
-  // 1 once a simulation has written its series onto the objects.
+  // 1 once a simulation has written its series onto the objects, and they
+  // are the series of the model now loaded.
   int sim_results_present = 0;
   // Whether a command or a callback of this system runs.
   SystemUse use;
@@ -276,6 +292,9 @@ class tarq_sys : public CoreObject {
   // when another handle of the process holds that one (solver_log_claim).
   std::string solver_log_file;
   LogNameClaim solver_log_claim;
+  // Per scenario, 1 when the last simulation ran it and wrote its series;
+  // empty before any simulation.
+  std::vector<char> sim_scenarios_simulated;
 
  private:
   // The destruction steps that must run before the members go, in order.

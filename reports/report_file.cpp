@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <string>
+#include <vector>
+
 #include "core/connections/object_tables.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
@@ -40,6 +43,17 @@ bool TARQ_has_watercourse(const tarq_sys* system) {
 }
 
 bool TARQ_has_simulation_results(const tarq_sys* system) { return system->sim_results_present != 0; }
+
+bool TARQ_scenario_simulated(const tarq_sys* system, int s) {
+  const std::vector<char>& simulated = system->sim_scenarios_simulated;
+  return s >= 0 && static_cast<std::size_t>(s) < simulated.size() && simulated[static_cast<std::size_t>(s)] != 0;
+}
+
+int TARQ_skip_unsimulated_scenario(tarq_sys* system, const char* command, int s) {
+  const std::string reason = fmt::format("the last simulation did not run scenario {:d}; nothing is written for it", s + 1);
+  TARQ_mess_print_mess(system, kMessageSkippingCommand, command, reason.c_str());
+  return 0;
+}
 
 int TARQ_refuse_without_simulation(tarq_sys* system, const char* command) {
   const std::string text =

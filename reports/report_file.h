@@ -29,9 +29,17 @@ bool TARQ_has_optimisation_results(const tarq_sys* system);
 // kind.
 int TARQ_refuse_without_results(tarq_sys* system, const char* command);
 
-// Whether a simulation ("start tarqsim") has written its results onto the
-// objects.
+// Whether the last simulation ("start tarqsim") wrote results onto the
+// objects for at least one scenario, and no other model or time axis came in
+// since.
 bool TARQ_has_simulation_results(const tarq_sys* system);
+// Whether the last simulation ran scenario s (from 0) and wrote its series.
+bool TARQ_scenario_simulated(const tarq_sys* system, int s);
+// A simulated writer passes over a scenario the last simulation did not run
+// (it refused or failed it): warning 3331 naming the command and the
+// scenario; returns 0. The earlier series of that scenario are not its
+// results.
+int TARQ_skip_unsimulated_scenario(tarq_sys* system, const char* command, int s);
 // Whether the model has a watercourse (reservoirs, plants, gates, junctions,
 // junction gates, tunnels or creek intakes), which the simulated tables and
 // series are about.

@@ -152,6 +152,10 @@ int return_tarqsimres(CommandCall& call) {
   const char* name = TARQ_cmd_next_word(call.record);
   int worst = 0;
   for (int s = 0; s < scenario_count(call); ++s) {
+    if (!TARQ_scenario_simulated(system, s)) {
+      TARQ_skip_unsimulated_scenario(system, "return tarqsimres", s);
+      continue;
+    }
     worst = std::max(worst, TARQ_print_sim_result_tables(call.system, name, generator, s));
   }
   return worst;

@@ -143,6 +143,10 @@ int save_sim_series(CommandCall& call) {
   const char* name = word != nullptr && *word != '\0' ? word : nullptr;
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
+    if (!TARQ_scenario_simulated(system, s)) {
+      TARQ_skip_unsimulated_scenario(system, "save tarqsimseries", s);
+      continue;
+    }
     status = TARQ_worst_status(status, TARQ_write_sim_series_file(system, name, ";", kSeriesTextForm, 0, 0, s, false));
   }
   return status;
@@ -157,6 +161,10 @@ int save_sim_xml_series(CommandCall& call) {
   const SeriesRange& range = *read;
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
+    if (!TARQ_scenario_simulated(system, s)) {
+      TARQ_skip_unsimulated_scenario(system, "save xmltarqsimseries", s);
+      continue;
+    }
     status = TARQ_worst_status(status, TARQ_write_sim_xml_series_file(system, range.name_or_null(), ";", kSeriesXmlForm,
                                                                       range.first, range.last, s, range.compress));
   }

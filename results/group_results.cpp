@@ -47,9 +47,8 @@ void discharge_group_step(ResultPass& pass, tarq_discharge_group& group, int g, 
                   pass.weighted_cost(lp_col::kDischargeGroupRampingPenalty, t, s, g, kLpDown));
 }
 
-// The average-discharge penalty costs of a solve: zero before the first
-// scenario, then each scenario adds its columns, so that a solve does not
-// add to the costs of the solves before it.
+// The average-discharge penalties a scenario paid: cost x w x volume of its
+// penalty columns in one direction.
 double average_discharge_cost(ResultPass& pass, int g, int direction) {
   double cost = 0.0;
   for (const LpQueryView::Record column :
@@ -61,12 +60,17 @@ double average_discharge_cost(ResultPass& pass, int g, int direction) {
 
 void discharge_group_results(ResultPass& pass, tarq_discharge_group& group, int g) {
   for (int t = 0; t < pass.n; ++t) discharge_group_step(pass, group, g, t);
+  // Output members of their own, zero before the first scenario so that a
+  // solve does not add to the solves before it: the costs they are paid at
+  // are input and stay as given, or the next iteration would price the
+  // rows at what this one paid (and a limit given without a cost, hard,
+  // would get a slack).
   if (pass.s == 0) {
-    group.min_average_discharge_penalty_cost = 0.0;
-    group.max_average_discharge_penalty_cost = 0.0;
+    group.min_average_discharge_penalty = 0.0;
+    group.max_average_discharge_penalty = 0.0;
   }
-  group.min_average_discharge_penalty_cost += average_discharge_cost(pass, g, kLpDown);
-  group.max_average_discharge_penalty_cost += average_discharge_cost(pass, g, kLpUp);
+  group.min_average_discharge_penalty += average_discharge_cost(pass, g, kLpDown);
+  group.max_average_discharge_penalty += average_discharge_cost(pass, g, kLpUp);
 }
 
 void production_group_results(ResultPass& pass, tarq_production_group& group, int g) {

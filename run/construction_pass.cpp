@@ -205,7 +205,16 @@ int TARQ_init_vectors(tarq_sys* system, int iteration, int s) {
     return TARQ_mess_set_mess(system, kMessageNoTimeInterval, "TARQ_init_vectors");
   int status = before_steps(system, s);
   for (int t = 0; t < step_count(system); ++t) {
-    status = TARQ_worst_status(status, TARQ_run_stage(system, RunStage::kStep, t, s));
+    try {
+      status = TARQ_worst_status(status, TARQ_run_stage(system, RunStage::kStep, t, s));
+    } catch (...) {
+      // A builder that throws (a bound below the other) leaves the step's
+      // plants routed through the junction gates, each with the gates'
+      // loss factor added to its main waterway: undone, so that the model
+      // stays as it was read.
+      TARQ_run_builder(system, "The junction gate routing undo", t, s);
+      throw;
+    }
     if (!system->markets.empty()) TARQ_market_build_lp(system, t, s);
   }
   return TARQ_worst_status(status, TARQ_run_stage(system, RunStage::kAfterSteps, -1, s));

@@ -70,13 +70,19 @@ void create_output_series_of(tarq_sys* system, tarq_lib_system& lib, const Objec
     const std::string name = lib.GetAttributeName(attribute);
     if (name.starts_with("sim_")) continue;
     bool found = false;
-    const TimeSeries* held = lib.GetTxyValue(entry.index, attribute, found);
+    TimeSeries* held = lib.GetTxyValue(entry.index, attribute, found);
     if (!found) {
       if (kept_outside(type.name, name)) continue;
       throw TarqCoreException("Unable to check attribute {:d} for object type {:d} and object {:s}", attribute, type.id,
                               entry.name);
     }
-    if (held != nullptr) continue;
+    // A series made on an axis the model had before (a model read in since
+    // changed its horizon or steps) is brought to this one: its points
+    // beyond the horizon go, and one too short for the steps, which the run
+    // would write beyond, is made anew.
+    const int points = system->time_resolution->step_count + (lib.IsEndStateAttribute(attribute) ? 1 : 0);
+    if (held != nullptr && held->point_count() > points) held->reshape(points, held->scenario_count());
+    if (held != nullptr && held->point_count() == points) continue;
     const int y_unit = lib.GetAttributeUnits(attribute).value_or(std::pair{-1, -1}).second;
     std::unique_ptr<TimeSeries> series = TARQ_zero_output_series(system, y_unit, lib.IsEndStateAttribute(attribute));
     if (!lib.SetTxyValue(entry.index, attribute, series)) {
@@ -116,6 +122,7 @@ void TARQ_create_output_series(tarq_sys* system) {
 }
 
 void TARQ_init_run_series(tarq_sys* system) {
+  // Made once, and again after the time axis changed.
   if (system->run_series_done) return;
   TARQ_create_output_series(system);
   TARQ_reservoir_init_storage_paths(*system);

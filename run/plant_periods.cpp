@@ -150,7 +150,8 @@ bool TARQ_generator_input_changed(tarq_sys* system, const tarq_plant& plant, tar
   return values_differ(generator.maintenance_flag, t, s) || commitment_changed(generator, t, s) ||
          flag_state_differs(generator.production_schedule, generator.production_schedule_flag, t, s) ||
          flag_state_differs(plant.production_schedule, plant.production_schedule_flag, t, s) ||
-         values_differ(plant.maintenance_flag, t, s) || values_differ(plant.mip_flag, t, s) ||
+         values_differ(plant.maintenance_flag, t, s) || values_differ(plant.head_maintenance, t, s) ||
+         values_differ(plant.mip_flag, t, s) ||
          reserve_changed(generator, t, s);
 }
 

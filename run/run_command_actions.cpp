@@ -13,6 +13,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
+#include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "lp/lp_index_texts.h"
 #include "objects/reservoir/reservoir_limits_lp.h"
@@ -49,7 +50,16 @@ int start_sim(CommandCall& call) {
     if (!given) return call.word_status;
     count = static_cast<int>(*given);
   }
-  system->last_run_ok = TARQ_optimize(system, call.extra_data, call.interactive, call.batch, count);
+  try {
+    system->last_run_ok = TARQ_optimize(system, call.extra_data, call.interactive, call.batch, count);
+  } catch (const TarqCoreException& error) {
+    // A model the program cannot be built from (a bound below the other)
+    // fails the run as any other failure does: the caller gets an answer
+    // and a numbered error, not an exception. The run left the results as
+    // it found them.
+    system->last_run_ok = false;
+    return TARQ_mess_print_mess(system, kMessageErrorText, error.what());
+  }
   return system->last_run_ok ? 0 : kMessageKindError;
 }
 

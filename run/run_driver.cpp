@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "api/kept_outputs.h"
 #include "api/required_attributes.h"
 #include "commands/command_file_runner.h"
 #include "core/connections/object_tables.h"
@@ -75,6 +77,22 @@ void prepare_changed_model(tarq_sys* system) {
   TARQ_copy_start_cost_to_stop_cost(system);
   TARQ_apply_ownership_scaling(system);
   system->model_changed = 0;
+  system->input_untested = true;
+}
+
+// The preparation of a changed model; false after a numbered error when
+// the input cannot be prepared (a generator without turbine curves, a curve
+// of one point): the run does not start, and the command answers false
+// rather than throw.
+bool prepared(tarq_sys* system) {
+  try {
+    prepare_changed_model(system);
+    return true;
+  } catch (const TarqCoreException& e) {
+    const std::string text = std::string(e.what()) + "; the run does not start";
+    TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str());
+    return false;
+  }
 }
 
 void print_parameter_settings(tarq_sys* system, int iteration) {
@@ -229,12 +247,20 @@ int TARQ_iteration(tarq_sys* system, int iteration) {
   restore_full_commitment(system);
   TARQ_prepare_model(system);
   if (system->scenarios.size() > 1) TARQ_prepare_bid_groups(system);
-  if (system->test_model != 0) {
+  // Model testing runs in the first iteration of a run in the full
+  // description and in the first iteration after the input changed (an
+  // attribute set, a model or document read or added), whatever the
+  // description: a run never builds from input no test has seen.
+  const bool first = system->test_model != 0;
+  if (first || system->input_untested) {
     find_junction_reservoirs(*system);
     if (const int tested = test_model(system); tested != 0) return tested;
-    for (int s = 0; s < static_cast<int>(system->scenarios.size()); ++s) junction_estimate_plant_flows(*system, s);
+    system->input_untested = false;
+    if (first) {
+      for (int s = 0; s < static_cast<int>(system->scenarios.size()); ++s) junction_estimate_plant_flows(*system, s);
+    }
     TARQ_convert_unit_curves(system);
-    TARQ_print_input_overview(system);
+    if (first) TARQ_print_input_overview(system);
   }
   // The incremental iterations hold the commitment found so far; the units
   // get their working commitment series once per stretch of incremental
@@ -289,6 +315,17 @@ bool TARQ_solve_timed(tarq_sys* system, int& iteration, int& status) {
 
 namespace {
 
+// The run plans the axis' steps: they must fill the horizon (a model read
+// later may have changed it). Fails the run with message 3539 otherwise.
+bool steps_short_of_horizon(tarq_sys* system) {
+  if (!system->time_resolution && system->settings) {
+    system->set_time_resolution(system->settings->start_time, system->settings->end_time);
+  }
+  if (TARQ_refuse_axis_short_of_horizon(system, "the optimisation") == 0) return false;
+  TARQ_run_control_fail(system);
+  return true;
+}
+
 bool run_optimization(tarq_sys* system, int extra_data, int interactive, int batch, int iteration_count) {
   tarq_global_settings& settings = *system->settings;
   const LPSimMode mode = system->lp_model->sim_mode;
@@ -299,7 +336,8 @@ bool run_optimization(tarq_sys* system, int extra_data, int interactive, int bat
       return false;
     }
   }
-  if (system->model_changed != 0) prepare_changed_model(system);
+  if (system->model_changed != 0 && !prepared(system)) return false;
+  if (mode != kLpSimSolveOnly && steps_short_of_horizon(system)) return false;
   if (TARQ_run_save_case_next(system, TARQ_hook_write_save_case) == kMessageKindError) return false;
   int status = 0;
   bool build = mode != kLpSimSolveOnly;
@@ -354,10 +392,25 @@ bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch,
   const int errors_before = TARQ_mess_errors_printed(system);
   system->report_counters.p_to_q_failed_3203.clear();
   // Results written by an earlier run, or by a run that fails now, are not
-  // results of the model as it now stands.
-  system->results_valid = false;
+  // results of the model as it now stands; nor are the best-profit curves
+  // made from them.
+  system->forget_optimisation_results();
   const int solves_before = system->solve_count;
-  const bool ran = run_optimization(system, extra_data, interactive, batch, iteration_count);
+  // The steps an earlier run took plants out at for want of head are found
+  // again by this one from the model as given.
+  for (tarq_plant& plant : plants_of(system)) plant.head_maintenance.reset();
+  // A run that fails leaves the results as it found them (its preparation
+  // fills result series, earlier iterations of it write theirs back).
+  std::optional<KeptOutputs> kept;
+  if (system->lib_system != nullptr) kept.emplace(*system->lib_system);
+  bool ran = false;
+  try {
+    ran = run_optimization(system, extra_data, interactive, batch, iteration_count);
+  } catch (...) {
+    if (kept) kept->restore();
+    throw;
+  }
+  if (!ran && kept) kept->restore();
   if (!ran) report_failed_run(system, errors_before);
   system->results_valid = ran && system->solve_count > solves_before;
   return ran;

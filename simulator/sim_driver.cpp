@@ -31,18 +31,30 @@
 namespace {
 
 // An internal step that is not positive, or sub-steps beyond a 32-bit
-// count, would lay out no horizon or exhaust memory: refused before any
-// vector is sized.
-void check_internal_step(const SimulatorState& state) {
-  if (!(state.internal_step > 0.0) || !std::isfinite(state.internal_step)) {
-    throw TarqCoreException("The internal time step of the simulator must be a positive number of seconds, not {:f}",
-                            state.internal_step);
-  }
+// count, would lay out no horizon or exhaust memory: refused with a
+// numbered error before any vector is sized. The command that sets the
+// step refuses such values too; the run answers for any that reach it.
+int refuse_internal_step(tarq_sys* system, const SimulatorState& state) {
+  if (state.internal_step > 0.0 && std::isfinite(state.internal_step)) return 0;
+  const std::string text = fmt::format(
+      "The internal time step of the simulator must be a positive number of seconds, not {:g}; give another with "
+      "\"set simtimestep\"",
+      state.internal_step);
+  return TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str());
+}
+
+int refuse_substep_count(tarq_sys* system, const SimulatorState& state) {
+  const std::string text = fmt::format(
+      "The simulator cannot lay out more than {:d} sub-steps: the horizon is too long for sub-steps of {:g} sec; "
+      "give a longer one with \"set simtimestep\"",
+      std::numeric_limits<std::int32_t>::max(), state.internal_step);
+  return TARQ_mess_print_mess(system, kMessageDiagnosisErrorText, text.c_str());
 }
 
 // Sub-step counts and lengths in seconds of every horizon step, by the
-// layout that cuts sub-steps at every output step's end.
-void count_substeps(SimulatorState& state, const TimeResolution& axis) {
+// layout that cuts sub-steps at every output step's end; a numbered error
+// when they would number more than a 32-bit count.
+int count_substeps(tarq_sys* system, SimulatorState& state, const TimeResolution& axis) {
   const double unit = seconds_per_time_unit(axis.time_unit);
   state.substeps_per_step.assign(static_cast<std::size_t>(state.horizon_steps), 0);
   state.step_seconds.assign(static_cast<std::size_t>(state.horizon_steps), 0);
@@ -51,14 +63,12 @@ void count_substeps(SimulatorState& state, const TimeResolution& axis) {
   double start = 0.0;
   for (std::int32_t i = 0; i < state.horizon_steps; ++i) {
     const double seconds = unit * axis.step_lengths[static_cast<std::size_t>(i)];
-    if (seconds > std::numeric_limits<std::int32_t>::max()) {
-      throw TarqCoreException("The simulator cannot lay out more than {:d} sub-steps", std::numeric_limits<std::int32_t>::max());
-    }
     // A step's sub-steps number at most its seconds over the shortest
     // sub-step, a second at least: counted before any is laid out.
     const double bound = seconds / std::min({state.short_step, state.internal_step, 1.0}) + 2.0;
-    if (!(total + bound <= std::numeric_limits<std::int32_t>::max())) {
-      throw TarqCoreException("The simulator cannot lay out more than {:d} sub-steps", std::numeric_limits<std::int32_t>::max());
+    if (!(seconds <= std::numeric_limits<std::int32_t>::max()) ||
+        !(total + bound <= std::numeric_limits<std::int32_t>::max())) {
+      return refuse_substep_count(system, state);
     }
     TARQ_sim_step_layout(state, start, seconds, lengths);
     total += static_cast<double>(lengths.size());
@@ -66,6 +76,7 @@ void count_substeps(SimulatorState& state, const TimeResolution& axis) {
     state.step_seconds[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(seconds);
     start += seconds;
   }
+  return 0;
 }
 
 int abort_run(tarq_sys* system, const char* why) { return TARQ_mess_print_mess(system, kMessageInformationText, why); }
@@ -94,7 +105,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
     return TARQ_mess_print_mess(system, kMessageRequiredForSimulation, "time_int", "system", "time definition");
   }
   TARQ_sim_clear_components(state);
-  check_internal_step(*state);
+  if (const int refused = refuse_internal_step(system, *state)) return refused;
   // Every call's status counts: the run answers with the worst of them.
   int status = 0;
   // Sub-steps are cut at every output step's end (the layout), so no
@@ -115,7 +126,7 @@ int TARQ_run_simulation(tarq_sys* system, std::int32_t s) {
   state->scenario = s;
   state->print_inflow = settings.print_sim_inflow;
   state->horizon_steps = system->time_resolution->step_count;
-  count_substeps(*state, *system->time_resolution);
+  if (const int refused = count_substeps(system, *state, *system->time_resolution)) return refused;
   state->output_rate = 1.0 / state->output_resolution;
   // A gate schedule the gates cannot follow is refused before the first
   // network solve, which would find no state of the gates for it.

@@ -15,7 +15,9 @@
 #include "core/values/unit_codes.h"
 #include "core/values/xyn.h"
 #include "objects/cut/cut_groups.h"
+#include "objects/cut/end_valuation.h"
 #include "objects/cut/energy_conversion.h"
+#include "objects/cut/water_values.h"
 #include "objects/market/markets.h"
 #include "records/cut/cut_group.h"
 #include "records/generator/generator.h"
@@ -27,6 +29,7 @@
 #include "results/accounting/objective_breakdown.h"
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_reservoir.h"
+#include "simulator/sim_results.h"
 
 namespace {
 
@@ -62,17 +65,30 @@ double switch_cost(const SimulatorState& state, const SimObjectiveUnit& unit, st
   return 0.0;
 }
 
-double water_value(const tarq_reservoir& reservoir) {
-  const XYN* curves = reservoir.water_value_input.get();
-  if (curves != nullptr && !curves->empty() && !curves->curve(0).empty()) return curves->curve(0).y().front();
-  return reservoir.calc_global_water_value;
-}
+// The simulated volume of every reservoir at the end of the last output
+// step; a reservoir the simulation left out keeps the plan's end volume.
+class SimulatedEndVolumes {
+ public:
+  SimulatedEndVolumes(const SimulatorState& state, std::int32_t s) : state_(state), s_(s) {}
+
+  double operator()(const tarq_reservoir& reservoir) const {
+    for (const auto& simulated : state_.reservoirs) {
+      if (simulated->reservoir == &reservoir) return output_value(state_, state_.output_count - 1, simulated->volume);
+    }
+    const int steps = state_.owner->time_resolution->step_count;
+    return TARQ_reservoir_result_volume(reservoir, steps, s_);
+  }
+
+ private:
+  const SimulatorState& state_;
+  std::int32_t s_;
+};
 
 double cut_set_value(const cut_group& group, const std::vector<int>& sets, const std::vector<double>& weights,
-                     int steps, std::int32_t s) {
+                     const SimulatedEndVolumes& volumes, std::int32_t s) {
   const auto at = static_cast<std::size_t>(s);
   if (at >= sets.size() || at >= weights.size() || sets[at] < 0) return 0.0;
-  return weights[at] * group.binding_cut(sets[at], steps, s).second;
+  return weights[at] * group.binding_cut_at(sets[at], s, volumes).second;
 }
 
 double scenario_weight(const tarq_sys& system, std::int32_t s) {
@@ -152,8 +168,10 @@ double TARQ_sim_step_average(const SimulatorState& state, const TimeSeries* seri
 double TARQ_sim_market_value(SimulatorState& state, const SimObjectiveUnits& units, std::int32_t s) {
   TARQ_MULTI_MARKET* market = TARQ_first_energy_market(state.owner);
   if (market == nullptr) return 0.0;
-  TARQ_make_sim_series(market->sim_sale, state.owner, unit::MW);
-  TARQ_make_sim_series(market->sim_buy, state.owner, unit::MW);
+  // One series for the run, each scenario its row: a series made anew for
+  // every scenario would keep the last scenario's values alone.
+  TARQ_sim_prepare_series(state, market->sim_sale, s, unit::MW);
+  TARQ_sim_prepare_series(state, market->sim_buy, s, unit::MW);
   const bool own_buy_price = market->buy_price != nullptr && !units.pumps.empty();
   const double hours = state.output_resolution / kSecondsPerOutputHour;
   double value = 0.0;
@@ -163,31 +181,36 @@ double TARQ_sim_market_value(SimulatorState& state, const SimObjectiveUnits& uni
     const double produced = unit_output(state, units.generators, i);
     const double consumed = unit_output(state, units.pumps, i);
     value += hours * (produced * sale_price - consumed * buy_price);
+    // The signs of the plan's "sale" and "buy": what the plants give the
+    // market is sold (negative), what they take is bought (positive), so
+    // that production less consumption plus buy plus sale is zero.
     const double net = produced - consumed;
-    market->sim_sale->set_value(i, s, net > 0.0 ? net : 0.0);
+    market->sim_sale->set_value(i, s, net > 0.0 ? -net : 0.0);
     market->sim_buy->set_value(i, s, net < 0.0 ? -net : 0.0);
   }
   return 0.0 - value;  // not -value: nothing sold is a cost of 0, not -0
 }
 
+// The water left at the end valued as the plan values it: each simulated
+// reservoir's end volume by its water-value curve's segments (or its one
+// value), and the cut groups' binding cuts at the simulated end volumes.
 double TARQ_sim_end_value(SimulatorState& state, std::int32_t s) {
   tarq_sys* system = state.owner;
   TARQ_convert_energy_values(system);
-  if (system->cut_groups.empty()) {
-    double value = 0.0;
-    for (const auto& reservoir : state.reservoirs) {
-      value += output_value(state, state.output_count - 1, reservoir->volume) * water_value(*reservoir->reservoir);
-    }
-    return 0.0 - value;
-  }
-  TARQ_cut_groups_prepare(system);
-  const int steps = system->time_resolution->step_count;
+  const SimulatedEndVolumes volumes(state, s);
   double value = 0.0;
-  for (const auto& group : system->cut_groups) {
-    value += cut_set_value(*group, group->index_up, group->weight_up, steps, s) +
-             cut_set_value(*group, group->index_down, group->weight_down, steps, s);
+  for (const auto& reservoir : state.reservoirs) {
+    value -= TARQ_reservoir_end_volume_value(*reservoir->reservoir, volumes(*reservoir->reservoir));
   }
-  return value;
+  if (!system->cut_groups.empty()) {
+    TARQ_cut_groups_prepare(system);
+    for (const auto& group : system->cut_groups) {
+      if (group->reservoirs.empty()) continue;
+      value += cut_set_value(*group, group->index_up, group->weight_up, volumes, s) +
+               cut_set_value(*group, group->index_down, group->weight_down, volumes, s);
+    }
+  }
+  return value + 0.0;  // nothing left is worth 0, not -0
 }
 
 double TARQ_sim_startup_costs(const SimulatorState& state, const SimObjectiveUnits& units, std::int32_t s) {

@@ -46,11 +46,13 @@ SimObjectiveUnits TARQ_sim_objective_units(const SimulatorState& state);
 // TarqCoreException.
 double TARQ_sim_step_average(const SimulatorState& state, const TimeSeries* series, std::int32_t j, std::int32_t s);
 // The simulated net production valued at the first energy market's prices,
-// as a cost; its "sim_sale" and "sim_buy" receive the net per output step.
-// 0 without an energy market.
+// as a cost; its "sim_sale" and "sim_buy" receive the net per output step
+// in scenario s's row, with the signs of "sale" (negative) and "buy"
+// (positive). 0 without an energy market.
 double TARQ_sim_market_value(SimulatorState& state, const SimObjectiveUnits& units, std::int32_t s);
-// Minus the water left at the end valued at the water values, or the cut
-// groups' end value.
+// Minus the water left at the end valued as the plan's end valuation values
+// it (TARQ_reservoir_end_volume_value), plus the cut groups' values of their
+// binding cuts at the simulated end volumes.
 double TARQ_sim_end_value(SimulatorState& state, std::int32_t s);
 double TARQ_sim_startup_costs(const SimulatorState& state, const SimObjectiveUnits& units, std::int32_t s);
 double TARQ_sim_penalty_cost(const SimulatorState& state);

@@ -263,5 +263,5 @@ std::string TARQ_sim_scenario_text(const SimulatorState& state) {
 }
 
 bool TARQ_sim_results_exist(const SimulatorState& state) {
-  return state.owner != nullptr && state.owner->iterations_done > 0;
+  return state.owner != nullptr && state.owner->results_valid;
 }

@@ -64,8 +64,10 @@ int TARQ_sim_refuse_void_series(const SimulatorState* state, const TimeSeries* s
                                 const char* attribute, const char* object_type, const std::string& name,
                                 bool negative_allowed);
 
-// Whether an optimisation has run on the model, so that its result series
-// hold results (the model preparation fills them with zeros before any).
+// Whether the result series hold results of the model now loaded, from a
+// run that succeeded (the model preparation fills them with zeros before
+// any run; a run that failed, or a model read since, leaves those of no
+// model).
 bool TARQ_sim_results_exist(const SimulatorState& state);
 
 // The start of horizon step t as the simulator's messages show it

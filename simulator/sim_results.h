@@ -12,8 +12,9 @@ class TimeSeries;
 // Writes the column of one quantity of the output rows into row `scenario`
 // of the series in `slot`: with a start value, point 0 takes it and output
 // row i goes to point i + 1; without, row i goes to point i. An empty slot,
-// or a series left with other points or too few scenario rows by an earlier
-// run, gets a new series on the output steps (TARQ_make_sim_series).
+// or a series an earlier run left on other output steps, from another start
+// or with another number of scenario rows, gets a new series on the output
+// steps (TARQ_make_sim_series).
 void TARQ_sim_write_series(const SimulatorState& state, std::int32_t quantity, std::unique_ptr<TimeSeries>& slot,
                            std::int32_t scenario, std::int32_t y_unit, bool with_start, double start_value);
 // Makes the series in `slot` anew on the output steps (all 0).

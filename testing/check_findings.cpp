@@ -4,6 +4,9 @@
 
 #include <fmt/core.h>
 
+#include "api/object_entry.h"
+#include "api/tarq_lib_system.h"
+#include "core/core_object.h"
 #include "core/messages/message_numbers.h"
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
@@ -79,4 +82,12 @@ void TARQ_check_given_at_every_step(CheckFindings& findings, std::string_view ob
                        fmt::format("{:s}: the attribute {:s} is not given at {:s}; a value is needed at every step "
                                    "of the run.",
                                    object, attribute, TARQ_check_series_step_text(findings.system(), series, *t, s)));
+}
+
+bool TARQ_check_scalar_given(const tarq_sys* system, const CoreObject& object, std::string_view attribute,
+                             double value) {
+  const tarq_lib_system* lib = system->lib_system;
+  if (lib == nullptr || object.entry == nullptr) return value != 0.0;
+  const std::optional<size_t> index = lib->FindAttributeTypeIndex(object.entry->object_type, attribute);
+  return index && lib->IsScalarGiven(object.entry->index, *index);
 }

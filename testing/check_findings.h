@@ -11,6 +11,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 
+class CoreObject;
 class TimeSeries;
 class tarq_sys;
 
@@ -94,6 +95,12 @@ std::string TARQ_check_series_step_text(const tarq_sys* system, const TimeSeries
 // Whether scenario s reads the row scenario 0 reads (a series of one row):
 // its findings were told with scenario 0 and are not told again.
 bool TARQ_check_row_told(const TimeSeries* series, int s);
+// Whether the host gave the object's int or double attribute (through the
+// interface, a model file or a document), whatever the value. An object
+// the system's handle does not hold counts as given when its value is not
+// 0.
+bool TARQ_check_scalar_given(const tarq_sys* system, const CoreObject& object, std::string_view attribute,
+                             double value);
 // The kind word printed for an object kind code ("Plant", "Gate", ...,
 // "INVALID" for a code outside the object kinds).
 const char* TARQ_check_kind_word(int kind);

@@ -27,6 +27,7 @@
 #include "testing/production/plant_checks.h"
 #include "testing/system/reserve_checks.h"
 #include "testing/system/system_checks.h"
+#include "testing/values/input_value_checks.h"
 #include "testing/waterways/gate_checks.h"
 #include "testing/waterways/reservoir_checks.h"
 #include "testing/waterways/river_checks.h"
@@ -199,6 +200,15 @@ void prepare(tarq_sys* system, int s) {
   TARQ_init_run_series(system);
 }
 
+// Every input number the program carries, before the checks that compute
+// with them.
+void run_input_value_check(TestState& test) {
+  int e = 0;
+  int w = 0;
+  test.fold(TARQ_check_input_values(test.system, test.s, e, w));
+  test.add(e, w);
+}
+
 void run_global_checks(TestState& test) {
   int e = 0;
   int w = 0;
@@ -241,6 +251,7 @@ int test_model(tarq_sys* system, int s, int& errors, int& warnings, bool optimis
   prepare(system, s);
   errors = warnings = 0;
   TestState test{system, s, errors, warnings};
+  run_input_value_check(test);
   run_global_checks(test);
   if (!check_object_tables(test)) return test.status;
   run_waterway_checks(test);
@@ -272,6 +283,7 @@ int TARQ_test_model_later_scenario(tarq_sys* system, int s, int& errors, int& wa
   if (system->object_tables.reservoirs.slots.empty()) return 0;
   prepare(system, s);
   TestState test{system, s, errors, warnings};
+  run_input_value_check(test);
   for (ObjectRecord* record : system->object_tables.reservoirs.slots) {
     if (record == nullptr || record->kind != HKW_RESERVOIR) continue;
     auto& reservoir = *static_cast<tarq_reservoir*>(record->object);

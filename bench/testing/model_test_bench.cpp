@@ -2,7 +2,9 @@
 // as every first iteration of a run tests it: the whole test of plants with
 // two generators, the plant checks alone of plants with four generators
 // whose schedules, limits and commitment periods span the week, the reserve
-// checks of such plants delivering FCR, and the reservoir checks.
+// checks of such plants delivering FCR, and the reservoir checks. Also the
+// check of every input number of a model loaded as a user loads it, with
+// week-long series on every reservoir, plant, generator and market.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,10 +26,13 @@
 #include "records/reserve/reserve_group.h"
 #include "records/reservoir/reservoir.h"
 #include "run/model_preparation.h"
+#include "include/tarq_lib_interface.h"
+#include "include/tarq_yaml.h"
 #include "testing/model_test.h"
 #include "testing/production/head_limit_checks.h"
 #include "testing/production/plant_checks.h"
 #include "testing/system/reserve_checks.h"
+#include "testing/values/input_value_checks.h"
 #include "testing/waterways/reservoir_checks.h"
 
 namespace {
@@ -205,5 +210,56 @@ void BM_ReservoirChecks(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReservoirChecks)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A week of hourly values as a YAML series, every point written.
+std::string week_series(double base) {
+  std::string text = "{";
+  for (int t = 0; t < kSteps; ++t) {
+    text += (t > 0 ? ", " : "") + std::string("\"2026-01-") + (1 + t / 24 < 10 ? "0" : "") + std::to_string(1 + t / 24) +
+            " " + (t % 24 < 10 ? "0" : "") + std::to_string(t % 24) + ":00:00\": " + std::to_string(base + t % 7);
+  }
+  return text + "}";
+}
+
+std::string week_document() {
+  std::string model = "time: {starttime: \"2026-01-01 00:00:00\", endtime: \"2026-01-08 00:00:00\", timeunit: hour}\n"
+                      "model:\n  reservoir:\n";
+  for (int r = 0; r < kReservoirs; ++r) {
+    model += "    Lake" + std::to_string(r) + ": {max_vol: 50, lrl: 90, hrl: 100, vol_head: {ref: 0, x: [0, 50], y: "
+             "[90, 100]}, start_vol: 25, inflow: " + week_series(20) + ", max_vol_constr: " + week_series(45) + "}\n";
+  }
+  model += "  plant:\n";
+  for (int r = 0; r < kReservoirs; ++r) {
+    model += "    Station" + std::to_string(r) + ": {outlet_line: 10, main_loss: [0.0005], penstock_loss: [0.001], "
+             "max_p_constr: " + week_series(70) + "}\n";
+  }
+  model += "  generator:\n";
+  for (int r = 0; r < kReservoirs; ++r) {
+    for (int g = 1; g <= 2; ++g) {
+      model += "    Station" + std::to_string(r) + "_G" + std::to_string(g) +
+               ": {penstock: 1, p_min: 5, p_max: 40, p_nom: 40, gen_eff_curve: {ref: 0, x: [5, 40], y: [95, 98]}, "
+               "turb_eff_curves: [{ref: 75, x: [12, 40, 60], y: [80, 92, 88]}, {ref: 85, x: [12, 40, 60], y: [80, 92, "
+               "88]}], max_q_constr: " + week_series(55) + "}\n";
+    }
+  }
+  model += "  market:\n    Spot: {sale_price: " + week_series(30) + ", buy_price: " + week_series(31) +
+           ", max_sale: " + week_series(500) + ", max_buy: " + week_series(500) + "}\n";
+  return model;
+}
+
+void BM_InputValueChecks(benchmark::State& state) {
+  TarqSystem* lib = TarqInit(false, true);
+  TarqYaml::LoadFromString(lib, week_document(), true);
+  int errors = 0;
+  int warnings = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(TARQ_check_input_values(lib->core.get(), 0, errors, warnings));
+  if (errors > 0) state.SkipWithError("the week model has errors");
+  TarqFree(lib);
+}
+BENCHMARK(BM_InputValueChecks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

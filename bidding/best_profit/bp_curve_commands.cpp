@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "api/kept_outputs.h"
 #include "bidding/best_profit/bp_command_range.h"
 #include "bidding/best_profit/bp_curve_files.h"
 #include "bidding/best_profit/bp_curve_run.h"
@@ -190,7 +191,15 @@ int print_bp_curves(CommandCall& call) {
   if (!system->bp_curves_created && !computed_per_scenario) compute_curves(system, range);
   system->bp_curves_created = true;
   if (mc_format) return write_mccurves_per_scenario(system, mc_name, range.first, range.last);
-  return write_curve_files_per_scenario(system, range, created_before ? created_mode : system->settings->bp_mode);
+  // The files of several scenarios are computed scenario by scenario; curves
+  // created before stay as they were created (a report changes nothing
+  // stored). Before any, the command creates them, as it says.
+  std::optional<KeptOutputs> created;
+  if (created_before && computed_per_scenario && system->lib_system != nullptr) created.emplace(*system->lib_system);
+  const int status =
+      write_curve_files_per_scenario(system, range, created_before ? created_mode : system->settings->bp_mode);
+  if (created) created->restore();
+  return status;
 }
 
 // The file name first, then the first and last step, unchecked.

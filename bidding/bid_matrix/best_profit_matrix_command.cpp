@@ -15,6 +15,7 @@
 #include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "reports/report_file.h"
 
 namespace {
 
@@ -25,8 +26,13 @@ constexpr int32_t kPrintBpBidMatrix = 1146;
 constexpr BpRangeTexts kBidMatrixTexts{"Start time for BP bid matrix creation is negative: {:d}",
                                        "End time {:d} for BP bid matrix creation is lower than start time {:d}"};
 
+// Without results of the model now loaded there is nothing to bid: the
+// command fails as the other bid commands do (message 3541), before it looks
+// for the curves, which a run that failed or a model read since leaves to
+// no plan.
 int print_bp_bid_matrix(CommandCall& call) {
   tarq_sys* system = call.system;
+  if (!TARQ_has_optimisation_results(system)) return TARQ_refuse_without_results(system, "print bp_bid_matrix");
   if (!system->bp_curves_created) {
     TARQ_mess_print_mess(system, kMessageBestProfitCurvesMissing);
     return TARQ_cmd_refuse_options(call, "the best-profit curves have not been created");

@@ -142,11 +142,16 @@ void add_into(BidRows& into, const BidRows& from) {
   }
 }
 
-// A working copy of the first group on all its sorted prices.
+// A working copy of a group on all its sorted prices. The writers work on
+// copies: a report changes none of the group's stored results.
+std::unique_ptr<tarq_bid_group> working_copy(const tarq_bid_group& group) {
+  std::unique_ptr<tarq_bid_group> copy = copy_bid_group(group);
+  copy->price_dimension = static_cast<int>(group.sorted_prices.size());
+  return copy;
+}
+
 std::unique_ptr<tarq_bid_group> first_group_copy(tarq_sys* system) {
-  tarq_bid_group& first = *system->bid_groups.front();
-  first.price_dimension = static_cast<int>(first.sorted_prices.size());
-  return copy_bid_group(first);
+  return working_copy(*system->bid_groups.front());
 }
 
 
@@ -266,23 +271,13 @@ BidPriceSelection build_system_bid_matrix(tarq_sys* system, int requested) {
   return selection;
 }
 
-int write_bid_group_matrices(tarq_sys* system, tarq_bid_group& group, int requested, const std::string& reduced_path,
-                             const std::string& unreduced_path) {
-  group.price_dimension = static_cast<int>(group.sorted_prices.size());
-  const std::unique_ptr<tarq_bid_group> copy = copy_bid_group(group);
+int write_bid_group_matrices(tarq_sys* system, const tarq_bid_group& group, int requested,
+                             const std::string& reduced_path, const std::string& unreduced_path) {
+  const std::unique_ptr<tarq_bid_group> copy = working_copy(group);
   int status = TARQ_write_bid_matrix_file(system, unreduced_path, copy->point_rows, copy->bid_start_interval);
-  if (!(1 < requested && requested < group.price_dimension)) return status;
+  if (!(1 < requested && requested < copy->price_dimension)) return status;
   bid_group_reduce_columns(system, *copy, requested);
-  status = worst(status, TARQ_write_bid_matrix_file(system, reduced_path, copy->point_rows, copy->bid_start_interval));
-  for (int i = 0; i < copy->time_dimension && copy->bid_curves != nullptr; ++i) {
-    const XY* curve = copy->bid_curves->find_time_index(copy->bid_start_interval + i);
-    if (curve == nullptr) continue;
-    if (group.bid_curves == nullptr) group.bid_curves = std::make_unique<XYT>(group.time_dimension);
-    group.bid_curves->add_at_step(system, std::make_unique<XY>(*curve), copy->bid_start_interval + i);
-  }
-  group.price_dimension = copy->price_dimension;
-  group.reduction_cost = copy->reduction_cost;
-  return status;
+  return worst(status, TARQ_write_bid_matrix_file(system, reduced_path, copy->point_rows, copy->bid_start_interval));
 }
 
 int write_bid_matrices(tarq_sys* system, int requested) {

@@ -46,12 +46,12 @@ struct BidPriceSelection {
 BidPriceSelection build_system_bid_matrix(tarq_sys* system, int requested);
 
 // The group's matrix of all columns to `unreduced_path` and, when
-// 1 < requested < the column count, reduced to `reduced_path`; the group
-// then holds the reduced curves, column count and reduction cost, its point
-// rows all columns. Returns 0 or the kind of message 3460 for a file that
-// cannot be written.
-int write_bid_group_matrices(tarq_sys* system, tarq_bid_group& group, int requested, const std::string& reduced_path,
-                             const std::string& unreduced_path);
+// 1 < requested < the column count, reduced to `reduced_path`. The reduction
+// works on a copy: the group keeps the curves, column count and reduction
+// cost of its run, whatever matrix was written and in which order. Returns 0
+// or the kind of message 3460 for a file that cannot be written.
+int write_bid_group_matrices(tarq_sys* system, const tarq_bid_group& group, int requested,
+                             const std::string& reduced_path, const std::string& unreduced_path);
 // The plants' matrices summed into "unreduced_system_bid_matrix.txt" and, at
 // the prices the groups' reduction keeps, "system_bid_matrix.txt".
 int write_bid_matrices(tarq_sys* system, int requested);

@@ -116,8 +116,7 @@ std::optional<std::vector<double>> listed_prices(CommandCall& call) {
 }
 
 // The positions are taken from the first group's own point rows, whose
-// prices and count are those of the volumes written: a reduced "print
-// bid_matrix" leaves its curves and column count reduced, but not the rows.
+// prices and count are those of the volumes written.
 int interpolate_bid_matrix(CommandCall& call) {
   constexpr const char* kCommand = "interpolate bid_matrix";
   tarq_sys* system = call.system;

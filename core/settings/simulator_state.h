@@ -40,6 +40,10 @@ struct SimReservoir;
 struct SimPlant;
 struct SimGate;
 
+// The ordinary sub-step of the simulator until "set simtimestep" gives
+// another, in seconds.
+inline constexpr double kDefaultInternalStep = 20.0;
+
 // Component records owned by the state, in build order.
 template <typename T>
 using SimRecordList = std::vector<std::unique_ptr<T>>;
@@ -122,7 +126,7 @@ struct SimulatorState : SimComponents {
   std::int32_t simulation_mode = 0;
   std::int32_t horizon_seconds = 0;
   double short_step = 20.0;           // seconds; the short sub-steps at the start of each step
-  double internal_step = 20.0;        // seconds; the ordinary sub-steps
+  double internal_step = kDefaultInternalStep;  // seconds; the ordinary sub-steps
   std::int32_t substep_count = 0;
   std::vector<std::int32_t> substeps_per_step;     // per horizon step
   std::vector<double> substep_length;              // per sub-step, seconds

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <string>
 #include <utility>
 
 #include <fmt/core.h>
@@ -11,6 +13,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/settings/global_settings.h"
+#include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_routines.h"
 #include "core/time/time_units.h"
@@ -219,7 +222,30 @@ bool within_step_limit(tarq_sys* system, const std::vector<ChangePoint>& points,
   return false;
 }
 
+
+
 }  // namespace
+
+void TARQ_start_afresh_on_another_axis(tarq_sys* system) {
+  system->forget_optimisation_results();
+  system->forget_simulation_results();
+  system->iterations_done = 0;
+  if (system->settings) system->settings->plant_code = system->saved_plant_code;
+  system->run_series_done = false;
+  system->delayed_water_prepared = false;
+  system->unit_series_prepared = false;
+  system->model_changed = 1;
+}
+
+bool TARQ_same_time_axis(const TimeResolution& a, const TimeResolution& b) {
+  return a.start_time == b.start_time && a.time_unit == b.time_unit && a.step_lengths == b.step_lengths;
+}
+
+void TARQ_drop_time_axis(tarq_sys* system) {
+  if (system == nullptr || !system->time_resolution) return;
+  system->time_resolution.reset();
+  TARQ_start_afresh_on_another_axis(system);
+}
 
 void tarq_sys::set_time_resolution(const std::string& start, const std::string& end) {
   if (!settings || !settings->time_resolution) return;
@@ -233,12 +259,39 @@ void tarq_sys::set_time_resolution(const std::string& start, const std::string& 
   if (!usable_for_axis(this, points, "Time resolution")) return;
   if (!within_step_limit(this, points, from, to, start, end, "Time resolution")) return;
 
+  std::vector<int32_t> steps = time_axis_detail::steps_between(points, from, to);
+  const std::string start_text = time_axis_detail::seventeen_digit_text(start);
+  if (time_resolution && (time_resolution->start_time != start_text || time_resolution->time_unit != unit ||
+                          time_resolution->step_lengths != steps)) {
+    TARQ_start_afresh_on_another_axis(this);
+  }
   if (!time_resolution) time_resolution = std::make_unique<TimeResolution>();
   TimeResolution& axis = *time_resolution;
-  TARQ_set_step_lengths(axis, time_axis_detail::steps_between(points, from, to));
-  axis.start_time = time_axis_detail::seventeen_digit_text(start);
+  TARQ_set_step_lengths(axis, std::move(steps));
+  axis.start_time = start_text;
   axis.time_unit = unit;
   axis.basic_interval = TARQ_time_step_gcd(axis);
+}
+
+int TARQ_refuse_axis_short_of_horizon(tarq_sys* system, const char* run) {
+  if (system == nullptr || !system->time_resolution || !system->settings) return 0;
+  const TimeResolution& axis = *system->time_resolution;
+  const tarq_global_settings& settings = *system->settings;
+  // An axis set without a horizon (its steps given alone) is the horizon.
+  if (settings.start_time.empty() || settings.end_time.empty()) return 0;
+  const double horizon = TIME_timediff(settings.start_time.c_str(), settings.end_time.c_str(), axis.time_unit);
+  const int64_t offset = units_between(settings.start_time.c_str(), axis.start_time.c_str(), axis.time_unit);
+  const int64_t steps = axis.step_starts.empty() ? std::accumulate(axis.step_lengths.begin(), axis.step_lengths.end(),
+                                                                   int64_t{0})
+                                                 : axis.step_starts.back();
+  if (offset == 0 && static_cast<double>(steps) == horizon) return 0;
+  char unit_buffer[17] = {};
+  const std::string unit_name = TARQ_unit_name(axis.time_unit, unit_buffer);
+  const std::string text = fmt::format(
+      "The time steps from {:.17s} add up to {:d} {:s}, but the horizon from {:.17s} to {:.17s} is {:g} {:s} long; "
+      "{:s} does not start",
+      axis.start_time, steps, unit_name, settings.start_time, settings.end_time, horizon, unit_name, run);
+  return TARQ_mess_print_mess(system, kMessageValueErrorText, text.c_str());
 }
 
 std::unique_ptr<TimeResolution> TARQ_time_axis_from_series(tarq_sys* system, const TimeSeries* series) {

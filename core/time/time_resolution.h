@@ -52,6 +52,27 @@ bool TARQ_steps_divisible_by(const int32_t* lengths, int32_t divisor, int32_t co
 // below 1 unit or no point of the series is in force at the model start.
 std::unique_ptr<TimeResolution> TARQ_time_axis_from_series(tarq_sys* system, const TimeSeries* series);
 
+// Results were computed on the axis they have points on: on another axis
+// they belong to no model (the writers refuse them). The next run starts
+// afresh, as after "read model": its first iteration tests the model and
+// makes the result series, the water in the rivers and the units' working
+// series anew. set_time_resolution calls it when it changes an axis.
+void TARQ_start_afresh_on_another_axis(tarq_sys* system);
+// Whether two axes start alike and have the same unit and steps.
+bool TARQ_same_time_axis(const TimeResolution& a, const TimeResolution& b);
+
+// Drops the system's axis (a horizon read that the step-length series in
+// force cannot reach): the next one is built anew, and the results of the
+// old one belong to no model, as when set_time_resolution changes the axis.
+void TARQ_drop_time_axis(tarq_sys* system);
+
+// A run works on the system's axis step by step: steps that do not fill the
+// horizon of the settings (from its start to its end, in the axis' unit)
+// would leave part of it unplanned, or plan beyond it. Prints error message
+// 3539 naming both lengths and the run ("the optimisation", "the
+// simulation") and returns its kind; 0 when they agree or there is no axis.
+int TARQ_refuse_axis_short_of_horizon(tarq_sys* system, const char* run);
+
 // The most steps a time axis may have: the settings' max_time_steps (10^7
 // unless a host raised it), never more than a 32-bit count holds. Axes
 // longer than that are refused with error message 3539 naming the period and

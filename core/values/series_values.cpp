@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
@@ -220,6 +221,15 @@ double TARQ_indexed_value_or_unset(const void* owner, const double* array, int32
 
 bool TARQ_series_given_and_flag_on(const void* given, const TimeSeries* flags, int32_t t, int32_t s) {
   return given != nullptr && (flags == nullptr || get_series_value_raw(flags, t, s) != 0.0);
+}
+
+std::optional<int32_t> TARQ_series_whole_value(const TimeSeries* series, int32_t t, int32_t s) {
+  if (series == nullptr || t < 0 || t >= series->point_count()) return std::nullopt;
+  const double value = std::trunc(series->get_value(t, s));
+  if (!(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())) {
+    return std::nullopt;
+  }
+  return static_cast<int32_t>(value);
 }
 
 int32_t TARQ_digits_value(const char* text, int32_t first, int32_t last) {

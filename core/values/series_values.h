@@ -46,6 +46,12 @@ double TARQ_flagged_series_value(const TimeSeries* series, const TimeSeries* fla
 double TARQ_indexed_value_or_unset(const void* owner, const double* array, int32_t index, int32_t flag);
 // True when `given` is not null and the flag series is null or set at (t, s).
 bool TARQ_series_given_and_flag_on(const void* given, const TimeSeries* flags, int32_t t, int32_t s);
+
+// The whole number a series of counts, ranks or areas holds at (t, s): its
+// value truncated towards zero. None for a null series, a point it does not
+// hold, a value not given (1e40, NaN) and one no int can hold, so that no
+// such value is cast.
+std::optional<int32_t> TARQ_series_whole_value(const TimeSeries* series, int32_t t, int32_t s);
 // Decimal value of the characters at positions first..last (inclusive); 0
 // when first > last. The characters are not checked to be digits.
 int32_t TARQ_digits_value(const char* text, int32_t first, int32_t last);

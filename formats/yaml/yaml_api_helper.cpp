@@ -79,6 +79,8 @@ int IncrementsBetween(tarq_lib_system* handle, std::string_view first, std::stri
 
 std::int64_t ModelIncrementSeconds(tarq_lib_system* handle) { return TarqYamlApiHelper::GetTimeIncrementSeconds(handle); }
 
+std::int64_t UnitIncrementSeconds(std::string_view unit) { return seconds_of_unit(unit); }
+
 int IncrementsIn(std::chrono::seconds between, std::int64_t increment_seconds, std::string_view first,
                  std::string_view second) {
   const std::int64_t increments = between.count() / increment_seconds;

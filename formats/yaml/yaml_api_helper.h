@@ -24,6 +24,9 @@ int IncrementsIn(std::chrono::seconds between, std::int64_t increment_seconds, s
                  std::string_view second);
 // Seconds per model time unit (1 while the time axis is not set).
 std::int64_t ModelIncrementSeconds(tarq_lib_system* handle);
+// Seconds per unit of a time-unit text as the model counts it: 3600 for
+// "hour", 60 for "minute", 1 for any other.
+std::int64_t UnitIncrementSeconds(std::string_view unit);
 // The model's start time as a 17-digit time text; throws
 // TarqTimeDetail::ParseTimeException while the time axis is not set.
 std::string ModelStartTime17(tarq_lib_system* handle);

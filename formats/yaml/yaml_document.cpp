@@ -19,6 +19,19 @@ const std::vector<std::string>& TimeSectionKeys() {
   return keys;
 }
 
+const std::vector<std::string>& ConnectionKeys() {
+  static const std::vector<std::string> keys{std::string(kFrom),     std::string(kTo),
+                                             std::string(kFromType), std::string(kToType),
+                                             std::string(kConnectionType), std::string(kOrder)};
+  return keys;
+}
+
+const std::vector<std::string>& ConnectionTypeTexts() {
+  static const std::vector<std::string> texts{"connection_standard", "connection_spill", "connection_bypass", "spill",
+                                              "bypass"};
+  return texts;
+}
+
 bool HasKey(const YAML::Node& map, std::string_view key) {
   // A const lookup never adds the key; a null value is defined.
   return static_cast<bool>(map[std::string(key)]);

@@ -35,7 +35,7 @@ inline constexpr std::string_view kTimeResolution = "timeresolution";
 inline constexpr std::string_view kScenarioType = "scenario";
 inline constexpr std::string_view kScenarioId = "scenario_id";
 
-// Keys of a connection entry; other keys of an entry are ignored.
+// Keys of a connection entry; an entry may hold no other key.
 inline constexpr std::string_view kFrom = "from";
 inline constexpr std::string_view kTo = "to";
 inline constexpr std::string_view kFromType = "from_type";
@@ -46,9 +46,14 @@ inline constexpr std::string_view kOrder = "order";
 inline constexpr std::string_view kTypedConnectionFrom = "reservoir";
 inline constexpr std::string_view kTypedConnectionTo = "gate";
 
-// The sections and time keys as the key checks take them.
+// The texts "connection_type" may hold: the relation types, and "spill"
+// and "bypass" for short.
+const std::vector<std::string>& ConnectionTypeTexts();
+
+// The sections, time keys and connection keys as the key checks take them.
 const std::vector<std::string>& TopLevelKeys();
 const std::vector<std::string>& TimeSectionKeys();
+const std::vector<std::string>& ConnectionKeys();
 
 // Whether the map has the key with a defined value (a null value counts).
 // Never creates the key.

@@ -8,6 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "api/tarq_lib_system.h"
+#include "commands/command_descriptor.h"
+#include "commands/command_executor.h"
 #include "core/text_encoding.h"
 #include "core/time/time_detail.h"
 #include "formats/yaml/yaml_api_helper.h"
@@ -69,33 +72,29 @@ class TypeEntries {
   std::unordered_map<std::string, size_t> position_;
 };
 
-// Command lines that read a model or write files. The document holds the
-// model such lines read, so run again by the loader they would read it a
-// second time on top of the document's own, and they would write over files
-// written since (this document among them). "save pq_curves" only switches a
-// setting and stays. Words are compared whole and in lower case.
-struct CommandWords {
-  std::string_view first;
-  std::string_view second;  // empty: any second word
-};
-constexpr CommandWords kCommandsLeftOut[] = {
-    {"read", "model"}, {"add", "model"}, {"read", "yaml"}, {"print", ""}, {"save", ""}, {"return", ""},
-};
-constexpr CommandWords kCommandsKept[] = {{"save", "pq_curves"}};
-
-bool names_command(const std::vector<std::string>& words, const CommandWords& command) {
-  if (words.empty() || words[0] != command.first) return false;
-  return command.second.empty() || (words.size() > 1 && words[1] == command.second);
-}
-
-bool reads_model_or_writes_files(const std::string& line) {
+// The command lines a document keeps: those that change settings alone
+// (TARQ_cmd_only_sets). The document holds the model and results those
+// lines were run on; a line that reads a model, runs it, writes files or
+// reports would, run again by the loader, read the model a second time on
+// top of the document's own, run a copy that is meant to run as the
+// original, or write over files written since. A line is resolved as the
+// interface resolves it: its first two words name the command, else its
+// first word; the words after '/' are its options.
+bool only_sets(tarq_lib_system* handle, const std::string& line) {
   std::vector<std::string> words = TarqYamlValidation::SplitWords(line);
   for (std::string& word : words) {
     std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
   }
-  const auto named = [&words](const CommandWords& command) { return names_command(words, command); };
-  return std::any_of(std::begin(kCommandsLeftOut), std::end(kCommandsLeftOut), named) &&
-         std::none_of(std::begin(kCommandsKept), std::end(kCommandsKept), named);
+  if (words.empty()) return false;
+  const CommandDescriptor* command = words.size() > 1 ? handle->FindCommandType(words[0] + " " + words[1]) : nullptr;
+  if (command == nullptr) command = handle->FindCommandType(words[0]);
+  if (command == nullptr) return false;
+  const auto option_given = [&words, command](int32_t code) {
+    return std::any_of(words.begin(), words.end(), [code, command](const std::string& word) {
+      return word.size() > 1 && word[0] == '/' && command->FindOption(std::string_view(word).substr(1)) == code;
+    });
+  };
+  return TARQ_cmd_only_sets(command->id, option_given);
 }
 
 bool left_out_of_model(const std::string& type, bool single_scenario) {
@@ -172,7 +171,7 @@ void EmitCommandsSection(tarq_lib_system* handle, YAML::Node& node) {
   if (!TarqGetExecutedCommands(handle, lines)) return;
   YAML::Node list(YAML::NodeType::Sequence);
   for (const std::string& line : lines) {
-    if (!reads_model_or_writes_files(line)) list.push_back(ISO8859_1toUTF8(line));
+    if (only_sets(handle, line)) list.push_back(ISO8859_1toUTF8(line));
   }
   if (list.size() > 0) node = list;
 }

@@ -10,14 +10,22 @@
 
 namespace TarqYamlLoader {
 
+int& FailedCommands() {
+  thread_local int failed = 0;
+  return failed;
+}
+
 void RunCommandSection(tarq_lib_system* handle, const YAML::Node& section) {
   TarqYamlDocument::RequireCommandsList(section);
   int position = 0;
   for (const YAML::Node& element : section) {
     // A fault is named by the element's position in the list.
-    const std::string line = TarqYamlValidation::ReadValue<std::string>(element, std::to_string(position),
-                                                                       TarqYamlValidation::KeyPath{});
-    TarqExecuteCommand(handle, UTF8toISO8859_1(line).c_str());
+    const std::string line = TarqYamlValidation::AtPlace(element.Mark(), [&] {
+      const std::string text = TarqYamlValidation::ReadValue<std::string>(element, std::to_string(position),
+                                                                         TarqYamlValidation::KeyPath{});
+      return TarqYamlValidation::LibraryText(text, "of command " + std::to_string(position));
+    });
+    if (!TarqExecuteCommand(handle, line.c_str())) ++FailedCommands();
     ++position;
   }
 }

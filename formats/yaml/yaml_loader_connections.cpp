@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "api/tarq_lib_system.h"
 #include "core/text_encoding.h"
 #include "formats/yaml/yaml_document.h"
 #include "formats/yaml/yaml_emitter.h"
@@ -25,10 +26,16 @@ using check::TarqYamlException;
 
 // Object names (ISO-8859-1) with the type of the first object of that name;
 // a name borne by more than one object, whatever the types, is ambiguous.
+// Only the objects a document can connect count: those of input types, and
+// in online mode every object. The library's own objects (the unit
+// combinations best-profit curves make, named after their units) would
+// otherwise make the names of a document loaded again ambiguous.
 class NameTable {
  public:
   explicit NameTable(tarq_lib_system* handle) {
-    for (const auto& [name, type, index] : TarqYaml::AllObjects(handle)) {
+    const TarqYaml::ObjectList objects =
+        handle->online_optimization ? TarqYaml::AllObjects(handle) : TarqYaml::InputTypeObjects(handle);
+    for (const auto& [name, type, index] : objects) {
       if (!types_.emplace(name, type).second) ambiguous_.insert(name);
     }
   }
@@ -87,14 +94,22 @@ void RefuseUnknownEnds(const NameTable& names, const std::string& from, const st
 }
 
 // "connection_type" counts only from a reservoir to a gate (spill and bypass
-// gates); every other pair gets the default relation.
+// gates); every other pair gets the default relation. A text that names no
+// relation is refused: it would have made a standard connection without a
+// word.
 std::string RelationOf(const YAML::Node& entry, const std::string& from_type, const std::string& to_type) {
   std::string relation = TarqGetDefaultRelationType(from_type.c_str(), to_type.c_str());
-  if (from_type == doc::kTypedConnectionFrom && to_type == doc::kTypedConnectionTo &&
-      doc::HasKey(entry, doc::kConnectionType)) {
-    relation = doc::ReadTextKey(entry, doc::kConnectionType);
+  if (!doc::HasKey(entry, doc::kConnectionType)) return relation;
+  const std::string given = doc::ReadTextKey(entry, doc::kConnectionType);
+  const std::vector<std::string>& known = doc::ConnectionTypeTexts();
+  if (std::find(known.begin(), known.end(), given) == known.end()) {
+    throw TarqYamlException("YAML model issue: The connection_type \"{:s}\" of the connection from \"{:s}\" to "
+                            "\"{:s}\" names no connection; it is one of {:s}",
+                            given, doc::ReadTextKey(entry, doc::kFrom), doc::ReadTextKey(entry, doc::kTo),
+                            check::JoinList(known));
   }
-  return relation;
+  const bool typed = from_type == doc::kTypedConnectionFrom && to_type == doc::kTypedConnectionTo;
+  return typed ? given : relation;
 }
 
 // A relation the legal-connections table refuses is reported by its own
@@ -110,22 +125,25 @@ void LoadConnections(tarq_lib_system* handle, const YAML::Node& section) {
   const NameTable names(handle);
   std::vector<OrderedConnection> ordered;
   for (const YAML::Node& entry : section) {
-    const std::string from_text = doc::ReadTextKey(entry, doc::kFrom);
-    const std::string to_text = doc::ReadTextKey(entry, doc::kTo);
-    const std::string from = UTF8toISO8859_1(from_text);
-    const std::string to = UTF8toISO8859_1(to_text);
-    RefuseUnknownEnds(names, from, from_text, to, to_text);
-    const std::string from_type = ConnectionEndType(entry, doc::kFromType, from, names);
-    const std::string to_type = ConnectionEndType(entry, doc::kToType, to, names);
-    const int from_index = TarqGetObjectIndex(handle, from_type.c_str(), from.c_str());
-    const int to_index = TarqGetObjectIndex(handle, to_type.c_str(), to.c_str());
-    const std::string relation = RelationOf(entry, from_type, to_type);
-    if (doc::HasKey(entry, doc::kOrder)) {
-      const int order = check::ReadKey<int>(entry, std::string(doc::kOrder), check::KeyPath{});
-      ordered.push_back({relation, from_index, to_index, order});
-    } else {
-      Connect(handle, from_index, relation, to_index);
-    }
+    check::AtPlace(entry.Mark(), [&] {
+      if (entry.IsMap()) check::CheckAllowedKeys(entry, doc::ConnectionKeys());
+      const std::string from_text = doc::ReadTextKey(entry, doc::kFrom);
+      const std::string to_text = doc::ReadTextKey(entry, doc::kTo);
+      const std::string from = check::LibraryText(from_text, "of a connection's \"from\"");
+      const std::string to = check::LibraryText(to_text, "of a connection's \"to\"");
+      RefuseUnknownEnds(names, from, from_text, to, to_text);
+      const std::string from_type = ConnectionEndType(entry, doc::kFromType, from, names);
+      const std::string to_type = ConnectionEndType(entry, doc::kToType, to, names);
+      const int from_index = TarqGetObjectIndex(handle, from_type.c_str(), from.c_str());
+      const int to_index = TarqGetObjectIndex(handle, to_type.c_str(), to.c_str());
+      const std::string relation = RelationOf(entry, from_type, to_type);
+      if (doc::HasKey(entry, doc::kOrder)) {
+        const int order = check::ReadKey<int>(entry, std::string(doc::kOrder), check::KeyPath{});
+        ordered.push_back({relation, from_index, to_index, order});
+      } else {
+        Connect(handle, from_index, relation, to_index);
+      }
+    });
   }
   // Equal orders keep their list order.
   std::stable_sort(ordered.begin(), ordered.end(),

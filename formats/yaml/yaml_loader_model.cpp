@@ -6,8 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "api/object_names.h"
 #include "api/tarq_lib_system.h"
+#include "core/messages/message_numbers.h"
+#include "core/messages/messages.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/text_encoding.h"
@@ -59,7 +63,7 @@ void CreateObjectsOfType(tarq_lib_system* handle, const std::string& type, const
   check::CheckNodeType(objects, YAML::NodeType::Map, type, check::KeyPath{});
   const bool scenarios = type == doc::kScenarioType;
   for (const auto& object : objects) {
-    const std::string name = ObjectName(type, object.first);
+    const std::string name = check::AtPlace(object.first.Mark(), [&] { return ObjectName(type, object.first); });
     if (TarqObjectIsDefined(handle, type.c_str(), name.c_str())) {
       if (scenarios) section_scenarios.names_existing = true;
       continue;
@@ -68,7 +72,9 @@ void CreateObjectsOfType(tarq_lib_system* handle, const std::string& type, const
       TarqAddObject(handle, type.c_str(), name.c_str());
       continue;
     }
-    const int id = check::ReadKey<int>(object.second, std::string(doc::kScenarioId), check::KeyPath{type, name});
+    const int id = check::AtPlace(object.first.Mark(), [&] {
+      return check::ReadKey<int>(object.second, std::string(doc::kScenarioId), check::KeyPath{type, name});
+    });
     section_scenarios.created.push_back({id, name});
   }
 }
@@ -95,11 +101,39 @@ void CreateScenarios(tarq_lib_system* handle, SectionScenarios& section_scenario
   }
 }
 
+// The output attributes a model section gives: results, which a model does
+// not read. A document written with results ("print yaml" without
+// "/input_only") holds them by the hundred, so they are named once.
+struct PassedOverResults {
+  int count = 0;
+  std::string first;  // the first one, named with its place
+
+  void Note(const std::string& type, const std::string& name, const std::string& attribute, const YAML::Mark& mark) {
+    if (count++ == 0) {
+      first = fmt::format("\"{:s}\" of {:s} \"{:s}\"{:s}", attribute, type, ISO8859_1toUTF8(name),
+                          check::PlaceText(mark));
+    }
+  }
+  void Report(tarq_lib_system* handle) const {
+    if (count == 0) return;
+    const std::string text = fmt::format(
+        "The model section gives {:d} value{:s} of output attributes, the first {:s}: results are not read into a "
+        "model, so {:s} passed over.",
+        count, count == 1 ? "" : "s", first, count == 1 ? "it is" : "they are");
+    TARQ_mess_print_mess(handle->core.get(), kMessageWarningText, text.c_str());
+  }
+};
+
 void LoadAttributesOfObject(tarq_lib_system* handle, const std::string& type, const std::string& name,
-                            const YAML::Node& attributes) {
+                            const YAML::Node& attributes, PassedOverResults& results) {
   check::CheckNodeType(attributes, YAML::NodeType::Map, name, check::KeyPath{type});
   for (const auto& attribute : attributes) {
-    TarqYaml::ReadAttributeValue(handle, type, name, attribute.first.as<std::string>(), attribute.second);
+    const YAML::Mark mark = attribute.first.Mark();
+    const std::string attribute_name = attribute.first.as<std::string>();
+    const bool read = check::AtPlace(mark, [&] {
+      return TarqYaml::ReadAttributeValue(handle, type, name, attribute_name, attribute.second);
+    });
+    if (!read) results.Note(type, name, attribute_name, mark);
   }
 }
 
@@ -109,24 +143,31 @@ void CreateModelObjects(tarq_lib_system* handle, const YAML::Node& section) {
   doc::RequireModelSectionMap(section);
   SectionScenarios new_scenarios;
   for (const auto& type_entry : section) {
-    const std::string type = type_entry.first.as<std::string>();
-    const int type_index = TarqGetObjectTypeIndex(handle, type.c_str());
-    if (type_index == -1) throw TarqCoreException(R"(Invalid object type "{:s}" found in yaml model)", type);
-    if (!TypeCreatesObjects(handle, type_index)) continue;
-    CreateObjectsOfType(handle, type, type_entry.second, new_scenarios);
+    check::AtPlace(type_entry.first.Mark(), [&] {
+      const std::string type = type_entry.first.as<std::string>();
+      const int type_index = TarqGetObjectTypeIndex(handle, type.c_str());
+      if (type_index == -1) throw TarqCoreException(R"(Invalid object type "{:s}" found in yaml model)", type);
+      if (TypeCreatesObjects(handle, type_index)) CreateObjectsOfType(handle, type, type_entry.second, new_scenarios);
+    });
   }
   CreateScenarios(handle, new_scenarios);
 }
 
 void LoadModelAttributes(tarq_lib_system* handle, const YAML::Node& section) {
   doc::RequireModelSectionMap(section);
+  PassedOverResults results;
   for (const auto& type_entry : section) {
     const std::string type = type_entry.first.as<std::string>();
-    check::CheckNodeType(type_entry.second, YAML::NodeType::Map, type, check::KeyPath{});
+    check::AtPlace(type_entry.first.Mark(), [&] {
+      check::CheckNodeType(type_entry.second, YAML::NodeType::Map, type, check::KeyPath{});
+    });
     for (const auto& object : type_entry.second) {
-      LoadAttributesOfObject(handle, type, ObjectName(type, object.first), object.second);
+      check::AtPlace(object.first.Mark(), [&] {
+        LoadAttributesOfObject(handle, type, ObjectName(type, object.first), object.second, results);
+      });
     }
   }
+  results.Report(handle);
 }
 
 }  // namespace TarqYamlLoader

@@ -20,7 +20,11 @@ void LoadModelAttributes(tarq_lib_system* handle, const YAML::Node& section);
 // Connects the objects: entries without "order" at once, the others after
 // the last entry, in ascending "order".
 void LoadConnections(tarq_lib_system* handle, const YAML::Node& section);
-// Runs the command lines in list order.
+// Runs the command lines in list order; each that fails (or is refused)
+// adds one to FailedCommands().
 void RunCommandSection(tarq_lib_system* handle, const YAML::Node& section);
+// The commands of documents that failed on this thread, counted while a
+// "read yaml" reads its document: that command fails when one of them did.
+int& FailedCommands();
 
 }  // namespace TarqYamlLoader

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,9 @@
 #include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
+#include "core/string_utils.h"
 #include "formats/yaml/yaml_api_helper.h"
+#include "formats/yaml/yaml_step_grid.h"
 #include "formats/yaml/yaml_validation.h"
 #include "formats/yaml/yaml_values.h"
 #include "objects/groups/named_object_lists.h"
@@ -75,13 +78,12 @@ constexpr PenaltySlotKey kPenaltySlots[] = {
     {"capacity_down", kCapacityDown, kCapacityUnits},
 };
 
-constexpr int kNumberPrecision = 14;
 // The period the ASCII reader gives a series that does not repeat.
 constexpr int kNotCyclicPeriod = 876000000;
 
 std::string key(std::string_view text) { return std::string(text); }
 
-std::string number_text(double value) { return YamlNumberText(value, kNumberPrecision, kValueNotGiven); }
+std::string number_text(double value) { return YamlExactNumberText(value, kValueNotGiven); }
 
 std::string unit_name(int code) {
   char buffer[64] = {};
@@ -229,10 +231,11 @@ YAML::Node restriction_node(tarq_lib_system* handle, MultiObjectRestriction& ite
 // ---- Reading ----
 
 // What a fault names: the restriction by its place in the section and its
-// name.
+// name, and where the restriction stands in the document.
 struct Where {
   std::size_t position;
   std::string name;
+  YAML::Mark mark;
 
   std::string text() const {
     return name.empty() ? fmt::format("multi-object restriction {:d}", position + 1)
@@ -241,7 +244,30 @@ struct Where {
 };
 
 [[noreturn]] void refuse(const Where& where, const std::string& what) {
-  throw TarqYamlException("YAML model issue: {:s} of \"multi_object_restrictions\": {:s}", where.text(), what);
+  throw TarqYamlException("YAML model issue: {:s} of \"multi_object_restrictions\": {:s}{:s}", where.text(), what,
+                          where.mark.is_null() ? std::string() : TarqYamlValidation::PlaceText(where.mark));
+}
+
+// The same fault at the place of the node it is about.
+[[noreturn]] void refuse_at(const Where& where, const YAML::Node& node, const std::string& what) {
+  Where at = where;
+  if (!node.Mark().is_null()) at.mark = node.Mark();
+  refuse(at, what);
+}
+
+// A map of the section may hold only its own keys: another key would be
+// passed over without a word.
+void allowed_keys(const YAML::Node& node, std::initializer_list<std::string_view> keys, const Where& where,
+                  std::string_view name) {
+  for (const auto& entry : node) {
+    const std::string text = entry.first.IsScalar() ? entry.first.Scalar() : std::string();
+    if (std::find(keys.begin(), keys.end(), text) != keys.end()) continue;
+    std::vector<std::string> names;
+    for (const std::string_view k : keys) names.emplace_back(k);
+    refuse_at(where, entry.first,
+              fmt::format("\"{:s}\" holds the key \"{:s}\", which is not one of {:s}", name, text,
+                          TarqYamlValidation::JoinList(names)));
+  }
 }
 
 std::string text_of(const YAML::Node& node, const Where& where, std::string_view name) {
@@ -291,25 +317,51 @@ std::unique_ptr<TimeSeries> read_series(tarq_lib_system* handle, const YAML::Nod
   std::string start;
   std::vector<int> offsets;
   std::vector<std::vector<double>> values;
+  std::vector<std::size_t> row_of_column{0};
+  std::optional<StepGridCheck> grid;
+  bool first = true;
   for (const auto& entry : points) {
     const std::string time = entry.first.as<std::string>();
-    const std::vector<std::string> words = TarqYamlValidation::SplitWords(text_of(entry.second, where, name));
-    if (time == ScenarioHeaderKey()) {
+    const Where at{where.position, where.name, entry.first.Mark()};
+    const std::vector<std::string> words = TarqYamlValidation::SplitWords(text_of(entry.second, at, name));
+    if (first && lower_case(time).find("scenario") != std::string::npos) {
+      if (time != ScenarioHeaderKey()) {
+        refuse(at, fmt::format("the key \"{:s}\" of \"{:s}\" is no scenario header: a table's header key is nine "
+                               "blanks followed by \"Scenario #\"",
+                               time, name));
+      }
       rows = std::max<std::size_t>(words.size(), 1);
+      row_of_column = TarqYamlValidation::AtPlace(at.mark, [&] {
+        return TarqYamlValidation::ScenarioHeaderColumns(words, fmt::format("\"{:s}\" of {:s}", name, where.text()));
+      });
+      first = false;
       continue;
     }
+    first = false;
     if (words.size() != rows) {
-      refuse(where, fmt::format("\"{:s}\" at {:s} gives {:d} values for {:d} scenarios", name, time, words.size(), rows));
+      refuse(at, fmt::format("\"{:s}\" at {:s} gives {:d} values for {:d} scenarios", name, time, words.size(), rows));
     }
-    const std::string time17 = FromYamlTimeText(time);
-    if (start.empty()) start = time17;
+    std::string time17;
+    try {
+      time17 = FromYamlTimeText(time);
+    } catch (const TarqTimeDetail::ParseTimeException&) {
+      refuse(at, fmt::format("the key \"{:s}\" of \"{:s}\" is no time of the form \"2024-01-01 00:00:00\"", time,
+                             name));
+    }
+    if (start.empty()) {
+      start = time17;
+      grid.emplace(handle, TarqTimeDetail::parse_tarq_timeformat(start));
+    }
     const int offset = IncrementsBetween(handle, start, time17);
     if (!offsets.empty() && offset <= offsets.back()) {
-      refuse(where, fmt::format("the times of \"{:s}\" do not rise at {:s}", name, time));
+      refuse(at, fmt::format("the times of \"{:s}\" do not rise at {:s}", name, time));
     }
+    grid->Note(offsets.size(), offset, TarqTimeDetail::diff_tarq_timeformats(start, time17).count(), time, at.mark);
     offsets.push_back(offset);
     values.resize(rows);
-    for (std::size_t r = 0; r < rows; ++r) values[r].push_back(number_in(words[r], where, name));
+    for (std::size_t column = 0; column < rows; ++column) {
+      values[row_of_column[column]].push_back(number_in(words[column], at, name));
+    }
   }
   if (rows > static_cast<std::size_t>(std::max(sys->n_scenarios, 1))) {
     refuse(where, fmt::format("\"{:s}\" gives {:d} scenario rows for a model of {:d} scenarios", name, rows,
@@ -323,11 +375,13 @@ std::unique_ptr<TimeSeries> read_series(tarq_lib_system* handle, const YAML::Nod
   series->set_offsets(n, offsets.data());
   for (std::size_t r = 0; r < rows; ++r) series->set_row_values(static_cast<int>(r), n, values[r].data());
   series->fit_to_time_resolution(sys, rescale);
+  if (grid) grid->Warn(fmt::format("\"{:s}\" of {:s}", name, where.text()), offsets);
   return series;
 }
 
 std::unique_ptr<XY> read_curve(const YAML::Node& value, const Where& where) {
   const YAML::Node curve = value[key(kCurve)];
+  if (curve.IsMap()) allowed_keys(curve, {kCurveReferenceKey, kCurveXKey, kCurveYKey}, where, kCurve);
   if (!curve.IsMap() || !curve[key(kCurveXKey)].IsSequence() || !curve[key(kCurveYKey)].IsSequence() ||
       curve[key(kCurveXKey)].size() != curve[key(kCurveYKey)].size()) {
     refuse(where, "a \"curve\" needs the lists \"x\" and \"y\" of one length");
@@ -348,7 +402,8 @@ std::unique_ptr<XY> read_curve(const YAML::Node& value, const Where& where) {
 // unit and flags) or a curve.
 MultiObjectValue read_value(tarq_lib_system* handle, const YAML::Node& node, const MultiObjectKind* kind,
                             int unit_list, bool rescale, const Where& where, std::string_view name) {
-  if (!node.IsMap()) refuse(where, fmt::format("\"{:s}\" must be a map", name));
+  if (!node.IsMap()) refuse_at(where, node, fmt::format("\"{:s}\" must be a map", name));
+  allowed_keys(node, {kConstant, kUnit, kSeries, kFlags, kCurve, kXUnit, kYUnit}, where, name);
   if (node[key(kConstant)]) {
     MultiObjectValue value = TARQ_multi_object_value_new_constant();
     value.constant = number_of(node[key(kConstant)], where, name);
@@ -379,8 +434,9 @@ MultiObjectValue read_value(tarq_lib_system* handle, const YAML::Node& node, con
 ObjectRecord* member_of(tarq_lib_system* handle, const YAML::Node& entry, const MultiObjectKind* kind,
                         const Where& where) {
   if (!entry.IsMap() || !entry[key(kType)] || !entry[key(kName)]) {
-    refuse(where, "each of \"objects\" needs a \"type\" and a \"name\"");
+    refuse_at(where, entry, "each of \"objects\" needs a \"type\" and a \"name\"");
   }
+  allowed_keys(entry, {kType, kName}, where, kObjects);
   const std::string type = text_of(entry[key(kType)], where, kType);
   const std::string name = UTF8toISO8859_1(text_of(entry[key(kName)], where, kName));
   const std::optional<std::size_t> type_index = handle->FindObjectTypeIndex(type);
@@ -434,7 +490,8 @@ std::unique_ptr<TimeIntervalList> read_intervals(const YAML::Node& node, const W
     return text.empty() ? text : FromYamlTimeText(text);
   };
   for (const auto& entry : node) {
-    if (!entry.IsMap()) refuse(where, "each interval needs a \"start\" and an \"end\"");
+    if (!entry.IsMap()) refuse_at(where, entry, "each interval needs a \"start\" and an \"end\"");
+    allowed_keys(entry, {kStart, kEnd}, where, kIntervals);
     TARQ_time_interval_list_add(intervals, time17(entry, kStart), time17(entry, kEnd));
   }
   return intervals;
@@ -449,7 +506,8 @@ int penalty_type(const YAML::Node& node, const Where& where, std::string_view na
 
 std::unique_ptr<MultiObjectPenalty> read_penalty(tarq_lib_system* handle, const YAML::Node& node,
                                                  const MultiObjectKind* kind, const Where& where) {
-  if (!node.IsMap()) refuse(where, "\"penalty\" must be a map");
+  if (!node.IsMap()) refuse_at(where, node, "\"penalty\" must be a map");
+  allowed_keys(node, {"up", "down", "capacity_up", "capacity_down", kTypeUp, kTypeDown}, where, kPenalty);
   auto penalty = std::make_unique<MultiObjectPenalty>();
   for (const PenaltySlotKey& slot : kPenaltySlots) {
     if (!node[key(slot.key)]) continue;
@@ -472,10 +530,10 @@ const std::vector<std::string>& entry_keys() {
 }
 
 void load_restriction(tarq_lib_system* handle, const YAML::Node& node, std::size_t position) {
-  Where where{position, {}};
+  Where where{position, {}, node.Mark()};
   if (!node.IsMap()) refuse(where, "each restriction must be a map");
   if (node[key(kName)]) where.name = text_of(node[key(kName)], where, kName);
-  TarqYamlValidation::CheckAllowedKeys(node, entry_keys());
+  TarqYamlValidation::AtPlace(node.Mark(), [&] { TarqYamlValidation::CheckAllowedKeys(node, entry_keys()); });
   if (!node[key(kKind)] || !node[key(kSense)]) refuse(where, "\"kind\" and \"sense\" are required");
   const std::string kind_name = text_of(node[key(kKind)], where, kKind);
   const MultiObjectKind* kind = multi_object_kind_by_name(kind_name);
@@ -520,7 +578,7 @@ void load_restriction(tarq_lib_system* handle, const YAML::Node& node, std::size
       item->ramping_mode = static_cast<int>(mode);
     }
     item->object_flag = own_data ? 1 : 0;
-    TARQ_multi_object_list_add(sys, std::move(item));
+    TARQ_multi_object_list_put(sys, std::move(item));
   } catch (...) {
     // A restriction that is not built leaves no list behind.
     TARQ_object_lists_drop_last(sys, TARQ_object_lists_count(sys) - lists_before);

@@ -9,7 +9,11 @@
 #include <limits>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "core/string_utils.h"
+#include "core/tarq_core_exception.h"
+#include "core/text_encoding.h"
 #include "core/time/time_detail.h"
 #include "formats/yaml/yaml_values.h"
 
@@ -83,6 +87,52 @@ bool convert_list(const YAML::Node& node, std::vector<T>& out) {
 
 }  // namespace
 
+std::string PlaceText(const YAML::Mark& mark) {
+  return fmt::format(" (line {:d}, column {:d})", mark.line + 1, mark.column + 1);
+}
+
+bool HasPlace(std::string_view text) {
+  for (size_t at = text.find("line "); at != std::string_view::npos; at = text.find("line ", at + 1)) {
+    size_t digits = at + 5;
+    while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits])) != 0) ++digits;
+    if (digits > at + 5 && text.substr(digits, 9) == ", column ") return true;
+  }
+  return false;
+}
+
+void RethrowWithPlace(const YAML::Mark& mark) { RethrowWithSuffix(PlaceText(mark)); }
+
+void RethrowWithSuffix(const std::string& suffix) {
+  try {
+    throw;
+  } catch (const TarqYamlException& error) {
+    throw TarqYamlException("{:s}{:s}", error.what(), suffix);
+  } catch (const TarqTimeDetail::ParseTimeException& error) {
+    throw TarqTimeDetail::ParseTimeException(error.what() + suffix);
+  } catch (const TarqCoreException& error) {
+    throw TarqCoreException("{:s}{:s}", error.what(), suffix);
+  } catch (const std::out_of_range& error) {
+    throw std::out_of_range(error.what() + suffix);
+  } catch (const std::invalid_argument& error) {
+    throw std::invalid_argument(error.what() + suffix);
+  } catch (const std::runtime_error& error) {
+    if (dynamic_cast<const YAML::Exception*>(&error) != nullptr) throw;
+    throw std::runtime_error(error.what() + suffix);
+  }
+  // Anything else goes on as it is.
+  throw;
+}
+
+std::string LibraryText(std::string_view utf8, std::string_view where) {
+  const std::string text = UTF8toISO8859_1(utf8);
+  if (ISO8859_1toUTF8(text) != utf8) {
+    throw TarqYamlException("YAML model issue: The text \"{:s}\" {:s} holds a character beyond U+00FF, which the "
+                            "library's 8-bit text cannot hold, or is no UTF-8",
+                            utf8, where);
+  }
+  return text;
+}
+
 void PrintKeyPath(std::ostream& stream, const KeyPath& path) {
   if (path.empty()) return;
   stream << " under ";
@@ -131,6 +181,16 @@ bool CheckAllowedKeys(const YAML::Node& node, const std::vector<std::string>& al
     if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) unexpected.push_back(key);
   }
   if (!unexpected.empty()) throw TarqYamlException("Found unexpected keys: {:s}", JoinList(unexpected));
+  return true;
+}
+
+bool CheckAllowedKeysAtPlace(const YAML::Node& node, const std::vector<std::string>& allowed) {
+  require_map(node);
+  for (const auto& entry : node) {
+    const auto key = entry.first.as<std::string>();
+    if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+    return AtPlace(entry.first.Mark(), [&] { return CheckAllowedKeys(node, allowed); });
+  }
   return true;
 }
 
@@ -213,6 +273,26 @@ bool ConvertNode(const YAML::Node& node, double& out) {
 bool ConvertNode(const YAML::Node& node, std::vector<int>& out) { return convert_list(node, out); }
 
 bool ConvertNode(const YAML::Node& node, std::vector<double>& out) { return convert_list(node, out); }
+
+std::vector<size_t> ScenarioHeaderColumns(const std::vector<std::string>& words, const std::string& named) {
+  std::vector<size_t> scenarios;
+  std::vector<bool> named_once(words.size(), false);
+  for (const std::string& word : words) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
+    const bool fits = error == std::errc() && end == word.data() + word.size() && number >= 1 &&
+                      static_cast<size_t>(number) <= words.size();
+    if (!fits || named_once[static_cast<size_t>(number - 1)]) {
+      throw std::invalid_argument(fmt::format(
+          "YAML model issue: The scenario header of {:s} names the scenarios \"{:s}\": a table of {:d} columns names "
+          "each of the scenarios 1 to {:d} once, one per column",
+          named, fmt::join(words, " "), words.size(), words.size()));
+    }
+    named_once[static_cast<size_t>(number - 1)] = true;
+    scenarios.push_back(static_cast<size_t>(number - 1));
+  }
+  return scenarios;
+}
 
 std::string FoundValueText(const YAML::Node& node) {
   switch (node.Type()) {

@@ -50,6 +50,8 @@ void CheckNodeType(const YAML::Node& node, YAML::NodeType::value kind, std::stri
 // case-sensitive); else TarqYamlException listing the others in document
 // order. A node that is not a map throws "Input node was not a map".
 bool CheckAllowedKeys(const YAML::Node& node, const std::vector<std::string>& allowed);
+// The same, the fault giving the place of the first unexpected key.
+bool CheckAllowedKeysAtPlace(const YAML::Node& node, const std::vector<std::string>& allowed);
 // True when every key of the map is a reserved value key (also for an empty
 // map); "Input node was not a map" for any other node.
 bool CheckValueMapKeys(const YAML::Node& node);
@@ -58,9 +60,49 @@ bool IsReservedValueKey(std::string_view text);
 // What a message shows of a value: a scalar's text, a list as JoinList of its
 // elements, "UNKNOWN: Check file" for anything else.
 std::string FoundValueText(const YAML::Node& node);
+// The scenario of each column of a series table (from 0), by the words of
+// its header: the header names every scenario from 1 to the number of
+// columns once, in any order, and a column's values go to the scenario its
+// header names. Any other header throws std::invalid_argument naming
+// `named` (what the table is the value of).
+std::vector<size_t> ScenarioHeaderColumns(const std::vector<std::string>& words, const std::string& named);
 // The words of the text: maximal runs of characters other than blank, tab,
 // line end, carriage return, vertical tab and form feed.
 std::vector<std::string> SplitWords(std::string_view text);
+
+// ---- Places in the document ----
+//
+// Every refusal of a document says where it stands: " (line L, column C)",
+// counted from 1 (yaml-cpp counts from 0).
+
+std::string PlaceText(const YAML::Mark& mark);
+// Whether a message already names a place ("line L, column C").
+bool HasPlace(std::string_view text);
+// The exception being handled again, of the same type, with `suffix`
+// added to its text; an exception of a type it does not know (yaml-cpp's,
+// which name their place) goes on as it is. Call only inside a handler.
+[[noreturn]] void RethrowWithSuffix(const std::string& suffix);
+// The same with the place of `mark`.
+[[noreturn]] void RethrowWithPlace(const YAML::Mark& mark);
+
+// Runs `read`; what it throws without a place gets the place of `mark`, so
+// that the innermost reader that knows a finer place names it and the
+// others name the place of what they read.
+template <typename Read>
+decltype(auto) AtPlace(const YAML::Mark& mark, Read&& read) {
+  try {
+    return read();
+  } catch (const std::exception& error) {
+    if (mark.is_null() || HasPlace(error.what())) throw;
+    RethrowWithPlace(mark);
+  }
+}
+
+// A text of the document (UTF-8) in the library's 8-bit text (ISO-8859-1).
+// A character beyond U+00FF, which the conversion would drop, or a text that
+// is not UTF-8, is refused: TarqYamlException with the text and `where` it
+// stands ("in the value of \"description\" of reservoir \"Lake\"").
+std::string LibraryText(std::string_view utf8, std::string_view where);
 
 // The message texts, built here so that every reader words them alike.
 std::string MissingKeyText(std::string_view key, const KeyPath& path);

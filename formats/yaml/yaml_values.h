@@ -2,7 +2,8 @@
 // directions: EmitAttributeValue reads an attribute through the exported
 // getters and writes it into the object's node; ReadAttributeValue takes the
 // value node of an attribute key and sets the attribute through the exported
-// setters. Numbers are written as printf "%.14g" texts (".nan" for not
+// setters. Numbers are written as the shortest texts that read back as the
+// same double, at most 17 significant digits (".nan" for not
 // given), time stamps as YAML time texts ("2024-01-01 00:00:00"), series with
 // several scenarios as a table of fixed-width columns under a header key.
 #pragma once
@@ -31,6 +32,12 @@ inline constexpr std::string_view kCurveTimeKey = "time";
 std::string YamlNumberText(double value, int precision, double missing);
 // The same text appended to `out`: no string of its own per number.
 void AppendYamlNumberText(double value, int precision, double missing, std::string& out);
+// The text documents write: the shortest that reads back as the same double
+// (at most 17 significant digits), in the general form of "%.14g" for a
+// value of at most 14 digits and with as many digits as it needs beyond;
+// the special values as above.
+std::string YamlExactNumberText(double value, double missing);
+void AppendYamlExactNumberText(double value, double missing, std::string& out);
 // Decimal digits with a leading minus sign for a negative value. Numbers
 // are handed to yaml-cpp as texts: its own conversion writes through a
 // stream in the process locale, which may group digits ("1.234").
@@ -73,10 +80,17 @@ void EmitScenarioTable(tarq_lib_system* handle, YAML::Node map, int n, int m, co
 // ---- Reading ----
 
 // Sets the attribute of the object (its name in ISO-8859-1) from the value
-// node, or passes it over: a map value with a key that is no reserved value
-// key, or an output attribute outside online-optimisation mode. Faults
-// throw; attributes set before stay set.
-void ReadAttributeValue(tarq_lib_system* handle, const std::string& type, const std::string& object_name,
+// node and answers true, or answers false for an output attribute outside
+// online-optimisation mode, which is not read. Every fault throws, naming
+// the attribute and the object: a map value with a key that is no key of
+// its data type (a time without seconds, an ISO time, a stray key), a
+// number followed by other characters, a scenario header out of form, lists
+// of a curve or an "sy" value of different lengths, a text holding a
+// character beyond U+00FF; "Unable to set attribute ..." says why the
+// setter refused. Attributes set before stay set. A series point that is
+// not at the start of a time step is read with a numbered warning of where
+// its value went.
+bool ReadAttributeValue(tarq_lib_system* handle, const std::string& type, const std::string& object_name,
                         const std::string& attribute, const YAML::Node& value);
 
 // The readers of the three compound data types; each answers the setter's

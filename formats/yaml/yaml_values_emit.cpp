@@ -23,10 +23,9 @@ namespace TarqYaml {
 
 namespace {
 
-// Every number of a document: 14 significant digits, 1e40 not given.
-constexpr int kNumberPrecision = 14;
-
-std::string number_text(double value) { return YamlNumberText(value, kNumberPrecision, kValueNotGiven); }
+// Every number of a document: the shortest text that reads back as the same
+// double, 1e40 not given.
+std::string number_text(double value) { return YamlExactNumberText(value, kValueNotGiven); }
 
 std::string key_text(std::string_view key) { return std::string(key); }
 
@@ -66,7 +65,7 @@ struct ValueBlock {
 
   const std::string& number(double value) {
     text.clear();
-    AppendYamlNumberText(value, kNumberPrecision, kValueNotGiven, text);
+    AppendYamlExactNumberText(value, kValueNotGiven, text);
     return text;
   }
 
@@ -411,7 +410,7 @@ bool for_each_written_point(int n, const PointTimes& times, const double* values
   std::string last;
   for (int i = 0; i < n; ++i) {
     text.clear();
-    AppendYamlNumberText(values[i], kNumberPrecision, kValueNotGiven, text);
+    AppendYamlExactNumberText(values[i], kValueNotGiven, text);
     if (i == 0 || !compress || text != last || times.offsets[i] < 1) {
       if (!write(i, text)) return false;
       last.swap(text);

@@ -1,6 +1,7 @@
 // Number, time and header texts of attribute values in YAML documents.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -23,6 +24,9 @@ namespace {
 // in the last place (2^-53 of it) of those digits, less than half a unit of
 // the precision's last digit.
 constexpr int kShortDigitsPrecisionMax = 15;
+// The precision whose exponent rule the exact texts keep: a value of at
+// most this many digits is written as "%.14g" writes it.
+constexpr int kShortestFormPrecision = 14;
 
 // The digits and the decimal exponent of a value's shortest round-trip text.
 struct ShortestDigits {
@@ -55,18 +59,13 @@ std::optional<ShortestDigits> shortest_digits(double value) {
   return shortest;
 }
 
-// The printf "%.*g" text of a value from its shortest digits, when they are
-// its digits at that precision; false, `out` unchanged, otherwise. Values
-// with few digits (whole numbers, quarters, cents) are the ones fmt's fixed
-// precision path handles slowest.
-bool append_general_from_shortest(double value, int precision, std::string& out) {
-  if (precision < 1 || precision > kShortDigitsPrecisionMax) return false;
-  if (value != 0 && std::fabs(value) < std::numeric_limits<double>::min()) return false;
-  const std::optional<ShortestDigits> shortest = shortest_digits(value);
-  if (!shortest || shortest->count > precision) return false;
-  const std::string_view digits(shortest->digits.data(), static_cast<size_t>(shortest->count));
-  const int exponent = shortest->exponent;
-  if (shortest->negative) out += '-';
+// The general form of printf "%.*g" written from the given digits: the
+// exponent form when the decimal exponent is below -4 or not below the
+// precision, else the plain form; no trailing zeros.
+void append_general(const ShortestDigits& shortest, int precision, std::string& out) {
+  const std::string_view digits(shortest.digits.data(), static_cast<size_t>(shortest.count));
+  const int exponent = shortest.exponent;
+  if (shortest.negative) out += '-';
   if (exponent < -4 || exponent >= precision) {
     out += digits.front();
     if (digits.size() > 1) {
@@ -91,6 +90,37 @@ bool append_general_from_shortest(double value, int precision, std::string& out)
       out.append(whole - digits.size(), '0');
     }
   }
+}
+
+// The printf "%.*g" text of a value from its shortest digits, when they are
+// its digits at that precision; false, `out` unchanged, otherwise. Values
+// with few digits (whole numbers, quarters, cents) are the ones fmt's fixed
+// precision path handles slowest.
+bool append_general_from_shortest(double value, int precision, std::string& out) {
+  if (precision < 1 || precision > kShortDigitsPrecisionMax) return false;
+  if (value != 0 && std::fabs(value) < std::numeric_limits<double>::min()) return false;
+  const std::optional<ShortestDigits> shortest = shortest_digits(value);
+  if (!shortest || shortest->count > precision) return false;
+  append_general(*shortest, precision, out);
+  return true;
+}
+
+// The texts every number shares: ".nan" for NaN or `missing`, the
+// infinities in YAML's spelling, 0 without a sign. False for any other
+// value, `out` unchanged.
+bool append_special(double value, double missing, std::string& out) {
+  if (std::isnan(value) || value == missing) {
+    out += ".nan";
+  } else if (std::isinf(value)) {
+    // Infinities in YAML's own spelling, which the readers take back.
+    out += value > 0 ? ".inf" : "-.inf";
+  } else if (value == 0.0) {
+    // -0.0 too: a number whose digits are all zero carries no sign, the rule
+    // of every printed number (core/values/printed_figure.h).
+    out += '0';
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -102,17 +132,27 @@ std::string YamlNumberText(double value, int precision, double missing) {
   return text;
 }
 
+std::string YamlExactNumberText(double value, double missing) {
+  std::string text;
+  AppendYamlExactNumberText(value, missing, text);
+  return text;
+}
+
+void AppendYamlExactNumberText(double value, double missing, std::string& out) {
+  if (append_special(value, missing, out)) return;
+  const std::optional<ShortestDigits> shortest = shortest_digits(value);
+  if (!shortest) {
+    fmt::format_to(std::back_inserter(out), "{:.17g}", value);
+    return;
+  }
+  // Up to 14 digits the text is the one of "%.14g"; a value that needs more
+  // gets as many as it needs, at most 17.
+  append_general(*shortest, std::max(shortest->count, kShortestFormPrecision), out);
+}
+
 void AppendYamlNumberText(double value, int precision, double missing, std::string& out) {
-  if (std::isnan(value) || value == missing) {
-    out += ".nan";
-  } else if (std::isinf(value)) {
-    // Infinities in YAML's own spelling, which the readers take back.
-    out += value > 0 ? ".inf" : "-.inf";
-  } else if (value == 0.0) {
-    // -0.0 too: a number whose digits are all zero carries no sign, the rule
-    // of every printed number (core/values/printed_figure.h).
-    out += '0';
-  } else if (!append_general_from_shortest(value, precision, out)) {
+  if (append_special(value, missing, out)) return;
+  if (!append_general_from_shortest(value, precision, out)) {
     // The general form of printf "%g"; fmt writes it without a locale, so the
     // decimal point is '.' whatever the process locale says, and without the
     // cost of a stream per number.

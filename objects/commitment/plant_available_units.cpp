@@ -48,7 +48,9 @@ void TARQ_plant_available_units(tarq_sys* system, tarq_plant& plant, int t, int 
   std::fill_n(schedule_kinds.begin(), n, 0);
   std::fill_n(schedule_values.begin(), n, 0.0);
   std::fill_n(states.begin(), n, kAvailableUnitFree);
-  if (value_or_zero(plant.maintenance_flag, t, s) != 0.0) return;
+  if (value_or_zero(plant.maintenance_flag, t, s) != 0.0 || value_or_zero(plant.head_maintenance, t, s) != 0.0) {
+    return;
+  }
   for (std::size_t j = 0; j < n; ++j) {
     tarq_generator& generator = *plant.generators[j];
     if (value_or_zero(generator.maintenance_flag, t, s) == 1.0) continue;

@@ -214,6 +214,13 @@ void TARQ_cut_groups_prepare(tarq_sys* system) {
 }
 
 std::pair<int, double> cut_group::binding_cut(int k, int t, int s) const {
+  return binding_cut_at(k, s, [t, s](const tarq_reservoir& reservoir) {
+    return TARQ_reservoir_result_volume(reservoir, t, s);
+  });
+}
+
+std::pair<int, double> cut_group::binding_cut_at(int k, int s,
+                                                 const std::function<double(const tarq_reservoir&)>& volume) const {
   if (k < 0 || s < 0 || s >= static_cast<int>(adjusted_rhs.size())) return {-1, 0.0};
   const XYN& sets = adjusted_rhs[static_cast<std::size_t>(s)];
   if (k >= sets.size()) return {-1, 0.0};
@@ -224,7 +231,7 @@ std::pair<int, double> cut_group::binding_cut(int k, int t, int s) const {
     double value = rhs_values[i];
     for (const tarq_reservoir* reservoir : reservoirs) {
       const XY& curve = curve_with_point(reservoir->water_value_input.get(), k, i, *this, reservoir->name);
-      value -= curve.y()[i] * TARQ_reservoir_result_volume(*reservoir, t, s);
+      value -= curve.y()[i] * volume(*reservoir);
     }
     if (best < 0 || value > best_value) {
       best = i;

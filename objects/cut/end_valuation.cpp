@@ -2,7 +2,9 @@
 #include "objects/cut/end_valuation.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include <fmt/core.h>
 
@@ -40,16 +42,57 @@ bool full_mode(const tarq_sys* system) { return system->settings->plant_code < 2
 
 // ---- End volume and its value ----
 
-void segmented_end_value(LpBuilder& lp, const XY& curve, int end_volume, int r, int s) {
+// Segment k of a water-value curve of two or more points holds up to
+// x[k + 1] - x[k] Mm3 of the end volume (the last one without end), each
+// Mm3 worth y[k].
+struct EndValueSegment {
+  double width;
+  double value;
+};
+
+std::vector<EndValueSegment> end_value_segments(const XY& curve) {
   const int n = curve.point_count();
+  std::vector<EndValueSegment> segments;
+  for (int k = 0; k < n; ++k) {
+    segments.push_back({k < n - 1 ? curve.x()[k + 1] - curve.x()[k] : kLpInfinity, curve.y()[k]});
+  }
+  return segments;
+}
+
+// What the program's segments give a volume: it fills the most valuable
+// first (ties in curve order). A volume below 0, which the segments cannot
+// hold, is valued on at the first segment filled.
+double segments_value(std::vector<EndValueSegment> segments, double volume) {
+  std::stable_sort(segments.begin(), segments.end(),
+                   [](const EndValueSegment& a, const EndValueSegment& b) { return a.value > b.value; });
+  if (volume <= 0.0) return segments.empty() ? 0.0 : volume * segments.front().value;
+  double value = 0.0;
+  for (const EndValueSegment& segment : segments) {
+    const double filled = std::min(volume, segment.width);
+    value += filled * segment.value;
+    volume -= filled;
+    if (volume <= 0.0) break;
+  }
+  return value;
+}
+
+void segmented_end_value(LpBuilder& lp, const XY& curve, int end_volume, int r, int s) {
   const int sum_row = lp.find_or_add(lp_row::kSumEndVolumeSegment, r, s);
   lp.add_element(sum_row, end_volume, 1.0);
-  for (int k = 0; k < n; ++k) {
+  const std::vector<EndValueSegment> segments = end_value_segments(curve);
+  for (int k = 0; k < static_cast<int>(segments.size()); ++k) {
     const int segment = lp.find_or_add(lp_col::kSegmentedEndVolume, r, s, k);
-    const double width = k < n - 1 ? curve.x()[k + 1] - curve.x()[k] : kLpInfinity;
-    lp.set_column(segment, -curve.y()[k], width, 0.0);
+    lp.set_column(segment, -segments[static_cast<std::size_t>(k)].value, segments[static_cast<std::size_t>(k)].width,
+                  0.0);
     lp.add_element(sum_row, segment, -1.0);
   }
+}
+
+// The single end water value a reservoir may add to its curve's, per Mm3.
+double end_water_value_per_mm3(const tarq_reservoir& reservoir) {
+  if (!is_given(reservoir.end_water_value)) return 0.0;
+  const double value = reservoir.end_water_value;
+  return reservoir.end_water_value_unit == unit::NOK_MWH ? value * reservoir.energy_conversion_factor : value;
 }
 
 void reservoir_end_value(LpBuilder& lp, const tarq_reservoir& reservoir, int end_volume, int r, int s) {
@@ -217,10 +260,19 @@ void TARQ_reservoir_end_value_cost(tarq_sys* system, int s) {
     if (!is_given(reservoir.end_water_value)) continue;
     const int column = lp.find(lp_col::kEndVolume, reservoir_index(reservoir), s);
     if (column < 0) continue;
-    double value = reservoir.end_water_value;
-    if (reservoir.end_water_value_unit == unit::NOK_MWH) value *= reservoir.energy_conversion_factor;
-    lp.add_to_cost(column, -value);
+    lp.add_to_cost(column, -end_water_value_per_mm3(reservoir));
   }
+}
+
+double TARQ_reservoir_end_volume_value(const tarq_reservoir& reservoir, double volume) {
+  double value = end_water_value_per_mm3(reservoir) * volume;
+  if (reservoir.cuts != nullptr) return value;
+  const XYN* curves = reservoir.water_value_input.get();
+  if (curves == nullptr || curves->empty()) return value + reservoir.calc_global_water_value * volume;
+  const XY& curve = curves->curve(0);
+  if (curve.point_count() == 1) return value + curve.y()[0] * volume;
+  if (curve.point_count() >= 2) value += segments_value(end_value_segments(curve), volume);
+  return value;
 }
 
 double TARQ_river_delayed_water_value(const tarq_sys* system, const tarq_river& river, const tarq_reservoir& below,

@@ -23,6 +23,14 @@ void TARQ_end_valuation_build(tarq_sys* system, int s);
 // conversion factor).
 void TARQ_reservoir_end_value_cost(tarq_sys* system, int s);
 
+// What the program's end valuation gives `volume` Mm3 left in the reservoir
+// at the end, as a value (the program's cost is its negative): its water-
+// value curve's segments filled most valuable first, the one value of a
+// one-point curve, or its global water value without a curve (a reservoir of
+// a cut group gets none of these: its group's cuts value it), plus its
+// single end water value when given.
+double TARQ_reservoir_end_volume_value(const tarq_reservoir& reservoir, double volume);
+
 // The value of a river's delayed water at the end: its "delayed_water_value"
 // when above 0, else the delay water value of the reservoir it leads to plus,
 // when "delayed_water_energy_value" is above 0, that value times the

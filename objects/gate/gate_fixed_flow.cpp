@@ -8,6 +8,7 @@
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
 #include "core/values/curve_helpers.h"
+#include "core/values/series_values.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xy.h"
@@ -56,7 +57,8 @@ double first_step_volume(const tarq_sys& system, double flow) {
 int gate_schedule_flag(const tarq_gate& gate, int t, int s) {
   const TimeSeries* flags = gate.function_set != nullptr ? gate.function_set->schedule_flag.get() : nullptr;
   if (flags == nullptr) return -1;
-  return static_cast<int>(std::trunc(lp_value_or(flags, t, s, 0.0)));
+  // A step not given, or a flag no int holds, is no schedule there.
+  return TARQ_series_whole_value(flags, t, s).value_or(0);
 }
 
 GateFixedFlow TARQ_gate_schedule_flow(const tarq_gate& gate, int t, int s, const tarq_reservoir& above, double level) {

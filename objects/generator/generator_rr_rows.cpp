@@ -103,7 +103,8 @@ void fix_pelton_contribution(GeneratorReserveStep& step, int b) {
   double named = 0.0;
   if (!step.given(step.generator.pelton_rr_up_needle_commit.get(), &named)) return;
   const bool ran = get_series_value_raw(step.generator.discharge.get(), step.t, step.s) > 0.0;
-  if (ran || static_cast<int>(std::trunc(named)) == step.n) {
+  // Compared as numbers: a value no int holds names no combination.
+  if (ran || std::trunc(named) == static_cast<double>(step.n)) {
     step.lp.set_lb(b, 1.0);
   } else {
     step.lp.set_ub(b, 0.0);

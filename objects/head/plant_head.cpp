@@ -134,7 +134,7 @@ double tunnel_outlet_level(tarq_sys* sys, const tarq_plant& plant) {
 
 bool is_pump_only(const tarq_plant& plant) { return !plant.pumps.empty() && plant.generators.empty(); }
 
-// A zero "maintenance_flag" over the model's time axis, one row per scenario.
+// A zero flag series over the model's time axis, one row per scenario.
 std::unique_ptr<TimeSeries> zero_flag_series(tarq_sys* sys) {
   const TimeResolution& axis = *sys->time_resolution;
   auto series = std::make_unique<TimeSeries>(std::max(sys->n_scenarios, 1), 0, 0, axis.start_time.c_str(),
@@ -143,14 +143,17 @@ std::unique_ptr<TimeSeries> zero_flag_series(tarq_sys* sys) {
   return series;
 }
 
+// The plant is out at the step for the rest of the run: marked in the
+// run's own series, not in the model's "maintenance_flag", so that the next
+// run finds the model as it was given.
 void set_maintenance(tarq_sys* sys, tarq_plant& plant, int t, int s, double head) {
-  if (plant.maintenance_flag == nullptr) {
+  if (plant.head_maintenance == nullptr) {
     if (sys->time_resolution == nullptr) {
       throw TarqCoreException("Plant {:s}: the time resolution must be set before its head is computed", plant.name);
     }
-    plant.maintenance_flag = zero_flag_series(sys);
+    plant.head_maintenance = zero_flag_series(sys);
   }
-  plant.maintenance_flag->set_value(t, s, 1.0);
+  if (t < plant.head_maintenance->point_count()) plant.head_maintenance->set_value(t, s, 1.0);
   const std::string when = format_date(step_time_string(sys, t).c_str(), "%D/%M %2.2h:%2.2m");
   TARQ_mess_print_mess(sys, kMessageHeadBelowZero, plant.name.c_str(), when.c_str(), head);
 }

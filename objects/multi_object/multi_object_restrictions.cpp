@@ -124,6 +124,19 @@ MultiObjectRestriction* TARQ_multi_object_list_add(tarq_sys* sys, std::unique_pt
   return list.back().get();
 }
 
+MultiObjectRestriction* TARQ_multi_object_list_put(tarq_sys* sys, std::unique_ptr<MultiObjectRestriction> item) {
+  auto& list = sys->multi_object_restrictions;
+  if (!item->name.empty()) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i]->name != item->name || list[i]->kind != item->kind) continue;
+      item->index = list[i]->index;
+      list[i] = std::move(item);
+      return list[i].get();
+    }
+  }
+  return TARQ_multi_object_list_add(sys, std::move(item));
+}
+
 void TARQ_multi_object_list_remove(tarq_sys* sys, const MultiObjectRestriction* item) {
   auto& list = sys->multi_object_restrictions;
   const auto found = std::find_if(list.begin(), list.end(), [&](const auto& held) { return held.get() == item; });

@@ -25,6 +25,10 @@ std::unique_ptr<MultiObjectRestriction> TARQ_multi_object_item_new(int object_li
                                                                    int kind, MultiObjectValue value);
 // Appends to the system's list; the restriction's index is its position.
 MultiObjectRestriction* TARQ_multi_object_list_add(tarq_sys* sys, std::unique_ptr<MultiObjectRestriction> item);
+// A restriction a model file gives: one of the same name and kind the model
+// holds already (the file read in again, a patched copy of the model) is
+// replaced in its place; one of another name, or without one, is appended.
+MultiObjectRestriction* TARQ_multi_object_list_put(tarq_sys* sys, std::unique_ptr<MultiObjectRestriction> item);
 // Removes and destroys the restriction; later ones move up (their index
 // fields are kept). Nothing happens for one that is not in the list.
 void TARQ_multi_object_list_remove(tarq_sys* sys, const MultiObjectRestriction* item);

@@ -72,8 +72,8 @@ int TARQ_plant_state(const tarq_plant& plant, int t, int s, bool ignore_schedule
   if (all_generators_in(plant, kUnitOff, t, s, ignore_schedules) && all_pumps_in(plant, kUnitOff, t, s, ignore_schedules)) {
     return kPlantUnavailable;
   }
-  if (plant.maintenance_flag != nullptr && std::fabs(plant.maintenance_flag->get_value(t, s) - 1.0) < kZero) {
-    return kPlantUnavailable;
+  for (const auto* flag : {&plant.maintenance_flag, &plant.head_maintenance}) {
+    if (*flag != nullptr && std::fabs((*flag)->get_value(t, s) - 1.0) < kZero) return kPlantUnavailable;
   }
   if (cut_off_by_junction_gate(plant, t, s)) return kPlantUnavailable;
   if (ignore_schedules) return kPlantFree;

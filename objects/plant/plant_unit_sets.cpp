@@ -19,7 +19,7 @@ bool in_maintenance(const std::unique_ptr<TimeSeries>& flag, int t, int s) {
 void TARQ_plant_unit_set(const tarq_plant& plant, int t, int s, UnitCombination* combination,
                          bool include_uncommitted, bool include_idle) {
   *combination = UnitCombination{};
-  if (in_maintenance(plant.maintenance_flag, t, s)) return;
+  if (in_maintenance(plant.maintenance_flag, t, s) || in_maintenance(plant.head_maintenance, t, s)) return;
   for (std::size_t i = 0; i < plant.generators.size() && i < static_cast<std::size_t>(kCombinationUnits); ++i) {
     const tarq_generator& generator = *plant.generators[i];
     if (in_maintenance(generator.maintenance_flag, t, s)) continue;

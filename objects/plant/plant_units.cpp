@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/connections/object_tables.h"
 #include "core/tarq_sys.h"
@@ -45,7 +46,7 @@ double largest_x(const XYN* curves, double largest) {
 // The integer part of a flagged area series at (t, s), or none (0).
 int area_of(const TimeSeries* series, const TimeSeries* flag, int t, int s) {
   if (!TARQ_series_given_and_flag_on(series, flag, t, s)) return 0;
-  return static_cast<int>(std::trunc(series->get_value(t, s)));
+  return TARQ_series_whole_value(series, t, s).value_or(0);
 }
 
 bool priority_given(const tarq_generator& generator, int t, int s) {
@@ -136,7 +137,8 @@ int TARQ_generator_priority_rank(const tarq_plant& plant, int i, int t, int s) {
   if (by_series) {
     const tarq_generator& generator = *plant.generators[static_cast<size_t>(i)];
     if (!priority_given(generator, t, s)) return -1;
-    return static_cast<int>(std::trunc(generator.priority->get_value(t, s))) - 1;
+    const std::optional<int32_t> rank = TARQ_series_whole_value(generator.priority.get(), t, s);
+    return rank ? *rank - 1 : -1;
   }
   const auto found = std::find(plant.gen_priority.begin(), plant.gen_priority.end(), i + 1);
   return found == plant.gen_priority.end() ? -1 : static_cast<int>(found - plant.gen_priority.begin());

@@ -41,10 +41,9 @@ int equality_row(LpBuilder& lp, LpRowKind<4> kind, int t, int s, int l, int dir)
 
 void line_flow_terms(LpBuilder& lp, const LineKinds& kinds, const LineView& line, int t, int s) {
   // Refused before anything of the line is added.
-  if (line.n_loss_segments == 0) line.n_loss_segments = 1;
-  if (line.n_loss_segments < 0 || line.n_loss_segments > kMaxLinearSegments) {
-    throw TarqCoreException("Line {:s}: n_loss_segments {:d} is outside 1 to {:d}.", line.name,
-                            line.n_loss_segments, kMaxLinearSegments);
+  const int n = line.n_loss_segments == 0 ? 1 : line.n_loss_segments;
+  if (n < 0 || n > kMaxLinearSegments) {
+    throw TarqCoreException("Line {:s}: n_loss_segments {:d} is outside 1 to {:d}.", line.name, n, kMaxLinearSegments);
   }
   const int l = line.index;
   const Direction directions[] = {
@@ -76,6 +75,5 @@ void line_flow_terms(LpBuilder& lp, const LineKinds& kinds, const LineView& line
     lp.add_element(from_balance, loss, -0.5);
     lp.add_element(to_balance, loss, -0.5);
   }
-  const int n = line.n_loss_segments;
   for (const Direction& dir : directions) segments(lp, kinds, line, dir, n, t, s);
 }

@@ -38,15 +38,16 @@ struct LineView {
   const tarq_busbar& to;
   const TimeSeries* max_forward_flow;   // a missing series or value reads 0
   const TimeSeries* max_backward_flow;
-  // 0 is stored as 1 when the segments are built; a count below 0 or above
-  // kMaxLinearSegments is refused (TarqCoreException).
-  int& n_loss_segments;
+  // 0 (not given) builds one segment; a count below 0 or above
+  // kMaxLinearSegments is refused (TarqCoreException). The line's own value
+  // stays as given.
+  int n_loss_segments;
   double loss_factor_linear;
   double loss_factor_quadratic;
 };
 
 template <typename Line>
-LineView line_view(Line& line) {
+LineView line_view(const Line& line) {
   return {line.name,
           line.index,
           *line.from_busbar,

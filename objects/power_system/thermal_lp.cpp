@@ -62,13 +62,14 @@ int balance_row(const UnitStep& at) {
   return row;
 }
 
-int segment_count(tarq_thermal_unit& unit) {
-  if (unit.n_segments == 0) unit.n_segments = 1;
-  if (unit.n_segments < 0 || unit.n_segments > kMaxLinearSegments) {
-    throw TarqCoreException("Thermal unit {:s}: n_segments {:d} is outside 1 to {:d}.", unit.name, unit.n_segments,
+// 0 (not given) is one segment; the unit's own value stays as given.
+int segment_count(const tarq_thermal_unit& unit) {
+  const int n = unit.n_segments == 0 ? 1 : unit.n_segments;
+  if (n < 0 || n > kMaxLinearSegments) {
+    throw TarqCoreException("Thermal unit {:s}: n_segments {:d} is outside 1 to {:d}.", unit.name, n,
                             kMaxLinearSegments);
   }
-  return unit.n_segments;
+  return n;
 }
 
 // The segments, their sum and the production into the balance; returns the

@@ -42,9 +42,10 @@ bool plant_value(const std::unique_ptr<TimeSeries>& series, int32_t t, int32_t s
   return true;
 }
 
+// The plant's own count at (t, s), else the global setting's (also where
+// the plant's series gives no number).
 int32_t segment_count(const std::unique_ptr<TimeSeries>& plant_series, int global, int32_t t, int32_t s) {
-  double value = 0.0;
-  return plant_value(plant_series, t, s, &value) ? static_cast<int32_t>(value) : global;
+  return TARQ_series_whole_value(plant_series.get(), t, s).value_or(global);
 }
 
 

@@ -129,7 +129,8 @@ bool reservoir_start_level_given(const tarq_reservoir& reservoir) {
 double reservoir_start_volume(const tarq_reservoir& reservoir) {
   const double volume = reservoir.start_vol;
   const bool level_given = reservoir_start_level_given(reservoir);
-  if (volume > 0.0 && (!level_given || reservoir.prefer_start_volume)) return volume;
+  // A volume given as no number (NaN, stored as not given) starts nothing.
+  if (volume > 0.0 && is_given(volume) && (!level_given || reservoir.prefer_start_volume)) return volume;
   if (level_given) return reservoir_volume_from_level(reservoir, reservoir.start_head, true);
   return 0.0;
 }

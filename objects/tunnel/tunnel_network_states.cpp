@@ -3,6 +3,7 @@
 // connects a plant to a reservoir.
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "core/object_record.h"
@@ -10,6 +11,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/values/not_given.h"
+#include "core/values/series_values.h"
 #include "core/values/time_series.h"
 #include "objects/tunnel/tunnel_constraints.h"
 #include "objects/tunnel/tunnel_network_steps.h"
@@ -42,8 +44,11 @@ bool interlocks_allow(const tarq_sys& system, int t, int s, const TunnelNetwork&
     if (TARQ_interlock_network(*constraint) != &net) continue;
     int open = 0;
     for (const tarq_tunnel* tunnel : constraint->first_group) open += opening_in(net, state, *tunnel) > 0.0 ? 1 : 0;
-    if (constraint->max_open && static_cast<int>(get_series_value(constraint->max_open, t, s)) < open) return false;
-    if (constraint->min_open && open < static_cast<int>(get_series_value(constraint->min_open, t, s))) return false;
+    // A count not given at the step holds nothing there.
+    const std::optional<int32_t> most = TARQ_series_whole_value(constraint->max_open.get(), t, s);
+    const std::optional<int32_t> least = TARQ_series_whole_value(constraint->min_open.get(), t, s);
+    if (most && *most < open) return false;
+    if (least && open < *least) return false;
     for (const tarq_tunnel* first : constraint->first_group) {
       for (const tarq_tunnel* second : constraint->second_group) {
         const double a = opening_in(net, state, *first);

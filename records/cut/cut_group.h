@@ -5,6 +5,7 @@
 // and inflow series; the preparation and the end value are in cut_groups.h.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -54,4 +55,8 @@ class cut_group : public CoreObject {
   // the largest value C(s, k, i) - sum of coefficient x volume over the
   // group's reservoirs, with that value; (-1, 0) when there is none.
   std::pair<int, double> binding_cut(int k, int t, int s) const;
+  // The same at the end volumes `volume` gives each of the group's
+  // reservoirs (the simulator's, for one).
+  std::pair<int, double> binding_cut_at(int k, int s,
+                                        const std::function<double(const tarq_reservoir&)>& volume) const;
 };

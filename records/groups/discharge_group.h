@@ -70,6 +70,13 @@ class tarq_discharge_group : public CoreObject {
   std::unique_ptr<TimeSeries> max_discharge_penalty;
   std::unique_ptr<TimeSeries> ramping_up_penalty;
   std::unique_ptr<TimeSeries> ramping_down_penalty;
+  // The average-discharge penalties the last solve paid, summed over its
+  // scenarios (cost x probability weight x volume): plain results of the
+  // group, no attributes (the objective's
+  // "discharge_group_average_discharge_penalty" sums them over the groups).
+  // The costs above stay as given.
+  double min_average_discharge_penalty = 0.0;
+  double max_average_discharge_penalty = 0.0;
 };
 
 // The group of that name (exact bytes), made when missing: index = the

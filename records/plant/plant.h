@@ -91,6 +91,10 @@ class tarq_plant : public CoreObject, public ObjectRecordOwner {
   // built from them on first use by the block terms and kept.
   std::unique_ptr<TimeResolution> production_block_axis;
   std::unique_ptr<TimeResolution> discharge_block_axis;
+  // The steps at which the run found no gross head (1) and took the plant
+  // out, beside the "maintenance_flag" the model gives, which the run does
+  // not change. Made on first use; every optimisation run starts it afresh.
+  std::unique_ptr<TimeSeries> head_maintenance;
 
   // Attributes, in catalogue order.
   int id = 0;

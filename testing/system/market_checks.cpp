@@ -5,18 +5,34 @@
 // Model testing runs before the model preparation resolves market types
 // ("test case" never prepares), so a market is judged by the kind its type
 // resolves to; it stays unresolved.
+// An energy market with a price and no limit trades without end: where its
+// sale price lies above the load penalty, or its buy price below the
+// penalty's negative, or where it sells dearer than a market of the same
+// balance buys, the program would trade power it does not have (or throw
+// away power it is paid to take) without bound and has no optimum. Such a
+// market is an error naming the market, the prices and the load penalty
+// (global_settings load_penalty_cost), not an unbounded solve.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <fmt/core.h>
 
 #include "core/messages/message_numbers.h"
+#include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/values/series_values.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "objects/market/markets.h"
 #include "records/market/market.h"
+#include "records/power_system/busbar.h"
 #include "testing/check_findings.h"
 #include "testing/system/system_checks.h"
+#include "testing/values/input_value_rules.h"
 
 namespace {
 
@@ -56,11 +72,88 @@ void check_market(CheckFindings& findings, const TARQ_MULTI_MARKET& market, bool
   check_price(findings, market, market.buy_price.get(), "buy_price", s);
 }
 
+// The trade of an energy market at one step, as the program prices it,
+// when the market trades without a limit that way.
+struct UnlimitedTrade {
+  std::optional<double> sale;  // the sale price, when sales have no limit
+  std::optional<double> buy;   // the buy price, when buys have no limit
+};
+
+double value_or_zero(const TimeSeries* series, int t, int s) {
+  if (series == nullptr || t >= series->point_count()) return 0.0;
+  const double value = series->get_value(t, s);
+  return is_given(value) ? value : 0.0;
+}
+
+// A price of the series at (t, s) that a program can carry; a price not
+// given, or of 1e20 and more, is told by the checks of the input's numbers.
+std::optional<double> price_at(const TimeSeries* price, int t, int s) {
+  if (price == nullptr || t >= price->point_count()) return std::nullopt;
+  const double value = price->get_value(t, s);
+  if (!(std::fabs(value) < kLargestInputNumber)) return std::nullopt;
+  return value;
+}
+
+UnlimitedTrade unlimited_trade(const TARQ_MULTI_MARKET& market, int t, int s) {
+  UnlimitedTrade trade;
+  const std::optional<double> sale = price_at(market.sale_price.get(), t, s);
+  const std::optional<double> buy = price_at(market.buy_price.get(), t, s);
+  if (market.max_sale == nullptr && sale) trade.sale = *sale - value_or_zero(market.sale_delta.get(), t, s);
+  if (market.max_buy == nullptr && buy) trade.buy = *buy + value_or_zero(market.buy_delta.get(), t, s);
+  return trade;
+}
+
+// The balance a market trades in: its busbar's, else its production area's.
+int balance_of(const TARQ_MULTI_MARKET& market) {
+  return market.busbar != nullptr ? -1 - market.busbar->index : market.prod_area;
+}
+
+// The first step at which the energy markets' unlimited trade has no
+// bound, told once per market.
+void check_unlimited_trade(CheckFindings& findings, const tarq_sys& system, int s) {
+  const double penalty = system.settings->load_penalty_cost;
+  const std::string cost = fmt::format("the load penalty {:g} (global_settings load_penalty_cost)", penalty);
+  std::vector<const TARQ_MULTI_MARKET*> energy;
+  for (const auto& market : system.markets) {
+    if (TARQ_market_kind(*market).kind == kEnergyMarket) energy.push_back(market.get());
+  }
+  for (const TARQ_MULTI_MARKET* market : energy) {
+    if (TARQ_check_row_told(market->sale_price.get(), s) && TARQ_check_row_told(market->buy_price.get(), s)) continue;
+    for (int t = 0; t < TARQ_check_step_count(findings.system()); ++t) {
+      const UnlimitedTrade trade = unlimited_trade(*market, t, s);
+      const std::string at = TARQ_check_series_step_text(findings.system(), market->sale_price.get(), t, s);
+      std::string fault;
+      if (trade.sale && *trade.sale > penalty) {
+        fault = fmt::format("sells without a limit (no max_sale) at {:g} at {:s}, above {:s}: the program would sell "
+                            "power it does not have without end",
+                            *trade.sale, at, cost);
+      } else if (trade.buy && *trade.buy < -penalty) {
+        fault = fmt::format("buys without a limit (no max_buy) at {:g} at {:s}, below minus {:s}: the program would be "
+                            "paid to take power without end",
+                            *trade.buy, at, cost);
+      } else if (trade.sale) {
+        for (const TARQ_MULTI_MARKET* other : energy) {
+          const UnlimitedTrade bought = unlimited_trade(*other, t, s);
+          if (balance_of(*other) != balance_of(*market) || !bought.buy || *bought.buy >= *trade.sale) continue;
+          fault = fmt::format("sells without a limit (no max_sale) at {:g} at {:s}, above what market {:s} buys at "
+                              "without a limit ({:g}): the program would trade between them without end",
+                              *trade.sale, at, other->name, *bought.buy);
+          break;
+        }
+      }
+      if (fault.empty()) continue;
+      findings.report_text(kMessageDiagnosisErrorText, "market " + market->name + " " + fault + ".");
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 int TARQ_check_markets(tarq_sys* system, int s, int& errors, int& warnings) {
   CheckFindings findings(system, errors, warnings);
   const bool has_busbars = !system->busbars.empty();
   for (const auto& market : system->markets) check_market(findings, *market, has_busbars, s);
+  check_unlimited_trade(findings, *system, s);
   return findings.status();
 }

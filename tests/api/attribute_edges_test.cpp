@@ -101,16 +101,19 @@ TEST_F(AttributeEdges, SeriesRowsHistoryAndStart) {
   const int reservoir = add("reservoir", "R");
   const int inflow = attribute("reservoir", "inflow", shapes::kInflow);
   const int t[] = {0, 2};
-  // No value rows: a series of zeros.
-  ASSERT_TRUE(TarqSetTxyAttribute(lib, reservoir, inflow, "20260101", 2, 0, t, nullptr));
   bool found = false;
-  const TimeSeries* series = lib->GetTxyValue(reservoir, inflow, found);
-  EXPECT_EQ(series->get_value(0, 0), 0.0);
   // Points before the model's start become history; start and unit are the model's.
   const double row[] = {4.0, 5.0};
   const double* y[] = {row};
   ASSERT_TRUE(TarqSetTxyAttribute(lib, reservoir, inflow, "20251231", 2, 1, t, y));
-  series = lib->GetTxyValue(reservoir, inflow, found);
+  const TimeSeries* series = lib->GetTxyValue(reservoir, inflow, found);
+  // No value rows (a count of 0 or below) give no series: the call answers
+  // false and the series stays (it was wiped to zeros).
+  for (const int rows : {0, -1}) {
+    EXPECT_FALSE(TarqSetTxyAttribute(lib, reservoir, inflow, "20260101", 2, rows, t, y)) << rows;
+    EXPECT_EQ(lib->GetTxyValue(reservoir, inflow, found), series);
+    EXPECT_EQ(series->get_value(1, 0), 5.0);
+  }
   EXPECT_GT(series->history_size(), 0);
   EXPECT_EQ(std::string(series->start_text()).substr(0, 8), "20260101");
   EXPECT_EQ(series->time_unit, 4);

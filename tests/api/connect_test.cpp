@@ -54,7 +54,9 @@ TEST_F(Connect, AWaterPathBackTheOtherWayIsAConnectionOfItsOwn) {
   ASSERT_EQ(sys.relations.size(), 2u);
   EXPECT_EQ(p->inputs[0], lake);
   EXPECT_EQ(p->outputs[0], lake);
-  EXPECT_EQ(TARQ_connect_by_keywords(&sys, "PLANT/RESERVOIR", "Plant", "Lake", not_found, refused), 5);
+  // The same path again (a model read in again over itself) changes
+  // nothing: a warning, not a refusal.
+  EXPECT_EQ(TARQ_connect_by_keywords(&sys, "PLANT/RESERVOIR", "Plant", "Lake", not_found, refused), 2);
   EXPECT_EQ(printed(3336).size(), 1u);
   EXPECT_EQ(sys.relations.size(), 2u);
 }
@@ -110,10 +112,10 @@ TEST_F(Connect, KindWordsMatchExactly) {
   EXPECT_EQ(r->received, sys.relations[0].get());
   EXPECT_EQ(rec(r)->n_outputs, 0);
   EXPECT_EQ(p->n_inputs, 0);
-  EXPECT_EQ(TARQ_connect_by_keywords(&sys, "RESERVOIR/PLANT", "R", "P", not_found, refused), 5);
+  EXPECT_EQ(TARQ_connect_by_keywords(&sys, "RESERVOIR/PLANT", "R", "P", not_found, refused), 2);
   EXPECT_EQ(last_printed(3336),
             "The same connection between reservoir R and plant P has been added more than once.\n");
-  EXPECT_EQ(not_found, 1);
+  EXPECT_EQ(not_found, 0);
 }
 
 TEST_F(Connect, RefusalsReturnFiveAndCountInTheFirstCounter) {

@@ -178,9 +178,9 @@ TEST_F(Penalties, ReserveActivationByTypeAndDirection) {
   EXPECT_EQ(settings().fcr_d_down_activation_time, 0.5);
   EXPECT_TRUE(execute("set reserve_activation_time 0.75 /down"));
   EXPECT_TRUE(changed(times, 0.75).empty());
-  EXPECT_TRUE(execute("set reserve_activation_factor 2 /rr /up /down"));
-  EXPECT_EQ(settings().rr_up_activation_factor, 2);
-  EXPECT_EQ(settings().rr_down_activation_factor, 2);
+  EXPECT_TRUE(execute("set reserve_activation_factor 0.5 /rr /up /down"));
+  EXPECT_EQ(settings().rr_up_activation_factor, 0.5);
+  EXPECT_EQ(settings().rr_down_activation_factor, 0.5);
   EXPECT_EQ(settings().frr_up_activation_factor, number("frr_up_activation_factor"));
   EXPECT_TRUE(execute("set reserve_activation_penalty_cost 9 /fcr_n /up"));
   EXPECT_EQ(settings().fcr_n_up_activation_penalty_cost, 9);

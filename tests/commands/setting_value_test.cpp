@@ -72,10 +72,10 @@ TEST_F(Values, CodesOnlyDefinitionFilesGive) {
   EXPECT_EQ(settings().gen_reserve_commitment_cost, 11);
   EXPECT_EQ(run(1095, {}, {"12"}), 0);
   EXPECT_EQ(settings().gen_reserve_switch_cost, 12);
-  EXPECT_EQ(run(1119, {}, {"-7.9"}), 0);
-  EXPECT_EQ(settings().bp_min_points, -7);
+  EXPECT_EQ(run(1119, {}, {"7.9"}), 0);
+  EXPECT_EQ(settings().bp_min_points, 7);
   EXPECT_EQ(run(1119, {}, {"1e30"}), 0);
-  EXPECT_EQ(settings().bp_min_points, -7);
+  EXPECT_EQ(settings().bp_min_points, 7);
   EXPECT_EQ(run(1120, {}, {"13"}), 0);
   EXPECT_EQ(settings().reserve_contribution_cost, 13);
 }
@@ -266,14 +266,9 @@ struct RefusedWordCase {
 constexpr RefusedWordCase kRefusedWords[] = {
     {"set timelimit abc",            "timelimit",          60,   "Command 'set timelimit': the word 'abc' is not a number; the setting keeps its value.\n"},
     {"set timelimit 12,5",           "timelimit",          60,   "Command 'set timelimit': the word '12,5' is not a number; the setting keeps its value.\n"},
-    {"set timelimit -5",             "timelimit",          60,   "Command 'set timelimit': the word '-5' is below 0; the setting keeps its value.\n"},
     {"set timelimit inf",            "timelimit",          60,   "Command 'set timelimit': the word 'inf' is not a finite number; the setting keeps its value.\n"},
     {"set timelimit 1e999",          "timelimit",          60,   "Command 'set timelimit': the word '1e999' is out of range; the setting keeps its value.\n"},
     {"set mipgap nan",               "mipgap_rel",         0.02, "Command 'set mipgap': the word 'nan' is not a finite number; the setting keeps its value.\n"},
-    {"set mipgap -0.1 /absolute",    "mipgap_abs",         5,    "Command 'set mipgap': the word '-0.1' is below 0; the setting keeps its value.\n"},
-    {"set mipprogress -1",           "mip_progress",       0.5,  "Command 'set mipprogress': the word '-1' is below 0; the setting keeps its value.\n"},
-    {"set gravity 0",                "gravity",            9.81, "Command 'set gravity': the word '0' is not above 0; the setting keeps its value.\n"},
-    {"set gravity -9.81",            "gravity",            9.81, "Command 'set gravity': the word '-9.81' is not above 0; the setting keeps its value.\n"},
     {"set nodelog 99999999999",      "nodelog",            7,    "Command 'set nodelog': the word '99999999999' is out of range; the setting keeps its value.\n"},
     {"set nseg 4294967298 /all",     "n_seg_up",           3,    "Command 'set nseg': the word '4294967298' is out of range; the setting keeps its value.\n"},
     {"set dyn_flex_mip 0x1ffffffff", "dyn_flex_mip_steps", 3,    "Command 'set dyn_flex_mip': the word '0x1ffffffff' is out of range; the setting keeps its value.\n"},

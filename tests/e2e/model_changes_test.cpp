@@ -3,10 +3,16 @@
 // its own place in the program.
 #include <gtest/gtest.h>
 
+#include "api/tarq_lib_system.h"
+#include "core/messages/message_type_descriptor.h"
+#include "core/messages/messages.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/messages/message_type_descriptor.h"
+#include "core/messages/messages.h"
 #include "lp/lp_matrix.h"
 #include "tests/e2e/example_run.h"
 #include "tests/support/thrown_text.h"
@@ -79,8 +85,9 @@ TEST_F(ModelChanges, AGeneratorAddedAfterTheFirstRunIsCheckedAsBeforeIt) {
   set(generator, "generator", "p_nom", 10.0);
   set_curve(generator, "generator", {12}, {90});
   relate("plant", "Plant", generator);
-  EXPECT_EQ(tarq_test::thrown_text([&] { command("start sim 1"); }),
-            "A curve in turb_eff_curves on generator Plant_G2 has too few points (1)");
+  EXPECT_FALSE(command("start sim 1"));
+  EXPECT_EQ(TARQ_mess_find_type(&sys(), 3535)->printed_texts.back(),
+            "A curve in turb_eff_curves on generator Plant_G2 has too few points (1); the run does not start\n");
 }
 
 // The second iteration, run after the change, builds the program the second

@@ -118,6 +118,48 @@ TEST_P(ReplayedExample, TheReplayKeepsEveryDropAndThePlannedStorage) {
   }
 }
 
+// The simulated trade of every scenario stays in that scenario's row, with
+// the plan's signs: what the plants produce less what they pump is sold
+// (negative), the rest bought (positive), in the three-scenario example and
+// in the pumped storage.
+TEST_F(ReplayedExample, EachScenarioKeepsItsSimulatedTradeWithThePlansSigns) {
+  for (const char* example : {"scenarios.yaml", "pumped_storage.yaml"}) {
+    SCOPED_TRACE(example);
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    load(example);
+    ASSERT_TRUE(command("start sim 3"));
+    ASSERT_TRUE(command("start tarqsim /gen_m3s_result"));
+    const auto& market = object<TARQ_MULTI_MARKET>("market", "Spot");
+    const int scenarios = static_cast<int>(sys().scenarios.size());
+    ASSERT_EQ(market.sim_sale->scenario_count(), scenarios);
+    ASSERT_EQ(market.sim_buy->scenario_count(), scenarios);
+    for (int s = 0; s < scenarios; ++s) {
+      SCOPED_TRACE(s);
+      double sold = 0.0;
+      double bought = 0.0;
+      for (int t = 0; t < sys().time_resolution->step_count; ++t) {
+        double net = 0.0;
+        for (const tarq_plant& plant : plants_of(&sys())) {
+          for (const tarq_generator* g : plant.generators) net += g->sim_production->get_value(t, s);
+          for (const tarq_pump* u : plant.pumps) net -= u->sim_consumption->get_value(t, s);
+        }
+        const double sale = market.sim_sale->get_value(t, s);
+        const double buy = market.sim_buy->get_value(t, s);
+        EXPECT_LE(sale, 0.0) << t;
+        EXPECT_GE(buy, 0.0) << t;
+        EXPECT_NEAR(net + sale + buy, 0.0, 1e-9) << t;
+        sold -= sale;
+        bought += buy;
+      }
+      EXPECT_GT(sold, 1.0) << "every scenario sells";
+      if (std::string(example) == "pumped_storage.yaml") {
+        EXPECT_GT(bought, 1.0) << "the pump buys";
+      }
+    }
+  }
+}
+
 // The schedule file of the discharges carries the pump's upflow: read back,
 // it replays the pumped-storage plan, pumping included.
 TEST_F(ReplayedExample, TheDischargeScheduleFileReplaysThePump) {

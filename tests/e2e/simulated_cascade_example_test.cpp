@@ -95,11 +95,17 @@ TEST_F(SimulatedCascadeExample, TheReplayFollowsThePlanWherePhysicsAllows) {
   EXPECT_NEAR(sim(mid.sim_storage, kSteps), at(mid.storage, kSteps), 1e-4);
 
   // The simulated objective: the trade at the simulated production, the
-  // end storages valued at each reservoir's first water value, the starts.
+  // end storages valued as the plan values them (the steps of each
+  // reservoir's water-value curve), the starts. The replay ends where the
+  // plan ends, so its end value is the plan's.
   const auto& objective = *sys().average_objective;
   EXPECT_NEAR(objective_part("sim_market_sale_buy"), -sold, 1e-3);
-  const double end_value = -(sim(top.sim_storage, kSteps) * 21000 + sim(mid.sim_storage, kSteps) * 10500);
+  double end_value = 0.0;
+  for (const tarq_reservoir* r : {&top, &mid, &bottom}) {
+    end_value -= area_under_water_values(*r, sim(r->sim_storage, kSteps));
+  }
   EXPECT_NEAR(objective_part("sim_rsv_end_value"), end_value, 1e-3);
+  EXPECT_NEAR(objective_part("sim_rsv_end_value"), objective_part("rsv_end_value"), 5.0);
   EXPECT_NEAR(objective_part("sim_grand_total"),
               objective_part("sim_market_sale_buy") + objective_part("sim_rsv_end_value") +
                   objective_part("sim_startup_costs") + objective_part("sim_rsv_penalty"),

@@ -120,13 +120,14 @@ TEST_F(SimulatedPlan, TheOptimisedProductionsAreProduced) {
     }
   }
   // The simulated objective sells the units' simulated production at the
-  // market's price: 40 until 08:00, 55 until 20:00, then 35.
+  // market's price: 40 until 08:00, 55 until 20:00, then 35; the sale has
+  // the sign of the plan's (negative).
   const TARQ_MULTI_MARKET& spot = *sys().markets.at(0);
   ASSERT_TRUE(spot.sim_sale);
   double value = 0.0;
   for (int t = 0; t < 24; ++t) {
     const double produced = generator("P1").sim_production->get_value(t, 0) + generator("P2").sim_production->get_value(t, 0);
-    EXPECT_NEAR(spot.sim_sale->get_value(t, 0), produced, 1e-6) << t;
+    EXPECT_NEAR(spot.sim_sale->get_value(t, 0), -produced, 1e-6) << t;
     value -= (t < 8 ? 40.0 : t < 20 ? 55.0 : 35.0) * produced;
   }
   EXPECT_LT(value, -1000.0);

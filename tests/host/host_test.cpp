@@ -186,9 +186,9 @@ TEST(Host, FindsTheSolverPluginBesideItselfUnlessTheEnvironmentNamesAFolder) {
   EXPECT_NE(named.output.find("DIAGNOSIS ERROR: 3510\nSolver interface not found"), std::string::npos) << named.output;
 }
 
-// A market that sells dearer than it buys, without limits, makes an
-// unbounded program: the run fails with 1420, writes no results and the
-// host exits 1.
+// A market that sells dearer than it buys, without limits, would make an
+// unbounded program: model testing names the market and its prices, the run
+// fails before any solve, writes no results and the host exits 1.
 TEST(Host, AnUnboundedProgramFailsTheRunAndTheHost) {
   tarq_test::TempDir elsewhere;
   tarq_test::ScopedCwd cwd{elsewhere.path()};
@@ -199,21 +199,26 @@ TEST(Host, AnUnboundedProgramFailsTheRunAndTheHost) {
                         "    Spot: {sale_price: {\"2024-01-01 00:00:00\": 50}, buy_price: {\"2024-01-01 00:00:00\": 40}}\n");
   const HostRun run = run_host("arbitrage.yaml 'start sim 1' 'print yaml after.yaml'");
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("ERROR: 1420\nCPLEX error. Code 4. Model has been proved either infeasible or unbounded\n"),
+  EXPECT_NE(run.output.find("DIAGNOSIS ERROR: 3535\nmarket Spot sells without a limit (no max_sale) at 50 at 1/1 "
+                            "00:00, above what market Spot buys at without a limit (40): the program would trade "
+                            "between them without end.\n"),
             std::string::npos)
       << run.output;
+  EXPECT_EQ(run.output.find("INFORMATION: 1046"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("INFORMATION: 1017"), std::string::npos) << run.output;
   EXPECT_FALSE(std::filesystem::exists("after.yaml"));
 }
 
 // A generator without turbine efficiency curves: model testing names the
-// missing attribute (1239), the run stops on it and the host exits 1.
+// missing attribute (1239), the run fails on it with 3541 and the host
+// exits 1.
 TEST(Host, AGeneratorWithoutTurbineCurvesStopsTheRun) {
   const HostRun run = run_host(std::string(TARQ_FIXTURE_DIR) + "/e2e/generator_without_curves.yaml 'start sim 1'");
   EXPECT_EQ(run.status, 1) << run.output;
   const size_t missing =
       run.output.find("WARNING: 1239\nObject generator named Plant_G2 needs to define attribute(s): turb_eff_curves\n");
-  const size_t stopped = run.output.find("Program aborted.\nGenerator Plant_G2 has no turb_eff_curves\n");
+  const size_t stopped =
+      run.output.find("DIAGNOSIS ERROR: 3535\nGenerator Plant_G2 has no turb_eff_curves; the run does not start\n");
   ASSERT_NE(missing, std::string::npos) << run.output;
   ASSERT_NE(stopped, std::string::npos) << run.output;
   EXPECT_LT(missing, stopped);
@@ -235,9 +240,7 @@ TEST(Host, AnInfeasibleScheduleFailsTheRunAndNamesItsRow) {
 
 // One broken number in the example model, in either format: a numbered
 // message naming the object, the attribute and the point when the model is
-// read or tested, or the solver layer's refusal naming the column when the
-// number is finite but beyond what the solver takes; never an abort, never a
-// plan.
+// read or tested; never an abort, never a plan.
 TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
   struct Case {
     const char* what;
@@ -249,35 +252,44 @@ TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
   };
   const Case cases[] = {
       {"yaml sale price +inf", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": .inf\n",
-       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price can not take the value inf at time "
-       "20240304030000000; the value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute sale_price for market Spot: market Spot: the attribute "
+       "sale_price can not take the value inf at time 20240304030000000; the value is not set.",
+       " (line 55, column 7)\n"},
       {"yaml sale price -inf", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": -.inf\n",
-       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price can not take the value -inf at time "
-       "20240304030000000; the value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute sale_price for market Spot: market Spot: the attribute "
+       "sale_price can not take the value -inf at time 20240304030000000; the value is not set.",
+       " (line 55, column 7)\n"},
       {"yaml buy price +inf", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25.1\n", "\"2024-03-04 03:00:00\": .inf\n",
-       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute buy_price can not take the value inf at time "
-       "20240304030000000; the value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute buy_price for market Spot: market Spot: the attribute "
+       "buy_price can not take the value inf at time 20240304030000000; the value is not set.",
+       " (line 104, column 7)\n"},
       {"yaml start cost -inf", "one_plant.yaml", "startcost_const: 200", "startcost_const: -.inf",
-       "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute startcost_const can not take the value -inf; the "
-       "value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute startcost_const for generator Plant_G1: generator "
+       "Plant_G1: the attribute startcost_const can not take the value -inf; the value is not set.",
+       " (line 36, column 7)\n"},
       {"yaml lowest production -inf", "one_plant.yaml", "p_min: 10", "p_min: -.inf",
-       "DIAGNOSIS ERROR: 3535\ngenerator Plant_G2: the attribute p_min can not take the value -inf; the value is not "
-       "set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute p_min for generator Plant_G2: generator Plant_G2: the "
+       "attribute p_min can not take the value -inf; the value is not set.",
+       " (line 44, column 7)\n"},
       {"yaml efficiency NaN", "one_plant.yaml", "y: [97, 98]}", "y: [97, .nan]}",
-       "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute gen_eff_curve can not take the value nan at point 2 "
-       "(y); the value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute gen_eff_curve for generator Plant_G1: generator "
+       "Plant_G1: the attribute gen_eff_curve can not take the value nan at point 2 (y); the value is not set.",
+       " (line 38, column 7)\n"},
       {"yaml volume-head NaN", "one_plant.yaml", "y: [90, 100, 101]}", "y: [90, .nan, 101]}",
-       "DIAGNOSIS ERROR: 3535\nreservoir Lake: the attribute vol_head can not take the value nan at point 2 (y); the "
-       "value is not set.\n"},
+       "ERROR: 3541\nProgram aborted.\nUnable to set attribute vol_head for reservoir Lake: reservoir Lake: the "
+       "attribute vol_head can not take the value nan at point 2 (y); the value is not set.",
+       " (line 20, column 7)\n"},
+       // A number no program can carry is named by model testing, not by the
+       // solver's text of an LP column.
       {"yaml sale price 1e25", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": 1e25\n",
-       "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
-       " has the objective coefficient 1e+25.\n"},
+       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price is ",
+       "1e+25 at 4/3 03:00; a number of 1e20 or more is no value the program can carry.\n"},
       {"yaml sale price 1e308", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n", "\"2024-03-04 03:00:00\": 1e308\n",
-       "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
-       " has the objective coefficient 1e+308.\n"},
+       "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price is ",
+       "1e+308 at 4/3 03:00; a number of 1e20 or more is no value the program can carry.\n"},
       {"yaml sale price -1e308", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25\n",
-       "\"2024-03-04 03:00:00\": -1e308\n", "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
-       " has the objective coefficient -1e+308.\n"},
+       "\"2024-03-04 03:00:00\": -1e308\n", "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price is ",
+       "-1e+308 at 4/3 03:00; a number of 1e20 or more is no value the program can carry.\n"},
       {"yaml buy price not given", "one_plant.yaml", "\"2024-03-04 03:00:00\": 25.1\n",
        "\"2024-03-04 03:00:00\": .nan\n",
        "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute buy_price is not given at 4/3 03:00; a price is needed at "
@@ -293,9 +305,8 @@ TEST(Host, ABrokenNumberInAModelStopsTheRunWithItsPlace) {
        "DIAGNOSIS ERROR: 3535\ngenerator Plant_G1: the attribute gen_eff_curve is not given at point 2 (y); every "
        "point of an efficiency curve needs a value.\n"},
       {"ascii sale price 1e25", "one_plant.ascii", "#time y_value\n20240304000000000 28\n",
-       "#time y_value\n20240304000000000 1e25\n",
-       "ERROR: 1420\nCPLEX error. Code 1218. Solver layer error 1218: Column sal",
-       " has the objective coefficient 1e+25.\n"},
+       "#time y_value\n20240304000000000 1e25\n", "DIAGNOSIS ERROR: 3535\nmarket Spot: the attribute sale_price is ",
+       "1e+25 at 4/3 00:00; a number of 1e20 or more is no value the program can carry.\n"},
   };
   tarq_test::TempDir elsewhere;
   tarq_test::ScopedCwd cwd{elsewhere.path()};
@@ -416,7 +427,7 @@ TEST(Host, ReadsAYamlModelAndRefusesAMissingOne) {
 
   const HostRun missing = run_host("'read yaml Missing.yaml' 'send time'");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.output.find("Program aborted.\nCould not read the YAML file \"Missing.yaml\": it does not exist\n"),
+  EXPECT_NE(missing.output.find("ERROR: 3540\nCould not read the YAML file \"Missing.yaml\": it does not exist\n"),
             std::string::npos)
       << missing.output;
   EXPECT_EQ(missing.output.find("send time"), std::string::npos) << missing.output;
@@ -513,11 +524,14 @@ TEST(Host, MistypedFileNameIsReportedAsMissing) {
   }
 }
 
-TEST(Host, ConsoleGoesOnAfterACommandThrows) {
+// A "read yaml" that fails at the console says why with its numbered error
+// and no "Program aborted.": the console goes on.
+TEST(Host, ConsoleGoesOnAfterACommandFails) {
   tarq_test::write_file("typed.txt", "read yaml Missing.yaml\nsend time\n");
   const HostRun run = run_host("-silent < typed.txt");
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("Program aborted.\nCould not read the YAML file"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("ERROR: 3540\nCould not read the YAML file"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("Program aborted."), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Deprecation: The 'send time' command is deprecated"), std::string::npos) << run.output;
 }
 
@@ -564,7 +578,7 @@ TEST(Host, EveryFailingRunPrintsANumberedErrorAndFailsTheHost) {
       {"unbounded",
        "time: {starttime: \"2024-01-01 00:00:00\", endtime: \"2024-01-01 02:00:00\", timeunit: hour}\n"
        "model:\n  market:\n    Spot: {sale_price: {\"2024-01-01 00:00:00\": 50}, buy_price: {\"2024-01-01 00:00:00\": 40}}\n",
-       "'start sim 1'", "", "ERROR: 1420\nCPLEX error. Code 4. "},
+       "'start sim 1'", "", "DIAGNOSIS ERROR: 3535\nmarket Spot sells without a limit"},
       {"time limit", small_example_with("  - set timelimit 60", "  - set timelimit 0"), "'start sim 1'", "",
        "ERROR: 1420\nCPLEX error. Code 11. Stopped due to a time limit."},
       {"no time axis",
@@ -761,7 +775,7 @@ TEST(Host, SlipsFailTheirCommandWithANumberedMessage) {
        "ERROR: 3541\nProgram aborted.\nCould not read the YAML file \"missing.yaml\": it does not exist\n", 1},
       {"a value of the wrong type", "typed.yaml", "model:\n  reservoir:\n    R: {max_vol: ten}\n", "typed.yaml",
        "ERROR: 3541\nProgram aborted.\nYAML model issue: Parsing error, in value of \"max_vol\" under "
-       "\"reservoir\"->\"R\" should contain a number\nFound : \"ten\"\n",
+       "\"reservoir\"->\"R\" should contain a number\nFound : \"ten\" (line 3, column 9)\n",
        1},
       {"an unknown option in a command file", "options.cmd", "return simres x /generator\n", "options.cmd",
        "ERROR: 3541\nFile: options.cmd, line 1\nProgram aborted.\nUnknown option: \"generator\" for command: "
@@ -772,7 +786,7 @@ TEST(Host, SlipsFailTheirCommandWithANumberedMessage) {
       {"a connection to a missing object", "connected.yaml",
        "model:\n  reservoir:\n    R1: {}\nconnections:\n  - {from: R1, to: Gx}\n", "connected.yaml",
        "ERROR: 3541\nProgram aborted.\nUnable to find the object named \"Gx\" to connect to (from \"R1\"). Please "
-       "check its spelling.\n",
+       "check its spelling. (line 5, column 5)\n",
        1},
   };
   for (const Case& c : cases) {

@@ -325,6 +325,7 @@ TEST_F(ResultTables, ResultTableFilesAreNamedPerScenario) {
   EXPECT_EQ(command(kReturnSimres, {}, {"out"}), 0);
   EXPECT_EQ(command(kReturnSimres, {}, {"out.txt"}), 0);
   sys.sim_results_present = 1;
+  sys.sim_scenarios_simulated.assign(sys.scenarios.size(), 1);
   EXPECT_EQ(command(kReturnTarqsimres, {}, {"sim"}), 0);
   for (const char* name : {"out_0001.result", "out_0002.result", "out_0003.result", "out.txt_0001", "out.txt_0002",
                            "out.txt_0003", "sim_0001.result", "sim_0002.result", "sim_0003.result"}) {
@@ -399,6 +400,7 @@ TEST_F(ResultTables, AFileThatCannotBeOpenedOrWrittenIsReportedWithItsReason) {
     if (c.reason == kFull) std::filesystem::create_symlink("/dev/full", c.file);
   }
   sys.sim_results_present = 1;  // "return tarqsimres" after a simulation
+  sys.sim_scenarios_simulated.assign(sys.scenarios.size(), 1);
   std::FILE* console = std::tmpfile();
   const auto channels = sys.output_channels.slots;
   for (std::FILE*& slot : sys.output_channels.slots) slot = console;
@@ -511,6 +513,7 @@ class SimResultTables : public ResultTables {
  protected:
   SimResultTables() {
     sys.sim_results_present = 1;
+    sys.sim_scenarios_simulated.assign(sys.scenarios.size(), 1);
     lake().sim_storage = series({5, 4.5, 4.25});
     lake().sim_inflow = series({10, 12});
     gate().sim_discharge = series({7, 8});

@@ -476,6 +476,7 @@ TEST_F(SeriesFiles, OwnershipScalingWritesFromCopies) {
 
 TEST_F(SeriesFiles, SimulatedResultTimesAreWrittenFromCopies) {
   sys.sim_results_present = 1;
+  sys.sim_scenarios_simulated.assign(sys.scenarios.size(), 1);
   sys.sim_output_time_resolution = hourly({2});
   const std::string text = save_series();
   // A result-step series without a time unit leaves the model's.
@@ -514,6 +515,7 @@ TEST_F(SeriesFiles, XmlFileNamesAndSections) {
 
 TEST_F(SeriesFiles, SimulationSeriesFilesWriteTheSimulatedSeries) {
   sys.sim_results_present = 1;
+  sys.sim_scenarios_simulated.assign(sys.scenarios.size(), 1);
   unit().sim_production = hourly({21, 31}, 104);
   unit().sim_discharge = hourly({26, 37}, 108);
   lake().sim_storage = hourly({5, 4.4, 4.1}, 101);
@@ -545,6 +547,7 @@ TEST_F(SeriesFiles, SimulationSeriesFilesWriteTheSimulatedSeries) {
 // series" does with the optimised ones.
 TEST_F(SeriesFiles, SimulationSeriesWithoutANameGoToStandardOutput) {
   sys.sim_results_present = 1;
+  sys.sim_scenarios_simulated.assign(sys.scenarios.size(), 1);
   unit().sim_production = hourly({21, 31}, 104);
   unit().sim_discharge = hourly({26, 37}, 108);
   lake().sim_storage = hourly({5, 4.4, 4.1}, 101);
@@ -562,6 +565,7 @@ TEST_F(SeriesFiles, SimulationSeriesWithoutANameGoToStandardOutput) {
 
 TEST_F(SeriesFiles, AFileThatCannotBeOpenedGivesItsMessageAndTheCommandsStatus) {
   sys.sim_results_present = 1;
+  sys.sim_scenarios_simulated.assign(sys.scenarios.size(), 1);
   EXPECT_EQ(TARQ_write_result_series_file(&sys, "missing/res", 3, ";", kSeriesTextForm, 0, 0, 0, false), 4);
   EXPECT_EQ(run(1086, {"missing/plan"}), 4);
   EXPECT_EQ(run(1087, {"missing/sim"}), 4);
@@ -819,6 +823,7 @@ namespace series_files_test {
 TEST_F(SeriesFiles, EveryScenarioGetsItsOwnFile) {
   sys.sim_results_present = 1;  // for the simulator's writers
   TARQ_get_scenario(&sys, 2);
+  sys.sim_scenarios_simulated.assign(sys.scenarios.size(), 1);
   gate().discharge = hourly({{25, 36.5}, {1, 2}}, 108);
   gate().sim_discharge = hourly({{24, 35}, {3, 4}}, 108);
   lake().sim_storage = hourly({5, 4.4, 4.1}, 101);
@@ -860,6 +865,7 @@ TEST_F(SeriesFiles, EveryScenarioGetsItsOwnFile) {
 // the word with a further '/', instead of printing to the console.
 TEST_F(SeriesFiles, XmlSeriesTakeAnAbsoluteFileName) {
   sys.sim_results_present = 1;  // for the simulator's writers
+  sys.sim_scenarios_simulated.assign(sys.scenarios.size(), 1);
   for (const int32_t id : {1032, 1089}) {
     SCOPED_TRACE(id);
     const std::string path = (std::filesystem::current_path() / ("absolute_" + std::to_string(id) + ".xml")).string();
@@ -887,6 +893,7 @@ TEST_F(SeriesFiles, SeriesCommandsBeforeAnOptimisationAreRefused) {
 // reason on the console.
 TEST_F(SeriesFiles, AFullDiskFailsEverySeriesCommand) {
   sys.sim_results_present = 1;  // for the simulator's writers
+  sys.sim_scenarios_simulated.assign(sys.scenarios.size(), 1);
   gate().sim_discharge = hourly({24, 35}, 108);
   const std::tuple<int32_t, const char*, const char*> cases[] = {
       {1025, "full", "full.ser"},      {1032, "fullx", "fullx.xml"},      {1086, "plan", "plan.ascii"},

@@ -240,10 +240,12 @@ TEST_F(PowerSystemResults, ReserveMarketsAndGroups) {
   EXPECT_EQ(values(*group.frr_up_slack), (std::vector<double>{0, 0.75, 0}));
 }
 
-// The average-discharge penalty costs are those of the last solve: every
-// solve starts them again, each scenario adds cost x w x value.
-TEST_F(PowerSystemResults, DischargeGroupAverageCostsBelongToTheLastSolve) {
+// The average-discharge penalties paid are those of the last solve: every
+// solve starts them again, each scenario adds cost x w x value. The costs
+// they are paid at are input and stay as given.
+TEST_F(PowerSystemResults, DischargeGroupAveragePenaltiesBelongToTheLastSolve) {
   tarq_discharge_group& group = create<tarq_discharge_group>("discharge_group", "D");
+  group.min_average_discharge_penalty_cost = 7.5;
   probability({1.0, 1.0, 0.5});
   start_program();
   column(2.0, 10.0, kAverageDischargePenalty, 0, 0, 0, 0, 0, 1);
@@ -251,8 +253,10 @@ TEST_F(PowerSystemResults, DischargeGroupAverageCostsBelongToTheLastSolve) {
   column(4.0, 3.0, kAverageDischargePenalty, 0, 0, 1, 0, 0, 0);
   for (int solve = 0; solve < 2; ++solve) {
     update();
-    EXPECT_DOUBLE_EQ(group.max_average_discharge_penalty_cost, 2.0 * 30.0) << solve;
-    EXPECT_DOUBLE_EQ(group.min_average_discharge_penalty_cost, 2.0 * 12.0) << solve;
+    EXPECT_DOUBLE_EQ(group.max_average_discharge_penalty, 2.0 * 30.0) << solve;
+    EXPECT_DOUBLE_EQ(group.min_average_discharge_penalty, 2.0 * 12.0) << solve;
+    EXPECT_EQ(group.max_average_discharge_penalty_cost, 1e40) << solve;
+    EXPECT_EQ(group.min_average_discharge_penalty_cost, 7.5) << solve;
   }
 }
 

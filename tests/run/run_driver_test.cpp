@@ -274,6 +274,44 @@ TEST_F(RunDriver, ModelTestingWarningsGoOnAndErrorsStopTheRun) {
   TARQ_run_hooks() = saved;
 }
 
+// Model testing runs before the first iteration of a run in the full
+// description and before the first iteration after the input changed,
+// in either description; a run on input it has seen tests nothing, and a
+// test that failed is made again by the next run.
+int model_tests = 0;
+int counting_model_test(tarq_sys* system, int s, int& errors, int& warnings) {
+  ++model_tests;
+  return stand_in_model_test(system, s, errors, warnings);
+}
+
+TEST_F(RunDriver, AChangedInputIsTestedBeforeTheNextRunInEitherDescription) {
+  const RunHooks saved = TARQ_run_hooks();
+  TARQ_run_hooks().test_model = counting_model_test;
+  tested_status = 0;
+  model_tests = 0;
+  ASSERT_TRUE(command("start sim 1"));
+  EXPECT_EQ(model_tests, 1);
+  ASSERT_TRUE(command("set code /incremental"));
+  ASSERT_TRUE(command("start sim 1"));
+  EXPECT_EQ(model_tests, 1);  // nothing changed
+
+  const int settings = TarqGetObjectIndex(lib, "global_settings", "global_settings");
+  ASSERT_GE(settings, 0);
+  ASSERT_TRUE(TarqSetDoubleAttribute(lib, settings, TarqGetAttributeIndex(lib, "global_settings", "timelimit"), 600));
+  tested_status = 4;
+  EXPECT_FALSE(command("start sim 1"));
+  EXPECT_EQ(model_tests, 2);  // tested in the incremental description, and failed
+  // ("start sim" refuses every run after a failed one; the driver itself
+  // may run again.)
+  tested_status = 0;
+  sys()->settings->plant_code = 2;
+  EXPECT_TRUE(run());
+  EXPECT_EQ(model_tests, 3);  // the input the failed test saw is tested again
+  EXPECT_TRUE(run());
+  EXPECT_EQ(model_tests, 3);
+  TARQ_run_hooks() = saved;
+}
+
 TEST_F(RunDriver, BuildOnlyKeepsTheProgramForInspection) {
   sys()->lp_model->sim_mode = kLpSimBuildOnly;
   EXPECT_TRUE(run());

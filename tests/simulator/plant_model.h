@@ -84,7 +84,7 @@ inline std::string lossless_plant(double outlet_line = 0.0, const std::string& e
 // 100 m; `extra` adds attributes of G.
 inline std::string pelton_plant(const std::string& extra = "") {
   return lossless_plant() + R"(  generator:
-    G: {type: 8, penstock: 1, gen_eff_curve: {ref: 0, x: [0, 60], y: [98, 98]})" +
+    G: {penstock: 1, gen_eff_curve: {ref: 0, x: [0, 60], y: [98, 98]})" +
          (extra.empty() ? "" : ", " + extra) + R"(}
   needle_combination:
     N1: {p_max: 20, turb_eff_curves: [{ref: 100, x: [1, 5], y: [80, 90]}]}

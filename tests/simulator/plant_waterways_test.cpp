@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "simulator/sim_plant_records.h"
 #include "simulator/sim_tunnel_network.h"
 #include "tests/simulator/plant_model.h"
+#include "tests/support/temp_dir.h"
 
 namespace plant_waterways_test {
 
@@ -385,6 +387,47 @@ TEST_F(PlantWaterways, ATunnelGateThatIsNotContinuousStandsOpenOrClosed) {
   }
   // The continuous gate's loss is the friction over the opening, 0.01 / 0.3 x 100.
   EXPECT_NEAR(first(tunnel("T").sim_end_pressure), 100.0 - 0.01 / 0.3 * 100, 1e-3);
+}
+
+// One scenario's refused gate opening is its own: scenario S2 asks 0.3 of a
+// gate that stands only open or closed and is not simulated, with its
+// message; S1 and S3 are (they were stopped with it). The command answers
+// with the worst status, and the writers of simulated results write S1's
+// and S3's files and name S2 as not simulated.
+TEST_F(PlantWaterways, ARefusedGateOpeningStopsItsOwnScenarioOnly) {
+  const tarq_test::TempDir folder;
+  const tarq_test::ScopedCwd cwd(folder.path());
+  std::string scenarios = "  scenario:\n";
+  for (int s = 1; s <= 3; ++s) {
+    scenarios += "    S" + std::to_string(s) + ": {" + (s > 1 ? "scenario_id: " + std::to_string(s) + ", " : "") +
+                 "probability: {\"2024-01-01 00:00:00\": " + (s == 3 ? "0.34" : "0.33") + "}}\n";
+  }
+  load(hourly_time(3) + "model:\n" + scenarios + "  reservoir:\n" + held_reservoir() +
+       "  tunnel:\n    T: {loss_factor: 0.01, start_height: 50, end_height: 40, gate_opening_curve: {ref: 0, x: [0, 1], "
+       "y: [0, 1]}, gate_opening_schedule: {\"         Scenario #\": \"   1   2   3\", \"2024-01-01 00:00:00\": "
+       "\"   1 0.3   1\"}}\n" +
+       tarq_test::lossless_plant() + "  generator:\n" +
+       flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") +
+       "connections:\n  - {from: R, to: T}\n  - {from: T, to: P}\n  - {from: P, to: G}\n");
+  ASSERT_EQ(sys().scenarios.size(), 3u);
+  EXPECT_FALSE(run("start tarqsim /gen_m3s_schedule"));
+  ASSERT_EQ(printed(3535).size(), 1u) << ::testing::PrintToString(printed(3535));
+  EXPECT_EQ(printed(3535)[0].rfind("The simulator cannot set the gate of tunnel T to 0.3 at 1/1 00:00", 0), 0u)
+      << printed(3535)[0];
+  EXPECT_NE(printed(3535)[0].find("S2"), std::string::npos) << printed(3535)[0];
+  EXPECT_EQ(sys().sim_scenarios_simulated, (std::vector<char>{1, 0, 1}));
+  ASSERT_TRUE(tunnel("T").sim_flow);
+  EXPECT_NEAR(tunnel("T").sim_flow->get_value(0, 0), 10.0, 1e-6);
+  EXPECT_NEAR(tunnel("T").sim_flow->get_value(0, 2), 10.0, 1e-6);
+
+  ASSERT_TRUE(run("save tarqsimseries sim"));
+  EXPECT_TRUE(std::filesystem::exists("sim_0001.ser"));
+  EXPECT_FALSE(std::filesystem::exists("sim_0002.ser"));
+  EXPECT_TRUE(std::filesystem::exists("sim_0003.ser"));
+  ASSERT_FALSE(printed(3331).empty());
+  EXPECT_EQ(printed(3331).back(),
+            "Skipping command save tarqsimseries because: the last simulation did not run scenario 2; nothing is "
+            "written for it.\n");
 }
 
 // A river below plant P carries what flows into it: with a reservoir U

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/values/time_series.h"
 #include "records/scenario.h"
 #include "tests/simulator/plant_model.h"
+#include "tests/support/temp_dir.h"
 
 namespace refused_input_test {
 
@@ -166,6 +168,20 @@ TEST_F(RefusedInput, SetSimtimestepFailsOnAnythingButSecondsAboveZero) {
   EXPECT_TRUE(printed(3338).empty());
 }
 
+// A sub-step the command refuses (shorter than a millisecond) is refused
+// by the run too when it reaches it another way, with an error naming the
+// setting: the command answers false and throws nothing.
+TEST_F(RefusedInput, ASubStepNoRunCanLayOutFailsTheRunWithoutAnException) {
+  load_model("10", "4", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");
+  EXPECT_FALSE(run("set simtimestep 0.000000001"));
+  for (const double step : {1e-9, 0.0, -20.0}) {
+    SCOPED_TRACE(step);
+    state().internal_step = step;
+    EXPECT_FALSE(run("start tarqsim /gen_m3s_schedule"));
+    EXPECT_NE(printed(3535).back().find("\"set simtimestep\""), std::string::npos) << printed(3535).back();
+  }
+}
+
 // A schedule or inflow that stops being given in mid-horizon (".nan" in a
 // YAML model) is simulated as 0 from there; a warning names the object,
 // the series and the first such step, and the run goes on.
@@ -252,6 +268,33 @@ TEST_F(RefusedInput, TheCommandAnswersWithTheWorstScenario) {
   EXPECT_NEAR(reservoir("R").sim_storage->get_value(2, 0), 5.0432, 1e-9);
   ASSERT_EQ(printed(3535).size(), 1u);
   EXPECT_NE(printed(3535)[0].find("Nothing is simulated for scenario 2"), std::string::npos);
+}
+
+// The writers of simulated results write the last simulation only: after
+// one that was refused (an output step that divides no horizon) or failed
+// (an inflow that is not a number), "return tarqsimres", "save
+// tarqsimseries" and "save xmltarqsimseries" fail with 3541 and write
+// nothing, although the series of an earlier simulation are still on the
+// objects (a full reservoir read as empty, or the earlier run's figures).
+TEST_F(RefusedInput, WritersAfterASimulationThatFailedWriteNothing) {
+  const tarq_test::TempDir folder;
+  const tarq_test::ScopedCwd cwd(folder.path());
+  const char* writers[] = {"return tarqsimres after", "save tarqsimseries after", "save xmltarqsimseries after"};
+  for (const char* failing : {"start tarqsim 7", "start tarqsim /gen_m3s_schedule"}) {
+    SCOPED_TRACE(failing);
+    renew();
+    load_model("10", "4", "discharge_schedule: {\"2024-01-01 00:00:00\": 0}");
+    ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
+    ASSERT_TRUE(run("save tarqsimseries before"));
+    if (std::string(failing) != "start tarqsim 7") reservoir("R").inflow->set_value(1, 0, std::nan(""));
+    EXPECT_FALSE(run(failing));
+    for (const char* writer : writers) {
+      SCOPED_TRACE(writer);
+      EXPECT_FALSE(run(writer));
+      EXPECT_NE(printed(3541).back().find("there are no simulated results to write"), std::string::npos);
+    }
+    for (const char* file : {"after.result", "after.ser", "after.xml"}) EXPECT_FALSE(std::filesystem::exists(file));
+  }
 }
 
 }  // namespace refused_input_test

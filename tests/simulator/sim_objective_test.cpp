@@ -8,6 +8,8 @@
 
 #include "core/settings/global_settings.h"
 #include "core/settings/simulator_state.h"
+#include "objects/cut/cut_groups.h"
+#include "records/cut/cut_group.h"
 #include "records/market/market.h"
 #include "records/objective.h"
 #include "records/scenario.h"
@@ -84,7 +86,7 @@ TEST_F(SimObjective, AnHourAtTenMegawattsIsSoldAndTheWaterLeftIsValued) {
   EXPECT_EQ(printed(1038), (std::vector<std::string>{"Sum penalties =                   0.00\n"}));
   EXPECT_DOUBLE_EQ(figure(*sys.scenario_objectives[0], "sim_grand_total"), -400.0);
   EXPECT_DOUBLE_EQ(figure(*sys.scenario_objectives[0], "sim_market_sale_buy"), -300.0);
-  EXPECT_DOUBLE_EQ(market->sim_sale->get_value(0, 0), 10.0);
+  EXPECT_DOUBLE_EQ(market->sim_sale->get_value(0, 0), -10.0);
   EXPECT_DOUBLE_EQ(market->sim_buy->get_value(0, 0), 0.0);
 }
 
@@ -123,14 +125,15 @@ TEST_F(SimObjective, StartsAndStopsAreCountedAtTheRunningLimit) {
   EXPECT_DOUBLE_EQ(TARQ_sim_startup_costs(state, units, 0), 40.0);
 }
 
-// Pumps buy at the buy price; the net of units goes to sale or buy.
+// Pumps buy at the buy price; the net of units goes to sale or buy, with
+// the signs of the plan's "sale" (negative) and "buy" (positive).
 TEST_F(SimObjective, PumpsBuyAtTheBuyPriceAndTheNetIsTraded) {
   struct Case {
     double produced, consumed;
     double market, sale, buy;
   };
   const Case cases[] = {
-      {10.0, 4.0, -(10.0 * 30 - 4.0 * 50), 6.0, 0.0},
+      {10.0, 4.0, -(10.0 * 30 - 4.0 * 50), -6.0, 0.0},
       {2.0, 4.0, -(2.0 * 30 - 4.0 * 50), 0.0, 2.0},
   };
   simulate(1);
@@ -144,6 +147,66 @@ TEST_F(SimObjective, PumpsBuyAtTheBuyPriceAndTheNetIsTraded) {
     EXPECT_DOUBLE_EQ(market->sim_sale->get_value(0, 0), c.sale);
     EXPECT_DOUBLE_EQ(market->sim_buy->get_value(0, 0), c.buy);
   }
+}
+
+// One series for the run holds every scenario's trade in its own row: three
+// scenarios simulated in turn, the last one pumping more than it produces.
+// A series left by a run of fewer scenarios is made anew at the first.
+TEST_F(SimObjective, EachScenarioKeepsItsTradeInItsRow) {
+  simulate(2);
+  TARQ_get_scenario(&sys, 2);
+  TARQ_get_scenario(&sys, 3);
+  market->sim_sale = series({1.0, 2.0, 3.0});  // an earlier run's, of one scenario
+  units.pumps.push_back({kDeficit});
+  const double produced[3][2] = {{10.0, 0.0}, {4.0, 6.0}, {1.0, 0.0}};
+  const double consumed[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {3.0, 0.0}};
+  for (int s = 0; s < 3; ++s) {
+    for (int j = 0; j < 2; ++j) {
+      state.output_rows[static_cast<std::size_t>(j)][kProduction] = produced[s][j];
+      state.output_rows[static_cast<std::size_t>(j)][kDeficit] = consumed[s][j];
+    }
+    TARQ_sim_market_value(state, units, s);
+  }
+  ASSERT_EQ(market->sim_sale->scenario_count(), 3);
+  ASSERT_EQ(market->sim_buy->scenario_count(), 3);
+  for (int s = 0; s < 3; ++s) {
+    for (int j = 0; j < 2; ++j) {
+      const double net = produced[s][j] - consumed[s][j];
+      EXPECT_EQ(market->sim_sale->get_value(j, s), net > 0.0 ? -net : 0.0) << s << " " << j;
+      EXPECT_EQ(market->sim_buy->get_value(j, s), net < 0.0 ? -net : 0.0) << s << " " << j;
+    }
+  }
+}
+
+// The water left is valued as the plan's program values it: the segments of
+// the water-value curve filled most valuable first.
+TEST_F(SimObjective, TheEndValueFollowsTheCurvesSegments) {
+  simulate(1);
+  lake->water_value_input = std::make_unique<XYN>();
+  lake->water_value_input->add(
+      std::make_unique<XY>(std::vector<double>{0.0, 2.0}, std::vector<double>{30.0, 10.0}, 101, 132));
+  state.output_rows[0][kVolume] = 3.0;
+  EXPECT_DOUBLE_EQ(TARQ_sim_end_value(state, 0), -(2.0 * 30.0 + 1.0 * 10.0));
+}
+
+// A reservoir of a cut group is valued by the group's binding cut at its
+// simulated end volume, not at the plan's.
+TEST_F(SimObjective, CutsBindAtTheSimulatedEndVolumes) {
+  simulate(1);
+  cut_group* group = TARQ_cut_group_create(&sys, "G");
+  group->reservoirs.push_back(lake);
+  lake->cuts = group;
+  lake->water_value_input = std::make_unique<XYN>();
+  lake->water_value_input->add(
+      std::make_unique<XY>(std::vector<double>{10.0, 20.0}, std::vector<double>{2.0, 1.0}, 101, 132));
+  group->rhs = std::make_unique<XYN>();
+  group->rhs->add(std::make_unique<XY>(std::vector<double>{0.0, 1.0}, std::vector<double>{100.0, 200.0}, -1, 126));
+  group->rhs->curve(0).set_reference_value(30.0);
+  lake->storage = series({0.0, 50.0});  // the plan ends at 50 Mm3
+  state.output_rows[0][kVolume] = 20.0;
+  // The cuts' constants are 10 x 2 - 100 = -80 and 20 x 1 - 200 = -180; at
+  // 20 Mm3 they give -120 and -200 (at the plan's 50, -180 and -230).
+  EXPECT_DOUBLE_EQ(TARQ_sim_end_value(state, 0), -120.0);
 }
 
 TEST_F(SimObjective, APriceSeriesOfTheWrongLengthIsRefused) {

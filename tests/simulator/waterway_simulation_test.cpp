@@ -159,6 +159,7 @@ connections:
   // The optimised discharge, as a run of the optimisation leaves it.
   gate("G").discharge = hourly({3.0, 7.0, 7.0});
   sys().iterations_done = 1;
+  sys().results_valid = true;
   ASSERT_TRUE(run("start tarqsim /gen_mw_result"));
   EXPECT_EQ(state().simulation_mode, 2);
   expect_near_all(points(gate("G").sim_discharge, 2), {3.0, 7.0}, 1e-12);

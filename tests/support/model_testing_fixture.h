@@ -36,9 +36,10 @@ class ModelTesting : public ::testing::Test {
     r.lrl = lrl;
     r.hrl = hrl;
     r.max_vol = 10.0;
-    // A level-volume relation and an end value, which the reservoir checks
-    // ask for.
+    // A level-volume relation, a start and an end value, which the reservoir
+    // checks ask for.
     r.vol_head = std::make_unique<XY>(std::vector<double>{0.0, 10.0}, std::vector<double>{lrl, hrl}, 101, 102);
+    r.start_vol = 5.0;
     r.energy_value_input = 30.0;
     return record;
   }

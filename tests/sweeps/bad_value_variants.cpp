@@ -26,13 +26,15 @@ class Draws {
   }
   // One of n choices, n > 0.
   std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+  template <typename T>
+  const T& pick(const std::vector<T>& choices) {
+    return choices[below(choices.size())];
+  }
 
  private:
   std::uint64_t state_;
 };
 
-const std::vector<BadValue> kNumberFaults{BadValue::kNotANumber, BadValue::kNegative, BadValue::kHuge, BadValue::kText,
-                                          BadValue::kListForValue};
 // Texts where a number belongs: none reads as a number.
 const char* const kTexts[] = {"abc", "yes", "high"};
 
@@ -41,7 +43,8 @@ struct Place {
   YAML::Node node;    // the value node to change
   std::string where;  // the place, after the attribute's name
   int word = -1;      // a word of a series line, or -1 for the whole node
-  std::vector<BadValue> kinds;
+  ValueAxis axis;     // which numbers of the value the place holds
+  bool whole = false; // the whole value (for a number where a curve, series or list stands)
 };
 
 std::vector<std::string> words_of(const std::string& text) {
@@ -60,28 +63,25 @@ bool is_number_text(const std::string& text) {
   return end == text.c_str() + text.size();
 }
 
-void add_number(std::vector<Place>& places, const YAML::Node& node, const std::string& where) {
-  if (node.IsScalar() && is_number_text(node.Scalar())) places.push_back({node, where, -1, kNumberFaults});
+void add_number(std::vector<Place>& places, const YAML::Node& node, const std::string& where, ValueAxis axis) {
+  if (node.IsScalar() && is_number_text(node.Scalar())) places.push_back({node, where, -1, axis});
 }
 
-// The points (and reference) of a curve map {ref, x, y} or of a names map
-// {s, y}.
+// The points of a curve map {ref, x, y} (or of a time table's curve).
 void add_curve_points(std::vector<Place>& places, const YAML::Node& curve, const std::string& where) {
-  for (const char* key : {"ref", "x", "y"}) {
+  for (const auto& [key, axis] : {std::pair{"x", ValueAxis::kX}, std::pair{"y", ValueAxis::kY}}) {
     const YAML::Node part = curve[key];
-    if (!part) continue;
-    if (part.IsScalar()) add_number(places, part, where + "." + key);
-    if (!part.IsSequence()) continue;
+    if (!part || !part.IsSequence()) continue;
     for (std::size_t i = 0; i < part.size(); ++i) {
-      add_number(places, part[i], where + "." + key + "[" + std::to_string(i) + "]");
+      add_number(places, part[i], where + "." + key + "[" + std::to_string(i) + "]", axis);
     }
   }
 }
 
-bool is_curve_map(const YAML::Node& map) { return map["x"] || map["y"] || map["ref"] || map["s"]; }
+bool is_curve_map(const YAML::Node& map) { return map["x"] || map["y"]; }
 
-// The entries of a series (or of a names map): each point's value, or each
-// word of a scenario table's row; the header row is left alone.
+// The entries of a series or of a table of names: each point's value, or
+// each word of a scenario table's row; the header row is left alone.
 void add_series_points(std::vector<Place>& places, const YAML::Node& map, const std::string& where) {
   for (auto entry = map.begin(); entry != map.end(); ++entry) {
     const std::string key = entry->first.as<std::string>();
@@ -89,71 +89,121 @@ void add_series_points(std::vector<Place>& places, const YAML::Node& map, const 
     const std::string at = where + "[\"" + key + "\"]";
     const std::vector<std::string> words = words_of(entry->second.Scalar());
     if (words.size() == 1) {
-      add_number(places, entry->second, at);
+      add_number(places, entry->second, at, ValueAxis::kValue);
       continue;
     }
     for (std::size_t w = 0; w < words.size(); ++w) {
       if (!is_number_text(words[w])) continue;
-      places.push_back({entry->second,
-                        at + " word " + std::to_string(w + 1),
-                        static_cast<int>(w),
-                        {BadValue::kNotANumber, BadValue::kNegative, BadValue::kHuge, BadValue::kText}});
+      places.push_back({entry->second, at + " word " + std::to_string(w + 1), static_cast<int>(w), ValueAxis::kValue});
     }
-    places.push_back({entry->second, at, -1, {BadValue::kListForValue}});
   }
 }
 
-void add_map_places(std::vector<Place>& places, const YAML::Node& map, const std::string& where) {
-  if (is_curve_map(map)) {
-    add_curve_points(places, map, where);
-  } else {
-    add_series_points(places, map, where);
-  }
-}
-
-// Every place of one attribute's value where a bad value can go.
+// Every place of one attribute's value where a number can go, and the
+// whole value.
 std::vector<Place> places_of(const YAML::Node& value) {
   std::vector<Place> places;
   if (value.IsScalar()) {
-    if (is_number_text(value.Scalar())) {
-      add_number(places, value, "");
+    add_number(places, value, "", ValueAxis::kValue);
+  } else if (value.IsMap()) {
+    if (is_curve_map(value)) {
+      add_curve_points(places, value, "");
     } else {
-      places.push_back({value, "", -1, {BadValue::kListForValue}});  // a text attribute
+      add_series_points(places, value, "");
     }
-    return places;
-  }
-  if (value.IsMap()) {
-    add_map_places(places, value, "");
   } else if (value.IsSequence()) {
     for (std::size_t i = 0; i < value.size(); ++i) {
       const YAML::Node element = value[i];
       const std::string at = "[" + std::to_string(i) + "]";
       if (element.IsMap()) {
-        add_map_places(places, element, at);
-        places.push_back({element, at, -1, {BadValue::kNumberForCurve}});
+        add_curve_points(places, element, at);
       } else {
-        add_number(places, element, at);
+        add_number(places, element, at, ValueAxis::kValue);
       }
     }
   }
-  places.push_back({value, "", -1, {BadValue::kNumberForCurve}});
+  // A number where a curve, a series or a list stands.
+  if (!value.IsScalar()) places.push_back({value, "", -1, ValueAxis::kValue, true});
   return places;
 }
 
-std::string negative_of(const std::string& text) {
-  const double value = std::strtod(text.c_str(), nullptr);
-  if (value > 0) return "-" + text;
-  std::ostringstream out;
-  out.precision(15);
-  out << value - 1000;
-  return out.str();
+// ---- Values for an attribute the object does not hold ----
+
+// The model's start as a series key ("2024-03-04 00:00:00").
+std::string start_key(const YAML::Node& document) { return document["time"]["starttime"].as<std::string>(); }
+
+// The start as the digits of a time stamp (for the keys of a table of
+// names).
+std::string start_digits(const YAML::Node& document) {
+  std::string digits;
+  for (char c : start_key(document)) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  return digits + "000";
 }
 
-std::string bad_text(BadValue kind, const std::string& original, Draws& draws) {
+// A number of the kind that lies within its range, beside the bad one.
+const char* plain_number(ValueKind kind) {
   switch (kind) {
+    case ValueKind::kEfficiency: return "90";
+    case ValueKind::kLoss: return "0.0001";
+    case ValueKind::kTime: return "60";
+    case ValueKind::kCount: return "2";
+    default: return "10";
+  }
+}
+
+// A fresh value of the attribute's data type with the bad text at a place
+// of the kind's numbers; the place names where it stands.
+std::pair<YAML::Node, std::string> fresh_value(const YAML::Node& document, const KindedAttribute& attribute,
+                                               const std::string& bad) {
+  const std::string plain = plain_number(attribute.kind);
+  const std::string& type = attribute.data_type;
+  if (type == "double" || type == "int") return {YAML::Load(bad), ""};
+  if (type == "double_array") return {YAML::Load("[" + bad + "]"), "[0]"};
+  if (type == "txy") return {YAML::Load("{\"" + start_key(document) + "\": " + bad + "}"), "[\"" + start_key(document) + "\"]"};
+  if (type == "sy") return {YAML::Load("{\"" + start_digits(document) + "\": " + bad + "}"), "[\"" + start_digits(document) + "\"]"};
+  const bool on_x = attribute.axis == ValueAxis::kX;
+  const std::string x = on_x ? "[" + plain + ", " + bad + "]" : "[0, 10]";
+  const std::string y = on_x ? "[1, 2]" : "[" + plain + ", " + bad + "]";
+  const std::string where = on_x ? ".x[1]" : ".y[1]";
+  if (type == "xy") return {YAML::Load("{ref: 0, x: " + x + ", y: " + y + "}"), where};
+  if (type == "xy_array") return {YAML::Load("[{ref: 0, x: " + x + ", y: " + y + "}]"), "[0]" + where};
+  return {YAML::Load("[{time: \"" + start_key(document) + "\", x: " + x + ", y: " + y + "}]"), "[0]" + where};
+}
+
+// ---- The bad value ----
+
+// A value outside the kind's range where the kind has one; the volumes,
+// levels and flows only exclude numbers no program can carry.
+std::string out_of_range(ValueKind kind, const KindedAttribute& attribute, Draws& draws) {
+  switch (kind) {
+    case ValueKind::kEfficiency: return draws.below(2) == 0 ? "250" : "-5";
+    case ValueKind::kLoss: return "-0.001";
+    case ValueKind::kCost: return "-100";
+    case ValueKind::kTime:
+      // A window or period of minutes also lasts no longer than a program can count.
+      return attribute.axis == ValueAxis::kX && draws.below(2) == 0 ? "1e12" : "-30";
+    case ValueKind::kCount: return attribute.data_type == "txy" && draws.below(2) == 0 ? "2.5" : "-3";
+    default: return draws.below(2) == 0 ? "1e30" : "-1e30";
+  }
+}
+
+// The faults the place can take, each as often as its weight says: mostly a
+// value outside the range.
+std::vector<BadValue> faults_for(const Place& place, bool added) {
+  if (place.whole && !added) return {BadValue::kNumberForCurve};
+  std::vector<BadValue> faults = {BadValue::kOutOfRange, BadValue::kOutOfRange, BadValue::kOutOfRange,
+                                  BadValue::kHuge,       BadValue::kNotANumber, BadValue::kText};
+  if (place.word < 0) faults.push_back(BadValue::kListForValue);
+  return faults;
+}
+
+std::string bad_text(BadValue fault, const KindedAttribute& attribute, Draws& draws) {
+  switch (fault) {
+    case BadValue::kOutOfRange: return out_of_range(attribute.kind, attribute, draws);
+    case BadValue::kHuge: return draws.below(2) == 0 ? "1e30" : "-1e30";
     case BadValue::kNotANumber: return ".nan";
-    case BadValue::kNegative: return negative_of(original);
-    case BadValue::kHuge: return "1e300";
     case BadValue::kText: return kTexts[draws.below(std::size(kTexts))];
     case BadValue::kListForValue: return "[1, 2]";
     case BadValue::kNumberForCurve: return "5";
@@ -163,7 +213,7 @@ std::string bad_text(BadValue kind, const std::string& original, Draws& draws) {
 
 // Puts the bad text at the place: a word of a row is replaced in the row's
 // text, a list becomes a YAML list, anything else a plain scalar.
-void put(const Place& place, BadValue kind, const std::string& text) {
+void put(const Place& place, BadValue fault, const std::string& text) {
   YAML::Node node = place.node;
   if (place.word >= 0) {
     std::vector<std::string> words = words_of(node.Scalar());
@@ -173,37 +223,11 @@ void put(const Place& place, BadValue kind, const std::string& text) {
     node = row;
     return;
   }
-  if (kind == BadValue::kListForValue) {
-    YAML::Node list(YAML::NodeType::Sequence);
-    list.push_back(1);
-    list.push_back(2);
-    node = list;
+  if (fault == BadValue::kListForValue) {
+    node = YAML::Load("[1, 2]");
     return;
   }
   node = text;
-}
-
-struct AttributeKey {
-  std::string type;
-  std::string object;
-  std::string attribute;
-};
-
-std::vector<AttributeKey> attributes_of(const YAML::Node& document) {
-  std::vector<AttributeKey> keys;
-  const YAML::Node model = document["model"];
-  if (!model || !model.IsMap()) return keys;
-  for (const auto& type : model) {
-    if (!type.second.IsMap()) continue;
-    for (const auto& object : type.second) {
-      if (!object.second.IsMap()) continue;
-      for (const auto& attribute : object.second) {
-        keys.push_back(
-            {type.first.as<std::string>(), object.first.as<std::string>(), attribute.first.as<std::string>()});
-      }
-    }
-  }
-  return keys;
 }
 
 std::string place_text(const Place& place) {
@@ -212,33 +236,57 @@ std::string place_text(const Place& place) {
   return words_of(place.node.Scalar())[static_cast<std::size_t>(place.word)];
 }
 
-// One variant: an attribute, then a kind of fault the attribute's value can
-// take (each kind as likely), then a place that takes it.
-BadValueVariant make_variant(const std::string& yaml, const std::vector<AttributeKey>& keys, Draws& draws) {
+// The objects of each type of the model; global_settings is always there.
+std::vector<std::string> objects_of(const YAML::Node& document, const std::string& type) {
+  std::vector<std::string> names;
+  if (type == "global_settings") return {"global_settings"};
+  const YAML::Node objects = document["model"][type];
+  if (!objects || !objects.IsMap()) return names;
+  for (const auto& object : objects) names.push_back(object.first.as<std::string>());
+  return names;
+}
+
+// One variant of the kind, or none when the model has no object of the
+// kind's types.
+std::optional<BadValueVariant> make_variant(const std::string& yaml, ValueKind kind, Draws& draws) {
   YAML::Node document = YAML::Load(yaml);
-  const AttributeKey& key = keys[draws.below(keys.size())];
-  const YAML::Node value = document["model"][key.type][key.object][key.attribute];
-  const std::vector<Place> places = places_of(value);
-  std::vector<BadValue> kinds;
-  for (const Place& place : places) {
-    for (BadValue kind : place.kinds) {
-      if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
-    }
+  std::vector<KindedAttribute> candidates;
+  for (const KindedAttribute& attribute : kinded_input_attributes()) {
+    if (attribute.kind == kind && !objects_of(document, attribute.type).empty()) candidates.push_back(attribute);
   }
-  const BadValue kind = kinds[draws.below(kinds.size())];
-  std::vector<const Place*> takers;
-  for (const Place& place : places) {
-    if (std::find(place.kinds.begin(), place.kinds.end(), kind) != place.kinds.end()) takers.push_back(&place);
-  }
-  const Place& place = *takers[draws.below(takers.size())];
+  if (candidates.empty()) return std::nullopt;
+  const KindedAttribute attribute = draws.pick(candidates);
+  const std::string object = draws.pick(objects_of(document, attribute.type));
+  YAML::Node value = document["model"][attribute.type][object][attribute.name];
+  const bool added = !value;
+
   BadValueVariant variant;
-  variant.kind = kind;
-  variant.type = key.type;
-  variant.attribute = key.attribute;
-  variant.where = key.type + " " + key.object + " " + key.attribute + place.where;
-  variant.original = place_text(place);
-  variant.bad = bad_text(kind, variant.original, draws);
-  put(place, kind, variant.bad);
+  variant.value_kind = kind;
+  variant.type = attribute.type;
+  variant.object = object;
+  variant.attribute = attribute.name;
+  std::string where;
+  if (added) {
+    const Place place{YAML::Node(), "", -1, attribute.axis};
+    variant.kind = draws.pick(faults_for(place, true));
+    variant.bad = bad_text(variant.kind, attribute, draws);
+    auto [fresh, at] = fresh_value(document, attribute, variant.kind == BadValue::kListForValue ? "[1, 2]" : variant.bad);
+    document["model"][attribute.type][object][attribute.name] = fresh;
+    where = at + " (added)";
+  } else {
+    std::vector<Place> places;
+    for (const Place& place : places_of(value)) {
+      if (place.whole || place.axis == attribute.axis) places.push_back(place);
+    }
+    const Place& place = places[draws.below(places.size())];
+    variant.kind = draws.pick(faults_for(place, false));
+    variant.original = place_text(place);
+    variant.bad = bad_text(variant.kind, attribute, draws);
+    put(place, variant.kind, variant.bad);
+    where = place.where;
+  }
+  variant.where = attribute.type + " " + object + " " + attribute.name + where;
+  variant.outside_range = variant.kind == BadValue::kHuge || variant.kind == BadValue::kOutOfRange;
   YAML::Emitter out;
   out << document;
   variant.yaml = std::string(out.c_str()) + "\n";
@@ -249,9 +297,9 @@ BadValueVariant make_variant(const std::string& yaml, const std::vector<Attribut
 
 const char* bad_value_name(BadValue kind) {
   switch (kind) {
-    case BadValue::kNotANumber: return "NaN";
-    case BadValue::kNegative: return "negative";
+    case BadValue::kOutOfRange: return "outside the physical range";
     case BadValue::kHuge: return "huge";
+    case BadValue::kNotANumber: return "NaN";
     case BadValue::kText: return "text for a number";
     case BadValue::kListForValue: return "list for a single value";
     case BadValue::kNumberForCurve: return "number for a curve, series or list";
@@ -263,12 +311,15 @@ bool is_wrong_type(BadValue kind) {
   return kind == BadValue::kText || kind == BadValue::kListForValue || kind == BadValue::kNumberForCurve;
 }
 
-std::vector<BadValueVariant> bad_value_variants(const std::string& yaml, std::uint64_t seed, int count) {
-  const std::vector<bad_value_drawing::AttributeKey> keys = bad_value_drawing::attributes_of(YAML::Load(yaml));
+std::vector<BadValueVariant> bad_value_variants(const std::string& yaml, std::uint64_t seed, int rounds) {
   std::vector<BadValueVariant> variants;
-  if (keys.empty()) return variants;
+  if (!YAML::Load(yaml)["model"]) return variants;
   bad_value_drawing::Draws draws(seed);
-  for (int i = 0; i < count; ++i) variants.push_back(bad_value_drawing::make_variant(yaml, keys, draws));
+  for (int round = 0; round < rounds; ++round) {
+    for (ValueKind kind : kValueKinds) {
+      if (auto variant = bad_value_drawing::make_variant(yaml, kind, draws)) variants.push_back(std::move(*variant));
+    }
+  }
   return variants;
 }
 

@@ -3,12 +3,14 @@
 #include <unistd.h>
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -86,11 +88,12 @@ std::string step_line(const std::string& name, const Command& command) {
 
 bool execute(TarqSystem* lib, const std::string& line) { return TarqExecuteCommand(lib, line.c_str()); }
 
-// The variant as a user takes it: read, tested, optimised once. A refused
+// The model as a user takes it: read, tested, optimised once. A refused
 // read leaves what was loaded before the fault; the user may go on with it,
-// so the model is tested and run all the same.
-std::string run_variant(const BadValueVariant& variant) {
-  tarq_test::write_file(kVariantFile, variant.yaml);
+// so the model is tested and run all the same. `type` and `attribute` name
+// the attribute a variant changed (empty for the model as it came).
+std::string run_model(const std::string& yaml, const std::string& type, const std::string& attribute) {
+  tarq_test::write_file(kVariantFile, yaml);
   TarqSystem* lib = TarqInit(false, true);
   TarqAddDllPath(lib, std::filesystem::path(TARQ_CPLEX_PLUGIN).parent_path().string().c_str());
   std::string report;
@@ -101,7 +104,8 @@ std::string run_variant(const BadValueVariant& variant) {
   // A document's value of an attribute that is no input is passed over
   // without a word by the reader's design, whatever its type.
   report += step_line("input attribute", [&] {
-    const int index = TarqGetAttributeIndex(lib, variant.type.c_str(), variant.attribute.c_str());
+    if (type.empty()) return true;
+    const int index = TarqGetAttributeIndex(lib, type.c_str(), attribute.c_str());
     return TarqAttributeIsInput(lib, index);
   });
   report += step_line("test case", [&] { return execute(lib, "test case"); });
@@ -173,8 +177,77 @@ bool is_refusal(const Step& step) {
   return step.kind == "YAML::Exception" && step.text.find("line") != std::string::npos;
 }
 
-// The faults of one variant's run.
-std::vector<std::string> faults_of_run(const BadValueVariant& variant, const ChildRun& run) {
+// The numbered messages printed: each prefix line ("DIAGNOSIS ERROR: 3535")
+// with the lines of text after it, up to the next prefix.
+struct Message {
+  bool error;
+  std::string text;  // the prefix line and its text
+};
+
+std::vector<Message> messages_in(const std::string& printed) {
+  static const std::regex prefix(R"(^(DIAGNOSIS )?(WARNING|ERROR): [0-9]+)");
+  static const std::regex error_prefix(R"(^(DIAGNOSIS )?ERROR: [0-9]+)");
+  constexpr int kTextLines = 3;
+  std::vector<Message> messages;
+  std::istringstream in(printed);
+  std::string line;
+  int text_lines = 0;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, prefix)) {
+      messages.push_back({std::regex_search(line, error_prefix), line});
+      text_lines = kTextLines;
+    } else if (text_lines > 0 && !messages.empty()) {
+      messages.back().text += "\n" + line;
+      --text_lines;
+    }
+  }
+  return messages;
+}
+
+// The names a message may give the object by: its own, and for a unit of a
+// plant ("Plant_G1", "Plant_P2", "Plant_G1_N2") the plant's, which the
+// unit checks name it by.
+std::vector<std::string> names_of(const BadValueVariant& variant) {
+  std::vector<std::string> names = {variant.object};
+  static const std::regex unit_suffix(R"(_[GP][0-9]+(_N[0-9]+)?$)");
+  if (variant.type == "generator" || variant.type == "pump" || variant.type == "needle_combination") {
+    const std::string plant = std::regex_replace(variant.object, unit_suffix, "");
+    if (plant != variant.object && !plant.empty()) names.push_back(plant);
+  }
+  return names;
+}
+
+bool names_object(const Message& message, const BadValueVariant& variant) {
+  for (const std::string& name : names_of(variant)) {
+    if (message.text.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Whether a message the model as it came did not print names the object:
+// an error when `errors_only`.
+bool new_message_names_object(const std::vector<Message>& messages, const std::set<std::string>& baseline,
+                              const BadValueVariant& variant, bool errors_only) {
+  return std::any_of(messages.begin(), messages.end(), [&](const Message& message) {
+    return (message.error || !errors_only) && baseline.count(message.text) == 0 && names_object(message, variant);
+  });
+}
+
+// The text printed between the end of one step and the end of the next.
+std::string printed_in(const ChildRun& run, const Step* before, const Step& step) {
+  const auto slice = [](const std::string& text, long from, long to) {
+    const auto begin = static_cast<std::size_t>(std::clamp(from, 0L, static_cast<long>(text.size())));
+    const auto end = static_cast<std::size_t>(std::clamp(to, 0L, static_cast<long>(text.size())));
+    return end > begin ? text.substr(begin, end - begin) : std::string();
+  };
+  return slice(run.out, before != nullptr ? before->out_end : 0, step.out_end) +
+         slice(run.err, before != nullptr ? before->err_end : 0, step.err_end);
+}
+
+// The faults of one variant's run. `baseline` holds the numbered messages
+// the model printed as it came, which say nothing of the bad value.
+std::vector<std::string> faults_of_run(const BadValueVariant& variant, const ChildRun& run,
+                                       const std::set<std::string>& baseline) {
   std::vector<std::string> faults;
   const std::string sanitizer = sanitizer_report_line(run.err);
   if (!sanitizer.empty()) faults.push_back("sanitizer report: " + sanitizer);
@@ -183,7 +256,6 @@ std::vector<std::string> faults_of_run(const BadValueVariant& variant, const Chi
     return faults;
   }
   const std::vector<Step> steps = steps_of(run.text);
-  const std::string printed = run.out + run.err;
   for (const Step& step : steps) {
     if (step.result == "threw") {
       if (!is_refusal(step)) {
@@ -197,17 +269,46 @@ std::vector<std::string> faults_of_run(const BadValueVariant& variant, const Chi
       faults.push_back("\"" + step.name + "\" failed without a numbered error on the console");
     }
   }
-  const bool input = steps.size() > 1 && steps[1].name == "input attribute" && steps[1].result == "ok";
-  if (is_wrong_type(variant.kind) && input) {
-    const Step& read = steps.front();
-    if (read.result == "ok" && !has_line(printed_until(run, read), numbered_line())) {
-      faults.push_back("silent drop: \"read yaml\" took the wrong-typed value without a message");
+  if (steps.size() < 4) return faults;
+  const Step& read = steps[0];
+  const bool input = steps[1].result == "ok";
+  if (is_wrong_type(variant.kind) && input && read.result == "ok" &&
+      !has_line(printed_until(run, read), numbered_line())) {
+    faults.push_back("silent drop: \"read yaml\" took the wrong-typed value without a message");
+  }
+  // What model testing and the run made of a value the document gave whole.
+  if (read.result != "ok" || !input) return faults;
+  for (std::size_t k = 2; k <= 3; ++k) {
+    const Step& step = steps[k];
+    if (step.result != "failed") continue;
+    const std::vector<Message> messages = messages_in(printed_in(run, &steps[k - 1], step));
+    if (!new_message_names_object(messages, baseline, variant, true)) {
+      faults.push_back("\"" + step.name + "\" failed without a numbered error naming " + variant.type + " " +
+                       variant.object + " (the bad value is told only by text of the program's inside, or not at all)");
+    }
+  }
+  const Step& solve = steps[3];
+  if (variant.outside_range && solve.result == "ok") {
+    const std::vector<Message> messages = messages_in(printed_in(run, &steps[1], solve));
+    if (!new_message_names_object(messages, baseline, variant, false)) {
+      faults.push_back("the run went through with a value outside what " + variant.type + " " + variant.attribute +
+                       " can be, and no numbered message named " + variant.object);
     }
   }
   return faults;
 }
 
-// The variants of each model: the bounded default, or as many as
+// The numbered messages the model prints as it came: the variants' own are
+// told from them. Empty when the model could not be run.
+std::set<std::string> baseline_messages(const SweepModel& model, const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  const ChildRun run = run_in_child(folder.string(), kVariantSeconds, [&] { return run_model(model.yaml, "", ""); });
+  std::set<std::string> texts;
+  for (const Message& message : messages_in(run.out + run.err)) texts.insert(message.text);
+  return texts;
+}
+
+// The rounds of variants of each model: one, or as many as
 // TARQ_SWEEP_BAD_VARIANTS asks for in a developer's long run.
 int variants_per_model() {
   const char* asked = std::getenv("TARQ_SWEEP_BAD_VARIANTS");
@@ -241,19 +342,21 @@ SweepFaults check_bad_values(const SweepModel& model) {
   const tarq_test::TempDir folder;
   const std::vector<BadValueVariant> variants =
       bad_value_variants(model.yaml, variant_seed(model), bad_value_runs::variants_per_model());
+  const std::set<std::string> baseline = bad_value_runs::baseline_messages(model, folder.path() / "model");
   for (std::size_t k = 0; k < variants.size(); ++k) {
     const BadValueVariant& variant = variants[k];
     const std::filesystem::path work = folder.path() / ("variant_" + std::to_string(k));
     std::filesystem::create_directories(work);
-    const ChildRun run = run_in_child(work.string(), bad_value_runs::kVariantSeconds,
-                                      [&] { return bad_value_runs::run_variant(variant); });
-    const std::vector<std::string> found = bad_value_runs::faults_of_run(variant, run);
+    const ChildRun run = run_in_child(work.string(), bad_value_runs::kVariantSeconds, [&] {
+      return bad_value_runs::run_model(variant.yaml, variant.type, variant.attribute);
+    });
+    const std::vector<std::string> found = bad_value_runs::faults_of_run(variant, run, baseline);
     if (found.empty()) continue;
     const std::string file = bad_value_runs::write_failing_variant(model, static_cast<int>(k), variant);
     for (const std::string& fault : found) {
-      faults.push_back("variant " + std::to_string(k) + ", " + variant.where + " " + bad_value_name(variant.kind) +
-                       " (" + variant.original + " -> " + variant.bad + "): " + fault + " [variant written to " + file +
-                       "]");
+      faults.push_back("variant " + std::to_string(k) + " (" + value_kind_name(variant.value_kind) + "), " +
+                       variant.where + " " + bad_value_name(variant.kind) + " (" + variant.original + " -> " +
+                       variant.bad + "): " + fault + " [variant written to " + file + "]");
     }
   }
   return faults;

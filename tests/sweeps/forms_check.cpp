@@ -34,6 +34,9 @@ struct Tolerances {
 
 // Every form writes each number so that it reads back as the same value.
 constexpr Tolerances kExact = {1e-9, 1e-7, 1e-6};
+// "print yaml" writes each number so that it reads back as the same double:
+// its copy builds the very program of the model.
+constexpr Tolerances kSameProgram = {0.0, 1e-7, 1e-6};
 
 // A form of the model: the command that writes it from the loaded model (the
 // file name follows) and the command that reads it back.
@@ -47,7 +50,7 @@ struct Form {
 
 const Form kOriginal = {"model", "model.yaml", nullptr, "read yaml", kExact};
 const Form kWrittenForms[] = {
-    {"print yaml", "written.yaml", "print yaml /input_only", "read yaml", kExact},
+    {"print yaml", "written.yaml", "print yaml /input_only", "read yaml", kSameProgram},
     {"print ascii", "written.ascii", "print ascii /input_only", "read model", kExact},
     {"save case", "written.dat", "save case", "read model", kExact},
 };

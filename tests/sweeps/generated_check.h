@@ -1,6 +1,7 @@
 // The first check every model passes: it loads, model testing finds no
 // error, three full and two incremental iterations run with no ERROR line,
-// and every object the model names is in the loaded model.
+// every object the model names is in the loaded model, and the iterations
+// leave its input ("print yaml /input_only") as it was.
 #pragma once
 
 #include "tests/sweeps/sweep_harness.h"

@@ -71,8 +71,19 @@ void draw_plant_group(Draw& draw, Draft& draft, const Facts& facts, const char* 
       if (draw.chance(0.3)) draft.connect(gate, group.name);
     }
   }
-  group.lines = {line(limit_key, constant(std::round(total * draw.real(0.4, 0.9)))),
-                 line(cost_key, constant(std::round(draw.real(100, 2000))))};
+  const double limit = std::round(total * draw.real(0.4, 0.9));
+  const double cost = std::round(draw.real(100, 2000));
+  group.lines = {line(limit_key, constant(limit)), line(cost_key, constant(cost))};
+  if (std::string(kind) == "discharge_group") {
+    // An average limit over the whole horizon below the per-step one, at the
+    // same cost: made of what is drawn already, so that the seed's other
+    // draws stay as they were.
+    const int minutes = draft.axis.hours * 60;
+    group.lines.push_back(line("max_average_discharge", "[{time: \"" + time_text(0) + "\", x: [" +
+                                                            std::to_string(minutes) + "], y: [" +
+                                                            number(std::round(limit * 0.8)) + "]}]"));
+    group.lines.push_back(line("max_average_discharge_penalty_cost", number(cost)));
+  }
 }
 
 void draw_volume_constraint(Draw& draw, Draft& draft, const Facts& facts) {

@@ -75,7 +75,9 @@ void write_curves(Object& o, const Unit& u) {
 
 void write_pelton(Draft& draft, const std::string& name, const Unit& u) {
   Object& g = draft.add("generator", name);
-  g.lines = {line("type", "8"), line("penstock", "1"), line("gen_eff_curve", curve(0, {0, u.gen_x}, u.gen_eff))};
+  // A Pelton unit is made by its needle combinations; its "type" is a
+  // result, which a model does not give.
+  g.lines = {line("penstock", "1"), line("gen_eff_curve", curve(0, {0, u.gen_x}, u.gen_eff))};
   for (std::size_t n = 0; n < u.needles.size(); ++n) {
     const Unit& needle = u.needles[n];
     Object& o = draft.add("needle_combination", name + "_N" + std::to_string(n + 1));

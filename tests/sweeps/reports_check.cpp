@@ -23,7 +23,9 @@
 #include "include/tarq_lib_interface.h"
 #include "include/tarq_yaml.h"
 #include "tests/support/temp_dir.h"
+#include "tests/sweeps/input_kept.h"
 #include "tests/sweeps/report_figures.h"
+#include "tests/sweeps/series_agreement.h"
 
 namespace sweeps {
 namespace fs = std::filesystem;
@@ -289,114 +291,6 @@ std::string file_text(const ReportRun& run, const std::string& folder, const std
   return tarq_test::read_file((run.root() / folder / file).string());
 }
 
-// The scenario (from 0) of a file written per scenario ("series_0002.ser"),
-// 0 for a file of a model of one scenario.
-int scenario_of_file(const std::string& file) {
-  const std::string stem = fs::path(file).stem().string();
-  const std::size_t mark = stem.rfind('_');
-  if (mark == std::string::npos || stem.size() - mark != 5) return 0;
-  const std::string digits = stem.substr(mark + 1);
-  if (digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::max(std::atoi(digits.c_str()) - 1, 0);
-}
-
-std::string lower_kind(std::string object) {
-  std::transform(object.begin(), object.end(), object.begin(), [](unsigned char c) {
-    return c == ' ' ? '_' : static_cast<char>(std::tolower(c));
-  });
-  return object == "multi_market" ? "market" : object;
-}
-
-// The attribute of the results document that a series section writes.
-struct DocumentPlace {
-  std::string kind;
-  std::string name;
-  std::string attribute;
-};
-
-// The labels of the series files that differ from the attribute names.
-std::string attribute_of_label(const std::string& kind, const std::string& label) {
-  struct Alias {
-    const char* kind;
-    const char* label;
-    const char* attribute;
-  };
-  static const Alias kAliases[] = {
-      {"reservoir", "volume", "storage"},
-      {"reservoir", "incr_cost", "water_value_local_result"},
-      // A junction's "incr_cost" section writes its value referred to the
-      // next reservoir below, not the one referred to sea level.
-      {"junction", "incr_cost", "local_incr_cost"},
-      {"river", "upstream_flow", "flow"},
-      {"contract", "volume", "trade"},
-      // The plant's "production" and "discharge" sections are net of its
-      // pumps; the gross ones are the attributes.
-      {"plant", "production", ""},
-      {"plant", "discharge", ""},
-      {"plant", "gross_production", "production"},
-      {"plant", "gross_discharge", "discharge"},
-  };
-  for (const Alias& alias : kAliases) {
-    if (kind == alias.kind && label == alias.label) return alias.attribute;
-  }
-  return label;
-}
-
-// The place of a section in the document: generator and pump sections are
-// named by their plant and numbered from 1 in the plant's order.
-// Simulated sections write the simulator's own attributes ("sim_storage").
-std::optional<DocumentPlace> place_of(const SeriesSection& section, const DocumentFigures& document, bool simulated) {
-  DocumentPlace place{lower_kind(section.object), section.name, {}};
-  if (place.kind == "generator" || place.kind == "pump") {
-    const std::vector<std::string> units = document.units_of(section.name, place.kind);
-    if (section.index < 1 || section.index > static_cast<int>(units.size())) return std::nullopt;
-    place.name = units[static_cast<std::size_t>(section.index - 1)];
-  }
-  place.attribute = attribute_of_label(place.kind, section.label);
-  if (place.attribute.empty()) return std::nullopt;
-  if (simulated) place.attribute = "sim_" + place.attribute;
-  if (!document.has(place.kind, place.name, place.attribute)) return std::nullopt;
-  return place;
-}
-
-bool same_figure(double written, double held) {
-  return std::abs(written - held) <= 1e-9 * std::max(1.0, std::abs(held));
-}
-
-// Every point of every section that has an attribute in the document holds
-// the document's value at that time; gives the number of sections compared.
-int compare_sections(ReportRun& run, const std::string& file, const std::vector<SeriesSection>& sections,
-                     const DocumentFigures& document, int scenario, bool simulated) {
-  int compared = 0;
-  for (const SeriesSection& section : sections) {
-    // The plant sections of the simulated XML file put the simulator's
-    // output steps on the model's steps (left as found; see the closing
-    // note of the sweep): they are not held against the document.
-    if (simulated && section.object == "PLANT") continue;
-    const std::optional<DocumentPlace> place = place_of(section, document, simulated);
-    if (!place) continue;
-    ++compared;
-    for (const auto& [time, value] : section.points) {
-      // Simulated series are held at the document's own points: the
-      // simulated unit sections end with a point at the horizon's end that
-      // the simulator has no value for.
-      if (simulated && !document.has_point(place->kind, place->name, place->attribute, time)) continue;
-      const std::optional<double> held = document.value_at(place->kind, place->name, place->attribute, time, scenario);
-      if (!held) continue;
-      if (!same_figure(value, *held)) {
-        std::ostringstream text;
-        text.precision(15);
-        text << file << ": " << section.object << ";" << section.label << ";" << section.name << " at " << time
-             << " is " << value << ", the results document's " << place->kind << " " << place->name << " "
-             << place->attribute << " is " << *held;
-        run.fault(text.str());
-        break;
-      }
-    }
-  }
-  return compared;
-}
-
 // The series files, in text and XML, against the results document.
 void compare_series_files(ReportRun& run, const std::vector<Written>& written, const DocumentFigures& document,
                           bool simulated) {
@@ -411,8 +305,12 @@ void compare_series_files(ReportRun& run, const std::vector<Written>& written, c
       const std::string text = file_text(run, w.folder, file);
       const std::vector<SeriesSection> sections =
           extension == ".ser" ? text_series_sections(text) : xml_series_sections(text);
-      const int compared = compare_sections(run, file, sections, document, scenario_of_file(file), simulated);
-      if (!simulated && !sections.empty() && compared == 0) run.fault(file + ": no section matches the results document");
+      const SeriesAgreement agreement =
+          series_agreement(file, sections, document, scenario_of_series_file(file), simulated);
+      for (const std::string& fault : agreement.faults) run.fault(fault);
+      if (!simulated && !sections.empty() && agreement.compared == 0) {
+        run.fault(file + ": no section matches the results document");
+      }
     }
   }
 }
@@ -467,11 +365,28 @@ void check_pq_curve_file(ReportRun& run) {
   run.write_onto_full_disk("pq", "start sim 1", {"pq.xml"});
 }
 
+// The model's input as "print yaml /input_only" writes it.
+std::string input_document(ReportRun& run, const std::string& folder) {
+  bool ok = false;
+  run.write(folder, "print yaml input.yaml /input_only", ok);
+  if (!ok) run.fault("\"print yaml input.yaml /input_only\" failed");
+  return file_text(run, folder, "input.yaml");
+}
+
+// A run never changes its input: the input document after every run and
+// writer of the check is the one before.
+void check_input_kept(ReportRun& run, const std::string& before, const std::string& stage) {
+  const std::string after = input_document(run, "input_after_" + stage);
+  if (before.empty() || after.empty()) return;
+  for (const std::string& change : input_changes(before, after)) run.fault("the input changed " + stage + ": " + change);
+}
+
 }  // namespace
 
 SweepFaults check_reports(const SweepModel& model) {
   ReportRun run(model);
   if (!run.load()) return run.faults();
+  const std::string input = input_document(run, "input_before");
   const bool optimised = run.command("start sim 3") && run.command("set code /incremental") && run.command("start sim 2");
   if (!optimised) {
     run.fault("the optimisation failed, so no report was checked");
@@ -503,6 +418,7 @@ SweepFaults check_reports(const SweepModel& model) {
     if (!replayed.empty()) compare_series_files(run, simulated, DocumentFigures(replayed, model.yaml), true);
     check_full_disk(run, simulated);
   }
+  check_input_kept(run, input, "by the optimisation, the simulation and the writers");
   check_pq_curve_file(run);
   return run.faults();
 }

@@ -51,6 +51,7 @@ bool SweepHandle::captured(const Call& call) {
   keep_lines(folder_.file("console_out.txt"), console_);
   keep_lines(folder_.file("console_err.txt"), console_);
   if (!thrown.empty()) console_.push_back("ERROR: " + thrown);
+  thrown_ = thrown;
   return ok && thrown.empty();
 }
 

@@ -48,6 +48,8 @@ class SweepHandle {
   std::vector<std::string> flagged() const;
   // The ERROR lines alone, each with the text printed after it.
   std::vector<std::string> errors() const;
+  // The text of what the last call threw, or empty when it threw nothing.
+  const std::string& thrown() const { return thrown_; }
 
  private:
   // Calls `call` in the handle's folder with standard output and error kept.
@@ -57,6 +59,7 @@ class SweepHandle {
   tarq_test::TempDir folder_;
   TarqSystem* lib_ = nullptr;
   std::vector<std::string> console_;
+  std::string thrown_;
 };
 
 }  // namespace sweeps

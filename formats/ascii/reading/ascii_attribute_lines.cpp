@@ -15,6 +15,7 @@
 #include "core/values/sy.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
+#include "core/values/xyn.h"
 #include "core/values/xyt.h"
 #include "formats/ascii/reading/ascii_input.h"
 #include "formats/ascii/reading/ascii_keyword_line.h"
@@ -191,10 +192,19 @@ ValueState read_xy(ValueContext& c) {
   return stored_if(!c.store || c.lib.SetXyValue(c.object, c.attribute, curve));
 }
 
+// A file gives a family of curves whole: its first curve of the family
+// replaces those held, the next ones are added. A model read in again over
+// itself thus keeps its curves once (they were added again).
 ValueState read_xy_array(ValueContext& c) {
   std::unique_ptr<XY> curve = read_xy_block(c.input);
   if (!curve) return ValueState::kNotStored;
-  return stored_if(!c.store || c.lib.AddXyToXyArray(c.object, c.attribute, curve));
+  if (!c.store) return ValueState::kStored;
+  if (c.input.first_of_family(c.object, c.attribute)) {
+    auto family = std::make_unique<XYN>(1);
+    family->add(std::move(curve));
+    return stored_if(c.lib.SetXyArrayValue(c.object, c.attribute, family));
+  }
+  return stored_if(c.lib.AddXyToXyArray(c.object, c.attribute, curve));
 }
 
 ValueState read_xyt(ValueContext& c) {

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <set>
+#include <utility>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -44,6 +47,11 @@ class AsciiInput {
   // The number, from 1, of the physical line handed out last (comment and
   // blank lines counted); 0 before the first.
   int line_number() const;
+  // Whether a curve of the family `attribute` of object `object` is the
+  // first this input gives (it is then noted): a file gives a family whole.
+  bool first_of_family(std::size_t object, std::size_t attribute) {
+    return families_begun_.insert({object, attribute}).second;
+  }
 
  private:
   bool is_piece_of_longer_line() const;
@@ -56,6 +64,7 @@ class AsciiInput {
   int refused_lines_ = 0;
   bool refused_ = false;
   bool refused_unread_ = false;
+  std::set<std::pair<std::size_t, std::size_t>> families_begun_;
 };
 
 // The words of a line: runs of characters that are not in `separators`.

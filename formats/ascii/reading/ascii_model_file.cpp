@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
@@ -64,11 +69,36 @@ std::vector<std::string> model_file_candidates(const std::string& name) {
   return names;
 }
 
+// A folder opens for reading on this system, and reads as nothing.
+bool is_folder(const std::string& name) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(name, ignored);
+}
+
+// The first candidate that is a folder, or empty.
+std::string folder_given(const std::string& name) {
+  for (const std::string& candidate : model_file_candidates(name)) {
+    if (is_folder(candidate)) return candidate;
+  }
+  return {};
+}
+
+bool only_blanks(std::string_view text) { return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos; }
+
+// A read that would read nothing is refused: the model, and the results of
+// its last run, stay as they were.
+int refuse_reading_nothing(tarq_sys* sys, int& errors, const std::string& why) {
+  ++errors;
+  const std::string text = fmt::format("Reading data from file failed. {:s}; nothing is read", why);
+  return TARQ_mess_print_mess(sys, kMessageInputErrorText, text.c_str());
+}
+
 }  // namespace
 
 std::FILE* TARQ_open_model_file(tarq_sys* sys, const std::string& name, std::string& resolved) {
   resolved = name;
   for (const std::string& candidate : model_file_candidates(name)) {
+    if (is_folder(candidate)) continue;
     if (std::FILE* file = try_open(sys, candidate)) {
       resolved = candidate;
       return file;
@@ -77,32 +107,30 @@ std::FILE* TARQ_open_model_file(tarq_sys* sys, const std::string& name, std::str
   return nullptr;
 }
 
-bool TARQ_model_file_present(const std::string& name) {
-  for (const std::string& candidate : model_file_candidates(name)) {
-    if (std::FILE* file = std::fopen(candidate.c_str(), "r")) {
-      std::fclose(file);
-      return true;
-    }
-  }
-  return false;
-}
-
-int TARQ_read_model_file(tarq_sys* sys, const std::string& name, int& errors, int& warnings) {
+int TARQ_read_model_file(tarq_sys* sys, const std::string& name, int& errors, int& warnings,
+                         const ModelFileRead& how) {
   errors = 0;
   warnings = 0;
   std::string resolved;
   std::FILE* file = TARQ_open_model_file(sys, name, resolved);
   if (file == nullptr) {
+    if (const std::string folder = folder_given(name); !folder.empty()) {
+      return refuse_reading_nothing(sys, errors, fmt::format("{:s} is a folder, not a model file", folder));
+    }
     ++errors;
     return TARQ_mess_set_mess(sys, kMessageDataFileNotFound, name.c_str());
   }
-  // Only a file that is there changes the model.
+  TARQ_close_input_file(sys, file);
+  std::string text = ModelFileToString(resolved.c_str());
+  if (how.refuse_empty && only_blanks(text)) {
+    return refuse_reading_nothing(sys, errors, fmt::format("File {:s} holds no model", resolved));
+  }
+  // Only a file that is read changes the model.
+  if (how.before_reading) how.before_reading();
   if (!sys->time_resolution && sys->settings) {
     sys->set_time_resolution(sys->settings->start_time, sys->settings->end_time);
   }
-  TARQ_close_input_file(sys, file);
   TARQ_mess_print_mess(sys, kMessageReadingDataFile, resolved.c_str());
-  std::string text = ModelFileToString(resolved.c_str());
   if (text.empty()) return 0;
   int status = 0;
   TARQ_mess_mark_errors(sys);

@@ -179,9 +179,18 @@ void fit_onto_axis(tarq_sys* sys, TimeSeries& series, bool rescale) {
   series.fit_to_time_resolution(sys, rescale);
 }
 
-// Puts a whole series read from a block onto the model's time axis.
+// Puts a whole series read from a block onto the model's time axis. The
+// settings' step-length series is no series on the axis: it defines it, so
+// the axis is built anew from it, also over an axis a model read before
+// built, and every series read after it is put onto the new axis.
 void align_with_time_axis(tarq_sys* sys, std::unique_ptr<TimeSeries>& slot, bool rescale, BlockResult& result) {
   if (!slot) return;
+  tarq_global_settings* defining = sys->settings.get();
+  if (defining != nullptr && &slot == &defining->time_resolution) {
+    slot->replace_midnight_start(defining->start_time.c_str());
+    sys->set_time_resolution(defining->start_time, defining->end_time);
+    return;
+  }
   if (sys->time_resolution) {
     slot->replace_midnight_start(sys->time_resolution->start_time.c_str());
     fit_onto_axis(sys, *slot, rescale);
@@ -191,9 +200,7 @@ void align_with_time_axis(tarq_sys* sys, std::unique_ptr<TimeSeries>& slot, bool
   if (settings != nullptr && settings->time_resolution) {
     slot->replace_midnight_start(settings->start_time.c_str());
     sys->set_time_resolution(settings->start_time, settings->end_time);
-    // The series that defines the axis stays as written; any other series
-    // is re-sampled like one read after the axis.
-    if (sys->time_resolution && &slot != &settings->time_resolution) fit_onto_axis(sys, *slot, rescale);
+    if (sys->time_resolution) fit_onto_axis(sys, *slot, rescale);
     return;
   }
   count_error(result, TARQ_mess_print_mess(sys, kMessageTimeInformationFirst));

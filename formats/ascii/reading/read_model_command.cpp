@@ -27,13 +27,14 @@ void note_read(tarq_sys* sys, int status) {
   if (model_read_succeeded(status)) sys->model_read_ok = 1;
 }
 
-// Reads the file into the model; a file that is not there is refused with
-// message 1404 before anything changes.
+// Reads the file into the model; a file that is not there (message 1404), a
+// folder or a file of blanks (message 3540) is refused before anything
+// changes.
 int read_file(tarq_sys* sys, const char* name, const std::function<void()>& before_reading) {
   int errors = 0;
   int warnings = 0;
-  if (TARQ_model_file_present(name)) before_reading();
-  const int status = TARQ_read_model_file(sys, name, errors, warnings);
+  const int status =
+      TARQ_read_model_file(sys, name, errors, warnings, {.before_reading = before_reading, .refuse_empty = true});
   note_read(sys, status);
   return status;
 }
@@ -53,7 +54,8 @@ int read_model(CommandCall& call) {
   return read_file(sys, name, [&] {
     if (sys->settings) sys->settings->plant_code = sys->saved_plant_code;
     sys->iterations_done = 0;
-    sys->results_valid = false;
+    sys->forget_optimisation_results();
+    sys->forget_simulation_results();
     // The case name of the extra-data files comes from the model file name.
     if (std::getenv("TARQ_EXTRA_DATA") != nullptr) TARQ_set_model_name_suffix(sys, name);
   });

@@ -434,7 +434,7 @@ void build_restriction(tarq_sys* sys, RestrictionDraft& draft) {
   item->initial_accumulated = std::move(draft.initial_accumulated);
   item->name = draft.name;
   item->ramping_mode = draft.ramping_mode >= 0 ? draft.ramping_mode : TARQ_default_ramping_mode(draft.kind->code);
-  TARQ_multi_object_list_add(sys, std::move(item));
+  TARQ_multi_object_list_put(sys, std::move(item));
 }
 
 // A section that is not read: passed over to its end line.

@@ -15,6 +15,7 @@
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/time/date_format.h"
+#include "core/time/time_resolution.h"
 #include "core/values/series_resampling.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
@@ -221,6 +222,17 @@ void read_horizon(AsciiInput& input, C& settings, BlockResult& result) {
     lib->start_time = settings.start_time;
     lib->end_time = settings.end_time;
     lib->time_unit = unit.handle_text;
+  }
+  // A horizon that changes an axis built before (by a model read earlier)
+  // gets its axis now, so that the series read after it are put onto it.
+  // When the step-length series in force does not reach back to the new
+  // start, the old axis is dropped: the time-resolution block that follows
+  // builds the new one.
+  if (sys->time_resolution) {
+    sys->set_time_resolution(settings.start_time, settings.end_time);
+    if (sys->time_resolution->start_time != time_axis_detail::seventeen_digit_text(settings.start_time)) {
+      TARQ_drop_time_axis(sys);
+    }
   }
 }
 

@@ -1,7 +1,10 @@
 // MIP optimiser of the layer on CBC, its status mapping and the progress
 // callback.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <CbcEventHandler.hpp>
 #include <CbcHeuristic.hpp>
@@ -146,7 +149,10 @@ int map_cbc_status(const CbcModel& cbc, StopReason reason, bool has_incumbent) {
   if (cbc.isProvenDualInfeasible() || cbc.isContinuousUnbounded()) return CPXMIP_INForUNBD;
   switch (cbc.secondaryStatus()) {
     case 1:
-      return CPXMIP_INFEASIBLE;
+      // "Relaxation infeasible or worse than the cutoff": with an incumbent
+      // (a rounding trial's that meets the root bound), nothing better
+      // exists and the incumbent is the optimum.
+      return has_incumbent ? CPXMIP_OPTIMAL : CPXMIP_INFEASIBLE;
     case 2:
       return CPXMIP_OPTIMAL_TOL;
     case 3:
@@ -198,6 +204,66 @@ void solve_root(CbcModel& cbc, const OsiClpSolverInterface& loaded, CoinMessageH
   cbc.initialSolve();
 }
 
+// How a rounding trial rounds the integer columns of the root relaxation.
+enum class Rounding { nearest, up, down };
+
+double rounded(double value, Rounding rule, double tolerance) {
+  switch (rule) {
+    case Rounding::up: return std::ceil(value - tolerance);
+    case Rounding::down: return std::floor(value + tolerance);
+    case Rounding::nearest: break;
+  }
+  return std::round(value);
+}
+
+// Rounding trials before the search: the integer columns of the root
+// relaxation rounded by one rule each (nearest, up, down) and fixed, and the
+// program solved again for the continuous ones, from the root's basis. The
+// best feasible point becomes the search's first incumbent. A program whose
+// relaxation optimum only needs its binaries rounded the right way (a
+// reservoir's spill switch, fractional wherever the relaxation spills a
+// little) then ends at the root, where without the trial CBC's heuristics
+// found nothing near the bound and its search went through 11,000 nodes to
+// the point the rounding gives. The incumbent is checked as every one is.
+void seed_incumbent(CbcModel& cbc, const cpxlp& lp, const StopWatch& watch) {
+  const OsiSolverInterface& root = *cbc.solver();
+  // Programs that maximise are left to the search: given an incumbent, CBC's
+  // cutoff on such a program took a relaxation with a gap of 107 to the
+  // incumbent for one worse than it, and reported the incumbent optimal.
+  if (!root.isProvenOptimal() || root.getObjSense() != 1.0) return;
+  const int n = root.getNumCols();
+  const std::vector<double> relaxed(root.getColSolution(), root.getColSolution() + n);
+  const double tolerance = cbc.getIntegerTolerance();
+  bool fractional = false;
+  for (size_t j = 0; j < lp.ctype.size() && static_cast<int>(j) < n; ++j) {
+    if (lp.ctype[j] != 'C' && std::abs(relaxed[j] - std::round(relaxed[j])) > tolerance) fractional = true;
+  }
+  if (!fractional) return;
+  std::vector<double> best;
+  double best_objective = 0.0;
+  for (const Rounding rule : {Rounding::nearest, Rounding::up, Rounding::down}) {
+    if (watch.reason() != StopReason::none) return;
+    std::unique_ptr<OsiSolverInterface> fixed(root.clone());
+    fixed->messageHandler()->setLogLevel(0);
+    for (size_t j = 0; j < lp.ctype.size() && static_cast<int>(j) < n; ++j) {
+      if (lp.ctype[j] == 'C') continue;
+      const int column = static_cast<int>(j);
+      const double value = std::clamp(rounded(relaxed[j], rule, tolerance), fixed->getColLower()[j],
+                                      fixed->getColUpper()[j]);
+      fixed->setColLower(column, value);
+      fixed->setColUpper(column, value);
+    }
+    fixed->resolve();
+    if (!fixed->isProvenOptimal()) continue;
+    const double objective = fixed->getObjValue();
+    if (best.empty() || objective < best_objective) {
+      best.assign(fixed->getColSolution(), fixed->getColSolution() + n);
+      best_objective = objective;
+    }
+  }
+  if (!best.empty()) cbc.setBestSolution(best.data(), n, best_objective, true);
+}
+
 // One branch and bound over the loaded program.
 std::unique_ptr<CbcModel> search(const cpxenv& env, const cpxlp& lp, const OsiClpSolverInterface& osi,
                                  const StopWatch& watch, SearchHandler& handler, LogHandler& search_log,
@@ -212,6 +278,7 @@ std::unique_ptr<CbcModel> search(const cpxenv& env, const cpxlp& lp, const OsiCl
   add_sos(lp, *cbc);
   cbc->passInEventHandler(&handler);
   solve_root(*cbc, osi, quiet);
+  seed_incumbent(*cbc, lp, watch);
   cbc->branchAndBound();
   return cbc;
 }

@@ -69,6 +69,7 @@ class BpBidMatrices : public tarq_test::BidGroupModel {
   void horizon(int steps, int points = 200) {
     sys()->time_resolution = tarq_test::hourly_axis(steps);
     sys()->bp_curves_created = true;
+    sys()->results_valid = true;  // the curves stand for those of a solved run
     sys()->settings->bp_bid_matrix_points = points;
   }
   // A plant with a marginal-cost curve at each step that has points; a
@@ -231,6 +232,7 @@ TEST_F(BpBidMatrices, HoursWithoutCurvesAreRefusedByName) {
        [&] {
          sys()->time_resolution = tarq_test::uniform_axis(8, 3, 15, "20260301000000000");
          sys()->bp_curves_created = true;
+         sys()->results_valid = true;
          mc_plant("A", {curve, curve, curve, curve});
        },
        "print bp_bid_matrix 0 1", "1-1.75"},

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -75,6 +76,24 @@ class BidMatrices : public tarq_test::BidGroupModel {
   }
 };
 
+// Everything the reduction leaves on the group, as text.
+std::string group_state(const tarq_bid_group& g) {
+  std::string text = fmt::format("dimension {} cost {:a} active", g.price_dimension, g.reduction_cost);
+  for (const int active : g.active_points_each_hour) text += fmt::format(" {}", active);
+  for (const std::vector<BidPoint>& row : g.point_rows) {
+    text += " |";
+    for (const BidPoint& c : row) {
+      text += fmt::format(" {:a}:{:a}/{:a}/{:a}{}", c.price, c.volume, c.slope, c.removal_cost, c.active ? "*" : "");
+    }
+  }
+  if (g.bid_curves == nullptr) return text + " no curves";
+  for (int32_t i = 0; i < g.bid_curves->size(); ++i) {
+    text += fmt::format(" || {}:", g.bid_curves->time_index_at(i));
+    for (const auto& [x, y] : g.bid_curves->curve_at(i).points()) text += fmt::format(" ({:a},{:a})", x, y);
+  }
+  return text;
+}
+
 TEST_F(BidMatrices, GroupFilesInterpolationAndReduction) {
   three_scenarios();
   build_curves();
@@ -87,13 +106,14 @@ TEST_F(BidMatrices, GroupFilesInterpolationAndReduction) {
   EXPECT_EQ(written(), (std::vector<std::string>{written_line("unreduced_group_G_bid_matrix.txt"),
                                                  written_line("interpolated_bid_group_G_bid_matrix.txt")}));
 
-  // Columns 20 and 30 both cost 200 over the rows: the first goes.
+  // Columns 20 and 30 both cost 200 over the rows: the first goes. The
+  // reduction is the file's; the group keeps the curves of its run.
+  const std::string run_state = group_state(group("G"));
   ASSERT_TRUE(command("print bid_matrix 3"));
   const tarq_bid_group& g = group("G");
-  EXPECT_EQ(g.reduction_cost, 200.0);
-  EXPECT_EQ(g.price_dimension, 3);
-  EXPECT_EQ(g.point_rows[0].size(), 4u);
-  EXPECT_EQ(g.bid_curves->find_time_index(1)->x(), (std::vector<double>{10, 30, 40}));
+  EXPECT_EQ(group_state(g), run_state);
+  EXPECT_EQ(g.price_dimension, 4);
+  EXPECT_EQ(g.bid_curves->find_time_index(1)->x(), (std::vector<double>{10, 20, 30, 40}));
   EXPECT_EQ(file("group_G_bid_matrix.txt"),
             "t\\p\t10.000000\t30.000000\t40.000000\t\n0\t0.000000\t50.000000\t50.000000\t\n"
             "1\t10.000000\t40.000000\t60.000000\t\n");
@@ -171,6 +191,40 @@ TEST_F(BidMatrices, SystemAndPlantFiles) {
   EXPECT_EQ(file("Q_bid_matrix.txt"),
             "t\\p\t10.000000\t30.000000\t40.000000\t\n0\t1.000000\t1.000000\t1.000000\t\n"
             "1\t1.000000\t1.000000\t1.000000\t\n");
+}
+
+// The bid matrices are reports: in whatever order and how often they are
+// written, each gives the same files, and the groups keep the curves, column
+// count and reduction cost their run left ("print bid_matrix 2 /system" once
+// rewrote the group's column count, so that "print yaml" contradicted
+// itself).
+TEST_F(BidMatrices, WritersChangeNoStoredResultInAnyOrder) {
+  three_scenarios();
+  plant("Q", {{1, 1}, {1, 1}, {1, 1}});
+  join("H", "Q");
+  build_curves();
+  const std::string run_state = group_state(group("G")) + group_state(group("H"));
+  const std::vector<std::string> writers = {"print bid_matrix 2", "print bid_matrix 2 /system", "print bid_matrix 3 /plant",
+                                            "interpolate bid_matrix 15 35", "print bid_matrix 3", "print bid_matrix"};
+  std::map<std::string, std::string> first;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+      // Forwards, then backwards.
+      const std::string& line = writers[pass == 0 ? i : writers.size() - 1 - i];
+      SCOPED_TRACE(line);
+      ASSERT_TRUE(command(line));
+      EXPECT_EQ(group_state(group("G")) + group_state(group("H")), run_state);
+      for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("bid_matrix") == std::string::npos) continue;
+        const auto [kept, added] = first.emplace(line + " " + name, file(name));
+        if (!added) {
+          EXPECT_EQ(file(name), kept->second) << name;
+        }
+        std::filesystem::remove(entry.path());
+      }
+    }
+  }
 }
 
 TEST_F(BidMatrices, CommandsWithNothingToBidAreSkipped) {
@@ -352,24 +406,6 @@ void reduce_group_column_by_column(tarq_sys* system, tarq_bid_group& group, int 
     group.reduction_cost += least;
     bid_group_remove_column(system, group, chosen);
   }
-}
-
-// Everything the reduction leaves on the group, as text.
-std::string group_state(const tarq_bid_group& g) {
-  std::string text = fmt::format("dimension {} cost {:a} active", g.price_dimension, g.reduction_cost);
-  for (const int active : g.active_points_each_hour) text += fmt::format(" {}", active);
-  for (const std::vector<BidPoint>& row : g.point_rows) {
-    text += " |";
-    for (const BidPoint& c : row) {
-      text += fmt::format(" {:a}:{:a}/{:a}/{:a}{}", c.price, c.volume, c.slope, c.removal_cost, c.active ? "*" : "");
-    }
-  }
-  if (g.bid_curves == nullptr) return text + " no curves";
-  for (int32_t i = 0; i < g.bid_curves->size(); ++i) {
-    text += fmt::format(" || {}:", g.bid_curves->time_index_at(i));
-    for (const auto& [x, y] : g.bid_curves->curve_at(i).points()) text += fmt::format(" ({:a},{:a})", x, y);
-  }
-  return text;
 }
 
 // Small whole volumes and slopes make many equal sums and straight

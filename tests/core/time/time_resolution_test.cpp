@@ -300,3 +300,37 @@ TEST_F(SystemAxisMessages, AUnitWithoutAFixedLengthBuildsNoAxis) {
                 "Time axis of a step-length series: the time unit 0 is not one of second, minute, hour, day or week; "
                 "no time axis is built\n"}));
 }
+
+// A run plans the axis step by step: steps that do not fill the horizon (a
+// model read later moved its end, or an interval between two change points
+// holds no whole step) fail the run with error 3539 naming both lengths.
+// An axis that changes leaves the results computed on the old one to no
+// model.
+TEST_F(SystemAxisMessages, StepsThatDoNotFillTheHorizonFailTheRun) {
+  const char* start = "20240101000000000";
+  sys_->settings->start_time = start;
+  sys_->settings->end_time = "20240101050000000";
+  sys_->settings->time_resolution = step_series(start, unit::MINUTE, {{0, 60}});
+  sys_->set_time_resolution(start, sys_->settings->end_time);
+  EXPECT_EQ(TARQ_refuse_axis_short_of_horizon(sys_.get(), "the optimisation"), 0);
+  sys_->results_valid = true;
+  sys_->sim_results_present = 1;
+  sys_->set_time_resolution(start, sys_->settings->end_time);
+  EXPECT_TRUE(sys_->results_valid) << "the same axis again";
+
+  sys_->settings->end_time = "20240101020000000";
+  EXPECT_EQ(TARQ_refuse_axis_short_of_horizon(sys_.get(), "the simulation"), 5);
+
+  sys_->settings->time_resolution = step_series(start, unit::MINUTE, {{0, 60}, {60, 30}, {160, 60}});
+  sys_->settings->end_time = "20240101044000000";
+  sys_->set_time_resolution(start, sys_->settings->end_time);
+  EXPECT_FALSE(sys_->results_valid);
+  EXPECT_EQ(sys_->sim_results_present, 0);
+  EXPECT_EQ(TARQ_refuse_axis_short_of_horizon(sys_.get(), "the optimisation"), 5);
+  EXPECT_EQ(printed(),
+            (std::vector<std::string>{
+                "The time steps from 20240101000000000 add up to 300 MINUTE, but the horizon from 20240101000000000 "
+                "to 20240101020000000 is 120 MINUTE long; the simulation does not start\n",
+                "The time steps from 20240101000000000 add up to 270 MINUTE, but the horizon from 20240101000000000 "
+                "to 20240101044000000 is 280 MINUTE long; the optimisation does not start\n"}));
+}

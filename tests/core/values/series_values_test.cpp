@@ -156,6 +156,18 @@ TEST(SeriesFlags, ValuesUnderFlags) {
   EXPECT_FALSE(TARQ_series_given_and_flag_on(nullptr, nullptr, 0, 0));
 }
 
+// A count read from a series is cast only when it is a number an int holds:
+// a step not given (1e40, NaN) and a number beyond an int give none.
+TEST(SeriesFlags, WholeValuesOfACountSeries) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const TimeSeries counts =
+      series_of("2024", 4, {0, 1, 2, 3, 4, 5}, {3.7, -2.5, kValueNotGiven, nan, 1e12, -1e12}, 0, -1);
+  EXPECT_EQ(TARQ_series_whole_value(&counts, 0, 0), 3);
+  EXPECT_EQ(TARQ_series_whole_value(&counts, 1, 0), -2);
+  for (int t : {2, 3, 4, 5, 6, -1}) EXPECT_EQ(TARQ_series_whole_value(&counts, t, 0), std::nullopt) << t;
+  EXPECT_EQ(TARQ_series_whole_value(nullptr, 0, 0), std::nullopt);
+}
+
 TEST(SeriesDigits, ReadAndWriteDigitFields) {
   EXPECT_EQ(TARQ_digits_value("2024", 0, 3), 2024);
   EXPECT_EQ(TARQ_digits_value("x2024", 3, 4), 24);

@@ -99,6 +99,21 @@ TEST_F(PrintYamlCommand, CommandsThatFailedAreLeftOutOfTheDocument) {
   TarqFree(copy);
 }
 
+// A document keeps the lines that change settings alone: loaded, it runs
+// nothing by itself, so that a copy run with the original's command file runs
+// as the original did. "set code" moves the run with /full and
+// /incremental; with /head it chooses head optimisation, a setting.
+TEST_F(PrintYamlCommand, DocumentsKeepOnlyTheLinesThatChangeSettings) {
+  for (const char* line : {"set timelimit 60", "set code /full", "set code /head", "ignore data reservoir max_vol",
+                           "penalty cost /reservoir 500", "reset ownership", "set mipgap /absolute 2"}) {
+    ASSERT_TRUE(TarqExecuteCommand(lib, line)) << line;
+  }
+  ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml /input_only copy.yaml"));
+  EXPECT_EQ(written("copy.yaml")["commands"].as<std::vector<std::string>>(),
+            (std::vector<std::string>{"set timelimit 60", "set code /head", "penalty cost /reservoir 500",
+                                      "set mipgap /absolute 2"}));
+}
+
 TEST_F(PrintYamlCommand, WithoutANameWritesTheFileTheSettingNames) {
   ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml"));
   EXPECT_TRUE(written("tarq_yaml.yaml")["model"].IsMap());

@@ -4,6 +4,7 @@
 // behind.
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,9 +76,30 @@ class YamlLoaderTest : public ::testing::Test {
     TarqGetExecutedCommands(lib, lines);
     return lines;
   }
+  // Runs a "read yaml" that must fail, and gives the text of the numbered
+  // error 3540 it printed (empty when it printed none).
+  std::string refused(const std::string& line) {
+    std::string text;
+    TarqRegisterPythonCallback(
+        lib,
+        [&](const std::string& message, const std::string& level, const std::string&) {
+          if (level == "ERROR") text = message.substr(0, message.find_last_not_of('\n') + 1);
+        },
+        "");
+    const int before = TarqGetMessageCallCount(lib, 3540);
+    EXPECT_FALSE(TarqExecuteCommand(lib, line.c_str())) << line;
+    TarqRegisterPythonCallback(lib, nullptr, "");
+    return TarqGetMessageCallCount(lib, 3540) > before ? text : std::string();
+  }
 
   TarqSystem* lib = TarqInit(true, true);
 };
+
+// A fault's text without the place the loader adds at its end.
+std::string without_place(const std::string& text) {
+  static const std::regex kPlace(R"( \(line \d+, column \d+\)$)");
+  return std::regex_replace(text, kPlace, "");
+}
 
 constexpr const char* kTime =
     "time: {starttime: \"2024-01-01 00:00:00\", endtime: \"2024-01-02 00:00:00\", timeunit: hour}\n";
@@ -148,10 +170,10 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
        std::string(kTime) + "model:\n  reservoir:\n    R1:\n      inflow:\n        \"         Scenario #\": \" \"\n"
                             "        \"2024-01-01 00:00:00\": \"\"\n",
        {"invalid_argument",
-        "YAML model issue: The scenario header \"         Scenario #\" under \"reservoir\"->\"R1\"->\"inflow\" names "
-        "no scenario (line 6, column 32): a stochastic time series needs one column per scenario"}},
+        "YAML model issue: The scenario header \"         Scenario #\" of \"inflow\" of reservoir \"R1\" names no "
+        "scenario: a stochastic time series needs one column per scenario"}},
       {"empty attribute name", "model: {reservoir: {R1: {\"\": 61.5}}}\n",
-       {"TarqCoreException", R"(Unknown attribute: "" for object type "reservoir")"}},
+       {"TarqCoreException", R"(Unknown attribute: "" for object type "reservoir", given for reservoir "R1")"}},
       {"null object name", "model: {reservoir: {~: {}}}\n",
        {"TarqCoreException", R"(Object name null of type "reservoir" is refused: a name must be given)"}},
       {"empty object name", "model: {plant: {\"\": {}}}\n",
@@ -162,7 +184,7 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
        {"TarqCoreException",
         "Object name \"\xE6\xB0\xB4\" of type \"reservoir\" is refused: a name may only hold characters up to U+00FF"}},
       {"unknown attribute", "model: {reservoir: {R1: {max_height: 3}}}\n",
-       {"TarqCoreException", R"(Unknown attribute: "max_height" for object type "reservoir")"}},
+       {"TarqCoreException", R"(Unknown attribute: "max_height" for object type "reservoir", given for reservoir "R1")"}},
       {"over-long reservoir name", "model: {reservoir: {" + std::string(108, 'r') + ": {}}}\n",
        {"TarqCoreException", "Object name '" + std::string(108, 'r') +
                                  "' is too long: 108 characters, at most 107 are allowed"}},
@@ -206,7 +228,13 @@ TEST_F(YamlLoaderTest, FaultsOfTheDocumentEndTheLoadWithTheirTexts) {
     const Outcome outcome = load(fault.document);
     EXPECT_EQ(outcome.kind, fault.expected.kind) << fault.what << ": " << outcome;
     if (!fault.expected.text.empty()) {
-      EXPECT_EQ(outcome.text, fault.expected.text) << fault.what;
+      EXPECT_EQ(without_place(outcome.text), fault.expected.text) << fault.what;
+    }
+    // Every fault of the document says where it stands (yaml-cpp's own name
+    // their place in their own words); the document is empty in a few.
+    const bool placed = TarqYamlValidation::HasPlace(outcome.text) || outcome.kind == "YAML::ParserException";
+    if (!fault.document.empty() && fault.document.find(':') != std::string::npos && fault.what != std::string("a list")) {
+      EXPECT_TRUE(placed) << fault.what << ": " << outcome;
     }
   }
 }
@@ -289,7 +317,10 @@ TEST_F(YamlLoaderTest, SectionsApplyInTheirFixedOrderWhateverTheirOrderInTheText
   EXPECT_EQ(timelimit(), 77.0);
 }
 
-TEST_F(YamlLoaderTest, FailedLoadKeepsWhatWasAppliedBeforeTheFault) {
+// A document is applied whole or not at all: a fault in its connections
+// leaves the time axis, the objects and the connections before it unmade,
+// and its commands unrun.
+TEST_F(YamlLoaderTest, FailedLoadChangesNothing) {
   const Outcome outcome = load(std::string(kTime) + kTwoReservoirsAndGate +
                                "connections: [{from: R1, to: G1}, {from: R2, to: nowhere}]\n"
                                "commands: [set timelimit 77]\n");
@@ -297,12 +328,18 @@ TEST_F(YamlLoaderTest, FailedLoadKeepsWhatWasAppliedBeforeTheFault) {
   char start[18] = "";
   char end[18] = "";
   char unit[18] = "";
-  ASSERT_TRUE(TarqGetTimeResolution(lib, start, end, unit));
-  EXPECT_STREQ(start, "20240101000000000");
-  EXPECT_STREQ(unit, "hour");
-  EXPECT_TRUE(defined("reservoir", "R2"));
-  EXPECT_EQ(outputs("reservoir", "R1", "connection_standard"), std::vector<std::string>{"G1"});
-  EXPECT_TRUE(executed().empty()) << "commands come after the faulty section";
+  EXPECT_FALSE(TarqGetTimeResolution(lib, start, end, unit));
+  EXPECT_FALSE(defined("reservoir", "R2"));
+  EXPECT_FALSE(defined("gate", "G1"));
+  EXPECT_TRUE(executed().empty());
+  EXPECT_NE(timelimit(), 77.0);
+  // Into a model that holds something already: it stays as it was.
+  ASSERT_EQ(load(std::string(kTime) + kTwoReservoirsAndGate + "connections: [{from: R1, to: G1}]\n").kind, "none");
+  const std::string before = TarqYaml::EmitToString(lib, true, false, false, false, false);
+  EXPECT_EQ(load("model: {reservoir: {R1: {max_vol: 5}, R3: {}}}\nconnections: [{from: R2, to: G1}, {from: R3, to: G9}]\n")
+                .kind,
+            "TarqYamlException");
+  EXPECT_EQ(TarqYaml::EmitToString(lib, true, false, false, false, false), before);
 }
 
 TEST_F(YamlLoaderTest, ChangePointsAreMeasuredFromTheStartInTheNewUnit) {
@@ -392,12 +429,27 @@ TEST_F(YamlLoaderTest, ConnectionTypeCountsOnlyFromReservoirToGate) {
                  "connections:\n"
                  "  - {from: R, to: Spill, connection_type: spill}\n"
                  "  - {from: R, to: Pass, connection_type: connection_bypass}\n"
-                 "  - {from: Spill, to: Down, connection_type: bypass, unknown_key: 1}\n"),
+                 "  - {from: Spill, to: Down, connection_type: connection_standard}\n"),
             (Outcome{"none", ""}));
   EXPECT_EQ(outputs("reservoir", "R", "connection_spill"), std::vector<std::string>{"Spill"});
   EXPECT_EQ(outputs("reservoir", "R", "connection_bypass"), std::vector<std::string>{"Pass"});
   EXPECT_EQ(outputs("gate", "Spill", "connection_standard"), std::vector<std::string>{"Down"});
   EXPECT_TRUE(outputs("gate", "Spill", "connection_bypass").empty());
+  // A text that names no connection and a key that no entry has are
+  // refused, naming the entry's place.
+  const std::string objects = "model: {reservoir: {R: {}, Down: {}}, gate: {Spill: {}}}\n";
+  const std::vector<std::pair<std::string, std::string>> refused_entries = {
+      {"{from: R, to: Spill, connection_type: spil}",
+       "YAML model issue: The connection_type \"spil\" of the connection from \"R\" to \"Spill\" names no "
+       "connection; it is one of { connection_standard, connection_spill, connection_bypass, spill, bypass }"},
+      {"{from: Spill, to: Down, unknown_key: 1}", "Found unexpected keys: { unknown_key }"},
+  };
+  for (const auto& [entry, text] : refused_entries) {
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    const Outcome outcome = load(objects + "connections:\n  - " + entry + "\n");
+    EXPECT_EQ(outcome.text, text + " (line 3, column 5)") << entry;
+  }
 }
 
 TEST_F(YamlLoaderTest, SharedNamesConnectByTheGivenType) {
@@ -437,21 +489,29 @@ TEST_F(YamlLoaderTest, SkippedCommandsAreNeitherExaminedNorRun) {
   EXPECT_EQ(executed(), (std::vector<std::string>{"set timelimit 77", "set mipgap 0.5"}));
 }
 
-TEST_F(YamlLoaderTest, TextEndsAtItsFirstNulAndOnlyTheFirstDocumentLoads) {
+// The text ends at its first NUL; a text of several documents is refused,
+// since only the first would be read.
+TEST_F(YamlLoaderTest, TextEndsAtItsFirstNulAndASecondDocumentIsRefused) {
   const std::string with_nul("model: {reservoir: {R1: {}}}\n\0model: {reservoir: {R2: {}}}\n", 58);
   EXPECT_EQ(load(with_nul), (Outcome{"none", ""}));
-  EXPECT_EQ(load("model: {reservoir: {R3: {}}}\n---\nmodel: {reservoir: {R4: {}}}\n"), (Outcome{"none", ""}));
+  EXPECT_EQ(load("model: {reservoir: {R3: {}}}\n---\nmodel: {reservoir: {R4: {}}}\n"),
+            (Outcome{"TarqYamlException",
+                     "YAML model issue: The text holds a second document after a document marker (\"---\" or "
+                     "\"...\") (line 3, column 1): a model is one document, and the second would not be read"}));
   EXPECT_TRUE(defined("reservoir", "R1"));
   EXPECT_FALSE(defined("reservoir", "R2"));
-  EXPECT_TRUE(defined("reservoir", "R3"));
+  EXPECT_FALSE(defined("reservoir", "R3"));
   EXPECT_FALSE(defined("reservoir", "R4"));
+  // A marker before the document, comments after its end and an empty
+  // document after it are no second document.
+  EXPECT_EQ(load("%YAML 1.2\n---\nmodel: {reservoir: {R5: {}}}\n...\n# the end\n---\n"), (Outcome{"none", ""}));
+  EXPECT_TRUE(defined("reservoir", "R5"));
 }
 
 TEST_F(YamlLoaderTest, LoadFromFileReadsTheFileAndReportsOneItCannotRead) {
-  tarq_test::write_file("model.yaml", "model: {reservoir: {R1: {}}}\n---\nmodel: {reservoir: {R2: {}}}\n");
+  tarq_test::write_file("model.yaml", "model: {reservoir: {R1: {}}}\n");
   EXPECT_EQ(outcome_of([&] { TarqYaml::LoadFromFile(lib, "model.yaml", false); }), (Outcome{"none", ""}));
   EXPECT_TRUE(defined("reservoir", "R1"));
-  EXPECT_FALSE(defined("reservoir", "R2")) << "only the first document of the file";
 
   // A missing file, a folder, a file whose read fails once it is open (the
   // process's own memory file), a device without end and a pipe without a
@@ -485,38 +545,37 @@ TEST_F(YamlLoaderTest, ReadYamlLoadsTheFileWithItsCommands) {
   EXPECT_EQ(executed(), (std::vector<std::string>{"read yaml Model.yaml", "set timelimit 77"}));
 }
 
+// "read yaml" reports a file it cannot read, or a document it refuses, as
+// numbered error 3540 and fails; the model stays as it was.
 TEST_F(YamlLoaderTest, ReadYamlRefusesAMissingFileOrName) {
   const int count = TarqGetObjectCount(lib);
-  EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml missing.yaml"); }),
-            (Outcome{"TarqYamlException", R"(Could not read the YAML file "missing.yaml": it does not exist)"}));
+  EXPECT_EQ(refused("read yaml missing.yaml"), R"(Could not read the YAML file "missing.yaml": it does not exist)");
   std::filesystem::create_directory("folder.yaml");
-  EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml folder.yaml"); }),
-            (Outcome{"TarqYamlException", R"(Could not read the YAML file "folder.yaml": it is a folder)"}));
+  EXPECT_EQ(refused("read yaml folder.yaml"), R"(Could not read the YAML file "folder.yaml": it is a folder)");
   // A file that opens but fails to read (the process's own memory file
   // answers every read at offset 0 with an input/output error).
   std::filesystem::create_symlink("/proc/self/mem", "memory.yaml");
-  EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml memory.yaml"); }),
-            (Outcome{"TarqYamlException", R"(Could not read the YAML file "memory.yaml": it cannot be read)"}));
+  EXPECT_EQ(refused("read yaml memory.yaml"), R"(Could not read the YAML file "memory.yaml": it cannot be read)");
   // Devices and pipes never end or wait for a writer: refused before they
   // are opened. (A word beginning with '/' is an option, so the device is
   // named through a link.)
   std::filesystem::create_symlink("/dev/zero", "read_zero.yaml");
   ASSERT_EQ(::mkfifo("read_pipe.yaml", 0600), 0);
   for (const char* path : {"read_zero.yaml", "read_pipe.yaml"}) {
-    EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, ("read yaml " + std::string(path)).c_str()); }),
-              (Outcome{"TarqYamlException",
-                       "Could not read the YAML file \"" + std::string(path) + "\": it is not a regular file"}));
+    EXPECT_EQ(refused("read yaml " + std::string(path)),
+              "Could not read the YAML file \"" + std::string(path) + "\": it is not a regular file");
   }
-  EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml"); }),
-            (Outcome{"TarqYamlException", R"(The command "read yaml" needs the name of a YAML file)"}));
+  EXPECT_EQ(refused("read yaml"), R"(The command "read yaml" needs the name of a YAML file)");
   EXPECT_EQ(TarqGetObjectCount(lib), count);
 }
 
+// A document whose commands read it again: the inner "read yaml" is refused
+// (3540), and the outer one fails with its command, its document applied.
 TEST_F(YamlLoaderTest, DocumentThatReadsItselfIsRefused) {
   tarq_test::write_file("self.yaml", "model: {reservoir: {R1: {}}}\ncommands: [read yaml ./self.yaml]\n");
-  EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml self.yaml"); }),
-            (Outcome{"TarqYamlException", "The YAML file \"./self.yaml\" is already being loaded: a document may not "
-                                          "read itself through its commands"}));
+  EXPECT_EQ(refused("read yaml self.yaml"),
+            "The YAML file \"./self.yaml\" is already being loaded: a document may not read itself through its "
+            "commands");
   EXPECT_TRUE(defined("reservoir", "R1"));
   // The guard is released: the file can be read again, and a chain of
   // different files is fine.
@@ -533,9 +592,9 @@ TEST_F(YamlLoaderTest, ChainOfDocumentsHasABoundedDepth) {
                           "commands: [read yaml chain" + std::to_string(i + 1) + ".yaml]\n");
   }
   tarq_test::write_file("chain" + std::to_string(files) + ".yaml", "model: {reservoir: {End: {}}}\n");
-  EXPECT_EQ(outcome_of([&] { TarqExecuteCommand(lib, "read yaml chain0.yaml"); }),
-            (Outcome{"TarqYamlException", "YAML documents nest too deep: more than 16 documents loading at once "
-                                          "through the commands of their documents"}));
+  EXPECT_EQ(refused("read yaml chain0.yaml"),
+            "YAML documents nest too deep: more than 16 documents loading at once through the commands of their "
+            "documents");
   EXPECT_FALSE(defined("reservoir", "End"));
   tarq_test::write_file("short.yaml", "commands: [read yaml chain" + std::to_string(files) + ".yaml]\n");
   EXPECT_TRUE(TarqExecuteCommand(lib, "read yaml short.yaml")) << "the depth count is released";

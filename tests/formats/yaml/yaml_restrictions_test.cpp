@@ -186,6 +186,24 @@ TEST_F(YamlRestrictions, WhatTheWriterWritesLoadsBackTheSame) {
   EXPECT_FALSE(YAML::Load(TarqYaml::EmitToString(first, false, true, false, false, false))["multi_object_restrictions"]);
 }
 
+// The model read in again (a patched copy of it) gives its named
+// restrictions again: each replaces the one of its name and kind in its
+// place, so the model holds them once (they were added twice, and a soft
+// one's penalty paid twice); the one without a name is added again.
+TEST_F(YamlRestrictions, AModelReadAgainHoldsItsNamedRestrictionsOnce) {
+  TarqSystem* lib = loaded(std::string(kModel) + kRestrictions);
+  const std::string once = section(lib);
+  std::string patched = std::string(kModel) + kRestrictions;
+  patched.replace(patched.find("constant: 55.5"), 14, "constant: 60.5");
+  TarqYaml::LoadFromString(lib, patched, true);
+  ASSERT_EQ(lib->core->multi_object_restrictions.size(), 6u);
+  EXPECT_EQ(restriction(lib, 0).name, "cap");
+  EXPECT_DOUBLE_EQ(restriction(lib, 0).value.constant, 60.5);
+  EXPECT_EQ(restriction(lib, 1).name, "floor");
+  EXPECT_TRUE(restriction(lib, 5).name.empty());
+  EXPECT_NE(section(lib), once);
+}
+
 // Each fault names the restriction and what is wrong; the restrictions
 // before it stay, and the faulty one leaves no list.
 TEST_F(YamlRestrictions, AFaultyEntryIsRefusedWithItsReason) {
@@ -214,6 +232,14 @@ TEST_F(YamlRestrictions, AFaultyEntryIsRefusedWithItsReason) {
       {"{kind: storage_ramping, sense: L, objects: [{type: reservoir, name: Lake}], value: {constant: 1, unit: MM3}, "
        "ramping_mode: 7}",
        "\"ramping_mode\" holds 7, which is none of 8 (sequential), 9 (amplitude) and 10 (non-sequential)"},
+      // Every map of an entry holds its own keys only.
+      {"{kind: sum_discharge, sense: L, objects: [{type: plant, name: Upper}], value: {constant: 1, unit: M3/S}, "
+       "penalty: {up: {constant: 1, unit: NOK/H/M3/S}, cost: 3}}",
+       "\"penalty\" holds the key \"cost\", which is not one of { up, down, capacity_up, capacity_down, type_up, "
+       "type_down }"},
+      {"{kind: sum_discharge, sense: L, objects: [{type: plant, name: Upper, list: x}], value: {constant: 1, unit: "
+       "M3/S}}",
+       "\"objects\" holds the key \"list\", which is not one of { type, name }"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -227,13 +253,15 @@ TEST_F(YamlRestrictions, AFaultyEntryIsRefusedWithItsReason) {
       TarqYaml::LoadFromString(lib, text, true);
       ADD_FAILURE() << "not refused";
     } catch (const TarqYamlValidation::TarqYamlException& error) {
-      EXPECT_EQ(std::string(error.what()),
-                std::string("YAML model issue: multi-object restriction 2 of \"multi_object_restrictions\": ") +
-                    c.reason);
+      const std::string text = error.what();
+      const std::string expected =
+          std::string("YAML model issue: multi-object restriction 2 of \"multi_object_restrictions\": ") + c.reason;
+      EXPECT_EQ(text.substr(0, expected.size()), expected);
+      EXPECT_NE(text.find(" (line 3, column "), std::string::npos) << text;
     }
-    ASSERT_EQ(lib->core->multi_object_restrictions.size(), 1u);
-    EXPECT_EQ(lib->core->multi_object_restrictions[0]->name, "kept");
-    EXPECT_EQ(TARQ_object_lists_count(lib->core.get()), 1) << "the faulty entry's list is gone";
+    // A document is applied whole or not at all: the entry before is not made.
+    EXPECT_TRUE(lib->core->multi_object_restrictions.empty());
+    EXPECT_EQ(TARQ_object_lists_count(lib->core.get()), 0) << "no entry's list is left";
   }
 }
 

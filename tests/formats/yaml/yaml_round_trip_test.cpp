@@ -203,6 +203,32 @@ TEST_F(YamlRoundTripTest, CurvesWithoutPointsAndExtremeValuesLoadBack) {
   EXPECT_EQ(curves, 2);
 }
 
+// Every number reads back as the same double: values of 15 to 17
+// significant digits, in attributes and series, come back bit for bit, so
+// that a copy builds the same program.
+TEST_F(YamlRoundTripTest, NumbersOfSeventeenDigitsLoadBackExactly) {
+  ASSERT_TRUE(TarqSetTimeResolution(original, "2024010100", "2024010103", "hour"));
+  const double max_vol = 0.1 + 0.2;
+  const double values[] = {1.0 / 3, 2.0 / 3 * 1e-9, 123456.78901234567};
+  const int upper = add("reservoir", "Upper");
+  ASSERT_TRUE(TarqSetDoubleAttribute(original, upper, attribute("reservoir", "max_vol"), max_vol));
+  const int offsets[] = {0, 1, 2};
+  const double* rows[] = {values};
+  ASSERT_TRUE(TarqSetTxyAttribute(original, upper, attribute("reservoir", "inflow"), "2024010100", 3, 1, offsets,
+                                  rows));
+  ExpectSameDocument(false, false);
+  const int copied = TarqGetObjectIndex(copy, "reservoir", "Upper");
+  double read_vol = 0;
+  ASSERT_TRUE(TarqGetDoubleAttribute(copy, copied, TarqGetAttributeIndex(copy, "reservoir", "max_vol"), read_vol));
+  EXPECT_EQ(read_vol, max_vol);
+  int times[4] = {};
+  double read[4] = {};
+  double* read_rows[] = {read};
+  ASSERT_TRUE(TarqGetTxyAttribute(copy, copied, TarqGetAttributeIndex(copy, "reservoir", "inflow"), 3, 1, times,
+                                  read_rows));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(read[i], values[i]) << i;
+}
+
 // Memberships made from the member's end are written from the group's end,
 // and load back: the member takes them whichever end names it first.
 TEST_F(YamlRoundTripTest, GroupMembershipsLoadBackFromTheGroupsEnd) {

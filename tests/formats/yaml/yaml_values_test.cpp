@@ -1,6 +1,7 @@
 // Attribute values in YAML documents: the texts of numbers and times, the
 // form each data type is written in, and reading each form back on a real
 // handle.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
@@ -8,9 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,19 +57,56 @@ TEST(YamlNumberText, GeneralFormWithFourteenDigitsAndNanForNotGiven) {
   EXPECT_EQ(YamlNumberText(7, 14, 7), ".nan");
 }
 
-// Documents written before keep their texts: every finite double, subnormal
-// ones included, is written as printf "%.14g" writes it in the C locale.
-TEST(YamlNumberText, IsPrintfGeneralFormForAnyBitPattern) {
-  std::mt19937_64 bits(53);
+// Calls `check` with 200,000 finite doubles of seeded random bit patterns
+// (the not-given mark left out), subnormal ones among them.
+template <typename Check>
+void for_random_finite_doubles(std::uint64_t seed, const Check& check) {
+  std::mt19937_64 bits(seed);
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t pattern = bits();
     double value = 0;
     std::memcpy(&value, &pattern, sizeof value);
-    if (!std::isfinite(value) || value == 1e40) continue;
+    if (std::isfinite(value) && value != 1e40) check(value);
+  }
+}
+
+// Documents written before keep their texts: every finite double, subnormal
+// ones included, is written as printf "%.14g" writes it in the C locale.
+TEST(YamlNumberText, IsPrintfGeneralFormForAnyBitPattern) {
+  for_random_finite_doubles(53, [](double value) {
     char expected[64];
     std::snprintf(expected, sizeof expected, "%.14g", value);
-    ASSERT_EQ(YamlNumberText(value, 14, 1e40), expected) << pattern;
-  }
+    ASSERT_EQ(YamlNumberText(value, 14, 1e40), expected) << value;
+  });
+}
+
+// The texts documents write: the shortest that reads back as the same
+// double, the form of "%.14g" up to 14 digits and as many digits as a value
+// needs beyond, at most 17.
+TEST(YamlExactNumberText, TheShortestTextThatReadsBackExactly) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {2.5, "2.5"},
+      {1e20, "1e+20"},
+      {1e-7, "1e-07"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3, "0.3333333333333333"},
+      {123456789012345678.0, "1.2345678901234568e+17"},
+      {2.0 / 3 * 1e-9, "6.666666666666666e-10"},
+      {12345678901234567.0, "12345678901234568"},
+      {-0.0, "0"},
+      {1e40, ".nan"},
+      {kInf, ".inf"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(YamlExactNumberText(value, 1e40), text) << value;
+  for_random_finite_doubles(17, [](double value) {
+    const std::string text = YamlExactNumberText(value, 1e40);
+    ASSERT_EQ(std::strtod(text.c_str(), nullptr), value == 0.0 ? 0.0 : value) << text;
+    char fourteen[64];
+    std::snprintf(fourteen, sizeof fourteen, "%.14g", value);
+    if (std::strtod(fourteen, nullptr) == value && value != 0.0) {
+      ASSERT_EQ(text, fourteen) << value;
+    }
+  });
 }
 
 // Values of few digits (whole numbers, quarters, cents, powers of ten, up
@@ -161,8 +201,11 @@ TEST_F(YamlSeriesForm, CompressLeavesOutRepeatsAfterTheStartOnly) {
   const double values[] = {5, 5, 5, 5, 5.000000000000001, 7};
   YAML::Node compressed(YAML::NodeType::Map);
   EmitTimeValueMap(lib, compressed, 6, offsets, values, 3600, true);
+  // Repeats are judged on the written texts, which are exact: 5.000000000000001
+  // is no repeat of 5.
   EXPECT_EQ(keys_of(compressed), (std::vector<std::string>{"2023-12-31 22:00:00", "2023-12-31 23:00:00",
-                                                            "2024-01-01 00:00:00", "2024-01-01 03:00:00"}));
+                                                            "2024-01-01 00:00:00", "2024-01-01 02:00:00",
+                                                            "2024-01-01 03:00:00"}));
   EXPECT_EQ(compressed["2024-01-01 03:00:00"].as<std::string>(), "7");
   YAML::Node whole(YAML::NodeType::Map);
   EmitTimeValueMap(lib, whole, 6, offsets, values, 3600, false);
@@ -419,8 +462,12 @@ TEST_F(YamlAttributeValues, AnUnknownDataTypeCannotBeWritten) {
 
 class YamlAttributeReading : public YamlAttributeValues {
  protected:
+  // The text of the fault without what every fault adds at its end: the
+  // place in the document, and the attribute and object where the text
+  // names neither (yaml_refusals_test.cpp holds both against documents).
   std::string read_fault(const char* type, const char* object_name, const char* name, const std::string& text) {
-    return thrown_text([&] { read(type, object_name, name, text); });
+    static const std::regex kAdded(R"(( \(line \d+, column \d+\)| \(in the value of "[^"]*" of \w+ "[^"]*"\))+$)");
+    return std::regex_replace(thrown_text([&] { read(type, object_name, name, text); }), kAdded, "");
   }
 
   // The reservoir's volume curve as the document would hold it.
@@ -429,11 +476,13 @@ class YamlAttributeReading : public YamlAttributeValues {
 
 TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
   read("reservoir", "Upper", "inflow",
-       "{'2024-01-01 00:00:00': '.NaN', '2024-01-01 01:00:00': .nan, '2024-01-01 02:00:00': 12abc}");
+       "{'2024-01-01 00:00:00': '.NaN', '2024-01-01 01:00:00': .nan, '2024-01-01 02:00:00': 12}");
   const YAML::Node series = emitted(reservoir, "reservoir", "inflow", true);
   // The second missing point repeats the first and is compressed away.
   EXPECT_EQ(yaml_content(series), "{2024-01-01 00:00:00:.nan,2024-01-01 02:00:00:12,}");
-  for (const char* word : {"1e400", "+-1", "x1"}) {
+  // A word is a whole number: a number followed by other characters is no
+  // number, not its leading digits.
+  for (const char* word : {"1e400", "+-1", "x1", "12abc", "30x", "35,5"}) {
     EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", std::string("{'2024-01-01 00:00:00': '") + word + "'}"),
               "YAML model issue: Parsing error, in value of \"20240101000000000\" under "
               "\"reservoir\"->\"Upper\"->\"inflow\" should contain a number\nFound : \"" +
@@ -444,8 +493,9 @@ TEST_F(YamlAttributeReading, SeriesWordsAreNumbersOrNanInAnyCase) {
             "{2024-01-01 00:00:00:25,2024-01-01 01:00:00:-0.5,}");
   // Infinities read as infinities, which no series of a model may hold:
   // refused with the point, the series read before kept.
-  EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': 4, '2024-01-01 01:00:00': '-.INF'}"),
-            "Unable to set attribute inflow for reservoir Upper");
+  EXPECT_EQ(read_fault("reservoir", "Upper", "inflow", "{'2024-01-01 00:00:00': 4, '2024-01-01 01:00:00': '-.INF'}")
+                .rfind("Unable to set attribute inflow for reservoir Upper: ", 0),
+            0u);
   EXPECT_EQ(yaml_content(emitted(reservoir, "reservoir", "inflow", true)),
             "{2024-01-01 00:00:00:25,2024-01-01 01:00:00:-0.5,}");
 }
@@ -505,23 +555,55 @@ TEST_F(YamlAttributeReading, SeriesLinesMustHoldOneWordPerColumn) {
             "\"reservoir\"");
 }
 
-TEST_F(YamlAttributeReading, MapsWithForeignKeysArePassedOverButReservedKeysAreChecked) {
+// A map value with a key its data type does not know is refused, and the
+// attribute keeps its value: a stray key, a capital X, a series time
+// without seconds or with an ISO "T", a header without its blanks.
+TEST_F(YamlAttributeReading, MapsWithForeignKeysAreRefused) {
   read("reservoir", "Upper", "vol_head", "{ref: 0, x: [0, 12], y: [90, 100]}");
   const std::string before = vol_head();
-  read("reservoir", "Upper", "vol_head", "{ref: 1, x: [0], y: [1], z: 3}");
-  read("reservoir", "Upper", "vol_head", "{ref: 1, X: [0], y: [1]}");
-  read("reservoir", "Upper", "inflow", "{'2024-01-01 00:00': 5}");
-  EXPECT_EQ(vol_head(), before);
-  EXPECT_FALSE(emitted(reservoir, "reservoir", "inflow").IsDefined());
-
-  EXPECT_EQ(read_fault("reservoir", "Upper", "vol_head", "{ref: 1, x: [0], y: [1], s: [a]}"),
-            "Found unexpected keys: { s }");
+  const std::string time_fault = "\" of \"inflow\" of reservoir \"Upper\" is no time of the form "
+                                 "\"2024-01-01 00:00:00\" (a date, one blank, hours, minutes and seconds)";
+  struct Case {
+    const char* attribute;
+    const char* text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"vol_head", "{ref: 1, x: [0], y: [1], z: 3}", "Found unexpected keys: { z }"},
+      {"vol_head", "{ref: 1, X: [0], y: [1]}", "Found unexpected keys: { X }"},
+      {"vol_head", "{ref: 1, x: [0], y: [1], s: [a]}", "Found unexpected keys: { s }"},
+      {"inflow", "{'2024-01-01 00:00': 5}", "YAML model issue: The key \"2024-01-01 00:00" + time_fault},
+      {"inflow", "{'2024-01-01T00:00:00': 5}", "YAML model issue: The key \"2024-01-01T00:00:00" + time_fault},
+      {"inflow", "{x: 5}", "YAML model issue: The key \"x" + time_fault},
+      {"inflow", "{'Scenario #': '1', '2024-01-01 00:00:00': '5'}",
+       "YAML model issue: The key \"Scenario #\" of \"inflow\" of reservoir \"Upper\" is no scenario header: a "
+       "table's header key is nine blanks followed by \"Scenario #\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_fault("reservoir", "Upper", c.attribute, c.text), c.message) << c.text;
   EXPECT_THROW(read("reservoir", "Upper", "vol_head", "{ref: 1, x: [0], y: [1], s: [a]}"),
                TarqYamlValidation::TarqYamlException);
   EXPECT_THROW(read("reservoir", "Upper", "inflow", "{x: 5}"), TarqTimeDetail::ParseTimeException);
   EXPECT_THROW(read("generator", "Station_G1", "turb_eff_curves", "[{ref: 1, x: [1], y: [2], time: 3}]"),
                TarqYamlValidation::TarqYamlException);
   EXPECT_EQ(vol_head(), before);
+  EXPECT_FALSE(emitted(reservoir, "reservoir", "inflow").IsDefined());
+}
+
+// The columns of a table go to the scenarios its header names, in any
+// order; a header that does not name each scenario once is refused.
+TEST_F(YamlAttributeReading, TableColumnsFollowTheHeader) {
+  TarqAddObject(lib, "scenario", "S2");
+  read("reservoir", "Upper", "inflow", "{'" + ScenarioHeaderKey() + "': '2 1', '2024-01-01 00:00:00': '20 10'}");
+  EXPECT_EQ(yaml_content(emitted(reservoir, "reservoir", "inflow", true)),
+            "{" + ScenarioHeaderKey() + ":  1  2,2024-01-01 00:00:00: 10 20,}");
+  for (const char* header : {"1 1", "1 3", "a b", "01 2x"}) {
+    EXPECT_EQ(read_fault("reservoir", "Upper", "inflow",
+                         "{'" + ScenarioHeaderKey() + "': '" + header + "', '2024-01-01 00:00:00': '20 10'}"),
+              std::string("YAML model issue: The scenario header of \"inflow\" of reservoir \"Upper\" names the "
+                          "scenarios \"") +
+                  header + "\": a table of 2 columns names each of the scenarios 1 to 2 once, one per column")
+        << header;
+  }
 }
 
 TEST_F(YamlAttributeReading, ShapeKeyAndValueFaultsNameWhereTheyStand) {
@@ -556,11 +638,14 @@ TEST_F(YamlAttributeReading, ShapeKeyAndValueFaultsNameWhereTheyStand) {
       {"plant", "Station", "main_loss", "[0.1, a]",
        "YAML model issue: Parsing error, in value of \"main_loss\" under \"plant\"->\"Station\" should contain a "
        "list of numbers\nFound : \"{ 0.1, a }\""},
-      {"reservoir", "Upper", "nope", "1", "Unknown attribute: \"nope\" for object type \"reservoir\""},
+      {"reservoir", "Upper", "nope", "1",
+       "Unknown attribute: \"nope\" for object type \"reservoir\", given for reservoir \"Upper\""},
       {"reservoir", "Nobody", "max_vol", "1", "Unknown object: \"Nobody\" (type \"reservoir\")"},
-      {"reservoir", "Upper", "vol_head", "{ref: 0, x: [], y: []}", "Unable to set attribute vol_head for reservoir Upper"},
+      {"reservoir", "Upper", "vol_head", "{ref: 0, x: [], y: []}",
+       "Unable to set attribute vol_head for reservoir Upper: the value is empty"},
       {"reservoir", "Upper", "inflow", "{'         Scenario #': '1 2', '2024-01-01 00:00:00': '1 2'}",
-       "Unable to set attribute inflow for reservoir Upper"},
+       "Unable to set attribute inflow for reservoir Upper: Could not set attribute inflow on object reservoir. 2 "
+       "value rows were given for a model of 1 scenarios."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read_fault(c.type, c.object, c.attribute, c.text), c.message) << c.attribute << ": " << c.text;
@@ -578,19 +663,32 @@ TEST_F(YamlAttributeReading, OutputAttributesAreSetOnlyInOnlineOptimisation) {
                TarqTimeDetail::ParseTimeException);
 }
 
-// A curve whose second list is shorter than the one that counts the points is
-// refused before any setter could read beyond it.
+// The two lists of a curve or an "sy" value pair their values one to one:
+// lists of other lengths are refused, either one the longer.
 TEST_F(YamlAttributeReading, ListsOfUnequalLengthAreRefused) {
-  EXPECT_EQ(read_fault("reservoir", "Upper", "vol_head", "{ref: 0, x: [0, 12], y: [90]}"),
-            "YAML model issue: List \"y\" under \"reservoir\"->\"Upper\"->\"vol_head\" holds 1 values, but \"x\" "
-            "holds 2");
-  EXPECT_EQ(read_fault("generator", "Station_G1", "turb_eff_curves", "[{ref: 1, x: [1, 2, 3], y: [2]}]"),
-            "YAML model issue: List \"y\" under \"generator\"->\"Station_G1\"->\"turb_eff_curves\" holds 1 values, "
-            "but \"x\" holds 3");
-  EXPECT_EQ(read_fault("busbar", "Bus", "ptdf", "{s: [a], y: [1, 2]}"),
-            "YAML model issue: List \"s\" under \"busbar\"->\"Bus\"->\"ptdf\" holds 1 values, but \"y\" holds 2");
+  struct Case {
+    const char* type;
+    const char* object;
+    const char* attribute;
+    const char* value;
+    const char* lists;  // what the message says of the two lists; "..." is the place
+  };
+  const Case cases[] = {
+      {"reservoir", "Upper", "vol_head", "{ref: 0, x: [0, 12], y: [90]}",
+       "List \"y\" ... holds 1 values, but \"x\" holds 2"},
+      {"generator", "Station_G1", "turb_eff_curves", "[{ref: 1, x: [1, 2, 3], y: [2]}]",
+       "List \"y\" ... holds 1 values, but \"x\" holds 3"},
+      {"busbar", "Bus", "ptdf", "{s: [a], y: [1, 2]}", "List \"s\" ... holds 1 values, but \"y\" holds 2"},
+      {"reservoir", "Upper", "vol_head", "{ref: 0, x: [0], y: [90, 100]}",
+       "List \"y\" ... holds 2 values, but \"x\" holds 1"},
+      {"busbar", "Bus", "ptdf", "{s: [a, b], y: [1]}", "List \"s\" ... holds 2 values, but \"y\" holds 1"},
+  };
+  for (const Case& c : cases) {
+    std::string expected = c.lists;
+    expected.replace(expected.find("..."), 3,
+                     fmt::format("under \"{:s}\"->\"{:s}\"->\"{:s}\"", c.type, c.object, c.attribute));
+    EXPECT_EQ(read_fault(c.type, c.object, c.attribute, c.value),
+              "YAML model issue: " + expected + "; the two lists pair their values one to one");
+  }
   EXPECT_FALSE(emitted(reservoir, "reservoir", "vol_head").IsDefined());
-  // Extra values beyond the counting list are not points of the curve.
-  read("reservoir", "Upper", "vol_head", "{ref: 0, x: [0], y: [90, 100]}");
-  EXPECT_EQ(vol_head(), "{ref:0,x:[0,],y:[90,],}");
 }

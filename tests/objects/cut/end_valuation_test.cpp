@@ -156,6 +156,39 @@ TEST_F(EndValuation, SingleEndWaterValueLowersTheEndVolumeCost) {
   EXPECT_EQ(LpBuilder(sys).get_cost(end_volume(b)), -2400.0);
 }
 
+// What the program gives an end volume, worked by hand: the segments of a
+// curve fill most valuable first, whatever their order on the curve.
+TEST_F(EndValuation, TheEndVolumeValueIsWhatTheProgramGivesIt) {
+  struct Case {
+    std::vector<std::pair<double, double>> curve;  // empty: no curve
+    double volume;
+    double value;
+  };
+  const Case cases[] = {
+      {{{0.0, 40.0}, {100.0, 20.0}, {250.0, 10.0}}, 150.0, 100.0 * 40.0 + 50.0 * 20.0},
+      {{{0.0, 40.0}, {100.0, 20.0}, {250.0, 10.0}}, 300.0, 100.0 * 40.0 + 150.0 * 20.0 + 50.0 * 10.0},
+      {{{0.0, 5.0}, {10.0, 30.0}}, 20.0, 20.0 * 30.0},  // the unbounded last segment is worth more
+      {{{0.0, 40.0}, {100.0, 20.0}}, 0.0, 0.0},
+      {{{10.0, 25.0}}, 4.0, 100.0},  // one point: its value for every Mm3
+      {{}, 4.0, 4.0 * 12.0},         // no curve: the global water value
+  };
+  for (const Case& c : cases) {
+    tarq_reservoir& r = water.reservoir("R" + std::to_string(&c - cases));
+    r.calc_global_water_value = 12.0;
+    if (!c.curve.empty()) r.water_value_input = curves_of({c.curve});
+    EXPECT_DOUBLE_EQ(TARQ_reservoir_end_volume_value(r, c.volume), c.value) << r.name;
+  }
+  // A single end water value adds its own, also to a reservoir of a cut
+  // group, whose curve its group's cuts value.
+  tarq_reservoir& cut = water.reservoir("C");
+  cut.water_value_input = curves_of({{{0.0, 40.0}}});
+  cut_group* group = TARQ_cut_group_create(&sys, "G");
+  cut.cuts = group;
+  cut.end_water_value = 7.0;
+  cut.end_water_value_unit = 132;  // NOK/MM3
+  EXPECT_DOUBLE_EQ(TARQ_reservoir_end_volume_value(cut, 3.0), 21.0);
+}
+
 TEST_F(EndValuation, RiverWaterInTransitValuedBelow) {
   tarq_reservoir& below = water.reservoir("BELOW");
   below.water_value_input = curves_of({{{0.0, 11.0}}});
@@ -317,6 +350,8 @@ TEST_F(Cuts, EndValueFromTheBindingCutsAtTheEndVolumes) {
   EXPECT_DOUBLE_EQ(group.expected_end_value, -180.0);
   EXPECT_EQ(group.binding_cut(0, 3, 0).first, 0);
   EXPECT_EQ(group.binding_cut(-1, 3, 0), std::make_pair(-1, 0.0));
+  // At volumes given otherwise (the simulator's): 20 Mm3 gives -120, cut 0.
+  EXPECT_EQ(group.binding_cut_at(0, 0, [](const tarq_reservoir&) { return 20.0; }), std::make_pair(0, -120.0));
   TARQ_end_valuation_build(&sys, 0);
   EXPECT_EQ(LpBuilder(sys).get_rhs(LpBuilder(sys).find(lp_row::kCut, 0, 0, 1, 0)), -80.0 + 180.0);
 }

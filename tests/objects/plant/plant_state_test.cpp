@@ -117,6 +117,8 @@ TEST_F(PlantState, StateRulesOfPlantsWithAGenerator) {
   }
 }
 
+// The step is marked in the run's own series: the model's maintenance_flag,
+// an input, is left as given.
 TEST_F(PlantState, HeadBelowZeroSetsMaintenanceOnceAndGivesTen) {
   tarq_plant& p = plant("P");
   connect(p, generator("G"));
@@ -129,12 +131,13 @@ TEST_F(PlantState, HeadBelowZeroSetsMaintenanceOnceAndGivesTen) {
   p.tides = series({0.0});
   p.tides->set_value(5, 0, 7.0);  // the outlet rises to 107 m at step 5
   EXPECT_EQ(TARQ_plant_gross_head(&sys, p.record, 4, 0), 5.0);
-  EXPECT_EQ(p.maintenance_flag, nullptr);
+  EXPECT_EQ(p.head_maintenance, nullptr);
 
   EXPECT_EQ(TARQ_plant_gross_head(&sys, p.record, 5, 0), 10.0);
-  ASSERT_NE(p.maintenance_flag, nullptr);
-  EXPECT_EQ(p.maintenance_flag->get_value(5, 0), 1.0);
-  EXPECT_EQ(p.maintenance_flag->get_value(4, 0), 0.0);
+  EXPECT_EQ(p.maintenance_flag, nullptr);
+  ASSERT_NE(p.head_maintenance, nullptr);
+  EXPECT_EQ(p.head_maintenance->get_value(5, 0), 1.0);
+  EXPECT_EQ(p.head_maintenance->get_value(4, 0), 0.0);
   EXPECT_EQ(printed(1232), std::vector<std::string>{"Head below zero on plant P at time 1/3 05:00. Head is: "
                                                     "-2.000000.\nTo prevent error, maintenance has been set on the "
                                                     "plant.\n"});

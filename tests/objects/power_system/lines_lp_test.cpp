@@ -186,11 +186,11 @@ TEST_F(LineLp, DcLineLossVariants) {
     double b;
     bool loss_rows;
     int segments;  // per direction
-    int n_after;
+    int n_after;   // the line's own count stays as given
   };
   const Case cases[] = {
       {"lossless", 3, 0.0, 0.0, false, 0, 3},
-      {"n = 0", 0, 0.01, 0.0, true, 1, 1},
+      {"n = 0", 0, 0.01, 0.0, true, 1, 0},
   };
   for (const Case& c : cases) {
     fresh_program();

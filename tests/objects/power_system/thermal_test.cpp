@@ -112,7 +112,7 @@ TEST_P(ThermalSegments, SegmentsSumIntoTheProductionOnTheBalance) {
   tarq_thermal_unit& plain = add_unit(0.0, 30.0);
   plain.busbar = nullptr;  // joins balance 0 all the same
   build_steps();
-  EXPECT_EQ(plain.n_segments, 1) << "0 segments become 1, stored";
+  EXPECT_EQ(plain.n_segments, 0) << "0 segments build one; the unit's input stays as given";
   for (int t = 0; t < 3; ++t) {
     SCOPED_TRACE(t);
     const int sum = lp().find(lp_row::kThermalSumProd, t, 0, 0);

@@ -306,10 +306,21 @@ TEST(ReservoirStartState, TheStartValueTheRunUsesIsChecked) {
     Texts information;
     Texts warnings;
   };
+  // A reservoir that starts empty because its start was left out, or given
+  // as no number or below 0, says so with a warning; one whose start says
+  // empty is told so.
   const Case cases[] = {
-      {"nothing given", 0.0, 0.0, 1, {"RESERVOIR Up is initially empty\n"}, {}},
-      {"a negative volume", -5.0, 0.0, 1, {"RESERVOIR Up is initially empty\n"}, {}},
-      {"a negative volume and a level, volume preferred", -5.0, 100.0, 1, {"RESERVOIR Up is initially empty\n"}, {}},
+      {"nothing given", 0.0, 0.0, 1, {},
+       {"RESERVOIR Up: neither start_vol nor start_head is given; the reservoir is treated as empty at the start\n"}},
+      {"a negative volume", -5.0, 0.0, 1, {},
+       {"RESERVOIR Up: start_vol -5.000000 is below 0; the reservoir is treated as empty at the start\n"}},
+      {"a negative volume and a level, volume preferred", -5.0, 100.0, 1, {},
+       {"RESERVOIR Up: start_vol -5.000000 is below 0; the reservoir is treated as empty at the start\n"}},
+      {"a volume not given (NaN)", 1e40, 0.0, 1, {},
+       {"RESERVOIR Up: start_vol is not a number; the reservoir is treated as empty at the start\n"}},
+      {"a volume not given (NaN) and a level", 1e40, 95.0, 1, {}, {}},
+      {"a level not given (NaN)", 0.0, 1e40, 1, {},
+       {"RESERVOIR Up: start_head is not a number; the reservoir is treated as empty at the start\n"}},
       {"a level below the datum, below lrl too", 0.0, -5.0, 1, {},
        {"RESERVOIR Up: start level -5.000000 is below lrl 90.000000, reservoir is treated as empty\n"}},
       {"both, level preferred", 50.0, 85.0, 0, {},

@@ -7,10 +7,15 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/core.h>
 
 #include "core/connections/object_tables.h"
 #include "core/settings/global_settings.h"
 #include "core/values/time_series.h"
+#include "core/values/xyn.h"
 #include "records/generator/generator.h"
 #include "records/plant/plant.h"
 #include "records/reservoir/reservoir.h"
@@ -202,6 +207,47 @@ TEST_F(AsciiModel, APlantConnectsBackIntoItsOwnReservoir) {
   ObjectRecord* lake = TARQ_find_object(sys(), "Lake", HKW_RESERVOIR);
   EXPECT_EQ(plant->inputs[0], lake);
   EXPECT_EQ(plant->outputs[0], lake);
+}
+
+// A model read in again over itself (a patched copy of the same model)
+// connects what is connected: the same connection changes nothing, is named
+// in a warning and the read goes on (it ended the read as refused). A
+// connection of another kind between the two stays refused.
+TEST_F(AsciiModel, AConnectionMadeAlreadyIsReadAgainWithAWarning) {
+  const std::string model = "RESERVOIR declaration Lake\nPLANT declaration Plant\nCONNECT RESERVOIR/PLANT Lake Plant\n";
+  ASSERT_EQ(read(model), 0);
+  EXPECT_EQ(read(model + "PLANT declaration After\n"), 2);
+  EXPECT_EQ(printed(3336).back(), "The same connection between reservoir Lake and plant Plant has been added more than once.\n");
+  EXPECT_TRUE(object("plant", "After"));
+  EXPECT_EQ(TARQ_find_object(sys(), "Plant", HKW_PLANT)->inputs[1], nullptr) << "connected once";
+  EXPECT_EQ(read("GATE declaration G\nCONNECT RESERVOIR/GATE Lake G\nCONNECT RESERVOIR/SPILL Lake G\nPLANT declaration Later\n"),
+            5);
+  EXPECT_FALSE(object("plant", "Later"));
+}
+
+// A file gives a family of curves whole: a model read in again over itself
+// keeps its turbine curves once (each was added again, and a failed run
+// then reordered them in the model), and a file with other curves of the
+// family replaces them.
+TEST_F(AsciiModel, AFileGivesAFamilyOfCurvesWhole) {
+  const auto curve = [](int reference, int top) {
+    return fmt::format("GENERATOR turb_eff_curves P_G1\n0 0 {:d} 2 M3/S %\n5 80\n20 {:d}\n", reference, top);
+  };
+  const auto curves = [&] {
+    std::vector<std::pair<double, double>> held;  // reference, y at the second point
+    bool found = false;
+    const XYN* family = lib->GetXyArrayValue(*object("generator", "P_G1"), attribute("generator", "turb_eff_curves"), found);
+    if (family == nullptr) return held;
+    for (int32_t i = 0; i < family->size(); ++i) held.emplace_back(family->curve(i).reference_value(), family->curve(i).y()[1]);
+    return held;
+  };
+  const std::string model = "PLANT declaration P\nGENERATOR declaration P_G1\n" + curve(90, 92) + curve(100, 93);
+  ASSERT_EQ(read(model), 0);
+  ASSERT_EQ(curves().size(), 2u);
+  ASSERT_EQ(read(model), 0);
+  EXPECT_EQ(curves(), (std::vector<std::pair<double, double>>{{90, 92}, {100, 93}}));
+  ASSERT_EQ(read(curve(90, 94) + curve(110, 95)), 0);
+  EXPECT_EQ(curves(), (std::vector<std::pair<double, double>>{{90, 94}, {110, 95}}));
 }
 
 TEST_F(AsciiModel, UnknownKeywordIsAWarningAndReadingGoesOn) {
