@@ -28,7 +28,7 @@ constexpr NumericValueRow kNumeric[] = {
     {1063, V::kInteger,         &S::max_num_threads,                           kNo,   kNo},      // set max_num_threads
     {1084, V::kDouble,          &S::gen_turn_off_limit,                        kNo,   kNo},      // set gen_turn_off_limit
     {1040, V::kSingle,          &S::default_water_value,                       kNo,   kNo},      // set water_value
-    {1058, V::kDouble,          &S::gravity,                                   kNo,   kNo, F::kAboveZero},   // set gravity
+    {1058, V::kDouble,          &S::gravity,                                   kNo,   kNo},      // set gravity
     {1061, V::kIntegerWithBase, &S::dyn_flex_mip_steps,                        -1,    -1},       // set dyn_flex_mip
     {1073, V::kDouble,          &S::headopt_feedback_factor,                   kNo,   kNo},      // set headopt_feedback
     {1074, V::kDouble,          &S::gen_reserve_min_free_cap_factor,           kNo,   kNo},      // set reserve_min_capacity
