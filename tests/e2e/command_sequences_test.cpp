@@ -164,15 +164,16 @@ TEST_F(CommandSequences, InputARunCannotUseFailsTheRunWithoutThrowing) {
     std::string model;
     std::function<void(TarqSystem*)> change;  // after a first run
     const char* failing;
-    const char* says;  // in the 3541 error; none where model testing may name the fault first
+    int error;         // the numbered error that says why
+    const char* says;  // in that error; none where model testing may name the fault first
   };
   const std::vector<Case> cases = {
       // However the step was given: the setting may refuse it when given.
       {example("cascade.yaml"), [](TarqSystem* lib) { lib->core->simulator_state->internal_step = 1e-9; },
-       "start tarqsim", "sub-steps"},
+       "start tarqsim", 3535, "sub-steps"},
       {example("one_plant.yaml"), read_changed(example("one_plant.yaml"), "lrl: 90", "lrl: 101"), "start sim 1",
-       nullptr},
-      {gate, read_changed(gate, "lrl: 119", "lrl: 122"), "start sim 1", nullptr},
+       3541, nullptr},
+      {gate, read_changed(gate, "lrl: 119", "lrl: 122"), "start sim 1", 3541, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model + ", " + c.failing);
@@ -185,8 +186,8 @@ TEST_F(CommandSequences, InputARunCannotUseFailsTheRunWithoutThrowing) {
     EXPECT_NO_THROW(answered = run(lib, c.failing));
     EXPECT_FALSE(answered);
     if (c.says != nullptr) {
-      ASSERT_FALSE(printed(lib, 3541).empty());
-      EXPECT_NE(printed(lib, 3541).back().find(c.says), std::string::npos) << printed(lib, 3541).back();
+      ASSERT_FALSE(printed(lib, c.error).empty());
+      EXPECT_NE(printed(lib, c.error).back().find(c.says), std::string::npos) << printed(lib, c.error).back();
     }
     EXPECT_EQ(document(lib), before);
   }

@@ -239,6 +239,8 @@ void seed_incumbent(CbcModel& cbc, const cpxlp& lp, const StopWatch& watch) {
     if (lp.ctype[j] != 'C' && std::abs(relaxed[j] - std::round(relaxed[j])) > tolerance) fractional = true;
   }
   if (!fractional) return;
+  const ClpSimplex relaxed_program = relaxation(lp);
+  const ProgramView program = view_of(relaxed_program);
   std::vector<double> best;
   double best_objective = 0.0;
   for (const Rounding rule : {Rounding::nearest, Rounding::up, Rounding::down}) {
@@ -256,10 +258,16 @@ void seed_incumbent(CbcModel& cbc, const cpxlp& lp, const StopWatch& watch) {
     fixed->resolve();
     if (!fixed->isProvenOptimal()) continue;
     const double objective = fixed->getObjValue();
-    if (best.empty() || objective < best_objective) {
-      best.assign(fixed->getColSolution(), fixed->getColSolution() + n);
-      best_objective = objective;
-    }
+    if (!best.empty() && objective >= best_objective) continue;
+    // The point must pass the check every answer passes: CLP's re-solve
+    // meets the bounds within its scaled tolerance only, and a point that
+    // misses one by more became CBC's incumbent and the search's answer,
+    // which the check then refused (a whole hydro model, "primal
+    // feasibility (column 2944)").
+    std::vector<double> point(fixed->getColSolution(), fixed->getColSolution() + n);
+    if (!check_primal_feasible(program, point).proven()) continue;
+    best = std::move(point);
+    best_objective = objective;
   }
   if (!best.empty()) cbc.setBestSolution(best.data(), n, best_objective, true);
 }

@@ -105,12 +105,12 @@ TEST_F(PrintYamlCommand, CommandsThatFailedAreLeftOutOfTheDocument) {
 // /incremental; with /head it chooses head optimisation, a setting.
 TEST_F(PrintYamlCommand, DocumentsKeepOnlyTheLinesThatChangeSettings) {
   for (const char* line : {"set timelimit 60", "set code /full", "set code /head", "ignore data reservoir max_vol",
-                           "penalty cost /reservoir 500", "reset ownership", "set mipgap /absolute 2"}) {
+                           "penalty cost /reservoir /endpoint 500", "reset ownership", "set mipgap /absolute 2"}) {
     ASSERT_TRUE(TarqExecuteCommand(lib, line)) << line;
   }
   ASSERT_TRUE(TarqExecuteCommand(lib, "print yaml /input_only copy.yaml"));
   EXPECT_EQ(written("copy.yaml")["commands"].as<std::vector<std::string>>(),
-            (std::vector<std::string>{"set timelimit 60", "set code /head", "penalty cost /reservoir 500",
+            (std::vector<std::string>{"set timelimit 60", "set code /head", "penalty cost /reservoir /endpoint 500",
                                       "set mipgap /absolute 2"}));
 }
 
