@@ -537,9 +537,12 @@ TEST_F(PluginTest, TerminateFlagIsTheSystemsAbortFlag) {
   EXPECT_EQ(status_text, "Stopped due to a request from the user ");
 }
 
+// The time limit leaves the search room after the root and its rounding
+// trials even in the sanitizer build on a loaded machine: with 0.5 s the
+// root alone used it up there, and the search never reported.
 TEST_F(PluginTest, ProgressCallbackPrintsFromTheCallingThread) {
   sys->mip_progress_log = true;
-  settings().timelimit = 0.5;
+  settings().timelimit = 3.0;
   settings().max_num_threads = 2;
   fill(market_split(4, 30, 11));
   solve();
