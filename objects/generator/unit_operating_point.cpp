@@ -274,9 +274,23 @@ struct SettledPoint {
   bool off = false;
 };
 
+// Whether the evaluated unit's head counts the flows of the plant's units of
+// the other kind (pumps for a generator, generators for a pump). In the full
+// description the plant's flag decides: only a plant that may pump and
+// generate at once sees both. The incremental description refines the last
+// solution, and the program does not keep a plant from pumping while it
+// generates: where the last solution did both, the shared waterways carried
+// the difference of the flows, and the results' heads count it. A curve
+// built without the other kind's last flows would be built at another head
+// than the one the plan reaches (for a generator, a lower one: its last point
+// would send more water than its largest production takes there).
+bool counts_both_kinds(const Evaluation& e) {
+  return !e.full || TARQ_unit_result_at(e.plant.simultanous_generating_pumping_flag, e.t, e.s) == 1.0;
+}
+
 SettledPoint settle(const Evaluation& e) {
   const double gross_head = TARQ_plant_gross_head_at(e.plant, e.t, e.s);
-  const bool both_ways = TARQ_unit_result_at(e.plant.simultanous_generating_pumping_flag, e.t, e.s) == 1.0;
+  const bool both_ways = counts_both_kinds(e);
   PlantFlows flows(e.plant, gross_head);
   SettledPoint point{0.0, gross_head, false};
   double previous = gross_head;

@@ -185,25 +185,52 @@ TEST_F(OperatingPoints, TheMaximumPointIsThePeakOfProductionWhereLossesOutgrowTh
   EXPECT_NEAR(TARQ_get_gravity() * 0.9 * std::sqrt(100.0 / 0.36) * 200.0 / 3.0 / 1000.0, 9.81, 1e-9);
 }
 
-TEST_F(OperatingPoints, APumpSeesTheGeneratorsOnlyWhenThePlantMayPumpAndGenerateTogether) {
+// A unit's head counts the last flows of the plant's units of the other kind
+// (a generator the pumps', a pump the generators') where the plant may pump
+// and generate at once, and in the incremental description, which refines a
+// last solution that may have done both: its results' heads count them.
+TEST_F(OperatingPoints, UnitsOfTheOtherKindCountWhereThePlantMayRunBothOrTheLastSolutionDid) {
   tarq_generator& g = unit("G1");
   g.discharge = series({10.0});
   tarq_pump& u = pump("U");
   u.turb_eff_curves = curves({curve(100.0, {1.0, 3.0}, {90.0, 90.0})});
   u.p_min = 2.0;
   u.p_max = 8.0;
+  u.upflow = series({2.0});
   connect(p, u);
   p.main_loss = {0.01};
-  // Alone, the pump's upflow reverses the plant flow and raises its head.
-  const UnitPoint alone = TARQ_unit_point(&sys, p, 0, 0, 0, kPointPump, 2.0, kPointGiven, true, true);
-  EXPECT_NEAR(alone.head, 100.0 + 0.01 * 2.0 * 2.0, 1e-12);
-  const double hydraulic = 0.001 * TARQ_get_gravity() * alone.head * 2.0;
-  EXPECT_NEAR(alone.production, hydraulic / 0.9, 1e-9);
-  EXPECT_DOUBLE_EQ(alone.efficiency, hydraulic / (alone.production + 1e-5));
-  // Together, the generator runs at its last discharge.
-  p.simultanous_generating_pumping_flag = series({1.0});
-  const UnitPoint together = TARQ_unit_point(&sys, p, 0, 0, 0, kPointPump, 2.0, kPointGiven, true, true);
-  EXPECT_NEAR(together.head, 100.0 - 0.01 * 8.0 * 8.0, 1e-12);
+  struct Case {
+    const char* what;
+    int plant_code;
+    double flag;
+    double generator_head;  // G1 at 20 m3/s
+    double pump_head;       // U at 2 m3/s
+  };
+  const Case cases[] = {
+      {"full, one kind at a time", 0, 0.0, 100.0 - 0.01 * 20.0 * 20.0, 100.0 + 0.01 * 2.0 * 2.0},
+      {"full, both at once", 0, 1.0, 100.0 - 0.01 * 18.0 * 18.0, 100.0 - 0.01 * 8.0 * 8.0},
+      {"incremental", 2, 0.0, 100.0 - 0.01 * 18.0 * 18.0, 100.0 - 0.01 * 8.0 * 8.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sys.settings->plant_code = c.plant_code;
+    p.simultanous_generating_pumping_flag = series({c.flag});
+    const UnitPoint generating = TARQ_unit_point(&sys, p, 0, 0, 0, kPointGenerator, 20.0, kPointGiven, true, true);
+    EXPECT_NEAR(generating.head, c.generator_head, 1e-12);
+    const UnitPoint pumping = TARQ_unit_point(&sys, p, 0, 0, 0, kPointPump, 2.0, kPointGiven, true, true);
+    EXPECT_NEAR(pumping.head, c.pump_head, 1e-12);
+    const double hydraulic = 0.001 * TARQ_get_gravity() * pumping.head * 2.0;
+    EXPECT_NEAR(pumping.production, hydraulic / 0.9, 1e-9);
+    EXPECT_DOUBLE_EQ(pumping.efficiency, hydraulic / (pumping.production + 1e-5));
+  }
+  // In the incremental description a generator held by its largest
+  // production ends its curve where that production is reached at the head
+  // the pump's last upflow leaves it, not at the lower head of its own flow
+  // alone, where the same production takes more water.
+  g.p_max = 15.0;
+  const UnitPoint top = TARQ_unit_point(&sys, p, 0, 0, 0, kPointGenerator, 0.0, kPointMaximum, true, true);
+  EXPECT_NEAR(top.head, 100.0 - 0.01 * (top.discharge - 2.0) * (top.discharge - 2.0), 1e-3);
+  EXPECT_NEAR(production(g, top.head, top.discharge), 15.0, 1e-3);
   // A scheduled pump has one PQ point, at its schedule.
   u.upflow_schedule = series({2.5});
   const auto table = TARQ_unit_pq_curve_at_step(&sys, p, 0, 0, 0, 0, kPointPump, 2, 3);
