@@ -145,11 +145,11 @@ std::pair<std::string, std::string> interval_texts(const tarq_sys* system, const
   return {system->settings->start_time, system->settings->end_time};
 }
 
-// Reports and removes a restriction at its first invalid interval; true
-// when it was removed. Besides the diagnosis for the log, the restriction is
+// Reports a restriction at its first invalid interval and leaves it out of
+// the run; true when it was left out. Besides the diagnosis for the log, the restriction is
 // refused with an error on the console: a run that silently leaves out a
 // limit its user set would plan beyond it.
-bool drop_invalid_period(TestState& test, MultiObjectRestriction* item) {
+bool leave_out_invalid_period(TestState& test, MultiObjectRestriction* item) {
   const int intervals = item->intervals && item->intervals->count() > 0 ? item->intervals->count() : 1;
   for (int n = 0; n < intervals; ++n) {
     const int fault = TARQ_multi_object_interval_check(test.system, item, n);
@@ -162,7 +162,7 @@ bool drop_invalid_period(TestState& test, MultiObjectRestriction* item) {
         start, end, fault < 0 ? "is shorter than one time unit or reversed" : "does not start and end on steps of the run");
     test.fold(TARQ_mess_print_mess(test.system, kMessageDiagnosisErrorText, text.c_str()));
     ++test.errors;
-    TARQ_multi_object_list_remove(test.system, item);
+    item->left_out = true;
     return true;
   }
   return false;
@@ -176,16 +176,19 @@ void check_ramping_restriction(TestState& test, MultiObjectRestriction* item) {
   const int status =
       TARQ_check_ramping_steps(test.system, first, TARQ_multi_object_item_xy_values(item), test.s, e, w);
   test.fold(status);
-  if (status == 2) TARQ_multi_object_list_remove(test.system, item);
+  if (status == 2) item->left_out = true;
   test.add(e, w);
 }
 
+// A refused restriction is left out of the run, never removed: a run does
+// not change its input, even one that fails. The first scenario judges
+// every restriction afresh; a later one skips those already left out.
 void check_restrictions(TestState& test) {
-  // A copy, since checking removes restrictions from the system's list.
-  std::vector<MultiObjectRestriction*> copy;
-  for (const auto& item : test.system->multi_object_restrictions) copy.push_back(item.get());
-  for (MultiObjectRestriction* item : copy) {
-    if (drop_invalid_period(test, item)) continue;
+  for (const auto& owned : test.system->multi_object_restrictions) {
+    MultiObjectRestriction* item = owned.get();
+    if (test.s == 0) item->left_out = false;
+    if (item->left_out) continue;
+    if (leave_out_invalid_period(test, item)) continue;
     if (TARQ_multi_object_kind_class(item->kind) == kClassRamping) check_ramping_restriction(test, item);
   }
 }

@@ -82,6 +82,7 @@ int multi_object_build_lp(tarq_sys* sys, const MultiObjectRampControl& control, 
   int status = 0;
   for (const auto& owned : sys->multi_object_restrictions) {
     MultiObjectRestriction* item = owned.get();
+    if (item->left_out) continue;
     switch (TARQ_multi_object_kind_class(item->kind)) {
       case kClassTimeStep: status = TARQ_worst_status(status, TARQ_multi_object_step_rows(sys, item, s)); break;
       case kClassPeriod: status = TARQ_worst_status(status, TARQ_multi_object_period_rows(sys, item, s)); break;

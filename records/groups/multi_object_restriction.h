@@ -68,6 +68,9 @@ struct MultiObjectRestriction {
   std::unique_ptr<TimeSeries> penalty_down_result;
   std::vector<std::pair<int, int>> rows;  // (LP row, restriction row number) of the current LP
   bool built_in_run = false;              // ramping rows were built for it in a program of this run
+  // Refused by the last model test: the run builds nothing for it, and the
+  // input keeps it, so that the next test judges it again.
+  bool left_out = false;
   int object_flag = 0;                    // 1: made from one object's own data
   std::unique_ptr<MultiObjectValue> initial_accumulated;
 };

@@ -180,9 +180,10 @@ int TARQ_results_multi_object_penalties(ResultPass& pass) {
 int TARQ_results_ramping_check(ResultPass& pass) {
   if (!TARQ_is_full_mode(&pass.system)) return 0;
   // Restrictions whose ramping rows were left out of the program: the check
-  // tells whether the solution broke them anyway.
+  // tells whether the solution broke them anyway. One refused by model
+  // testing is no part of the run.
   for (const auto& item : pass.system.multi_object_restrictions) {
-    if (item->rows.empty() && TARQ_multi_object_kind_class(item->kind) == kClassRamping) {
+    if (item->rows.empty() && !item->left_out && TARQ_multi_object_kind_class(item->kind) == kClassRamping) {
       TARQ_multi_object_ramping_violated(&pass.system, item.get(), true, pass.s);
     }
   }

@@ -333,4 +333,44 @@ TEST_F(RestrictionKinds, RampingRowsOnHoldFromTheFirstIteration) {
   EXPECT_EQ(run_case(c, "set ramping /on"), 5);
 }
 
+// A restriction model testing refuses fails the run and is left out of it,
+// yet the input keeps it, in its place among the others, whatever its kind:
+// the input document is the same after the failed run, and model testing
+// and the simulator after it refuse it again rather than run without it.
+TEST_F(RestrictionKinds, ARefusedRestrictionFailsEveryRunAndStaysInTheInput) {
+  // The second interval ends after the two hours of the run.
+  const std::string off_steps =
+      "\n    intervals: [{start: \"2024-01-01 00:00:00\", end: \"2024-01-01 01:00:00\"},"
+      " {start: \"2024-01-01 01:00:00\", end: \"2024-01-01 05:00:00\"}]";
+  const std::string kept = over_plant("sum_production_time_step", "L", "{constant: 25, unit: MW}");
+  for (const std::string& refused :
+       {storage_ramping("G", "{constant: 0.12, unit: MM3}", off_steps),
+        over_plant("sum_production_time_step", "G", "{constant: 12, unit: MW}", off_steps),
+        over_plant("sum_production_time_period", "L", "{constant: 40, unit: MWH}", off_steps)}) {
+    SCOPED_TRACE(refused);
+    TarqFree(lib);
+    lib = TarqInit(true, true);
+    use_plugin_folder();
+    // The refused restriction between two kept ones.
+    TarqYaml::LoadFromString(
+        lib, lake_model(0, kTwoHours100, kept + "\n    name: first\n  - " + refused + "\n    name: refused\n  - " + kept +
+                                            "\n    name: last"),
+        false);
+    record_messages();
+    const std::string before = TarqYaml::EmitToString(lib, false, false, false, false, false);
+    ASSERT_NE(before.find("name: refused"), std::string::npos);
+    for (const char* line : {"start sim 1", "test case", "start tarqsim"}) {
+      SCOPED_TRACE(line);
+      messages.clear();
+      EXPECT_FALSE(command(line));
+      EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
+                              [](const std::string& text) {
+                                return text.rfind("Multi object restriction refused: the interval", 0) == 0;
+                              }),
+                1);
+      EXPECT_EQ(TarqYaml::EmitToString(lib, false, false, false, false, false), before);
+    }
+  }
+}
+
 }  // namespace restriction_kinds_run_test

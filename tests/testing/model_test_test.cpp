@@ -81,24 +81,36 @@ TEST_F(ModelTesting, PlantsWithFaultsAreSummarisedAndTheWalkGoesOn) {
             (std::vector<std::string>{"Plant Empty: 1 errors 0 warnings.\n", "Plant Other: 1 errors 0 warnings.\n"}));
 }
 
-TEST_F(ModelTesting, RestrictionWithAnInvalidPeriodIsReportedOnceAndRemoved) {
+// Refused, the restriction is left out of the run and kept in the input, so
+// the next test refuses it again.
+TEST_F(ModelTesting, RestrictionWithAnInvalidPeriodIsReportedOnceAndLeftOut) {
   reservoir("Lake");
   std::unique_ptr<TimeIntervalList> intervals;
   TARQ_time_interval_list_add(intervals, "20260301000000000", "20260301003000000");
   TARQ_time_interval_list_add(intervals, "20260301000000000", "20260301013000000");
   auto item = TARQ_multi_object_item_new(0, std::move(intervals), 0, TARQ_multi_object_value_new_series());
   item->name = "Limit";
-  TARQ_multi_object_list_add(&sys, std::move(item));
-  EXPECT_EQ(TARQ_test_model(&sys, 0, errors, warnings), 4);
-  EXPECT_EQ(printed(3288), (std::vector<std::string>{
-                               "Invalid period for multi object restriction of name Limit (restriction number 1): "
-                               "20260301000000000 to 20260301003000000.\nRestriction ignored\n"}));
-  // Refused on the console too, as an error that stops the run.
-  EXPECT_EQ(printed(3535), (std::vector<std::string>{
-                               "Multi object restriction Limit: the interval 20260301000000000 to 20260301003000000 "
-                               "is shorter than one time unit or reversed; the restriction is refused.\n"}));
-  EXPECT_EQ(errors, 1);
-  EXPECT_TRUE(sys.multi_object_restrictions.empty());
+  const MultiObjectRestriction* held = TARQ_multi_object_list_add(&sys, std::move(item));
+  const std::string refused =
+      "Multi object restriction Limit: the interval 20260301000000000 to 20260301003000000 "
+      "is shorter than one time unit or reversed; the restriction is refused.\n";
+  for (int test = 1; test <= 2; ++test) {
+    SCOPED_TRACE(test);
+    EXPECT_EQ(TARQ_test_model(&sys, 0, errors, warnings), 4);
+    EXPECT_EQ(printed(3288), std::vector<std::string>(
+                                 test, "Invalid period for multi object restriction of name Limit (restriction "
+                                       "number 1): 20260301000000000 to 20260301003000000.\nRestriction ignored\n"));
+    // Refused on the console too, as an error that stops the run.
+    EXPECT_EQ(printed(3535), std::vector<std::string>(test, refused));
+    EXPECT_EQ(errors, 1);
+    ASSERT_EQ(sys.multi_object_restrictions.size(), 1u);
+    EXPECT_EQ(sys.multi_object_restrictions.front().get(), held);
+    EXPECT_TRUE(held->left_out);
+  }
+  // A later scenario of the same test does not report it again.
+  EXPECT_EQ(TARQ_test_model(&sys, 1, errors, warnings), 0);
+  EXPECT_EQ(printed(3535).size(), 2u);
+  EXPECT_TRUE(held->left_out);
 }
 
 // An interval of no length, or one that ends before it starts, is refused
@@ -116,6 +128,7 @@ TEST_F(ModelTesting, RestrictionWithAnEmptyReversedOrUnreadableIntervalIsRefused
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
+    sys.multi_object_restrictions.clear();
     std::unique_ptr<TimeIntervalList> intervals;
     TARQ_time_interval_list_add(intervals, c.start, c.end);
     auto item = TARQ_multi_object_item_new(0, std::move(intervals), 0, TARQ_multi_object_value_new_series());
@@ -125,7 +138,8 @@ TEST_F(ModelTesting, RestrictionWithAnEmptyReversedOrUnreadableIntervalIsRefused
     EXPECT_EQ(printed(3535).back(), std::string("Multi object restriction Limit: the interval ") + c.start + " to " +
                                         c.end + " " + c.fault + "; the restriction is refused.\n");
     EXPECT_EQ(errors, 1);
-    EXPECT_TRUE(sys.multi_object_restrictions.empty());
+    ASSERT_EQ(sys.multi_object_restrictions.size(), 1u);
+    EXPECT_TRUE(sys.multi_object_restrictions.front()->left_out);
   }
 }
 

@@ -340,9 +340,9 @@ TEST_F(RampingSteps, TooFewStepsOrNoTimeAxis) {
   EXPECT_STREQ(TARQ_mess_pending_text(&sys), "No time interval definition found. (In function TARQ_check_ramping_steps.)\n");
 }
 
-// A ramping restriction whose check finds anything is dropped by the model
-// test, which goes on.
-TEST_F(RampingSteps, TheModelTestDropsARestrictionWithFindings) {
+// A ramping restriction whose check finds anything is left out of the run
+// by the model test, which goes on; the input keeps it.
+TEST_F(RampingSteps, TheModelTestLeavesOutARestrictionWithFindings) {
   reservoir("Lake");
   MultiObjectValue value;
   value.type = kMultiObjectCurveValue;
@@ -352,7 +352,8 @@ TEST_F(RampingSteps, TheModelTestDropsARestrictionWithFindings) {
   sys.settings->universal_mip = 0;
   TARQ_test_model(&sys, 0, errors, warnings);
   EXPECT_EQ(printed(3298).size(), 3u);
-  EXPECT_TRUE(sys.multi_object_restrictions.empty());
+  ASSERT_EQ(sys.multi_object_restrictions.size(), 1u);
+  EXPECT_TRUE(sys.multi_object_restrictions.front()->left_out);
 }
 
 // ---- Markets ----
