@@ -3,9 +3,12 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -449,18 +452,39 @@ class Sequence {
     if (!run.ok) expected_.run_failed = true;
   }
 
+  // The length of the horizon the handle holds, from its start and end
+  // times ("YYYYMMDDhhmmssmmm"); 0 when it has none.
+  long long horizon_seconds() const {
+    std::array<char, 18> start{};
+    std::array<char, 18> end{};
+    std::array<char, 18> unit{};
+    if (!TarqGetTimeResolution(handle_.lib(), start.data(), end.data(), unit.data())) return 0;
+    const auto seconds_of = [](const char* text) {
+      std::tm time{};
+      if (std::sscanf(text, "%4d%2d%2d%2d%2d%2d", &time.tm_year, &time.tm_mon, &time.tm_mday, &time.tm_hour,
+                      &time.tm_min, &time.tm_sec) != 6) {
+        return 0LL;
+      }
+      time.tm_year -= 1900;
+      time.tm_mon -= 1;
+      return static_cast<long long>(timegm(&time));
+    };
+    return seconds_of(end.data()) - seconds_of(start.data());
+  }
+
   void simulate() {
     static const std::vector<std::string> kModes = {"", " /gen_m3s_result", " /gen_mw_result"};
     std::string text = "start tarqsim" + pick(kModes);
-    // An output step that divides no horizon of whole hours but multiples of
-    // 7: the simulation is refused.
-    const int hours = model_.steps * model_.step_minutes / 60;
-    const bool refused = hours % 7 != 0 && chance(0.15);
+    // An output step of 7 s divides no horizon but one of a multiple of 7
+    // seconds: the simulation is refused. The horizon is the one loaded now,
+    // which a patch read in may have shortened.
+    const long long seconds = horizon_seconds();
+    const bool refused = seconds > 0 && seconds % 7 != 0 && chance(0.15);
     if (refused) text = "start tarqsim 7";
     const Outcome simulation =
         line(text, model_.scenarios.size() > 1 && !refused ? Changes::kAnyway : Changes::kWhenItWorks);
     if (refused && simulation.ok) fault(text, "an output step of 7 s was taken for a horizon of " +
-                                                  std::to_string(hours) + " hours");
+                                                  std::to_string(seconds) + " s");
     expected_.simulated = simulation.ok;
     expected_.maybe_simulated = !simulation.ok && !refused && model_.scenarios.size() > 1;
   }
