@@ -152,6 +152,10 @@ class tarq_sys : public CoreObject {
   // and succeeded, and no model was read in since. The result writers refuse
   // without them.
   bool results_valid = false;
+  // The iteration whose solution the results hold: the series files number
+  // their case by it, so that a count restarted by "set code" after the run
+  // leaves the files of the same results the same.
+  int results_iteration = 0;
   // The optimised results on the objects are not those of the model as it
   // now stands (a run starts, another model or time axis came in): their
   // writers refuse until a run succeeds, and the best-profit curves made

@@ -77,7 +77,7 @@ int save_series(CommandCall& call) {
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
     status = TARQ_worst_status(status, TARQ_write_result_series_file(system, word != nullptr ? name.c_str() : nullptr,
-                                                                     system->iterations_done, ";", kSeriesTextForm, 0,
+                                                                     system->results_iteration, ";", kSeriesTextForm, 0,
                                                                      0, s, false));
   }
   return status;
@@ -93,7 +93,7 @@ int save_xml_series(CommandCall& call) {
   int status = 0;
   for (int s = 0; s < scenario_count(system); ++s) {
     status = TARQ_worst_status(status, TARQ_write_result_series_file(system, range.name_or_null(),
-                                                                     system->iterations_done, ";", kSeriesXmlForm,
+                                                                     system->results_iteration, ";", kSeriesXmlForm,
                                                                      range.first, range.last, s, range.compress));
   }
   return status;

@@ -416,5 +416,6 @@ bool TARQ_optimize(tarq_sys* system, int extra_data, int interactive, int batch,
   if (!ran && kept) kept->restore();
   if (!ran) report_failed_run(system, errors_before);
   system->results_valid = ran && system->solve_count > solves_before;
+  if (system->results_valid) system->results_iteration = system->iterations_done;
   return ran;
 }

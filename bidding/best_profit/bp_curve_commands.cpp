@@ -64,6 +64,13 @@ void apply_curve_options(CommandCall& call) {
   }
 }
 
+// A plant and step without a running point is reported (3535) and keeps an
+// empty curve while every other is made: the command that computed the
+// curves then answers with that error, the curves it could make kept.
+int computation_status(const tarq_sys* system, int errors_before) {
+  return TARQ_mess_errors_printed(system) > errors_before ? kMessageKindDiagnosisError : 0;
+}
+
 bool prod_from_ref_prod(const tarq_sys* system) { return system->settings->prod_from_ref_prod == 1; }
 
 // The model's curves are stored by step alone, so they hold one scenario:
@@ -154,8 +161,9 @@ int create_bp_curves(CommandCall& call) {
   if (const auto refused = refused_without_results(system, "create bp_curves")) return *refused;
   const OwnershipScaledScope owned_share(system);
   apply_curve_options(call);
+  const int errors_before = TARQ_mess_errors_printed(system);
   compute_curves(system, *range);
-  return 0;
+  return computation_status(system, errors_before);
 }
 
 std::string token_word(CommandCall& call) {
@@ -191,10 +199,14 @@ int print_bp_curves(CommandCall& call) {
   // The curves of a part-owned plant are those of its share, as planned.
   const OwnershipScaledScope owned_share(system);
   apply_curve_options(call);
+  const int errors_before = TARQ_mess_errors_printed(system);
   const bool computed_per_scenario = !mc_format && scenario_count(system) > 1;
   if (!system->bp_curves_created && !computed_per_scenario) compute_curves(system, range);
   system->bp_curves_created = true;
-  if (mc_format) return write_mccurves_per_scenario(system, mc_name, range.first, range.last);
+  if (mc_format) {
+    const int status = write_mccurves_per_scenario(system, mc_name, range.first, range.last);
+    return TARQ_worst_status(status, computation_status(system, errors_before));
+  }
   // The files of several scenarios are computed scenario by scenario; curves
   // created before stay as they were created (a report changes nothing
   // stored). Before any, the command creates them, as it says.
@@ -203,7 +215,7 @@ int print_bp_curves(CommandCall& call) {
   const int status =
       write_curve_files_per_scenario(system, range, created_before ? created_mode : system->settings->bp_mode);
   if (created) created->restore();
-  return status;
+  return TARQ_worst_status(status, computation_status(system, errors_before));
 }
 
 // The file name first, then the first and last step, unchecked.

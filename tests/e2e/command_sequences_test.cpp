@@ -230,6 +230,58 @@ TEST_F(CommandSequences, PrintingBestProfitCurvesKeepsTheCurvesCreated) {
   EXPECT_EQ(document(lib), created);
 }
 
+// A plant and step without a running point (the plan's reference lies
+// between 0 and the unit's p_min) is reported with 3535: the command fails
+// (it answered true under the error) and keeps the curves it could make.
+TEST_F(CommandSequences, BestProfitCurvesWithAStepWithoutARunningPointFailAndKeepTheOthers) {
+  std::string model = tarq_test::read_file(example("bids.yaml"));
+  const std::string limits = "      p_min: 15\n      p_max: 45\n";
+  ASSERT_NE(model.find(limits), std::string::npos);
+  model.replace(model.find(limits), limits.size(),
+                limits + "      production_schedule: {\"2024-03-04 00:00:00\": 10}\n"
+                         "      production_schedule_flag: {\"2024-03-04 00:00:00\": 1}\n");
+  tarq_test::write_file("scheduled.yaml", model);
+  TarqSystem* lib = fresh();
+  ASSERT_TRUE(run(lib, "read yaml scheduled.yaml"));
+  ASSERT_TRUE(run(lib, "start sim 1"));
+  for (const char* line : {"create bp_curves 0 1", "print bp_curves 0 1"}) {
+    SCOPED_TRACE(line);
+    const std::size_t reported = printed(lib, 3535).size();
+    EXPECT_FALSE(run(lib, line));
+    EXPECT_GT(printed(lib, 3535).size(), reported);
+  }
+  EXPECT_TRUE(lib->core->bp_curves_created);
+  bool found = false;
+  const XYT* curves = lib->GetXytValue(TarqGetObjectIndex(lib, "plant", "Plant"),
+                                       TarqGetAttributeIndex(lib, "plant", "best_profit_mc"), found);
+  ASSERT_NE(curves, nullptr);
+  const XY* made = curves->find_time_index(0);
+  const XY* reported = curves->find_time_index(1);
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(reported, nullptr);
+  EXPECT_FALSE(made->x().empty());
+  EXPECT_TRUE(reported->x().empty());
+}
+
+// The series files number their case by the iteration whose results they
+// write: "set code" restarting the count after the run leaves the files of
+// the same results the same (the case number became 0).
+TEST_F(CommandSequences, SeriesFilesOfTheSameResultsStayTheSameWhenTheCountRestarts) {
+  TarqSystem* lib = fresh();
+  ASSERT_TRUE(run_on_file(lib, "read yaml", example("one_plant.yaml")));
+  ASSERT_TRUE(run(lib, "start sim 3"));
+  ASSERT_TRUE(run(lib, "save xmlseries before"));
+  ASSERT_TRUE(run(lib, "save series before"));
+  ASSERT_TRUE(run(lib, "set code /incremental"));
+  ASSERT_TRUE(run(lib, "save xmlseries after"));
+  ASSERT_TRUE(run(lib, "save series after"));
+  EXPECT_EQ(tarq_test::read_file("after.xml"), tarq_test::read_file("before.xml"));
+  EXPECT_EQ(tarq_test::read_file("after.ser"), tarq_test::read_file("before.ser"));
+  ASSERT_TRUE(run(lib, "start sim 2"));
+  ASSERT_TRUE(run(lib, "save xmlseries incremental"));
+  EXPECT_NE(tarq_test::read_file("incremental.xml").find("<ObjectNumber>\n2\n</ObjectNumber>"), std::string::npos);
+}
+
 // Best-profit curves make unit combinations named after their units
 // ("Plant_G1" of generator Plant_G1 alone): the model's document loaded
 // again still connects its objects by name (the name was ambiguous, and

@@ -172,7 +172,7 @@ class SeriesFiles : public ::testing::Test {
                        &p().max_prod_all}) {
       *slot = hourly({0, 0});
     }
-    sys.iterations_done = 3;
+    sys.results_iteration = 3;  // the results of iteration 3
     sys.results_valid = true;  // the results above stand for a solved run
   }
   ~SeriesFiles() override { TarqFree(lib); }  // closes the capture file too

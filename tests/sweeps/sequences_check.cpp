@@ -285,7 +285,8 @@ class Sequence {
   enum class Changes {
     kWhenItWorks,  // what it is for, when it works; nothing when it fails
     kNothing,      // a report: nothing, whether it works or not
-    kAnyway,       // a simulation of several scenarios writes those it ran, and fails for the others
+    kAnyway,       // it keeps what it made of its parts and fails for the others (the scenarios of a
+                   // simulation, the plants and steps of best-profit curves)
   };
 
   // Runs one command and checks what every command must keep: it throws
@@ -489,10 +490,17 @@ class Sequence {
     expected_.maybe_simulated = !simulation.ok && !refused && model_.scenarios.size() > 1;
   }
 
+  // With results at hand, a plant and step without a running point is
+  // reported (3535) and the command fails, keeping the curves it could make.
+  Changes curve_changes() const { return expected_.optimised ? Changes::kAnyway : Changes::kWhenItWorks; }
+  bool made_curves(const Outcome& outcome) const {
+    return outcome.ok || (expected_.optimised && shows_message(outcome.lines, 3535));
+  }
+
   void create_curves() {
-    const Outcome created = line("create bp_curves 0 1");
+    const Outcome created = line("create bp_curves 0 1", curve_changes());
     if (created.ok && !expected_.optimised) fault("create bp_curves 0 1", "made curves without results");
-    if (created.ok) expected_.curves = true;
+    if (made_curves(created)) expected_.curves = true;
   }
 
   void bid_from_curves() {
@@ -569,9 +577,9 @@ class Sequence {
     const std::string text = replaced(writer.line, name);
     const bool creates = writer.creates_curves && !expected_.curves;
     const std::map<std::string, fs::file_time_type> before = folder_files();
-    const Outcome written = line(text, creates ? Changes::kWhenItWorks : Changes::kNothing);
+    const Outcome written = line(text, creates ? curve_changes() : Changes::kNothing);
     if (written.ok) hold_against_earlier(writer.line, written_since(before, name));
-    if (written.ok && creates) expected_.curves = true;
+    if (creates && made_curves(written)) expected_.curves = true;
     const bool at_hand = writer.needs == Needs::kNothing ||
                          (writer.needs == Needs::kOptimised && expected_.optimised) ||
                          (writer.needs == Needs::kSimulated && expected_.simulated);
