@@ -249,7 +249,7 @@ class InputValueCheck {
     for (ValuePart part : {ValuePart::kNumbers, ValuePart::kCurveX, ValuePart::kCurveY, ValuePart::kCurveReference}) {
       for (const Number& number : numbers.of(part)) {
         if (carried(type, name, numbers, number)) continue;
-        report_uncarried(name, number, numbers.is_series());
+        report_uncarried(name, number);
         return true;
       }
     }
@@ -267,14 +267,18 @@ class InputValueCheck {
   }
 
   // Whether the program can carry the number: below 1e20 in size, or in a
-  // series "not given" at a step or a schedule marker, or a double left at
-  // its default or whose "not given" stands for none.
+  // series a schedule marker or "not given" at a step (unless the series
+  // needs every point), or a double left at its default or whose "not
+  // given" stands for none.
   static bool carried(const std::string& type, const std::string& attribute, const AttributeNumbers& numbers,
                       const Number& number) {
     // NaN in a value is "not given", as the interface stores it.
     const double value = std::isnan(number.value) ? kValueNotGiven : number.value;
     if (std::fabs(value) < kLargestInputNumber) return true;
-    if (numbers.is_series()) return value == kValueNotGiven || is_schedule_marker(value);
+    if (numbers.is_series()) {
+      if (is_schedule_marker(value)) return true;
+      return value == kValueNotGiven && !TARQ_series_needs_every_point(type, attribute);
+    }
     if (!numbers.is_double() || value != kValueNotGiven) return false;
     return !numbers.given() || TARQ_value_may_be_left_out(type, attribute);
   }
@@ -285,10 +289,10 @@ class InputValueCheck {
     return place.empty() ? place : " at " + place;
   }
 
-  void report_uncarried(const std::string& attribute, const Number& number, bool series) {
+  void report_uncarried(const std::string& attribute, const Number& number) {
     const std::string at = at_text(number);
     std::string text;
-    if ((number.value == kValueNotGiven || std::isnan(number.value)) && !series) {
+    if (number.value == kValueNotGiven || std::isnan(number.value)) {
       text = fmt::format("{:s}: the attribute {:s} is not given (NaN){:s}; the program needs a number there.", object_,
                          attribute, at);
     } else {

@@ -214,7 +214,33 @@ constexpr LeftOut kMayBeLeftOut[] = {
     {"thermal",         "max_ramping_down_mw"},
     {"thermal",         "initial_production_mw"},  // the power-system check tells it
 };
+constexpr LeftOut kEveryPointNeeded[] = {
+    {"generator", "droop_cost"},
+    {"generator", "fcr_n_droop_cost"},
+    {"pump",      "droop_cost"},
+    {"pump",      "fcr_n_droop_cost"},
+    {"market",    "buy_delta"},
+    {"market",    "sale_delta"},
+    {"plant",     "block_generation_mwh"},
+    {"plant",     "block_generation_m3s"},
+    {"plant",     "intake_line"},
+    {"plant",     "fcr_n_up_activation_penalty_cost"},
+    {"plant",     "fcr_n_down_activation_penalty_cost"},
+    {"plant",     "fcr_d_up_activation_penalty_cost"},
+    {"plant",     "fcr_d_down_activation_penalty_cost"},
+    {"plant",     "frr_up_activation_penalty_cost"},
+    {"plant",     "frr_down_activation_penalty_cost"},
+    {"plant",     "rr_up_activation_penalty_cost"},
+    {"plant",     "rr_down_activation_penalty_cost"},
+    {"reservoir", "elevation_adjustment"},
+    {"scenario",  "probability"},
+};
 // clang-format on
+
+bool listed(std::span<const LeftOut> list, std::string_view type, std::string_view attribute) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const LeftOut& entry) { return entry.type == type && entry.attribute == attribute; });
+}
 
 bool is_whole(double value) { return std::trunc(value) == value; }
 
@@ -251,7 +277,9 @@ bool TARQ_value_may_be_left_out(std::string_view type, std::string_view attribut
     const GlobalSettingField* field = TARQ_find_global_setting(attribute);
     return field != nullptr && field->number == kValueNotGiven;
   }
-  return std::any_of(std::begin(kMayBeLeftOut), std::end(kMayBeLeftOut), [&](const LeftOut& left_out) {
-    return left_out.type == type && left_out.attribute == attribute;
-  });
+  return listed(kMayBeLeftOut, type, attribute);
+}
+
+bool TARQ_series_needs_every_point(std::string_view type, std::string_view attribute) {
+  return listed(kEveryPointNeeded, type, attribute);
 }

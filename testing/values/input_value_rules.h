@@ -59,3 +59,9 @@ std::string_view TARQ_value_range_text(ValueRange range);
 // out), or that a check of their own tells. Any other double given it has
 // been given NaN where the program needs a number.
 bool TARQ_value_may_be_left_out(std::string_view type, std::string_view attribute);
+
+// Series whose every point the program takes as a number (a level, a
+// price step, a probability, a block length): a point not given (NaN from
+// the host) has no meaning there. In any other series it leaves the step
+// without a value, as its consumer provides for.
+bool TARQ_series_needs_every_point(std::string_view type, std::string_view attribute);

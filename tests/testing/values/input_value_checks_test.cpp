@@ -203,6 +203,15 @@ const Row kRows[] = {
     {"reservoir", "Lake", "vol_head", "{ref: 0, x: [0, 1e20], y: [90, 100]}", 3535,
      "reservoir Lake: the attribute vol_head is 1e+20 at point 2 (x); a number of 1e20 or more is no value the "
      "program can carry.", false},
+    // A series point not given where the program takes every point as a
+    // number (a level, a cost without a fallback); elsewhere it leaves the
+    // step without a value.
+    {"plant", "Plant", "intake_line", "{\"2024-01-01 00:00:00\": .nan}", 3535,
+     "plant Plant: the attribute intake_line is not given (NaN) at 1/1 00:00; the program needs a number there.",
+     false},
+    {"generator", "Plant_G1", "droop_cost", "{\"2024-01-01 00:00:00\": 10, \"2024-01-01 01:00:00\": .nan}", 3535,
+     "generator Plant_G1: the attribute droop_cost is not given (NaN) at 1/1 01:00; the program needs a number "
+     "there.", false},
     {"plant", "Plant", "n_seg_up", "{\"2024-01-01 00:00:00\": 1e12}", 3535,
      "plant Plant: the attribute n_seg_up is 1e+12 at 1/1 00:00; it must be a whole number from 0 to 1e6: a curve "
      "has a whole number of segments.", false},
