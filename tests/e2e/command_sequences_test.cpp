@@ -263,6 +263,35 @@ TEST_F(CommandSequences, BestProfitCurvesWithAStepWithoutARunningPointFailAndKee
   EXPECT_TRUE(reported->x().empty());
 }
 
+// The unit combinations best-profit curves make are the system's own and no
+// model file declares them: the ASCII copies show their connections as
+// comments, and read back (the reader stopped at the first connection, and
+// the copy lost what followed).
+TEST_F(CommandSequences, AsciiCopiesAfterBestProfitCurvesReadBack) {
+  TarqSystem* lib = fresh();
+  std::vector<double> original;
+  tarq_test::collect_objectives(lib, original);
+  ASSERT_TRUE(run_on_file(lib, "read yaml", example("bids.yaml")));
+  ASSERT_TRUE(run(lib, "start sim 1"));
+  TarqRegisterPythonCallback(lib, nullptr, "");
+  ASSERT_TRUE(run(lib, "create bp_curves 0 3"));
+  ASSERT_TRUE(run(lib, "print ascii copy"));
+  ASSERT_TRUE(run(lib, "save case case"));
+  EXPECT_NE(tarq_test::read_file("copy.ascii").find("# CONNECT PLANT/UNIT_COMBINATION Plant Plant_G1\n"),
+            std::string::npos);
+  for (const char* copy : {"copy.ascii", "case.dat"}) {
+    SCOPED_TRACE(copy);
+    TarqSystem* again = fresh();
+    std::vector<double> copied;
+    tarq_test::collect_objectives(again, copied);
+    ASSERT_TRUE(run(again, std::string("read model ") + copy));
+    ASSERT_TRUE(run(again, "start sim 1"));
+    TarqRegisterPythonCallback(again, nullptr, "");
+    ASSERT_EQ(copied.size(), original.size());
+    EXPECT_NEAR(copied.back(), original.back(), 1e-7 * std::abs(original.back()));
+  }
+}
+
 // The series files number their case by the iteration whose results they
 // write: "set code" restarting the count after the run leaves the files of
 // the same results the same (the case number became 0).
