@@ -292,6 +292,22 @@ TEST_F(CommandSequences, AsciiCopiesAfterBestProfitCurvesReadBack) {
   }
 }
 
+// "test case" changes no result: after a model of a shorter horizon was read
+// in over a run's results, its preparation cut the result series to the new
+// axis (and a test that failed left them so).
+TEST_F(CommandSequences, ATestOfTheModelChangesNoResult) {
+  std::string day = tarq_test::read_file(example("one_plant.yaml"));
+  day.replace(day.find("2024-03-06 00:00:00"), 19, "2024-03-05 00:00:00");
+  tarq_test::write_file("one_day.yaml", day);
+  TarqSystem* lib = fresh();
+  ASSERT_TRUE(run_on_file(lib, "read yaml", example("one_plant.yaml")));
+  ASSERT_TRUE(run(lib, "start sim 1"));
+  ASSERT_TRUE(run(lib, "read yaml one_day.yaml"));
+  const std::string before = TarqYaml::EmitToString(lib, false, true, false, false, false);
+  run(lib, "test case");
+  EXPECT_EQ(TarqYaml::EmitToString(lib, false, true, false, false, false), before);
+}
+
 // The series files number their case by the iteration whose results they
 // write: "set code" restarting the count after the run leaves the files of
 // the same results the same (the case number became 0).
