@@ -34,7 +34,6 @@ void make_tunnel_networks(tarq_sys* system) {
 
 // Model testing of every scenario in turn, the counts summed.
 int test_every_scenario(tarq_sys* system) {
-  make_tunnel_networks(system);
   int combined = 0;
   int errors = 0;
   int warnings = 0;
@@ -56,13 +55,20 @@ int test_every_scenario(tarq_sys* system) {
 
 // A test changes no result: model testing prepares result series as a run
 // does (a reservoir's storage from its start), and the results of the last
-// run stay as they were, whatever the test finds.
+// run stay as they were, whatever the test finds. The tunnel networks it
+// makes stay, with what they set on their objects, as a run would keep them.
 int test_case(CommandCall& call) {
   tarq_sys* system = call.system;
+  make_tunnel_networks(system);
   std::optional<KeptOutputs> results;
   if (system->lib_system != nullptr) results.emplace(*system->lib_system);
+  const bool series_made = system->run_series_done;
   const int status = test_every_scenario(system);
-  if (results) results->restore();
+  if (results) {
+    results->restore();
+    // The series it made for the axis are undone: the next run makes them.
+    system->run_series_done = series_made;
+  }
   return status;
 }
 

@@ -306,6 +306,13 @@ TEST_F(CommandSequences, ATestOfTheModelChangesNoResult) {
   const std::string before = TarqYaml::EmitToString(lib, false, true, false, false, false);
   run(lib, "test case");
   EXPECT_EQ(TarqYaml::EmitToString(lib, false, true, false, false, false), before);
+  // The next run makes its series for the day.
+  ASSERT_TRUE(run(lib, "start sim 1"));
+  bool found = false;
+  const TimeSeries* production = lib->GetTxyValue(TarqGetObjectIndex(lib, "generator", "Plant_G1"),
+                                                  TarqGetAttributeIndex(lib, "generator", "production"), found);
+  ASSERT_NE(production, nullptr);
+  EXPECT_EQ(production->point_count(), 24);
 }
 
 // The series files number their case by the iteration whose results they
