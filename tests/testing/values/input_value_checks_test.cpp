@@ -212,6 +212,15 @@ const Row kRows[] = {
     {"generator", "Plant_G1", "droop_cost", "{\"2024-01-01 00:00:00\": 10, \"2024-01-01 01:00:00\": .nan}", 3535,
      "generator Plant_G1: the attribute droop_cost is not given (NaN) at 1/1 01:00; the program needs a number "
      "there.", false},
+    {"generator", "Plant_G1", "startcost",
+     "{\"2024-01-01 00:00:00\": 100, \"2024-01-01 01:00:00\": .nan, \"2024-01-01 02:00:00\": 100}", 3535,
+     "generator Plant_G1: the attribute startcost is not given (NaN) at 1/1 01:00; the program needs a number there.",
+     false},
+    // A historical series may leave a step of the run without a value, not
+    // the history the run starts from.
+    {"reservoir", "Lake", "historical_level", "{\"2023-12-31 23:00:00\": .nan, \"2024-01-01 00:00:00\": 95}", 3535,
+     "reservoir Lake: the attribute historical_level is not given (NaN) at the history at minute -60; the program "
+     "needs a number there.", false},
     {"plant", "Plant", "n_seg_up", "{\"2024-01-01 00:00:00\": 1e12}", 3535,
      "plant Plant: the attribute n_seg_up is 1e+12 at 1/1 00:00; it must be a whole number from 0 to 1e6: a curve "
      "has a whole number of segments.", false},
