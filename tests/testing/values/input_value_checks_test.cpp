@@ -287,6 +287,18 @@ TEST_F(ImpossibleValues, AMarketWithoutALimitBeyondTheLoadPenaltyIsNamed) {
                                "penalty 10 (global_settings load_penalty_cost): the program would sell power it does "
                                "not have without end.\n"});
   EXPECT_EQ(TARQ_mess_find_type(lib_->core.get(), kMessageTimeUsedIn)->use_count, 0);
+  // A limit that leaves one step without a value leaves the trade there
+  // without a bound too.
+  document["model"]["market"]["Spot"]["max_sale"] =
+      YAML::Load("{\"2024-01-01 00:00:00\": 100, \"2024-01-01 01:00:00\": .nan, \"2024-01-01 02:00:00\": 100}");
+  YAML::Emitter patched;
+  patched << document;
+  load(patched.c_str());
+  EXPECT_FALSE(run("start sim 1"));
+  EXPECT_EQ(printed(3535), std::vector<std::string>{
+                               "market Spot sells without a limit (no max_sale) at 30 at 1/1 01:00, above the load "
+                               "penalty 10 (global_settings load_penalty_cost): the program would sell power it does "
+                               "not have without end.\n"});
 }
 
 // A multi-object restriction's numbers are judged as an attribute's: a
