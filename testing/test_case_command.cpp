@@ -2,6 +2,9 @@
 // the pending message with the counts summed over the scenarios. The
 // command layer cannot include model testing, so the action is registered
 // with it while the library loads.
+#include <optional>
+
+#include "api/kept_outputs.h"
 #include "commands/command_actions.h"
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
@@ -29,8 +32,8 @@ void make_tunnel_networks(tarq_sys* system) {
   }
 }
 
-int test_case(CommandCall& call) {
-  tarq_sys* system = call.system;
+// Model testing of every scenario in turn, the counts summed.
+int test_every_scenario(tarq_sys* system) {
   make_tunnel_networks(system);
   int combined = 0;
   int errors = 0;
@@ -49,6 +52,18 @@ int test_case(CommandCall& call) {
   if (combined == 4)
     return TARQ_worst_status(combined, TARQ_mess_set_mess(system, kMessageModelTestingErrors, errors, warnings));
   return combined;
+}
+
+// A test changes no result: model testing prepares result series as a run
+// does (a reservoir's storage from its start), and the results of the last
+// run stay as they were, whatever the test finds.
+int test_case(CommandCall& call) {
+  tarq_sys* system = call.system;
+  std::optional<KeptOutputs> results;
+  if (system->lib_system != nullptr) results.emplace(*system->lib_system);
+  const int status = test_every_scenario(system);
+  if (results) results->restore();
+  return status;
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -263,6 +263,51 @@ TEST_F(CommandSequences, BestProfitCurvesWithAStepWithoutARunningPointFailAndKee
   EXPECT_TRUE(reported->x().empty());
 }
 
+// The unit combinations best-profit curves make are the system's own and no
+// model file declares them: the ASCII copies show their connections as
+// comments, and read back (the reader stopped at the first connection, and
+// the copy lost what followed).
+TEST_F(CommandSequences, AsciiCopiesAfterBestProfitCurvesReadBack) {
+  TarqSystem* lib = fresh();
+  std::vector<double> original;
+  tarq_test::collect_objectives(lib, original);
+  ASSERT_TRUE(run_on_file(lib, "read yaml", example("bids.yaml")));
+  ASSERT_TRUE(run(lib, "start sim 1"));
+  TarqRegisterPythonCallback(lib, nullptr, "");
+  ASSERT_TRUE(run(lib, "create bp_curves 0 3"));
+  ASSERT_TRUE(run(lib, "print ascii copy"));
+  ASSERT_TRUE(run(lib, "save case case"));
+  EXPECT_NE(tarq_test::read_file("copy.ascii").find("# CONNECT PLANT/UNIT_COMBINATION Plant Plant_G1\n"),
+            std::string::npos);
+  for (const char* copy : {"copy.ascii", "case.dat"}) {
+    SCOPED_TRACE(copy);
+    TarqSystem* again = fresh();
+    std::vector<double> copied;
+    tarq_test::collect_objectives(again, copied);
+    ASSERT_TRUE(run(again, std::string("read model ") + copy));
+    ASSERT_TRUE(run(again, "start sim 1"));
+    TarqRegisterPythonCallback(again, nullptr, "");
+    ASSERT_EQ(copied.size(), original.size());
+    EXPECT_NEAR(copied.back(), original.back(), 1e-7 * std::abs(original.back()));
+  }
+}
+
+// "test case" changes no result: after a model of a shorter horizon was read
+// in over a run's results, its preparation cut the result series to the new
+// axis (and a test that failed left them so).
+TEST_F(CommandSequences, ATestOfTheModelChangesNoResult) {
+  std::string day = tarq_test::read_file(example("one_plant.yaml"));
+  day.replace(day.find("2024-03-06 00:00:00"), 19, "2024-03-05 00:00:00");
+  tarq_test::write_file("one_day.yaml", day);
+  TarqSystem* lib = fresh();
+  ASSERT_TRUE(run_on_file(lib, "read yaml", example("one_plant.yaml")));
+  ASSERT_TRUE(run(lib, "start sim 1"));
+  ASSERT_TRUE(run(lib, "read yaml one_day.yaml"));
+  const std::string before = TarqYaml::EmitToString(lib, false, true, false, false, false);
+  run(lib, "test case");
+  EXPECT_EQ(TarqYaml::EmitToString(lib, false, true, false, false, false), before);
+}
+
 // The series files number their case by the iteration whose results they
 // write: "set code" restarting the count after the run leaves the files of
 // the same results the same (the case number became 0).

@@ -742,6 +742,8 @@ class Sequence {
     if (kind < 16) return optimise();
     if (kind < 20) {
       line(chance(0.7) ? "set code /incremental" : "set code /full");
+      // The case file records the run mode the command sets.
+      writings_.erase("save case {}");
       return;
     }
     if (kind < 30) return simulate();

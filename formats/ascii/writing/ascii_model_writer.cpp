@@ -148,6 +148,13 @@ bool made_with_the_handle(const tarq_sys* sys, const tarq_lib_system& lib, std::
          sys->scenarios.front()->name == kInitialScenarioName;
 }
 
+// Whether objects of the type are declared in a model file: the types the
+// system makes itself are not.
+bool declared_type(const tarq_lib_system& lib, const std::string& type_name) {
+  const std::optional<std::size_t> type = lib.FindObjectTypeIndex(type_name);
+  return !type || lib.object_types[*type]->is_input;
+}
+
 ObjectHeading object_heading(const tarq_lib_system& lib, std::size_t object) {
   const ObjectEntry& entry = *lib.objects[object];
   const ObjectTypeDescriptor& type = *lib.object_types[entry.object_type];
@@ -227,13 +234,14 @@ void write_ascii_attribute_lines(tarq_sys* sys, std::string& text, const std::ve
 void write_ascii_connections(const tarq_sys* sys, std::string& text) {
   if (sys->relations.empty()) return;
   text += "# From_type/To_type from_name To_name\n";
-  for (const auto& relation : sys->relations) text += ascii_connection_line(*relation);
+  for (const auto& relation : sys->relations) text += ascii_connection_line(*sys->lib_system, *relation);
   text += "\n";
 }
 
-std::string ascii_connection_line(const ObjectRelation& relation) {
-  return "CONNECT " + upper(relation.from_type) + "/" + relation_to_word(relation) + " " +
-         written_name(relation.from_name, relation.from_type) + " " +
+std::string ascii_connection_line(const tarq_lib_system& lib, const ObjectRelation& relation) {
+  const bool declared = declared_type(lib, relation.from_type) && declared_type(lib, relation.to_type);
+  return std::string(declared ? "" : "# ") + "CONNECT " + upper(relation.from_type) + "/" +
+         relation_to_word(relation) + " " + written_name(relation.from_name, relation.from_type) + " " +
          written_name(relation.to_name, relation.to_type) + "\n";
 }
 

@@ -59,8 +59,11 @@ void write_ascii_object(tarq_sys* sys, std::string& text, const std::vector<std:
 // are written as comment lines.
 void write_ascii_attribute_lines(tarq_sys* sys, std::string& text, const std::vector<std::size_t>& attributes,
                                  std::size_t object, bool compress);
-// The CONNECT line of one relation, as the CONNECT reader takes it.
-std::string ascii_connection_line(const ObjectRelation& relation);
+// The CONNECT line of one relation, as the CONNECT reader takes it; a
+// comment line, shown and not read back, when an end is an object the
+// system makes itself (a best-profit unit combination), which no file
+// declares: the reader would stop at it.
+std::string ascii_connection_line(const tarq_lib_system& lib, const ObjectRelation& relation);
 // The attribute line and the value of one attribute of one object, or
 // nothing when there is no value to write.
 void write_attribute_value(tarq_sys* sys, std::string& text, const std::string& attribute_line, std::size_t object,

@@ -189,7 +189,7 @@ void TARQ_write_remaining_connections(tarq_sys* sys, std::FILE* file, const Writ
   for (const auto& relation : sys->relations) {
     if (written.contains(std::minmax<const CoreObject*>(relation->from, relation->to))) continue;
     if (made_by_sections(*relation)) continue;
-    put(file, ascii_connection_line(*relation));
+    put(file, ascii_connection_line(*sys->lib_system, *relation));
   }
 }
 

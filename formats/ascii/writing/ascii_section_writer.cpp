@@ -222,7 +222,7 @@ void write_unit_declaration(tarq_sys* sys, std::FILE* file, const CoreObject& ow
   std::ranges::transform(keyword, keyword.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   std::fprintf(file, "%s declaration %s\n", keyword.c_str(), section_name(unit.name).c_str());
   if (const ObjectRelation* relation = relation_between(sys, &owner, &unit)) {
-    const std::string line = ascii_connection_line(*relation);
+    const std::string line = ascii_connection_line(*sys->lib_system, *relation);
     std::fwrite(line.data(), 1, line.size(), file);
   }
 }
