@@ -271,34 +271,30 @@ model:
 // penalty the same market runs.
 TEST_F(ImpossibleValues, AMarketWithoutALimitBeyondTheLoadPenaltyIsNamed) {
   YAML::Node document = YAML::Load(model_with("market", "Spot", "max_sale", "~"));
-  load([&] {
+  const auto load_document = [&] {
     YAML::Emitter out;
     out << document;
-    return std::string(out.c_str());
-  }());
+    load(out.c_str());
+  };
+  const auto unbounded_at = [](const std::string& step) {
+    return std::vector<std::string>{"market Spot sells without a limit (no max_sale) at 30 at " + step +
+                                    ", above the load penalty 10 (global_settings load_penalty_cost): the program "
+                                    "would sell power it does not have without end.\n"};
+  };
+  load_document();
   ASSERT_TRUE(run("start sim 1"));
   document["model"]["global_settings"]["global_settings"]["load_penalty_cost"] = 10;
-  YAML::Emitter out;
-  out << document;
-  load(out.c_str());
+  load_document();
   EXPECT_FALSE(run("start sim 1"));
-  EXPECT_EQ(printed(3535), std::vector<std::string>{
-                               "market Spot sells without a limit (no max_sale) at 30 at 1/1 00:00, above the load "
-                               "penalty 10 (global_settings load_penalty_cost): the program would sell power it does "
-                               "not have without end.\n"});
+  EXPECT_EQ(printed(3535), unbounded_at("1/1 00:00"));
   EXPECT_EQ(TARQ_mess_find_type(lib_->core.get(), kMessageTimeUsedIn)->use_count, 0);
   // A limit that leaves one step without a value leaves the trade there
   // without a bound too.
   document["model"]["market"]["Spot"]["max_sale"] =
       YAML::Load("{\"2024-01-01 00:00:00\": 100, \"2024-01-01 01:00:00\": .nan, \"2024-01-01 02:00:00\": 100}");
-  YAML::Emitter patched;
-  patched << document;
-  load(patched.c_str());
+  load_document();
   EXPECT_FALSE(run("start sim 1"));
-  EXPECT_EQ(printed(3535), std::vector<std::string>{
-                               "market Spot sells without a limit (no max_sale) at 30 at 1/1 01:00, above the load "
-                               "penalty 10 (global_settings load_penalty_cost): the program would sell power it does "
-                               "not have without end.\n"});
+  EXPECT_EQ(printed(3535), unbounded_at("1/1 01:00"));
 }
 
 // A multi-object restriction's numbers are judged as an attribute's: a
