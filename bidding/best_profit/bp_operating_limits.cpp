@@ -7,6 +7,7 @@
 #include "bidding/best_profit/bp_plant_model.h"
 #include "bidding/best_profit/bp_work_records.h"
 #include "core/object_record.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "objects/generator/generator_reserves.h"
 #include "objects/generator/unit_limits.h"
@@ -27,11 +28,13 @@ constexpr double kNotGivenAbove = 1e10;
 std::optional<double> counted(const std::unique_ptr<TimeSeries>& values, const std::unique_ptr<TimeSeries>& flags,
                               int t, int s) {
   if (!values || !series_flag_on(nullptr, flags.get(), t, s)) return std::nullopt;
-  return values->get_value(t, s);
+  const double value = values->get_value(t, s);
+  if (!is_given(value)) return std::nullopt;  // a step left without a value has no limit
+  return value;
 }
 
 std::optional<double> value_of(const TimeSeries* series, int t, int s) {
-  if (series == nullptr) return std::nullopt;
+  if (series == nullptr || !is_given(series->get_value(t, s))) return std::nullopt;
   return series->get_value(t, s);
 }
 

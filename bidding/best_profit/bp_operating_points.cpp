@@ -28,6 +28,7 @@
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
+#include "lp/lp_build.h"
 #include "objects/needle/needle_comb_choice.h"
 #include "objects/needle/needle_comb_lending.h"
 #include "objects/plant/plant_water_values.h"
@@ -416,9 +417,7 @@ BpPoint& bp_make_operating_point(const BpPlantAt& at, int c, BpCombination& comb
   BpPoint point;
   point.production = total(split.productions);
   point.discharge = total(split.discharges);
-  const double fee = plant.feeding_fee != nullptr && series_flag_on(nullptr, plant.feeding_fee_flag.get(), at.t, at.s)
-                         ? plant.feeding_fee->get_value(at.t, at.s)
-                         : 0.0;
+  const double fee = lp_value_or(plant.feeding_fee.get(), at.t, at.s, 0.0, plant.feeding_fee_flag.get());
   const double wv = water_value(at);
   point.average_cost =
       point.production > 0.0 ? (wv * point.discharge * kHoursToMm3 + fee * point.production) / point.production : 0.0;

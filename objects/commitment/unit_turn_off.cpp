@@ -6,6 +6,7 @@
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "objects/generator/generator_state.h"
 #include "objects/generator/unit_limits.h"
@@ -22,8 +23,9 @@ constexpr int kUnavailable = 1;
 }  // namespace
 
 double TARQ_generator_turn_off_factor(const tarq_sys* sys, const tarq_generator& generator, int t, int s) {
-  return generator.gen_turn_off_limit != nullptr ? generator.gen_turn_off_limit->get_value(t, s)
-                                                 : sys->settings->gen_turn_off_limit;
+  // A step the generator's series leaves without a value takes the setting.
+  const double own = get_series_value(generator.gen_turn_off_limit, t, s);
+  return generator.gen_turn_off_limit != nullptr && is_given(own) ? own : sys->settings->gen_turn_off_limit;
 }
 
 double TARQ_generator_turn_off_value(tarq_sys* sys, tarq_generator& generator, int t, int s, bool by_production,

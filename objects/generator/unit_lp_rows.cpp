@@ -113,14 +113,16 @@ double unit_time_cost(const LpBuilder& lp, int t) {
 double plant_fee_at(const std::unique_ptr<TimeSeries>& fee, const std::unique_ptr<TimeSeries>& flag,
                     const std::unique_ptr<TimeSeries>& fallback, const std::unique_ptr<TimeSeries>& fallback_flag,
                     int t, int s, int* which) {
+  // A step a fee series leaves without a value falls to the next one, as
+  // the accounting of the fees does.
   *which = 0;
-  if (fee != nullptr && series_flag_on(nullptr, flag.get(), t, s)) {
+  if (const std::optional<double> value = lp_given_value(fee.get(), t, s, flag.get())) {
     *which = 1;
-    return fee->get_value(t, s);
+    return *value;
   }
-  if (fallback != nullptr && series_flag_on(nullptr, fallback_flag.get(), t, s)) {
+  if (const std::optional<double> value = lp_given_value(fallback.get(), t, s, fallback_flag.get())) {
     *which = 2;
-    return fallback->get_value(t, s);
+    return *value;
   }
   return 0.0;
 }

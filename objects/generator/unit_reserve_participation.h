@@ -53,7 +53,9 @@ bool schedule(const Unit& unit, int k, int t, int s, double* value) {
   if (k >= 0 && k < kReserveTypeCount) {
     const ScheduleMembers& m = kSchedules[static_cast<std::size_t>(k)];
     const TimeSeries* own = (unit.*m.schedule).get();
-    if (TARQ_series_given_and_flag_on(own, (unit.*m.flag).get(), t, s)) {
+    // A step the unit's own schedule leaves without a value falls to the
+    // reserve capability's schedule, as a step it switches off does.
+    if (TARQ_series_given_and_flag_on(own, (unit.*m.flag).get(), t, s) && is_given(own->get_value(t, s))) {
       if (value != nullptr) *value = own->get_value(t, s);
       return true;
     }

@@ -7,6 +7,7 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_steps.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
 #include "core/values/xyt.h"
@@ -47,18 +48,20 @@ const GroupLimit kGroupLimits[] = {
      lp_row::kDischargeGroupMaxDischarge, 'L'},
 };
 
+// Whether a limit holds at (t, s): the series is on there and gives a value;
+// a step it leaves without a value has no limit.
 bool flagged(const std::unique_ptr<TimeSeries>& series, const std::unique_ptr<TimeSeries>& flags, int t, int s) {
-  return series != nullptr && series_flag_on(nullptr, flags.get(), t, s);
+  return series != nullptr && series_flag_on(nullptr, flags.get(), t, s) && is_given(series->get_value(t, s));
 }
 
 double value(const std::unique_ptr<TimeSeries>& series, int t, int s) { return lp_value_or(series.get(), t, s, 0.0); }
 
-// The cost of a penalty column: the group's cost series where it has one
-// (divided by `scale`), else the setting unchanged.
+// The cost of a penalty column: the group's cost series where it gives a
+// value at the step (divided by `scale`), else the setting unchanged.
 double penalty_cost(const tarq_sys& system, const std::unique_ptr<TimeSeries>& series, int t, int s,
                     double scale = 1.0) {
-  if (series == nullptr) return default_cost(system);
-  return lp_value_or(series.get(), t, s, 0.0) / scale;
+  const std::optional<double> own = lp_given_value(series.get(), t, s);
+  return own ? *own / scale : default_cost(system);
 }
 
 int penalty_column(LpBuilder& lp, int column, double cost) {

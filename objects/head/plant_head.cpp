@@ -13,6 +13,7 @@
 #include "core/time/date_format.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "objects/plant/plant_state.h"
 #include "objects/reservoir/reservoir_levels.h"
@@ -181,7 +182,9 @@ double TARQ_plant_intake_level(tarq_sys* sys, const tarq_plant& plant, const Obj
 
 double TARQ_plant_outlet_level(tarq_sys* sys, const ObjectRecord* plant_record, int t, int s) {
   auto& plant = *static_cast<tarq_plant*>(plant_record->object);
-  const double outlet = plant.outlet_line + series_or_zero(plant.tides, t, s);
+  // A step the tides leave without a value has no tide.
+  const double tide = series_or_zero(plant.tides, t, s);
+  const double outlet = plant.outlet_line + (is_given(tide) ? tide : 0.0);
   const ObjectRecord* below = first_output(plant_record);
   const HKW_HYDCO kind = below != nullptr ? below->kind : HKW_NONE;
   switch (kind) {

@@ -9,6 +9,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/values/not_given.h"
 #include "core/values/series_values.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
@@ -54,8 +55,11 @@ double hours_of_step(const tarq_sys* sys, int t) {
 double penalty_cost(PenaltyKind kind, const tarq_plant& plant, const tarq_sys* sys, int t, int s) {
   const PenaltyCost& p = kPenaltyCosts[kind];
   const TimeSeries* series = (plant.*p.cost).get();
-  double cost = TARQ_series_given_and_flag_on(series, (plant.*p.flag).get(), t, s) ? series->get_value(t, s)
-                                                                                   : sys->settings.get()->*p.fallback;
+  // A step the series leaves without a value takes the global cost, as a
+  // plant without the series does.
+  const double own =
+      TARQ_series_given_and_flag_on(series, (plant.*p.flag).get(), t, s) ? series->get_value(t, s) : kValueNotGiven;
+  double cost = is_given(own) ? own : sys->settings.get()->*p.fallback;
   if (p.per_hour) cost *= hours_of_step(sys, t);
   return std::max(0.0, cost);
 }

@@ -9,6 +9,7 @@
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "lp/lp_build.h"
 #include "objects/generator/generator_schedule.h"
@@ -173,9 +174,10 @@ void limit_row(tarq_sys& system, const ObjectRecord* record, const PlantLimit& k
   const tarq_plant& plant = *static_cast<const tarq_plant*>(record->object);
   const std::unique_ptr<TimeSeries>& limit_series = plant.*kind.limit;
   if (limit_series == nullptr || !series_flag_on(nullptr, (plant.*kind.limit_flag).get(), t, s)) return;
+  double limit = limit_series->get_value(t, s);
+  if (!is_given(limit)) return;  // a step the series leaves without a value has no limit
   LpBuilder lp(system);
   const int p = record->index;
-  double limit = limit_series->get_value(t, s);
   const bool soft = is_soft(system, plant, kind, t, s, limit);
   const int row = &kind == &kMaxProduction ? lp.find_or_add(kind.row, t, s, p) : lp.add(kind.row, t, s, p);
   lp.set_sense(row, kind.minimum ? 'G' : 'L');

@@ -13,6 +13,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/values/series_values.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "objects/commitment/combination_evaluation.h"
 #include "objects/commitment/combination_lookup.h"
@@ -43,7 +44,7 @@ const double* plant_limit(const std::unique_ptr<TimeSeries>& series, const std::
                           int s, double& value) {
   if (!TARQ_series_given_and_flag_on(series.get(), flags.get(), t, s)) return nullptr;
   value = series->get_value(t, s);
-  return &value;
+  return is_given(value) ? &value : nullptr;  // a step left without a value has no limit
 }
 
 // Each unit's production of the point at the position of its generator.

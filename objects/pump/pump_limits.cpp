@@ -8,6 +8,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/values/series_values.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
@@ -47,7 +48,7 @@ struct Limits {
   bool counts(const std::unique_ptr<TimeSeries>& series, const std::unique_ptr<TimeSeries>& flag, double* value) const {
     if (!TARQ_series_given_and_flag_on(series.get(), flag.get(), t, s)) return false;
     *value = series->get_value(t, s);
-    return true;
+    return is_given(*value);  // a step the series leaves without a value has no limit
   }
   const XYN& curves() const {
     if (pump.turb_eff_curves == nullptr) throw TarqCoreException("Pump {:s} has no efficiency curves", pump.name);

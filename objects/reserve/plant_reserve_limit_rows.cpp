@@ -56,7 +56,9 @@ double penalty_cost(const LpBuilder& lp, const tarq_plant& plant, const ReserveL
 
 void reserve_limit_row(tarq_sys& system, const ObjectRecord* record, const ReserveLimit& kind,
                        const TimeSeries* limit, int t, int s) {
-  if (limit == nullptr) return;
+  // A step the limit leaves without a value has no row.
+  const std::optional<double> value = lp_given_value(limit, t, s);
+  if (!value) return;
   const tarq_plant& plant = *static_cast<const tarq_plant*>(record->object);
   const int p = record->index;
   LpBuilder lp(system);
@@ -64,7 +66,7 @@ void reserve_limit_row(tarq_sys& system, const ObjectRecord* record, const Reser
   if (delivered.empty()) return;
   const int row = lp.add(kind.row, t, s, p);
   lp.set_sense(row, kind.sense);
-  lp.set_rhs(row, lp_value_or(limit, t, s, kValueNotGiven));
+  lp.set_rhs(row, *value);
   plant_unit_terms(lp, row, lp_col::kGeneratorProduction, t, s, p, 1.0);
   for (const int column : delivered) lp.add_element(row, column, kind.delivery_sign);
   const int penalty = lp.find_or_add(kind.penalty, t, s, p);

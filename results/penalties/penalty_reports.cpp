@@ -12,6 +12,7 @@
 #include "core/settings/global_settings.h"
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "lp/description_mode.h"
@@ -88,7 +89,7 @@ bool incremental_penalty(const SolutionReader& read, const IncrementalRule& rule
   if (result == nullptr || constraint == nullptr || result->get_value(t, s) != 0.0) return false;
   if (!series_flag_on(nullptr, (plant.*rule.flag).get(), t, s)) return false;
   const double limit = constraint->get_value(t, s);
-  if (!(limit > 0.0) || TARQ_plant_state(plant, t, s, true) == kPlantUnavailable) return false;
+  if (!(limit > 0.0) || !is_given(limit) || TARQ_plant_state(plant, t, s, true) == kPlantUnavailable) return false;
   *value = rule.as_volume ? read.lp().flow_to_volume(t, limit) : limit;
   return true;
 }

@@ -94,12 +94,19 @@ std::optional<double> price_at(const TimeSeries* price, int t, int s) {
   return value;
 }
 
+// Whether a trade limit leaves the step without a bound: there is no series,
+// or the series gives no value there (NaN from the host), which the
+// program takes as no bound.
+bool unlimited(const TimeSeries* limit, int t, int s) {
+  return limit == nullptr || (t < limit->point_count() && !is_given(limit->get_value(t, s)));
+}
+
 UnlimitedTrade unlimited_trade(const TARQ_MULTI_MARKET& market, int t, int s) {
   UnlimitedTrade trade;
   const std::optional<double> sale = price_at(market.sale_price.get(), t, s);
   const std::optional<double> buy = price_at(market.buy_price.get(), t, s);
-  if (market.max_sale == nullptr && sale) trade.sale = *sale - value_or_zero(market.sale_delta.get(), t, s);
-  if (market.max_buy == nullptr && buy) trade.buy = *buy + value_or_zero(market.buy_delta.get(), t, s);
+  if (unlimited(market.max_sale.get(), t, s) && sale) trade.sale = *sale - value_or_zero(market.sale_delta.get(), t, s);
+  if (unlimited(market.max_buy.get(), t, s) && buy) trade.buy = *buy + value_or_zero(market.buy_delta.get(), t, s);
   return trade;
 }
 

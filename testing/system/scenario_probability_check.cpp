@@ -43,10 +43,17 @@ int TARQ_check_scenario_probabilities(tarq_sys* system, int& errors) {
     findings.report_text(kMessageDiagnosisErrorText,
                          fmt::format("Scenario {:s} has no probability series.", scenario->name));
   }
+  // A step where a probability is not given has no sum: the check of the
+  // input values names the scenario and the step.
   for (int t = 0; t < steps; ++t) {
     double sum = 0.0;
-    for (int s = 0; s < n; ++s) sum += probability_at(*system->scenarios[static_cast<std::size_t>(s)], t, s);
-    if (std::fabs(1.0 - sum) <= kProbabilityTolerance) continue;
+    bool given = true;
+    for (int s = 0; s < n; ++s) {
+      const double probability = probability_at(*system->scenarios[static_cast<std::size_t>(s)], t, s);
+      given = given && !TARQ_check_not_a_number(probability);
+      sum += probability;
+    }
+    if (!given || std::fabs(1.0 - sum) <= kProbabilityTolerance) continue;
     findings.report_text(
         kMessageDiagnosisErrorText,
         fmt::format("The sum of the scenario probabilities sum up to {:f} at time step {:d}, they should sum up to 1",

@@ -268,7 +268,7 @@ class InputValueCheck {
 
   // Whether the program can carry the number: below 1e20 in size, or in a
   // series a schedule marker or "not given" at a step (unless the series
-  // needs every point), or a double left at its default or whose "not
+  // needs every point, or its history there), or a double left at its default or whose "not
   // given" stands for none.
   static bool carried(const std::string& type, const std::string& attribute, const AttributeNumbers& numbers,
                       const Number& number) {
@@ -277,7 +277,9 @@ class InputValueCheck {
     if (std::fabs(value) < kLargestInputNumber) return true;
     if (numbers.is_series()) {
       if (is_schedule_marker(value)) return true;
-      return value == kValueNotGiven && !TARQ_series_needs_every_point(type, attribute);
+      const bool needed = TARQ_series_needs_every_point(type, attribute) ||
+                          (number.where.kind == Place::kHistory && TARQ_series_needs_its_history(type, attribute));
+      return value == kValueNotGiven && !needed;
     }
     if (!numbers.is_double() || value != kValueNotGiven) return false;
     return !numbers.given() || TARQ_value_may_be_left_out(type, attribute);

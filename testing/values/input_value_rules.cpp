@@ -215,6 +215,11 @@ constexpr LeftOut kMayBeLeftOut[] = {
     {"thermal",         "initial_production_mw"},  // the power-system check tells it
 };
 constexpr LeftOut kEveryPointNeeded[] = {
+    {"discharge_group", "weighted_discharge_m3s"},
+    {"generator", "startcost"},
+    {"generator", "stopcost"},
+    {"pump",      "startcost"},
+    {"pump",      "stopcost"},
     {"generator", "droop_cost"},
     {"generator", "fcr_n_droop_cost"},
     {"pump",      "droop_cost"},
@@ -234,6 +239,19 @@ constexpr LeftOut kEveryPointNeeded[] = {
     {"plant",     "rr_down_activation_penalty_cost"},
     {"reservoir", "elevation_adjustment"},
     {"scenario",  "probability"},
+};
+// Series whose points before the run are averaged or read as the state the
+// run starts from: a history point not given has no meaning there.
+constexpr LeftOut kHistoryNeeded[] = {
+    {"discharge_group", "historical_discharge"},
+    {"generator",       "historical_production"},
+    {"generator",       "historical_discharge"},
+    {"plant",           "historical_discharge"},
+    {"plant",           "historical_production"},
+    {"plant",           "historical_consumption"},
+    {"pump",            "historical_consumption"},
+    {"reservoir",       "historical_level"},
+    {"river",           "past_upstream_flow"},
 };
 // clang-format on
 
@@ -282,4 +300,8 @@ bool TARQ_value_may_be_left_out(std::string_view type, std::string_view attribut
 
 bool TARQ_series_needs_every_point(std::string_view type, std::string_view attribute) {
   return listed(kEveryPointNeeded, type, attribute);
+}
+
+bool TARQ_series_needs_its_history(std::string_view type, std::string_view attribute) {
+  return listed(kHistoryNeeded, type, attribute);
 }

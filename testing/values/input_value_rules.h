@@ -65,3 +65,7 @@ bool TARQ_value_may_be_left_out(std::string_view type, std::string_view attribut
 // the host) has no meaning there. In any other series it leaves the step
 // without a value, as its consumer provides for.
 bool TARQ_series_needs_every_point(std::string_view type, std::string_view attribute);
+// Series whose points before the run the program reads as numbers (the
+// history it averages or starts from): a history point not given has no
+// meaning there, while a step of the run may be left without a value.
+bool TARQ_series_needs_its_history(std::string_view type, std::string_view attribute);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/settings/global_settings.h"
+#include "core/values/not_given.h"
+#include "objects/commitment/unit_turn_off.h"
 #include "tests/objects/production_model.h"
 
 namespace {
@@ -64,6 +66,9 @@ TEST_F(CombinationLookup, RowOnesGeneratorGivesItsOwnTurnOffFactor) {
   p.generators[0]->gen_turn_off_limit = series({0.2});
   EXPECT_EQ(for_production(2.0), (std::vector<int>{1}));
   EXPECT_EQ(for_production(1.99), (std::vector<int>{-1}));
+  // A step its series leaves without a value takes the setting.
+  p.generators[0]->gen_turn_off_limit = series({kValueNotGiven});
+  EXPECT_EQ(TARQ_generator_turn_off_factor(&sys, *p.generators[0], 0, 0), 0.5);
 }
 
 TEST_F(CombinationLookup, ATableOfTheOffRowAloneGivesIt) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/connections/relations.h"
+#include "core/values/not_given.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xyt.h"
 #include "objects/groups/discharge_group_lp.h"
@@ -155,6 +156,28 @@ TEST_F(DischargeGroupSteps, MinimumPenaltySeriesIsPerFlowTheDefaultPerVolume) {
   const int maximum = row(lp_row::kDischargeGroupMaxDischarge, 1);
   EXPECT_EQ(element(maximum, column(lp_col::kDischargeGroupMaxDischargePenalty, 1)), -1.0);
   EXPECT_EQ(lp().get_cost(column(lp_col::kDischargeGroupMaxDischargePenalty, 1)), 1e6);
+}
+
+// A step a series leaves without a value (NaN from the host): a limit has
+// no row there, a penalty cost takes the default; the other steps keep
+// theirs.
+TEST_F(DischargeGroupSteps, AStepWithoutAValueHasNoLimitAndTheDefaultCost) {
+  group->max_discharge_m3s = series({50, kValueNotGiven, 50});
+  group->min_discharge_m3s = series({5, 5, 5});
+  group->min_discharge_penalty_cost = series({36, kValueNotGiven, 36});
+  group->ramping_up_m3s = series({4, 4, kValueNotGiven});
+  group->ramping_up_penalty_cost = series({kValueNotGiven, kValueNotGiven, 9});
+  build_groups();
+  EXPECT_GE(row(lp_row::kDischargeGroupMaxDischarge, 0), 0);
+  EXPECT_EQ(row(lp_row::kDischargeGroupMaxDischarge, 1), -1);
+  EXPECT_NEAR(lp().get_cost(column(lp_col::kDischargeGroupMinDischargePenalty, 0)), 10000.0, 1e-6);
+  EXPECT_EQ(lp().get_cost(column(lp_col::kDischargeGroupMinDischargePenalty, 1)), 1e6);
+  const int ramp = lp().find(lp_row::kDischargeGroupRamping, 1, 0, 0, 1);
+  ASSERT_GE(ramp, 0);
+  EXPECT_EQ(lp().get_rhs(ramp), 4.0);
+  EXPECT_EQ(lp().get_cost(lp().find(lp_col::kDischargeGroupRampingPenalty, 1, 0, 0, 1)), 1e6);
+  EXPECT_EQ(lp().find(lp_row::kDischargeGroupRamping, 2, 0, 0, 1), -1);
+  EXPECT_EQ(lp_check_program(sys()), "");
 }
 
 TEST_F(DischargeGroupSteps, RampingStartsAtStepOneWithoutHistory) {

@@ -9,6 +9,7 @@
 #include "api/record_links.h"
 #include "core/connections/object_tables.h"
 #include "core/settings/global_settings.h"
+#include "core/values/not_given.h"
 #include "objects/commitment/unit_turn_off.h"
 #include "objects/head/plant_head.h"
 #include "objects/plant/plant_costs.h"
@@ -171,6 +172,8 @@ TEST_F(PlantState, LevelsWithoutIntakeAndWithARiverBelow) {
   EXPECT_EQ(TARQ_plant_gross_head(&sys, p.record, 0, 0), 0.0);  // no intake: no message
   EXPECT_TRUE(printed(1232).empty());
   EXPECT_EQ(TARQ_plant_outlet_level(&sys, p.record, 0, 0), 102.0);
+  p.tides->set_value(0, 0, kValueNotGiven);  // a step the tides leave without a value has none
+  EXPECT_EQ(TARQ_plant_outlet_level(&sys, p.record, 0, 0), 100.0);
   tarq_river river("R");
   river.upstream_elevation = 110.0;
   connect(p, river);
@@ -236,6 +239,11 @@ TEST_F(PlantState, PenaltyCostsTakeStepHoursInEveryTimeUnit) {
   p.min_p_penalty_cost_flag = series({1.0});
   EXPECT_EQ(TARQ_plant_min_p_penalty_cost(p, &sys, 0, 0), 0.0);
   p.min_p_penalty_cost_flag = series({0.0});
+  EXPECT_EQ(TARQ_plant_min_p_penalty_cost(p, &sys, 0, 0), sys.settings->plant_soft_p_penalty);
+  // A point left without a value (NaN from the host) takes the global cost
+  // as a flag that is off does, never 1e40 as a cost.
+  p.min_p_penalty_cost = series({kValueNotGiven});
+  p.min_p_penalty_cost_flag = series({1.0});
   EXPECT_EQ(TARQ_plant_min_p_penalty_cost(p, &sys, 0, 0), sys.settings->plant_soft_p_penalty);
 
   struct Step {

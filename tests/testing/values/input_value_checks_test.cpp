@@ -212,6 +212,15 @@ const Row kRows[] = {
     {"generator", "Plant_G1", "droop_cost", "{\"2024-01-01 00:00:00\": 10, \"2024-01-01 01:00:00\": .nan}", 3535,
      "generator Plant_G1: the attribute droop_cost is not given (NaN) at 1/1 01:00; the program needs a number "
      "there.", false},
+    {"generator", "Plant_G1", "startcost",
+     "{\"2024-01-01 00:00:00\": 100, \"2024-01-01 01:00:00\": .nan, \"2024-01-01 02:00:00\": 100}", 3535,
+     "generator Plant_G1: the attribute startcost is not given (NaN) at 1/1 01:00; the program needs a number there.",
+     false},
+    // A historical series may leave a step of the run without a value, not
+    // the history the run starts from.
+    {"reservoir", "Lake", "historical_level", "{\"2023-12-31 23:00:00\": .nan, \"2024-01-01 00:00:00\": 95}", 3535,
+     "reservoir Lake: the attribute historical_level is not given (NaN) at the history at minute -60; the program "
+     "needs a number there.", false},
     {"plant", "Plant", "n_seg_up", "{\"2024-01-01 00:00:00\": 1e12}", 3535,
      "plant Plant: the attribute n_seg_up is 1e+12 at 1/1 00:00; it must be a whole number from 0 to 1e6: a curve "
      "has a whole number of segments.", false},
@@ -262,22 +271,30 @@ model:
 // penalty the same market runs.
 TEST_F(ImpossibleValues, AMarketWithoutALimitBeyondTheLoadPenaltyIsNamed) {
   YAML::Node document = YAML::Load(model_with("market", "Spot", "max_sale", "~"));
-  load([&] {
+  const auto load_document = [&] {
     YAML::Emitter out;
     out << document;
-    return std::string(out.c_str());
-  }());
+    load(out.c_str());
+  };
+  const auto unbounded_at = [](const std::string& step) {
+    return std::vector<std::string>{"market Spot sells without a limit (no max_sale) at 30 at " + step +
+                                    ", above the load penalty 10 (global_settings load_penalty_cost): the program "
+                                    "would sell power it does not have without end.\n"};
+  };
+  load_document();
   ASSERT_TRUE(run("start sim 1"));
   document["model"]["global_settings"]["global_settings"]["load_penalty_cost"] = 10;
-  YAML::Emitter out;
-  out << document;
-  load(out.c_str());
+  load_document();
   EXPECT_FALSE(run("start sim 1"));
-  EXPECT_EQ(printed(3535), std::vector<std::string>{
-                               "market Spot sells without a limit (no max_sale) at 30 at 1/1 00:00, above the load "
-                               "penalty 10 (global_settings load_penalty_cost): the program would sell power it does "
-                               "not have without end.\n"});
+  EXPECT_EQ(printed(3535), unbounded_at("1/1 00:00"));
   EXPECT_EQ(TARQ_mess_find_type(lib_->core.get(), kMessageTimeUsedIn)->use_count, 0);
+  // A limit that leaves one step without a value leaves the trade there
+  // without a bound too.
+  document["model"]["market"]["Spot"]["max_sale"] =
+      YAML::Load("{\"2024-01-01 00:00:00\": 100, \"2024-01-01 01:00:00\": .nan, \"2024-01-01 02:00:00\": 100}");
+  load_document();
+  EXPECT_FALSE(run("start sim 1"));
+  EXPECT_EQ(printed(3535), unbounded_at("1/1 01:00"));
 }
 
 // A multi-object restriction's numbers are judged as an attribute's: a
