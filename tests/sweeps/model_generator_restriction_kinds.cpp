@@ -72,12 +72,17 @@ bool every_reservoir_spills(const Facts& facts) {
 }
 
 // Some of the plants, at least one; their MW or m3/s together.
-double some_plants(Draw& draw, const Facts& facts, double Facts::Plant::*size, std::vector<std::string>& members) {
+// Some of the plants as members; their sizes summed, and what their units
+// give or take at least while they all run (`least`).
+double some_plants(Draw& draw, const Facts& facts, double Facts::Plant::*size, double Facts::Plant::*start,
+                   std::vector<std::string>& members, double& least) {
   double total = 0;
+  least = 0;
   for (const Facts::Plant& plant : facts.plants) {
     if (!(members.empty() && &plant == &facts.plants.back()) && !draw.chance(0.6)) continue;
     members.push_back(entry("plant", plant.name));
     total += plant.*size;
+    least += plant.*start;
   }
   return total;
 }
@@ -162,20 +167,23 @@ void draw_one(Draw& draw, Draft& draft, const Facts& facts, int number_of) {
   const double hours = interval.hours(draft.axis.hours);
   const double step_hours = draft.axis.step_minutes / 60.0;
   // Ramping limits are per hour; `floor` is the least that keeps a hard one
-  // feasible (per hour too).
+  // feasible (per hour too). For a cap on production or discharge it is
+  // what the members' units give or take while they all run: the
+  // incremental description keeps the units the full one started, through
+  // fractions of them, running.
   double per_hour = 0;
   double floor = 0;
   bool hard_possible = false;
   switch (kind.family) {
     case Family::production:
     case Family::reserve:
-      drawn.total = some_plants(draw, facts, &Facts::Plant::mw, drawn.members);
+      drawn.total = some_plants(draw, facts, &Facts::Plant::mw, &Facts::Plant::start_mw, drawn.members, floor);
       drawn.unit = kind.period || kind.family == Family::reserve ? (draw.chance(0.5) ? "MWH" : "MW") : "MW";
       drawn.penalty_unit = "NOK/MWH";
       hard_possible = sense == 'L' && kind.family == Family::production && every_reservoir_spills(facts);
       break;
     case Family::discharge: {
-      drawn.total = some_plants(draw, facts, &Facts::Plant::flow, drawn.members);
+      drawn.total = some_plants(draw, facts, &Facts::Plant::flow, &Facts::Plant::start_flow, drawn.members, floor);
       bool spill_gate = false;
       for (const std::string& gate : facts.gates) {
         if (!draw.chance(0.3)) continue;
@@ -250,9 +258,13 @@ void draw_one(Draw& draw, Draft& draft, const Facts& facts, int number_of) {
     if (drawn.unit == "MM3") value *= hours * kMm3PerM3sHour;
     value = std::max(1.0, std::round(value));
   }
-  // A hard limit that rounding might have moved below its floor stays soft.
+  // A hard limit that rounding might have moved below its floor stays soft;
+  // a series varies down to half of its first value.
+  double per_hour_value = value / drawn.per_hour;
+  if (drawn.unit == "MWH") per_hour_value = value / hours;
+  if (drawn.unit == "MM3") per_hour_value = value / (hours * kMm3PerM3sHour);
   const bool soft = !hard_possible || draw.chance(0.4) ||
-                    (ramping && floor > 0 && value / drawn.per_hour < floor * (series ? 2.0 : 1.0) - 1e-9);
+                    (floor > 0 && per_hour_value < floor * (series ? 2.0 : 1.0) - 1e-9);
   const double penalty =
       kind.family == Family::storage_ramping ? std::round(draw.real(5000, 50000)) : std::round(draw.real(100, 2000));
   write(draft, kind.name, sense, "kind" + std::to_string(number_of), drawn, interval,
