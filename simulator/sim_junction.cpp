@@ -9,6 +9,7 @@
 #include "core/object_record.h"
 #include "core/size_index.h"
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "objects/junction/junction_split.h"
@@ -396,8 +397,10 @@ void TARQ_sim_junction_step(SimulatorState& state, const SimJunction& j, std::in
     }
   }
   const bool inflow_mode = state.print_inflow != 0;
-  const double percentage =
+  // A percentage not given at this step derives no share of the inflow.
+  const double given_percentage =
       j.creek_intake != nullptr && inflow_mode ? get_series_value(j.creek_intake->inflow_percentage, t, s) : 0.0;
+  const double percentage = is_given(given_percentage) ? given_percentage : 0.0;
   if (!j.creek_inflow_0.empty()) {
     if (!inflow_mode) {
       const double c = j.creek_inflow_0[at(b)];

@@ -7,6 +7,7 @@
 #include "core/messages/message_numbers.h"
 #include "core/messages/messages.h"
 #include "core/object_record.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xy.h"
@@ -132,23 +133,27 @@ std::vector<double> volume_schedule(const SimulatorState& state, const tarq_rese
 
 }  // namespace
 
+namespace {
+
+// The volume at the start of step t (t may be the horizon's end) from the
+// first source that gives one: the volume schedule, the level schedule,
+// the optimised storage. A point a source leaves without a value passes
+// on to the next source; 0 where none gives one.
+double scheduled_volume(const tarq_reservoir& reservoir, std::int32_t t, std::int32_t s) {
+  double value = 0.0;
+  if (series_point(reservoir.sim_volume_schedule.get(), t, s, value) && is_given(value)) return value;
+  if (series_point(reservoir.sim_level_schedule.get(), t, s, value) && is_given(value)) {
+    return reservoir_volume_from_level(reservoir, value, true);
+  }
+  if (series_point(reservoir.storage.get(), t, s, value) && is_given(value)) return value;
+  return 0.0;
+}
+
+}  // namespace
+
 std::pair<double, double> TARQ_sim_reservoir_volume_pair(const tarq_reservoir& reservoir, std::int32_t t,
                                                          std::int32_t s) {
-  double a = 0.0;
-  double b = 0.0;
-  if (series_point(reservoir.sim_volume_schedule.get(), t, s, a)) {
-    series_point(reservoir.sim_volume_schedule.get(), t + 1, s, b);
-    return {a, b};
-  }
-  if (series_point(reservoir.sim_level_schedule.get(), t, s, a)) {
-    series_point(reservoir.sim_level_schedule.get(), t + 1, s, b);
-    return {reservoir_volume_from_level(reservoir, a, true), reservoir_volume_from_level(reservoir, b, true)};
-  }
-  if (series_point(reservoir.storage.get(), t, s, a)) {
-    series_point(reservoir.storage.get(), t + 1, s, b);
-    return {a, b};
-  }
-  return {0.0, 0.0};
+  return {scheduled_volume(reservoir, t, s), scheduled_volume(reservoir, t + 1, s)};
 }
 
 int TARQ_sim_build_reservoir(SimulatorState* state, ObjectRecord* record, std::int32_t s) {

@@ -43,9 +43,10 @@ struct SimReservoir {
   std::array<const SimSpillGate*, kObjectRecordOutputSlots> spill_gates{};
 };
 
-// The volumes at the start and end of horizon step t of scenario s: from
-// "sim_volume_schedule", else the volumes of "sim_level_schedule", else
-// from the optimised "storage", else (0, 0).
+// The volumes at the start and end of horizon step t of scenario s, each
+// from "sim_volume_schedule", else the volume of "sim_level_schedule", else
+// the optimised "storage", else 0; a point a series leaves without a value
+// passes on to the next one.
 std::pair<double, double> TARQ_sim_reservoir_volume_pair(const tarq_reservoir& reservoir, std::int32_t t,
                                                          std::int32_t s);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/size_index.h"
 #include "core/tarq_sys.h"
 #include "core/values/gravity.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xy.h"
@@ -66,25 +68,34 @@ double discharge_for_schedule(const tarq_generator& generator, double production
          (turbine * (TARQ_get_gravity() * curve.reference_value() * kMegawattsPerKilowatt) * kPercent * electric * kPercent);
 }
 
+// The first step's value of a schedule switched on there, when it gives
+// one: a point not given is no schedule, as the simulation reads it.
+std::optional<double> first_scheduled(const std::unique_ptr<TimeSeries>& schedule,
+                                      const std::unique_ptr<TimeSeries>& flags, std::int32_t s) {
+  if (!schedule || !series_flag_on(nullptr, flags.get(), 0, s)) return std::nullopt;
+  const double value = get_series_value(schedule, 0, s);
+  if (!is_given(value)) return std::nullopt;
+  return value;
+}
+
+// A flow result of an earlier run, when it has one above 0 at the first step.
+std::optional<double> first_result(const std::unique_ptr<TimeSeries>& flow, std::int32_t s) {
+  const double value = get_series_value(flow, 0, s);
+  if (!flow || !is_given(value) || !(value > 0.0)) return std::nullopt;
+  return value;
+}
+
 double first_discharge(const tarq_generator& generator, std::int32_t s) {
-  if (generator.discharge && get_series_value(generator.discharge, 0, s) > 0.0) {
-    return get_series_value(generator.discharge, 0, s);
+  if (const auto discharge = first_result(generator.discharge, s)) return *discharge;
+  if (const auto production = first_scheduled(generator.production_schedule, generator.production_schedule_flag, s)) {
+    return discharge_for_schedule(generator, *production);
   }
-  if (generator.production_schedule && series_flag_on(nullptr, generator.production_schedule_flag.get(), 0, s)) {
-    return discharge_for_schedule(generator, get_series_value(generator.production_schedule, 0, s));
-  }
-  if (generator.discharge_schedule && series_flag_on(nullptr, generator.discharge_schedule_flag.get(), 0, s)) {
-    return get_series_value(generator.discharge_schedule, 0, s);
-  }
-  return 0.0;
+  return first_scheduled(generator.discharge_schedule, generator.discharge_schedule_flag, s).value_or(0.0);
 }
 
 double first_upflow(const tarq_pump& pump, std::int32_t s) {
-  if (pump.upflow && get_series_value(pump.upflow, 0, s) > 0.0) return get_series_value(pump.upflow, 0, s);
-  if (pump.upflow_schedule && series_flag_on(nullptr, pump.upflow_schedule_flag.get(), 0, s)) {
-    return get_series_value(pump.upflow_schedule, 0, s);
-  }
-  return 0.0;
+  if (const auto upflow = first_result(pump.upflow, s)) return *upflow;
+  return first_scheduled(pump.upflow_schedule, pump.upflow_schedule_flag, s).value_or(0.0);
 }
 
 bool outlet_in_network(const TunnelNetwork& network, std::size_t k) { return network.plant_direction[k] > 0.0; }

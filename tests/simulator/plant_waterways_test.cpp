@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/settings/global_settings.h"
@@ -209,6 +210,38 @@ TEST_F(PlantWaterways, ACreekIntakePassesAtMostItsInflow) {
   }
 }
 
+// In the inflow mode a creek intake's percentage not given at a step
+// derives no share of the inflow there, as a percentage of 0 does: never
+// the value that marks it.
+TEST_F(PlantWaterways, ACreekIntakesPercentageNotGivenDerivesNoShare) {
+  std::vector<double> second_flows;
+  for (const char* percentage : {"0", ".nan"}) {
+    renew();
+    load(hourly_time(2) + "model:\n  reservoir:\n" + held_reservoir() +
+         "  creek_intake:\n    C: {net_head: 100, inflow: {\"2024-01-01 00:00:00\": 8}, inflow_percentage: "
+         "{\"2024-01-01 00:00:00\": 50, \"2024-01-01 01:00:00\": " +
+         percentage + R"(}}
+  junction:
+    J: {loss_factor_1: 0.01, loss_factor_2: 0.01}
+  plant:
+    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
+  generator:
+)" + flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") + R"(connections:
+  - {from: R, to: J}
+  - {from: C, to: J}
+  - {from: J, to: P}
+  - {from: P, to: G}
+)");
+    reservoir("R").sim_volume_schedule = hourly({500000, 500000, 500000});
+    ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule /inflow")) << percentage;
+    const double q1 = second(junction("J").sim_tunnel_flow_1);
+    const double q2 = second(junction("J").sim_tunnel_flow_2);
+    EXPECT_NEAR(q1 + q2, 10.0, 1e-6) << percentage;
+    second_flows.push_back(q2);
+  }
+  EXPECT_NEAR(second_flows[1], second_flows[0], 1e-9);
+}
+
 // A plant discharging into a junction delivers into a flow of its own: the
 // junction takes that as the plant's tunnel flow, whatever else drains to
 // the sea, and the pressure comes through the other tunnel.
@@ -342,6 +375,34 @@ connections:
   ASSERT_EQ(sys().tunnel_networks.size(), 1u);
   EXPECT_NEAR(sys().tunnel_networks[0]->plant_flows[0], 57.787, 1e-3);
   EXPECT_NEAR(sys().tunnel_networks[0]->step_seconds, 20.0, 1e-12);
+}
+
+// A first schedule point without a value is no schedule there, though its
+// flag is set: the first solve takes the next schedule, or no flow, never
+// the value that marks it.
+TEST_F(PlantWaterways, TheFirstNetworkSolvePassesOverAScheduleWithoutAFirstValue) {
+  const std::string start = "{\"2024-01-01 00:00:00\": ";
+  for (const auto& [schedules, flow] :
+       {std::pair{"production_schedule: " + start + ".nan}, production_schedule_flag: " + start +
+                      "1}, discharge_schedule: " + start + "12}",
+                  12.0},
+        std::pair{"discharge_schedule: " + start + ".nan}, discharge_schedule_flag: " + start + "1}", 0.0}}) {
+    renew();
+    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + R"(  tunnel:
+    T: {loss_factor: 0.01, start_height: 50, end_height: 40}
+  plant:
+    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
+  generator:
+)" + flat_generator("G", schedules) + R"(connections:
+  - {from: R, to: T}
+  - {from: T, to: P}
+  - {from: P, to: G}
+)");
+    state().owner = &sys();
+    TARQ_sim_first_network_solve(sys(), state(), 0);
+    ASSERT_EQ(sys().tunnel_networks.size(), 1u);
+    EXPECT_NEAR(sys().tunnel_networks[0]->plant_flows[0], flow, 1e-9) << schedules;
+  }
 }
 
 // A tunnel gate that is not continuous stands open or closed (at the

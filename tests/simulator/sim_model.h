@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,15 @@ class SimModel : public ::testing::Test {
   tarq_gate& gate(const char* name) { return *TARQ_gate_of(TARQ_find_object(&sys(), name, HKW_GATE)); }
   tarq_river& river(const char* name) { return *TARQ_river_find(&sys(), name); }
   const std::vector<std::string>& printed(int number) { return TARQ_mess_find_type(&sys(), number)->printed_texts; }
+
+  // A series of one point per hour from the model's start, holding each
+  // value until the next.
+  std::unique_ptr<TimeSeries> hourly(const std::vector<double>& values) {
+    auto series = std::make_unique<TimeSeries>(1, 0, 0, sys().time_resolution->start_time.c_str(), 4, 0,
+                                               kInterpolateHoldPrevious, 108, static_cast<int>(values.size()), false);
+    for (int i = 0; i < static_cast<int>(values.size()); ++i) series->set_point(i, 0, i, values[static_cast<std::size_t>(i)]);
+    return series;
+  }
 
   // The first `n` points of scenario 0 of a series (all of them for n < 0).
   static std::vector<double> points(const std::unique_ptr<TimeSeries>& series, int n = -1) {

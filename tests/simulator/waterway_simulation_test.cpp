@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "simulator/sim_driver.h"
 #include "simulator/sim_river.h"
@@ -18,14 +19,6 @@ using tarq_test::hourly_time;
 
 class Waterways : public tarq_test::SimModel {
  protected:
-  // A series of one constant value on the hourly axis of `hours` steps
-  // (the end point included).
-  std::unique_ptr<TimeSeries> hourly(std::vector<double> values) {
-    auto series = std::make_unique<TimeSeries>(1, 0, 0, sys().time_resolution->start_time.c_str(), 4, 0,
-                                               kInterpolateHoldPrevious, 108, static_cast<int>(values.size()), false);
-    for (int i = 0; i < static_cast<int>(values.size()); ++i) series->set_point(i, 0, i, values[static_cast<std::size_t>(i)]);
-    return series;
-  }
   // The warnings 3336 of the simulator's river build (model testing prints
   // its own under the same number).
   std::vector<std::string> simulator_warnings() {
@@ -144,6 +137,31 @@ connections:
   EXPECT_EQ(sys().settings->print_sim_inflow, 1);
   expect_near_all(points(reservoir("R").sim_inflow, 3), {14.0, 14.0, 14.0}, 1e-6);
   expect_near_all(points(reservoir("R").sim_storage), {5.0, 5.036, 5.072, 5.108}, 1e-9);
+}
+
+// A volume-schedule point without a value takes the level schedule's
+// there (and the optimised storage's where neither gives one): never the
+// 1e40 that marks it.
+TEST_F(Waterways, InTheInflowModeAVolumePointNotGivenTakesTheNextSource) {
+  const double none = kValueNotGiven;
+  struct Case {
+    std::vector<double> volumes;
+    std::vector<double> levels;
+  };
+  for (const Case& c : {Case{{5.0, 5.036, none, 5.108}, {95.0, 95.036, 95.072, 95.108}},
+                        Case{{none, 5.036, none, 5.108}, {95.0, none, 95.072, none}}}) {
+    renew();
+    load(hourly_time(3) + "model:\n  reservoir:\n" + kR + R"(  gate:
+    G: {schedule_m3s: {"2024-01-01 00:00:00": 4}}
+connections:
+  - {from: R, to: G}
+)");
+    reservoir("R").sim_volume_schedule = hourly(c.volumes);
+    reservoir("R").sim_level_schedule = hourly(c.levels);
+    ASSERT_TRUE(run("start tarqsim /inflow"));
+    expect_near_all(points(reservoir("R").sim_inflow, 3), {14.0, 14.0, 14.0}, 1e-6);
+    expect_near_all(points(reservoir("R").sim_storage), {5.0, 5.036, 5.072, 5.108}, 1e-9);
+  }
 }
 
 TEST_F(Waterways, GateSchedulesAndTheirSources) {
