@@ -9,6 +9,7 @@
 #include "core/object_record.h"
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "records/market/market.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kYesNoGroup = 7;
 constexpr int kObjectKindGroup = 2;
-constexpr double kNotGiven = 1e40;
 // Starting values of the price range: a market without trade shows these.
 constexpr double kPriceMinimumStart = 100000.0;
 constexpr double kValueMinimumStart = 1e6;
@@ -100,7 +100,7 @@ void print_reservoir_penalties(tarq_sys* system, int r) {
                {"Read end penalty up", s.rsv_end_penalty_up},
                {"Read end penalty down", s.rsv_end_penalty_down}};
   for (const auto& list : lists) {
-    if (static_cast<std::size_t>(r) < list.values.size() && list.values[static_cast<std::size_t>(r)] != kNotGiven) {
+    if (static_cast<std::size_t>(r) < list.values.size() && list.values[static_cast<std::size_t>(r)] != kValueNotGiven) {
       TARQ_mess_print_mess(system, kMessageOverviewIndividualPenalty, list.label,
                            list.values[static_cast<std::size_t>(r)]);
     }

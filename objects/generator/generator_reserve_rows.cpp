@@ -10,6 +10,7 @@
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 #include "core/values/series_values.h"
 #include "core/values/time_series.h"
 #include "lp/description_mode.h"
@@ -232,7 +233,7 @@ GeneratorReserveStep::GeneratorReserveStep(tarq_sys& system_in, tarq_plant& plan
 bool GeneratorReserveStep::given(const TimeSeries* series, double* value) const {
   if (series == nullptr) return false;
   *value = series->get_value(t, s);
-  return *value != unit_reserve::kNotGiven;
+  return *value != kValueNotGiven;
 }
 
 int TARQ_generator_reserve_delivery(GeneratorReserveStep& step, int side_row, int k) {
@@ -304,7 +305,7 @@ void TARQ_fix_generator_reserve_contribution(GeneratorReserveStep& step, int col
 
 void TARQ_generator_reserve_max_row(GeneratorReserveStep& step, int k, double m) {
   const int d = step.delivery(k);
-  if (d < 0 || m == unit_reserve::kNotGiven) return;
+  if (d < 0 || m == kValueNotGiven) return;
   const int b = TARQ_generator_reserve_contribution(step, k);
   const int row = step.lp.add(lp_row::kReserveGeneratorMax, step.t, step.s, step.p, step.g, step.n, k);
   unit_reserve::max_row(step.lp, row, d, b, m);
@@ -312,7 +313,7 @@ void TARQ_generator_reserve_max_row(GeneratorReserveStep& step, int k, double m)
 
 void TARQ_generator_reserve_min_rows(GeneratorReserveStep& step, int k, double m) {
   const int d = step.delivery(k);
-  if (d < 0 || m <= unit_reserve::kTiny || m == unit_reserve::kNotGiven) return;
+  if (d < 0 || m <= unit_reserve::kTiny || m == kValueNotGiven) return;
   LpBuilder& lp = step.lp;
   const int b = TARQ_generator_reserve_contribution(step, k);
   const int row = lp.add(lp_row::kReserveGeneratorMin, step.t, step.s, step.p, step.g, step.n, k);
@@ -330,7 +331,7 @@ void TARQ_generator_reserve_ramping_rows(GeneratorReserveStep& step) {
     if (!in_reserve(step, k)) continue;
     const double cost = unit_reserve::ramping_cost(step.system, step.generator, k, step.t, step.s,
                                                    step.system.settings->gen_reserve_ramping_cost);
-    if (cost == 0.0 || cost == unit_reserve::kNotGiven) continue;
+    if (cost == 0.0 || cost == kValueNotGiven) continue;
     const int now = step.delivery(k);
     const int before = lp.find(lp_col::kReserveGeneratorDelivery, step.t - 1, step.s, step.p, step.g, step.n, k);
     if (now < 0 || before < 0) continue;

@@ -9,6 +9,7 @@
 #include "core/settings/global_settings.h"
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "objects/reserve/reserve_rules.h"
 #include "records/plant/plant.h"
@@ -52,10 +53,10 @@ double ramping_cost(const tarq_sys& system, const tarq_reserve_unit& unit, int k
   const TimeSeries* own = k % 2 == 0 ? unit.reserve_ramping_cost_up.get() : unit.reserve_ramping_cost_down.get();
   if (own != nullptr) {
     const double value = own->get_value(t, s);
-    if (value != kNotGiven) return value;
+    if (value != kValueNotGiven) return value;
   }
   const double family = TARQ_reserve_type_setting(&system, k);
-  return family == kNotGiven ? kind_price : family;
+  return family == kValueNotGiven ? kind_price : family;
 }
 
 ContributionFix contribution_fix(const tarq_sys& system, const tarq_plant& plant, int t, int s, double previous) {
@@ -136,7 +137,7 @@ double listed_droop(double r, const std::vector<double>& legal) {
 double discrete_droop_target(double r, double limit, const std::vector<double>& legal) {
   constexpr double kFree = -1.0;
   if (r - limit >= kTiny) return kFree;
-  if (r < kTiny) return limit == kNotGiven ? 0.0 : kFree;
+  if (r < kTiny) return limit == kValueNotGiven ? 0.0 : kFree;
   double d = 0.0;
   if (legal.empty()) {
     d = std::floor(r);

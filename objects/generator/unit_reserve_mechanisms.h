@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/values/not_given.h"
 #include "lp/lp_build.h"
 #include "records/generator/reserve_unit.h"
 
@@ -20,7 +21,6 @@ class tarq_sys;
 namespace unit_reserve {
 
 inline constexpr double kTiny = 1e-6;
-inline constexpr double kNotGiven = 1e40;
 // The whole-droop walk of the cost segments starts at this droop at most,
 // so that no finite largest droop (or a large one) walks at most this many
 // breakpoints.

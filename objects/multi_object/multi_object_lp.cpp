@@ -13,6 +13,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "lp/description_mode.h"
@@ -37,7 +38,7 @@ bool penalty_cost(tarq_sys* sys, const MultiObjectPenalty* penalty, int object_f
   const double p = TARQ_multi_object_value_for_row(sys, place.row_kind, object_flag, penalty, place.price_step,
                                                    place.s, place.direction, unit);
   const double whole = std::trunc(p);
-  if (p >= kNotGiven || whole == -1.0 || whole == kNoPenalty) return false;
+  if (p >= kValueNotGiven || whole == -1.0 || whole == kNoPenalty) return false;
   const int price_unit = TARQ_price_unit_code(lp_index_row_kind_unit(sys, place.row_kind));
   cost = TARQ_convert_unit_value(unit, price_unit, place.length, place.time_unit, p);
   return true;
@@ -62,7 +63,7 @@ double scheduled_flow_in_row_unit(tarq_sys* sys, const ObjectRecord* member, int
   if (member->kind != HKW_GATE || member->object == nullptr) return 0.0;
   int unit = 0;
   const double g = TARQ_gate_scheduled_flow(*static_cast<const tarq_gate*>(member->object), column_kind, t, s, unit);
-  if (g >= kNotGiven || g == 0.0) return 0.0;
+  if (g >= kValueNotGiven || g == 0.0) return 0.0;
   return convert_over_step(sys, unit, row_unit, t, g);
 }
 
@@ -129,11 +130,11 @@ int TARQ_multi_object_period_rows(tarq_sys* sys, MultiObjectRestriction* item, i
     if (!interval_steps(sys, item, i, steps, message)) return message;
     int unit = 0;
     const double v = TARQ_multi_object_value_at(&item->value, steps.first, s, -1, unit);
-    if (v >= kNotGiven) return 0;
+    if (v >= kValueNotGiven) return 0;
     double rhs = TARQ_convert_unit_value(unit, u, steps.length, steps.time_unit, v);
     if (i == 0 && item->initial_accumulated && item->initial_accumulated->type != kMultiObjectNoValue) {
       const double a = TARQ_multi_object_value_at(item->initial_accumulated.get(), steps.first, s, -1, unit);
-      if (a < kNotGiven) rhs -= TARQ_convert_unit_value(unit, u, steps.length, steps.time_unit, a);
+      if (a < kValueNotGiven) rhs -= TARQ_convert_unit_value(unit, u, steps.length, steps.time_unit, a);
     }
     const int row = restriction_row(lp, item, k, i, s, n);
     double scheduled = 0.0;
@@ -176,7 +177,7 @@ int TARQ_multi_object_step_rows(tarq_sys* sys, MultiObjectRestriction* item, int
   for (int t = steps.first; t < steps.end; ++t) {
     int unit = 0;
     const double v = TARQ_multi_object_value_at(&item->value, t, s, -1, unit);
-    if (v >= kNotGiven) continue;
+    if (v >= kValueNotGiven) continue;
     double rhs = convert_over_step(sys, unit, u, t, v);
     const int row = restriction_row(lp, item, k, t, s, n);
     bool has_columns = false;
@@ -254,11 +255,11 @@ double TARQ_gate_scheduled_flow(const tarq_gate& gate, int column_kind, int t, i
   if (!scheduled_kind) return 0.0;
   const GateFunctionSet* set = gate.function_set.get();
   const TimeSeries* schedule = set != nullptr ? set->schedule.get() : nullptr;
-  if (schedule == nullptr) return kNotGiven;
+  if (schedule == nullptr) return kValueNotGiven;
   unit = schedule->y_unit;
   const TimeSeries* flags = set->schedule_flag.get();
-  if (!series_flag_on(nullptr, flags, t, s)) return kNotGiven;
-  return series_value(schedule, t, s, kNotGiven);
+  if (!series_flag_on(nullptr, flags, t, s)) return kValueNotGiven;
+  return series_value(schedule, t, s, kValueNotGiven);
 }
 
 double TARQ_multi_object_period_coefficient(int column_kind, int step_length, int period_length) {

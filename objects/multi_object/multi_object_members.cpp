@@ -9,6 +9,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
 #include "core/time/time_steps.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "objects/multi_object/multi_object_restrictions.h"
 #include "lp/lp_kinds.h"
@@ -169,22 +170,22 @@ double ramping_value(const tarq_sys* sys, const MultiObjectRestriction& item, in
                      int& unit) {
   const bool from_interval = item.ramping_mode == kRampingAmplitude || item.ramping_mode == kRampingNonSequential;
   const double v = TARQ_multi_object_value_at(&item.value, from_interval ? reference + 1 : j, s, -1, unit);
-  if (v >= kNotGiven) return kNotGiven;
+  if (v >= kValueNotGiven) return kValueNotGiven;
   return item.value.type == kMultiObjectSeriesValue ? v : v * step_hours(sys, j);
 }
 
 double initial_instant_value(const ObjectRecord* member, int& unit) {
   unit = 0;
-  if (member == nullptr || member->initial_value == nullptr || *member->initial_value == nullptr) return kNotGiven;
+  if (member == nullptr || member->initial_value == nullptr || *member->initial_value == nullptr) return kValueNotGiven;
   const InitialInstantValue& value = **member->initial_value;
-  if (value.value >= kNotGiven) return kNotGiven;
+  if (value.value >= kValueNotGiven) return kValueNotGiven;
   unit = value.unit;
   return value.value;
 }
 
 double value_before_start(const ObjectRecord* member, int s, int& unit) {
   const double given = initial_instant_value(member, unit);
-  if (given < kNotGiven || member == nullptr || member->kind != HKW_RESERVOIR || member->object == nullptr) {
+  if (given < kValueNotGiven || member == nullptr || member->kind != HKW_RESERVOIR || member->object == nullptr) {
     return given;
   }
   unit = unit::MM3;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/values/not_given.h"
 #include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
 
@@ -15,7 +16,6 @@ struct ObjectRecord;
 
 namespace multi_object {
 
-inline constexpr double kNotGiven = 1e40;
 
 // Column kinds of the members.
 inline constexpr int kReservoirStorage = 0;

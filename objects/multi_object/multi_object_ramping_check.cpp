@@ -9,6 +9,7 @@
 #include "core/tarq_sys.h"
 #include "core/time/date_format.h"
 #include "core/time/time_steps.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "objects/multi_object/multi_object_kinds.h"
@@ -53,7 +54,7 @@ ComparedResult compared_result(const ObjectRecord* member, int kind) {
 // The compared quantity at step j, or before the first step (j = -1) the
 // value the rows start from; 1e40 where there is none.
 double quantity_at(const ObjectRecord* member, const ComparedResult& result, int j, int s) {
-  if (j >= 0) return result.series != nullptr ? series_value(result.series, j + result.offset, s, kNotGiven) : 0.0;
+  if (j >= 0) return result.series != nullptr ? series_value(result.series, j + result.offset, s, kValueNotGiven) : 0.0;
   int unit = 0;
   return value_before_start(member, s, unit);
 }
@@ -64,7 +65,7 @@ double check_limit(tarq_sys* sys, const MultiObjectRestriction& item, const Obje
                    int reference, int s, double previous, int& unit) {
   unit = 0;
   if (item.value.type == kMultiObjectCurveValue) {
-    if (member->kind != HKW_PLANT || !item.value.curve) return kNotGiven;
+    if (member->kind != HKW_PLANT || !item.value.curve) return kValueNotGiven;
     unit = item.value.curve->x_unit();
     return stepwise_limit(sys, *static_cast<const tarq_plant*>(member->object), *item.value.curve, j, s, previous);
   }
@@ -101,10 +102,10 @@ bool TARQ_multi_object_ramping_violated(tarq_sys* sys, MultiObjectRestriction* i
       if (!checked_step(sys, *item, member, j, s)) continue;
       double before = quantity_at(member, result, reference, s);
       double after = quantity_at(member, result, j, s);
-      if (before >= kNotGiven || after >= kNotGiven) continue;
+      if (before >= kValueNotGiven || after >= kValueNotGiven) continue;
       int unit = 0;
       const double limit = check_limit(sys, *item, member, j, reference, s, before, unit);
-      if (limit >= kNotGiven) continue;
+      if (limit >= kValueNotGiven) continue;
       if (unit == unit::METER && member->kind == HKW_RESERVOIR) {
         const auto& reservoir = *static_cast<const tarq_reservoir*>(member->object);
         before = reservoir_level_from_volume(reservoir, before);

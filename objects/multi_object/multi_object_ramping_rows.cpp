@@ -5,6 +5,7 @@
 
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "lp/lp_build.h"
@@ -58,7 +59,7 @@ double row_limit(tarq_sys* sys, const RampingPass& pass, int j, int reference, i
   double v = 0.0;
   if (item.value.type != kMultiObjectCurveValue) {
     v = ramping_value(sys, item, j, reference, pass.s, value_unit);
-    if (v >= kNotGiven) return kNotGiven;
+    if (v >= kValueNotGiven) return kValueNotGiven;
   }
   if (item.sense == 'G') v = -v;
   if (pass.u == unit::MM3 && value_unit == unit::METER) v *= volume_per_metre(pass, j);
@@ -87,8 +88,8 @@ double gate_schedule_at(const tarq_gate& gate, int t, int s) {
   const GateFunctionSet* set = gate.function_set.get();
   if (set == nullptr || set->schedule == nullptr || t < 0) return 0.0;
   if (!series_flag_on(nullptr, set->schedule_flag.get(), t, s)) return 0.0;
-  const double g = series_value(set->schedule.get(), t, s, kNotGiven);
-  return g < kNotGiven ? g : 0.0;
+  const double g = series_value(set->schedule.get(), t, s, kValueNotGiven);
+  return g < kValueNotGiven ? g : 0.0;
 }
 
 // A scheduled gate's fixed flow takes part in the change as its columns do.
@@ -112,19 +113,19 @@ void build_pass(tarq_sys* sys, const RampingPass& pass, bool& up_made, bool& dow
   for (const auto& [j, reference] : ramping_steps(*item, pass.steps)) {
     int initial_unit = 0;
     const double initial = value_before_start(member, pass.s, initial_unit);
-    if (reference == -1 && initial >= kNotGiven && pass.k != kStorageRampingKind) continue;
+    if (reference == -1 && initial >= kValueNotGiven && pass.k != kStorageRampingKind) continue;
     if (curve && (j == 0 || (plant != nullptr && !stepwise_step_applies(sys, *plant, j, pass.s, item->sense)))) {
       continue;
     }
     int value_unit = 0;
     const double v = row_limit(sys, pass, j, reference, value_unit);
-    if (v >= kNotGiven) continue;
+    if (v >= kValueNotGiven) continue;
     const int row = restriction_row(lp, item, pass.k, j, pass.s, pass.n);
     item->built_in_run = true;
     bool entered = false;
     double rhs = v + enter_member(sys, lp, pass, row, j, 1.0, entered);
     if (reference == -1) {
-      if (initial < kNotGiven) rhs += convert_over_step(sys, initial_unit, pass.u, j, initial);
+      if (initial < kValueNotGiven) rhs += convert_over_step(sys, initial_unit, pass.u, j, initial);
     } else {
       rhs += enter_member(sys, lp, pass, row, reference, -1.0, entered);
     }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr double kUnset = 1e40;
 
 // Row kinds with default penalties for restrictions of one object.
 constexpr int kSumProductionTimeStep = 254;
@@ -40,7 +39,7 @@ std::unique_ptr<TimeSeries>* series_slot(MultiObjectRestriction* item, int slot)
 }
 
 // A penalty that is not given (1e40) or -1 (no penalty) takes the default.
-bool penalty_not_given(double v) { return v >= kUnset || v == -1.0; }
+bool penalty_not_given(double v) { return v >= kValueNotGiven || v == -1.0; }
 
 double default_penalty(const tarq_sys* sys, int row_kind, double v, int& unit) {
   const tarq_global_settings* settings = sys->settings.get();
@@ -187,7 +186,7 @@ void TARQ_multi_object_value_init(MultiObjectValue& value, int type) {
   TARQ_multi_object_value_clear(value);
   value.type = type;
   if (type == kMultiObjectSeriesValue) value.series = TARQ_flagged_series_new();
-  if (type == kMultiObjectConstantValue) value.constant = kUnset;
+  if (type == kMultiObjectConstantValue) value.constant = kValueNotGiven;
 }
 
 void TARQ_multi_object_value_clear(MultiObjectValue& value) { value = MultiObjectValue{}; }
@@ -202,31 +201,31 @@ std::unique_ptr<TimeSeries>* TARQ_multi_object_item_capacity_penalty_slot(MultiO
 
 double TARQ_multi_object_value_at(const MultiObjectValue* value, int t, int s, int point, int& unit) {
   unit = 0;
-  if (value == nullptr) return kUnset;
+  if (value == nullptr) return kValueNotGiven;
   switch (value->type) {
     case kMultiObjectConstantValue:
       unit = value->unit;
       return value->constant;
     case kMultiObjectCurveValue: {
-      if (!value->curve) return kUnset;
+      if (!value->curve) return kValueNotGiven;
       const int i = point == -1 ? 0 : point;
-      if (i < 0 || i >= value->curve->point_count()) return kUnset;
+      if (i < 0 || i >= value->curve->point_count()) return kValueNotGiven;
       unit = value->curve->x_unit();
       return value->curve->y()[static_cast<std::size_t>(i)];
     }
     case kMultiObjectSeriesValue: {
       const double v = TARQ_series_pair_value(value->series.get(), t, s);
-      if (v < kUnset && value->series && value->series->values) unit = value->series->values->y_unit;
+      if (v < kValueNotGiven && value->series && value->series->values) unit = value->series->values->y_unit;
       return v;
     }
-    default: return kUnset;
+    default: return kValueNotGiven;
   }
 }
 
 double TARQ_multi_object_value_for_row(const tarq_sys* sys, int row_kind, int object_flag,
                                        const MultiObjectPenalty* penalty, int t, int s, int up, int& unit) {
   unit = 0;
-  double v = kUnset;
+  double v = kValueNotGiven;
   if (penalty != nullptr && is_up_or_down(up)) {
     v = TARQ_multi_object_value_at(&penalty->slots[up == 1 ? kPenaltyUp : kPenaltyDown], t, s, -1, unit);
   } else if (object_flag == 0) {
@@ -238,11 +237,11 @@ double TARQ_multi_object_value_for_row(const tarq_sys* sys, int row_kind, int ob
 double TARQ_multi_object_ramping_limit(const tarq_sys* sys, int row_kind, int object_flag,
                                        const MultiObjectPenalty* penalty, int t, int s, int up, int& unit) {
   unit = 0;
-  double v = kUnset;
+  double v = kValueNotGiven;
   if (penalty != nullptr && is_up_or_down(up)) {
     v = TARQ_multi_object_value_at(&penalty->slots[up == 1 ? kCapacityUp : kCapacityDown], t, s, -1, unit);
   }
-  if (v < kUnset) return v;
+  if (v < kValueNotGiven) return v;
   return object_flag != 0 ? default_capacity(sys, row_kind, unit) : kNoPenalty;
 }
 

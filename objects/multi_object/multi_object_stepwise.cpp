@@ -6,6 +6,7 @@
 #include "core/tarq_core_exception.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_steps.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xy.h"
@@ -84,7 +85,7 @@ std::vector<int> production_columns(const PlantStep& step, int t) {
 bool schedule_flag(const tarq_plant& plant, int t, int s) {
   if (plant.production_schedule == nullptr || plant.production_schedule_flag == nullptr) return false;
   return series_value(plant.production_schedule_flag.get(), t, s) != 0.0 &&
-         series_value(plant.production_schedule.get(), t, s, kNotGiven) < kNotGiven;
+         series_value(plant.production_schedule.get(), t, s, kValueNotGiven) < kValueNotGiven;
 }
 
 // The point whose interval holds level g: the largest i with g >= x_i, the
@@ -354,18 +355,18 @@ void stepwise_terms(tarq_sys* sys, LpBuilder& lp, const tarq_plant& plant, const
 }
 
 double stepwise_limit(tarq_sys* sys, const tarq_plant& plant, const XY& curve, int j, int s, double previous) {
-  if (curve.point_count() == 0) return kNotGiven;
+  if (curve.point_count() == 0) return kValueNotGiven;
   const double h = step_hours(sys, j);
   const int method = TARQ_plant_ramp_step_method(sys, j, s, plant.plant_number);
   if (method == kLineMethod) {
     double a = 0.0;
     double b = 0.0;
-    return line_of(curve, a, b) ? (a * previous + b) * h : kNotGiven;
+    return line_of(curve, a, b) ? (a * previous + b) * h : kValueNotGiven;
   }
   if (method == kAreaMethod || method == kKnownStepMethod) {
     return curve.y()[static_cast<std::size_t>(point_of(curve, previous))] * h;
   }
-  return kNotGiven;
+  return kValueNotGiven;
 }
 
 }  // namespace multi_object

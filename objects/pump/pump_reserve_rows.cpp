@@ -11,6 +11,7 @@
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 #include "core/values/series_values.h"
 #include "core/values/time_series.h"
 #include "lp/description_mode.h"
@@ -127,7 +128,7 @@ bool PumpReserveStep::in_reserve(int k) const { return pump_in_reserve(pump, k, 
 bool PumpReserveStep::given(const TimeSeries* series, double* value) const {
   if (series == nullptr) return false;
   *value = series->get_value(t, s);
-  return *value != unit_reserve::kNotGiven;
+  return *value != kValueNotGiven;
 }
 
 void TARQ_pump_up_reserve_rows(PumpReserveStep& step) {
@@ -269,7 +270,7 @@ void TARQ_pump_reserve_ramping_rows(PumpReserveStep& step) {
     if (!step.in_reserve(k)) continue;
     const double cost = unit_reserve::ramping_cost(step.system, step.pump, k, step.t, step.s,
                                                    step.system.settings->pump_reserve_ramping_cost);
-    if (cost == 0.0 || cost == unit_reserve::kNotGiven) continue;
+    if (cost == 0.0 || cost == kValueNotGiven) continue;
     const int now = step.delivery(k);
     const int before = lp.find(lp_col::kPumpReserveDelivery, step.t - 1, step.s, step.p, step.u, k);
     if (now < 0 || before < 0) continue;

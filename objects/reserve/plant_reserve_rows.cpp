@@ -9,6 +9,7 @@
 #include "core/object_record.h"
 #include "core/settings/global_settings.h"
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 #include "core/values/series_values.h"
 #include "core/values/time_series.h"
 #include "lp/description_mode.h"
@@ -36,7 +37,7 @@ int plant_index(const tarq_plant& plant) { return TARQ_plant_index(plant.record)
 bool given(const TimeSeries* series, int t, int s, double* value) {
   if (series == nullptr) return false;
   *value = series->get_value(t, s);
-  return *value != unit_reserve::kNotGiven;
+  return *value != kValueNotGiven;
 }
 
 // Every generator delivery column of the plant of the types, and with

@@ -5,13 +5,13 @@
 
 #include "core/tarq_core_exception.h"
 #include "core/values/gravity.h"
+#include "core/values/not_given.h"
 #include "core/values/xy.h"
 #include "core/values/xyn.h"
 #include "records/river/river.h"
 
 namespace {
 
-constexpr double kNotGiven = 1e40;
 constexpr double kNarrowest = 1e-6;  // width floor that keeps the flow formulas finite
 constexpr int kBisections = 20;
 constexpr double kFlowTolerance = 0.001;
@@ -166,7 +166,7 @@ double river_up_head_flow(const tarq_river& river, double level, double position
   const XYN& family = *river.up_head_flow_curve;
   const auto read = [level](const XY& curve) { return river_up_head_curve_flow(curve, level); };
   if (family.size() == 1) return read(family.curve(0));
-  if (position >= kNotGiven) {
+  if (position >= kValueNotGiven) {
     throw TarqCoreException(
         "Unable to interpolate multiple up_head_flow_curves for river {:s} without a gate opening specified",
         river.name);

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "core/tarq_sys.h"
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "records/river/river.h"
 
 namespace {
 
-constexpr double kNotGiven = 1e40;
 
 bool placed(const std::vector<tarq_river*>& order, const tarq_river* river) {
   return std::find(order.begin(), order.end(), river) != order.end();
@@ -39,17 +39,17 @@ bool river_max_flow_at(const tarq_river& river, int t, int s, double& value) {
     value = river.max_flow->get_value(t, s);
     return series_flag_on(nullptr, river.max_flow_flag.get(), t, s);
   }
-  if (river.max_flow_const < kNotGiven) {
+  if (river.max_flow_const < kValueNotGiven) {
     value = river.max_flow_const;
     return true;
   }
-  value = kNotGiven;
+  value = kValueNotGiven;
   return false;
 }
 
 bool river_gate_is_optimizable(const tarq_river& river, int t, int s) {
   if (river.gate_opening_curve == nullptr) return false;
-  return river.gate_opening_schedule == nullptr || river.gate_opening_schedule->get_value(t, s) >= kNotGiven;
+  return river.gate_opening_schedule == nullptr || river.gate_opening_schedule->get_value(t, s) >= kValueNotGiven;
 }
 
 std::vector<tarq_river*> TARQ_rivers_upstream_first(const tarq_sys* system) {

@@ -14,6 +14,7 @@
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_routines.h"
+#include "core/values/not_given.h"
 #include "core/values/sy.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
@@ -30,7 +31,7 @@ constexpr int kPrecision = 14;
 // The Period column of a written TXY block, whatever the series holds.
 constexpr int kWrittenPeriod = 876000000;
 
-std::string number(double value) { return ascii_number_text(kPrecision, value, kAsciiNotGiven); }
+std::string number(double value) { return ascii_number_text(kPrecision, value, kValueNotGiven); }
 
 std::string unit_name(int code) {
   char buffer[32] = {};

@@ -12,14 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/values/not_given.h"
+
 class ObjectRelation;
 class TimeSeries;
 class XY;
 class tarq_lib_system;
 class tarq_sys;
-
-// The not-given marker, written "NaN".
-inline constexpr double kAsciiNotGiven = 1e40;
 
 // A number as the writer writes it: "NaN" for NaN and the marker, else
 // printf "%.*g" with `precision` significant digits; zero, whatever its

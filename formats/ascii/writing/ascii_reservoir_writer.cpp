@@ -8,6 +8,7 @@
 #include "core/object_record.h"
 #include "core/tarq_sys.h"
 #include "core/time/time_resolution.h"
+#include "core/values/not_given.h"
 #include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "core/values/xy.h"
@@ -91,7 +92,7 @@ void write_water_values(const SectionHead& head, const R& reservoir) {
   }
   if (reservoir.energy_value_input > 0.0) {
     write_keyword_line(head, "energy_value_input");
-    TARQ_fprintf(head.file, "%s%s\n", ascii_number_text(14, reservoir.energy_value_input, kAsciiNotGiven).c_str(),
+    TARQ_fprintf(head.file, "%s%s\n", ascii_number_text(14, reservoir.energy_value_input, kValueNotGiven).c_str(),
                  head.separator);
   }
 }

@@ -11,6 +11,7 @@
 #include "core/settings/keywords.h"
 #include "core/tarq_sys.h"
 #include "core/text_encoding.h"
+#include "core/values/not_given.h"
 #include "core/values/printed_figure.h"
 #include "core/values/time_series.h"
 #include "formats/ascii/reading/ascii_section_names.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr double kNotGiven = 1e40;
 
 std::string unit_name_of(int code) {
   char buffer[32] = {};
@@ -124,7 +124,7 @@ void write_penalty_slot(std::FILE* file, const MultiObjectValue& value, const Pe
   if (value.type != kMultiObjectConstantValue) return;
   int unit = 0;
   const double constant = TARQ_multi_object_value_at(&value, 0, scenario, -1, unit);
-  if (constant < 0.0 || constant >= kNotGiven) return;
+  if (constant < 0.0 || constant >= kValueNotGiven) return;
   TARQ_fprintf(file, text.constant_format, s, ascii_fixed_figure(constant).c_str(), s, unit_name_of(unit).c_str(), s);
 }
 
@@ -175,7 +175,7 @@ void TARQ_write_object_list(std::FILE* file, const std::vector<ObjectRecord*>& o
 }
 
 void TARQ_write_initial_accum_value(std::FILE* file, const MultiObjectValue* value, const char* s) {
-  if (value == nullptr || value->type != kMultiObjectConstantValue || value->constant >= kNotGiven) return;
+  if (value == nullptr || value->type != kMultiObjectConstantValue || value->constant >= kValueNotGiven) return;
   // The value line is read as "value unit", like a data value.
   TARQ_fprintf(file, "\nINITIAL_ACCUM_VALUE%s\n", s);
   TARQ_fprintf(file, "%s%s%s%s\n", ascii_fixed_figure(value->constant).c_str(), s, unit_name_of(value->unit).c_str(), s);

@@ -6,6 +6,7 @@
 #include "api/object_entry.h"
 #include "api/tarq_lib_system.h"
 #include "core/object_record.h"
+#include "core/values/not_given.h"
 #include "core/values/printed_figure.h"
 #include "formats/ascii/reading/ascii_section_items.h"
 #include "formats/ascii/writing/ascii_fixed_figure.h"
@@ -111,7 +112,7 @@ const tarq_junction* own_junction(const ObjectEntry& entry) {
 
 // Numbers of an attributes line in full precision; the attribute lines
 // after it carry the exact values as well.
-std::string number_text(double value) { return ascii_number_text(17, value, kAsciiNotGiven); }
+std::string number_text(double value) { return ascii_number_text(17, value, kValueNotGiven); }
 
 }  // namespace
 

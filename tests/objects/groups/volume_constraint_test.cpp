@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/connections/relations.h"
+#include "core/values/not_given.h"
 #include "objects/groups/volume_constraint_lp.h"
 #include "records/groups/volume_constraint.h"
 #include "records/plant/plant.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double kNotGiven = 1e40;
 
 // Constraint "V" over the reservoirs R0 and R2 (R1 stays out), related
 // from the constraint's end and from the reservoir's.
@@ -114,8 +114,8 @@ struct RowCase {
 const RowCase kRowCases[] = {
     {"only the maximum", {}, {70, 70}, true, {false, false}, {true, true}},
     {"no reservoir", {50, 50}, {70, 70}, false, {true, true}, {true, true}},
-    {"minimum not given at step 1", {50, kNotGiven}, {}, true, {true, false}, {false, false}},
-    {"maximum not given at step 0", {}, {kNotGiven, 70}, true, {false, false}, {false, true}},
+    {"minimum not given at step 1", {50, kValueNotGiven}, {}, true, {true, false}, {false, false}},
+    {"maximum not given at step 0", {}, {kValueNotGiven, 70}, true, {false, false}, {false, true}},
 };
 
 TEST_F(VolumeConstraint, RowsFollowTheLimitsGivenAtEachStep) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/settings/global_settings.h"
+#include "core/values/not_given.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xy.h"
 #include "lp/lp_check.h"
@@ -24,7 +25,6 @@
 
 namespace multi_object_fixture {
 
-inline constexpr double kNotGivenValue = 1e40;
 
 class MultiObjectModel : public tarq_test::ResultsModel {
  protected:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/values/not_given.h"
 #include "core/values/time_series.h"
 #include "core/values/unit_codes.h"
 #include "core/values/xy.h"
@@ -51,7 +52,7 @@ TEST_F(MultiObjectRows, PerStepRowsTakeThePenaltyColumnsOfTheirSense) {
     lp().set_ref_value(columns[0], 20.0);
     production(p1, 1, 0, 0, 1e20, 1.0);
     MultiObjectRestriction& item =
-        restriction(254, list({&p1, &p2}), c.sense, series_of({100, kNotGivenValue}, unit::MW));
+        restriction(254, list({&p1, &p2}), c.sense, series_of({100, kValueNotGiven}, unit::MW));
     penalty(item, kPenaltyUp, 50, unit::NOK_MWH);
     penalty(item, kPenaltyDown, 50, unit::NOK_MWH);
     EXPECT_EQ(build(), 0);

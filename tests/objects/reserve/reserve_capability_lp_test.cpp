@@ -5,6 +5,7 @@
 // (pump 1). The units' delivery columns and reserve rows are made by hand,
 // as the unit builders leave them; the capability rows are read back term by
 // term, and one case is solved to the optimum worked out by hand.
+#include "core/values/not_given.h"
 #include "objects/reserve/reserve_capability_lp.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,6 @@ using tarq_test::expect_row_terms;
 using tarq_test::RowTerms;
 
 constexpr double kShortfallCost = 2500.0;  // 10000 per MWh over a quarter hour
-constexpr double kNotGiven = 1e40;
 
 // ---- Creation and connect ----
 
@@ -172,8 +172,8 @@ TEST_F(ReserveCapabilityRows, ACapabilityTakesItsOwnUnitTypeOnly) {
 // generator's own schedule row, a later capability of the type, a step
 // without a schedule or without deliveries add nothing.
 TEST_F(ReserveCapabilityRows, AGeneratorScheduleFixesItsDeliveriesWhereNoScheduleStandsYet) {
-  gen_capability(b_, kFcrNUp).schedule = series({5.0, 5.0, kNotGiven, 5.0});
-  gen_capability(b_, kFcrNUp).schedule = series({9.0, 9.0, 9.0, kNotGiven});
+  gen_capability(b_, kFcrNUp).schedule = series({5.0, 5.0, kValueNotGiven, 5.0});
+  gen_capability(b_, kFcrNUp).schedule = series({9.0, 9.0, 9.0, kValueNotGiven});
   const int db0 = d_b(0, 0, kFcrNUp), db1 = d_b(0, 1, kFcrNUp);
   const int own = unit_row(lp_row::kReserveGeneratorSchedule, d_b(1, 0, kFcrNUp), 1, 0, 1, 0, kFcrNUp);
   const int db_2 = d_b(2, 0, kFcrNUp);
@@ -196,8 +196,8 @@ TEST_F(ReserveCapabilityRows, AGeneratorScheduleFixesItsDeliveriesWhereNoSchedul
 }
 
 TEST_F(ReserveCapabilityRows, APumpScheduleFixesItsDeliveryWhereNoScheduleStandsYet) {
-  pump_capability(kFrrUp).schedule = series({5.0, kNotGiven});
-  pump_capability(kFrrUp).schedule = series({9.0, 9.0, kNotGiven});
+  pump_capability(kFrrUp).schedule = series({5.0, kValueNotGiven});
+  pump_capability(kFrrUp).schedule = series({9.0, 9.0, kValueNotGiven});
   const int e0 = e_c(0, kFrrUp), e1 = e_c(1, kFrrUp);
   e_c(2, kFrrUp);
   TARQ_pump_reserve_capability_schedule_rows(sys, c_, 0);
@@ -234,7 +234,7 @@ TEST_F(ReserveCapabilityRows, APlantScheduleSumsEveryDeliveryOfItsTypeAndTheEarl
 // limits made the extra column already. RR_UP needs its maximum row.
 TEST_F(ReserveCapabilityRows, AGeneratorsExtendedLimitRelaxesItsUpRowsByAtMostTheRoomBeyondItsMaximum) {
   a_.max_prod_individual = series({100.0});
-  gen_capability(a_, kFcrNUp).p_extended = series({110.0, 110.0, 100.0, 110.0, kNotGiven});
+  gen_capability(a_, kFcrNUp).p_extended = series({110.0, 110.0, 100.0, 110.0, kValueNotGiven});
   gen_capability(a_, kRrUp).p_extended = series({120.0});
   const auto up_row = [&](int t, int column) {
     return unit_row(lp_row::kReserveGenerator, column, t, 0, 0, 0, 0, kLpUp);
@@ -415,8 +415,8 @@ TEST_F(ReserveCapabilitySolved, AnExtendedLimitFreesProductionBesideTheScheduled
     tarq_gen_reserve_capability capability("K");
     capability.reserve_type = kFcrNUp;
     capability.is_up = true;
-    capability.p_extended = series({c.extended, kNotGiven});
-    capability.schedule = series({15.0, kNotGiven});
+    capability.p_extended = series({c.extended, kValueNotGiven});
+    capability.schedule = series({15.0, kValueNotGiven});
     unit_.reserve_capabilities = {&capability};
     LpBuilder lp(sys);
     const int d = lp.add(lp_col::kReserveGeneratorDelivery, 0, 0, 0, 0, 0, kFcrNUp);
