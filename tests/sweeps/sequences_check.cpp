@@ -613,11 +613,27 @@ class Sequence {
 
   // ---- The copy ----
 
-  // "print yaml /input_only": the copy loads without running anything, and
-  // runs to the plan of a fresh handle given the same inputs step by step.
+  // A copy of the model in one of the forms a user keeps it in: the copy
+  // loads without running anything, and runs to the plan of a fresh handle
+  // given the same inputs step by step. The ASCII forms are written after
+  // whatever the sequence did (curves made, runs, patches read in), which
+  // they must leave out or write as comments.
   void write_copy() {
-    const std::string file = file_name() + "_copy.yaml";
-    const Outcome written = line("print yaml /input_only " + file, Changes::kNothing);
+    struct CopyForm {
+      std::string writer;  // "{}" stands for the step's own file name
+      std::string extension;
+      std::string reader;
+    };
+    static const std::vector<CopyForm> kForms = {
+        {"print yaml /input_only {}", ".yaml", "read yaml"},
+        {"print ascii {}", ".ascii", "read model"},
+        {"save case {}", ".dat", "read model"},
+    };
+    const CopyForm& form = pick(kForms);
+    const std::string name = file_name() + "_copy";
+    const std::string file = name + form.extension;
+    const std::string text = replaced(form.writer, form.extension == ".yaml" ? file : name);
+    const Outcome written = line(text, Changes::kNothing);
     if (!written.ok || expected_.copy_checked) return;
     expected_.copy_checked = true;
     PlanRun reference;
@@ -638,9 +654,9 @@ class Sequence {
     {
       SweepHandle loaded;
       tarq_test::collect_objectives(loaded.lib(), copy.objectives);
-      fs::copy_file(handle_.file(file), loaded.file("copy.yaml"));
-      if (!loaded.run_on_file("read yaml", "copy.yaml")) {
-        fault("read yaml " + file, "the copy does not load");
+      fs::copy_file(handle_.file(file), loaded.file("copy" + form.extension));
+      if (!loaded.run_on_file(form.reader, "copy" + form.extension)) {
+        fault(form.reader + " " + file, "the copy does not load");
         return;
       }
       copy.objectives_while_loading = static_cast<int>(copy.objectives.size());
