@@ -1,5 +1,6 @@
 #include "run/construction_pass.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/messages/message_numbers.h"
@@ -113,7 +114,8 @@ void energy_market(tarq_sys* system, const TARQ_MULTI_MARKET& market, int m, int
 
 // A reserve market trades in the reserve busbar row of its reserve group
 // and type, when the reserve group LP made one; its sale and buy columns are
-// always added there, missing maxima counting 0.
+// always added there, missing maxima counting 0. A negative maximum (model
+// testing warns of it) trades nothing that way, as for an energy market.
 void reserve_market(tarq_sys* system, const TARQ_MULTI_MARKET& market, int m, int t, int s) {
   if (market.reserve_group == nullptr) return;
   const int g = market.reserve_group->group_id;
@@ -123,9 +125,9 @@ void reserve_market(tarq_sys* system, const TARQ_MULTI_MARKET& market, int m, in
   const MarketTrade trade = market_trade(market, t, s, false);
   const double hours = hours_of_step(system, t);
   add_column(system, lp_index_get_var(system, kReserveSaleColumn, t, s, k, g, m, kLpTupleEnd), row, 1.0,
-             trade.sale_price * hours, -trade.max_sale, 0.0);
+             trade.sale_price * hours, -std::max(trade.max_sale, 0.0), 0.0);
   add_column(system, lp_index_get_var(system, kReserveBuyColumn, t, s, k, g, m, kLpTupleEnd), row, 1.0,
-             trade.buy_price * hours, 0.0, trade.max_buy);
+             trade.buy_price * hours, 0.0, std::max(trade.max_buy, 0.0));
 }
 
 const tarq_reservoir* reservoir_at(const tarq_sys* system, int r) {

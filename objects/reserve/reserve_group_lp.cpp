@@ -107,16 +107,21 @@ std::set<int> market_types(const tarq_reserve_group& group) {
 
 }  // namespace
 
-double TARQ_reserve_group_series_value(tarq_sys& system, const tarq_reserve_group* group, int k, int t, int s) {
-  if (group == nullptr) return 0.0;
+double TARQ_reserve_group_penalty_per_mwh(const tarq_sys& system, const tarq_reserve_group& group, int k, int t,
+                                          int s) {
   double cost = system.settings->reserve_group_penalty_cost;
   if (reserve_type_valid(k)) {
-    const TimeSeries* series = (group->*kPenaltySeries[static_cast<std::size_t>(k / 2)]).get();
+    const TimeSeries* series = (group.*kPenaltySeries[static_cast<std::size_t>(k / 2)]).get();
     // A point not given is priced like one of 0.
     const std::optional<double> value = lp_given_value(series, t, s);
     if (value && *value != 0.0) cost = *value;
   }
-  return cost * LpBuilder(system).step_hours(t);
+  return cost;
+}
+
+double TARQ_reserve_group_series_value(tarq_sys& system, const tarq_reserve_group* group, int k, int t, int s) {
+  if (group == nullptr) return 0.0;
+  return TARQ_reserve_group_penalty_per_mwh(system, *group, k, t, s) * LpBuilder(system).step_hours(t);
 }
 
 void TARQ_reserve_busbar_rows(tarq_sys& system, int s) {

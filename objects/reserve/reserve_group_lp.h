@@ -13,6 +13,13 @@
 class tarq_reserve_group;
 class tarq_sys;
 
+// The cost of one MWh of obligation of type k left undelivered at step t:
+// the group's penalty of the type's family (FCR_N, FCR_D, FRR, RR) at
+// (t, s), or "reserve_group_penalty_cost" where that is absent, 0 or not
+// given.
+double TARQ_reserve_group_penalty_per_mwh(const tarq_sys& system, const tarq_reserve_group& group, int k, int t,
+                                          int s);
+
 // The cost of one MW of obligation of type k left undelivered over step t:
 // the group's penalty of the type's family (FCR_N, FCR_D, FRR, RR) at
 // (t, s), or "reserve_group_penalty_cost" where that is absent, 0 or not

@@ -5,18 +5,22 @@
 // Model testing runs before the model preparation resolves market types
 // ("test case" never prepares), so a market is judged by the kind its type
 // resolves to; it stays unresolved.
-// An energy market with a price and no limit trades without end: where its
-// sale price lies above the load penalty, or its buy price below the
-// penalty's negative, or where it sells dearer than a market of the same
-// balance buys, the program would trade power it does not have (or throw
-// away power it is paid to take) without bound and has no optimum. Such a
-// market is an error naming the market, the prices and the load penalty
-// (global_settings load_penalty_cost), not an unbounded solve.
+// A market with a price and no limit trades without end: where its sale
+// price lies above what the program pays for missing its balance, or its
+// buy price below that cost's negative, or where it sells dearer than a
+// market of the same balance buys, the program would trade power or
+// reserve it does not have (or throw away what it is paid to take) without
+// bound and has no optimum. The balance is an energy market's busbar,
+// missed at the load penalty (global_settings load_penalty_cost), or a
+// reserve market's group and type, missed either way at the group's
+// shortfall penalty. Such a market is an error naming the market, the
+// prices and the penalty, not an unbounded solve.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/core.h>
@@ -29,7 +33,10 @@
 #include "core/values/time_series.h"
 #include "objects/market/markets.h"
 #include "records/market/market.h"
+#include "objects/reserve/reserve_group_lp.h"
 #include "records/power_system/busbar.h"
+#include "records/reserve/reserve_group.h"
+#include "records/reserve/reserve_type_names.h"
 #include "testing/check_findings.h"
 #include "testing/system/system_checks.h"
 #include "testing/values/input_value_rules.h"
@@ -94,57 +101,97 @@ std::optional<double> price_at(const TimeSeries* price, int t, int s) {
   return value;
 }
 
-// Whether a trade limit leaves the step without a bound: there is no series,
-// or the series gives no value there (NaN from the host), which the
-// program takes as no bound.
-bool unlimited(const TimeSeries* limit, int t, int s) {
-  return limit == nullptr || (t < limit->point_count() && !is_given(limit->get_value(t, s)));
+// Whether a trade limit leaves the step without a bound. An energy market
+// without the series (and with a price) trades without limit; a reserve
+// market's missing series is a limit of 0. A point the series gives no value
+// (NaN from the host) the program takes as no bound in both.
+bool unlimited(const TARQ_MULTI_MARKET& market, const TimeSeries* limit, int t, int s) {
+  if (limit == nullptr) return TARQ_market_kind(market).kind == kEnergyMarket;
+  return t < limit->point_count() && !is_given(limit->get_value(t, s));
 }
 
 UnlimitedTrade unlimited_trade(const TARQ_MULTI_MARKET& market, int t, int s) {
   UnlimitedTrade trade;
   const std::optional<double> sale = price_at(market.sale_price.get(), t, s);
   const std::optional<double> buy = price_at(market.buy_price.get(), t, s);
-  if (unlimited(market.max_sale.get(), t, s) && sale) trade.sale = *sale - value_or_zero(market.sale_delta.get(), t, s);
-  if (unlimited(market.max_buy.get(), t, s) && buy) trade.buy = *buy + value_or_zero(market.buy_delta.get(), t, s);
+  if (unlimited(market, market.max_sale.get(), t, s) && sale) {
+    trade.sale = *sale - value_or_zero(market.sale_delta.get(), t, s);
+  }
+  if (unlimited(market, market.max_buy.get(), t, s) && buy) {
+    trade.buy = *buy + value_or_zero(market.buy_delta.get(), t, s);
+  }
   return trade;
 }
 
-// The balance a market trades in: its busbar's, else its production area's.
-int balance_of(const TARQ_MULTI_MARKET& market) {
-  return market.busbar != nullptr ? -1 - market.busbar->index : market.prod_area;
+// The balance a market trades in, and what the program pays per MWh the
+// balance is missed, which bounds what an unlimited trade can earn: an
+// energy market's busbar (else production area) and the load penalty; a
+// reserve market's group and type and that group's shortfall penalty,
+// paid either way. None for a reserve market without its group (told
+// before).
+struct TradeBalance {
+  int kind = 0;   // 0 energy, else 1 + the reserve type
+  int place = 0;  // the busbar or area; the reserve group's id
+  bool operator==(const TradeBalance&) const = default;
+};
+
+std::optional<TradeBalance> balance_of(const TARQ_MULTI_MARKET& market) {
+  const MarketKind kind = TARQ_market_kind(market);
+  if (kind.kind == kEnergyMarket) {
+    return TradeBalance{0, market.busbar != nullptr ? -1 - market.busbar->index : market.prod_area};
+  }
+  if (market.reserve_group == nullptr || kind.reserve_type < 0) return std::nullopt;
+  return TradeBalance{1 + kind.reserve_type, market.reserve_group->group_id};
 }
 
-// The first step at which the energy markets' unlimited trade has no
-// bound, told once per market.
-void check_unlimited_trade(CheckFindings& findings, const tarq_sys& system, int s) {
-  const double penalty = system.settings->load_penalty_cost;
-  const std::string cost = fmt::format("the load penalty {:g} (global_settings load_penalty_cost)", penalty);
-  std::vector<const TARQ_MULTI_MARKET*> energy;
-  for (const auto& market : system.markets) {
-    if (TARQ_market_kind(*market).kind == kEnergyMarket) energy.push_back(market.get());
+std::pair<double, std::string> missed_balance_cost(const tarq_sys& system, const TARQ_MULTI_MARKET& market, int t,
+                                                   int s) {
+  const MarketKind kind = TARQ_market_kind(market);
+  if (kind.kind == kEnergyMarket) {
+    const double penalty = system.settings->load_penalty_cost;
+    return {penalty, fmt::format("the load penalty {:g} (global_settings load_penalty_cost)", penalty)};
   }
-  for (const TARQ_MULTI_MARKET* market : energy) {
+  const tarq_reserve_group& group = *market.reserve_group;
+  const double penalty = TARQ_reserve_group_penalty_per_mwh(system, group, kind.reserve_type, t, s);
+  return {penalty, fmt::format("the penalty {:g} of reserve_group {:s} for {:s}", penalty, group.name,
+                               reserve_type_name(kind.reserve_type))};
+}
+
+// The first step at which a market's unlimited trade has no bound, told
+// once per market.
+void check_unlimited_trade(CheckFindings& findings, const tarq_sys& system, int s) {
+  std::vector<std::pair<const TARQ_MULTI_MARKET*, TradeBalance>> markets;
+  for (const auto& market : system.markets) {
+    if (const std::optional<TradeBalance> balance = balance_of(*market)) markets.emplace_back(market.get(), *balance);
+  }
+  for (const auto& [market, balance] : markets) {
     if (TARQ_check_row_told(market->sale_price.get(), s) && TARQ_check_row_told(market->buy_price.get(), s)) continue;
     for (int t = 0; t < TARQ_check_step_count(findings.system()); ++t) {
       const UnlimitedTrade trade = unlimited_trade(*market, t, s);
+      if (!trade.sale && !trade.buy) continue;
+      const auto [penalty, cost] = missed_balance_cost(system, *market, t, s);
       const std::string at = TARQ_check_series_step_text(findings.system(), market->sale_price.get(), t, s);
+      const char* what = balance.kind == 0 ? "power" : "reserve";
       std::string fault;
       if (trade.sale && *trade.sale > penalty) {
         fault = fmt::format("sells without a limit (no max_sale) at {:g} at {:s}, above {:s}: the program would sell "
-                            "power it does not have without end",
-                            *trade.sale, at, cost);
+                            "{:s} it does not have without end",
+                            *trade.sale, at, cost, what);
       } else if (trade.buy && *trade.buy < -penalty) {
         fault = fmt::format("buys without a limit (no max_buy) at {:g} at {:s}, below minus {:s}: the program would be "
-                            "paid to take power without end",
-                            *trade.buy, at, cost);
+                            "paid to take {:s} without end",
+                            *trade.buy, at, cost, what);
       } else if (trade.sale) {
-        for (const TARQ_MULTI_MARKET* other : energy) {
+        for (const auto& [other, other_balance] : markets) {
           const UnlimitedTrade bought = unlimited_trade(*other, t, s);
-          if (balance_of(*other) != balance_of(*market) || !bought.buy || *bought.buy >= *trade.sale) continue;
-          fault = fmt::format("sells without a limit (no max_sale) at {:g} at {:s}, above what market {:s} buys at "
-                              "without a limit ({:g}): the program would trade between them without end",
-                              *trade.sale, at, other->name, *bought.buy);
+          if (other_balance != balance || !bought.buy || *bought.buy >= *trade.sale) continue;
+          fault = other == market
+                      ? fmt::format("sells without a limit (no max_sale) at {:g} at {:s}, above what it buys at "
+                                    "without a limit ({:g}): the program would buy and sell without end",
+                                    *trade.sale, at, *bought.buy)
+                      : fmt::format("sells without a limit (no max_sale) at {:g} at {:s}, above what market {:s} buys "
+                                    "at without a limit ({:g}): the program would trade between them without end",
+                                    *trade.sale, at, other->name, *bought.buy);
           break;
         }
       }

@@ -200,8 +200,8 @@ TEST(Host, AnUnboundedProgramFailsTheRunAndTheHost) {
   const HostRun run = run_host("arbitrage.yaml 'start sim 1' 'print yaml after.yaml'");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("DIAGNOSIS ERROR: 3535\nmarket Spot sells without a limit (no max_sale) at 50 at 1/1 "
-                            "00:00, above what market Spot buys at without a limit (40): the program would trade "
-                            "between them without end.\n"),
+                            "00:00, above what it buys at without a limit (40): the program would buy and sell "
+                            "without end.\n"),
             std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("INFORMATION: 1046"), std::string::npos) << run.output;

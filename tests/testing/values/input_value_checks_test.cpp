@@ -297,6 +297,59 @@ TEST_F(ImpossibleValues, AMarketWithoutALimitBeyondTheLoadPenaltyIsNamed) {
   EXPECT_EQ(printed(3535), unbounded_at("1/1 01:00"));
 }
 
+// A reserve market balances its group's obligation of its type, which the
+// program may miss either way at the group's penalty (500 here): a trade
+// without a limit priced beyond it, or a sale dearer than an unlimited buy,
+// would make the program unbounded and is named before any solve. A
+// negative limit trades nothing that way (warning 3339), as an energy
+// market's does, and the run goes on.
+TEST_F(ImpossibleValues, AReserveMarketWithoutALimitBeyondItsGroupsPenaltyIsNamed) {
+  struct Case {
+    const char* market;  // the market's prices and limits
+    const char* fault;   // what follows "market Fcr " in the error, or "" when the run goes on
+  };
+  const Case cases[] = {
+      {"{sale_price: 400, buy_price: 300, max_sale: 5, max_buy: .nan}", ""},
+      {"{sale_price: 400, buy_price: 300, max_sale: 5, max_buy: -5}", ""},
+      {"{sale_price: 600, buy_price: 700, max_sale: .nan, max_buy: 5}",
+       "sells without a limit (no max_sale) at 600 at 1/1 00:00, above the penalty 500 of reserve_group Reserves for "
+       "FCR_N_UP: the program would sell reserve it does not have without end."},
+      {"{sale_price: -700, buy_price: -600, max_sale: 5, max_buy: .nan}",
+       "buys without a limit (no max_buy) at -600 at 1/1 00:00, below minus the penalty 500 of reserve_group Reserves "
+       "for FCR_N_UP: the program would be paid to take reserve without end."},
+      {"{sale_price: 400, buy_price: 300, max_sale: .nan, max_buy: .nan}",
+       "sells without a limit (no max_sale) at 400 at 1/1 00:00, above what it buys at without a limit (300): the "
+       "program would buy and sell without end."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.market);
+    YAML::Node document = YAML::Load(kModel);
+    document["model"]["reserve_group"]["Reserves"] =
+        YAML::Load("{fcr_n_up_obligation: {\"2024-01-01 00:00:00\": 2}, fcr_n_penalty_cost: {\"2024-01-01 00:00:00\": 500}}");
+    YAML::Node market = YAML::Load(c.market);
+    YAML::Node fcr;
+    fcr["market_type"] = "FCR_N_UP";
+    for (const auto& entry : market) {
+      fcr[entry.first.Scalar()] = YAML::Load("{\"2024-01-01 00:00:00\": " + entry.second.Scalar() + "}");
+    }
+    document["model"]["market"]["Fcr"] = fcr;
+    document["connections"].push_back(YAML::Load("{from: Plant_G1, to: Reserves}"));
+    document["connections"].push_back(YAML::Load("{from: Fcr, to: Reserves}"));
+    YAML::Emitter out;
+    out << document;
+    load(out.c_str());
+    const bool ran = run("start sim 1");
+    if (*c.fault == '\0') {
+      EXPECT_TRUE(ran);
+      EXPECT_TRUE(printed(3535).empty());
+      EXPECT_EQ(printed(3541), std::vector<std::string>{}) << "no text of the program's build";
+    } else {
+      EXPECT_FALSE(ran);
+      EXPECT_EQ(printed(3535), std::vector<std::string>{"market Fcr " + std::string(c.fault) + "\n"});
+    }
+  }
+}
+
 // A multi-object restriction's numbers are judged as an attribute's: a
 // value no program can carry fails the run naming the restriction, a
 // penalty below 0 is set to 0.
