@@ -4,7 +4,10 @@
 // upper limit, and volume constraints on a reservoir. Every limit that the
 // plan may not reach has a penalty, so that the program stays feasible.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,55 @@ const std::vector<ReserveKind> kReserveKinds = {
     {"rr_up_obligation", "rr_penalty_cost"},       {"rr_down_obligation", "rr_penalty_cost"},
 };
 
+// A draw of its own for what is added to a model after the draws it was
+// first made of: seeded by the text it builds on, so that every other draw
+// of the seed stays as it was.
+Draw side_draw(const std::vector<std::string>& lines) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const std::string& text : lines) {
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  return Draw(hash);
+}
+
+// In some of the models a reserve market for one of the kinds the group
+// asks: there the group buys what its members leave short (at a price
+// below or above the shortfall's penalty) and, in some, sells what they
+// hold beyond the obligation, within limits.
+void draw_reserve_market(Draft& draft, const Object& asking) {
+  // A copy: adding the market may move the draft's objects.
+  const Object group = asking;
+  Draw draw = side_draw(group.lines);
+  if (!draw.chance(0.4)) return;
+  std::vector<const std::string*> asked;
+  for (const std::string& text : group.lines) {
+    if (text.find("_obligation: ") != std::string::npos) asked.push_back(&text);
+  }
+  const std::string& obligation = *asked[static_cast<std::size_t>(draw.whole(0, static_cast<int>(asked.size()) - 1))];
+  const std::string kind = obligation.substr(0, obligation.find("_obligation"));
+  const ReserveKind& costs = *std::find_if(kReserveKinds.begin(), kReserveKinds.end(), [&](const ReserveKind& k) {
+    return obligation.rfind(k.obligation, 0) == 0;
+  });
+  const auto cost_line = std::find_if(group.lines.begin(), group.lines.end(), [&](const std::string& l) {
+    return l.rfind(costs.penalty, 0) == 0;
+  });
+  const std::string cost_text = cost_line->substr(cost_line->rfind(": ") + 2);
+  const double penalty = std::strtod(cost_text.c_str(), nullptr);
+  const std::string amount_text = obligation.substr(obligation.rfind(": ") + 2);
+  const double amount = std::max(std::strtod(amount_text.c_str(), nullptr), 1.0);
+  std::string type = kind;
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
+  Object& market = draft.add("market", "ReserveMarket1");
+  const double buy_price = std::round(penalty * draw.real(0.3, 1.3));
+  market.lines = {line("market_type", type), line("buy_price", constant(buy_price)),
+                  line("max_buy", constant(std::round(amount * draw.real(0.2, 1.5) * 10) / 10))};
+  if (draw.chance(0.6)) {
+    market.lines.push_back(line("sale_price", constant(std::round(buy_price * draw.real(0.2, 0.9)))));
+    market.lines.push_back(line("max_sale", constant(std::round(amount * draw.real(0.1, 1.0) * 10) / 10)));
+  }
+  draft.connect(market.name, group.name);
+}
+
 void draw_reserve_group(Draw& draw, Draft& draft, Facts& facts) {
   Object& group = draft.add("reserve_group", "Reserves1");
   facts.reserve_group = group.name;
@@ -43,6 +95,7 @@ void draw_reserve_group(Draw& draw, Draft& draft, Facts& facts) {
   for (const std::string& generator : facts.generators) {
     if (generator == facts.generators.front() || draw.chance(0.6)) draft.connect(generator, group.name);
   }
+  draw_reserve_market(draft, group);
 }
 
 // Some of the plants, at least one.

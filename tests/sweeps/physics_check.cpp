@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/sweeps/plan_run.h"
@@ -877,6 +879,84 @@ PhysicsFaults objective_sum_faults(const ResultsDocument& doc) {
   return faults;
 }
 
+namespace {
+
+// The reserve types, in the library's order, by the prefix of their
+// attributes ("fcr_n_up" for "fcr_n_up_obligation" ...).
+constexpr const char* kReserveTypes[] = {"fcr_n_up", "fcr_n_down", "fcr_d_up", "fcr_d_down",
+                                         "frr_up",   "frr_down",   "rr_up",    "rr_down"};
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+// The group's members that hold reserve for it alone; none when one of
+// them serves another group too (its deliveries are not split by group in
+// the document).
+std::optional<std::vector<std::pair<std::string, std::string>>> sole_members(const ResultsDocument& doc,
+                                                                              const std::string& group) {
+  std::vector<std::pair<std::string, std::string>> members;
+  for (const char* kind : {"generator", "pump", "battery"}) {
+    for (const std::string& member : doc.connected(group, kind)) {
+      if (doc.connected(member, "reserve_group").size() > 1) return std::nullopt;
+      members.emplace_back(kind, member);
+    }
+  }
+  return members;
+}
+
+}  // namespace
+
+PhysicsFaults reserve_obligation_faults(const ResultsDocument& doc, int scenarios) {
+  PhysicsFaults faults;
+  const int n = doc.steps();
+  for (const std::string& group : doc.names("reserve_group")) {
+    const auto members = sole_members(doc, group);
+    if (!members) continue;
+    for (const char* type : kReserveTypes) {
+      std::vector<std::string> markets;
+      for (const std::string& market : doc.connected(group, "market")) {
+        const YAML::Node kind = doc.object("market", market)["market_type"];
+        if (kind && kind.IsScalar() && upper(kind.Scalar()) == upper(type)) markets.push_back(market);
+      }
+      for (int s = 0; s < scenarios; ++s) {
+        const std::optional<Series> obligation = doc.series("reserve_group", group, std::string(type) + "_obligation", s, n);
+        if (!obligation) continue;
+        Series delivered(static_cast<std::size_t>(n), 0.0);
+        for (const auto& [kind, member] : *members) {
+          add(delivered, doc.series_or_zero(kind, member, std::string(type) + "_delivery", s), 1.0);
+        }
+        for (const std::string& market : markets) {
+          add(delivered, doc.series_or_zero("market", market, "buy", s), 1.0);
+          add(delivered, doc.series_or_zero("market", market, "sale", s), 1.0);  // a sale is negative
+        }
+        const Series violation = doc.series_or_zero("reserve_group", group, std::string(type) + "_violation", s);
+        const Series slack = doc.series_or_zero("reserve_group", group, std::string(type) + "_slack", s);
+        for (int t = 0; t < n; ++t) {
+          const double wanted = at(*obligation, t);
+          if (!given(wanted) || wanted <= 1e-6) continue;
+          // A step at which no member can hold the type has no row: nothing
+          // delivered, nothing short, nothing over.
+          if (at(delivered, t) == 0.0 && at(violation, t) == 0.0 && at(slack, t) == 0.0) continue;
+          // Through a market the violation is the sum of the deviations
+          // either way; by the group's own row it is the shortfall, the
+          // slack the surplus.
+          const double off = markets.empty() ? std::fabs(at(delivered, t) + at(violation, t) - at(slack, t) - wanted)
+                                             : std::max(std::fabs(at(delivered, t) - wanted) - at(violation, t), 0.0);
+          if (off <= kPowerTolerance * (1.0 + static_cast<double>(members->size() + markets.size()))) continue;
+          faults.push_back(fmt::format(
+              "reserve_group {:s}{:s} step {:d}: {:s} obligation {:.9g} MW, its members{:s} give {:.9g}, violation "
+              "{:.9g}, slack {:.9g}",
+              group, scenario_text(s, scenarios), t, type, wanted, markets.empty() ? "" : " and markets",
+              at(delivered, t), at(violation, t), at(slack, t)));
+        }
+      }
+    }
+  }
+  return faults;
+}
+
 PhysicsFaults check_physics(const SweepModel& model) {
   const PlannedModel planned = plan_model(model);
   if (!planned.document) {
@@ -900,7 +980,7 @@ PhysicsFaults check_physics(const SweepModel& model) {
         spill_gate_faults(doc, scenarios, planned.spill_capacity),
         power_physics_faults(doc, scenarios, planned.previous ? &*planned.previous : nullptr),
         objective_sum_faults(doc), hard_restriction_faults(doc, scenarios), battery_reserve_faults(doc, scenarios),
-        thermal_faults(doc, scenarios)}) {
+        reserve_obligation_faults(doc, scenarios), thermal_faults(doc, scenarios)}) {
     faults.insert(faults.end(), part.begin(), part.end());
   }
   return faults;

@@ -7,6 +7,7 @@
 // of the written discharge (a pump's upflow) and head, the objective's
 // parts add up to its sums, every hard restriction holds
 // (restriction_check.h), batteries hold reserve within the step's limits,
+// every reserve group's obligations are met but for what it reports short,
 // thermal units keep their ramping and minimum times, and a warning of PQ
 // segments filled out of order names a plant whose power something holds
 // down (segment_order_check.h).
@@ -46,6 +47,10 @@ PhysicsFaults objective_sum_faults(const ResultsDocument& document);
 // less at the step, nor more down-reserve than it can charge more or
 // discharge less, by that step's charge and discharge limits.
 PhysicsFaults battery_reserve_faults(const ResultsDocument& document, int scenarios);
+// Each reserve group's obligation of a type, step by step: what its members
+// deliver, with what its markets of that type buy less what they sell,
+// meets it but for the shortfall (violation) and surplus (slack) written.
+PhysicsFaults reserve_obligation_faults(const ResultsDocument& document, int scenarios);
 // A thermal unit's production changes within its ramping limits (a start or
 // a stop may jump by its least production), and where its least production
 // shows when it runs, it runs and stands at least its minimum times.

@@ -402,6 +402,47 @@ TEST(PhysicsCheck, ABatteryHoldsReserveWithinTheStepsLimits) {
   }
 }
 
+// Reserve group G asks 5 MW of FCR-N up, which unit U and market M serve
+// together, and 10 MW of FRR up, which U alone serves by G's own row. A
+// market's violation is its deviation either way; the own row's is the
+// shortfall and its slack the surplus.
+TEST(PhysicsCheck, AReserveGroupsObligationIsMetButForWhatItReportsShort) {
+  struct Case {
+    const char* market_buy;
+    const char* frr_delivery;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"2", "10", ""},
+      {"1", "10",
+       "reserve_group G step 1: fcr_n_up obligation 5 MW, its members and markets give 4, violation 0, slack 0\n"},
+      {"2", "9", "reserve_group G step 1: frr_up obligation 10 MW, its members give 9, violation 0, slack 0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const sweeps::ResultsDocument doc = sweeps::ResultsDocument::from_text(hourly_until("2026-01-01 02:00:00") + R"(  generator:
+    U:
+      fcr_n_up_delivery: {2026-01-01 00:00:00: 3, 2026-01-01 01:00:00: 3}
+      frr_up_delivery: {2026-01-01 00:00:00: 11, 2026-01-01 01:00:00: )" + c.frr_delivery + R"(}
+  market:
+    M:
+      market_type: FCR_N_UP
+      buy: {2026-01-01 00:00:00: 1, 2026-01-01 01:00:00: )" + c.market_buy + R"(}
+      sale: {2026-01-01 00:00:00: 0, 2026-01-01 01:00:00: 0}
+  reserve_group:
+    G:
+      fcr_n_up_obligation: {2026-01-01 00:00:00: 5}
+      frr_up_obligation: {2026-01-01 00:00:00: 10}
+      fcr_n_up_violation: {2026-01-01 00:00:00: 1, 2026-01-01 01:00:00: 0}
+      frr_up_slack: {2026-01-01 00:00:00: 1, 2026-01-01 01:00:00: 0}
+connections:
+  - {from: U, to: G}
+  - {from: M, to: G}
+)");
+    EXPECT_EQ(joined(sweeps::reserve_obligation_faults(doc, 1)), c.expected);
+  }
+}
+
 // A thermal unit of least production 10 MW rising at most 15 MW an hour
 // (a start may jump by its 10) that runs at least two hours once started.
 TEST(PhysicsCheck, AThermalUnitKeepsItsRampingAndMinimumTimes) {
