@@ -10,8 +10,9 @@
 // - no writer changes stored results, and a writer succeeds only with the
 //   results of the model now loaded, from a run (or simulation) that
 //   succeeded, and writes those;
-// - a copy written by "print yaml /input_only" loads without running, and
-//   runs to the plan of the model its inputs were given to step by step.
+// - a copy written by "print yaml /input_only", "print ascii" or "save
+//   case" loads without running, and runs to the plan of the model its
+//   inputs were given to step by step.
 #pragma once
 
 #include "tests/sweeps/sweep_harness.h"
