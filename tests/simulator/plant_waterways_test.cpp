@@ -173,6 +173,25 @@ TEST_F(PlantWaterways, AJunctionGateSchedulePassesTheFlowThroughOneTunnel) {
   EXPECT_NEAR(first(generator("P").sim_eff_head), 118.0 + 2.0 / 180, 1e-4);
 }
 
+// Reservoir R and creek intake C (its attributes `creek` besides a net
+// head of 100 m) join at junction J (R at input 0, C at input 1, where a
+// creek intake may stand) above plant P, whose unit G discharges 10 m3/s.
+std::string creek_model(int hours, const std::string& creek) {
+  return hourly_time(hours) + "model:\n  reservoir:\n" + held_reservoir() + "  creek_intake:\n    C: {net_head: 100, " +
+         creek + R"(}
+  junction:
+    J: {loss_factor_1: 0.01, loss_factor_2: 0.01}
+  plant:
+    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
+  generator:
+)" + flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") + R"(connections:
+  - {from: R, to: J}
+  - {from: C, to: J}
+  - {from: J, to: P}
+  - {from: P, to: G}
+)";
+}
+
 // A creek intake (at input 1, where it may stand) passes at most its
 // inflow; the reservoir at the other input gives the rest and sets the
 // pressure. What the creek cannot pass on spills to the sea, joining what
@@ -185,19 +204,7 @@ TEST_F(PlantWaterways, ACreekIntakePassesAtMostItsInflow) {
   };
   for (const Case& c : {Case{3, 3, 0}, Case{8, 5, 3}}) {
     renew();
-    load(hourly_time(1) + "model:\n  reservoir:\n" + held_reservoir() + "  creek_intake:\n    C: {net_head: 100, inflow: {\"2024-01-01 00:00:00\": " +
-         std::to_string(c.inflow) + R"(}}
-  junction:
-    J: {loss_factor_1: 0.01, loss_factor_2: 0.01}
-  plant:
-    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
-  generator:
-)" + flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") + R"(connections:
-  - {from: R, to: J}
-  - {from: C, to: J}
-  - {from: J, to: P}
-  - {from: P, to: G}
-)");
+    load(creek_model(1, "inflow: {\"2024-01-01 00:00:00\": " + std::to_string(c.inflow) + "}"));
     ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule"));
     const double q1 = 10 - c.q2;
     EXPECT_NEAR(first(junction("J").sim_tunnel_flow_1), q1, 1e-6) << c.inflow;
@@ -217,21 +224,9 @@ TEST_F(PlantWaterways, ACreekIntakesPercentageNotGivenDerivesNoShare) {
   std::vector<double> second_flows;
   for (const char* percentage : {"0", ".nan"}) {
     renew();
-    load(hourly_time(2) + "model:\n  reservoir:\n" + held_reservoir() +
-         "  creek_intake:\n    C: {net_head: 100, inflow: {\"2024-01-01 00:00:00\": 8}, inflow_percentage: "
-         "{\"2024-01-01 00:00:00\": 50, \"2024-01-01 01:00:00\": " +
-         percentage + R"(}}
-  junction:
-    J: {loss_factor_1: 0.01, loss_factor_2: 0.01}
-  plant:
-    P: {main_loss: [0], penstock_loss: [0], outlet_line: 0}
-  generator:
-)" + flat_generator("G", "discharge_schedule: {\"2024-01-01 00:00:00\": 10}") + R"(connections:
-  - {from: R, to: J}
-  - {from: C, to: J}
-  - {from: J, to: P}
-  - {from: P, to: G}
-)");
+    load(creek_model(2, "inflow: {\"2024-01-01 00:00:00\": 8}, inflow_percentage: {\"2024-01-01 00:00:00\": 50, "
+                        "\"2024-01-01 01:00:00\": " +
+                            std::string(percentage) + "}"));
     reservoir("R").sim_volume_schedule = hourly({500000, 500000, 500000});
     ASSERT_TRUE(run("start tarqsim /gen_m3s_schedule /inflow")) << percentage;
     const double q1 = second(junction("J").sim_tunnel_flow_1);
