@@ -22,11 +22,11 @@
 
 namespace {
 
+// A negative minimum time counts as none, as model testing's warning says.
 template <typename Holder>
 bool has_minimum_times(const Holder& holder) {
-  return holder.min_uptime != 0 || holder.min_downtime != 0;
+  return holder.min_uptime > 0 || holder.min_downtime > 0;
 }
-
 
 bool has_level_limits(const tarq_generator& generator) {
   return generator.upstream_min != nullptr || generator.downstream_max != nullptr;

@@ -155,7 +155,7 @@ OnOffHistory TARQ_unit_history_state(const TimeSeries* history) {
 }
 
 bool TARQ_window_rule_active(int minutes, const TimeSeries* flag, int t, int s) {
-  return minutes != 0 && lp_value_or(flag, t, s, 1.0) > 0.0;
+  return minutes > 0 && lp_value_or(flag, t, s, 1.0) > 0.0;
 }
 
 void TARQ_window_rows(LpBuilder& lp, WindowTarget& target, int t, const WindowRule& rule, int same_length,

@@ -132,6 +132,7 @@ struct UnitWindowInput {
 };
 void TARQ_unit_window_rows(tarq_sys& system, WindowTarget& target, const UnitWindowInput& input, int s);
 
-// Whether a minimum-time rule is on at (t, s): its minutes are not 0 and its
-// flag series is absent or above 0 there.
+// Whether a minimum-time rule is on at (t, s): its minutes are above 0 and
+// its flag series is absent or above 0 there. A negative time is no rule:
+// model testing warns that it is set to zero.
 bool TARQ_window_rule_active(int minutes, const TimeSeries* flag, int t, int s);

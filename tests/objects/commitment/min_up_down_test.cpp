@@ -244,6 +244,28 @@ TEST_F(MinUpDown, PlantStateFixesItsOnOff) {
   EXPECT_GE(plant_row(3, 1), 0);
 }
 
+// A negative minimum time is no rule (model testing warns that it is set
+// to zero): the plant, generator and pump builders add nothing for it, no
+// on-off binary among it, as for a time of 0.
+TEST_F(MinUpDown, ANegativeMinimumTimeBuildsWhatZeroBuilds) {
+  add_pump();
+  generator_on_off();
+  const int columns = sys_->lp_matrix->columns;
+  const int rows = sys_->lp_matrix->rows;
+  plant_.min_uptime = -60;
+  plant_.min_downtime = -30;
+  generator_.min_uptime = -60;
+  generator_.min_downtime = -30;
+  pump_.min_uptime = -60;
+  pump_.min_downtime = -30;
+  TARQ_plant_min_up_down_time_rows(sys_.get(), &plant_, 0);
+  TARQ_generator_min_up_down_time_rows(sys_.get(), &generator_, 0);
+  TARQ_pump_min_up_down_time_rows(sys_.get(), &pump_, 0);
+  EXPECT_EQ(sys_->lp_matrix->columns, columns);
+  EXPECT_EQ(sys_->lp_matrix->rows, rows);
+  EXPECT_EQ(plant_on(0), -1);
+}
+
 // A generator without history: no start or stop row at t = 0, both at t = 1.
 TEST_F(MinUpDown, GeneratorWithoutHistoryHasNoFirstStepRows) {
   generator_on_off();
