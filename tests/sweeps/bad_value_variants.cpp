@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -266,6 +267,8 @@ std::optional<BadValueVariant> make_variant(const std::string& yaml, ValueKind k
   variant.object = object;
   variant.attribute = attribute.name;
   std::string where;
+  // Puts 0 where the bad number stands, once the variant is written.
+  std::function<void()> put_zero;
   if (added) {
     const Place place{YAML::Node(), "", -1, attribute.axis};
     variant.kind = draws.pick(faults_for(place, true));
@@ -273,6 +276,9 @@ std::optional<BadValueVariant> make_variant(const std::string& yaml, ValueKind k
     auto [fresh, at] = fresh_value(document, attribute, variant.kind == BadValue::kListForValue ? "[1, 2]" : variant.bad);
     document["model"][attribute.type][object][attribute.name] = fresh;
     where = at + " (added)";
+    put_zero = [&document, attribute, object] {
+      document["model"][attribute.type][object][attribute.name] = fresh_value(document, attribute, "0").first;
+    };
   } else {
     std::vector<Place> places;
     for (const Place& place : places_of(value)) {
@@ -284,12 +290,20 @@ std::optional<BadValueVariant> make_variant(const std::string& yaml, ValueKind k
     variant.bad = bad_text(variant.kind, attribute, draws);
     put(place, variant.kind, variant.bad);
     where = place.where;
+    put_zero = [place] { put(place, BadValue::kOutOfRange, "0"); };
   }
   variant.where = attribute.type + " " + object + " " + attribute.name + where;
   variant.outside_range = variant.kind == BadValue::kHuge || variant.kind == BadValue::kOutOfRange;
-  YAML::Emitter out;
-  out << document;
-  variant.yaml = std::string(out.c_str()) + "\n";
+  const auto emitted = [&document] {
+    YAML::Emitter out;
+    out << document;
+    return std::string(out.c_str()) + "\n";
+  };
+  variant.yaml = emitted();
+  if (variant.outside_range) {
+    put_zero();
+    variant.zero_yaml = emitted();
+  }
   return variant;
 }
 

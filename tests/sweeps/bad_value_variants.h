@@ -44,6 +44,10 @@ struct BadValueVariant {
   // Whether no object can physically have the value: a run may take it
   // only with a numbered message that names the object.
   bool outside_range = false;
+  // The model with 0 in the bad number's place, to hold a value the library
+  // says it sets to zero to the plan of a zero; "" for a value of the wrong
+  // type or NaN.
+  std::string zero_yaml;
 };
 
 // `rounds` variants of each kind the model has an attribute of (fewer when

@@ -64,6 +64,12 @@ TEST(BadValueVariants, EachChangesOneAttributeAtTheNamedPlace) {
       EXPECT_NE(variant.bad, variant.original);
       EXPECT_EQ(variant.outside_range,
                 variant.kind == sweeps::BadValue::kOutOfRange || variant.kind == sweeps::BadValue::kHuge);
+      // The zero twin of a number outside its range changes the same
+      // attribute, with 0 where the bad number stood.
+      EXPECT_EQ(variant.zero_yaml.empty(), !variant.outside_range);
+      if (variant.zero_yaml.empty()) continue;
+      EXPECT_EQ(changed_attributes(variant.yaml, variant.zero_yaml), changed);
+      EXPECT_LE(changed_attributes(yaml, variant.zero_yaml).size(), 1u);
     }
   }
 }

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "api/tarq_lib_system.h"
@@ -298,6 +299,50 @@ std::vector<std::string> faults_of_run(const BadValueVariant& variant, const Chi
   return faults;
 }
 
+// The objective lines a run printed while it solved.
+std::vector<std::string> objective_lines(const ChildRun& run) {
+  std::vector<std::string> lines;
+  const std::vector<Step> steps = steps_of(run.text);
+  if (steps.size() < 4) return lines;
+  std::istringstream printed(printed_in(run, &steps[2], steps[3]));
+  std::string line;
+  while (std::getline(printed, line)) {
+    if (line.starts_with("Objective (including penalties)")) lines.push_back(line);
+  }
+  return lines;
+}
+
+// Whether the run that went through told, naming the object, that it set
+// the value to zero.
+bool said_set_to_zero(const BadValueVariant& variant, const ChildRun& run, const std::set<std::string>& baseline) {
+  const std::vector<Step> steps = steps_of(run.text);
+  if (steps.size() < 4 || steps[3].result != "ok") return false;
+  static const std::regex zero(R"(set to (zero|0))", std::regex::icase);
+  std::vector<Message> told;
+  for (const Message& message : messages_in(printed_in(run, &steps[0], steps[3]))) {
+    if (std::regex_search(message.text, zero)) told.push_back(message);
+  }
+  return new_message_names_object(told, baseline, variant, false);
+}
+
+// A value the library says it sets to zero must plan as a zero does: the
+// run of the model with 0 in its place prints the same objectives.
+std::vector<std::string> zero_twin_faults(const BadValueVariant& variant, const ChildRun& run,
+                                          const std::set<std::string>& baseline, const std::filesystem::path& work) {
+  if (variant.zero_yaml.empty() || !run.finished || !said_set_to_zero(variant, run, baseline)) return {};
+  const std::filesystem::path folder = work / "zero";
+  std::filesystem::create_directories(folder);
+  const ChildRun twin = run_in_child(folder.string(), kVariantSeconds, [&] {
+    return run_model(variant.zero_yaml, variant.type, variant.attribute);
+  });
+  const std::vector<std::string> told = objective_lines(run);
+  const std::vector<std::string> zero = objective_lines(twin);
+  if (told == zero) return {};
+  return {"the run said it set the value to zero, but planned otherwise than a zero there: \"" +
+          (told.empty() ? std::string("no objective") : told.back()) + "\" against \"" +
+          (zero.empty() ? std::string("no objective") : zero.back()) + "\""};
+}
+
 // The numbered messages the model prints as it came: the variants' own are
 // told from them. Empty when the model could not be run.
 std::set<std::string> baseline_messages(const SweepModel& model, const std::filesystem::path& folder) {
@@ -350,7 +395,10 @@ SweepFaults check_bad_values(const SweepModel& model) {
     const ChildRun run = run_in_child(work.string(), bad_value_runs::kVariantSeconds, [&] {
       return bad_value_runs::run_model(variant.yaml, variant.type, variant.attribute);
     });
-    const std::vector<std::string> found = bad_value_runs::faults_of_run(variant, run, baseline);
+    std::vector<std::string> found = bad_value_runs::faults_of_run(variant, run, baseline);
+    for (std::string& fault : bad_value_runs::zero_twin_faults(variant, run, baseline, work)) {
+      found.push_back(std::move(fault));
+    }
     if (found.empty()) continue;
     const std::string file = bad_value_runs::write_failing_variant(model, static_cast<int>(k), variant);
     for (const std::string& fault : found) {

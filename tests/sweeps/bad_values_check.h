@@ -8,8 +8,9 @@
 // without a numbered error or with errors that name no object (text of the
 // program's inside), a wrong-typed value taken without a word, or a run
 // that goes through with a value outside the attribute's range without a
-// numbered message naming the object. Messages the model prints as it
-// came do not count.
+// numbered message naming the object. A run that says it set the value to
+// zero must plan as the model with 0 in its place does (the same
+// objectives). Messages the model prints as it came do not count.
 #pragma once
 
 #include "tests/sweeps/sweep_harness.h"
