@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <stdlib.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tarq_test {
@@ -14,9 +15,11 @@ TempDir::TempDir() {
   buf.push_back('\0');
   if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = buf.data();
+  owner_ = static_cast<long>(getpid());
 }
 
 TempDir::~TempDir() {
+  if (static_cast<long>(getpid()) != owner_) return;
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }

@@ -11,6 +11,8 @@ namespace tarq_test {
 class TempDir {
  public:
   TempDir();
+  // Removes the folder in the process that made it only: a forked child
+  // that ends with exit() leaves its parent's folder alone.
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -21,6 +23,7 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+  long owner_;  // the id of the process that made it
 };
 
 // Changes the working folder for the lifetime of the object and restores it.

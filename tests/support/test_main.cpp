@@ -6,7 +6,9 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  tarq_test::TempDir work;
-  tarq_test::ScopedCwd cwd(work.path());
+  // Static, so that a death-test child that ends with exit() removes its
+  // own folder as well.
+  static tarq_test::TempDir work;
+  static tarq_test::ScopedCwd cwd(work.path());
   return RUN_ALL_TESTS();
 }
